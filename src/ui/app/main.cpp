@@ -1,0 +1,14 @@
+#include "ui/app/mainwindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Ostrand"));
+    QApplication::setApplicationName(QStringLiteral("Mirvex"));
+
+    CMainWindow window;
+    window.show();
+    return QApplication::exec();
+}

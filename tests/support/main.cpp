@@ -1,0 +1,10 @@
+#include "support/testservices.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    SetApplicationServices(&TestServices());
+    return RUN_ALL_TESTS();
+}
