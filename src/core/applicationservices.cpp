@@ -1,11 +1,48 @@
 #include "core/applicationservices.h"
 
+#include "core/units.h"
+
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
+
 std::atomic<CApplicationServices*> installedServices{nullptr};
+
+constexpr int kInches = 0;
+constexpr int kMillimeters = 1;
+constexpr double kCoarseToleranceInches = 0.05;
+constexpr double kFineToleranceInches = 0.01;
+// The machine configuration keeps its curve approximation at or above this minimum and starts
+// from the default. A damaged setting must not reach flattening, where zero divides and tiny or
+// non-finite values give unbounded point counts: a value below the minimum counts as the minimum,
+// a non-finite one as the default.
+constexpr double kMinimumCurveApproximation = 0.0001;
+constexpr double kDefaultCurveApproximation = 0.01;
+
+}  // namespace
+
+double CApplicationServices::GetTolerance(int kind, int units) const
+{
+    switch (kind) {
+    case 1:
+        return CUnits::ConvertLength(kFineToleranceInches, kInches, units);
+    case 2: {
+        double approximation = GetCurveApproximation();
+        if (!std::isfinite(approximation))
+            approximation = kDefaultCurveApproximation;
+        else if (approximation < kMinimumCurveApproximation)
+            approximation = kMinimumCurveApproximation;
+        int machineUnits = GetCurveApproximationUnits();
+        if (machineUnits != kInches && machineUnits != kMillimeters) machineUnits = kInches;
+        return CUnits::ConvertLength(approximation, machineUnits, units);
+    }
+    default:
+        assert(kind == 0 && "unknown tolerance kind");
+        return CUnits::ConvertLength(kCoarseToleranceInches, kInches, units);
+    }
 }
 
 CApplicationServices& GetApplicationServices()

@@ -4,6 +4,8 @@
 // never call these services: they are handed snapshots when they start.
 #pragma once
 
+#include <string>
+
 class CResultWMessages;
 
 class CApplicationServices
@@ -14,7 +16,8 @@ public:
     // The flattening tolerance of a tolerance kind in the length unit `units` (0 inches,
     // 1 millimetres): kind 0 is 0.05 inch, kind 1 is 0.01 inch, kind 2 is the machine
     // configuration's curve approximation converted from the machine's own unit; any other kind
-    // gives the kind-0 value.
+    // gives the kind-0 value. A machine value below 0.0001 counts as 0.0001 and a non-finite one
+    // as the machine default 0.01, so flattening never divides by zero or loops without bound.
     [[nodiscard]] double GetTolerance(int kind, int units) const;
 
     // The machine configuration's curve approximation length, in the unit
@@ -30,6 +33,12 @@ public:
 
     // Shows a result's title, errors and warnings to the user.
     virtual void ReportResult(const CResultWMessages& result) = 0;
+
+    // The name of a material of the materials library; empty when it holds no such material.
+    [[nodiscard]] virtual std::string GetMaterialName(int material) const = 0;
+
+    // True when the machine configuration sets the spindle speed itself (a speed changer).
+    [[nodiscard]] virtual bool GetMachineUsesSpeedChanger() const = 0;
 };
 
 // The installed services; installing none before the first use is a programming error.

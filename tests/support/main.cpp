@@ -1,3 +1,4 @@
+#include "geometry/registergeometry.h"
 #include "support/testservices.h"
 
 #include <gtest/gtest.h>
@@ -6,5 +7,6 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     SetApplicationServices(&TestServices());
+    RegisterGeometryClasses();
     return RUN_ALL_TESTS();
 }

@@ -15,3 +15,9 @@ void CTestServices::ReportResult(const CResultWMessages& /*result*/)
 {
     ++reportCount;
 }
+
+std::string CTestServices::GetMaterialName(int material) const
+{
+    const auto found = materialNames.find(material);
+    return found == materialNames.end() ? std::string() : found->second;
+}

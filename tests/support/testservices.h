@@ -4,6 +4,7 @@
 
 #include "core/applicationservices.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,16 @@ public:
     [[nodiscard]] int GetDocumentUnits() const override { return documentUnits; }
     [[nodiscard]] int GetNextCutId() override { return nextCutId++; }
     void ReportResult(const CResultWMessages& result) override;
+    [[nodiscard]] std::string GetMaterialName(int material) const override;
+    [[nodiscard]] bool GetMachineUsesSpeedChanger() const override { return usesSpeedChanger; }
 
     double curveApproximation = 0.001;  // inches, a typical machine setting
     int curveApproximationUnits = 0;
     int documentUnits = 0;
     int nextCutId = 1;
     int reportCount = 0;
+    std::map<int, std::string> materialNames{{0, "Default"}};
+    bool usesSpeedChanger = true;
 };
 
 // The instance installed for every core test program; tests may change its values and put them

@@ -1,0 +1,198 @@
+#include "core/atomicfile.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How often a temporary name is drawn again when another file already has it.
+constexpr int kTemporaryNameAttempts = 100;
+constexpr std::size_t kCopyBufferSize = 64 * 1024;
+
+std::string Quoted(const fs::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+std::string ErrorText(int error)
+{
+    return std::generic_category().message(error);
+}
+
+CResultWMessages Failure(std::string_view what, const fs::path& path, int error)
+{
+    CResultWMessages result;
+    std::string message(what);
+    message += ' ';
+    message += Quoted(path);
+    message += ": ";
+    message += ErrorText(error);
+    message += '.';
+    result.AddError(message);
+    return result;
+}
+
+// The file a save really replaces: the end of a chain of symbolic links, so that the links stay.
+fs::path ResolveTarget(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
+// A name for the temporary file beside the target that no one else is likely to draw: the
+// process, a counter and a random number.
+fs::path TemporaryPath(const fs::path& target)
+{
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                       "-" + std::to_string(counter.fetch_add(1)) + "-" +
+                       std::to_string(generator());
+    return target.parent_path() / name;
+}
+
+// Writes the whole buffer, going on after short writes and interruptions; 0 or an errno value.
+int WriteAll(int descriptor, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Makes a renamed file's new name durable; failing here loses nothing already written, so it is
+// not reported.
+void SyncFolder(const fs::path& folder)
+{
+    const int descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    static_cast<void>(::fsync(descriptor));
+    static_cast<void>(::close(descriptor));
+}
+
+// Creates a temporary file beside target, lets fill write its content (answering 0 or an errno
+// value), makes it durable and renames it over target. Whatever fails, the temporary file is
+// removed and target stays as it was.
+CResultWMessages ReplaceAtomically(const fs::path& requested, const std::function<int(int)>& fill)
+{
+    const fs::path target = ResolveTarget(requested);
+
+    fs::path temporary;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
+        temporary = TemporaryPath(target);
+        // The mode is narrowed by the process's file-creation mask, as for any new file.
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST) break;
+    }
+    if (descriptor < 0) return Failure("Could not write the file", requested, errno);
+
+    // An existing file keeps its permissions.
+    struct stat existing = {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        static_cast<void>(::fchmod(descriptor, existing.st_mode & 07777));
+
+    int error = fill(descriptor);
+    if (error == 0 && ::fsync(descriptor) != 0) error = errno;
+    if (::close(descriptor) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        static_cast<void>(::unlink(temporary.c_str()));
+        return Failure("Could not write the file", requested, error);
+    }
+    SyncFolder(target.parent_path());
+    return CResultWMessages();
+}
+
+// Copies the open source into the open destination; 0 or an errno value. readError tells which
+// side failed.
+int CopyContent(int source, int destination, bool& readError)
+{
+    std::array<char, kCopyBufferSize> buffer{};
+    for (;;) {
+        const ssize_t count = ::read(source, buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            readError = true;
+            return errno;
+        }
+        if (count == 0) return 0;
+        const int error = WriteAll(destination, buffer.data(), static_cast<std::size_t>(count));
+        if (error != 0) return error;
+    }
+}
+
+// Copies the file source to destination atomically.
+CResultWMessages CopyFileAtomically(const fs::path& source, const fs::path& destination)
+{
+    const int input = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (input < 0) return Failure("Could not read the file", source, errno);
+    bool readError = false;
+    int readErrno = 0;
+    CResultWMessages result = ReplaceAtomically(destination, [&](int output) {
+        const int error = CopyContent(input, output, readError);
+        if (readError) readErrno = error;
+        return error;
+    });
+    static_cast<void>(::close(input));
+    // A failed read is the source's fault; say so rather than blaming the destination.
+    if (readError) return Failure("Could not read the file", source, readErrno);
+    return result;
+}
+
+}  // namespace
+
+CResultWMessages SaveTextFileAtomically(const fs::path& path, std::string_view text)
+{
+    return ReplaceAtomically(
+        path, [text](int output) { return WriteAll(output, text.data(), text.size()); });
+}
+
+fs::path BackupPath(const fs::path& path)
+{
+    fs::path backup = path;
+    backup += ".bak";
+    return backup;
+}
+
+CResultWMessages KeepBackupCopy(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::exists(path, error)) return CResultWMessages();
+    return CopyFileAtomically(path, BackupPath(path));
+}
+
+CResultWMessages CopyDefaultFileIfMissing(const fs::path& userFolder,
+                                          const fs::path& defaultsFolder, const fs::path& fileName)
+{
+    const fs::path target = userFolder / fileName;
+    std::error_code error;
+    // Anything at the user's path, even a dangling link or a damaged file, is the user's.
+    if (fs::exists(fs::symlink_status(target, error))) return CResultWMessages();
+
+    fs::create_directories(userFolder, error);
+    if (error) return Failure("Could not create the folder", userFolder, error.value());
+
+    const fs::path source = defaultsFolder / fileName;
+    if (!fs::is_regular_file(source, error)) return CResultWMessages();
+    return CopyFileAtomically(source, target);
+}

@@ -1,0 +1,42 @@
+// Saving the user's files so that a failure never costs what was there before: the libraries
+// (tools, materials, machine) and the documents are written through these helpers.
+//
+// A save writes a temporary file in the target's own folder, flushes it to the disk and then
+// renames it over the target, so the target is at any moment either the old file or the new one,
+// never a mixture. A save that fails removes its temporary file, leaves the target as it was and
+// says so in an error result naming the file. A target that is a symbolic link is resolved: the
+// file it points to is replaced and the link stays.
+//
+// The texts are written as given (UTF-8, no conversion of line ends). Paths are explicit: the
+// caller decides where the user's files live.
+#pragma once
+
+#include "core/result.h"
+
+#include <filesystem>
+#include <string_view>
+
+// Replaces the file at path by text, atomically as described above. A new file gets the
+// permissions the process's file-creation mask allows; an existing file keeps its permissions.
+[[nodiscard]] CResultWMessages SaveTextFileAtomically(const std::filesystem::path& path,
+                                                      std::string_view text);
+
+// Where KeepBackupCopy keeps its copy of path: the same name with ".bak" appended
+// ("Mirvex.materials" -> "Mirvex.materials.bak").
+[[nodiscard]] std::filesystem::path BackupPath(const std::filesystem::path& path);
+
+// Copies the file at path to BackupPath(path), replacing an older backup, atomically. Readers call
+// it before anything may overwrite a file that did not read cleanly. A path where no file exists
+// has nothing to keep and gives OK; a file that cannot be read or a copy that cannot be written
+// gives an error.
+[[nodiscard]] CResultWMessages KeepBackupCopy(const std::filesystem::path& path);
+
+// Gives the user a file of their own from the read-only defaults installed with the program: when
+// userFolder/fileName does not exist, userFolder is created as needed and
+// defaultsFolder/fileName is copied there (atomically). An existing user file, even a damaged one,
+// is never touched. When the defaults hold no such file there is nothing to copy and the result is
+// OK: the reader then starts from its built-in defaults. Failing to create the folder or to copy
+// gives an error.
+[[nodiscard]] CResultWMessages CopyDefaultFileIfMissing(const std::filesystem::path& userFolder,
+                                                        const std::filesystem::path& defaultsFolder,
+                                                        const std::filesystem::path& fileName);

@@ -1,0 +1,801 @@
+#include "core/xmlmarkup.h"
+
+#include "core/atomicfile.h"
+#include "core/stringtable.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+// Element text keeps white space when it is all the text (a name of spaces reads back);
+// whitespace between elements is layout and is dropped.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
+// Declarations are written only when a writer adds one (AddXMLDeclaration).
+constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declaration;
+constexpr const char* kIndent = "\t";
+
+constexpr unsigned kMissingTagString = 622;
+
+// Enough for "-2.2250738585072014e-308" and any int or unsigned text.
+constexpr std::size_t kNumberBufferSize = 32;
+using CNumberBuffer = std::array<char, kNumberBufferSize>;
+
+// ---------------------------------------------------------------------------------------------
+// Number text
+
+std::string_view FormatDoubleTo(CNumberBuffer& buffer, double value)
+{
+    // std::to_chars with a precision follows printf's "%.*g" exactly, in the "C" locale.
+    char* const first = buffer.data();
+    const auto [end, error] =
+        std::to_chars(first, first + buffer.size(), value, std::chars_format::general, 17);
+    assert(error == std::errc());
+    if (error != std::errc()) return {};
+    std::size_t length = static_cast<std::size_t>(end - first);
+
+    // The exponent gets at least three digits: "e-08" becomes "e-008".
+    const std::string_view written(first, length);
+    const std::size_t e = written.find('e');
+    if (e != std::string_view::npos) {
+        const std::size_t digits = length - (e + 2);  // after "e" and its sign
+        if (digits < 3) {
+            const std::size_t pad = 3 - digits;
+            std::memmove(first + e + 2 + pad, first + e + 2, digits);
+            std::memset(first + e + 2, '0', pad);
+            length += pad;
+        }
+    }
+    return {first, length};
+}
+
+template <class T>
+std::string_view FormatIntegerTo(CNumberBuffer& buffer, T value)
+{
+    char* const first = buffer.data();
+    const auto [end, error] = std::to_chars(first, first + buffer.size(), value);
+    assert(error == std::errc());
+    if (error != std::errc()) return {};
+    return {first, static_cast<std::size_t>(end - first)};
+}
+
+// The white space the C run time's conversions skip.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Skips white space and reads an optional sign; returns the position after them.
+std::size_t SkipSpaceAndSign(std::string_view text, bool& negative)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return i;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view word)
+{
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = text[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != word[i]) return false;
+    }
+    return true;
+}
+
+// For a decimal text that std::from_chars found out of range: true when it is too large,
+// false when it is too small (underflow). Decided from the position of the first non-zero
+// digit and the exponent.
+bool IsOverflow(std::string_view number)
+{
+    std::size_t i = 0;
+    long long magnitude = 0;  // decimal exponent of the first non-zero digit
+    bool seenNonZero = false;
+    long long integerDigits = 0;
+    for (; i < number.size() && IsDigit(number[i]); ++i) {
+        if (number[i] != '0' || seenNonZero) {
+            seenNonZero = true;
+            ++integerDigits;
+        }
+    }
+    if (seenNonZero) {
+        magnitude = integerDigits - 1;
+    } else if (i < number.size() && number[i] == '.') {
+        long long zeros = 0;
+        for (++i; i < number.size() && IsDigit(number[i]); ++i) {
+            if (number[i] != '0') {
+                seenNonZero = true;
+                break;
+            }
+            ++zeros;
+        }
+        magnitude = -(zeros + 1);
+    }
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E')
+        ++i;
+    long long exponent = 0;
+    if (i < number.size()) {
+        bool negative = false;
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
+            negative = number[i] == '-';
+            ++i;
+        }
+        // Saturate: only the sign of the sum matters, far beyond any double's range.
+        for (; i < number.size() && IsDigit(number[i]); ++i)
+            exponent = std::min<long long>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent > 0;
+}
+
+// Reads sign and decimal digits of an integer into a saturated magnitude; digits tells whether
+// there was any.
+std::uint64_t ReadMagnitude(std::string_view text, bool& negative, bool& digits, bool& overflow)
+{
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 40;  // beyond every 32-bit value
+    std::size_t i = SkipSpaceAndSign(text, negative);
+    std::uint64_t magnitude = 0;
+    digits = false;
+    overflow = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        digits = true;
+        if (magnitude < kLimit)
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        else
+            overflow = true;
+    }
+    if (magnitude >= kLimit) overflow = true;
+    return magnitude;
+}
+
+std::string_view NameText(CXmlName name)
+{
+    return name.IsNull() ? std::string_view{} : std::string_view(name.Get());
+}
+
+// The next element child of parent after `after` (from the first child when null) with that
+// name (null: any). A named search lets pugixml scan the siblings itself, which is most of the
+// navigator's reading time; the declaration is the one other node kind that has a name.
+pugi::xml_node NextElement(const pugi::xml_node& parent, const pugi::xml_node& after, CXmlName name)
+{
+    if (name.IsNull()) {
+        pugi::xml_node node = after ? after.next_sibling() : parent.first_child();
+        while (node && node.type() != pugi::node_element)
+            node = node.next_sibling();
+        return node;
+    }
+    pugi::xml_node node = after ? after.next_sibling(name.Get()) : parent.child(name.Get());
+    while (node && node.type() != pugi::node_element)
+        node = node.next_sibling(name.Get());
+    return node;
+}
+
+// Collects the saved document in a string.
+class CStringWriter : public pugi::xml_writer
+{
+  public:
+    explicit CStringWriter(std::string& text) : m_text(text) {}
+    void write(const void* data, std::size_t size) override
+    {
+        m_text.append(static_cast<const char*>(data), size);
+    }
+
+  private:
+    std::string& m_text;
+};
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
+{
+    struct CClose
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, CClose> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        bytes.append(chunk.data(), read);
+        if (read < chunk.size()) break;
+    }
+    return std::ferror(file.get()) == 0;
+}
+
+}  // namespace
+
+std::string FormatXmlDouble(double value)
+{
+    CNumberBuffer buffer;
+    return std::string(FormatDoubleTo(buffer, value));
+}
+
+std::string FormatXmlInt(int value)
+{
+    CNumberBuffer buffer;
+    return std::string(FormatIntegerTo(buffer, value));
+}
+
+std::string FormatXmlULong(std::uint32_t value)
+{
+    CNumberBuffer buffer;
+    return std::string(FormatIntegerTo(buffer, value));
+}
+
+CXmlNumberStatus ParseXmlDouble(std::string_view text, double& value)
+{
+    bool negative = false;
+    const std::string_view rest = text.substr(SkipSpaceAndSign(text, negative));
+    value = 0.0;
+    const bool startsNumber =
+        !rest.empty() &&
+        (IsDigit(rest[0]) || (rest[0] == '.' && rest.size() > 1 && IsDigit(rest[1])));
+    if (!startsNumber) {
+        // Words that other programs write for values that are not finite.
+        if (StartsWithNoCase(rest, "inf") || StartsWithNoCase(rest, "nan"))
+            return CXmlNumberStatus::Unreadable;
+        return CXmlNumberStatus::NoNumber;
+    }
+    // The text starts with a digit or ".digit", so from_chars reads only the decimal forms
+    // (never "inf", "nan" or a second sign).
+    double number = 0.0;
+    const char* const first = rest.data();
+    const char* const last = first + rest.size();
+    const auto [end, error] = std::from_chars(first, last, number, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        if (IsOverflow(std::string_view(first, static_cast<std::size_t>(end - first))))
+            return CXmlNumberStatus::Unreadable;
+        value = negative ? -0.0 : 0.0;  // too small for a double: the nearest value is zero
+        return CXmlNumberStatus::Number;
+    }
+    if (error != std::errc()) return CXmlNumberStatus::NoNumber;
+    // "1.#INF", "1.#QNAN" and the like: how some run times spell values that are not finite.
+    if (end != last && *end == '#' && end[-1] == '.') return CXmlNumberStatus::Unreadable;
+    value = negative ? -number : number;
+    return CXmlNumberStatus::Number;
+}
+
+CXmlNumberStatus ParseXmlInt(std::string_view text, int& value)
+{
+    bool negative = false;
+    bool digits = false;
+    bool overflow = false;
+    const std::uint64_t magnitude = ReadMagnitude(text, negative, digits, overflow);
+    if (!digits) {
+        value = 0;
+        return CXmlNumberStatus::NoNumber;
+    }
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (overflow || magnitude > limit) {
+        value = negative ? INT_MIN : INT_MAX;
+        return CXmlNumberStatus::Unreadable;
+    }
+    value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude))
+                     : static_cast<int>(magnitude);
+    return CXmlNumberStatus::Number;
+}
+
+CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value)
+{
+    bool negative = false;
+    bool digits = false;
+    bool overflow = false;
+    const std::uint64_t magnitude = ReadMagnitude(text, negative, digits, overflow);
+    if (!digits) {
+        value = 0;
+        return CXmlNumberStatus::NoNumber;
+    }
+    if (overflow || magnitude > std::numeric_limits<std::uint32_t>::max()) {
+        value = std::numeric_limits<std::uint32_t>::max();
+        return CXmlNumberStatus::Unreadable;
+    }
+    // As strtoul does: a minus sign negates in unsigned arithmetic, so "-1" is 0xFFFFFFFF.
+    const auto bits = static_cast<std::uint32_t>(magnitude);
+    value = negative ? static_cast<std::uint32_t>(0U - bits) : bits;
+    return CXmlNumberStatus::Number;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CXmlMarkup: whole document
+
+CXmlMarkup::CXmlMarkup()
+{
+    ResetPositions();
+}
+
+void CXmlMarkup::ResetPositions()
+{
+    m_parent = m_document;
+    m_current = pugi::xml_node();
+    m_child = pugi::xml_node();
+}
+
+bool CXmlMarkup::SetDocument(std::string_view text)
+{
+    m_document.reset();
+    ResetPositions();
+    if (text.empty()) return true;
+    const pugi::xml_parse_result parsed =
+        m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!parsed) {
+        m_document.reset();
+        ResetPositions();
+        return false;
+    }
+    ResetPositions();
+    return true;
+}
+
+std::string CXmlMarkup::GetDocument() const
+{
+    std::string text;
+    CStringWriter writer(text);
+    m_document.save(writer, kIndent, kSaveOptions, pugi::encoding_utf8);
+    return text;
+}
+
+bool CXmlMarkup::HasSingleRoot() const
+{
+    // Documents that did not parse are never kept, so only the root count is left to check.
+    int roots = 0;
+    for (pugi::xml_node node = m_document.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_element && ++roots > 1) return false;
+    return roots == 1;
+}
+
+bool CXmlMarkup::Load(const std::filesystem::path& path)
+{
+    m_document.reset();
+    ResetPositions();
+    // Only plain files: a directory, a device or a pipe is no document.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    // The encoding comes from the byte-order mark or the declaration; UTF-8 otherwise.
+    const pugi::xml_parse_result parsed =
+        m_document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+    if (!parsed || !HasSingleRoot()) {
+        m_document.reset();
+        ResetPositions();
+        return false;
+    }
+    ResetPositions();
+    return true;
+}
+
+bool CXmlMarkup::Save(const std::filesystem::path& path) const
+{
+    // Written beside the target and renamed over it, so a failed save never destroys the file
+    // that was there.
+    return SaveTextFileAtomically(path, GetDocument()).Succeeded();
+}
+
+bool CXmlMarkup::AddXMLDeclaration()
+{
+    pugi::xml_node declaration = m_document.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        declaration = m_document.prepend_child(pugi::node_declaration);
+    if (!declaration) return false;
+    pugi::xml_attribute version = declaration.attribute("version");
+    if (!version) version = declaration.append_attribute("version");
+    pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (!encoding) encoding = declaration.append_attribute("encoding");
+    return version.set_value("1.0") && encoding.set_value("UTF-8");
+}
+
+// ---------------------------------------------------------------------------------------------
+// CXmlMarkup: moving
+
+void CXmlMarkup::ResetMainPosition()
+{
+    m_current = pugi::xml_node();
+    m_child = pugi::xml_node();
+}
+
+bool CXmlMarkup::FindElement(CXmlName name)
+{
+    const pugi::xml_node node = NextElement(m_parent, m_current, name);
+    if (!node) return false;
+    m_current = node;
+    m_child = pugi::xml_node();
+    return true;
+}
+
+void CXmlMarkup::ResetChildPosition()
+{
+    m_child = pugi::xml_node();
+}
+
+bool CXmlMarkup::FindChildElement(CXmlName name)
+{
+    if (!m_current) return false;
+    const pugi::xml_node node = NextElement(m_current, m_child, name);
+    if (!node) return false;
+    m_child = node;
+    return true;
+}
+
+bool CXmlMarkup::EnterElement()
+{
+    if (!m_current) return false;
+    m_parent = m_current;
+    m_current = m_child;
+    m_child = pugi::xml_node();
+    return true;
+}
+
+bool CXmlMarkup::LeaveElement()
+{
+    if (m_parent.type() == pugi::node_document) return false;
+    m_child = m_current;
+    m_current = m_parent;
+    m_parent = m_parent.parent();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CXmlMarkup: writing
+
+bool CXmlMarkup::InsertElement(pugi::xml_node parent, pugi::xml_node after, CXmlName name,
+                               std::string_view text, pugi::xml_node& added)
+{
+    assert(!name.IsNull() && *name.Get() != '\0' && "an element needs a name");
+    if (name.IsNull() || *name.Get() == '\0') return false;
+    pugi::xml_node node = after ? parent.insert_child_after(pugi::node_element, after)
+                                : parent.append_child(pugi::node_element);
+    if (!node) return false;
+    bool written = node.set_name(name.Get());
+    if (written && !text.empty())
+        written = node.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    if (!written) {
+        parent.remove_child(node);
+        return false;
+    }
+    added = node;
+    return true;
+}
+
+bool CXmlMarkup::AddElement(CXmlName name)
+{
+    return AddElement(name, std::string_view{});
+}
+
+bool CXmlMarkup::AddElement(CXmlName name, std::string_view text)
+{
+    pugi::xml_node added;
+    if (!InsertElement(m_parent, m_current, name, text, added)) return false;
+    m_current = added;
+    m_child = pugi::xml_node();
+    return true;
+}
+
+bool CXmlMarkup::AddElement(CXmlName name, int value)
+{
+    CNumberBuffer buffer;
+    return AddElement(name, FormatIntegerTo(buffer, value));
+}
+
+bool CXmlMarkup::AddElement(CXmlName name, double value)
+{
+    // A value that is not finite would come back as unreadable text: it is not written.
+    if (!std::isfinite(value)) return false;
+    CNumberBuffer buffer;
+    return AddElement(name, FormatDoubleTo(buffer, value));
+}
+
+bool CXmlMarkup::AddChildElement(CXmlName name)
+{
+    return AddChildElement(name, std::string_view{});
+}
+
+bool CXmlMarkup::AddChildElement(CXmlName name, std::string_view text)
+{
+    if (!m_current) return false;
+    pugi::xml_node added;
+    if (!InsertElement(m_current, m_child, name, text, added)) return false;
+    m_child = added;
+    return true;
+}
+
+bool CXmlMarkup::AddChildElement(CXmlName name, int value)
+{
+    CNumberBuffer buffer;
+    return AddChildElement(name, FormatIntegerTo(buffer, value));
+}
+
+bool CXmlMarkup::AddChildElement(CXmlName name, double value)
+{
+    if (!std::isfinite(value)) return false;
+    CNumberBuffer buffer;
+    return AddChildElement(name, FormatDoubleTo(buffer, value));
+}
+
+bool CXmlMarkup::SetAttribute(CXmlName name, std::string_view text)
+{
+    assert(!name.IsNull() && *name.Get() != '\0' && "an attribute needs a name");
+    if (!m_current || name.IsNull() || *name.Get() == '\0') return false;
+    pugi::xml_attribute attribute = m_current.attribute(name.Get());
+    if (!attribute) attribute = m_current.append_attribute(name.Get());
+    return attribute && attribute.set_value(text.data(), text.size());
+}
+
+bool CXmlMarkup::SetAttribute(CXmlName name, int value)
+{
+    CNumberBuffer buffer;
+    return SetAttribute(name, FormatIntegerTo(buffer, value));
+}
+
+// ---------------------------------------------------------------------------------------------
+// CXmlMarkup: reading
+
+const char* CXmlMarkup::ChildText() const
+{
+    return m_child ? m_child.child_value() : "";
+}
+
+std::string CXmlMarkup::GetAttribute(CXmlName name) const
+{
+    if (!m_current || name.IsNull()) return {};
+    return m_current.attribute(name.Get()).value();
+}
+
+std::string CXmlMarkup::GetChildAttribute(CXmlName name) const
+{
+    if (!m_child || name.IsNull()) return {};
+    return m_child.attribute(name.Get()).value();
+}
+
+std::string CXmlMarkup::GetChildText() const
+{
+    return ChildText();
+}
+
+double CXmlMarkup::GetChildDouble() const
+{
+    double value = 0.0;
+    static_cast<void>(ParseXmlDouble(ChildText(), value));
+    return value;
+}
+
+int CXmlMarkup::GetChildInt() const
+{
+    int value = 0;
+    static_cast<void>(ParseXmlInt(ChildText(), value));
+    return value;
+}
+
+std::uint32_t CXmlMarkup::GetChildULong() const
+{
+    std::uint32_t value = 0;
+    static_cast<void>(ParseXmlULong(ChildText(), value));
+    return value;
+}
+
+int CXmlMarkup::GetAttributeInt(CXmlName name) const
+{
+    int value = 0;
+    if (m_current && !name.IsNull())
+        static_cast<void>(ParseXmlInt(m_current.attribute(name.Get()).value(), value));
+    return value;
+}
+
+int CXmlMarkup::GetChildAttributeInt(CXmlName name) const
+{
+    int value = 0;
+    if (m_child && !name.IsNull())
+        static_cast<void>(ParseXmlInt(m_child.attribute(name.Get()).value(), value));
+    return value;
+}
+
+namespace {
+
+template <class T, class Parse>
+bool ReadChecked(const char* text, T& value, Parse parse)
+{
+    T read{};
+    if (parse(text, read) == CXmlNumberStatus::Unreadable) return false;
+    value = read;
+    return true;
+}
+
+template <class Parse>
+bool ReadCheckedAttribute(const pugi::xml_node& node, CXmlName name, int& value, Parse parse)
+{
+    if (!node || name.IsNull()) return false;
+    const pugi::xml_attribute attribute = node.attribute(name.Get());
+    if (!attribute) return false;
+    return ReadChecked(attribute.value(), value, parse);
+}
+
+}  // namespace
+
+bool CXmlMarkup::ReadChildDouble(double& value) const
+{
+    return m_child && ReadChecked(ChildText(), value, ParseXmlDouble);
+}
+
+bool CXmlMarkup::ReadChildInt(int& value) const
+{
+    return m_child && ReadChecked(ChildText(), value, ParseXmlInt);
+}
+
+bool CXmlMarkup::ReadChildULong(std::uint32_t& value) const
+{
+    return m_child && ReadChecked(ChildText(), value, ParseXmlULong);
+}
+
+bool CXmlMarkup::ReadAttributeInt(CXmlName name, int& value) const
+{
+    return ReadCheckedAttribute(m_current, name, value, ParseXmlInt);
+}
+
+bool CXmlMarkup::ReadChildAttributeInt(CXmlName name, int& value) const
+{
+    return ReadCheckedAttribute(m_child, name, value, ParseXmlInt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Class elements
+
+std::string MakeDataTag(std::string_view className)
+{
+    std::string tag(className);
+    tag += "Data";
+    return tag;
+}
+
+std::string MissingTagMessage(std::string_view dataTag, std::string_view field)
+{
+    std::string message = GetResourceString(kMissingTagString);
+    message += ": ";
+    message += dataTag;
+    if (!field.empty()) {
+        message += ' ';
+        message += field;
+    }
+    return message;
+}
+
+void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string_view dataTag,
+                   std::string_view field)
+{
+    switch (discipline) {
+    case CXmlMissing::Optional:
+        break;
+    case CXmlMissing::Required:
+        result &= false;
+        break;
+    case CXmlMissing::Reported:
+        result.AddError(MissingTagMessage(dataTag, field));
+        break;
+    }
+}
+
+bool AddClassElement(CXmlMarkup& markup, CXmlName dataTag)
+{
+    return markup.AddElement(dataTag) && markup.SetAttribute("Version", 1) && markup.EnterElement();
+}
+
+bool AddClassWrapper(CXmlMarkup& markup, CXmlName wrapper, std::string_view className)
+{
+    return markup.AddElement(wrapper) && markup.SetAttribute("Class", className) &&
+           markup.EnterElement();
+}
+
+CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string dataTag,
+                                 CXmlMissing discipline)
+    : m_markup(markup),
+      m_result(result),
+      m_dataTag(std::move(dataTag)),
+      m_discipline(discipline)
+{}
+
+bool CXmlClassReader::EnterClassElement(CXmlSearch from)
+{
+    if (from == CXmlSearch::FromFirstChild) m_markup.ResetChildPosition();
+    if (!m_markup.FindChildElement(m_dataTag)) {
+        // A missing class element is always an error: there is nothing to read.
+        ReportMissing(m_result,
+                      m_discipline == CXmlMissing::Optional ? CXmlMissing::Required : m_discipline,
+                      m_dataTag);
+        return false;
+    }
+    if (!m_markup.EnterElement()) {
+        m_result &= false;
+        return false;
+    }
+    return true;
+}
+
+bool CXmlClassReader::LeaveClassElement()
+{
+    const bool left = m_markup.LeaveElement();
+    m_result &= left;
+    return left;
+}
+
+bool CXmlClassReader::FindField(CXmlName field, std::optional<CXmlMissing> discipline)
+{
+    assert(!field.IsNull() && "a field needs a name");
+    m_markup.ResetChildPosition();
+    if (!field.IsNull() && m_markup.FindChildElement(field)) return true;
+    ReportMissing(m_result, discipline.value_or(m_discipline), m_dataTag, NameText(field));
+    return false;
+}
+
+void CXmlClassReader::Unreadable(CXmlName field, std::optional<CXmlMissing> discipline)
+{
+    // A value that cannot be taken is never silent, even for an optional field.
+    CXmlMissing effective = discipline.value_or(m_discipline);
+    if (effective == CXmlMissing::Optional) effective = CXmlMissing::Required;
+    ReportMissing(m_result, effective, m_dataTag, NameText(field));
+}
+
+template <class T>
+bool CXmlClassReader::ReadNumberField(CXmlName field, T& value,
+                                      std::optional<CXmlMissing> discipline,
+                                      bool (CXmlMarkup::*read)(T&) const)
+{
+    if (!FindField(field, discipline)) return false;
+    if (!(m_markup.*read)(value)) {
+        Unreadable(field, discipline);
+        return false;
+    }
+    return true;
+}
+
+bool CXmlClassReader::ReadField(CXmlName field, double& value,
+                                std::optional<CXmlMissing> discipline)
+{
+    return ReadNumberField(field, value, discipline, &CXmlMarkup::ReadChildDouble);
+}
+
+bool CXmlClassReader::ReadField(CXmlName field, int& value, std::optional<CXmlMissing> discipline)
+{
+    return ReadNumberField(field, value, discipline, &CXmlMarkup::ReadChildInt);
+}
+
+bool CXmlClassReader::ReadField(CXmlName field, std::uint32_t& value,
+                                std::optional<CXmlMissing> discipline)
+{
+    return ReadNumberField(field, value, discipline, &CXmlMarkup::ReadChildULong);
+}
+
+bool CXmlClassReader::ReadField(CXmlName field, bool& value, std::optional<CXmlMissing> discipline)
+{
+    int number = 0;
+    if (!ReadNumberField(field, number, discipline, &CXmlMarkup::ReadChildInt)) return false;
+    value = number != 0;
+    return true;
+}
+
+bool CXmlClassReader::ReadField(CXmlName field, std::string& value,
+                                std::optional<CXmlMissing> discipline)
+{
+    if (!FindField(field, discipline)) return false;
+    value = m_markup.GetChildText();
+    return true;
+}

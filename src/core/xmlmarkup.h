@@ -1,0 +1,298 @@
+// The XML layer every file and clipboard format goes through: the number text forms, the
+// CXmlMarkup document and navigator, and the helpers persistent classes read and write their
+// elements with.
+//
+// Number text never depends on the locale ("." is always the decimal point):
+// - doubles: 17 significant digits by the rules of printf's "%.17g", with an exponent of at
+//   least three digits: 0.1 -> "0.10000000000000001", 2.0 -> "2", 1e-7 ->
+//   "9.9999999999999995e-008". Every finite double reads back bit for bit.
+// - int: "%d"; unsigned 32-bit values (colours, identifiers): unsigned decimal digits.
+// Reading takes the longest valid prefix after leading white space, as the C run time's atof,
+// atoi and strtoul do: "12abc" reads 12, "abc" and "" read 0. Text from files is never
+// trusted: "nan", "inf" and numbers the type cannot hold ("1e400") never become values; the
+// checked readers (Read...) report them, the plain readers (Get...) give 0 for a double and
+// the clamped value for an integer.
+//
+// Navigation keeps three positions: the parent (whose children are walked or written), the
+// current element (one of the parent's children, or none) and the current child (one of the
+// current element's children, or none). A search goes on after the previous hit; additions go
+// after the current element (or child). An operation that cannot do its job answers false and
+// leaves the positions as they were.
+//
+// Persistent classes write one class element named after the class plus "Data" with the
+// attribute "Version" = 1 and one child element per field; readers find each field from the
+// first child on, so field order does not matter, and treat a missing field by one of three
+// disciplines (CXmlMissing).
+//
+// Documents are UTF-8; Save writes UTF-8 without a byte-order mark. One CXmlMarkup is used by
+// one thread at a time.
+#pragma once
+
+#include "core/result.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// ---------------------------------------------------------------------------------------------
+// Number text
+
+// How a number text was read.
+enum class CXmlNumberStatus
+{
+    Number,      // a number, possibly followed by other text ("12abc" is 12)
+    NoNumber,    // no number at the start of the text; the value is 0
+    Unreadable,  // a number the type cannot hold or that is not finite ("1e400", "nan", "inf")
+};
+
+[[nodiscard]] std::string FormatXmlDouble(double value);
+[[nodiscard]] std::string FormatXmlInt(int value);
+[[nodiscard]] std::string FormatXmlULong(std::uint32_t value);
+
+// Each parser skips leading white space, reads an optional sign and the longest valid prefix.
+// value gets the number, 0 for NoNumber, and for Unreadable the plain readers' fallback:
+// 0.0 for a double, the nearest int limit for an int, 0xFFFFFFFF for an unsigned value that
+// does not fit. An unsigned text with a minus sign is negated modulo 2^32 ("-1" is 0xFFFFFFFF).
+[[nodiscard]] CXmlNumberStatus ParseXmlDouble(std::string_view text, double& value);
+[[nodiscard]] CXmlNumberStatus ParseXmlInt(std::string_view text, int& value);
+[[nodiscard]] CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value);
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+// An element or attribute name as the navigator takes it: a literal or a std::string's text.
+// No name (null) means "any element" to the searches.
+class CXmlName
+{
+  public:
+    constexpr CXmlName() = default;
+    constexpr CXmlName(const char* name) : m_name(name) {}       // NOLINT: implicit by design
+    CXmlName(const std::string& name) : m_name(name.c_str()) {}  // NOLINT: implicit by design
+
+    [[nodiscard]] constexpr const char* Get() const { return m_name; }
+    [[nodiscard]] constexpr bool IsNull() const { return m_name == nullptr; }
+
+  private:
+    const char* m_name = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Document and navigator
+
+class CXmlMarkup
+{
+  public:
+    CXmlMarkup();
+    CXmlMarkup(const CXmlMarkup&) = delete;
+    CXmlMarkup& operator=(const CXmlMarkup&) = delete;
+    ~CXmlMarkup() = default;
+
+    // --- Whole document ---
+
+    // Replaces the document by the parsed text (empty text: an empty document) and resets the
+    // positions. Text that does not parse (unended elements, mismatched tags) leaves an empty
+    // document and answers false; whether it has one root element is HasSingleRoot's answer.
+    bool SetDocument(std::string_view text);
+    // The whole document as text, as Save writes it.
+    [[nodiscard]] std::string GetDocument() const;
+    // True when the document parsed without structural errors and has exactly one root element.
+    [[nodiscard]] bool HasSingleRoot() const;
+    // Reads a file (UTF-8, or the encoding its byte-order mark or declaration gives) and resets
+    // the positions. A file that cannot be read, does not parse or has not exactly one root
+    // element leaves an empty document and answers false.
+    bool Load(const std::filesystem::path& path);
+    // Writes the document as UTF-8 without a byte-order mark, replacing the file atomically
+    // (the old file stays when the save fails); false when the file could not be written.
+    bool Save(const std::filesystem::path& path) const;
+    // Puts the declaration <?xml version="1.0" encoding="UTF-8"?> at the head of the document
+    // (once; a second call changes nothing). Writers of whole files call it first.
+    bool AddXMLDeclaration();
+
+    // --- Moving ---
+
+    // The next FindElement starts with the parent's first child.
+    void ResetMainPosition();
+    // Moves the current element to the next element after it among the parent's children with
+    // that name (null: any); the current child becomes none.
+    bool FindElement(CXmlName name = {});
+    // The next FindChildElement starts with the current element's first child.
+    void ResetChildPosition();
+    // Moves the current child to the next child of the current element after it with that name
+    // (null: any).
+    bool FindChildElement(CXmlName name = {});
+    // The current element becomes the parent, the current child the current element; no
+    // current child. False when there is no current element.
+    bool EnterElement();
+    // The current element becomes the current child, the parent the current element, the
+    // parent's parent the parent. False at the top level.
+    bool LeaveElement();
+
+    // --- Writing ---
+
+    // Inserts a new element after the current element among the parent's children (at the end
+    // when there is none) and makes it the current element, with no current child. Numbers are
+    // written in the text forms above; a double that is not finite is not written (false).
+    bool AddElement(CXmlName name);
+    bool AddElement(CXmlName name, std::string_view text);
+    bool AddElement(CXmlName name, int value);
+    bool AddElement(CXmlName name, double value);
+    // The same one level down: inserts a new child of the current element after the current
+    // child (at the end when there is none) and makes it the current child.
+    bool AddChildElement(CXmlName name);
+    bool AddChildElement(CXmlName name, std::string_view text);
+    bool AddChildElement(CXmlName name, int value);
+    bool AddChildElement(CXmlName name, double value);
+    // Sets an attribute of the current element.
+    bool SetAttribute(CXmlName name, std::string_view text);
+    bool SetAttribute(CXmlName name, int value);
+
+    // --- Reading ---
+
+    // Texts; empty when the element, the child or the attribute is absent.
+    [[nodiscard]] std::string GetAttribute(CXmlName name) const;
+    [[nodiscard]] std::string GetChildAttribute(CXmlName name) const;
+    [[nodiscard]] std::string GetChildText() const;
+
+    // The current child's text or an attribute as a number, read as described at the top;
+    // absent text or attribute reads as 0.
+    [[nodiscard]] double GetChildDouble() const;
+    [[nodiscard]] int GetChildInt() const;
+    [[nodiscard]] std::uint32_t GetChildULong() const;
+    [[nodiscard]] int GetAttributeInt(CXmlName name) const;
+    [[nodiscard]] int GetChildAttributeInt(CXmlName name) const;
+
+    // Checked forms: false, with value unchanged, when there is nothing to read (no current
+    // child, an absent attribute) or the number is Unreadable. Text without a number reads 0.
+    [[nodiscard]] bool ReadChildDouble(double& value) const;
+    [[nodiscard]] bool ReadChildInt(int& value) const;
+    [[nodiscard]] bool ReadChildULong(std::uint32_t& value) const;
+    [[nodiscard]] bool ReadAttributeInt(CXmlName name, int& value) const;
+    [[nodiscard]] bool ReadChildAttributeInt(CXmlName name, int& value) const;
+
+  private:
+    [[nodiscard]] const char* ChildText() const;
+    [[nodiscard]] bool InsertElement(pugi::xml_node parent, pugi::xml_node after, CXmlName name,
+                                     std::string_view text, pugi::xml_node& added);
+    void ResetPositions();
+
+    pugi::xml_document m_document;
+    pugi::xml_node m_parent;   // the document node at the top level
+    pugi::xml_node m_current;  // null: none
+    pugi::xml_node m_child;    // null: none
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing and reading class elements
+
+// What a reader does when a field element (or its class element) is missing.
+enum class CXmlMissing
+{
+    Optional,  // the field keeps its current value; no message; the result is unchanged
+    Required,  // the result becomes an error, without a message
+    Reported,  // "Missing tag: <class element> <field>" is added as an error
+};
+
+// Where a reader looks for its class element among the current element's children.
+enum class CXmlSearch
+{
+    FromFirstChild,     // from the first child on
+    AfterCurrentChild,  // after the previous hit, so consecutive objects of a list read in order
+};
+
+// The class element name of a run-time class: the class name followed by "Data".
+[[nodiscard]] std::string MakeDataTag(std::string_view className);
+
+// "Missing tag: <dataTag>" for a missing class element, "Missing tag: <dataTag> <field>" for a
+// missing field (string 622 is "Missing tag").
+[[nodiscard]] std::string MissingTagMessage(std::string_view dataTag, std::string_view field = {});
+
+// Applies a discipline to a missing field (an empty field: the class element itself).
+void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string_view dataTag,
+                   std::string_view field = {});
+
+// Adds the class element dataTag with "Version" = 1 after the current element and enters it.
+// The caller leaves it when its fields are written.
+[[nodiscard]] bool AddClassElement(CXmlMarkup& markup, CXmlName dataTag);
+// Adds the wrapper of an object whose class is chosen when it is read ("NewCut", "NewPart")
+// with the attribute "Class" = className and enters it.
+[[nodiscard]] bool AddClassWrapper(CXmlMarkup& markup, CXmlName wrapper,
+                                   std::string_view className);
+
+// Reads one class element into an object, applying the missing-field disciplines, and collects
+// the outcome in the caller's result:
+//
+//   CResultWMessages result;
+//   CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+//   if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
+//   reader.ReadField("Radius", m_radius, CXmlMissing::Optional);
+//   reader.ReadObject("Origin", [&](CXmlMarkup& xml) { return m_origin.LoadXML(xml); });
+//   reader.LeaveClassElement();
+//   return result;
+//
+// A field found with text that is Unreadable keeps its value and counts as missing, except
+// that an optional field then also makes the result an error: a value that cannot be taken is
+// never silent.
+class CXmlClassReader
+{
+  public:
+    CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string dataTag,
+                    CXmlMissing discipline);
+
+    // Finds the class element among the current element's children and enters it. When it is
+    // missing the result becomes an error ("Missing tag: <dataTag>" under Reported, no message
+    // otherwise) and the parent and current element stay as they were.
+    bool EnterClassElement(CXmlSearch from);
+    // Leaves the class element; a failure makes the result an error.
+    bool LeaveClassElement();
+
+    // Finds the field element from the first child on and makes it the current child; a
+    // missing field is treated by the discipline (the reader's own when none is given).
+    bool FindField(CXmlName field, std::optional<CXmlMissing> discipline = {});
+
+    // Finds the field and reads its text into value; true when value was set. A bool is read
+    // as an int, non-zero being true.
+    bool ReadField(CXmlName field, double& value, std::optional<CXmlMissing> discipline = {});
+    bool ReadField(CXmlName field, int& value, std::optional<CXmlMissing> discipline = {});
+    bool ReadField(CXmlName field, std::uint32_t& value,
+                   std::optional<CXmlMissing> discipline = {});
+    bool ReadField(CXmlName field, bool& value, std::optional<CXmlMissing> discipline = {});
+    bool ReadField(CXmlName field, std::string& value, std::optional<CXmlMissing> discipline = {});
+
+    // Finds the field holding an embedded object, enters it, calls read (CXmlMarkup& ->
+    // CResultWMessages), merges that result (messages too) and leaves again. True when the
+    // field was found and read without error.
+    template <class ReadFunction>
+    bool ReadObject(CXmlName field, ReadFunction&& read, std::optional<CXmlMissing> discipline = {})
+    {
+        if (!FindField(field, discipline)) return false;
+        if (!m_markup.EnterElement()) {
+            m_result &= false;
+            return false;
+        }
+        const CResultWMessages inner = std::forward<ReadFunction>(read)(m_markup);
+        m_result &= inner;
+        const bool left = m_markup.LeaveElement();
+        m_result &= left;
+        return inner.Succeeded() && left;
+    }
+
+    [[nodiscard]] CXmlMarkup& Markup() const { return m_markup; }
+    [[nodiscard]] CResultWMessages& Result() const { return m_result; }
+    [[nodiscard]] const std::string& DataTag() const { return m_dataTag; }
+
+  private:
+    template <class T>
+    bool ReadNumberField(CXmlName field, T& value, std::optional<CXmlMissing> discipline,
+                         bool (CXmlMarkup::*read)(T&) const);
+    void Unreadable(CXmlName field, std::optional<CXmlMissing> discipline);
+
+    CXmlMarkup& m_markup;
+    CResultWMessages& m_result;
+    std::string m_dataTag;
+    CXmlMissing m_discipline;
+};
