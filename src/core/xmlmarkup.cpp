@@ -178,7 +178,9 @@ std::string_view NameText(CXmlName name)
 
 // The next element child of parent after `after` (from the first child when null) with that
 // name (null: any). A named search lets pugixml scan the siblings itself, which is most of the
-// navigator's reading time; the declaration is the one other node kind that has a name.
+// navigator's reading time. Besides elements only the declaration has a name here ("xml":
+// processing instructions are neither read nor written), so only that name needs the node kind
+// checked.
 pugi::xml_node NextElement(const pugi::xml_node& parent, const pugi::xml_node& after, CXmlName name)
 {
     if (name.IsNull()) {
@@ -188,8 +190,10 @@ pugi::xml_node NextElement(const pugi::xml_node& parent, const pugi::xml_node& a
         return node;
     }
     pugi::xml_node node = after ? after.next_sibling(name.Get()) : parent.child(name.Get());
-    while (node && node.type() != pugi::node_element)
-        node = node.next_sibling(name.Get());
+    if (std::strcmp(name.Get(), "xml") == 0) {
+        while (node && node.type() != pugi::node_element)
+            node = node.next_sibling(name.Get());
+    }
     return node;
 }
 
@@ -553,7 +557,7 @@ bool CXmlMarkup::SetAttribute(CXmlName name, int value)
 
 const char* CXmlMarkup::ChildText() const
 {
-    return m_child ? m_child.child_value() : "";
+    return m_child.child_value();  // "" for no child
 }
 
 std::string CXmlMarkup::GetAttribute(CXmlName name) const

@@ -369,6 +369,7 @@ TEST_F(XmlNavigator, MainSearchAndTopLevel)
     ASSERT_TRUE(markup.FindElement("Root"));
     EXPECT_FALSE(markup.FindElement("Root")) << "the search goes on after the hit";
     markup.ResetMainPosition();
+    EXPECT_FALSE(markup.FindElement("xml")) << "the declaration is no element";
     EXPECT_TRUE(markup.FindElement());
     EXPECT_FALSE(markup.LeaveElement()) << "nothing above the top level";
     EXPECT_TRUE(markup.FindChildElement("A")) << "a failed leave keeps the positions";

@@ -1,0 +1,66 @@
+#include "machine/libraryfile.h"
+
+#include "core/atomicfile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+}  // namespace
+
+bool IsLibraryFileReadable(const fs::path& file, CResultWMessages& result)
+{
+    std::error_code error;
+    if (!fs::exists(file, error)) {
+        // Only "no such file" is the first start; a folder that cannot be searched is a fault.
+        if (error)
+            result.AddError("Could not read the file " + Quoted(file) + ": " + error.message() +
+                            ".");
+        return false;
+    }
+
+    // Opening is the only reliable test of permission; the file is closed again at once. Not
+    // blocking: a named pipe in its place must not hang the start of the program.
+    int problem = 0;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        problem = errno;
+    } else {
+        struct stat status = {};
+        if (::fstat(descriptor, &status) != 0)
+            problem = errno;
+        else if (!S_ISREG(status.st_mode))
+            problem = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        static_cast<void>(::close(descriptor));
+    }
+    if (problem == 0) return true;
+
+    result.AddError("Could not read the file " + Quoted(file) + ": " +
+                    std::generic_category().message(problem) + ".");
+    return false;
+}
+
+void KeepDamagedLibraryFile(const fs::path& file, CResultWMessages& result)
+{
+    const CResultWMessages backup = KeepBackupCopy(file);
+    if (backup.Failed()) {
+        result &= backup;
+        return;
+    }
+    result.AddWarning("The file " + Quoted(file) +
+                      " could not be read completely: what could be read is kept and the rest "
+                      "takes default values. The file as it was is kept as " +
+                      Quoted(BackupPath(file)) + ".");
+}

@@ -1,0 +1,151 @@
+// The settings of the one machine the program writes programs for: output format, number
+// precision of the program text, curve approximation, safe Z height, jog speed, tool and spindle
+// control, a rotation of the XY axes, the default material and the units of its own values.
+//
+// Units: CurveApproximation and SafeZHeight are lengths in DefaultLengthUnits (0 inches,
+// 1 millimetres), JogSpeed a rate in DefaultRateUnits (0 in/min, 1 in/sec, 2 mm/min, 3 mm/sec), all
+// stored as entered; readers convert them with CUnits into the unit they work in. The curve
+// approximation (the length of the straight pieces curves are divided into) is the application's
+// tolerance of kind 2.
+//
+// Every value the object holds is within the setters' limits, also after reading a file: digit
+// counts 1 to kMaxSignificantDigits, a curve approximation of at least kMinCurveApproximation,
+// no negative safe Z or jog speed, and only known output formats, rotations and units. Validate
+// judges the values further for the user.
+//
+// A plain copyable value: the dialog edits a copy and assigns it back, and threads that read it
+// get an immutable snapshot (std::shared_ptr<const CMillMachineConfiguration>).
+#pragma once
+
+#include "core/result.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CXmlMarkup;
+
+class CMillMachineConfiguration
+{
+  public:
+    // DefaultOutput values.
+    static constexpr int kOutputGCode = 0;
+    static constexpr int kOutputShopBot = 1;
+    // XYAxesRotate values.
+    static constexpr int kRotateNone = 0;
+    static constexpr int kRotateMinus90 = 1;
+    static constexpr int kRotatePlus90 = 2;
+
+    // The digit counts the machine dialog offers; values read from a file are kept within them.
+    static constexpr int kMinSignificantDigits = 1;
+    static constexpr int kMaxSignificantDigits = 6;
+    // The finest curve approximation; finer values would divide curves into unbounded numbers of
+    // pieces.
+    static constexpr double kMinCurveApproximation = 0.0001;
+
+    // One entry of the output format list: its text and the DefaultOutput value it stands for.
+    struct CToolPathTypeDescription
+    {
+        std::string text;
+        int value = 0;
+    };
+
+    // One entry of the XY rotation list: its text and the XYAxesRotate value it stands for.
+    struct CAxesRotateDescription
+    {
+        std::string text;
+        int value = 0;
+    };
+
+    // The defaults: 3 and 2 digits, curve approximation 0.01, G-code, safe Z 0.5, jog speed 60,
+    // no tool changer, no spindle control, no rotation, material 11 ("Wood - Hard"), inches and
+    // inches per minute.
+    CMillMachineConfiguration() = default;
+
+    // ---- getters (values as stored) ------------------------------------------------------
+    [[nodiscard]] int GetPositionSignificantDigits() const { return m_positionSignificantDigits; }
+    [[nodiscard]] int GetSpeedSignificantDigits() const { return m_speedSignificantDigits; }
+    [[nodiscard]] double GetCurveApproximation() const { return m_curveApproximation; }
+    [[nodiscard]] int GetDefaultOutput() const { return m_defaultOutput; }
+    [[nodiscard]] double GetSafeZHeight() const { return m_safeZHeight; }
+    [[nodiscard]] double GetJogSpeed() const { return m_jogSpeed; }
+    [[nodiscard]] bool GetUseToolChanger() const { return m_useToolChanger; }
+    [[nodiscard]] bool GetUseSpeedChanger() const { return m_useSpeedChanger; }
+    [[nodiscard]] int GetXYAxesRotate() const { return m_xyAxesRotate; }
+    [[nodiscard]] int GetDefaultMaterial() const { return m_defaultMaterial; }
+    [[nodiscard]] int GetDefaultLengthUnits() const { return m_defaultLengthUnits; }
+    [[nodiscard]] int GetDefaultRateUnits() const { return m_defaultRateUnits; }
+
+    // ---- setters (never fail) ------------------------------------------------------------
+    // Digit counts below 1 become 1, above kMaxSignificantDigits become that maximum.
+    void SetPositionSignificantDigits(int digits);
+    void SetSpeedSignificantDigits(int digits);
+    // Below kMinCurveApproximation (or not a number) becomes kMinCurveApproximation; an infinite
+    // value keeps the current one.
+    void SetCurveApproximation(double length);
+    // Negative (or not a number) becomes 0; an infinite value keeps the current one.
+    void SetSafeZHeight(double height);
+    void SetJogSpeed(double speed);
+    // An unknown output format, rotation or unit keeps the current value.
+    void SetDefaultOutput(int output);
+    void SetUseToolChanger(bool use) { m_useToolChanger = use; }
+    void SetUseSpeedChanger(bool use) { m_useSpeedChanger = use; }
+    void SetXYAxesRotate(int rotate);
+    void SetDefaultMaterial(int material) { m_defaultMaterial = material; }
+    void SetDefaultLengthUnits(int units);
+    void SetDefaultRateUnits(int units);
+
+    // ---- lists for the dialog ------------------------------------------------------------
+    // "G Code" (0), "Shop Bot" (1).
+    static void GetToolPathTypeDescriptions(std::vector<CToolPathTypeDescription>& descriptions);
+    // "-90 Degrees" (1), "No Rotation" (0), "+90 Degrees" (2), in that order.
+    static void GetAxesRotateDescriptions(std::vector<CAxesRotateDescription>& descriptions);
+
+    // ---- judging -------------------------------------------------------------------------
+    // Warnings and errors about the current values, for the user; changes nothing. No title.
+    [[nodiscard]] CResultWMessages Validate() const;
+
+    // ---- file ----------------------------------------------------------------------------
+    // Reads the file (root "Machine"), which is only read. Without a file the settings stay as
+    // they are and the result is OK. From a file every setting starts at its default and takes
+    // the value read; values outside the setters' limits are brought within them with a warning,
+    // and missing or unreadable ones keep the default with an error ("Missing tag: ..."). A file
+    // that did not read cleanly is never deleted: it is kept as a ".bak" copy before anything
+    // can overwrite it, and the result says so.
+    CResultWMessages Load(const std::filesystem::path& file);
+    // Gives the user a machine file from the installed defaults when userFolder has none yet
+    // (CopyDefaultFileIfMissing), then loads userFolder/kMachineFileName.
+    CResultWMessages LoadUserConfiguration(const std::filesystem::path& userFolder,
+                                           const std::filesystem::path& defaultsFolder);
+    // Writes the settings to the file atomically; the old file stays intact when writing fails,
+    // and the result then is an error naming the file.
+    [[nodiscard]] CResultWMessages Save(const std::filesystem::path& file) const;
+
+    // Read and write the element "CMillMachineConfigurationData" as a child of the current
+    // element (reading) or after it (writing). Reading searches each field from the first child,
+    // so the order of fields does not matter, and the "Version" attribute is not enforced.
+    CResultWMessages ReadXML(CXmlMarkup& markup);
+    [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
+
+    friend bool operator==(const CMillMachineConfiguration&,
+                           const CMillMachineConfiguration&) = default;
+
+  private:
+    int m_positionSignificantDigits = 3;
+    int m_speedSignificantDigits = 2;
+    double m_curveApproximation = 0.01;
+    int m_defaultOutput = kOutputGCode;
+    double m_safeZHeight = 0.5;
+    double m_jogSpeed = 60.0;
+    bool m_useToolChanger = false;
+    bool m_useSpeedChanger = false;
+    int m_xyAxesRotate = kRotateNone;
+    int m_defaultMaterial = 11;  // "Wood - Hard"
+    int m_defaultLengthUnits = 0;
+    int m_defaultRateUnits = 0;
+};
+
+// The name of the machine configuration file in the user's folder and among the installed
+// defaults.
+inline constexpr std::string_view kMachineFileName = "Mirvex.machine";

@@ -1,0 +1,579 @@
+#include "machine/toolmaterialsettings.h"
+
+#include "core/applicationservices.h"
+#include "core/stringtable.h"
+#include "core/units.h"
+#include "core/xmlmarkup.h"
+#include "machine/toolsupport.h"
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using TOOL_CONSTANTS::EDGE;
+using TOOL_CONSTANTS::SCRATCH;
+using TOOL_CONSTANTS::SLOT;
+
+constexpr double kDoubleMax = std::numeric_limits<double>::max();
+
+// The style names of the validation messages.
+constexpr unsigned kEdgeMillingName = 503;
+constexpr unsigned kSlotMillingName = 868;
+
+bool IsRotatingStyle(int style)
+{
+    return style == EDGE || style == SLOT;
+}
+
+// The length unit that goes with a rate unit: millimetres for the metric rates.
+int LengthUnitOfRate(int rateUnit)
+{
+    return CUnits::IsMetricRate(rateUnit) ? 1 : 0;
+}
+
+// A value that may not be negative: negative (or not a number) becomes 0 and is traced.
+double NonNegative(double value, std::string_view trace)
+{
+    if (value >= 0.0) return value;
+    TraceToolValue(trace);
+    return 0.0;
+}
+
+int NonNegative(int value, std::string_view trace)
+{
+    if (value >= 0) return value;
+    TraceToolValue(trace);
+    return 0;
+}
+
+int LimitPasses(int passes)
+{
+    if (passes < 1) return 1;
+    if (passes > CMillToolConfigurationGeneric::MAX_DRAG_PASSES) {
+        TraceToolValue("Drag passes set to too large a value.");
+        return CMillToolConfigurationGeneric::MAX_DRAG_PASSES;
+    }
+    return passes;
+}
+
+bool IsDirection(int direction)
+{
+    return direction >= TOOL_CONSTANTS::CLIMB && direction <= TOOL_CONSTANTS::EITHER;
+}
+
+// An error "<prefix><text>".
+void AddPrefixedError(CResultWMessages& result, std::string_view prefix, std::string_view text)
+{
+    std::string message(prefix);
+    message += text;
+    result.AddError(message);
+}
+
+// Adds the element `name`, enters it, lets `write` add its content and leaves it again.
+template <class WriteFunction>
+void WriteWrapped(CXmlMarkup& markup, CResultWMessages& result, const char* name,
+                  WriteFunction&& write)
+{
+    if (!markup.AddElement(name) || !markup.EnterElement()) {
+        result &= false;
+        return;
+    }
+    result &= std::forward<WriteFunction>(write)(markup);
+    result &= markup.LeaveElement();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CEndmillBaseSettings
+
+CResultWMessages CEndmillBaseSettings::WriteXML(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    if (!AddClassElement(markup, DATA_TAG)) {
+        result &= false;
+        return result;
+    }
+    result &= AddToolDouble(markup, "DOC", DOC, 2);
+    result &= AddToolDouble(markup, "WOC", WOC, 2);
+    result &= markup.AddElement("SpindleRPM", SpindleRPM);
+    result &= AddToolDouble(markup, "FeedRate", FeedRate, 4);
+    result &= AddToolDouble(markup, "PlungeRate", PlungeRate, 4);
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CEndmillBaseSettings::ReadXML(CXmlMarkup& markup)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    reader.ReadField("DOC", DOC);
+    reader.ReadField("WOC", WOC);
+    reader.ReadField("SpindleRPM", SpindleRPM);
+    reader.ReadField("FeedRate", FeedRate);
+    reader.ReadField("PlungeRate", PlungeRate);
+    reader.LeaveClassElement();
+    LimitReadValue(result, DATA_TAG, "DOC", DOC, 0.0, kDoubleMax);
+    LimitReadValue(result, DATA_TAG, "WOC", WOC, 0.0, kDoubleMax);
+    LimitReadValue(result, DATA_TAG, "SpindleRPM", SpindleRPM, 0, std::numeric_limits<int>::max());
+    LimitReadValue(result, DATA_TAG, "FeedRate", FeedRate, 0.0, kDoubleMax);
+    LimitReadValue(result, DATA_TAG, "PlungeRate", PlungeRate, 0.0, kDoubleMax);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEndmillToolSettings
+
+CEndmillToolSettings::CEndmillToolSettings(int style, int rateUnitValue) : rateUnit(rateUnitValue)
+{
+    SetDefaults(style);
+}
+
+void CEndmillToolSettings::SetDefaults(int style)
+{
+    assert(IsRotatingStyle(style) && "not a rotating style");
+    // Depth and width of cut in per cent of the diameter, speeds in inches per minute: a profile
+    // takes one and a half diameters in thin steps, a slot a third of a diameter at nearly full
+    // width.
+    if (style == EDGE) {
+        regular.DOC = 150.0;
+        regular.WOC = 10.0;
+    } else if (style == SLOT) {
+        regular.DOC = 30.0;
+        regular.WOC = 90.0;
+    }
+    if (IsRotatingStyle(style)) {
+        regular.SpindleRPM = 10000;
+        regular.FeedRate = 15.0;
+        regular.PlungeRate = 5.0;
+        UseFinish = false;
+    }
+    regular.FeedRate = CUnits::ConvertRate(regular.FeedRate, 0, rateUnit);
+    regular.PlungeRate = CUnits::ConvertRate(regular.PlungeRate, 0, rateUnit);
+    finish = regular;
+}
+
+CResultWMessages CEndmillToolSettings::Validate(std::string_view prefix, int style) const
+{
+    CResultWMessages result;
+    const std::string& styleName =
+        GetResourceString(style == EDGE ? kEdgeMillingName : kSlotMillingName);
+    const auto check = [&](const CEndmillBaseSettings& set, const unsigned(&messages)[5]) {
+        const bool failed[5] = {set.DOC <= 0.0, set.WOC <= 0.0, set.SpindleRPM <= 0,
+                                set.FeedRate <= 0.0, set.PlungeRate <= 0.0};
+        for (int i = 0; i < 5; ++i) {
+            if (!failed[i]) continue;
+            std::string text = styleName;
+            text += ": ";
+            text += GetResourceString(messages[i]);
+            AddPrefixedError(result, prefix, text);
+        }
+    };
+    // Depth, width, spindle speed, feed rate, plunge rate.
+    static constexpr unsigned kRegularMessages[5] = {715, 719, 718, 716, 717};
+    static constexpr unsigned kFinishMessages[5] = {529, 533, 532, 530, 531};
+    check(regular, kRegularMessages);
+    if (UseFinish) check(finish, kFinishMessages);
+    return result;
+}
+
+CResultWMessages CEndmillToolSettings::WriteXML(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    if (!AddClassElement(markup, DATA_TAG)) {
+        result &= false;
+        return result;
+    }
+    result &= markup.AddElement("UseFinish", UseFinish ? 1 : 0);
+    WriteWrapped(markup, result, "Regular", [&](CXmlMarkup& xml) { return regular.WriteXML(xml); });
+    WriteWrapped(markup, result, "Finish", [&](CXmlMarkup& xml) { return finish.WriteXML(xml); });
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CEndmillToolSettings::ReadXML(CXmlMarkup& markup)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    reader.ReadField("UseFinish", UseFinish);
+    reader.ReadObject("Regular", [&](CXmlMarkup& xml) { return regular.ReadXML(xml); });
+    reader.ReadObject("Finish", [&](CXmlMarkup& xml) { return finish.ReadXML(xml); });
+    reader.LeaveClassElement();
+    // Finish values that are not used follow the regular ones.
+    if (!UseFinish) finish = regular;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDragToolSettings
+
+CDragToolSettings::CDragToolSettings(int rateUnitValue) : rateUnit(rateUnitValue)
+{
+    SetDefaults();
+}
+
+void CDragToolSettings::SetDefaults()
+{
+    // A shallow scratch at moderate speed: 0.2 inch deep, 30 and 5 inches per minute.
+    Depth = CUnits::ConvertLength(0.2, 0, LengthUnitOfRate(rateUnit));
+    FeedRate = CUnits::ConvertRate(30.0, 0, rateUnit);
+    PlungeRate = CUnits::ConvertRate(5.0, 0, rateUnit);
+    Passes = 1;
+}
+
+CResultWMessages CDragToolSettings::Validate(std::string_view prefix,
+                                             [[maybe_unused]] int style) const
+{
+    assert(style == SCRATCH && "drag settings validated for another style");
+    CResultWMessages result;
+    if (Depth <= 0.0) AddPrefixedError(result, prefix, GetResourceString(853));
+    if (Passes <= 0) AddPrefixedError(result, prefix, GetResourceString(854));
+    if (FeedRate <= 0.0) AddPrefixedError(result, prefix, GetResourceString(716));
+    if (PlungeRate <= 0.0) AddPrefixedError(result, prefix, GetResourceString(717));
+    return result;
+}
+
+CResultWMessages CDragToolSettings::WriteXML(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    if (!AddClassElement(markup, DATA_TAG)) {
+        result &= false;
+        return result;
+    }
+    result &= AddToolDouble(markup, "Depth", Depth, 4);
+    result &= AddToolDouble(markup, "FeedRate", FeedRate, 4);
+    result &= AddToolDouble(markup, "PlungeRate", PlungeRate, 4);
+    result &= markup.AddElement("Passes", Passes);
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CDragToolSettings::ReadXML(CXmlMarkup& markup)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    reader.ReadField("Depth", Depth);
+    reader.ReadField("FeedRate", FeedRate);
+    reader.ReadField("PlungeRate", PlungeRate);
+    reader.ReadField("Passes", Passes);
+    reader.LeaveClassElement();
+    LimitReadValue(result, DATA_TAG, "Depth", Depth, 0.0, kDoubleMax);
+    LimitReadValue(result, DATA_TAG, "FeedRate", FeedRate, 0.0, kDoubleMax);
+    LimitReadValue(result, DATA_TAG, "PlungeRate", PlungeRate, 0.0, kDoubleMax);
+    LimitReadValue(result, DATA_TAG, "Passes", Passes, 1,
+                   CMillToolConfigurationGeneric::MAX_DRAG_PASSES);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CMillToolConfigurationGeneric: values
+
+CMillToolConfigurationGeneric::CMillToolConfigurationGeneric()
+    : m_edge(EDGE, 0),
+      m_slot(SLOT, 0),
+      m_scratch(0)
+{}
+
+const CEndmillToolSettings& CMillToolConfigurationGeneric::Rotating(int style) const
+{
+    assert(IsRotatingStyle(style) && "not a rotating style");
+    return style == EDGE ? m_edge : m_slot;
+}
+
+CEndmillToolSettings& CMillToolConfigurationGeneric::Rotating(int style)
+{
+    assert(IsRotatingStyle(style) && "not a rotating style");
+    return style == EDGE ? m_edge : m_slot;
+}
+
+const CEndmillBaseSettings& CMillToolConfigurationGeneric::ReadSet(int style, bool regular) const
+{
+    const CEndmillToolSettings& settings = Rotating(style);
+    return regular || !settings.UseFinish ? settings.regular : settings.finish;
+}
+
+CEndmillBaseSettings& CMillToolConfigurationGeneric::WriteSet(int style, bool regular)
+{
+    CEndmillToolSettings& settings = Rotating(style);
+    return regular ? settings.regular : settings.finish;
+}
+
+double CMillToolConfigurationGeneric::GetDOC(int style, bool regular) const
+{
+    if (style == SCRATCH) {
+        assert(false && "drag depth asked through GetDOC");
+        return m_scratch.Depth;
+    }
+    return ReadSet(style, regular).DOC;
+}
+
+double CMillToolConfigurationGeneric::GetWOC(int style, bool regular) const
+{
+    // A drag tool scratches its full width on every pass.
+    if (style == SCRATCH) return 100.0;
+    return ReadSet(style, regular).WOC;
+}
+
+int CMillToolConfigurationGeneric::GetSpindleRPM(int style, bool regular) const
+{
+    if (style == SCRATCH) return 0;
+    return ReadSet(style, regular).SpindleRPM;
+}
+
+double CMillToolConfigurationGeneric::GetFeedRate(int style, bool regular) const
+{
+    if (style == SCRATCH) return m_scratch.FeedRate;
+    return ReadSet(style, regular).FeedRate;
+}
+
+double CMillToolConfigurationGeneric::GetFeedRate(int style, bool regular, int rateUnit) const
+{
+    return CUnits::ConvertRate(GetFeedRate(style, regular), GetUnits(), rateUnit);
+}
+
+double CMillToolConfigurationGeneric::GetPlungeRate(int style, bool regular) const
+{
+    if (style == SCRATCH) return m_scratch.PlungeRate;
+    return ReadSet(style, regular).PlungeRate;
+}
+
+double CMillToolConfigurationGeneric::GetPlungeRate(int style, bool regular, int rateUnit) const
+{
+    return CUnits::ConvertRate(GetPlungeRate(style, regular), GetUnits(), rateUnit);
+}
+
+bool CMillToolConfigurationGeneric::GetUseFinish(int style) const
+{
+    if (style == SCRATCH) return false;
+    return Rotating(style).UseFinish;
+}
+
+void CMillToolConfigurationGeneric::SetDOC(double percent, int style, bool regular)
+{
+    percent = NonNegative(percent, "DOC set to negative value.");
+    if (style == SCRATCH) {
+        assert(false && "drag depth set through SetDOC");
+        m_scratch.Depth = percent;
+        return;
+    }
+    WriteSet(style, regular).DOC = percent;
+}
+
+void CMillToolConfigurationGeneric::SetWOC(double percent, int style, bool regular)
+{
+    percent = NonNegative(percent, "WOC set to negative value.");
+    if (style == SCRATCH) {
+        assert(false && "a drag tool has no width of cut");
+        return;
+    }
+    WriteSet(style, regular).WOC = percent;
+}
+
+void CMillToolConfigurationGeneric::SetSpindleRPM(int rpm, int style, bool regular)
+{
+    rpm = NonNegative(rpm, "RPM set to negative value.");
+    if (style == SCRATCH) {
+        assert(false && "a drag tool has no spindle speed");
+        return;
+    }
+    WriteSet(style, regular).SpindleRPM = rpm;
+}
+
+void CMillToolConfigurationGeneric::SetFeedRate(double rate, int style, bool regular)
+{
+    rate = NonNegative(rate, "Feed rate set to negative value.");
+    if (style == SCRATCH)
+        m_scratch.FeedRate = rate;
+    else
+        WriteSet(style, regular).FeedRate = rate;
+}
+
+void CMillToolConfigurationGeneric::SetPlungeRate(double rate, int style, bool regular)
+{
+    rate = NonNegative(rate, "Plunge rate set to negative value.");
+    if (style == SCRATCH)
+        m_scratch.PlungeRate = rate;
+    else
+        WriteSet(style, regular).PlungeRate = rate;
+}
+
+void CMillToolConfigurationGeneric::SetUseFinish(bool useFinish, int style)
+{
+    if (style == SCRATCH) {
+        assert(false && "a drag tool has no finish pass");
+        return;
+    }
+    Rotating(style).UseFinish = useFinish;
+}
+
+double CMillToolConfigurationGeneric::GetDragDepth(int lengthUnit) const
+{
+    return CUnits::ConvertLength(m_scratch.Depth, LengthUnitOfRate(GetUnits()), lengthUnit);
+}
+
+void CMillToolConfigurationGeneric::SetDragDepth(double depth)
+{
+    m_scratch.Depth = NonNegative(depth, "DOC set to negative value.");
+}
+
+void CMillToolConfigurationGeneric::SetDragPasses(int passes)
+{
+    m_scratch.Passes = LimitPasses(passes);
+}
+
+void CMillToolConfigurationGeneric::SetBoundaryDirection(int direction)
+{
+    if (!IsDirection(direction)) {
+        TraceToolValue("Boundary direction set to invalid value.");
+        direction = TOOL_CONSTANTS::CLIMB;
+    }
+    m_boundaryDirection = direction;
+}
+
+void CMillToolConfigurationGeneric::SetInteriorDirection(int direction)
+{
+    if (!IsDirection(direction)) {
+        TraceToolValue("Interior direction set to invalid value.");
+        direction = TOOL_CONSTANTS::CLIMB;
+    }
+    m_interiorDirection = direction;
+}
+
+void CMillToolConfigurationGeneric::SetUnits(int rateUnit)
+{
+    assert(rateUnit >= 0 && rateUnit <= 3 && "unknown rate unit");
+    if (rateUnit < 0 || rateUnit > 3) rateUnit = 0;
+    m_edge.rateUnit = rateUnit;
+    m_slot.rateUnit = rateUnit;
+    m_scratch.rateUnit = rateUnit;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CMillToolConfigurationGeneric: validation and XML
+
+CResultWMessages CMillToolConfigurationGeneric::Validate(int style) const
+{
+    CResultWMessages result;
+    // Such a material takes the settings of material 0, which are examined there.
+    if (m_useDefault && m_material != 0) return result;
+    std::string prefix = GetApplicationServices().GetMaterialName(m_material);
+    prefix += ": ";
+    switch (style) {
+    case EDGE:
+        result &= m_edge.Validate(prefix, EDGE);
+        break;
+    case SLOT:
+        result &= m_slot.Validate(prefix, SLOT);
+        break;
+    case SCRATCH:
+        result &= m_scratch.Validate(prefix, SCRATCH);
+        break;
+    default:
+        assert(false && "unknown style");
+        break;
+    }
+    return result;
+}
+
+CResultWMessages CMillToolConfigurationGeneric::WriteXML(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    if (!AddClassElement(markup, DATA_TAG)) {
+        result &= false;
+        return result;
+    }
+    result &= markup.AddElement("Material", m_material);
+    result &= markup.AddElement("UseDefault", m_useDefault ? 1 : 0);
+    result &= markup.AddElement("BoundaryDirection", m_boundaryDirection);
+    result &= markup.AddElement("InteriorDirection", m_interiorDirection);
+    const auto writeStyle = [&](const char* type, const auto& settings) {
+        if (!markup.AddElement("Style") || !markup.SetAttribute("Type", type) ||
+            !markup.EnterElement()) {
+            result &= false;
+            return;
+        }
+        result &= settings.WriteXML(markup);
+        result &= markup.LeaveElement();
+    };
+    writeStyle("EDGE", m_edge);
+    writeStyle("SLOT", m_slot);
+    writeStyle("SCRATCH", m_scratch);
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CMillToolConfigurationGeneric::ReadXML(CXmlMarkup& markup)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    reader.ReadField("Material", m_material);
+    reader.ReadField("UseDefault", m_useDefault);
+    reader.ReadField("BoundaryDirection", m_boundaryDirection);
+    reader.ReadField("InteriorDirection", m_interiorDirection);
+    ReplaceReadValue(result, DATA_TAG, "BoundaryDirection", m_boundaryDirection,
+                     TOOL_CONSTANTS::CLIMB, TOOL_CONSTANTS::EITHER, TOOL_CONSTANTS::CLIMB);
+    ReplaceReadValue(result, DATA_TAG, "InteriorDirection", m_interiorDirection,
+                     TOOL_CONSTANTS::CLIMB, TOOL_CONSTANTS::EITHER, TOOL_CONSTANTS::CLIMB);
+
+    markup.ResetChildPosition();
+    while (markup.FindChildElement("Style")) {
+        const std::string type = markup.GetChildAttribute("Type");
+        const auto readStyle = [&](auto& settings) {
+            if (!markup.EnterElement()) {
+                result &= false;
+                return;
+            }
+            result &= settings.ReadXML(markup);
+            result &= markup.LeaveElement();
+        };
+        if (type == "SCRATCH")
+            readStyle(m_scratch);
+        else if (type == "EDGE")
+            readStyle(m_edge);
+        else if (type == "SLOT")
+            readStyle(m_slot);
+        else
+            result.AddError(MissingTagMessage(DATA_TAG, "Style"));
+    }
+    reader.LeaveClassElement();
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CMillToolConfigurationGeneric: the tool clipboard
+
+std::string CMillToolConfigurationGeneric::CopyToClipboardData() const
+{
+    CXmlMarkup markup;
+    if (markup.AddElement(CLIPBOARD_ROOT) && markup.EnterElement()) {
+        // The clipboard takes what could be written; a configuration always writes completely.
+        static_cast<void>(WriteXML(markup));
+        static_cast<void>(markup.LeaveElement());
+    }
+    std::string data = markup.GetDocument();
+    data.push_back('\0');
+    return data;
+}
+
+bool CMillToolConfigurationGeneric::PasteFromClipboardData(std::string_view data)
+{
+    // The text ends at the first zero byte, and never beyond the data itself.
+    const std::string_view text = data.substr(0, data.find('\0'));
+    if (text.size() < MIN_CLIPBOARD_BYTES) {
+        TraceToolValue("Clipboard had our tool data but it appears corrupted.");
+        return false;
+    }
+    CXmlMarkup markup;
+    if (!markup.SetDocument(text) || !markup.FindElement(CLIPBOARD_ROOT)) return false;
+    // Read into a copy so that a failed paste leaves this configuration as it was.
+    CMillToolConfigurationGeneric pasted(*this);
+    if (pasted.ReadXML(markup).Failed()) return false;
+    *this = pasted;
+    return true;
+}

@@ -1,0 +1,239 @@
+// The cutting settings of one tool for one material: CMillToolConfigurationGeneric with the
+// settings of the three ways of machining ("styles"). Rotating tools use EDGE (edge milling) and
+// SLOT (slot milling), each with a regular set of values and an optional finish set
+// (CEndmillToolSettings of two CEndmillBaseSettings); drag or scratch tools use SCRATCH
+// (CDragToolSettings). The class also gives the tool clipboard form of one configuration.
+//
+// Units: depth and width of cut of the rotating styles are per cent of the tool's main diameter
+// (150 is one and a half diameters). Feed and plunge rates are in the owning tool's rate unit
+// (0 in/min, 1 in/sec, 2 mm/min, 3 mm/sec); the drag depth is in millimetres when that unit is
+// metric, else in inches. Setting the unit relabels and never converts.
+//
+// Style arguments are 1 EDGE, 2 SLOT or 3 SCRATCH; another value is a programming error and is
+// treated as SLOT. The `regular` argument picks the set of a rotating style: getters give the
+// regular set for true, and for false the finish set when the style uses finish, else the regular
+// set; setters write the regular set for true and the finish set for false.
+//
+// Setters never fail: negative values become 0 (drag passes stay within 1..MAX_DRAG_PASSES) and
+// are traced for developers. Values read from files pass the same limits, with a warning.
+#pragma once
+
+#include "core/result.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class CXmlMarkup;
+
+namespace TOOL_CONSTANTS {
+
+// Cutting direction on boundaries and in interiors.
+enum DIRECTION_TYPE : int
+{
+    CLIMB = 0,
+    CONVENTIONAL = 1,
+    EITHER = 2,
+};
+
+// The ways of machining a configuration holds settings for.
+enum STYLE_TYPE : int
+{
+    EDGE = 1,
+    SLOT = 2,
+    SCRATCH = 3,
+};
+
+}  // namespace TOOL_CONSTANTS
+
+// One set of values for one pass of a rotating tool.
+class CEndmillBaseSettings
+{
+  public:
+    static constexpr const char* DATA_TAG = "CEndmillBaseSettingsData";
+
+    [[nodiscard]] bool operator==(const CEndmillBaseSettings& other) const = default;
+
+    // Adds "CEndmillBaseSettingsData" after the current element with the five values.
+    [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
+    // Reads "CEndmillBaseSettingsData" among the current element's children. A missing value
+    // keeps its value and makes the result an error (without text); a negative one becomes 0 with
+    // a warning.
+    [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
+
+    double DOC = 0.0;  // depth of cut per pass, per cent of the main diameter
+    double WOC = 0.0;  // width of cut (stepover), per cent of the main diameter
+    int SpindleRPM = 0;
+    double FeedRate = 0.0;
+    double PlungeRate = 0.0;
+};
+
+// The settings of one rotating style.
+class CEndmillToolSettings
+{
+  public:
+    static constexpr const char* DATA_TAG = "CEndmillToolSettingsData";
+
+    // The defaults of the style (1 EDGE, 2 SLOT) in the given rate unit.
+    explicit CEndmillToolSettings(int style = TOOL_CONSTANTS::EDGE, int rateUnit = 0);
+
+    [[nodiscard]] bool operator==(const CEndmillToolSettings& other) const = default;
+
+    // The regular set of the style's defaults, copied into the finish set, finish off, and the
+    // rates converted from inches per minute into this object's rate unit. Another style changes
+    // nothing but the conversion (a programming error).
+    void SetDefaults(int style);
+
+    // Errors "<prefix><style name>: <message>" for every value of the regular set, and of the
+    // finish set when it is used, that is 0 or less.
+    [[nodiscard]] CResultWMessages Validate(std::string_view prefix, int style) const;
+
+    [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
+    // Missing "UseFinish", "Regular" or "Finish" keeps the values and makes the result an error
+    // (without text). Without finish, the finish set becomes a copy of the regular set.
+    [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
+
+    bool UseFinish = false;
+    CEndmillBaseSettings finish;
+    CEndmillBaseSettings regular;
+    int rateUnit = 0;
+};
+
+// The settings of the SCRATCH style.
+class CDragToolSettings
+{
+  public:
+    static constexpr const char* DATA_TAG = "CDragToolSettingsData";
+
+    explicit CDragToolSettings(int rateUnit = 0);
+
+    [[nodiscard]] bool operator==(const CDragToolSettings& other) const = default;
+
+    // Depth 0.2 inch, feed 30 and plunge 5 inches per minute, each converted into this object's
+    // units, and one pass.
+    void SetDefaults();
+
+    // Errors "<prefix><message>" for a depth, number of passes, feed or plunge rate of 0 or less.
+    [[nodiscard]] CResultWMessages Validate(std::string_view prefix, int style) const;
+
+    [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
+    // A missing value keeps its value and makes the result an error (without text); values
+    // outside the setters' limits are replaced with a warning.
+    [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
+
+    double Depth = 0.0;  // inches, or millimetres for a metric rate unit
+    double FeedRate = 0.0;
+    double PlungeRate = 0.0;
+    int Passes = 1;
+    int rateUnit = 0;
+};
+
+// The settings of one tool for one material.
+class CMillToolConfigurationGeneric
+{
+  public:
+    static constexpr const char* DATA_TAG = "CMillToolConfigurationGenericData";
+    // The root element of the tool clipboard form.
+    static constexpr const char* CLIPBOARD_ROOT = "ClipBoard";
+    // The name under which the system clipboard holds a copied configuration.
+    static constexpr const char* CLIPBOARD_FORMAT = "MirvexClipboardFormatIndentifierTool";
+    // Clipboard data shorter than this many bytes cannot hold a configuration.
+    static constexpr std::size_t MIN_CLIPBOARD_BYTES = 11;
+    // More passes than this of a drag tool would only repeat the same groove.
+    static constexpr int MAX_DRAG_PASSES = 1000;
+
+    // The defaults of every style for material 0, deferring to the material-0 settings
+    // (UseDefault, which matters only for other materials), climb cutting, rate unit 0.
+    CMillToolConfigurationGeneric();
+
+    [[nodiscard]] bool operator==(const CMillToolConfigurationGeneric& other) const = default;
+
+    // --- Values of a style ---
+    // SCRATCH: the drag depth (callers use GetDragDepth).
+    [[nodiscard]] double GetDOC(int style, bool regular) const;
+    // SCRATCH: 100.
+    [[nodiscard]] double GetWOC(int style, bool regular) const;
+    // SCRATCH: 0.
+    [[nodiscard]] int GetSpindleRPM(int style, bool regular) const;
+    [[nodiscard]] double GetFeedRate(int style, bool regular) const;
+    [[nodiscard]] double GetFeedRate(int style, bool regular, int rateUnit) const;
+    [[nodiscard]] double GetPlungeRate(int style, bool regular) const;
+    [[nodiscard]] double GetPlungeRate(int style, bool regular, int rateUnit) const;
+    // SCRATCH: false.
+    [[nodiscard]] bool GetUseFinish(int style) const;
+
+    // SCRATCH sets the drag depth (callers use SetDragDepth).
+    void SetDOC(double percent, int style, bool regular);
+    // SCRATCH: nothing (a programming error).
+    void SetWOC(double percent, int style, bool regular);
+    // SCRATCH: nothing (a programming error).
+    void SetSpindleRPM(int rpm, int style, bool regular);
+    void SetFeedRate(double rate, int style, bool regular);
+    void SetPlungeRate(double rate, int style, bool regular);
+    // SCRATCH: nothing (a programming error).
+    void SetUseFinish(bool useFinish, int style);
+
+    // --- Other values ---
+    [[nodiscard]] double GetDragDepth() const { return m_scratch.Depth; }
+    [[nodiscard]] double GetDragDepth(int lengthUnit) const;
+    [[nodiscard]] int GetDragPasses() const { return m_scratch.Passes; }
+    [[nodiscard]] int GetMaterial() const { return m_material; }
+    [[nodiscard]] bool GetUseDefault() const { return m_useDefault; }
+    [[nodiscard]] int GetBoundaryDirection() const { return m_boundaryDirection; }
+    [[nodiscard]] int GetInteriorDirection() const { return m_interiorDirection; }
+    [[nodiscard]] int GetUnits() const { return m_scratch.rateUnit; }
+
+    void SetDragDepth(double depth);
+    void SetDragPasses(int passes);
+    void SetMaterial(int material) { m_material = material; }
+    void SetUseDefault(bool useDefault) { m_useDefault = useDefault; }
+    // A direction outside 0..2 becomes climb.
+    void SetBoundaryDirection(int direction);
+    void SetInteriorDirection(int direction);
+    // The rate unit of every style's settings, without converting any value.
+    void SetUnits(int rateUnit);
+
+    // The settings of one style as a whole, for the setup pages and the tests.
+    [[nodiscard]] const CEndmillToolSettings& GetEdgeSettings() const { return m_edge; }
+    [[nodiscard]] const CEndmillToolSettings& GetSlotSettings() const { return m_slot; }
+    [[nodiscard]] const CDragToolSettings& GetScratchSettings() const { return m_scratch; }
+
+    // The values of one style, with messages that begin with the material's name (from the
+    // application's materials library) and ": ". A material other than 0 that uses the default
+    // settings is not examined.
+    [[nodiscard]] CResultWMessages Validate(int style) const;
+
+    // --- XML ---
+    [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
+    // A missing "CMillToolConfigurationGenericData" gives "Missing tag: <element>"; a missing
+    // "Material", "UseDefault", "BoundaryDirection" or "InteriorDirection" gives "Missing tag:
+    // CMillToolConfigurationGenericData <child>" and keeps the value. Each "Style" child is read
+    // into the settings its "Type" names ("EDGE", "SLOT", "SCRATCH", exactly); another type gives
+    // the missing-tag error for "Style". Styles that are absent keep their values.
+    [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
+
+    // --- The tool clipboard ---
+    // The configuration as the clipboard holds it: the XML document "ClipBoard" holding the
+    // configuration's element, without declaration, as UTF-8 bytes followed by one zero byte.
+    [[nodiscard]] std::string CopyToClipboardData() const;
+    // Takes the configuration (its material included) from clipboard data: the text before the
+    // first zero byte, or the whole data when it has none. False, with this configuration
+    // unchanged, when the text is shorter than MIN_CLIPBOARD_BYTES, does not parse, has no
+    // "ClipBoard" root or does not read without error.
+    bool PasteFromClipboardData(std::string_view data);
+
+  private:
+    [[nodiscard]] const CEndmillToolSettings& Rotating(int style) const;
+    [[nodiscard]] CEndmillToolSettings& Rotating(int style);
+    // The set a getter reads and the set a setter writes.
+    [[nodiscard]] const CEndmillBaseSettings& ReadSet(int style, bool regular) const;
+    [[nodiscard]] CEndmillBaseSettings& WriteSet(int style, bool regular);
+
+    CEndmillToolSettings m_edge;
+    CEndmillToolSettings m_slot;
+    CDragToolSettings m_scratch;
+    bool m_useDefault = true;
+    int m_boundaryDirection = TOOL_CONSTANTS::CLIMB;
+    int m_interiorDirection = TOOL_CONSTANTS::CLIMB;
+    int m_material = 0;
+};

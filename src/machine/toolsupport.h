@@ -1,0 +1,45 @@
+// Helpers shared by the tool classes (geometry, per-material settings, tool, library): the
+// developer trace of rejected setter values, the number text of the tool file and the checks that
+// keep values read from files inside the limits the setters keep.
+//
+// Numbers are written with the decimals the tool file has always used ("%.4f" for lengths and
+// rates, "%.2f" for per-cent values, "%.1f" for angles) whenever that text reads back as the same
+// double; a value with more digits than that is written in the XML layer's exact form instead, so
+// saving and reading a library never changes a value.
+#pragma once
+
+#include "core/result.h"
+#include "core/xmlmarkup.h"
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+// Writes "file(line): text" to the standard error stream in debug builds; nothing otherwise. The
+// setters of tool values never fail: they replace a value out of range and say so here.
+void TraceToolValue(std::string_view text,
+                    std::source_location where = std::source_location::current());
+
+// The text of a double as the tool file writes it (see above); empty for a value that is not
+// finite.
+[[nodiscard]] std::string FormatToolDouble(double value, int decimals);
+
+// Adds the element name with the value's text after the current element (CXmlMarkup::AddElement);
+// false when the value is not finite or the element could not be added.
+[[nodiscard]] bool AddToolDouble(CXmlMarkup& markup, CXmlName name, double value, int decimals);
+
+// "Invalid value: <dataTag> <field>", the warning a reader gives when it replaces a value read
+// from a file that lies outside the limits of its setter.
+[[nodiscard]] std::string InvalidValueMessage(std::string_view dataTag, std::string_view field);
+
+// Keeps a value read from a file within [low, high]: a value outside becomes the nearer limit and
+// the invalid-value warning is added. True when the value was already inside.
+bool LimitReadValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                    double& value, double low, double high);
+bool LimitReadValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                    int& value, int low, int high);
+
+// Replaces a value read from a file that lies outside [low, high] by replacement and adds the
+// invalid-value warning. True when the value was already inside.
+bool ReplaceReadValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                      int& value, int low, int high, int replacement);

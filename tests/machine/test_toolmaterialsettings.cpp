@@ -1,0 +1,527 @@
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+#include "machine/toolmaterialsettings.h"
+#include "support/testservices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TOOL_CONSTANTS::EDGE;
+using TOOL_CONSTANTS::SCRATCH;
+using TOOL_CONSTANTS::SLOT;
+using CConfig = CMillToolConfigurationGeneric;
+
+std::string WriteToText(const CConfig& configuration)
+{
+    CXmlMarkup markup;
+    EXPECT_TRUE(markup.AddElement("ConfigByMaterial") && markup.EnterElement());
+    EXPECT_EQ(configuration.WriteXML(markup).GetState(), CResult::OK);
+    EXPECT_TRUE(markup.LeaveElement());
+    return markup.GetDocument();
+}
+
+// Reads the configuration from the first top-level element of text.
+CResultWMessages ReadFrom(const std::string& text, CConfig& configuration)
+{
+    CXmlMarkup markup;
+    EXPECT_TRUE(markup.SetDocument(text));
+    EXPECT_TRUE(markup.FindElement());
+    return configuration.ReadXML(markup);
+}
+
+// A configuration element with the given material, flag and "Style" elements.
+std::string ConfigText(const std::string& styles, const std::string& header = {})
+{
+    return "<ConfigByMaterial><CMillToolConfigurationGenericData Version=\"1\">" +
+           (header.empty() ? std::string("<Material>3</Material><UseDefault>0</UseDefault>"
+                                         "<BoundaryDirection>1</BoundaryDirection>"
+                                         "<InteriorDirection>2</InteriorDirection>")
+                           : header) +
+           styles + "</CMillToolConfigurationGenericData></ConfigByMaterial>";
+}
+
+std::string BaseSettings(const std::string& doc, const std::string& feed)
+{
+    return "<CEndmillBaseSettingsData Version=\"1\"><DOC>" + doc +
+           "</DOC><WOC>20.00</WOC><SpindleRPM>12000</SpindleRPM><FeedRate>" + feed +
+           "</FeedRate><PlungeRate>7.0000</PlungeRate></CEndmillBaseSettingsData>";
+}
+
+std::string EdgeStyle(const std::string& type, const std::string& useFinish,
+                      const std::string& regularFeed, const std::string& finishFeed)
+{
+    return "<Style Type=\"" + type + "\"><CEndmillToolSettingsData Version=\"1\"><UseFinish>" +
+           useFinish + "</UseFinish><Regular>" + BaseSettings("50.00", regularFeed) +
+           "</Regular><Finish>" + BaseSettings("10.00", finishFeed) +
+           "</Finish></CEndmillToolSettingsData></Style>";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+TEST(ToolMaterialSettingsValues, DefaultsOfEveryStyle)
+{
+    const CConfig configuration;
+    struct CCase
+    {
+        int style;
+        double doc, woc;
+        int rpm;
+        double feed, plunge;
+    };
+    for (const CCase& c : {CCase{EDGE, 150, 10, 10000, 15, 5}, CCase{SLOT, 30, 90, 10000, 15, 5}}) {
+        SCOPED_TRACE(c.style);
+        for (const bool regular : {true, false}) {
+            EXPECT_EQ(configuration.GetDOC(c.style, regular), c.doc);
+            EXPECT_EQ(configuration.GetWOC(c.style, regular), c.woc);
+            EXPECT_EQ(configuration.GetSpindleRPM(c.style, regular), c.rpm);
+            EXPECT_EQ(configuration.GetFeedRate(c.style, regular), c.feed);
+            EXPECT_EQ(configuration.GetPlungeRate(c.style, regular), c.plunge);
+        }
+        EXPECT_FALSE(configuration.GetUseFinish(c.style));
+    }
+    EXPECT_EQ(configuration.GetDragDepth(), 0.2);
+    EXPECT_EQ(configuration.GetFeedRate(SCRATCH, true), 30.0);
+    EXPECT_EQ(configuration.GetPlungeRate(SCRATCH, true), 5.0);
+    EXPECT_EQ(configuration.GetDragPasses(), 1);
+    EXPECT_EQ(configuration.GetMaterial(), 0);
+    EXPECT_TRUE(configuration.GetUseDefault());
+    EXPECT_EQ(configuration.GetBoundaryDirection(), TOOL_CONSTANTS::CLIMB);
+    EXPECT_EQ(configuration.GetInteriorDirection(), TOOL_CONSTANTS::CLIMB);
+    for (const int style : {EDGE, SLOT, SCRATCH})
+        EXPECT_EQ(configuration.Validate(style).GetState(), CResult::OK) << style;
+}
+
+TEST(ToolMaterialSettingsValues, MetricDefaultsAreConvertedFromInches)
+{
+    const CEndmillToolSettings edge(EDGE, 2);
+    EXPECT_NEAR(edge.regular.FeedRate, 381.0, 1e-9);
+    EXPECT_NEAR(edge.finish.PlungeRate, 127.0, 1e-9);
+    EXPECT_EQ(edge.regular.DOC, 150.0);
+    const CDragToolSettings drag(3);
+    EXPECT_NEAR(drag.Depth, 5.08, 1e-12);
+    EXPECT_NEAR(drag.FeedRate, 12.7, 1e-12);
+}
+
+TEST(ToolMaterialSettingsValues, FinishSetIsReadOnlyWhenUsedButAlwaysWritten)
+{
+    CConfig configuration;
+    configuration.SetFeedRate(40.0, EDGE, false);
+    EXPECT_EQ(configuration.GetFeedRate(EDGE, false), 15.0);
+    EXPECT_EQ(configuration.GetEdgeSettings().finish.FeedRate, 40.0);
+    configuration.SetUseFinish(true, EDGE);
+    EXPECT_EQ(configuration.GetFeedRate(EDGE, false), 40.0);
+    EXPECT_EQ(configuration.GetFeedRate(EDGE, true), 15.0);
+    EXPECT_EQ(configuration.GetFeedRate(SLOT, false), 15.0);
+}
+
+TEST(ToolMaterialSettingsValues, ScratchStyleHasFullWidthAndNoSpindle)
+{
+    CConfig configuration;
+    configuration.SetFeedRate(12.0, SCRATCH, true);
+    configuration.SetPlungeRate(3.0, SCRATCH, false);
+    EXPECT_EQ(configuration.GetWOC(SCRATCH, true), 100.0);
+    EXPECT_EQ(configuration.GetSpindleRPM(SCRATCH, true), 0);
+    EXPECT_FALSE(configuration.GetUseFinish(SCRATCH));
+    EXPECT_EQ(configuration.GetFeedRate(SCRATCH, false), 12.0);
+    EXPECT_EQ(configuration.GetPlungeRate(SCRATCH, true), 3.0);
+    EXPECT_EQ(configuration.GetFeedRate(EDGE, true), 15.0);
+}
+
+TEST(ToolMaterialSettingsValues, RatesAndDepthsConvertOnRequestButNeverOnRelabel)
+{
+    CConfig configuration;
+    EXPECT_NEAR(configuration.GetFeedRate(EDGE, true, 3), 6.35, 1e-12);
+    EXPECT_NEAR(configuration.GetPlungeRate(SLOT, true, 2), 127.0, 1e-12);
+    EXPECT_NEAR(configuration.GetDragDepth(1), 5.08, 1e-12);
+    configuration.SetUnits(2);
+    EXPECT_EQ(configuration.GetUnits(), 2);
+    EXPECT_EQ(configuration.GetFeedRate(EDGE, true), 15.0);
+    EXPECT_EQ(configuration.GetDragDepth(), 0.2);
+    EXPECT_NEAR(configuration.GetFeedRate(EDGE, true, 0), 15.0 / 25.4, 1e-12);
+    EXPECT_NEAR(configuration.GetDragDepth(0), 0.2 / 25.4, 1e-12);
+}
+
+TEST(ToolMaterialSettingsValues, SettersReplaceValuesOutOfRange)
+{
+    CConfig configuration;
+    configuration.SetDOC(-1.0, EDGE, true);
+    configuration.SetWOC(-1.0, SLOT, true);
+    configuration.SetSpindleRPM(-100, EDGE, false);
+    configuration.SetFeedRate(-1.0, SLOT, true);
+    configuration.SetPlungeRate(-1.0, SCRATCH, true);
+    configuration.SetDragDepth(-0.1);
+    EXPECT_EQ(configuration.GetDOC(EDGE, true), 0.0);
+    EXPECT_EQ(configuration.GetWOC(SLOT, true), 0.0);
+    EXPECT_EQ(configuration.GetEdgeSettings().finish.SpindleRPM, 0);
+    EXPECT_EQ(configuration.GetFeedRate(SLOT, true), 0.0);
+    EXPECT_EQ(configuration.GetPlungeRate(SCRATCH, true), 0.0);
+    EXPECT_EQ(configuration.GetDragDepth(), 0.0);
+    configuration.SetDragPasses(0);
+    EXPECT_EQ(configuration.GetDragPasses(), 1);
+    configuration.SetDragPasses(2'000'000'000);
+    EXPECT_EQ(configuration.GetDragPasses(), CConfig::MAX_DRAG_PASSES);
+    configuration.SetBoundaryDirection(5);
+    EXPECT_EQ(configuration.GetBoundaryDirection(), TOOL_CONSTANTS::CLIMB);
+    configuration.SetInteriorDirection(TOOL_CONSTANTS::EITHER);
+    EXPECT_EQ(configuration.GetInteriorDirection(), TOOL_CONSTANTS::EITHER);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Validation
+
+TEST(ToolMaterialSettingsValidation, MessagesNameMaterialStyleAndValue)
+{
+    CScopedTestServices services;
+    services->materialNames[5] = "Steel - Carbon";
+    const std::string feed = GetResourceString(716);
+
+    struct CCase
+    {
+        const char* name;
+        int material;
+        bool useDefault;
+        int style;
+        void (*change)(CConfig&);
+        std::vector<std::string> errors;
+    };
+    const CCase cases[] = {
+        {"DefaultMaterialEdgeFeed",
+         0,
+         true,
+         EDGE,
+         [](CConfig& c) { c.SetFeedRate(0, EDGE, true); },
+         {"Default: Edge Milling: Standard feed rate must be larger than 0."}},
+        {"DefaultMaterialIgnoresUseDefault",
+         0,
+         true,
+         SLOT,
+         [](CConfig& c) { c.SetDOC(0, SLOT, true); },
+         {"Default: Slot Milling: Standard Depth of Cut must be larger than 0."}},
+        {"OtherMaterialUsingDefaultsIsNotExamined",
+         5,
+         true,
+         EDGE,
+         [](CConfig& c) { c.SetFeedRate(0, EDGE, true); },
+         {}},
+        {"OtherMaterialWithOwnSettings",
+         5,
+         false,
+         EDGE,
+         [](CConfig& c) { c.SetFeedRate(0, EDGE, true); },
+         {"Steel - Carbon: Edge Milling: " + feed}},
+        {"UnknownMaterialHasAnEmptyName",
+         77,
+         false,
+         EDGE,
+         [](CConfig& c) { c.SetFeedRate(0, EDGE, true); },
+         {": Edge Milling: " + feed}},
+        {"FinishCheckedOnlyWhenUsed",
+         0,
+         true,
+         EDGE,
+         [](CConfig& c) { c.SetWOC(0, EDGE, false); },
+         {}},
+        {"FinishWidth",
+         0,
+         true,
+         EDGE,
+         [](CConfig& c) {
+             c.SetUseFinish(true, EDGE);
+             c.SetWOC(0, EDGE, false);
+         },
+         {"Default: Edge Milling: Finish Width of Cut must be larger than 0."}},
+        {"RegularThenFinishInTableOrder",
+         0,
+         true,
+         SLOT,
+         [](CConfig& c) {
+             c.SetUseFinish(true, SLOT);
+             for (const bool regular : {true, false}) {
+                 c.SetDOC(0, SLOT, regular);
+                 c.SetWOC(0, SLOT, regular);
+                 c.SetSpindleRPM(0, SLOT, regular);
+                 c.SetFeedRate(0, SLOT, regular);
+                 c.SetPlungeRate(0, SLOT, regular);
+             }
+         },
+         {"Default: Slot Milling: Standard Depth of Cut must be larger than 0.",
+          "Default: Slot Milling: Standard Width of Cut must be larger than 0.",
+          "Default: Slot Milling: Standard spindle speed must be larger than 0.",
+          "Default: Slot Milling: Standard feed rate must be larger than 0.",
+          "Default: Slot Milling: Standard plunge rate must be larger than 0.",
+          "Default: Slot Milling: Finish Depth of Cut must be larger than 0.",
+          "Default: Slot Milling: Finish Width of Cut must be larger than 0.",
+          "Default: Slot Milling: Finish spindle speed must be larger than 0.",
+          "Default: Slot Milling: Finish feed rate must be larger than 0.",
+          "Default: Slot Milling: Finish plunge rate must be larger than 0."}},
+        {"OtherStyleNotExamined",
+         0,
+         true,
+         SLOT,
+         [](CConfig& c) { c.SetFeedRate(0, EDGE, true); },
+         {}},
+        {"Scratch",
+         0,
+         true,
+         SCRATCH,
+         [](CConfig& c) {
+             c.SetDragDepth(0);
+             c.SetFeedRate(0, SCRATCH, true);
+             c.SetPlungeRate(0, SCRATCH, true);
+         },
+         {"Default: Drag tool depth must be greater than 0.",
+          "Default: Standard feed rate must be larger than 0.",
+          "Default: Standard plunge rate must be larger than 0."}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfig configuration;
+        configuration.SetMaterial(c.material);
+        configuration.SetUseDefault(c.useDefault);
+        c.change(configuration);
+        const CResultWMessages result = configuration.Validate(c.style);
+        EXPECT_EQ(result.GetErrors(), c.errors);
+        EXPECT_EQ(result.Succeeded(), c.errors.empty());
+    }
+}
+
+TEST(ToolMaterialSettingsValidation, DragPassesBelowOneAreReported)
+{
+    // Only a caller that bypasses the setter can hold no passes at all.
+    CDragToolSettings drag;
+    drag.Passes = 0;
+    EXPECT_EQ(drag.Validate("M: ", SCRATCH).GetErrors(),
+              std::vector<std::string>{"M: Drag tool number of passes must be greater than 0."});
+}
+
+// ---------------------------------------------------------------------------------------------
+// XML
+
+TEST(ToolMaterialSettingsXml, WritesEveryElementInOrder)
+{
+    CConfig configuration;
+    configuration.SetMaterial(4);
+    configuration.SetUseDefault(false);
+    configuration.SetInteriorDirection(TOOL_CONSTANTS::CONVENTIONAL);
+    const std::string text = WriteToText(configuration);
+    const char* inOrder[] = {
+        "<CMillToolConfigurationGenericData Version=\"1\">",
+        "<Material>4</Material>",
+        "<UseDefault>0</UseDefault>",
+        "<BoundaryDirection>0</BoundaryDirection>",
+        "<InteriorDirection>1</InteriorDirection>",
+        "<Style Type=\"EDGE\">",
+        "<CEndmillToolSettingsData Version=\"1\">",
+        "<UseFinish>0</UseFinish>",
+        "<Regular>",
+        "<CEndmillBaseSettingsData Version=\"1\">",
+        "<DOC>150.00</DOC>",
+        "<WOC>10.00</WOC>",
+        "<SpindleRPM>10000</SpindleRPM>",
+        "<FeedRate>15.0000</FeedRate>",
+        "<PlungeRate>5.0000</PlungeRate>",
+        "<Finish>",
+        "<Style Type=\"SLOT\">",
+        "<DOC>30.00</DOC>",
+        "<Style Type=\"SCRATCH\">",
+        "<CDragToolSettingsData Version=\"1\">",
+        "<Depth>0.2000</Depth>",
+        "<FeedRate>30.0000</FeedRate>",
+        "<PlungeRate>5.0000</PlungeRate>",
+        "<Passes>1</Passes>",
+    };
+    std::size_t at = 0;
+    for (const char* fragment : inOrder) {
+        const std::size_t found = text.find(fragment, at);
+        ASSERT_NE(found, std::string::npos) << fragment << "\n" << text;
+        at = found;
+    }
+}
+
+TEST(ToolMaterialSettingsXml, RoundTripLosesNothing)
+{
+    CConfig configuration;
+    configuration.SetMaterial(103);
+    configuration.SetUseDefault(false);
+    configuration.SetBoundaryDirection(TOOL_CONSTANTS::EITHER);
+    configuration.SetInteriorDirection(TOOL_CONSTANTS::CONVENTIONAL);
+    // Both styles use finish: an unused finish set reads back as a copy of the regular one.
+    configuration.SetUseFinish(true, SLOT);
+    configuration.SetUseFinish(true, EDGE);
+    configuration.SetDOC(33.333333, SLOT, false);
+    configuration.SetWOC(12.5, EDGE, true);
+    configuration.SetSpindleRPM(18000, SLOT, true);
+    configuration.SetFeedRate(1.0 / 3.0, EDGE, true);
+    configuration.SetPlungeRate(2.125, SLOT, false);
+    configuration.SetDragDepth(0.015625);
+    configuration.SetDragPasses(3);
+    CConfig read;
+    const CResultWMessages result = ReadFrom(WriteToText(configuration), read);
+    EXPECT_EQ(result.GetState(), CResult::OK);
+    EXPECT_FALSE(result.HasMessages());
+    EXPECT_EQ(read, configuration);
+}
+
+TEST(ToolMaterialSettingsXml, UnusedFinishFollowsTheRegularSet)
+{
+    CConfig read;
+    const CResultWMessages result =
+        ReadFrom(ConfigText(EdgeStyle("EDGE", "0", "20.0000", "99.0000")), read);
+    EXPECT_EQ(result.GetState(), CResult::OK);
+    EXPECT_EQ(read.GetEdgeSettings().finish, read.GetEdgeSettings().regular);
+    EXPECT_EQ(read.GetFeedRate(EDGE, true), 20.0);
+    EXPECT_EQ(read.GetMaterial(), 3);
+    EXPECT_FALSE(read.GetUseDefault());
+    EXPECT_EQ(read.GetBoundaryDirection(), TOOL_CONSTANTS::CONVENTIONAL);
+    EXPECT_EQ(read.GetInteriorDirection(), TOOL_CONSTANTS::EITHER);
+
+    ASSERT_TRUE(
+        ReadFrom(ConfigText(EdgeStyle("SLOT", "1", "20.0000", "99.0000")), read).Succeeded());
+    EXPECT_EQ(read.GetFeedRate(SLOT, false), 99.0);
+}
+
+TEST(ToolMaterialSettingsXml, UnknownStyleTypesAreReportedAndChangeNothing)
+{
+    CConfig read;
+    const CResultWMessages result =
+        ReadFrom(ConfigText(EdgeStyle("edge", "0", "20.0000", "20.0000")), read);
+    EXPECT_TRUE(result.Failed());
+    EXPECT_EQ(result.GetErrors(),
+              std::vector<std::string>{"Missing tag: CMillToolConfigurationGenericData Style"});
+    EXPECT_EQ(read.GetEdgeSettings(), CConfig().GetEdgeSettings());
+    // The header was still read.
+    EXPECT_EQ(read.GetMaterial(), 3);
+}
+
+TEST(ToolMaterialSettingsXml, MissingElementsAreNamedAndTheirValuesKept)
+{
+    CConfig read;
+    read.SetBoundaryDirection(TOOL_CONSTANTS::EITHER);
+    const CResultWMessages result =
+        ReadFrom(ConfigText({}, "<Material>8</Material><UseDefault>0</UseDefault>"), read);
+    EXPECT_EQ(result.GetErrors(),
+              (std::vector<std::string>{
+                  "Missing tag: CMillToolConfigurationGenericData BoundaryDirection",
+                  "Missing tag: CMillToolConfigurationGenericData InteriorDirection"}));
+    EXPECT_EQ(read.GetMaterial(), 8);
+    EXPECT_EQ(read.GetBoundaryDirection(), TOOL_CONSTANTS::EITHER);
+
+    CConfig none;
+    EXPECT_EQ(ReadFrom("<ConfigByMaterial/>", none).GetErrors(),
+              std::vector<std::string>{"Missing tag: CMillToolConfigurationGenericData"});
+    EXPECT_EQ(none, CConfig());
+
+    // A base set without its feed rate: an error without text, the other values read.
+    CConfig partial;
+    const std::string style =
+        "<Style Type=\"SLOT\"><CEndmillToolSettingsData><UseFinish>0</UseFinish><Regular>"
+        "<CEndmillBaseSettingsData><DOC>40</DOC><WOC>50</WOC><SpindleRPM>9000</SpindleRPM>"
+        "<PlungeRate>4</PlungeRate></CEndmillBaseSettingsData></Regular><Finish>" +
+        BaseSettings("1", "1") + "</Finish></CEndmillToolSettingsData></Style>";
+    const CResultWMessages partialResult = ReadFrom(ConfigText(style), partial);
+    EXPECT_TRUE(partialResult.Failed());
+    EXPECT_FALSE(partialResult.HasMessages());
+    EXPECT_EQ(partial.GetDOC(SLOT, true), 40.0);
+    EXPECT_EQ(partial.GetSpindleRPM(SLOT, true), 9000);
+    EXPECT_EQ(partial.GetFeedRate(SLOT, true), 15.0);
+}
+
+TEST(ToolMaterialSettingsXml, HostileValuesAreReplacedWithAWarning)
+{
+    const std::string styles =
+        EdgeStyle("EDGE", "1", "-5", "1e308") +
+        "<Style Type=\"SCRATCH\"><CDragToolSettingsData><Depth>-1</Depth><FeedRate>3</FeedRate>"
+        "<PlungeRate>1</PlungeRate><Passes>2147483647</Passes></CDragToolSettingsData></Style>";
+    CConfig read;
+    const CResultWMessages result =
+        ReadFrom(ConfigText(styles, "<Material>1</Material><UseDefault>0</UseDefault>"
+                                    "<BoundaryDirection>9</BoundaryDirection>"
+                                    "<InteriorDirection>-3</InteriorDirection>"),
+                 read);
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.GetState(), CResult::Warning);
+    EXPECT_EQ(read.GetFeedRate(EDGE, true), 0.0);
+    EXPECT_EQ(read.GetFeedRate(EDGE, false), 1e308);
+    EXPECT_EQ(read.GetDragDepth(), 0.0);
+    EXPECT_EQ(read.GetDragPasses(), CConfig::MAX_DRAG_PASSES);
+    EXPECT_EQ(read.GetBoundaryDirection(), TOOL_CONSTANTS::CLIMB);
+    EXPECT_EQ(read.GetInteriorDirection(), TOOL_CONSTANTS::CLIMB);
+    const std::vector<std::string> warnings = {
+        "Invalid value: CMillToolConfigurationGenericData BoundaryDirection",
+        "Invalid value: CMillToolConfigurationGenericData InteriorDirection",
+        "Invalid value: CEndmillBaseSettingsData FeedRate",
+        "Invalid value: CDragToolSettingsData Depth",
+        "Invalid value: CDragToolSettingsData Passes"};
+    EXPECT_EQ(result.GetWarnings(), warnings);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tool clipboard
+
+TEST(ToolClipboard, CopyGivesTheConfigurationUnderClipBoardEndingInAZeroByte)
+{
+    CConfig configuration;
+    configuration.SetMaterial(12);
+    const std::string data = configuration.CopyToClipboardData();
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(data.back(), '\0');
+    EXPECT_EQ(data.find('\0'), data.size() - 1);
+    EXPECT_EQ(data.rfind("<ClipBoard>", 0), 0u) << "no declaration before the root";
+    EXPECT_NE(data.find("<CMillToolConfigurationGenericData Version=\"1\">"), std::string::npos);
+    EXPECT_STREQ(CConfig::CLIPBOARD_FORMAT, "MirvexClipboardFormatIndentifierTool");
+}
+
+TEST(ToolClipboard, PasteCarriesEveryValueIncludingTheMaterial)
+{
+    CConfig source;
+    source.SetMaterial(12);
+    source.SetUseDefault(false);
+    source.SetUseFinish(true, SLOT);
+    source.SetFeedRate(42.5, SLOT, true);
+    source.SetDragPasses(4);
+    CConfig target;
+    target.SetMaterial(3);
+    ASSERT_TRUE(target.PasteFromClipboardData(source.CopyToClipboardData()));
+    EXPECT_EQ(target, source);
+    EXPECT_EQ(target.GetMaterial(), 12);
+
+    // Data without its zero byte is read up to its own end.
+    std::string unterminated = source.CopyToClipboardData();
+    unterminated.pop_back();
+    CConfig other;
+    EXPECT_TRUE(other.PasteFromClipboardData(unterminated));
+    EXPECT_EQ(other, source);
+}
+
+TEST(ToolClipboard, RejectsDamagedDataAndLeavesTheConfigurationAlone)
+{
+    CConfig source;
+    source.SetMaterial(12);
+    const std::string good = source.CopyToClipboardData();
+    const std::string cases[] = {
+        "",
+        std::string("<ClipBoard", 10),
+        std::string("\0<ClipBoard><x/></ClipBoard>", 28),
+        "<Other>" + good.substr(11, good.size() - 11 - 14) + "</Other>",
+        "<ClipBoard><CMillToolConfigurationGenericData>",
+        "<ClipBoard><CMillToolConfigurationGenericData><Material>5</Material>"
+        "</CMillToolConfigurationGenericData></ClipBoard>",
+        good.substr(0, 40) + std::string(1, '\0') + good.substr(40),
+    };
+    for (const std::string& data : cases) {
+        SCOPED_TRACE(data);
+        CConfig target;
+        target.SetMaterial(3);
+        target.SetFeedRate(7.0, EDGE, true);
+        const CConfig before = target;
+        EXPECT_FALSE(target.PasteFromClipboardData(data));
+        EXPECT_EQ(target, before);
+    }
+}
