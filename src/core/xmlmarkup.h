@@ -50,6 +50,8 @@ enum class CXmlNumberStatus
     Unreadable,  // a number the type cannot hold or that is not finite ("1e400", "nan", "inf")
 };
 
+// A double that is not finite gives "nan", "inf" or "-inf", which no reader takes back;
+// AddElement refuses such values.
 [[nodiscard]] std::string FormatXmlDouble(double value);
 [[nodiscard]] std::string FormatXmlInt(int value);
 [[nodiscard]] std::string FormatXmlULong(std::uint32_t value);
@@ -57,7 +59,8 @@ enum class CXmlNumberStatus
 // Each parser skips leading white space, reads an optional sign and the longest valid prefix.
 // value gets the number, 0 for NoNumber, and for Unreadable the plain readers' fallback:
 // 0.0 for a double, the nearest int limit for an int, 0xFFFFFFFF for an unsigned value that
-// does not fit. An unsigned text with a minus sign is negated modulo 2^32 ("-1" is 0xFFFFFFFF).
+// does not fit. A decimal too small for a double ("1e-400") reads as zero of its sign. An
+// unsigned text with a minus sign is negated modulo 2^32 ("-1" is 0xFFFFFFFF).
 [[nodiscard]] CXmlNumberStatus ParseXmlDouble(std::string_view text, double& value);
 [[nodiscard]] CXmlNumberStatus ParseXmlInt(std::string_view text, int& value);
 [[nodiscard]] CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value);

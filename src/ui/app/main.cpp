@@ -1,3 +1,4 @@
+#include "geometry/registergeometry.h"
 #include "ui/app/mainwindow.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ostrand"));
     QApplication::setApplicationName(QStringLiteral("Mirvex"));
+
+    RegisterGeometryClasses();
 
     CMainWindow window;
     window.show();
