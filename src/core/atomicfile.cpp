@@ -21,7 +21,10 @@ constexpr std::size_t kCopyBufferSize = 64 * 1024;
 
 std::string Quoted(const fs::path& path)
 {
-    return "\"" + path.string() + "\"";
+    std::string quoted(1, '"');
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
 }
 
 std::string ErrorText(int error)
@@ -53,13 +56,20 @@ fs::path ResolveTarget(const fs::path& path)
 
 // A name for the temporary file beside the target that no one else is likely to draw: the
 // process, a counter and a random number.
+// Names are built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string
+// at -O3.
 fs::path TemporaryPath(const fs::path& target)
 {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 generator{std::random_device{}()};
-    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                       "-" + std::to_string(counter.fetch_add(1)) + "-" +
-                       std::to_string(generator());
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += ".tmp-";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
+    name += '-';
+    name += std::to_string(generator());
     return target.parent_path() / name;
 }
 
