@@ -1,0 +1,175 @@
+#include "geometry/point2darray.h"
+
+#include "geometry/math/matrix3dslow.h"
+#include "geometry/transforms.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <span>
+#include <utility>
+
+namespace {
+
+// Scaled values must stay below 2^62 in magnitude: as doubles that bound lies just above the
+// clipper's hiRange (2^62 − 1), and every double below it truncates to an integer within range.
+constexpr double kClipperLimit = 4611686018427387904.0;
+static_assert(static_cast<ClipperLib::cInt>(kClipperLimit - 512.0) <= ClipperLib::hiRange);
+
+// 10^decimals; the power of an integer exponent is exact up to 10^22.
+double PowerOfTen(int decimals)
+{
+    return std::pow(10.0, static_cast<double>(decimals));
+}
+
+[[maybe_unused]] bool IsValidDecimals(int decimals)
+{
+    return decimals >= 1 && decimals <= 15;
+}
+
+// v·scale rounded to the nearest integer, halves away from zero: a positive value adds one half
+// and truncates, any other subtracts one half and truncates. False when the value is not finite
+// or leaves the clipper's range.
+bool ToClipperCoordinate(double v, double scale, ClipperLib::cInt& out)
+{
+    const double scaled = v * scale;
+    const double rounded = scaled > 0.0 ? std::trunc(scaled + 0.5) : std::trunc(scaled - 0.5);
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= kClipperLimit) return false;
+    out = static_cast<ClipperLib::cInt>(rounded);
+    return true;
+}
+
+// Truncation toward zero of v·scale, in grid units.
+double ToGrid(double v, double scale)
+{
+    const double scaled = v * scale;
+    return v > 0.0 ? std::floor(scaled) : std::ceil(scaled);
+}
+
+}  // namespace
+
+bool CDPoint2DArray::ToClipperPolygon(std::vector<ClipperLib::IntPoint>& out, bool dropRepeats,
+                                      bool dropClosingPoint, int decimals) const
+{
+    out.clear();
+    if (empty()) return true;
+    const double scale = PowerOfTen(decimals);
+    out.reserve(size());
+    for (const CDPoint2D& p : *this) {
+        ClipperLib::IntPoint q;
+        if (!ToClipperCoordinate(p.x, scale, q.X) || !ToClipperCoordinate(p.y, scale, q.Y)) {
+            out.clear();
+            return false;
+        }
+        if (dropRepeats && !out.empty() && out.back() == q) continue;
+        out.push_back(q);
+    }
+    if (dropClosingPoint && out.size() > 1 && out.back() == out.front()) out.pop_back();
+    return true;
+}
+
+void CDPoint2DArray::FromClipperPolygon(const std::vector<ClipperLib::IntPoint>& poly, int decimals)
+{
+    assert(IsValidDecimals(decimals) && "decimals must be 1 to 15");
+    const double factor = 1.0 / PowerOfTen(decimals);
+    resize(poly.size());
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        (*this)[i].Set(static_cast<double>(poly[i].X) * factor,
+                       static_cast<double>(poly[i].Y) * factor);
+    }
+}
+
+void CDPoint2DArray::ScaleUp(bool dropRepeats, bool dropClosingPoint, int decimals)
+{
+    if (empty()) return;
+    assert(IsValidDecimals(decimals) && "decimals must be 1 to 15");
+#ifndef NDEBUG
+    {
+        const auto [minX, maxX] = std::minmax_element(
+            begin(), end(), [](const CDPoint2D& a, const CDPoint2D& b) { return a.x < b.x; });
+        const auto [minY, maxY] = std::minmax_element(
+            begin(), end(), [](const CDPoint2D& a, const CDPoint2D& b) { return a.y < b.y; });
+        assert(maxX->x - minX->x < 10000.0 && maxY->y - minY->y < 10000.0 &&
+               "grid snapping expects bounds under 10000");
+    }
+#endif
+    const double scale = PowerOfTen(decimals);
+    // Grid units: points closer than a tenth of a grid step are the same grid point.
+    constexpr double kSameGridPoint = 0.1;
+    if (dropRepeats) {
+        const CDPoint2DArray source(std::move(*this));
+        clear();
+        reserve(source.size());
+        for (const CDPoint2D& p : source) {
+            const CDPoint2D scaled(ToGrid(p.x, scale), ToGrid(p.y, scale));
+            if (!empty() && scaled.IsNear(back(), kSameGridPoint)) continue;
+            push_back(scaled);
+        }
+    } else {
+        for (CDPoint2D& p : *this)
+            p.Set(ToGrid(p.x, scale), ToGrid(p.y, scale));
+    }
+    if (dropClosingPoint && size() > 1 && back().IsNear(front(), kSameGridPoint)) pop_back();
+}
+
+void CDPoint2DArray::ScaleDown(int decimals)
+{
+    assert(IsValidDecimals(decimals) && "decimals must be 1 to 15");
+    const double factor = 1.0 / PowerOfTen(decimals);
+    for (CDPoint2D& p : *this)
+        p *= factor;
+}
+
+void CDPoint2DArray::RemoveClosePoints(double tolerance, bool closed)
+{
+    if (empty()) return;
+    const double toleranceSquared = tolerance * tolerance;
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < size(); ++i) {
+        if ((*this)[i].GetDistanceSquared((*this)[kept - 1]) > toleranceSquared)
+            (*this)[kept++] = (*this)[i];
+    }
+    resize(kept);
+    if (closed && size() > 1 && back().GetDistanceSquared(front()) <= toleranceSquared) pop_back();
+}
+
+CDPoint2DArray& CDPoint2DArray::Reverse()
+{
+    std::reverse(begin(), end());
+    return *this;
+}
+
+void CDPoint2DArray::Translate(const CDDelta2D& delta)
+{
+    for (CDPoint2D& p : *this)
+        p.Translate(delta);
+}
+
+void CDPoint2DArray::Transform(const CMatrix3DSlow& m)
+{
+    m.TransformPoints(std::span<CDPoint2D>(data(), size()));
+}
+
+void CADPoint2DPointers::Transform(const CMatrix3DSlow& m)
+{
+    if (empty()) return;
+    m.TransformPointers(std::span<CDPoint2D* const>(data(), size()));
+}
+
+int GetSequenceWinding(const CDPoint2DArray& points)
+{
+    const std::size_t n = points.size();
+    if (n <= 2) return 2;
+    // Twice the signed area: the sum of x(i)·(y(i+1) − y(i−1)), indices taken cyclically.
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CDPoint2D& previous = points[(i + n - 1) % n];
+        const CDPoint2D& next = points[(i + 1) % n];
+        sum += points[i].x * (next.y - previous.y);
+    }
+    if (sum > 0.0) return 1;
+    if (sum < 0.0) return 0;
+    return 2;
+}

@@ -1,0 +1,110 @@
+// Point arrays: CDPoint2DArray, the vertex list of every polyline and polygon, and
+// CADPoint2DPointers, an array of pointers to points that somebody else owns.
+//
+// Contract:
+// - Coordinates are doubles in the part's length unit, y up. A closed polygon is normally stored
+//   without repeating its first point at the end; each operation says how it treats a closing
+//   duplicate. "Within t" is CDPoint2D::IsNear: squared distance at most t².
+// - Integer polygons for the clipper (ClipperLib::Path, 64-bit coordinates): each coordinate
+//   times 10^decimals, halves rounded away from zero; back by multiplying with 10^-decimals.
+//   CLIPPER_DECIMALS (6) is the scale the system uses. A coordinate that is not finite, or whose
+//   scaled value lies outside the clipper's range (±ClipperLib::hiRange), makes the conversion
+//   fail, so such a value never reaches the clipper (which would throw).
+// - Grid snapping is two steps: ScaleUp (to grid units, truncated toward zero) and ScaleDown.
+// - decimals must be 1 to 15 for FromClipperPolygon, ScaleUp and ScaleDown (programming error
+//   otherwise; the computation still runs with the value given).
+// Arrays are values used by one thread at a time; no operation keeps state between calls.
+#pragma once
+
+#include "core/arrayex.h"
+#include "geometry/point2d.h"
+
+#include <atomic>
+#include <vector>
+
+namespace ClipperLib {
+struct IntPoint;
+}
+class CDDelta2D;
+class CMatrix3DSlow;
+
+class CDPoint2DArray : public CArrayEx<CDPoint2D>
+{
+  public:
+    // The number of decimals of the integer polygons handed to the clipper: one micro-unit.
+    static constexpr int CLIPPER_DECIMALS = 6;
+
+    using CArrayEx<CDPoint2D>::CArrayEx;
+    CDPoint2DArray() = default;
+    // A copy of any vector of points.
+    explicit CDPoint2DArray(const std::vector<CDPoint2D>& points)
+        : CArrayEx<CDPoint2D>(points.begin(), points.end())
+    {}
+
+    // --- clipper conversion -------------------------------------------------------------------
+    // The integer polygon of the points (the array is not changed); out is cleared first and
+    // stays empty for an empty array. With dropRepeats a point is left out when its integer
+    // coordinates equal those of the last point put out; with dropClosingPoint a last integer
+    // point equal to the first is removed (when more than one was put out). False, with out
+    // empty, when a coordinate is not finite or its scaled value lies outside the clipper's
+    // range.
+    [[nodiscard]] bool ToClipperPolygon(std::vector<ClipperLib::IntPoint>& out, bool dropRepeats,
+                                        bool dropClosingPoint, int decimals) const;
+    // Replaces the points by those of poly times 10^-decimals.
+    void FromClipperPolygon(const std::vector<ClipperLib::IntPoint>& poly, int decimals);
+
+    // --- grid snapping ------------------------------------------------------------------------
+    // Coordinates times 10^decimals, truncated toward zero, kept as doubles in grid units. With
+    // dropRepeats a scaled point within 0.1 of the last kept one is dropped; with
+    // dropClosingPoint a last point within 0.1 of the first is dropped (when more than one
+    // remains). The bounds of the array are expected to be under 10000 wide and high.
+    void ScaleUp(bool dropRepeats, bool dropClosingPoint, int decimals);
+    // Coordinates times 10^-decimals.
+    void ScaleDown(int decimals);
+
+    // --- clean-up and placement ---------------------------------------------------------------
+    // Keeps the first point and then each point farther than tolerance from the last kept one;
+    // with closed and more than one point kept, drops the last point when it lies within
+    // tolerance of the first.
+    void RemoveClosePoints(double tolerance, bool closed);
+    // Reverses the order in place.
+    CDPoint2DArray& Reverse();
+    void Translate(const CDDelta2D& delta);
+    // Every point through m (in place, order kept).
+    void Transform(const CMatrix3DSlow& m);
+
+    // --- offsets and the simple split (contract in geometry/polylineoffset.h) -----------------
+    // The raw offset ring of this closed polygon, round joins at outer corners, possibly
+    // crossing itself; orientation 1 counter-clockwise, 0 clockwise, 2 computed.
+    bool OffsetRaw(CDPoint2DArray& out, double distance, bool left, double tolerance,
+                   int orientation, const std::atomic<int>* cancel = nullptr) const;
+    // The offset of this simple closed polygon with its loops removed; true when out holds a
+    // ring.
+    bool OffsetPolygon(std::vector<CDPoint2DArray>& out, double distance, bool left,
+                       double tolerance, const std::atomic<int>* cancel = nullptr) const;
+    // The one-sided offset of this open polyline as an open chain, with the loops that separate
+    // from it as closed contours.
+    bool OffsetPolyline(CDPoint2DArray& out, std::vector<CDPoint2DArray>& sameContours,
+                        std::vector<CDPoint2DArray>& otherContours, double distance, bool right,
+                        double tolerance) const;
+    // This closed polygon as simple polygons; true only when it had to be split into several.
+    bool SplitIntoSimplePolygons(std::vector<CDPoint2DArray>& out, bool forceOrientation,
+                                 int orientation) const;
+};
+
+// Pointers to points owned elsewhere; the points must outlive every call that reads them. The
+// array never owns what it points to.
+class CADPoint2DPointers : public std::vector<CDPoint2D*>
+{
+  public:
+    using std::vector<CDPoint2D*>::vector;
+
+    // Moves the pointed-to points through m in place, in one batch; a null pointer is a
+    // programming error and is skipped.
+    void Transform(const CMatrix3DSlow& m);
+};
+
+// The orientation of the points taken as a closed polygon, by the sign of the shoelace sum (no
+// tolerance): 1 counter-clockwise (positive area), 0 clockwise, 2 for fewer than 3 points or a
+// zero area.
+[[nodiscard]] int GetSequenceWinding(const CDPoint2DArray& points);
