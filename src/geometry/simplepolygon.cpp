@@ -1,0 +1,263 @@
+#include "geometry/simplepolygon.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// xy order: 1 when a is the greater, -1 when the smaller, 0 when equal.
+int CompareXY(const CDPoint2D& a, const CDPoint2D& b)
+{
+    if (a.x > b.x) return 1;
+    if (a.x < b.x) return -1;
+    if (a.y > b.y) return 1;
+    if (a.y < b.y) return -1;
+    return 0;
+}
+
+bool IsFinite(const CDPoint2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------
+// IsSimplePolygon
+
+bool IsSimplePolygon(const CDPoint2DArray& ring)
+{
+    // A coordinate that is not a number has no place in the xy order the sweep sorts by.
+    if (!std::all_of(ring.begin(), ring.end(), IsFinite)) return false;
+    if (ring.size() <= 3) return true;
+
+    CDPoint2DArray cleaned(ring);
+    cleaned.RemoveClosePoints(SIMPLE_POLYGON_MERGE_TOLERANCE, true);
+    if (cleaned.size() <= 3) return true;
+
+    CEventQueue queue(cleaned);
+    CSweepLine sweep(cleaned);
+    const CDPoint2D* previousVertex = nullptr;
+    while (const CEventQueue::CEvent* event = queue.Next()) {
+        if (event->vertex != previousVertex) {
+            // Events at one place are consecutive. Two ring points there mean that the edges at
+            // one meet the edges at the other, none of them adjacent (neighbouring points are
+            // never equal after merging).
+            if (previousVertex != nullptr && *previousVertex == *event->vertex) return false;
+            // A vertex on another edge: the touch is found here, where the edges through the
+            // point are still in their order, instead of hoping that the right pair become
+            // neighbours (a spike along an edge can sit between them).
+            if (sweep.IsOnOtherEdge(*event->vertex)) return false;
+            previousVertex = event->vertex;
+        }
+
+        if (event->endType == CEventQueue::LEFT_END) {
+            const CSweepLine::CSLseg* segment = sweep.Add(*event);
+            if (sweep.Intersect(segment, segment->above) ||
+                sweep.Intersect(segment, segment->below))
+                return false;
+        } else {
+            CSweepLine::CSLseg* segment = sweep.Find(*event);
+            assert(segment != nullptr && "right end of an edge that was never added");
+            if (segment == nullptr) continue;
+            if (sweep.Intersect(segment->above, segment->below)) return false;
+            sweep.Remove(segment);
+        }
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// CEventQueue
+
+CEventQueue::CEventQueue(const CDPoint2DArray& ring)
+{
+    const int n = static_cast<int>(ring.size());
+    assert(n > 2 && "the sweep needs a ring of more than 2 points");
+    assert((n == 0 || !ring.back().IsNear(ring.front(), SIMPLE_POLYGON_MERGE_TOLERANCE)) &&
+           "the ring must not repeat its first point at the end");
+
+    m_events.reserve(2 * ring.size());
+    for (int i = 0; i < n; ++i) {
+        const CDPoint2D* a = &ring[static_cast<std::size_t>(i)];
+        const CDPoint2D* b = &ring[static_cast<std::size_t>((i + 1) % n)];
+        const bool aIsLeft = CompareXY(*a, *b) < 0;
+        m_events.push_back({i, aIsLeft ? LEFT_END : RIGHT_END, a});
+        m_events.push_back({i, aIsLeft ? RIGHT_END : LEFT_END, b});
+    }
+    // Left ends before right ends at one point, so that an edge starting where another ends is
+    // placed while the other is still there to be compared with. The edge number only makes the
+    // order reproducible.
+    std::sort(m_events.begin(), m_events.end(), [](const CEvent& a, const CEvent& b) {
+        const int order = CompareXY(*a.vertex, *b.vertex);
+        if (order != 0) return order < 0;
+        if (a.endType != b.endType) return a.endType < b.endType;
+        return a.edge < b.edge;
+    });
+}
+
+const CEventQueue::CEvent* CEventQueue::Next()
+{
+    if (m_next >= m_events.size()) return nullptr;
+    return &m_events[m_next++];
+}
+
+// ------------------------------------------------------------------------------------------------
+// CSweepLine
+
+CSweepLine::CSweepLine(const CDPoint2DArray& ring)
+    : m_pointCount(static_cast<int>(ring.size())),
+      m_ring(ring)
+{
+    m_edges.SetUniqueKeys(true);
+    m_order.SetUniqueKeys(true);
+}
+
+int CSweepLine::CompareVertical(const CSLseg& s, const CSLseg& t)
+{
+    // t runs from its left end to its right end (upwards when vertical), so "left of t" is
+    // "above t". An active vertical t always has s's left end on its line: a vertical edge
+    // stands at its lower end's height and is steeper than any other edge through that point,
+    // as if the sweep line leaned an infinitesimal amount.
+    const int side = s.leftEnd->IsLeft(*t.leftEnd, *t.rightEnd);
+    if (side != 0) return side;
+    const int turn = s.rightEnd->IsLeft(*t.leftEnd, *t.rightEnd);
+    if (turn != 0) return turn;
+    // On one line through p: overlapping, or one edge going straight on from the other. Either
+    // order is true to the geometry; the edge numbers make it a strict one.
+    if (s.edge != t.edge) return s.edge > t.edge ? 1 : -1;
+    return 0;
+}
+
+int CSweepLine::CVerticalOrder::operator()(const CSLseg* t, const CSLseg* s) const
+{
+    const int order = CompareVertical(*s, *t);
+    assert(order != 0 && "a segment compared with itself");
+    return -order;
+}
+
+CSweepLine::CSLseg* CSweepLine::Add(const CEventQueue::CEvent& event)
+{
+    assert(event.edge >= 0 && event.edge < m_pointCount && "edge number outside the ring");
+    if (event.edge < 0 || event.edge >= m_pointCount) return nullptr;
+    const CEdgeTree::CNode* present = m_edges.Find(CTreeEdge{event.edge});
+    assert(present == m_edges.GetSentinel() && "edge added twice");
+    if (present != m_edges.GetSentinel()) return present->value.get();
+
+    auto owned = std::make_unique<CSLseg>();
+    CSLseg* segment = owned.get();
+    segment->edge = event.edge;
+    const CDPoint2D* a = &m_ring[static_cast<std::size_t>(event.edge)];
+    const CDPoint2D* b = &m_ring[static_cast<std::size_t>((event.edge + 1) % m_pointCount)];
+    // Equal ends keep point (i + 1) mod n as the left end.
+    const bool aIsLeft = CompareXY(*a, *b) < 0;
+    segment->leftEnd = aIsLeft ? a : b;
+    segment->rightEnd = aIsLeft ? b : a;
+    CEdgeTree::SetValue(m_edges.Insert(CTreeEdge{event.edge}), std::move(owned));
+
+    // The order tree finds the place in log n; the above and below links then follow from the
+    // segment that comes next above it.
+    COrderTree::CNode* node = m_order.Insert(segment);
+    assert(node->key == segment && "two segments in one place of the vertical order");
+    segment->orderNode = node;
+    const COrderTree::CNode* next = m_order.Successor(node);
+    CSLseg* above = next != m_order.GetSentinel() ? next->key : nullptr;
+    CSLseg* below = above != nullptr ? above->below : m_pTop;
+    segment->above = above;
+    segment->below = below;
+    if (above != nullptr)
+        above->below = segment;
+    else
+        m_pTop = segment;
+    if (below != nullptr) below->above = segment;
+    return segment;
+}
+
+CSweepLine::CSLseg* CSweepLine::Find(const CEventQueue::CEvent& event) const
+{
+    const CEdgeTree::CNode* node = m_edges.Find(CTreeEdge{event.edge});
+    return node != m_edges.GetSentinel() ? node->value.get() : nullptr;
+}
+
+void CSweepLine::Remove(CSLseg* segment)
+{
+    assert(segment != nullptr && "removing no segment");
+    if (segment == nullptr) return;
+    if (segment->above != nullptr) segment->above->below = segment->below;
+    if (segment->below != nullptr) segment->below->above = segment->above;
+    if (m_pTop == segment) m_pTop = segment->below;
+
+    // Removing a tree node with two children moves its successor's segment into that node.
+    COrderTree::CNode* node = segment->orderNode;
+    CSLseg* moved = nullptr;
+    if (node->left != m_order.GetSentinel() && node->right != m_order.GetSentinel())
+        moved = m_order.Successor(node)->key;
+    m_order.Remove(node);
+    if (moved != nullptr) moved->orderNode = node;
+
+    CEdgeTree::CNode* edgeNode = m_edges.Find(CTreeEdge{segment->edge});
+    assert(edgeNode != m_edges.GetSentinel() && "segment without its edge entry");
+    if (edgeNode != m_edges.GetSentinel()) m_edges.Remove(edgeNode);
+}
+
+bool CSweepLine::IsOnOtherEdge(const CDPoint2D& vertex) const
+{
+    // Ordered pointer comparison, defined also for a point from elsewhere.
+    const std::less<const CDPoint2D*> before;
+    const bool inRing = !m_ring.empty() && !before(&vertex, m_ring.data()) &&
+                        before(&vertex, m_ring.data() + m_ring.size());
+    assert(inRing && "the vertex must be a point of the ring");
+    if (!inRing) return false;
+    const int index = static_cast<int>(&vertex - m_ring.data());
+    const auto passesThrough = [&vertex](const CSLseg* segment) {
+        return vertex.IsLeft(*segment->leftEnd, *segment->rightEnd) == 0;
+    };
+    const auto isOther = [index, this](const CSLseg* segment) {
+        return segment->edge != index && (segment->edge + 1) % m_pointCount != index;
+    };
+
+    // Every segment on the sweep line spans the vertex's x, so one whose line holds the vertex
+    // holds it between its ends. Such segments sit together in the vertical order, and the
+    // descent by the vertex's side meets one of them when there are any.
+    const CSLseg* hit = nullptr;
+    for (const COrderTree::CNode* node = m_order.GetRoot(); node != m_order.GetSentinel();) {
+        const int side = vertex.IsLeft(*node->key->leftEnd, *node->key->rightEnd);
+        if (side == 0) {
+            hit = node->key;
+            break;
+        }
+        node = side > 0 ? node->right : node->left;
+    }
+    if (hit == nullptr) return false;
+    // At most the vertex's own two edges share the run with another one.
+    for (const CSLseg* segment = hit; segment != nullptr && passesThrough(segment);
+         segment = segment->above)
+        if (isOther(segment)) return true;
+    for (const CSLseg* segment = hit->below; segment != nullptr && passesThrough(segment);
+         segment = segment->below)
+        if (isOther(segment)) return true;
+    return false;
+}
+
+bool CSweepLine::Intersect(const CSLseg* s1, const CSLseg* s2) const
+{
+    if (s1 == nullptr || s2 == nullptr || m_pointCount <= 0) return false;
+    // Edges that follow each other share a point by construction and never count.
+    if ((s1->edge + 1) % m_pointCount == s2->edge || (s2->edge + 1) % m_pointCount == s1->edge)
+        return false;
+    // Both ends strictly on one side of the other's line: they cannot meet.
+    const int a1 = s2->leftEnd->IsLeft(*s1->leftEnd, *s1->rightEnd);
+    const int a2 = s2->rightEnd->IsLeft(*s1->leftEnd, *s1->rightEnd);
+    if (a1 * a2 > 0) return false;
+    const int b1 = s1->leftEnd->IsLeft(*s2->leftEnd, *s2->rightEnd);
+    const int b2 = s1->rightEnd->IsLeft(*s2->leftEnd, *s2->rightEnd);
+    if (b1 * b2 > 0) return false;
+    // On one line they meet only where their spans along it overlap. (Two segments on the sweep
+    // line at one time always do, but the answer must hold for any pair.)
+    if (a1 == 0 && a2 == 0 && b1 == 0 && b2 == 0)
+        return CompareXY(*s1->leftEnd, *s2->rightEnd) <= 0 &&
+               CompareXY(*s2->leftEnd, *s1->rightEnd) <= 0;
+    return true;
+}

@@ -1,0 +1,435 @@
+#include "geometry/point2darray.h"
+#include "geometry/polygonwithholes.h"
+
+#include <gtest/gtest.h>
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+CDPoint2DArray Ring(std::vector<CDPoint2D> points)
+{
+    return CDPoint2DArray(points);
+}
+
+CDPoint2DArray Reversed(CDPoint2DArray ring)
+{
+    ring.Reverse();
+    return ring;
+}
+
+// The axis-aligned square from (x0, y0) with side size, counter-clockwise.
+CDPoint2DArray Square(double x0, double y0, double size)
+{
+    return Ring({{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}});
+}
+
+CDPolygonWithHoles Polygon(const CDPoint2DArray& outline, const std::vector<CDPoint2DArray>& holes)
+{
+    CDPolygonWithHoles polygon;
+    polygon.GetOuter().GetPoints() = outline;
+    for (const CDPoint2DArray& hole : holes)
+        polygon.AddHole().GetPoints() = hole;
+    return polygon;
+}
+
+// An L of two 1-wide arms: (0,0)-(2,0)-(2,1)-(1,1)-(1,2)-(0,2), all corners right angles.
+const CDPoint2DArray kLShape = Ring({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+
+// ---- construction and windings ------------------------------------------------------------
+
+TEST(PolygonWithHoles, StartsWithOneEmptyClosedFilledOutline)
+{
+    const CDPolygonWithHoles polygon;
+    ASSERT_EQ(polygon.GetSequences().size(), 1U);
+    EXPECT_EQ(polygon.GetHoleCount(), 0);
+    EXPECT_TRUE(polygon.GetOuter().GetPoints().empty());
+    EXPECT_TRUE(polygon.IsClosed());
+    EXPECT_TRUE(polygon.IsFilled());
+}
+
+TEST(PolygonWithHoles, AddAndRemoveHoles)
+{
+    CDPolygonWithHoles polygon = Polygon(Square(0, 0, 10), {});
+    CDPointSequence& hole = polygon.AddHole();
+    EXPECT_TRUE(hole.IsClosed());
+    EXPECT_TRUE(hole.IsFilled());
+    polygon.AddHole();
+    EXPECT_EQ(polygon.GetHoleCount(), 2);
+    EXPECT_EQ(&polygon.GetHole(1), &polygon.GetSequences()[2]);
+    polygon.RemoveHoles();
+    EXPECT_EQ(polygon.GetHoleCount(), 0);
+    EXPECT_EQ(polygon.GetOuter().GetPoints().size(), 4U);
+}
+
+TEST(PolygonWithHoles, WindingCodes)
+{
+    const struct
+    {
+        std::string name;
+        CDPoint2DArray ring;
+        int winding;
+    } cases[] = {
+        {"CounterClockwiseTriangle", Ring({{0, 0}, {1, 0}, {0, 1}}), 1},
+        {"ClockwiseTriangle", Ring({{0, 1}, {1, 0}, {0, 0}}), 0},
+        {"CollinearPoints", Ring({{0, 0}, {1, 1}, {2, 2}}), 2},
+        {"TwoPoints", Ring({{0, 0}, {1, 0}}), 2},
+        {"ClosingPointRepeated", Ring({{0, 0}, {1, 0}, {1, 1}, {0, 0}}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDPointSequence open;
+        open.Set(std::vector<CDPoint2D>(c.ring.begin(), c.ring.end()), false, false);
+        EXPECT_EQ(GetSequenceWinding(open), c.winding);
+        const CDPolygonWithHoles polygon = Polygon(c.ring, {c.ring});
+        EXPECT_EQ(polygon.GetOutlineWinding(), c.winding);
+        EXPECT_EQ(polygon.GetHoleWinding(0), c.winding);
+    }
+}
+
+TEST(PolygonWithHoles, SetWindingReversesOnlyWhenNeeded)
+{
+    CDPolygonWithHoles polygon = Polygon(Square(0, 0, 1), {});
+    const CDPoint2DArray before = polygon.GetOuter().GetPoints();
+    EXPECT_TRUE(polygon.SetOutlineWinding(1));
+    EXPECT_EQ(polygon.GetOuter().GetPoints(), before);
+    EXPECT_TRUE(polygon.SetOutlineWinding(0));
+    EXPECT_EQ(polygon.GetOuter().GetPoints(), Reversed(before));
+
+    CDPolygonWithHoles flat = Polygon(Ring({{0, 0}, {1, 1}, {2, 2}}), {});
+    EXPECT_FALSE(flat.SetOutlineWinding(0));
+    CDPolygonWithHoles small = Polygon(Ring({{0, 0}, {1, 1}}), {});
+    EXPECT_FALSE(small.SetOutlineWinding(0));
+}
+
+TEST(PolygonWithHoles, SetHoleWindingOnEveryHole)
+{
+    CDPolygonWithHoles none = Polygon(Square(0, 0, 10), {});
+    EXPECT_TRUE(none.SetHoleWinding(-1, 0));
+
+    // A degenerate hole fails the whole call, but the others are still turned.
+    CDPolygonWithHoles polygon =
+        Polygon(Square(0, 0, 10), {Square(1, 1, 2), Ring({{5, 5}, {6, 6}}), Square(5, 1, 2)});
+    EXPECT_FALSE(polygon.SetHoleWinding(-1, 0));
+    EXPECT_EQ(polygon.GetHoleWinding(0), 0);
+    EXPECT_EQ(polygon.GetHoleWinding(2), 0);
+
+    EXPECT_TRUE(polygon.SetHoleWinding(2, 1));
+    EXPECT_EQ(polygon.GetHoleWinding(2), 1);
+    EXPECT_EQ(polygon.GetHoleWinding(0), 0);
+}
+
+// ---- measures -------------------------------------------------------------------------------
+
+TEST(PolygonWithHoles, AreaWhateverTheOrientation)
+{
+    for (const bool outlineClockwise : {false, true}) {
+        for (const bool holeClockwise : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "outline cw " << outlineClockwise << ", hole cw " << holeClockwise);
+            const CDPoint2DArray outline = Square(0, 0, 10);
+            const CDPoint2DArray hole = Square(4, 4, 2);
+            const CDPolygonWithHoles polygon =
+                Polygon(outlineClockwise ? Reversed(outline) : outline,
+                        {holeClockwise ? Reversed(hole) : hole});
+            EXPECT_DOUBLE_EQ(polygon.GetArea(), 96.0);
+            EXPECT_DOUBLE_EQ(polygon.GetOutlineArea(), 100.0);
+        }
+    }
+}
+
+TEST(PolygonWithHoles, AreaNeverNegativeAndUnchangedByClosingPoint)
+{
+    EXPECT_EQ(Polygon(Square(0, 0, 1), {Square(-1, -1, 3)}).GetArea(), 0.0);
+    CDPoint2DArray closed = Square(0, 0, 3);
+    closed.push_back(closed.front());
+    EXPECT_DOUBLE_EQ(Polygon(closed, {}).GetArea(), 9.0);
+    EXPECT_EQ(CDPolygonWithHoles().GetArea(), 0.0);
+}
+
+TEST(PolygonWithHoles, UniformCornersByTheDotProduct)
+{
+    const struct
+    {
+        std::string name;
+        CDPoint2DArray outline;
+        bool uniform;
+    } cases[] = {
+        {"Square", Square(0, 0, 1), true},
+        {"NotchedRectangleOfRightAngles", kLShape, true},
+        {"AcuteTriangle", Ring({{0, 0}, {2, 0}, {1, 2}}), true},
+        {"ObtuseTriangle", Ring({{0, 0}, {4, 0}, {1, 1}}), false},
+        {"Dart", Ring({{0, 0}, {4, 2}, {0, 4}, {1, 2}}), false},
+        {"TwoPoints", Ring({{0, 0}, {1, 0}}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Polygon(c.outline, {}).HasUniformOutlineCorners(), c.uniform);
+    }
+}
+
+// ---- containment ----------------------------------------------------------------------------
+
+TEST(PolygonWithHoles, ContainsRing)
+{
+    const struct
+    {
+        std::string name;
+        CDPoint2DArray outline;
+        CDPoint2DArray ring;
+        bool contained;
+    } cases[] = {
+        {"SquareInSquare", Square(0, 0, 10), Square(2, 2, 3), true},
+        {"SquareInClockwiseSquare", Reversed(Square(0, 0, 10)), Square(2, 2, 3), true},
+        {"PointOutside", Square(0, 0, 10), Ring({{1, 1}, {11, 1}, {1, 2}}), false},
+        {"RingAroundOutline", Square(0, 0, 1), Square(-1, -1, 3), false},
+        {"InOneArmOfTheL", kLShape, Ring({{0.2, 0.2}, {1.8, 0.2}, {1.8, 0.8}, {0.2, 0.8}}), true},
+        // Every point lies in the L, but the edge from (1.8, 0.5) to (0.5, 1.8) crosses the notch.
+        {"AcrossTheNotchOfTheL", kLShape, Ring({{1.8, 0.5}, {0.5, 1.8}, {0.2, 0.2}}), false},
+        {"AcrossTheNotchOfADart", Ring({{0, 0}, {4, 2}, {0, 4}, {1, 2}}),
+         Ring({{0.5, 0.5}, {0.5, 3.5}, {2, 2}}), false},
+        {"InsideTheDart", Ring({{0, 0}, {4, 2}, {0, 4}, {1, 2}}),
+         Ring({{1.5, 1.8}, {3, 2}, {1.5, 2.2}}), true},
+        {"VertexOnTheOutline", kLShape, Ring({{0.5, 0.5}, {1, 1.5}, {0.5, 1.5}}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Polygon(c.outline, {}).Contains(c.ring), c.contained);
+    }
+}
+
+TEST(PolygonWithHoles, ContainsIgnoresHolesAndEmptyOutlineHoldsNothing)
+{
+    EXPECT_TRUE(Polygon(Square(0, 0, 10), {Square(1, 1, 8)}).Contains(Square(2, 2, 1)));
+    EXPECT_FALSE(CDPolygonWithHoles().Contains(Square(0, 0, 1)));
+}
+
+// A pentagram turns the same way at every corner but is not convex: its centre is outside by
+// the even-odd rule, and a ring across it must be refused.
+TEST(PolygonWithHoles, ContainsDoesNotTakeAStarForConvex)
+{
+    CDPoint2DArray star;
+    for (int i = 0; i < 5; ++i) {
+        const double angle = 1.5707963267948966 + 2.0 * 2.0 * 3.141592653589793 * i / 5.0;
+        star.emplace_back(10.0 * std::cos(angle), 10.0 * std::sin(angle));
+    }
+    // Two points in neighbouring tips, joined across the empty centre.
+    const CDPoint2DArray ring = Ring({{0, 8}, {-7, 2.6}, {-0.5, 7}});
+    const CDPolygonWithHoles polygon = Polygon(star, {});
+    ASSERT_FALSE(polygon.Contains(Ring({{0, 0}, {0.1, 0}, {0, 0.1}})));
+    EXPECT_FALSE(polygon.Contains(ring));
+}
+
+// ---- clipper conversion ---------------------------------------------------------------------
+
+TEST(PolygonWithHolesClipper, OutlineAndHolesInOrder)
+{
+    const CDPolygonWithHoles polygon =
+        Polygon(Ring({{0, 0}, {1, 0}, {1, 1}, {0, 0}}), {Square(0.5, 0.1, 0.1), Square(2, 2, 1)});
+    CClipperExPolygon out;
+    ASSERT_TRUE(polygon.ToClipper(out, true, true, 6));
+    const ClipperLib::Path outer{{0, 0}, {1000000, 0}, {1000000, 1000000}};
+    EXPECT_EQ(out.outer, outer);
+    ASSERT_EQ(out.holes.size(), 2U);
+    EXPECT_EQ(out.holes[0].size(), 4U);
+    EXPECT_EQ(out.holes[1][1], (ClipperLib::IntPoint{3000000, 2000000}));
+}
+
+TEST(PolygonWithHolesClipper, RoundTripWithinOneMicroUnit)
+{
+    CPolygonObjectsArray polygons;
+    polygons.push_back(Polygon(Ring({{0.1234567, -3.7654321}, {5.5555555, 0.0000015}, {1, 7.25}}),
+                               {Ring({{1.0000004, 0.5}, {1.5, 1.0000006}, {2.1, 0.7}})}));
+    CClipperExPolygons integers;
+    ASSERT_TRUE(polygons.ToClipper(integers, true, true, 6));
+    CPolygonObjectsArray back;
+    back.FromClipper(integers, true, true, 6);
+    ASSERT_EQ(back.size(), 1U);
+    ASSERT_EQ(back[0].GetHoleCount(), 1);
+    for (int n = 0; n < 2; ++n) {
+        const CDPoint2DArray& a =
+            polygons[0].GetSequences()[static_cast<std::size_t>(n)].GetPoints();
+        CDPoint2DArray b = back[0].GetSequences()[static_cast<std::size_t>(n)].GetPoints();
+        // The rebuilt rings are put into the outline/hole orientation.
+        if (GetSequenceWinding(a) != GetSequenceWinding(b)) b.Reverse();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 1e-6);
+            EXPECT_NEAR(a[i].y, b[i].y, 1e-6);
+        }
+    }
+}
+
+TEST(PolygonWithHolesClipper, OutOfRangeCoordinateFails)
+{
+    CPolygonObjectsArray polygons;
+    polygons.push_back(Polygon(Square(0, 0, 1), {}));
+    polygons.push_back(Polygon(Square(0, 0, 1), {Ring({{0, 0}, {1e15, 0}, {0, 1}})}));
+    CClipperExPolygons integers(3);
+    EXPECT_FALSE(polygons.ToClipper(integers, true, true, 6));
+    EXPECT_TRUE(integers.empty());
+
+    polygons[0].GetOuter().GetPoints()[0].x = std::nan("");
+    CClipperExPolygon one;
+    EXPECT_FALSE(polygons[0].ToClipper(one, true, true, 6));
+    EXPECT_TRUE(one.outer.empty());
+}
+
+TEST(PolygonWithHolesClipper, FromClipperOrientsAndFlags)
+{
+    // A clockwise outer ring with a counter-clockwise hole, as no clipper would give them.
+    CClipperExPolygons in(1);
+    in[0].outer = {{0, 0}, {0, 4000000}, {4000000, 4000000}, {4000000, 0}};
+    in[0].holes = {{{1000000, 1000000}, {2000000, 1000000}, {2000000, 2000000}}};
+    for (const bool filled : {true, false}) {
+        SCOPED_TRACE(filled);
+        CPolygonObjectsArray polygons(2);
+        polygons.FromClipper(in, filled, true, 6);
+        ASSERT_EQ(polygons.size(), 1U);
+        const CDPolygonWithHoles& polygon = polygons[0];
+        EXPECT_EQ(polygon.GetOutlineWinding(), 1);
+        EXPECT_EQ(polygon.GetHoleWinding(0), 0);
+        EXPECT_DOUBLE_EQ(polygon.GetArea(), 15.5);
+        for (const CDPointSequence& ring : polygon.GetSequences()) {
+            EXPECT_TRUE(ring.IsClosed());
+            EXPECT_EQ(ring.IsFilled(), filled);
+        }
+    }
+
+    CPolygonObjectsArray unscaled;
+    unscaled.FromClipper(in, true, false, 6);
+    EXPECT_DOUBLE_EQ(unscaled[0].GetOutlineArea(), 16e12);
+
+    CPolygonObjectsArray emptied(3);
+    emptied.FromClipper({}, true, true, 6);
+    EXPECT_TRUE(emptied.empty());
+}
+
+// A square with a square hole holding an island: the island is a record of its own, after the
+// record whose hole holds it.
+TEST(PolygonWithHolesClipper, PolyTreeIslandsBecomeRecords)
+{
+    ClipperLib::Paths rings;
+    for (const CDPoint2DArray& ring :
+         {Square(0, 0, 10), Reversed(Square(2, 2, 6)), Square(4, 4, 2)}) {
+        ClipperLib::Path path;
+        ASSERT_TRUE(ring.ToClipperPolygon(path, true, true, 6));
+        rings.push_back(path);
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(rings, ClipperLib::ptSubject, true);
+    ClipperLib::PolyTree tree;
+    ASSERT_TRUE(
+        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd));
+    CClipperExPolygons records(5);
+    PolyTreeToExPolygons(tree, records);
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0].holes.size(), 1U);
+    EXPECT_EQ(records[1].holes.size(), 0U);
+
+    CPolygonObjectsArray polygons;
+    polygons.FromClipper(records, true, true, 6);
+    EXPECT_DOUBLE_EQ(polygons[0].GetArea(), 64.0);
+    EXPECT_DOUBLE_EQ(polygons[1].GetArea(), 4.0);
+}
+
+// ---- restructuring --------------------------------------------------------------------------
+
+TEST(PolygonWithHolesMakeSimple, FigureEightGivesTwoCounterClockwiseLobes)
+{
+    // Crossing at (1, 1): the lobes are the triangles left and right of it.
+    const CDPolygonWithHoles eight = Polygon(Ring({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), {});
+    CPolygonObjectsArray out(4);
+    ASSERT_TRUE(eight.MakeSimple(out, true));
+    ASSERT_EQ(out.size(), 2U);
+    double area = 0.0;
+    for (const CDPolygonWithHoles& lobe : out) {
+        EXPECT_EQ(lobe.GetOutlineWinding(), 1);
+        EXPECT_EQ(lobe.GetHoleCount(), 0);
+        EXPECT_TRUE(lobe.IsClosed());
+        EXPECT_TRUE(lobe.IsFilled());
+        EXPECT_NEAR(lobe.GetArea(), 1.0, 1e-9);
+        area += lobe.GetArea();
+    }
+    EXPECT_NEAR(area, 2.0, 1e-9);
+}
+
+TEST(PolygonWithHolesMakeSimple, RingWoundTwiceKeepsTheOddlyCoveredRegion)
+{
+    // Twice round a square, the second time round a smaller one inside: the inner square is
+    // covered twice and drops out as a hole.
+    CDPoint2DArray outline = Square(0, 0, 10);
+    outline.push_back({0, 0});
+    for (const CDPoint2D& p : Square(3, 3, 4))
+        outline.push_back(p);
+    outline.push_back({3, 3});
+    CDPolygonWithHoles polygon = Polygon(outline, {});
+    polygon.GetOuter().SetClosedFilled(true, false);
+    CPolygonObjectsArray out;
+    ASSERT_TRUE(polygon.MakeSimple(out, true));
+    double area = 0.0;
+    for (const CDPolygonWithHoles& piece : out) {
+        EXPECT_FALSE(piece.GetOuter().IsFilled());
+        area += piece.GetArea();
+    }
+    EXPECT_NEAR(area, 84.0, 1e-9);
+}
+
+TEST(PolygonWithHolesMakeSimple, DegenerateAndUnconvertibleOutlines)
+{
+    CPolygonObjectsArray out(2);
+    EXPECT_TRUE(Polygon(Ring({{0, 0}, {1, 0}}), {}).MakeSimple(out, true));
+    EXPECT_TRUE(out.empty());
+
+    out.resize(2);
+    // Repeats merge into two integer points.
+    EXPECT_TRUE(Polygon(Ring({{0, 0}, {1, 0}, {1, 0.0000001}}), {}).MakeSimple(out, true));
+    EXPECT_TRUE(out.empty());
+
+    out.resize(2);
+    EXPECT_FALSE(Polygon(Ring({{0, 0}, {1e14, 0}, {0, 1}}), {}).MakeSimple(out, true));
+    EXPECT_TRUE(out.empty());
+
+    ASSERT_TRUE(Polygon(Square(0, 0, 2), {Square(0.5, 0.5, 1)}).MakeSimple(out, true));
+    ASSERT_EQ(out.size(), 1U);
+    EXPECT_EQ(out[0].GetHoleCount(), 0);
+    EXPECT_DOUBLE_EQ(out[0].GetArea(), 4.0);
+}
+
+TEST(PolygonWithHolesContours, HolesBecomeCounterClockwiseUnfilledPolygonsAtTheEnd)
+{
+    CPolygonObjectsArray polygons;
+    polygons.push_back(
+        Polygon(Square(0, 0, 10), {Reversed(Square(1, 1, 2)), Reversed(Square(5, 5, 3))}));
+    polygons.push_back(Polygon(Square(20, 0, 1), {}));
+    polygons.ToUnfilledContours();
+    ASSERT_EQ(polygons.size(), 4U);
+    const double areas[] = {100.0, 1.0, 4.0, 9.0};
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(polygons[i].GetHoleCount(), 0);
+        EXPECT_EQ(polygons[i].GetOutlineWinding(), 1);
+        EXPECT_TRUE(polygons[i].IsClosed());
+        EXPECT_FALSE(polygons[i].IsFilled());
+        EXPECT_DOUBLE_EQ(polygons[i].GetArea(), areas[i]);
+    }
+}
+
+TEST(PolygonWithHolesContours, WithoutHolesOnlyTheFlagsChange)
+{
+    CPolygonObjectsArray polygons;
+    polygons.push_back(Polygon(Reversed(Square(0, 0, 1)), {}));
+    const CDPoint2DArray before = polygons[0].GetOuter().GetPoints();
+    polygons.ToUnfilledContours();
+    ASSERT_EQ(polygons.size(), 1U);
+    EXPECT_EQ(polygons[0].GetOuter().GetPoints(), before);
+    EXPECT_TRUE(polygons[0].IsClosed());
+    EXPECT_FALSE(polygons[0].IsFilled());
+}
+
+}  // namespace
