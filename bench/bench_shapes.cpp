@@ -1,0 +1,137 @@
+// Flattening 10,000 mixed closed shapes — the outlines every shape cut hands the tool-path
+// generator — at each tolerance kind, each shape into its own array as the cuts do. The mix is
+// built from a table of shape makers, so a further kind is one line in kShapeMakers. Reports
+// the points produced per second.
+#include "core/applicationservices.h"
+#include "geometry/circle.h"
+#include "geometry/ellipse.h"
+#include "geometry/oval.h"
+#include "geometry/point2darray.h"
+#include "geometry/primative2d.h"
+#include "geometry/rect.h"
+#include "geometry/rectrounded.h"
+#include "geometry/regularpolygon.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Fixed answers for the tolerance of kind 2: a machine curve approximation of 0.001 inch.
+class CBenchServices final : public CApplicationServices
+{
+  public:
+    [[nodiscard]] double GetCurveApproximation() const override { return 0.001; }
+    [[nodiscard]] int GetCurveApproximationUnits() const override { return 0; }
+    [[nodiscard]] int GetDocumentUnits() const override { return 0; }
+    [[nodiscard]] int GetNextCutId() override { return 1; }
+    void ReportResult(const CResultWMessages& /*result*/) override {}
+    [[nodiscard]] std::string GetMaterialName(int /*material*/) const override { return {}; }
+    [[nodiscard]] bool GetMachineUsesSpeedChanger() const override { return false; }
+};
+
+// A shape of design size (0.1 to 4 inches) at a random place and turn.
+struct CShapeSize
+{
+    CDPoint2D centre;
+    double width;
+    double height;
+    double rotation;
+};
+
+using ShapeMaker = std::unique_ptr<CDPrimative2D> (*)(const CShapeSize& s);
+
+// One line per kind of shape in the mix.
+constexpr std::array<ShapeMaker, 6> kShapeMakers = {
+    [](const CShapeSize& s) -> std::unique_ptr<CDPrimative2D> {
+        return std::make_unique<CDCircle>(s.centre, s.width / 2);
+    },
+    [](const CShapeSize& s) -> std::unique_ptr<CDPrimative2D> {
+        return std::make_unique<CDRect>(s.centre, s.width, s.height, s.rotation);
+    },
+    [](const CShapeSize& s) -> std::unique_ptr<CDPrimative2D> {
+        return std::make_unique<CDEllipse>(s.centre, s.width, s.height, s.rotation);
+    },
+    [](const CShapeSize& s) -> std::unique_ptr<CDPrimative2D> {
+        return std::make_unique<CDOval>(s.centre, s.width, s.height, s.rotation);
+    },
+    [](const CShapeSize& s) -> std::unique_ptr<CDPrimative2D> {
+        return std::make_unique<CDRectRounded>(s.centre, s.width, s.height, s.height / 4,
+                                               s.rotation);
+    },
+    // 3 to 10 sides with rounded corners.
+    [](const CShapeSize& s) -> std::unique_ptr<CDPrimative2D> {
+        auto polygon = std::make_unique<CDRegularPolygon>(
+            s.centre, s.width / 2, 3 + static_cast<int>(s.height * 10.0) % 8);
+        polygon->SetCornerRadius(s.width / 10);
+        polygon->SetRotation(s.rotation);
+        return polygon;
+    },
+};
+
+constexpr std::int64_t kShapeCount = 10000;
+
+std::vector<std::unique_ptr<CDPrimative2D>> MixedShapes(std::int64_t count)
+{
+    std::mt19937 random(20240611U);
+    std::uniform_real_distribution<double> place(-50.0, 50.0);
+    std::uniform_real_distribution<double> size(0.1, 4.0);
+    std::uniform_real_distribution<double> turn(-3.0, 3.0);
+    std::vector<std::unique_ptr<CDPrimative2D>> shapes;
+    shapes.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        const CShapeSize s{CDPoint2D(place(random), place(random)), size(random), size(random),
+                           turn(random)};
+        shapes.push_back(kShapeMakers[static_cast<std::size_t>(i) % kShapeMakers.size()](s));
+    }
+    return shapes;
+}
+
+void BM_FlattenMixedShapes(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const std::vector<std::unique_ptr<CDPrimative2D>> shapes = MixedShapes(kShapeCount);
+    CDPoint2DArray points;
+    std::int64_t produced = 0;
+    for (auto _ : state) {
+        for (const std::unique_ptr<CDPrimative2D>& shape : shapes) {
+            points.clear();
+            shape->GetPolygon(points, kind, 0, false);
+            produced += static_cast<std::int64_t>(points.size());
+            benchmark::DoNotOptimize(points.data());
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] =
+        benchmark::Counter(static_cast<double>(produced), benchmark::Counter::kIsRate);
+    state.counters["shapes"] = benchmark::Counter(
+        static_cast<double>(kShapeCount * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_FlattenMixedShapes)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CBenchServices services;
+    SetApplicationServices(&services);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SetApplicationServices(nullptr);
+    return 0;
+}
