@@ -1,0 +1,60 @@
+// Area boolean operations on polygons with holes: CBooleanOps combines two CPolygonObjectsArray
+// operands into a third by subtraction, intersection or addition (union). The combined cut, the
+// union of glyph contours, the sorting of imported drawings into outlines and holes and the offset
+// of polygons with holes all go through it.
+//
+// Contract:
+// - Coordinates in the part's length unit, y up. The work is done by the clipper on the integer
+//   form of the polygons (CDPoint2DArray::CLIPPER_DECIMALS, repeated and closing points
+//   dropped), so every result coordinate lies on the 10^-6 grid.
+// - Operands are expected in the orientation convention (outline counter-clockwise, holes
+//   clockwise): under the non-zero fill rule a hole only cuts its outline when it runs the other
+//   way. Within one operand overlapping polygons merge, so an add with an empty second operand
+//   turns overlapping contours into their union.
+// - Results: one polygon per outer ring of the clipper's answer with the holes directly inside
+//   it (an island inside a hole is a polygon of its own); outline counter-clockwise, holes
+//   clockwise, every ring closed, no closing point repeated, Filled as the caller asks. Their
+//   order is the clipper's.
+// - Failure (a coordinate that is not finite or lies outside the clipper's range, or a refusal
+//   of the clipper) leaves the result empty, as does an empty answer; no clipper exception leaves
+//   these operations.
+// Stateless: every call builds and discards its own clipper, so calls on different threads with
+// different arrays are independent.
+#pragma once
+
+#include "geometry/polygonwithholes.h"
+
+#include <polyclipping/clipper.hpp>
+
+class CBooleanOps
+{
+  public:
+    // Operation codes, as stored with a combined cut.
+    static constexpr int OPERATION_SUBTRACT = 0;
+    static constexpr int OPERATION_INTERSECTION = 1;
+    static constexpr int OPERATION_ADD = 2;
+
+    CBooleanOps() = default;
+    CBooleanOps(const CBooleanOps&) = default;
+    CBooleanOps& operator=(const CBooleanOps&) = default;
+    virtual ~CBooleanOps() = default;
+
+    // result = first (operation) second under the non-zero fill rule: OPERATION_SUBTRACT is
+    // first minus second, OPERATION_INTERSECTION their common area, OPERATION_ADD their union.
+    // Any other code is a programming error and runs as intersection. Every result polygon is
+    // closed, with the Filled flag `filled` whatever the operands' flags. The result may be one
+    // of the operands (it is replaced only once both have been read). False when the operands
+    // could not be handed to the clipper or it failed, with the result empty; true otherwise,
+    // an empty result then meaning that nothing remains.
+    bool Execute(int operation, const CPolygonObjectsArray& first,
+                 const CPolygonObjectsArray& second, CPolygonObjectsArray& result,
+                 bool filled) const;
+
+    // The clipper run behind Execute with the clip type and the fill rule (for subject and clip
+    // alike) chosen by the caller; otherwise as Execute. The offset of polygons with holes uses
+    // the positive rule, which keeps only the area its outline encloses more often than its
+    // holes.
+    static bool Combine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
+                        const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
+                        CPolygonObjectsArray& result, bool filled);
+};
