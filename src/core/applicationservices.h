@@ -1,16 +1,21 @@
 // What the core needs of the running application: curve tolerances, the machine's curve
-// approximation, cut ids, the active document's length unit and reports to the user. The user
-// interface installs its implementation at start-up; tests install a fixture. Worker threads
-// never call these services: they are handed snapshots when they start.
+// approximation, cut ids, the active document's part, length unit and current layer, the tool and
+// materials libraries, reports to the user and the questions the core must ask the user while it
+// reads a file. The user interface installs its implementation at start-up; tests install a
+// fixture. Worker threads never call these services: they are handed snapshots when they start.
 #pragma once
 
+#include <memory>
 #include <string>
 
+class CBasePartContainer;
+class CMaterial;
+class CMillToolLibrary;
 class CResultWMessages;
 
 class CApplicationServices
 {
-public:
+  public:
     virtual ~CApplicationServices() = default;
 
     // The flattening tolerance of a tolerance kind in the length unit `units` (0 inches,
@@ -39,6 +44,27 @@ public:
 
     // True when the machine configuration sets the spindle speed itself (a speed changer).
     [[nodiscard]] virtual bool GetMachineUsesSpeedChanger() const = 0;
+
+    // The application's tool library and materials library, one each for the whole process.
+    [[nodiscard]] virtual const CMillToolLibrary& GetToolLibrary() const = 0;
+    [[nodiscard]] virtual const CMaterial& GetMaterials() const = 0;
+
+    // The active document's part container, which new cuts' configurations share; null while no
+    // document is open. The container itself may hold no part (an empty document).
+    [[nodiscard]] virtual std::shared_ptr<CBasePartContainer> GetPartContainer() const = 0;
+
+    // The layer on which new cuts and offset copies are placed.
+    [[nodiscard]] virtual int GetCurrentLayerIndex() const = 0;
+
+    // Asks the user to choose a replacement for a part's material that the materials library no
+    // longer holds ("Material Missing"). True with `material` set to the choice; false, with
+    // `material` unchanged, when the user gave no answer.
+    virtual bool ChooseMissingMaterial(int& material) = 0;
+
+    // Asks the user to choose a default tool usable with `material` in place of one the tool
+    // library no longer offers ("Tool Missing"). True with `toolID` set to the choice; false, with
+    // `toolID` unchanged, when the user gave no answer.
+    virtual bool ChooseMissingDefaultTool(int material, std::string& toolID) = 0;
 };
 
 // The installed services; installing none before the first use is a programming error.

@@ -21,3 +21,19 @@ std::string CTestServices::GetMaterialName(int material) const
     const auto found = materialNames.find(material);
     return found == materialNames.end() ? std::string() : found->second;
 }
+
+bool CTestServices::ChooseMissingMaterial(int& material)
+{
+    ++missingMaterialQuestions;
+    if (!missingMaterialAnswer) return false;
+    material = *missingMaterialAnswer;
+    return true;
+}
+
+bool CTestServices::ChooseMissingDefaultTool(int /*material*/, std::string& toolID)
+{
+    ++missingToolQuestions;
+    if (!missingToolAnswer) return false;
+    toolID = *missingToolAnswer;
+    return true;
+}

@@ -1,23 +1,39 @@
-// The application services the core tests run against: fixed, settable values and a record of
-// what was reported to the user.
+// The application services the core tests run against: fixed, settable values, libraries the
+// tests fill, scripted answers to the user's questions and a record of what was reported and
+// asked.
 #pragma once
 
 #include "core/applicationservices.h"
+#include "machine/materials.h"
+#include "machine/toollibrary.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CTestServices : public CApplicationServices
 {
-public:
+  public:
     [[nodiscard]] double GetCurveApproximation() const override { return curveApproximation; }
-    [[nodiscard]] int GetCurveApproximationUnits() const override { return curveApproximationUnits; }
+    [[nodiscard]] int GetCurveApproximationUnits() const override
+    {
+        return curveApproximationUnits;
+    }
     [[nodiscard]] int GetDocumentUnits() const override { return documentUnits; }
     [[nodiscard]] int GetNextCutId() override { return nextCutId++; }
     void ReportResult(const CResultWMessages& result) override;
     [[nodiscard]] std::string GetMaterialName(int material) const override;
     [[nodiscard]] bool GetMachineUsesSpeedChanger() const override { return usesSpeedChanger; }
+    [[nodiscard]] const CMillToolLibrary& GetToolLibrary() const override { return toolLibrary; }
+    [[nodiscard]] const CMaterial& GetMaterials() const override { return materials; }
+    [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override
+    {
+        return partContainer;
+    }
+    [[nodiscard]] int GetCurrentLayerIndex() const override { return currentLayer; }
+    bool ChooseMissingMaterial(int& material) override;
+    bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
 
     double curveApproximation = 0.001;  // inches, a typical machine setting
     int curveApproximationUnits = 0;
@@ -26,6 +42,15 @@ public:
     int reportCount = 0;
     std::map<int, std::string> materialNames{{0, "Default"}};
     bool usesSpeedChanger = true;
+    CMillToolLibrary toolLibrary;
+    CMaterial materials;
+    std::shared_ptr<CBasePartContainer> partContainer;
+    int currentLayer = 1;
+    // The user's answers to the questions; no value means the user closed the question.
+    std::optional<int> missingMaterialAnswer;
+    std::optional<std::string> missingToolAnswer;
+    int missingMaterialQuestions = 0;
+    int missingToolQuestions = 0;
 };
 
 // The instance installed for every core test program; tests may change its values and put them
@@ -36,7 +61,7 @@ void ResetTestServices();
 // Changes the installed services' values for one scope and restores the defaults after it.
 class CScopedTestServices
 {
-public:
+  public:
     CScopedTestServices() { ResetTestServices(); }
     ~CScopedTestServices() { ResetTestServices(); }
     CScopedTestServices(const CScopedTestServices&) = delete;
