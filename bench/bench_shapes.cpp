@@ -11,6 +11,7 @@
 #include "geometry/rect.h"
 #include "geometry/rectrounded.h"
 #include "geometry/regularpolygon.h"
+#include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,19 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Fixed answers for the tolerance of kind 2: a machine curve approximation of 0.001 inch.
-class CBenchServices final : public CApplicationServices
-{
-  public:
-    [[nodiscard]] double GetCurveApproximation() const override { return 0.001; }
-    [[nodiscard]] int GetCurveApproximationUnits() const override { return 0; }
-    [[nodiscard]] int GetDocumentUnits() const override { return 0; }
-    [[nodiscard]] int GetNextCutId() override { return 1; }
-    void ReportResult(const CResultWMessages& /*result*/) override {}
-    [[nodiscard]] std::string GetMaterialName(int /*material*/) const override { return {}; }
-    [[nodiscard]] bool GetMachineUsesSpeedChanger() const override { return false; }
-};
 
 // A shape of design size (0.1 to 4 inches) at a random place and turn.
 struct CShapeSize
@@ -126,8 +114,8 @@ BENCHMARK(BM_FlattenMixedShapes)
 
 int main(int argc, char** argv)
 {
-    CBenchServices services;
-    SetApplicationServices(&services);
+    // The test fixture's answers: a machine curve approximation of 0.001 inch for kind 2.
+    SetApplicationServices(&TestServices());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 #include "core/applicationservices.h"
 #include "geometry/cubicspline.h"
 #include "geometry/point2darray.h"
+#include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Fixed answers for the tolerance of kind 2: a machine curve approximation of 0.001 inch.
-class CBenchServices final : public CApplicationServices
-{
-  public:
-    [[nodiscard]] double GetCurveApproximation() const override { return 0.001; }
-    [[nodiscard]] int GetCurveApproximationUnits() const override { return 0; }
-    [[nodiscard]] int GetDocumentUnits() const override { return 0; }
-    [[nodiscard]] int GetNextCutId() override { return 1; }
-    void ReportResult(const CResultWMessages& /*result*/) override {}
-    [[nodiscard]] std::string GetMaterialName(int /*material*/) const override { return {}; }
-    [[nodiscard]] bool GetMachineUsesSpeedChanger() const override { return false; }
-};
 
 // count splines, each an S-shaped wave 1 unit long and 0.8 high, chained end to start with
 // smooth joints, so every spline bends both ways.
@@ -71,8 +59,8 @@ BENCHMARK(BM_FlattenSplineChain)
 
 int main(int argc, char** argv)
 {
-    CBenchServices services;
-    SetApplicationServices(&services);
+    // The test fixture's answers: a machine curve approximation of 0.001 inch for kind 2.
+    SetApplicationServices(&TestServices());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

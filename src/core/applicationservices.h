@@ -5,6 +5,8 @@
 // fixture. Worker threads never call these services: they are handed snapshots when they start.
 #pragma once
 
+#include "core/sharedpointerwcontainer.h"
+
 #include <memory>
 #include <string>
 
@@ -48,6 +50,11 @@ class CApplicationServices
     // The application's tool library and materials library, one each for the whole process.
     [[nodiscard]] virtual const CMillToolLibrary& GetToolLibrary() const = 0;
     [[nodiscard]] virtual const CMaterial& GetMaterials() const = 0;
+    // The tool library as an immutable snapshot that stays valid while the user edits the
+    // library (an edit installs a new one): what cut representations hold, so that worker
+    // threads never read the live library.
+    [[nodiscard]] virtual std::shared_ptr<const CMillToolLibrary>
+    GetToolLibrarySnapshot() const = 0;
 
     // The active document's part container, which new cuts' configurations share; null while no
     // document is open. The container itself may hold no part (an empty document).
@@ -65,6 +72,19 @@ class CApplicationServices
     // library no longer offers ("Tool Missing"). True with `toolID` set to the choice; false, with
     // `toolID` unchanged, when the user gave no answer.
     virtual bool ChooseMissingDefaultTool(int material, std::string& toolID) = 0;
+
+    // Shows an error the user can only acknowledge (a title, a main instruction and the
+    // explanation), e.g. why a member of a combination cannot be deleted.
+    virtual void ShowError(const std::string& title, const std::string& instruction,
+                           const std::string& content) = 0;
+
+    // The active document's registry of all its cuts: adds (add true) or removes the cut and all
+    // its descendants. Without a document nothing happens.
+    virtual void RegisterCut(const CSharedPointerWContainer& cut, bool add) = 0;
+
+    // Takes the cut (with withDescendants also its descendants) out of the active document's
+    // selection and tells the views; true when anything was removed.
+    virtual bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) = 0;
 };
 
 // The installed services; installing none before the first use is a programming error.

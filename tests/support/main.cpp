@@ -1,3 +1,4 @@
+#include "cuts/parts/registerparts.h"
 #include "geometry/registergeometry.h"
 #include "support/testservices.h"
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     SetApplicationServices(&TestServices());
     RegisterGeometryClasses();
+    RegisterPartClasses();
     return RUN_ALL_TESTS();
 }

@@ -37,3 +37,20 @@ bool CTestServices::ChooseMissingDefaultTool(int /*material*/, std::string& tool
     toolID = *missingToolAnswer;
     return true;
 }
+
+void CTestServices::ShowError(const std::string& title, const std::string& instruction,
+                              const std::string& content)
+{
+    shownErrors.push_back({title, instruction, content});
+}
+
+void CTestServices::RegisterCut(const CSharedPointerWContainer& cut, bool add)
+{
+    registrations.emplace_back(cut.get(), add);
+}
+
+bool CTestServices::DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants)
+{
+    deselections.emplace_back(cut.get(), withDescendants);
+    return deselectAnswer;
+}

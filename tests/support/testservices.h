@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTestServices : public CApplicationServices
@@ -27,6 +28,10 @@ class CTestServices : public CApplicationServices
     [[nodiscard]] bool GetMachineUsesSpeedChanger() const override { return usesSpeedChanger; }
     [[nodiscard]] const CMillToolLibrary& GetToolLibrary() const override { return toolLibrary; }
     [[nodiscard]] const CMaterial& GetMaterials() const override { return materials; }
+    [[nodiscard]] std::shared_ptr<const CMillToolLibrary> GetToolLibrarySnapshot() const override
+    {
+        return std::make_shared<const CMillToolLibrary>(toolLibrary);
+    }
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override
     {
         return partContainer;
@@ -34,6 +39,10 @@ class CTestServices : public CApplicationServices
     [[nodiscard]] int GetCurrentLayerIndex() const override { return currentLayer; }
     bool ChooseMissingMaterial(int& material) override;
     bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
+    void ShowError(const std::string& title, const std::string& instruction,
+                   const std::string& content) override;
+    void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
     double curveApproximation = 0.001;  // inches, a typical machine setting
     int curveApproximationUnits = 0;
@@ -51,6 +60,20 @@ class CTestServices : public CApplicationServices
     std::optional<std::string> missingToolAnswer;
     int missingMaterialQuestions = 0;
     int missingToolQuestions = 0;
+    // Errors shown: title, instruction and content each.
+    struct CShownError
+    {
+        std::string title;
+        std::string instruction;
+        std::string content;
+    };
+    std::vector<CShownError> shownErrors;
+    // Registry calls in order: the container (compare with CSharedPointerWContainer::get; not
+    // held, so the fixture keeps no cut alive) and whether it was added or removed.
+    std::vector<std::pair<const CBaseCutContImpl*, bool>> registrations;
+    // DeselectCut calls in order (container and withDescendants), and what they answer.
+    std::vector<std::pair<const CBaseCutContImpl*, bool>> deselections;
+    bool deselectAnswer = false;
 };
 
 // The instance installed for every core test program; tests may change its values and put them

@@ -1,3 +1,4 @@
+#include "cuts/parts/registerparts.h"
 #include "geometry/registergeometry.h"
 #include "ui/app/mainwindow.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Mirvex"));
 
     RegisterGeometryClasses();
+    RegisterPartClasses();
 
     CMainWindow window;
     window.show();

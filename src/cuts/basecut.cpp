@@ -1,0 +1,552 @@
+#include "cuts/basecut.h"
+
+#include "core/applicationservices.h"
+#include "core/xmlmarkup.h"
+#include "cuts/parts/basepart.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/boundingrect.h"
+#include "geometry/point2d.h"
+#include "geometry/primative2d.h"
+#include "machine/toolsupport.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstdint>
+#include <iostream>
+#include <utility>
+
+namespace {
+
+// A colour reference holds blue, green and red in its low three bytes; the high byte is unused.
+constexpr std::uint32_t kLargestColor = 0x00FFFFFF;
+constexpr std::uint32_t kNoColorText = 0xFFFFFFFF;  // "-1" as the reader takes it
+
+[[nodiscard]] bool Contains(const std::vector<const CBaseCut*>& cuts, const CBaseCut* cut)
+{
+    return std::find(cuts.begin(), cuts.end(), cut) != cuts.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Life and copies
+
+CBaseCut::CBaseCut() = default;
+
+CBaseCut::~CBaseCut()
+{
+    m_backup.reset();
+}
+
+int CBaseCut::GetCapabilities() const
+{
+    return 0;
+}
+
+void CBaseCut::Copy(const CBaseCut& source)
+{
+    if (&source == this) return;
+    m_color = source.m_color;
+    m_parent = source.m_parent;
+    m_GUID = source.m_GUID;
+    m_dependents = source.m_dependents;
+    m_name = source.m_name;
+    m_outline.Copy(source.m_outline);
+    m_layer = source.m_layer;
+    m_valid = source.m_valid;
+    m_config = source.m_config;
+}
+
+CSharedPointerWContainer CBaseCut::CloneShared() const
+{
+    return CSharedPointerWContainer(Clone());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry out
+
+void CBaseCut::GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, int approximation,
+                                         bool forceFilled) const
+{
+    EnsureOutline();
+    CCutRepresentationArray representations;
+    GetRepresentations(representations, approximation, forceFilled, true);
+    for (const auto& representation : representations) {
+        if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(representation.get()))
+            out.push_back(*polygons);
+    }
+}
+
+void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out, int approximation) const
+{
+    EnsureOutline();
+    GetRepresentations(out, approximation, false, false);
+}
+
+double CBaseCut::GetArea() const
+{
+    std::vector<CCutPolygonRep> representations;
+    GetPolygonRepresentations(representations, 0, true);
+    double area = 0.0;
+    for (const CCutPolygonRep& representation : representations) {
+        for (const CDPolygonWithHoles& polygon : representation.Polygons)
+            area += polygon.GetArea();
+    }
+    return area;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outline
+
+void CBaseCut::EnsureOutline() const
+{
+    if (m_valid) return;
+    m_outline.RemoveAll();
+    RebuildOutline(m_outline);
+    m_valid = true;
+}
+
+int CBaseCut::OutlineUnits() const
+{
+    // Cuts without a part (a configuration made while no document is open) measure in inches,
+    // the unit every tolerance is defined in.
+    return m_config.HasPart() ? m_config.GetPartUnits() : 0;
+}
+
+const CDOutline& CBaseCut::GetOutline() const
+{
+    EnsureOutline();
+    return m_outline;
+}
+
+const CDAxisAlignedRect& CBaseCut::GetAxisAlignedRect() const
+{
+    EnsureOutline();
+    return m_outline.GetAxisAlignedRect(OutlineUnits());
+}
+
+const CDBoundingRect& CBaseCut::GetBoundingRect() const
+{
+    EnsureOutline();
+    return m_outline.GetBoundingRect(OutlineUnits());
+}
+
+bool CBaseCut::IsOutlineEmpty() const
+{
+    EnsureOutline();
+    return m_outline.IsEmpty();
+}
+
+bool CBaseCut::HitTest(const CDPoint2D& p) const
+{
+    return m_outline.HitTest(p);
+}
+
+bool CBaseCut::IsHit(const CDPoint2D& p) const
+{
+    if (!GetBoundingRect().Contains(p)) return false;
+    return HitTest(p);
+}
+
+bool CBaseCut::IsInsideRect(const CDAxisAlignedRect& box) const
+{
+    if (IsOutlineEmpty()) return false;
+    return box.Contains(GetAxisAlignedRect());
+}
+
+bool CBaseCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                    const CDAxisAlignedRect& visible) const
+{
+    assert(canvas != nullptr);
+    if (canvas == nullptr) return false;
+    if (IsOutlineEmpty()) return true;
+    if (!GetBoundingRect().Intersects(&visible)) return true;
+    bool drawn = true;
+    for (int i = 0; i < m_outline.GetPrimitiveCount(); ++i)
+        drawn = m_outline.GetPrimitive(i)->Draw(canvas, pen, view) && drawn;
+    for (int i = 0; i < m_outline.GetHoleCount(); ++i)
+        drawn = m_outline.GetHole(i)->Draw(canvas, pen, view) && drawn;
+    return drawn;
+}
+
+void CBaseCut::SetValid(bool value)
+{
+    if (!value) {
+        // Ancestors and dependents follow this cut, each visited once, so that a family reached
+        // along several paths (or a cycle made behind the guards' backs) cannot loop.
+        std::vector<const CBaseCut*> visited{this};
+        std::vector<CSharedPointerWContainer> pending;
+        AppendLinked(pending);
+        while (!pending.empty()) {
+            const CSharedPointerWContainer next = pending.back();
+            pending.pop_back();
+            CBaseCut* cut = next->PeekCut();
+            if (cut == nullptr || Contains(visited, cut)) continue;
+            visited.push_back(cut);
+            cut->m_valid = false;
+            cut->AppendLinked(pending);
+        }
+    }
+    m_valid = value;
+}
+
+void CBaseCut::AppendLinked(std::vector<CSharedPointerWContainer>& out) const
+{
+    CSharedPointerWContainer parent = m_parent.Lock();
+    if (!parent.IsNull()) out.push_back(std::move(parent));
+    for (const CWeakPointerWContainer& dependent : m_dependents) {
+        CSharedPointerWContainer cut = dependent.Lock();
+        if (!cut.IsNull()) out.push_back(std::move(cut));
+    }
+}
+
+bool CBaseCut::Reaches(const CBaseCut* target) const
+{
+    if (target == this) return true;
+    std::vector<const CBaseCut*> visited{this};
+    std::vector<CSharedPointerWContainer> pending;
+    AppendLinked(pending);
+    while (!pending.empty()) {
+        const CSharedPointerWContainer next = pending.back();
+        pending.pop_back();
+        const CBaseCut* cut = next->PeekCut();
+        if (cut == nullptr || Contains(visited, cut)) continue;
+        if (cut == target) return true;
+        visited.push_back(cut);
+        cut->AppendLinked(pending);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes
+
+void CBaseCut::Translate(const CDDelta2D& delta, bool forceRebuild)
+{
+    const bool rebuild = forceRebuild || !m_dependents.empty() || !GetParent().IsNull();
+    if (rebuild)
+        SetValid(false);
+    else
+        m_outline += delta;
+}
+
+void CBaseCut::Rotate(const CMatrix3DSlow& /*matrix*/, double /*angle*/)
+{
+    SetValid(false);
+}
+
+void CBaseCut::Scale(const CMatrix3DSlow& /*matrix*/, const CDScale2D& /*factors*/)
+{
+    SetValid(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attributes
+
+std::string CBaseCut::GetName(bool /*decorated*/) const
+{
+    return m_name;
+}
+
+void CBaseCut::SetName(std::string_view name)
+{
+    m_name = name.empty() ? GetDefaultName() : std::string(name);
+}
+
+void CBaseCut::SetLayer(int layer)
+{
+    m_layer = std::max(layer, FIRST_CUT_LAYER);
+}
+
+void CBaseCut::AssignNewGUID()
+{
+    m_GUID = GetApplicationServices().GetNextCutId();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tool-path configuration
+
+void CBaseCut::SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs)
+{
+    m_config = config;
+    if (clearTabs) m_config.SetUseTabs(false, true);
+}
+
+bool CBaseCut::IsFilled() const
+{
+    return m_config.GetFilled();
+}
+
+void CBaseCut::SetFilled(bool filled)
+{
+    SetValid(false);
+    m_config.SetFilled(filled);
+}
+
+void CBaseCut::SetPart(const std::shared_ptr<CBasePartContainer>& part)
+{
+    assert(part != nullptr && !part->IsEmpty());
+    if (part == nullptr || part->IsEmpty()) return;
+    m_config.SetPart(part);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Container, parent, members, dependents
+
+void CBaseCut::SetContainer(const CSharedPointerWContainer& container, bool /*relinkMembers*/)
+{
+    m_container = container;
+    if (!container.IsNull()) SetValid(false);
+}
+
+CSharedPointerWContainer CBaseCut::GetContainer(std::source_location where) const
+{
+    if (m_container.Expired()) {
+#ifndef NDEBUG
+        std::cerr << "Attempt to use uninitialized container. Object " << GetClassName() << " File "
+                  << where.file_name() << " Line: " << where.line() << '\n';
+#else
+        static_cast<void>(where);
+#endif
+        return {};
+    }
+    CSharedPointerWContainer container = m_container.Lock();
+    // The link must observe the container that holds this very cut; a container holding another
+    // cut is never handed out as this cut's own.
+    assert(container.IsNull() || container->PeekCut() == this);
+    if (!container.IsNull() && container->PeekCut() != this) return {};
+    return container;
+}
+
+bool CBaseCut::SetParent(const CSharedPointerWContainer& parent)
+{
+    const CBaseCut* parentCut = parent->PeekCut();
+    if (parentCut != nullptr && parentCut->Reaches(this)) return false;
+    m_parent = parent;
+    return true;
+}
+
+const CBaseCut& CBaseCut::RootCut() const
+{
+    const CBaseCut* root = this;
+    std::vector<const CBaseCut*> visited{this};
+    for (;;) {
+        const CSharedPointerWContainer parent = root->GetParent();
+        const CBaseCut* parentCut = parent->PeekCut();
+        if (parentCut == nullptr || Contains(visited, parentCut)) return *root;
+        visited.push_back(parentCut);
+        root = parentCut;
+    }
+}
+
+CSharedPointerWContainer CBaseCut::GetRoot() const
+{
+    const CBaseCut& root = RootCut();
+    if (&root == this) return GetContainer();
+    return root.GetContainer();
+}
+
+void CBaseCut::GetChildren(CCutArray& /*out*/, bool /*recursive*/) const {}
+
+bool CBaseCut::AddDependent(const CSharedPointerWContainer& cut)
+{
+    const CBaseCut* dependent = cut->PeekCut();
+    if (dependent == nullptr) return false;
+    for (const CWeakPointerWContainer& entry : m_dependents) {
+        if (entry.Lock() == cut) {
+            assert(false && "the cut is already a dependent");
+            return false;
+        }
+    }
+    // The dependent is invalidated with this cut; if this cut could be reached from it, an
+    // invalidation would come round again (and the geometry would depend on itself).
+    if (dependent->Reaches(this)) return false;
+    CWeakPointerWContainer entry;
+    entry = cut;
+    m_dependents.push_back(std::move(entry));
+    return true;
+}
+
+void CBaseCut::RemoveDependent(const CSharedPointerWContainer& cut)
+{
+    if (cut.IsNull()) return;
+    const auto found =
+        std::find_if(m_dependents.begin(), m_dependents.end(),
+                     [&cut](const CWeakPointerWContainer& entry) { return entry.Lock() == cut; });
+    assert(found != m_dependents.end() && "not a dependent");
+    if (found != m_dependents.end()) m_dependents.erase(found);
+}
+
+std::vector<CWeakPointerWContainer> CBaseCut::GetFamilyDependents() const
+{
+    const CBaseCut& root = RootCut();
+    CCutArray family;
+    root.GetChildren(family, true);
+    std::vector<CWeakPointerWContainer> out;
+    for (const CSharedPointerWContainer& member : family) {
+        if (const CBaseCut* cut = member->PeekCut()) {
+            const auto& dependents = cut->GetDependents();
+            out.insert(out.end(), dependents.begin(), dependents.end());
+        }
+    }
+    out.insert(out.end(), root.m_dependents.begin(), root.m_dependents.end());
+    return out;
+}
+
+bool CBaseCut::DependsOn(const CSharedPointerWContainer& /*cut*/) const
+{
+    return false;
+}
+
+void CBaseCut::PruneDependents()
+{
+    const CSharedPointerWContainer self = GetContainer();
+    for (std::size_t i = m_dependents.size(); i-- > 0;) {
+        const CSharedPointerWContainer dependent = m_dependents[i].Lock();
+        if (dependent.IsNull() || !dependent->PeekCut()->DependsOn(self))
+            m_dependents.erase(m_dependents.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void CBaseCut::ResolveReferences(CMirvexDoc& /*document*/) {}
+
+void CBaseCut::RelinkReferences() {}
+
+// ---------------------------------------------------------------------------------------------
+// Cut list
+
+CCutDetails CBaseCut::GetCutDetails() const
+{
+    CCutDetails details;
+    details.Cut = GetContainer();
+    assert(!details.Cut.IsNull());
+    details.Capabilities =
+        CCutDetails::SHOW_ENTRY | CCutDetails::SHOW_LAYER | CCutDetails::SHOW_TYPE;
+    details.Kind = CCutDetails::KIND_CUT;
+    return details;
+}
+
+CCutDetails CBaseCut::GetCutDetailsFromParent() const
+{
+    const CSharedPointerWContainer parent = GetParent();
+    if (parent.IsNull()) return GetCutDetails();
+    CCutDetails details;
+    const bool found = FindCutDetails(details, parent->PeekCut()->GetCutDetails());
+    assert(found && "a member missing from its parent's details");
+    if (!found) return GetCutDetails();
+    return details;
+}
+
+bool CBaseCut::FindCutDetails(CCutDetails& out, const CCutDetails& tree) const
+{
+    if (tree.Cut->PeekCut() == this) {
+        out = tree;
+        return true;
+    }
+    return std::any_of(tree.Children.begin(), tree.Children.end(),
+                       [&](const CCutDetails& child) { return FindCutDetails(out, child); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing backup
+
+void CBaseCut::CreateBackup()
+{
+    assert(m_backup == nullptr && "a backup exists already");
+    m_backup = Clone();
+}
+
+void CBaseCut::RestoreBackup()
+{
+    assert(m_backup != nullptr && "no backup to restore");
+    if (m_backup != nullptr) Copy(*m_backup);
+}
+
+void CBaseCut::DeleteBackup()
+{
+    assert(m_backup != nullptr && "no backup to delete");
+    m_backup.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persistence
+
+CResultWMessages CBaseCut::WriteXML(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    if (!AddClassElement(markup, DATA_TAG)) {
+        result &= false;
+        return result;
+    }
+    const std::string color = m_color == NO_COLOR
+                                  ? std::string("-1")
+                                  : FormatXmlULong(static_cast<std::uint32_t>(m_color));
+    result &= markup.AddElement("Color", color);
+    result &= markup.AddElement("Name", m_name);
+    result &= markup.AddElement("GUID", FormatXmlULong(static_cast<std::uint32_t>(m_GUID)));
+    result &= markup.AddElement("Layer", RootCut().m_layer);
+    const bool added = markup.AddElement("ToolpathInfo");
+    result &= added;
+    if (added && markup.EnterElement()) {
+        result &= m_config.WriteXML(markup);
+        result &= markup.LeaveElement();
+    } else {
+        result &= false;
+    }
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CBaseCut::ReadXML(CXmlMarkup& markup)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+
+    std::uint32_t color = 0;
+    if (reader.ReadField("Color", color)) {
+        if (color == kNoColorText || color <= kLargestColor) {
+            m_color = color == kNoColorText ? NO_COLOR : static_cast<int>(color);
+        } else {
+            m_color = NO_COLOR;
+            result.AddWarning(InvalidValueMessage(DATA_TAG, "Color"));
+        }
+    }
+    reader.ReadField("Name", m_name);
+    std::uint32_t guid = 0;
+    if (reader.ReadField("GUID", guid)) {
+        if (guid <= static_cast<std::uint32_t>(INT_MAX)) {
+            m_GUID = static_cast<int>(guid);
+        } else {
+            // A negative id is no id the document hands out; 0 leaves the cut unnumbered.
+            m_GUID = 0;
+            result.AddWarning(InvalidValueMessage(DATA_TAG, "GUID"));
+        }
+    }
+    int layer = FIRST_CUT_LAYER;
+    if (reader.ReadField("Layer", layer)) {
+        if (layer < FIRST_CUT_LAYER || layer > LAST_LAYER) {
+            layer = FIRST_CUT_LAYER;
+            result.AddWarning(InvalidValueMessage(DATA_TAG, "Layer"));
+        }
+        m_layer = layer;
+    }
+    const std::string name = m_name;
+    reader.ReadObject(
+        "ToolpathInfo", [&](CXmlMarkup& xml) { return m_config.ReadXMLData(xml, name); },
+        CXmlMissing::Optional);
+    reader.LeaveClassElement();
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CDAxisAlignedRect GetCutsAxisAlignedRect(const CCutArray& cuts)
+{
+    CDAxisAlignedRect box;
+    for (const CSharedPointerWContainer& cut : cuts) {
+        if (const CBaseCut* held = cut->PeekCut()) box |= held->GetAxisAlignedRect();
+    }
+    return box;
+}

@@ -1,0 +1,353 @@
+// CBaseCut: the abstract base of every cut — what all cut kinds share (colour, name, id, layer,
+// the cached outline used for drawing and hit testing, the tool-path configuration, the links to
+// the cut's own container, its parent and the cuts that depend on it, and the backup copy taken
+// while an editor changes the cut) and the virtual interface through which the document, views,
+// undo commands, tool-path generation and file formats handle any cut without knowing its kind.
+// Beside it: CCutDetails (a node describing a cut for the cut list and selection rules),
+// CCutPositionInfo and CACutPosition (members taken out of a parent with their old places), and
+// GetCutsAxisAlignedRect.
+//
+// Contract:
+// - Lengths are in the part's length unit, y up. A cut is reached through its container
+//   (cuts/cutcontainer.h); it observes its container, its parent and its dependents through weak
+//   pointers and owns its outline, configuration and backup.
+// - Outline cache: every change of geometry, fill, container or transformation calls SetValid
+//   (false), which also marks every ancestor and every dependent (and theirs, and so on) for a
+//   rebuild. Readers of the outline rebuild it first when it is out of date, through the kind's
+//   RebuildOutline. The parent and dependent links never form a cycle: SetParent and
+//   AddDependent refuse a link that would close one, and the invalidation walk visits each cut
+//   once even if a cycle was made by other means.
+// - The run-time class name (GetClassName, e.g. "CCircleCut") is the name under which the factory
+//   (core/dynamic.h, base kind CBaseCut) creates the cut from a file or the clipboard, and the
+//   "Class" attribute of its "NewCut" element.
+// - Files are not trusted: the reader never asserts, and values out of range are replaced with a
+//   warning (see ReadXML).
+// - Cuts belong to the user-interface thread; worker threads get copies. The outline cache is
+//   filled by const readers, so even a const cut must not be read by two threads at once.
+// Editors are not part of the cut: the user interface maps a cut's class name to its editor.
+#pragma once
+
+#include "core/result.h"
+#include "cuts/cutcontainer.h"
+#include "cuts/cutrepresentation.h"
+#include "cuts/cuttoolpathconfig.h"
+#include "geometry/outline.h"
+
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CBasePartContainer;
+class CCanvas;
+struct CCanvasPen;
+class CDAxisAlignedRect;
+class CDBoundingRect;
+class CDDelta2D;
+class CDPoint2D;
+class CDScale2D;
+class CMatrix3DSlow;
+class CMirvexDoc;
+class CXmlMarkup;
+
+// A node describing a cut and its members for the cut-list pane and for selection rules.
+class CCutDetails
+{
+  public:
+    // Capabilities: which lines the cut list shows for the cut.
+    static constexpr int SHOW_ENTRY = 0x1;  // the entry itself, labelled with the decorated name
+    static constexpr int SHOW_LAYER = 0x2;  // the name of the cut's layer
+    static constexpr int SHOW_COLOR = 0x4;  // "Color": the cut's colour or "Transparent"
+    static constexpr int SHOW_TYPE = 0x8;   // "Type": the kind's default name
+    // Kind bits.
+    static constexpr int KIND_CUT = 0x1;          // a cut of its own (not a combination operand)
+    static constexpr int KIND_HAS_MEMBERS = 0x2;  // the entry has member entries
+
+    // Both integers 0, an empty container, no children. Copies are deep.
+    CCutDetails() = default;
+
+    int Capabilities = 0;
+    int Kind = 0;
+    CSharedPointerWContainer Cut;
+    std::vector<CCutDetails> Children;
+};
+
+// A member taken out of a parent, with what is needed to put it back at its old place.
+class CCutPositionInfo
+{
+  public:
+    // Index 0, an empty container, no extra memory.
+    CCutPositionInfo() = default;
+
+    int Index = 0;  // the member's position inside its parent when it was taken out
+    CSharedPointerWContainer Cut;
+    std::shared_ptr<int> Extra;  // kind-specific (a combination: 1 target, 0 operand)
+};
+
+using CACutPosition = std::vector<CCutPositionInfo>;
+
+class CBaseCut
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CBaseCut";
+    static constexpr const char* DATA_TAG = "CBaseCutData";
+
+    // Color when the cut has no colour of its own.
+    static constexpr int NO_COLOR = -1;
+    // Cuts live on layers 1 and up (layer 0 is the part design); the packed layer word addresses
+    // 64 layers, so 63 is the highest index a file may name.
+    static constexpr int FIRST_CUT_LAYER = 1;
+    static constexpr int LAST_LAYER = 63;
+
+    // GetCapabilities bits; the document ANDs them over the selected, defined cuts.
+    static constexpr int CAPABILITY_MOVE_AND_SIZE = 0x1;    // position entry, arrows, sizing
+    static constexpr int CAPABILITY_SCALE_UNIFORM = 0x2;    // a size change scales both axes
+    static constexpr int CAPABILITY_STRAIGHT_LINES = 0x4;   // with 0x8: a line cut without arcs
+    static constexpr int CAPABILITY_SCALE_ONE_AXIS = 0x8;   // a size change may scale one axis
+    static constexpr int CAPABILITY_MOVE_POINTS = 0x10;     // single control points may move
+    static constexpr int CAPABILITY_ROTATE = 0x20;          // the cut may be rotated
+    static constexpr int CAPABILITY_DIRECT_REPAINT = 0x40;  // an editor refresh repaints directly
+
+    CBaseCut(const CBaseCut&) = delete;
+    CBaseCut& operator=(const CBaseCut&) = delete;
+    // Deletes the backup, then the members.
+    virtual ~CBaseCut();
+
+    // --- kind ---------------------------------------------------------------------------------
+    // The run-time class name ("CCircleCut", "CGroupCut" ...).
+    [[nodiscard]] virtual const char* GetClassName() const = 0;
+    // The kind's name from the string table ("Circle" ...).
+    [[nodiscard]] virtual std::string GetDefaultName() const = 0;
+    // Whether the geometry is complete.
+    [[nodiscard]] virtual bool IsDefined() const = 0;
+    // Whether the cut may be pocketed.
+    [[nodiscard]] virtual bool CanBeFilled() const = 0;
+    // The allowed tool-path location types, a mask of CCutToolPathConfig::LOCATION_TYPE.
+    [[nodiscard]] virtual int GetAllowedLocationTypes() const = 0;
+    // The CAPABILITY_ bits; none here.
+    [[nodiscard]] virtual int GetCapabilities() const;
+
+    // --- copies -------------------------------------------------------------------------------
+    // Copies Color, the parent link, GUID, the dependents (replacing this cut's own), Name, the
+    // outline with its cached bounds, Layer, the valid flag and the configuration; not the
+    // container link and not the backup. Kinds override it: they check that the source is of
+    // their own class, copy their geometry and then call this.
+    virtual void Copy(const CBaseCut& source);
+    // A new object of the same class equal to this one.
+    [[nodiscard]] virtual std::unique_ptr<CBaseCut> Clone() const = 0;
+    // A new container holding Clone(), linked as the shared-pointer constructor links it.
+    [[nodiscard]] CSharedPointerWContainer CloneShared() const;
+
+    // --- geometry out -------------------------------------------------------------------------
+    // Appends the geometry as representations (an undefined cut appends nothing). raw asks for
+    // the plain geometry without tool offset; forceFilled marks polygons filled whatever the
+    // configuration says; approximation is the tolerance kind of the primitives' flattening.
+    virtual void GetRepresentations(CCutRepresentationArray& out, int approximation,
+                                    bool forceFilled, bool raw) const = 0;
+    // Copies of the polygon representations of the raw geometry (other kinds are dropped),
+    // appended to out.
+    void GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, int approximation,
+                                   bool forceFilled) const;
+    // The geometry as the tool is to cut it, appended to out.
+    void GetToolPathRepresentations(CCutRepresentationArray& out, int approximation) const;
+    // The summed area of the filled raw polygons (tolerance kind 0).
+    [[nodiscard]] double GetArea() const;
+    // Appends offset copies (distance >= 0, inward or outward), each in a new container, placed
+    // on the current layer; false when no copy can be made.
+    virtual bool Offset(CCutArray& out, double distance, bool inward) const = 0;
+    // Replaces this cut inside its own container by equivalent line cuts. This object is deleted
+    // by the exchange: the caller must not touch it afterwards.
+    virtual void ConvertToLineCuts() = 0;
+
+    // --- outline ------------------------------------------------------------------------------
+    // The outline, rebuilt first when out of date.
+    [[nodiscard]] const CDOutline& GetOutline() const;
+    // The outline's bounds in the part's length unit (inches when the configuration has no part);
+    // no outline gives the unset box and the empty rectangle.
+    [[nodiscard]] const CDAxisAlignedRect& GetAxisAlignedRect() const;
+    [[nodiscard]] const CDBoundingRect& GetBoundingRect() const;
+    [[nodiscard]] bool IsOutlineEmpty() const;
+    [[nodiscard]] bool HasOutline() const { return !IsOutlineEmpty(); }
+    // Whether p lies inside the outline and outside its holes, without a rebuild (callers use
+    // IsHit).
+    [[nodiscard]] virtual bool HitTest(const CDPoint2D& p) const;
+    // Rebuilds when needed; false outside the outline's rectangle, else HitTest.
+    [[nodiscard]] bool IsHit(const CDPoint2D& p) const;
+    // Whether the outline's box lies within box, edges included; a cut without outline is never
+    // inside.
+    [[nodiscard]] virtual bool IsInsideRect(const CDAxisAlignedRect& box) const;
+    // Draws every outline primitive and then every hole with pen through view, unless the
+    // outline is empty or its rectangle misses visible. False when drawing failed (a null canvas
+    // is a programming error).
+    virtual bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                      const CDAxisAlignedRect& visible) const;
+    // Whether the outline cache matches the geometry.
+    [[nodiscard]] bool IsValid() const { return m_valid; }
+    // false marks this cut, all its ancestors and all dependents (transitively) for a rebuild;
+    // true only stores the flag.
+    void SetValid(bool value);
+
+    // --- changes ------------------------------------------------------------------------------
+    // Moves the geometry's reference points through the matrix without changing its size.
+    virtual void Transform(const CMatrix3DSlow& matrix) = 0;
+    // Axis 0 mirrors x about about.x, axis 1 mirrors y about about.y.
+    virtual void Mirror(int axis, const CDPoint2D& about) = 0;
+    // The base step every kind runs after moving its own geometry: a top-level cut without
+    // dependents moves its cached outline along (no rebuild); with forceRebuild, a parent or any
+    // dependent entry the cut is marked for a rebuild instead.
+    virtual void Translate(const CDDelta2D& delta, bool forceRebuild);
+    // Base steps run after the kind has transformed its geometry: invalidate.
+    virtual void Rotate(const CMatrix3DSlow& matrix, double angle);
+    virtual void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors);
+
+    // --- attributes ---------------------------------------------------------------------------
+    // Name; decorated asks the kind to mark an undefined cut (the base ignores it).
+    [[nodiscard]] virtual std::string GetName(bool decorated) const;
+    // An empty name gives the kind's default name.
+    void SetName(std::string_view name);
+    [[nodiscard]] int GetColor() const { return m_color; }
+    // A colour reference (0x00BBGGRR) or NO_COLOR, stored unchanged.
+    void SetColor(int color) { m_color = color; }
+    [[nodiscard]] int GetLayer() const { return m_layer; }
+    // Stores max(layer, FIRST_CUT_LAYER): no cut is put on the part design layer this way.
+    void SetLayer(int layer);
+    [[nodiscard]] int GetGUID() const { return m_GUID; }
+    // GUID = a fresh id from the application services.
+    virtual void AssignNewGUID();
+
+    // --- tool-path configuration --------------------------------------------------------------
+    [[nodiscard]] CCutToolPathConfig& GetToolPathConfig() { return m_config; }
+    [[nodiscard]] const CCutToolPathConfig& GetToolPathConfig() const { return m_config; }
+    // Copies config; with clearTabs, holding tabs are switched off and their positions reset.
+    virtual void SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs);
+    // The configuration's Filled value.
+    [[nodiscard]] virtual bool IsFilled() const;
+    // Invalidates, then sets the configuration's Filled value.
+    virtual void SetFilled(bool filled);
+    // Links the configuration to another part container, which must hold a part (a null or empty
+    // container is a programming error and is ignored).
+    void SetPart(const std::shared_ptr<CBasePartContainer>& part);
+
+    // --- container, parent, members, dependents -----------------------------------------------
+    // The pointer templates' direct link (no invalidation): the container link observes
+    // container.
+    void SetContainerLink(const CSharedPointerWContainer& container) noexcept
+    {
+        m_container = container;
+    }
+    // The container link observes container; when it holds a cut the outline is invalidated.
+    // relinkMembers asks a parent to make the container the parent of every member (the base
+    // ignores it).
+    virtual void SetContainer(const CSharedPointerWContainer& container, bool relinkMembers);
+    // This cut's own container. When the cut is in no container (a programming error where it is
+    // called), a debug trace names the class and the caller and the answer is an empty
+    // container; callers check IsNull where that can happen.
+    [[nodiscard]] CSharedPointerWContainer
+    GetContainer(std::source_location where = std::source_location::current()) const;
+    // The parent (an empty container at document level).
+    [[nodiscard]] CSharedPointerWContainer GetParent() const { return m_parent.Lock(); }
+    // Makes parent this cut's parent; refused (false, nothing changed) when that would make the
+    // cut its own ancestor or dependent.
+    bool SetParent(const CSharedPointerWContainer& parent);
+    // The top-most ancestor's container, or this cut's own container at document level.
+    [[nodiscard]] CSharedPointerWContainer GetRoot() const;
+    // The members (recursively with recursive set) appended to out; nothing here.
+    virtual void GetChildren(CCutArray& out, bool recursive) const;
+
+    // Records cut as depending on this cut's geometry (it is invalidated with this cut). An empty
+    // container and a cut already recorded are ignored; a link that would close a cycle (cut is
+    // this cut or an ancestor or dependent of it) is refused. True when recorded.
+    bool AddDependent(const CSharedPointerWContainer& cut);
+    // Removes the first entry holding cut; an empty container is ignored.
+    void RemoveDependent(const CSharedPointerWContainer& cut);
+    [[nodiscard]] const std::vector<CWeakPointerWContainer>& GetDependents() const
+    {
+        return m_dependents;
+    }
+    // The dependents of the whole family: the members of the top-most ancestor (recursively),
+    // then the ancestor itself, each contributing its dependents array in that order, unfiltered.
+    [[nodiscard]] std::vector<CWeakPointerWContainer> GetFamilyDependents() const;
+    // Whether this cut's geometry depends on cut's; false here.
+    [[nodiscard]] virtual bool DependsOn(const CSharedPointerWContainer& cut) const;
+    // Removes, last to first, every dependent entry that is gone or no longer depends on this
+    // cut.
+    virtual void PruneDependents();
+    // Looks up cuts this one refers to by id after a document was read; nothing here.
+    virtual void ResolveReferences(CMirvexDoc& document);
+    // Registers again with the cuts this one refers to; nothing here.
+    virtual void RelinkReferences();
+
+    // --- cut list -----------------------------------------------------------------------------
+    // This cut's node: own container, no children, Capabilities SHOW_ENTRY | SHOW_LAYER |
+    // SHOW_TYPE, Kind KIND_CUT. Parents add their members.
+    [[nodiscard]] virtual CCutDetails GetCutDetails() const;
+    // The node as the cut's parent describes it (so a parent can restrict what its members
+    // show); GetCutDetails at document level.
+    [[nodiscard]] CCutDetails GetCutDetailsFromParent() const;
+    // Depth first: the first node of tree describing this cut, copied into out.
+    bool FindCutDetails(CCutDetails& out, const CCutDetails& tree) const;
+
+    // --- editing backup -----------------------------------------------------------------------
+    // Takes a copy of the cut while an editor changes it; a second backup is a programming error
+    // and replaces the first.
+    virtual void CreateBackup();
+    // Copy from the backup, which stays; without one a programming error and nothing happens.
+    virtual void RestoreBackup();
+    // Drops the backup; without one a programming error and nothing happens.
+    virtual void DeleteBackup();
+
+    // --- persistence --------------------------------------------------------------------------
+    // Reads "CBaseCutData" among the current element's children: "Color", "Name", "GUID",
+    // "Layer" (each missing key is the error "Missing tag: CBaseCutData <key>" and keeps the
+    // member) and the optional "ToolpathInfo" with the configuration. A missing element is the
+    // error "Missing tag: CBaseCutData" and nothing is read. Values out of range become defaults
+    // with a warning: a Color other than -1 or 0..0xFFFFFF becomes NO_COLOR, a negative GUID 0
+    // (unassigned), a Layer outside FIRST_CUT_LAYER..LAST_LAYER FIRST_CUT_LAYER.
+    virtual CResultWMessages ReadXML(CXmlMarkup& markup);
+    // Writes "CBaseCutData" (Version 1) after the current element: Color ("-1" or the unsigned
+    // value), Name, GUID, Layer (the top-most ancestor's, so members are written on their group's
+    // layer) and "ToolpathInfo" holding the configuration's element.
+    virtual CResultWMessages WriteXML(CXmlMarkup& markup) const;
+
+  protected:
+    // Colour NO_COLOR, out of date, in no container, no parent or dependents, GUID 0, empty name,
+    // layer 1, a default configuration (the active document's part), no backup.
+    CBaseCut();
+
+    // Fills outline (handed over empty) from the geometry. Called by the readers whenever the
+    // cache is out of date; the cache is valid afterwards.
+    virtual void RebuildOutline(CDOutline& outline) const = 0;
+
+  private:
+    friend class CBaseCutContImpl;
+
+    // ReplaceCut hands the cut back to its caller without a container.
+    void ClearContainerLink() noexcept { m_container.Reset(); }
+    // Brings the outline cache up to date.
+    void EnsureOutline() const;
+    // The length unit the outline's bounds are measured in.
+    [[nodiscard]] int OutlineUnits() const;
+    // The top-most ancestor, or this cut.
+    [[nodiscard]] const CBaseCut& RootCut() const;
+    // Whether target is this cut or can be reached from it through parent and dependent links.
+    [[nodiscard]] bool Reaches(const CBaseCut* target) const;
+    // Appends the containers of the parent and of every dependent holding a cut.
+    void AppendLinked(std::vector<CSharedPointerWContainer>& out) const;
+
+    int m_color = NO_COLOR;
+    mutable bool m_valid = false;
+    CWeakPointerWContainer m_container;
+    CWeakPointerWContainer m_parent;
+    std::vector<CWeakPointerWContainer> m_dependents;
+    int m_GUID = 0;
+    std::string m_name;
+    mutable CDOutline m_outline;
+    int m_layer = FIRST_CUT_LAYER;
+    CCutToolPathConfig m_config;
+    std::unique_ptr<CBaseCut> m_backup;
+};
+
+// The union of the boxes of the cuts, in array order; containers without a cut are passed over.
+// A degenerate box (a horizontal line) still widens the union; no cuts give the unset box.
+[[nodiscard]] CDAxisAlignedRect GetCutsAxisAlignedRect(const CCutArray& cuts);

@@ -1,0 +1,101 @@
+// Cut representations: the form in which geometry leaves a cut for the tool-path generator, the
+// 3D view, area sums, boolean combinations and the drawing import. Three kinds, one per kind of
+// machining:
+// - CCutPolygonRep: closed polygons with holes (profiles and pockets);
+// - CCutCircleRep: one exact circle, cut by arcs;
+// - CCutSingularPointRep: single plunge points (drill holes, circles too small for a path).
+//
+// Contract:
+// - A representation is a self-contained snapshot: it holds its own copy of the cut's tool-path
+//   configuration, pinned to the tool library's snapshot of the moment it was made (so tool
+//   queries on it never read the live library), and the cut's name, never a reference to the
+//   cut. It is built by the cut's
+//   producer, which fills the members right after construction, and is never changed after the
+//   producer returns: the array hands representations out as const objects, so they can be
+//   passed to worker threads and outlive any change of the cut.
+// - The configuration copy says how the consumer is to treat the geometry: LocationType is
+//   CCutToolPathConfig::LOCATION_ON_LINE when the producer has already applied the tool offset
+//   (the tool then follows the stored geometry exactly), otherwise the cut's own value and the
+//   consumer applies the offset; Filled tells whether to pocket the inside (for polygons the
+//   polygon's own filled flag says the same). Everything else is the cut's configuration.
+// - Raw geometry (producers asked for raw) is the plain geometry without any offset, with the
+//   configuration copy unchanged.
+// - Coordinates in the part's length unit, y up; polygon outlines counter-clockwise, holes
+//   clockwise.
+// - The configuration copy shares the part container, so the part outlives every representation
+//   that refers to it. The shared pointers' counts are atomic.
+// - Consumers tell the kinds apart by GetClassName or dynamic_pointer_cast.
+#pragma once
+
+#include "cuts/cuttoolpathconfig.h"
+#include "geometry/circle.h"
+#include "geometry/point2darray.h"
+#include "geometry/polygonwithholes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCutRepresentationBase
+{
+  public:
+    CCutRepresentationBase(const CCutRepresentationBase&) = default;
+    CCutRepresentationBase& operator=(const CCutRepresentationBase&) = default;
+    virtual ~CCutRepresentationBase() = default;
+
+    // The run-time class name ("CCutPolygonRep", "CCutCircleRep", "CCutSingularPointRep").
+    [[nodiscard]] virtual const char* GetClassName() const = 0;
+
+    // The cut's configuration at the time of the call, adjusted by the producer (see above).
+    CCutToolPathConfig Config;
+    // The cut's name.
+    std::string Name;
+
+  protected:
+    // Takes copies of the configuration and the name and pins the copy to the application's
+    // current tool-library snapshot. The configuration is copied rather than made fresh, so
+    // nothing else of the application's state is read.
+    CCutRepresentationBase(const CCutToolPathConfig& config, std::string name);
+};
+
+class CCutPolygonRep final : public CCutRepresentationBase
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CCutPolygonRep";
+
+    // No polygons.
+    CCutPolygonRep(const CCutToolPathConfig& config, std::string name);
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+
+    // The contours; each polygon's outline carries the closed and filled flags.
+    CPolygonObjectsArray Polygons;
+};
+
+class CCutCircleRep final : public CCutRepresentationBase
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CCutCircleRep";
+
+    // A circle of radius 0 at the origin.
+    CCutCircleRep(const CCutToolPathConfig& config, std::string name);
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+
+    // The circle the tool centre follows when the offset is applied, or the cut itself.
+    CDCircle Circle;
+};
+
+class CCutSingularPointRep final : public CCutRepresentationBase
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CCutSingularPointRep";
+
+    // No points.
+    CCutSingularPointRep(const CCutToolPathConfig& config, std::string name);
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+
+    // The plunge positions.
+    CDPoint2DArray Points;
+};
+
+// What every cut's GetRepresentations appends to: shared, read-only snapshots.
+using CCutRepresentationArray = std::vector<std::shared_ptr<const CCutRepresentationBase>>;

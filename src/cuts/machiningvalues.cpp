@@ -1,0 +1,386 @@
+// The machining values of a cut: the members of CCutToolPathConfig that resolve the effective
+// tool in the application's tool library and derive depths, widths, rates and drag settings from
+// it, the part's unit and the part's material.
+
+#include "core/applicationservices.h"
+#include "core/stringtable.h"
+#include "core/utilities.h"
+#include "cuts/cuttoolpathconfig.h"
+#include "cuts/parts/basepart.h"
+#include "machine/toolconfig.h"
+#include "machine/toollibrary.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// String numbers.
+constexpr unsigned kNeedDefaultTool = 634;
+constexpr unsigned kPartDefaultTool = 663;
+constexpr unsigned kToolNotInLibrary = 1177;
+constexpr unsigned kNoPart = 1178;
+
+}  // namespace
+
+const CMillToolLibrary& CCutToolPathConfig::ToolLibrary() const
+{
+    return m_pinnedLibrary ? *m_pinnedLibrary : GetApplicationServices().GetToolLibrary();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resolving the tool
+
+std::string CCutToolPathConfig::GetEffectiveToolID() const
+{
+    if (!m_libraryToolToUse.empty()) return m_libraryToolToUse;
+    return GetPartDefaultToolID();
+}
+
+bool CCutToolPathConfig::ResolveTool(CMillToolConfiguration& tool) const
+{
+    const std::string toolID = GetEffectiveToolID();
+    return !toolID.empty() && ToolLibrary().GetToolByID(toolID, tool);
+}
+
+CResultWMessages CCutToolPathConfig::CheckTool() const
+{
+    CResultWMessages result;
+    if (!HasPart()) {
+        result.AddError(kNoPart);
+        return result;
+    }
+    const std::string toolID = GetEffectiveToolID();
+    if (toolID.empty()) {
+        result.AddError(kNeedDefaultTool);
+        return result;
+    }
+    if (ToolLibrary().FindToolByID(toolID) == nullptr) {
+        std::string message = GetResourceString(kToolNotInLibrary);
+        message += ' ';
+        message += toolID;
+        result.AddError(message);
+    }
+    return result;
+}
+
+bool CCutToolPathConfig::HasTool() const
+{
+    return CheckTool().Succeeded();
+}
+
+bool CCutToolPathConfig::ChooseSettings(const CMillToolConfiguration& tool,
+                                        const CMillToolConfigurationGeneric*& settings) const
+{
+    bool found = false;
+    settings = &tool.GetConfigurationForMaterial(found, GetPartMaterial());
+    // A tool not set up for the material, or set up to defer, answers with the default
+    // material's settings; found still tells whether the material was known to the tool.
+    if (!found || settings->GetUseDefault()) {
+        bool ignored = false;
+        settings = &tool.GetConfigurationForMaterial(ignored, 0);
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tool itself
+
+int CCutToolPathConfig::GetToolEndType() const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool.GetGeometry().GetEndType();
+}
+
+bool CCutToolPathConfig::IsDragTool() const
+{
+    return GetToolEndType() == CMillToolGeometry::END_DRAG;
+}
+
+double CCutToolPathConfig::GetToolDiameter() const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool.GetGeometry().GetMainDiameterIn(GetPartUnits());
+}
+
+double CCutToolPathConfig::GetToolCutWidth() const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    const double depth = GetFinishDepth(true) - m_startDepth;
+    return tool.GetGeometry().GetCutWidthAtDepth(depth, GetPartUnits());
+}
+
+double CCutToolPathConfig::GetToolCuttingLength() const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool.GetGeometry().GetCuttingLengthIn(GetPartUnits());
+}
+
+double CCutToolPathConfig::GetToolFreeLength() const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool.GetGeometry().GetFreeLengthIn(GetPartUnits());
+}
+
+bool CCutToolPathConfig::BuildToolHeadZMap(CMillToolGeometry::CToolHeadZMap& map,
+                                           double resolution) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool.GetGeometry().BuildToolHeadZMap(map, resolution, GetPartUnits());
+}
+
+std::string CCutToolPathConfig::GetToolNumber() const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool.GetGeneralInfo().GetToolNumber();
+}
+
+std::string CCutToolPathConfig::GetToolDescription(bool resolveDefault) const
+{
+    if (m_libraryToolToUse.empty() && !resolveDefault) return GetResourceString(kPartDefaultTool);
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool.GetGeneralInfo().GetDescription();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Effective depth, plunge and ramp
+
+double CCutToolPathConfig::GetFinishDepth(bool effective) const
+{
+    if (!effective || m_overrideDefault) return m_finishDepth;
+    if (IsDragTool()) {
+        double depth = 0.0;
+        GetDragDepth(depth);
+        return depth;
+    }
+    return GetPartDefaultCutDepth();
+}
+
+int CCutToolPathConfig::GetPlungeType(bool asSet) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    const CMillToolGeometry& geometry = tool.GetGeometry();
+    if (!CMillToolGeometry::CanPlunge(geometry.GetEndType()))
+        return CMillToolGeometry::PLUNGE_SIMPLE;
+    if (asSet || m_plungeType != CMillToolGeometry::PLUNGE_DEFAULT) return m_plungeType;
+    return geometry.GetPlungeType();
+}
+
+int CCutToolPathConfig::GetRampAngle(bool resolve) const
+{
+    if (!resolve || m_rampAngle != RAMP_ANGLE_TOOL) return m_rampAngle;
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool.GetGeometry().GetRampAngle();
+}
+
+double CCutToolPathConfig::GetRampAngleRadians() const
+{
+    return DegreesToRadians(GetRampAngle(true), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cutting values by material
+
+bool CCutToolPathConfig::GetDepthOfCut(double& depth, int style, bool finish) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    depth = settings->GetDOC(style, !finish) *
+            tool.GetGeometry().GetMainDiameterIn(GetPartUnits()) / 100.0;
+    return found;
+}
+
+bool CCutToolPathConfig::GetWidthOfCut(double& width, int style, bool finish) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    width = settings->GetWOC(style, !finish) *
+            tool.GetGeometry().GetMainDiameterIn(GetPartUnits()) / 100.0;
+    return found;
+}
+
+bool CCutToolPathConfig::GetFeedRate(double& rate, int style, bool finish, int rateUnit) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    rate = settings->GetFeedRate(style, !finish, rateUnit);
+    return found;
+}
+
+bool CCutToolPathConfig::GetPlungeRate(double& rate, int style, bool finish, int rateUnit) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    rate = settings->GetPlungeRate(style, !finish, rateUnit);
+    return found;
+}
+
+bool CCutToolPathConfig::GetSpindleRPM(int& rpm, int style, bool finish) const
+{
+    // A drag tool does not turn; callers count it as 0 themselves.
+    if (style == TOOL_CONSTANTS::SCRATCH) return false;
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    rpm = settings->GetSpindleRPM(style, !finish);
+    return found;
+}
+
+bool CCutToolPathConfig::GetUseFinishPass(bool& useFinish, int style) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    useFinish = settings->GetUseFinish(style);
+    return found;
+}
+
+bool CCutToolPathConfig::GetBoundaryDirection(int& direction) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    if (tool.GetGeometry().GetEndType() == CMillToolGeometry::END_DRAG) {
+        direction = TOOL_CONSTANTS::EITHER;
+        return true;
+    }
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    direction = settings->GetBoundaryDirection();
+    return found;
+}
+
+bool CCutToolPathConfig::GetInteriorDirection(int& direction) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    if (tool.GetGeometry().GetEndType() == CMillToolGeometry::END_DRAG) {
+        direction = TOOL_CONSTANTS::EITHER;
+        return true;
+    }
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    direction = settings->GetInteriorDirection();
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drag tools
+
+bool CCutToolPathConfig::GetDragDepth(double& depth) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    if (tool.GetGeometry().GetEndType() != CMillToolGeometry::END_DRAG) {
+        depth = 0.0;
+        return false;
+    }
+    // The settings for the part's material as they are, even when they defer to the default
+    // material.
+    bool found = false;
+    const CMillToolConfigurationGeneric& settings =
+        tool.GetConfigurationForMaterial(found, GetPartMaterial());
+    depth = settings.GetDragDepth(GetPartUnits());
+    return found;
+}
+
+bool CCutToolPathConfig::GetDragPasses(int& passes) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    if (tool.GetGeometry().GetEndType() != CMillToolGeometry::END_DRAG) {
+        passes = 1;
+        return false;
+    }
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    passes = settings->GetDragPasses();
+    return found;
+}
+
+bool CCutToolPathConfig::GetDragStepover(double& stepover) const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    if (tool.GetGeometry().GetEndType() != CMillToolGeometry::END_DRAG) {
+        stepover = m_stepover;
+        return false;
+    }
+    stepover = m_useStepover ? m_stepover : tool.GetGeometry().GetStepoverIn(GetPartUnits());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Substitutes
+
+void CCutToolPathConfig::GetResolvedCopy(CCutToolPathConfig& resolved) const
+{
+    resolved = *this;
+    if (resolved.m_libraryToolToUse.empty()) resolved.m_libraryToolToUse = GetPartDefaultToolID();
+}
+
+bool CCutToolPathConfig::GetBallEndConfig(CCutToolPathConfig& ballEnd) const
+{
+    const std::string toolID = GetEffectiveToolID();
+    CMillToolConfiguration tool;
+    // A tool missing from the library has no size to match.
+    if (!ResolveTool(tool)) return false;
+
+    const int endType = tool.GetGeometry().GetEndType();
+    if (endType == CMillToolGeometry::END_BALL) {
+        ballEnd = *this;
+        ballEnd.m_libraryToolToUse = toolID;
+        return true;
+    }
+    if (endType != CMillToolGeometry::END_FLAT) return false;
+
+    // Diameters compared in the flat tool's own unit.
+    const int units = tool.IsMetric() ? 1 : 0;
+    const double flatDiameter = tool.GetGeometry().GetMainDiameter();
+    std::vector<std::string> descriptions;
+    std::vector<std::string> toolIDs;
+    const CMillToolLibrary& library = ToolLibrary();
+    library.GetToolsForMaterial(GetPartMaterial(), descriptions, toolIDs);
+
+    std::string chosen;
+    double chosenDiameter = 0.0;
+    for (const std::string& candidateID : toolIDs) {
+        if (candidateID == toolID) continue;
+        const CMillToolConfiguration* candidate = library.FindToolByID(candidateID);
+        if (candidate == nullptr ||
+            candidate->GetGeometry().GetEndType() != CMillToolGeometry::END_BALL)
+            continue;
+        const double diameter = candidate->GetGeometry().GetMainDiameterIn(units);
+        if (std::fabs(diameter - flatDiameter) <= BALL_END_MATCH_TOLERANCE) {
+            chosen = candidateID;
+            break;
+        }
+        if (diameter <= flatDiameter && (chosen.empty() || diameter > chosenDiameter)) {
+            chosen = candidateID;
+            chosenDiameter = diameter;
+        }
+    }
+    if (chosen.empty()) return false;
+    ballEnd = *this;
+    ballEnd.m_libraryToolToUse = chosen;
+    return true;
+}

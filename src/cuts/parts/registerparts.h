@@ -1,0 +1,6 @@
+// The registration of the part kinds with the factory registry, so that a document's "NewPart"
+// element can name the kind to create ("CRectangularPart", "CRoundPart", base kind CBasePart).
+#pragma once
+
+// Registers the part kinds; safe to call more than once and from several places.
+void RegisterPartClasses();

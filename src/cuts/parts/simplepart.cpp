@@ -1,0 +1,352 @@
+#include "cuts/parts/simplepart.h"
+
+#include "core/xmlmarkup.h"
+#include "geometry/oval.h"
+#include "geometry/polygonwithholes.h"
+#include "geometry/rect.h"
+#include "simulation/primitives3d.h"
+
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// String-table texts of the size checks.
+constexpr unsigned kDepthCloseToThicknessText = 662;
+constexpr unsigned kHeightVeryLargeText = 667;
+constexpr unsigned kHeightSmallText = 668;
+constexpr unsigned kHeightTooSmallText = 669;
+constexpr unsigned kThicknessLargeText = 674;
+constexpr unsigned kThicknessSmallText = 675;
+constexpr unsigned kThicknessTooSmallText = 676;
+constexpr unsigned kWidthVeryLargeText = 677;
+constexpr unsigned kWidthSmallText = 678;
+constexpr unsigned kWidthTooSmallText = 679;
+
+// The sizes a part of a usual router table has, in inches and millimetres; beyond them a value
+// is probably a typing mistake or a wrong unit.
+struct CSizeLimits
+{
+    double small;
+    double large;
+};
+constexpr CSizeLimits kSideLimitsInches{1.0, 100.0};
+constexpr CSizeLimits kSideLimitsMillimetres{25.0, 2500.0};
+constexpr CSizeLimits kThicknessLimitsInches{0.1, 10.0};
+constexpr CSizeLimits kThicknessLimitsMillimetres{4.0, 250.0};
+
+// The element that wraps a part whose kind is chosen when it is read.
+constexpr const char* kWrapperElement = "NewPart";
+
+// A size that is not greater than 0, or not a finite number, cannot be used.
+[[nodiscard]] bool IsUsableSize(double value)
+{
+    return value > 0.0 && std::isfinite(value);
+}
+
+// The checks of one side (height or width): too small, else small; then very large.
+void CheckSide(CResultWMessages& result, double value, const CSizeLimits& limits, unsigned tooSmall,
+               unsigned small, unsigned veryLarge)
+{
+    if (!IsUsableSize(value))
+        result.AddError(tooSmall);
+    else if (value < limits.small)
+        result.AddWarning(small);
+    if (std::isfinite(value) && value > limits.large) result.AddWarning(veryLarge);
+}
+
+[[nodiscard]] double AtLeast(double value, double minimum)
+{
+    return value > minimum && std::isfinite(value) ? value : minimum;
+}
+
+// Writes "NewPart" (Class = className) holding the kind's class element, whose content
+// writeInner writes.
+template <class TWriteInner>
+CResultWMessages WriteKind(CXmlMarkup& xml, const char* className, TWriteInner&& writeInner)
+{
+    if (!AddClassWrapper(xml, kWrapperElement, className)) return CResultWMessages(false);
+    CResultWMessages result;
+    if (AddClassElement(xml, MakeDataTag(className))) {
+        result &= std::forward<TWriteInner>(writeInner)();
+        result &= xml.LeaveElement();
+    } else {
+        result &= false;
+    }
+    result &= xml.LeaveElement();
+    return result;
+}
+
+// Fills a part's outline array with one closed, filled polygon without holes.
+void SetOutlinePolygon(CPolygonObjectsArray& out, CDPoint2DArray points)
+{
+    CDPolygonWithHoles polygon;
+    polygon.GetOuter().GetPoints() = std::move(points);
+    polygon.SetClosedFilled(true, true);
+    out.clear();
+    out.push_back(std::move(polygon));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CSimplePartAbstract::CConfig
+
+CSimplePartAbstract::CConfig::CConfig()
+    : CBasePart::CConfig(0.1, 2, 0, 0, 0, {}, CDPoint2D(0.0, 0.0), false, {})
+{}
+
+CSimplePartAbstract::CConfig::CConfig(double height, double width, double thickness,
+                                      double defaultCutDepth, int xyOriginType, int zOrigin,
+                                      int units, int material, std::string defaultToolID,
+                                      const CDPoint2D& originOffset, bool useOriginOffset,
+                                      std::string name)
+    : CBasePart::CConfig(defaultCutDepth, xyOriginType, zOrigin, units, material,
+                         std::move(defaultToolID), originOffset, useOriginOffset, std::move(name)),
+      Height(height),
+      Width(width),
+      Thickness(thickness)
+{}
+
+void CSimplePartAbstract::CConfig::Validate()
+{
+    Height = AtLeast(Height, MIN_HEIGHT);
+    Width = AtLeast(Width, MIN_WIDTH);
+    Thickness = AtLeast(Thickness, MIN_THICKNESS);
+    CBasePart::CConfig::Validate();
+}
+
+bool CSimplePartAbstract::CConfig::operator==(const CConfig& other) const
+{
+    return Height == other.Height && Width == other.Width && Thickness == other.Thickness &&
+           CBasePart::CConfig::operator==(other);
+}
+
+CRectangularPart::CConfig::CConfig(double height, double width, double thickness,
+                                   double defaultCutDepth, int xyOriginType, int zOrigin, int units,
+                                   int material, std::string defaultToolID,
+                                   const CDPoint2D& originOffset, bool useOriginOffset,
+                                   std::string name)
+    : CSimplePartAbstract::CConfig(height, width, thickness, defaultCutDepth, xyOriginType, zOrigin,
+                                   units, material, std::move(defaultToolID), originOffset,
+                                   useOriginOffset, std::move(name))
+{
+    CSimplePartAbstract::CConfig::Validate();
+}
+
+CRoundPart::CConfig::CConfig(double height, double width, double thickness, double defaultCutDepth,
+                             int xyOriginType, int zOrigin, int units, int material,
+                             std::string defaultToolID, const CDPoint2D& originOffset,
+                             bool useOriginOffset, std::string name)
+    : CSimplePartAbstract::CConfig(height, width, thickness, defaultCutDepth, xyOriginType, zOrigin,
+                                   units, material, std::move(defaultToolID), originOffset,
+                                   useOriginOffset, std::move(name))
+{
+    CSimplePartAbstract::CConfig::Validate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CSimplePartAbstract
+
+void CSimplePartAbstract::ValidateSimpleConfig(CResultWMessages& result,
+                                               const CConfig& config) const
+{
+    ValidateConfig(result, config);
+
+    const bool inches = config.Units == 0;
+    const CSizeLimits& sideLimits = inches ? kSideLimitsInches : kSideLimitsMillimetres;
+    const CSizeLimits& thicknessLimits =
+        inches ? kThicknessLimitsInches : kThicknessLimitsMillimetres;
+
+    CheckSide(result, config.Height, sideLimits, kHeightTooSmallText, kHeightSmallText,
+              kHeightVeryLargeText);
+
+    if (config.Thickness <= config.DefaultCutDepth) result.AddWarning(kDepthCloseToThicknessText);
+
+    if (!IsUsableSize(config.Thickness))
+        result.AddError(kThicknessTooSmallText);
+    else if (config.Thickness < thicknessLimits.small)
+        result.AddWarning(kThicknessSmallText);
+    else if (config.Thickness > thicknessLimits.large)
+        result.AddWarning(kThicknessLargeText);
+
+    CheckSide(result, config.Width, sideLimits, kWidthTooSmallText, kWidthSmallText,
+              kWidthVeryLargeText);
+}
+
+bool CSimplePartAbstract::SetSimpleConfig(const CConfig& config)
+{
+    const bool settings = SetConfig(config);
+    m_simpleHeight = config.Height;
+    m_simpleWidth = config.Width;
+    m_simpleThickness = config.Thickness;
+    SetExtents(config.Width, config.Height, config.Thickness);
+    return settings && !(config.Height < 0.0) && !(config.Width < 0.0) && !(config.Thickness < 0.0);
+}
+
+void CSimplePartAbstract::GetSimpleConfig(CConfig& out) const
+{
+    out.Height = m_simpleHeight;
+    out.Width = m_simpleWidth;
+    out.Thickness = m_simpleThickness;
+    GetConfig(out);
+}
+
+CResultWMessages CSimplePartAbstract::ReadXML(CXmlMarkup& xml)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(xml, result, MakeDataTag(CLASS_NAME), CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    // The XML layer refuses sizes that are not finite numbers, so none is ever stored.
+    if (reader.ReadField("Height", m_simpleHeight) && reader.ReadField("Width", m_simpleWidth) &&
+        reader.ReadField("Thickness", m_simpleThickness))
+        result &= CBasePart::ReadXML(xml);
+    reader.LeaveClassElement();
+    return result;
+}
+
+CResultWMessages CSimplePartAbstract::WriteXML(CXmlMarkup& xml) const
+{
+    CheckValid();
+    if (!AddClassElement(xml, MakeDataTag(CLASS_NAME))) return CResultWMessages(false);
+    CResultWMessages result;
+    result &= xml.AddElement("Height", m_simpleHeight);
+    result &= xml.AddElement("Width", m_simpleWidth);
+    result &= xml.AddElement("Thickness", m_simpleThickness);
+    result &= CBasePart::WriteXML(xml);
+    result &= xml.LeaveElement();
+    return result;
+}
+
+void CSimplePartAbstract::CheckValid() const
+{
+    AssertValid();
+}
+
+void CSimplePartAbstract::ApplyValidatedConfig(const CConfig& config,
+                                               std::unique_ptr<CDPrimative2D> outline)
+{
+    SetConfigured(true);
+    SetSimpleConfig(config);
+    CDOutline area;
+    area.AddPrimitive(std::move(outline));
+    SetOutline(area);
+    CheckValid();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CRectangularPart
+
+std::unique_ptr<CBasePart> CRectangularPart::Clone() const
+{
+    auto copy = std::make_unique<CRectangularPart>();
+    CConfig config;
+    FillConfig(config);
+    copy->ApplyConfig(config);
+    return copy;
+}
+
+bool CRectangularPart::ApplyConfig(const CConfig& config)
+{
+    CConfig validated(config);
+    validated.Validate();
+    ApplyValidatedConfig(validated, std::make_unique<CDRect>(CDPoint2D(0.0, 0.0), validated.Width,
+                                                             validated.Height, 0.0));
+    return true;
+}
+
+void CRectangularPart::FillConfig(CConfig& out) const
+{
+    GetSimpleConfig(out);
+}
+
+void CRectangularPart::GetOutlinePolygons(CPolygonObjectsArray& out, int /*quality*/) const
+{
+    const double halfWidth = GetWidth() / 2.0;
+    const double halfHeight = GetHeight() / 2.0;
+    CDPoint2DArray corners;
+    corners.emplace_back(-halfWidth, halfHeight);
+    corners.emplace_back(-halfWidth, -halfHeight);
+    corners.emplace_back(halfWidth, -halfHeight);
+    corners.emplace_back(halfWidth, halfHeight);
+    SetOutlinePolygon(out, std::move(corners));
+}
+
+CResultWMessages CRectangularPart::ReadXML(CXmlMarkup& xml)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(xml, result, MakeDataTag(CLASS_NAME), CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    result &= CSimplePartAbstract::ReadXML(xml);
+    reader.LeaveClassElement();
+    if (result.Succeeded()) {
+        ApplyConfig(CConfig(m_simpleHeight, m_simpleWidth, m_simpleThickness, GetDefaultCutDepth(),
+                            GetXYOriginType(), GetZOrigin(), GetUnits(), GetMaterial(),
+                            GetDefaultToolID(), GetOriginOffset(), GetUseOriginOffset(),
+                            GetName()));
+    }
+    return result;
+}
+
+CResultWMessages CRectangularPart::WriteXML(CXmlMarkup& xml) const
+{
+    CheckValid();
+    return WriteKind(xml, CLASS_NAME, [&] { return CSimplePartAbstract::WriteXML(xml); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// CRoundPart
+
+std::unique_ptr<CBasePart> CRoundPart::Clone() const
+{
+    auto copy = std::make_unique<CRoundPart>();
+    CConfig config;
+    FillConfig(config);
+    copy->ApplyConfig(config);
+    return copy;
+}
+
+bool CRoundPart::ApplyConfig(const CConfig& config)
+{
+    CConfig validated(config);
+    validated.Validate();
+    ApplyValidatedConfig(validated, std::make_unique<CDOval>(CDPoint2D(0.0, 0.0), validated.Width,
+                                                             validated.Height, 0.0));
+    return true;
+}
+
+void CRoundPart::FillConfig(CConfig& out) const
+{
+    GetSimpleConfig(out);
+}
+
+void CRoundPart::GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const
+{
+    CDPoint2DArray points;
+    C3DPrimatives::GetStadiumOutline(quality == 2 ? FINE_OUTLINE_SEGMENTS : OUTLINE_SEGMENTS,
+                                     GetWidth(), GetHeight(), points, true);
+    SetOutlinePolygon(out, std::move(points));
+}
+
+CResultWMessages CRoundPart::ReadXML(CXmlMarkup& xml)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(xml, result, MakeDataTag(CLASS_NAME), CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    result &= CSimplePartAbstract::ReadXML(xml);
+    reader.LeaveClassElement();
+    if (result.Succeeded()) {
+        ApplyConfig(CConfig(m_simpleHeight, m_simpleWidth, m_simpleThickness, GetDefaultCutDepth(),
+                            GetXYOriginType(), GetZOrigin(), GetUnits(), GetMaterial(),
+                            GetDefaultToolID(), GetOriginOffset(), GetUseOriginOffset(),
+                            GetName()));
+    }
+    return result;
+}
+
+CResultWMessages CRoundPart::WriteXML(CXmlMarkup& xml) const
+{
+    CheckValid();
+    return WriteKind(xml, CLASS_NAME, [&] { return CSimplePartAbstract::WriteXML(xml); });
+}

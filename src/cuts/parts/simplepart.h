@@ -1,0 +1,169 @@
+// The two kinds of stock a user can set up, both given by three sizes: CRectangularPart, a
+// rectangular block, and CRoundPart, a block with two half-round ends (a stadium). Their common
+// base CSimplePartAbstract holds the sizes, their validation and their XML level.
+//
+// Contract (besides the part's, see basepart.h):
+// - Width runs along x, Height along y, Thickness along z, in the part's length unit; the
+//   outline is centred on the origin.
+// - ApplyConfig is the only way a part gets its configuration: it raises sizes below the
+//   minimums (0.1 for Width and Height, 0.05 for Thickness) and a negative depth to 0 silently;
+//   the part dialog reports such values first with ValidateSimpleConfig.
+// - The outline polygon runs counter-clockwise: the rectangle from its top-left corner
+//   (-W/2, +H/2) down to (-W/2, -H/2), (+W/2, -H/2), (+W/2, +H/2); the stadium as
+//   C3DPrimatives::GetStadiumOutline gives it, with 18 segments per half circle, 36 for
+//   quality 2.
+// - Documents name the kinds by "CRectangularPart" and "CRoundPart" (the "Class" of
+//   "NewPart"); RegisterPartClasses (registerparts.h) registers them for creation by name.
+#pragma once
+
+#include "cuts/parts/basepart.h"
+
+#include <memory>
+#include <string>
+
+class CSimplePartAbstract : public CBasePart
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CSimplePartAbstract";
+
+    // The smallest sizes a part is given.
+    static constexpr double MIN_WIDTH = 0.1;
+    static constexpr double MIN_HEIGHT = 0.1;
+    static constexpr double MIN_THICKNESS = 0.05;
+
+    // The settings record extended by the three sizes.
+    class CConfig : public CBasePart::CConfig
+    {
+      public:
+        // The program's defaults for a fresh record: 10 x 10 x 1 inches, depth 0.1, XY zero at
+        // the bottom-left corner, Z zero on top, no material, no tool, no origin offset, no
+        // name.
+        CConfig();
+        CConfig(double height, double width, double thickness, double defaultCutDepth,
+                int xyOriginType, int zOrigin, int units, int material, std::string defaultToolID,
+                const CDPoint2D& originOffset, bool useOriginOffset, std::string name);
+
+        // Height and Width not greater than 0.1 become 0.1, a Thickness not greater than 0.05
+        // becomes 0.05 (a size that is not a finite number becomes the minimum too); then the
+        // base rule for the depth.
+        void Validate() override;
+
+        // The sizes and the nine settings compared exactly.
+        [[nodiscard]] bool operator==(const CConfig& other) const;
+        [[nodiscard]] bool operator!=(const CConfig& other) const { return !(*this == other); }
+
+        double Height = 10.0;
+        double Width = 10.0;
+        double Thickness = 1.0;
+    };
+
+    ~CSimplePartAbstract() override = default;
+
+    [[nodiscard]] const char* GetRuntimeClassName() const override { return CLASS_NAME; }
+
+    // Adds the errors and warnings of ValidateConfig and then of the size checks of config
+    // (669/668, 667, 662, 676/675/674, 679/678, 677; limits by config.Units, any unit other
+    // than 0 taken as millimetres). A size that is not a finite number counts as too small.
+    void ValidateSimpleConfig(CResultWMessages& result, const CConfig& config) const;
+    // SetConfig plus the three sizes (also into the part's extents); false when SetConfig
+    // failed or a size is negative (everything is stored all the same).
+    bool SetSimpleConfig(const CConfig& config);
+    // The three sizes and GetConfig.
+    void GetSimpleConfig(CConfig& out) const;
+
+    // The "CSimplePartAbstractData" level: Height, Width, Thickness (17 significant digits) and
+    // then "CBasePartData". Reading takes the sizes into this level only; the kinds apply them.
+    CResultWMessages ReadXML(CXmlMarkup& xml) override;
+    CResultWMessages WriteXML(CXmlMarkup& xml) const override;
+
+  protected:
+    CSimplePartAbstract() = default;
+
+    // The debug consistency check: configured and extents positive.
+    void CheckValid() const;
+    // Applies an already validated record: configured, settings, sizes and outline.
+    void ApplyValidatedConfig(const CConfig& config, std::unique_ptr<CDPrimative2D> outline);
+
+    // The sizes as last given or read.
+    double m_simpleHeight = 0.0;
+    double m_simpleWidth = 0.0;
+    double m_simpleThickness = 0.0;
+};
+
+class CRectangularPart final : public CSimplePartAbstract
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CRectangularPart";
+
+    // The record of this kind; a record built from values is validated at once.
+    class CConfig : public CSimplePartAbstract::CConfig
+    {
+      public:
+        CConfig() = default;
+        CConfig(double height, double width, double thickness, double defaultCutDepth,
+                int xyOriginType, int zOrigin, int units, int material, std::string defaultToolID,
+                const CDPoint2D& originOffset, bool useOriginOffset, std::string name);
+    };
+
+    // Unconfigured (see CBasePart).
+    CRectangularPart() = default;
+    ~CRectangularPart() override = default;
+
+    [[nodiscard]] const char* GetRuntimeClassName() const override { return CLASS_NAME; }
+    [[nodiscard]] std::unique_ptr<CBasePart> Clone() const override;
+
+    // Validates a copy of config and makes it this part's configuration, with a rectangle of
+    // Width by Height as the outline. Always true.
+    bool ApplyConfig(const CConfig& config);
+    // GetSimpleConfig.
+    void FillConfig(CConfig& out) const;
+
+    // The four corners, counter-clockwise from the top-left one; quality is not used.
+    void GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const override;
+
+    // "NewPart" (Class "CRectangularPart") holding "CRectangularPartData". Reading expects
+    // "NewPart" to be the current element; on success the sizes and settings read are applied
+    // as by ApplyConfig.
+    CResultWMessages ReadXML(CXmlMarkup& xml) override;
+    CResultWMessages WriteXML(CXmlMarkup& xml) const override;
+};
+
+class CRoundPart final : public CSimplePartAbstract
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CRoundPart";
+
+    // Segments per half circle of the outline polygon, normal and fine (quality 2).
+    static constexpr int OUTLINE_SEGMENTS = 18;
+    static constexpr int FINE_OUTLINE_SEGMENTS = 36;
+
+    // The record of this kind; a record built from values is validated at once.
+    class CConfig : public CSimplePartAbstract::CConfig
+    {
+      public:
+        CConfig() = default;
+        CConfig(double height, double width, double thickness, double defaultCutDepth,
+                int xyOriginType, int zOrigin, int units, int material, std::string defaultToolID,
+                const CDPoint2D& originOffset, bool useOriginOffset, std::string name);
+    };
+
+    // Unconfigured (see CBasePart).
+    CRoundPart() = default;
+    ~CRoundPart() override = default;
+
+    [[nodiscard]] const char* GetRuntimeClassName() const override { return CLASS_NAME; }
+    [[nodiscard]] std::unique_ptr<CBasePart> Clone() const override;
+
+    // Validates a copy of config and makes it this part's configuration, with an oval of Width
+    // by Height as the outline. Always true.
+    bool ApplyConfig(const CConfig& config);
+    // GetSimpleConfig.
+    void FillConfig(CConfig& out) const;
+
+    // The stadium outline of Width by Height.
+    void GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const override;
+
+    // "NewPart" (Class "CRoundPart") holding "CRoundPartData"; as CRectangularPart.
+    CResultWMessages ReadXML(CXmlMarkup& xml) override;
+    CResultWMessages WriteXML(CXmlMarkup& xml) const override;
+};
