@@ -16,7 +16,13 @@ struct CCanvasPoint
 };
 
 // How a pen's line is broken up.
-enum class ECanvasDash { Solid, Dash, Dot, DashDot };
+enum class ECanvasDash
+{
+    Solid,
+    Dash,
+    Dot,
+    DashDot
+};
 
 // A pen: colour as 0xAARRGGBB, width in pixels and dash style.
 struct CCanvasPen
@@ -44,7 +50,7 @@ struct CCanvasTransform
 
 class CCanvas
 {
-public:
+  public:
     virtual ~CCanvas() = default;
 
     // Each operation answers true when the surface drew (or accepted) it.
@@ -58,7 +64,8 @@ public:
     virtual bool DrawRectangle(const CCanvasPen& pen, int left, int top, int width, int height) = 0;
     // A closed polygon; the closing edge is implied.
     virtual bool DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) = 0;
-    virtual bool FillPolygon(const CCanvasBrush& brush, const std::vector<CCanvasPoint>& points) = 0;
+    virtual bool FillPolygon(const CCanvasBrush& brush,
+                             const std::vector<CCanvasPoint>& points) = 0;
     virtual bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
                                int height) = 0;
 

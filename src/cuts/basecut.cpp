@@ -145,8 +145,13 @@ bool CBaseCut::HitTest(const CDPoint2D& p) const
 
 bool CBaseCut::IsHit(const CDPoint2D& p) const
 {
-    if (!GetBoundingRect().Contains(p)) return false;
+    if (!IsWithinHitBounds(p)) return false;
     return HitTest(p);
+}
+
+bool CBaseCut::IsWithinHitBounds(const CDPoint2D& p) const
+{
+    return GetBoundingRect().Contains(p);
 }
 
 bool CBaseCut::IsInsideRect(const CDAxisAlignedRect& box) const

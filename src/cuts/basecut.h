@@ -136,8 +136,9 @@ class CBaseCut
     virtual void Copy(const CBaseCut& source);
     // A new object of the same class equal to this one.
     [[nodiscard]] virtual std::unique_ptr<CBaseCut> Clone() const = 0;
-    // A new container holding Clone(), linked as the shared-pointer constructor links it.
-    [[nodiscard]] CSharedPointerWContainer CloneShared() const;
+    // A new container holding Clone(), linked as the shared-pointer constructor links it; cuts
+    // with members replace every member by its own deep copy.
+    [[nodiscard]] virtual CSharedPointerWContainer CloneShared() const;
 
     // --- geometry out -------------------------------------------------------------------------
     // Appends the geometry as representations (an undefined cut appends nothing). raw asks for
@@ -172,7 +173,8 @@ class CBaseCut
     // Whether p lies inside the outline and outside its holes, without a rebuild (callers use
     // IsHit).
     [[nodiscard]] virtual bool HitTest(const CDPoint2D& p) const;
-    // Rebuilds when needed; false outside the outline's rectangle, else HitTest.
+    // Rebuilds when needed; false outside the kind's hit bounds (IsWithinHitBounds), else
+    // HitTest.
     [[nodiscard]] bool IsHit(const CDPoint2D& p) const;
     // Whether the outline's box lies within box, edges included; a cut without outline is never
     // inside.
@@ -318,6 +320,11 @@ class CBaseCut
     // Fills outline (handed over empty) from the geometry. Called by the readers whenever the
     // cache is out of date; the cache is valid afterwards.
     virtual void RebuildOutline(CDOutline& outline) const = 0;
+
+    // The quick test IsHit makes before HitTest: inside the outline's rectangle. Kinds whose
+    // strokes are hit within a distance (a straight line has a rectangle without width) widen
+    // it by that distance.
+    [[nodiscard]] virtual bool IsWithinHitBounds(const CDPoint2D& p) const;
 
   private:
     friend class CBaseCutContImpl;

@@ -56,6 +56,8 @@ class CDArc2D final : public CDPath2D
     // apex lies at p's height over the chord. A chord shorter than 0.001 gets mag 0.
     void SetMagFromPoint(const CDPoint2D& p);
 
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+
     // --- the primitive interface --------------------------------------------------------------
     // Copies another arc; any other kind leaves this arc unchanged.
     void Copy(const CDPrimative2D& other) override;

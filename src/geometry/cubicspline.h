@@ -92,6 +92,8 @@ class CDCubicSpline : public CDPath2D
     // toleranceKind 0, 1 or 2 (another value is a programming error and flattens as 0).
     void Flatten(CDPoint2DArray& out, int toleranceKind) const;
 
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+
     // --- the primitive interface --------------------------------------------------------------
     // Copies points and flags of another spline; any other kind leaves this spline unchanged.
     void Copy(const CDPrimative2D& other) override;

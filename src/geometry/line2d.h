@@ -118,6 +118,8 @@ class CDLine2D final : public CDPath2D
     void GetJoinArcSegments(const CDLine2D& next, std::vector<CDLine2D>& out,
                             const CDPoint2D& centre, double step) const;
 
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+
     // --- the primitive interface --------------------------------------------------------------
     // Copies another segment; any other kind leaves this segment unchanged.
     void Copy(const CDPrimative2D& other) override;

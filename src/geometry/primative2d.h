@@ -104,6 +104,11 @@ class CDPrimative2D
 class CDPath2D : public CDPrimative2D
 {
   public:
+    // The run-time class name under which files and the factory know the kind of a stored
+    // segment ("CDLine2D", "CDArc2D", "CDCubicSpline"); kinds that are never stored as segments
+    // answer "CDPath2D", which no factory creates.
+    [[nodiscard]] virtual const char* GetClassName() const;
+
     // Within kPathHitTolerance of the path.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
 

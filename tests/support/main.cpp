@@ -1,4 +1,5 @@
 #include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
 #include "geometry/registergeometry.h"
 #include "support/testservices.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     SetApplicationServices(&TestServices());
     RegisterGeometryClasses();
+    RegisterCutClasses();
     RegisterPartClasses();
     return RUN_ALL_TESTS();
 }

@@ -7,18 +7,28 @@
 
 struct CCanvasCall
 {
-    enum class EKind { Line, Lines, Beziers, Ellipse, Rectangle, Polygon, FillPolygon, FillRectangle };
+    enum class EKind
+    {
+        Line,
+        Lines,
+        Beziers,
+        Ellipse,
+        Rectangle,
+        Polygon,
+        FillPolygon,
+        FillRectangle
+    };
 
     EKind kind = EKind::Line;
     CCanvasPen pen;
     CCanvasBrush brush;
-    std::vector<CCanvasPoint> points;  // the line's two ends, or the points drawn
+    std::vector<CCanvasPoint> points;              // the line's two ends, or the points drawn
     int left = 0, top = 0, width = 0, height = 0;  // ellipses and rectangles
 };
 
 class CRecordingCanvas : public CCanvas
 {
-public:
+  public:
     bool DrawLine(const CCanvasPen& pen, CCanvasPoint from, CCanvasPoint to) override;
     bool DrawLines(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
     bool DrawBeziers(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
@@ -26,7 +36,8 @@ public:
     bool DrawRectangle(const CCanvasPen& pen, int left, int top, int width, int height) override;
     bool DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
     bool FillPolygon(const CCanvasBrush& brush, const std::vector<CCanvasPoint>& points) override;
-    bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width, int height) override;
+    bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
+                       int height) override;
     void SetTransform(const CCanvasTransform& transform) override { m_transform = transform; }
     [[nodiscard]] CCanvasTransform GetTransform() const override { return m_transform; }
 
@@ -34,7 +45,7 @@ public:
     // What every drawing call answers; a test sets it false to see failures passed on.
     bool answer = true;
 
-private:
+  private:
     bool Record(CCanvasCall call);
     CCanvasTransform m_transform;
 };

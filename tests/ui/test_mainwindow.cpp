@@ -7,7 +7,7 @@ class CMainWindowTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void showsItsTitle()
     {
         CMainWindow window;

@@ -1,4 +1,5 @@
 #include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
 #include "geometry/registergeometry.h"
 #include "ui/app/mainwindow.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Mirvex"));
 
     RegisterGeometryClasses();
+    RegisterCutClasses();
     RegisterPartClasses();
 
     CMainWindow window;

@@ -8,6 +8,6 @@ class CMainWindow : public QMainWindow
 {
     Q_OBJECT
 
-public:
+  public:
     explicit CMainWindow(QWidget* parent = nullptr);
 };

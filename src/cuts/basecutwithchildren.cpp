@@ -1,0 +1,307 @@
+#include "cuts/basecutwithchildren.h"
+
+#include "core/dynamic.h"
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+
+#include <algorithm>
+#include <cassert>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// How many member readers are running on this thread, one per "Child" level being read.
+thread_local int g_memberReadDepth = 0;
+
+class CMemberReadDepth
+{
+  public:
+    CMemberReadDepth() { ++g_memberReadDepth; }
+    ~CMemberReadDepth() { --g_memberReadDepth; }
+    CMemberReadDepth(const CMemberReadDepth&) = delete;
+    CMemberReadDepth& operator=(const CMemberReadDepth&) = delete;
+    [[nodiscard]] static int Level() { return g_memberReadDepth; }
+};
+
+// String numbers of this file's texts.
+constexpr unsigned kEmptyText = 510;        // "Empty"
+constexpr unsigned kNotWrittenText = 1191;  // "A cut without geometry was left out ..."
+
+// Calls action for every member that holds a cut.
+template <class Action>
+void ForEachMemberCut(const CCutArray& members, Action&& action)
+{
+    for (const CSharedPointerWContainer& member : members) {
+        if (CBaseCut* cut = member->PeekCut()) action(*cut);
+    }
+}
+
+}  // namespace
+
+CBaseCutWithChildren::CBaseCutWithChildren() = default;
+
+CBaseCutWithChildren::~CBaseCutWithChildren() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Members
+
+bool CBaseCutWithChildren::IsMember(const CSharedPointerWContainer& cut) const
+{
+    if (cut.IsNull()) return false;
+    const CCutArray members = GetMembers();
+    return std::find(members.begin(), members.end(), cut) != members.end();
+}
+
+void CBaseCutWithChildren::RemoveChildCut(const CSharedPointerWContainer& child, bool withDocument)
+{
+    CACutPosition positions(1);
+    positions.front().Cut = child;
+    RemoveChildren(positions, withDocument);
+}
+
+void CBaseCutWithChildren::RemoveChildCuts(const CCutArray& cuts, bool withDocument)
+{
+    CACutPosition positions(cuts.size());
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        positions[i].Cut = cuts[i];
+    RemoveChildren(positions, withDocument);
+}
+
+bool CBaseCutWithChildren::LinkMember(const CSharedPointerWContainer& member)
+{
+    const CSharedPointerWContainer self = GetContainer();
+    assert(!self.IsNull() && "a parent takes members only while it sits in a container");
+    CBaseCut* cut = member->PeekCut();
+    if (self.IsNull() || cut == nullptr) return false;
+    return cut->SetParent(self);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forwarded operations
+
+void CBaseCutWithChildren::Transform(const CMatrix3DSlow& matrix)
+{
+    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Transform(matrix); });
+    SetValid(false);
+}
+
+void CBaseCutWithChildren::Mirror(int axis, const CDPoint2D& about)
+{
+    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Mirror(axis, about); });
+    SetValid(false);
+}
+
+void CBaseCutWithChildren::Translate(const CDDelta2D& delta, bool forceRebuild)
+{
+    // Members have a parent, so each one invalidates itself (and this parent) rather than moving
+    // its outline: the parent's outline is rebuilt from the moved members.
+    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Translate(delta, false); });
+    CBaseCut::Translate(delta, forceRebuild);
+}
+
+void CBaseCutWithChildren::Rotate(const CMatrix3DSlow& matrix, double angle)
+{
+    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Rotate(matrix, angle); });
+    CBaseCut::Rotate(matrix, angle);
+}
+
+void CBaseCutWithChildren::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
+{
+    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Scale(matrix, factors); });
+    CBaseCut::Scale(matrix, factors);
+}
+
+void CBaseCutWithChildren::AssignNewGUID()
+{
+    CBaseCut::AssignNewGUID();
+    ForEachMemberCut(GetMembers(), [](CBaseCut& cut) { cut.AssignNewGUID(); });
+}
+
+void CBaseCutWithChildren::RelinkReferences()
+{
+    CBaseCut::RelinkReferences();
+    ForEachMemberCut(GetMembers(), [](CBaseCut& cut) { cut.RelinkReferences(); });
+}
+
+void CBaseCutWithChildren::PruneDependents()
+{
+    CBaseCut::PruneDependents();
+    ForEachMemberCut(GetMembers(), [](CBaseCut& cut) { cut.PruneDependents(); });
+}
+
+void CBaseCutWithChildren::SetContainer(const CSharedPointerWContainer& container,
+                                        bool relinkMembers)
+{
+    CBaseCut::SetContainer(container, relinkMembers);
+    if (!relinkMembers) return;
+    assert(!container.IsNull() && "members are linked only to a container holding their parent");
+    if (container.IsNull()) return;
+    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.SetParent(container); });
+}
+
+void CBaseCutWithChildren::CreateBackup()
+{
+    assert(!m_backupFlag && "a backup exists already");
+    if (m_backupFlag) return;
+    m_backupFlag = true;
+    const CCutArray members = GetMembers();
+    if (members.empty() && !BacksUpWhenEmpty()) return;
+    ForEachMemberCut(members, [](CBaseCut& cut) { cut.CreateBackup(); });
+    CBaseCut::CreateBackup();
+}
+
+void CBaseCutWithChildren::DeleteBackup()
+{
+    assert(m_backupFlag && "no backup to delete");
+    if (!m_backupFlag) return;
+    m_backupFlag = false;
+    const CCutArray members = GetMembers();
+    if (members.empty() && !BacksUpWhenEmpty()) return;
+    ForEachMemberCut(members, [](CBaseCut& cut) { cut.DeleteBackup(); });
+    CBaseCut::DeleteBackup();
+}
+
+void CBaseCutWithChildren::RestoreBackup()
+{
+    assert(m_backupFlag && "no backup to restore");
+    if (!m_backupFlag) return;
+    const CCutArray members = GetMembers();
+    if (members.empty() && !BacksUpWhenEmpty()) return;
+    ForEachMemberCut(members, [](CBaseCut& cut) { cut.RestoreBackup(); });
+    CBaseCut::RestoreBackup();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Common answers
+
+int CBaseCutWithChildren::GetCapabilities() const
+{
+    int capabilities = 0xFFFF;
+    bool anyDefined = false;
+    ForEachMemberCut(GetMembers(), [&](const CBaseCut& cut) {
+        if (!cut.IsDefined()) return;
+        anyDefined = true;
+        capabilities &= cut.GetCapabilities();
+    });
+    if (!anyDefined) return 0;
+    // Single control points of members are never moved through their parent.
+    return capabilities & ~CAPABILITY_MOVE_POINTS;
+}
+
+std::string CBaseCutWithChildren::GetName(bool decorated) const
+{
+    std::string name = CBaseCut::GetName(false);
+    if (decorated && IsEmptyParent()) name += " (" + GetResourceString(kEmptyText) + ")";
+    return name;
+}
+
+CCutDetails CBaseCutWithChildren::GetCutDetails() const
+{
+    CCutDetails details = CBaseCut::GetCutDetails();
+    details.Kind |= CCutDetails::KIND_HAS_MEMBERS;
+    ForEachMemberCut(GetMembers(), [&](const CBaseCut& cut) {
+        CCutDetails child = cut.GetCutDetails();
+        child.Capabilities = CCutDetails::SHOW_ENTRY;
+        AdjustMemberDetails(child);
+        details.Children.push_back(std::move(child));
+    });
+    return details;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies
+
+CSharedPointerWContainer CBaseCutWithChildren::CloneShared() const
+{
+    const CSharedPointerWContainer container(Clone());
+    auto* copy = dynamic_cast<CBaseCutWithChildren*>(container->PeekCut());
+    assert(copy != nullptr && "a parent's clone is a parent");
+    if (copy == nullptr) return container;
+    copy->ReplaceMembers([&container](const CSharedPointerWContainer& member) {
+        const CBaseCut* cut = member->PeekCut();
+        if (cut == nullptr) return CSharedPointerWContainer();
+        CSharedPointerWContainer memberCopy = cut->CloneShared();
+        memberCopy->PeekCut()->SetParent(container);
+        return memberCopy;
+    });
+    return container;
+}
+
+CBaseCutWithChildren* AsParentCut(const CSharedPointerWContainer& cut)
+{
+    return dynamic_cast<CBaseCutWithChildren*>(cut->PeekCut());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persistence
+
+bool CBaseCutWithChildren::IsWritable(const CBaseCut& cut)
+{
+    if (const auto* parent = dynamic_cast<const CBaseCutWithChildren*>(&cut))
+        return parent->HasWritableMembers();
+    return cut.IsDefined();
+}
+
+void CBaseCutWithChildren::WriteMember(CXmlMarkup& markup, CResultWMessages& result,
+                                       const CBaseCut& member, const char* attribute,
+                                       int attributeValue)
+{
+    const bool entered = markup.AddElement(CHILD_TAG) &&
+                         (attribute == nullptr || markup.SetAttribute(attribute, attributeValue)) &&
+                         markup.EnterElement();
+    result &= entered;
+    if (!entered) return;
+    result &= member.WriteXML(markup);
+    result &= markup.LeaveElement();
+}
+
+void CBaseCutWithChildren::WarnNotWritten(CResultWMessages& result, const CBaseCut& member)
+{
+    std::string name = member.GetName(false);
+    if (name.empty()) name = member.GetDefaultName();
+    result.AddWarning(GetResourceString(kNotWrittenText) + " " + name);
+}
+
+void CBaseCutWithChildren::ReadMembers(
+    CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
+    const std::function<void(const CSharedPointerWContainer&, int)>& add)
+{
+    const CSharedPointerWContainer self = GetContainer();
+    assert(!self.IsNull() && "a parent is read only while it sits in a container");
+    if (self.IsNull()) {
+        result &= false;
+        return;
+    }
+    const CMemberReadDepth depth;
+    markup.ResetChildPosition();
+    while (result.Succeeded() && markup.FindChildElement(CHILD_TAG)) {
+        // Each level of members is read by a nested call; a file nested deeper than any drawing
+        // needs is refused before it can exhaust the stack.
+        if (CMemberReadDepth::Level() > MAX_NESTING_DEPTH || !markup.EnterElement()) {
+            result &= false;
+            break;
+        }
+        const int value = attribute == nullptr ? 0 : markup.GetAttributeInt(attribute);
+        if (!markup.FindChildElement(NEW_CUT_TAG) || !markup.EnterElement()) {
+            result &= false;
+            markup.LeaveElement();
+            break;
+        }
+        const std::string className = markup.GetAttribute(CLASS_ATTRIBUTE);
+        if (!className.empty()) {
+            std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(className);
+            if (created == nullptr) {
+                result &= false;
+            } else {
+                const CSharedPointerWContainer member(std::move(created));
+                add(member, value);
+                member->PeekCut()->SetParent(self);
+                result &= member->PeekCut()->ReadXML(markup);
+            }
+        }
+        result &= markup.LeaveElement();
+        result &= markup.LeaveElement();
+    }
+    markup.ResetChildPosition();
+}

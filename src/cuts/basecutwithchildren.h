@@ -1,0 +1,157 @@
+// CBaseCutWithChildren: the base of the cut kinds that own other cuts (members) — the group
+// (CGroupCut) and the boolean combination (CCombinedCut) — and the contract both follow: parent
+// links, forwarding of edits to the members, taking members out and putting them back for undo,
+// and the nesting of members in the XML form.
+//
+// Contract:
+// - Members are shared handles (CSharedPointerWContainer) kept in the kind's own lists; the order
+//   of the lists is the order of forwarding, persistence, the cut list and drawing. Every
+//   member's parent link observes the parent's own container (never the parent object), so the
+//   parent can be exchanged inside its container without touching its members. A cut is a
+//   member of at most one parent. Destroying a parent only releases its handles.
+// - Every change of the member set and every forwarded geometric change ends with
+//   SetValid(false) on the parent; the outline is rebuilt lazily from the members.
+// - Edits are forwarded member by member in forwarding order (GetMembers): Transform, Mirror,
+//   Translate (members without the force flag, then the base step), Rotate, Scale,
+//   AssignNewGUID, RelinkReferences, PruneDependents (base part first) and the editing backups.
+// - Clone is shallow (the copy shares the member handles, so an editing backup holds the
+//   membership as it was); CloneShared is the deep copy.
+// - Removal with the document deselects and then unregisters each member
+//   (CApplicationServices::DeselectCut, RegisterCut(false)); insertion and replacement register
+//   (RegisterCut(true)) once the member is in the list with its parent link set.
+// - A position record entry naming a cut that is not a member is recorded with Index
+//   NOT_A_MEMBER (a combination also stores NOT_A_MEMBER as its extra memory) and is passed over
+//   when the record is inserted again.
+// - XML: each member is written as "Child" holding the member's "NewCut". Reading creates each
+//   member by its "Class" through the factory (an empty "Class" skips the member, an unknown one
+//   is an error) and refuses members nested deeper than MAX_NESTING_DEPTH "Child" levels, so a
+//   hostile file cannot exhaust the stack. A parent must sit in a container before it is read.
+// - Nothing a user made is dropped silently on save: a member that cannot be written (a cut
+//   without geometry, a parent without anything to write) is left out with a warning naming it.
+// User-interface thread only; worker threads receive copied representations.
+#pragma once
+
+#include "cuts/basecut.h"
+
+#include <functional>
+#include <string>
+
+class CBaseCutWithChildren : public CBaseCut
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CBaseCutWithChildren";
+    // Element names of the nested form.
+    static constexpr const char* CHILD_TAG = "Child";
+    static constexpr const char* NEW_CUT_TAG = "NewCut";
+    static constexpr const char* CLASS_ATTRIBUTE = "Class";
+    // The deepest nesting of "Child" elements a reader accepts.
+    static constexpr int MAX_NESTING_DEPTH = 256;
+    // Index (and a combination's extra memory) of a position entry that named no member.
+    static constexpr int NOT_A_MEMBER = -1;
+
+    ~CBaseCutWithChildren() override;
+
+    // --- members ------------------------------------------------------------------------------
+    // The direct members in forwarding order (a combination: targets, then operands).
+    [[nodiscard]] virtual CCutArray GetMembers() const = 0;
+    // Whether cut (compared by identity) is a direct member.
+    [[nodiscard]] bool IsMember(const CSharedPointerWContainer& cut) const;
+    // The members (recursively with recursive set) appended to out; the order is the kind's.
+    void GetChildren(CCutArray& out, bool recursive) const override = 0;
+
+    // Puts the cuts named by the entries (back) into the parent (the kind's Part says where);
+    // each gets its parent link and is registered with the document. Ends with SetValid(false).
+    virtual void InsertChildren(CACutPosition& positions, bool append) = 0;
+    // Takes the named members out and records in each entry what InsertChildren needs. With
+    // withDocument every removed member is first deselected (with its descendants) and then
+    // unregistered. Removed members keep their parent link; the caller re-parents or drops them.
+    // Ends with SetValid(false).
+    virtual void RemoveChildren(CACutPosition& positions, bool withDocument) = 0;
+    // Puts newChild in oldChild's place (same list, same position), unregisters oldChild,
+    // registers newChild and links it to this parent. False, with nothing changed, when oldChild
+    // is not a member (a programming error).
+    virtual bool ReplaceChild(const CSharedPointerWContainer& oldChild,
+                              const CSharedPointerWContainer& newChild) = 0;
+    // RemoveChildren with a record of one entry, or of one entry per cut in array order; the
+    // record is discarded, so there is no way back by itself.
+    void RemoveChildCut(const CSharedPointerWContainer& child, bool withDocument);
+    void RemoveChildCuts(const CCutArray& cuts, bool withDocument);
+
+    // --- forwarded operations -----------------------------------------------------------------
+    void Transform(const CMatrix3DSlow& matrix) override;
+    void Mirror(int axis, const CDPoint2D& about) override;
+    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
+    void Rotate(const CMatrix3DSlow& matrix, double angle) override;
+    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
+    void AssignNewGUID() override;
+    void RelinkReferences() override;
+    void PruneDependents() override;
+    // The base step; with relinkMembers (container must hold a cut) every member's parent link
+    // observes container.
+    void SetContainer(const CSharedPointerWContainer& container, bool relinkMembers) override;
+    // The backup flag mirrors the edit backup of the parent and all its members.
+    void CreateBackup() override;
+    void DeleteBackup() override;
+    void RestoreBackup() override;
+    [[nodiscard]] bool HasBackupFlag() const { return m_backupFlag; }
+
+    // --- common answers -----------------------------------------------------------------------
+    // 0xFFFF ANDed with the capabilities of every defined member, without point moving; 0 when
+    // no member is defined.
+    [[nodiscard]] int GetCapabilities() const override;
+    // The name; decorated and empty (IsEmptyParent) gives Name + " (Empty)".
+    [[nodiscard]] std::string GetName(bool decorated) const override;
+    // The base node with KIND_HAS_MEMBERS and one child per member (the member's own node with
+    // Capabilities SHOW_ENTRY), adjusted by the kind (AdjustMemberDetails).
+    [[nodiscard]] CCutDetails GetCutDetails() const override;
+
+    // --- copies -------------------------------------------------------------------------------
+    // The deep copy: Clone wrapped in a new container, every member replaced (same order) by its
+    // own deep copy whose parent link is the new container.
+    [[nodiscard]] CSharedPointerWContainer CloneShared() const override;
+
+    // --- persistence helpers ------------------------------------------------------------------
+    // Whether the parent has anything to write (a member that IsWritable).
+    [[nodiscard]] virtual bool HasWritableMembers() const = 0;
+
+  protected:
+    CBaseCutWithChildren();
+
+    // Whether the parent counts as empty for its decorated name (no members; a combination: no
+    // targets).
+    [[nodiscard]] virtual bool IsEmptyParent() const = 0;
+    // Whether the backup operations reach the members and the base part even without members.
+    [[nodiscard]] virtual bool BacksUpWhenEmpty() const = 0;
+    // Adjusts a member's node once the common rule has filled it (the combination clears Kind).
+    virtual void AdjustMemberDetails(CCutDetails& /*child*/) const {}
+    // Replaces every member handle, in place and order, by copy(member).
+    virtual void ReplaceMembers(
+        const std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>& copy) = 0;
+
+    // Whether a cut writes an element that reads back: a parent with something to write, or a
+    // defined cut of another kind.
+    [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
+    // Writes member as "Child" (with the attribute when attribute is not null) holding the
+    // member's own element, after the current element; merges the member's result.
+    static void WriteMember(CXmlMarkup& markup, CResultWMessages& result, const CBaseCut& member,
+                            const char* attribute, int attributeValue);
+    // The warning that a member was left out of the file.
+    static void WarnNotWritten(CResultWMessages& result, const CBaseCut& member);
+
+    // Reads every "Child" of the current element (the kind's data element) while the result is
+    // not an error: the member is created by class name, put into a new container, handed to
+    // add with the "Child"'s attribute value (0 when attribute is null or absent), given this
+    // parent's container as its parent and read; its result is merged. The child position is
+    // reset before and after. Needs this parent's container (an error otherwise).
+    void ReadMembers(CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
+                     const std::function<void(const CSharedPointerWContainer&, int)>& add);
+
+    // Links member to this parent (false when that would make a cycle or there is no container).
+    bool LinkMember(const CSharedPointerWContainer& member);
+
+  private:
+    bool m_backupFlag = false;
+};
+
+// The parent kind of a cut, or null when it holds no cut or is not a parent.
+[[nodiscard]] CBaseCutWithChildren* AsParentCut(const CSharedPointerWContainer& cut);

@@ -1,0 +1,693 @@
+#include "cuts/combinedcut.h"
+
+#include "core/applicationservices.h"
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+#include "cuts/groupcut.h"
+#include "cuts/linecut.h"
+#include "geometry/line2d.h"
+#include "geometry/point2darray.h"
+#include "geometry/pointsequence.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iostream>
+#include <utility>
+
+namespace {
+
+constexpr unsigned kAddText = 398;           // "Add"
+constexpr unsigned kCombinationText = 456;   // "Combination"
+constexpr unsigned kIntersectionText = 567;  // "Intersection"
+constexpr unsigned kLineText = 586;          // "Line"
+constexpr unsigned kOffsetText = 651;        // "Offset"
+constexpr unsigned kSubtractText = 884;      // "Subtract"
+constexpr unsigned kTargetErrorContent = 1014;
+constexpr unsigned kTargetErrorInstruction = 1015;
+constexpr unsigned kTargetErrorTitle = 1016;
+constexpr unsigned kNoTargetText = 1190;  // "This combination has no target cut left; ..."
+
+// Conversions and offsets flatten with the machine's curve approximation.
+constexpr int kMachineApproximation = 2;
+// The longest edge that may lie inside a smooth run when a contour is fitted with splines; kept
+// in single precision as the fitting of converted combinations always has been.
+constexpr float kSplineFitMaxEdge = 0.1F;
+
+[[nodiscard]] bool IsValidType(int type)
+{
+    return type == CBooleanOps::OPERATION_SUBTRACT || type == CBooleanOps::OPERATION_INTERSECTION ||
+           type == CBooleanOps::OPERATION_ADD;
+}
+
+[[nodiscard]] bool Contains(const CCutArray& cuts, const CSharedPointerWContainer& cut)
+{
+    return std::find(cuts.begin(), cuts.end(), cut) != cuts.end();
+}
+
+// Removes the first occurrence of cut; true when there was one.
+bool RemoveFirst(CCutArray& cuts, const CSharedPointerWContainer& cut)
+{
+    const auto found = std::find(cuts.begin(), cuts.end(), cut);
+    if (found == cuts.end()) return false;
+    cuts.erase(found);
+    return true;
+}
+
+// A closed contour as spline segments appended to line, counter-clockwise, closed and unfilled.
+void BuildLineFromContour(CLineCut& line, const CDPointSequence& contour)
+{
+    assert(contour.IsClosed() && "only closed contours become lines");
+    CDPointSequence sequence(contour.GetPoints(), true, false);
+    if (GetSequenceWinding(sequence) != CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE)
+        sequence.Reverse();
+    std::vector<std::unique_ptr<CDPath2D>> path;
+    sequence.FitBezierCurves(path, false, static_cast<double>(kSplineFitMaxEdge));
+    for (const auto& segment : path)
+        line.AddSegment(*segment, false, false);
+    if (line.GetSegmentCount() > 0) line.SetClosed(true);
+    line.SetFilled(false);
+}
+
+// A line cut made from contour that takes over source's attributes; named "Line" when
+// plainName, else "Line-" + source's name.
+[[nodiscard]] CSharedPointerWContainer
+NewContourLine(const CBaseCut& source, const CDPointSequence& contour, bool plainName)
+{
+    auto line = std::make_unique<CLineCut>();
+    line->CopyAttributesFrom(source);
+    if (plainName) line->SetName(line->GetDefaultName());
+    BuildLineFromContour(*line, contour);
+    return CSharedPointerWContainer(std::move(line));
+}
+
+// A group holding one line per contour (outline, then holes) of polygon.
+void AddPolygonLines(CGroupCut& group, const CBaseCut& source, const CDPolygonWithHoles& polygon)
+{
+    group.AddChild(NewContourLine(source, polygon.GetOuter(), true));
+    for (int i = 0; i < polygon.GetHoleCount(); ++i)
+        group.AddChild(NewContourLine(source, polygon.GetHole(i), true));
+}
+
+}  // namespace
+
+CCombinedCut::CCombinedCut()
+{
+    SetName("");
+    SetFilled(true);
+}
+
+CCombinedCut::CCombinedCut(const CCombinedCut& other) : CCombinedCut()
+{
+    Copy(other);
+}
+
+CCombinedCut::~CCombinedCut()
+{
+    ClearMembers();
+}
+
+CCombinedCut& CCombinedCut::CreateIn(const CSharedPointerWContainer& holder, const CCutArray& first,
+                                     const CCutArray& second, int type)
+{
+    auto created = std::make_unique<CCombinedCut>();
+    CCombinedCut& combination = *created;
+    holder->SetCut(std::move(created));
+    if (!first.empty() || !second.empty()) {
+        const CSharedPointerWContainer& reference = first.empty() ? second.front() : first.front();
+        if (const CBaseCut* cut = reference->PeekCut()) {
+            combination.SetLayer(cut->GetLayer());
+            combination.SetColor(cut->GetColor());
+            combination.SetToolPathConfig(cut->GetToolPathConfig(), true);
+            combination.SetFilled(cut->IsFilled());
+        }
+    }
+    combination.SetOperands(first, second, type);
+    return combination;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Members
+
+bool CCombinedCut::IsFreeForThis(const CSharedPointerWContainer& cut) const
+{
+    const CBaseCut* memberCut = cut->PeekCut();
+    if (memberCut == nullptr) return false;
+    const CBaseCut* parent = memberCut->GetParent()->PeekCut();
+    return parent == nullptr || parent == this;
+}
+
+void CCombinedCut::SetOperands(const CCutArray& first, const CCutArray& second, int type)
+{
+    assert(first.size() + second.size() >= 2 && "a combination combines at least two cuts");
+    assert(IsValidType(type) && "unknown combine type");
+    ClearMembers();
+    if (IsValidType(type)) m_combineType = type;
+    const auto take = [this](const CSharedPointerWContainer& cut, CCutArray& list) {
+        const bool free = IsFreeForThis(cut);
+        assert(free && "a member of another parent cannot be combined");
+        if (!free || Contains(m_targets, cut) || Contains(m_clips, cut) || !LinkMember(cut)) return;
+        list.push_back(cut);
+    };
+    for (const CSharedPointerWContainer& cut : first)
+        take(cut, m_targets);
+    // A cut given in both arrays is a target only.
+    for (const CSharedPointerWContainer& cut : second)
+        take(cut, m_clips);
+    if (!m_targets.empty()) SetName(m_targets.front()->PeekCut()->GetName(false));
+    SetValid(false);
+}
+
+void CCombinedCut::AddMembers(const CCutArray& cuts, bool toTargets)
+{
+    for (const CSharedPointerWContainer& cut : cuts) {
+        const bool free = IsFreeForThis(cut);
+        assert(free && "a member of another parent cannot be combined");
+        if (!free || !LinkMember(cut)) continue;
+        // A cut that is a member already is moved, never doubled.
+        RemoveFirst(m_targets, cut);
+        RemoveFirst(m_clips, cut);
+        (toTargets ? m_targets : m_clips).push_back(cut);
+    }
+    SetValid(false);
+}
+
+void CCombinedCut::AddTargets(const CCutArray& cuts)
+{
+    AddMembers(cuts, true);
+}
+
+void CCombinedCut::AddTarget(const CSharedPointerWContainer& cut)
+{
+    AddMembers(CCutArray{cut}, true);
+}
+
+void CCombinedCut::AddOperands(const CCutArray& cuts)
+{
+    AddMembers(cuts, m_combineType == CBooleanOps::OPERATION_ADD);
+}
+
+void CCombinedCut::AddOperand(const CSharedPointerWContainer& cut)
+{
+    AddOperands(CCutArray{cut});
+}
+
+void CCombinedCut::GetOperands(CCutArray& targetsOut, CCutArray& operandsOut) const
+{
+    targetsOut = m_targets;
+    operandsOut = m_clips;
+}
+
+void CCombinedCut::ClearMembers()
+{
+    if (HasBackupFlag()) DeleteBackup();
+    m_targets.clear();
+    m_clips.clear();
+}
+
+CCutArray CCombinedCut::GetMembers() const
+{
+    CCutArray members = m_targets;
+    members.insert(members.end(), m_clips.begin(), m_clips.end());
+    return members;
+}
+
+void CCombinedCut::GetChildren(CCutArray& out, bool recursive) const
+{
+    const CCutArray members = GetMembers();
+    out.insert(out.end(), members.begin(), members.end());
+    if (!recursive) return;
+    for (const CSharedPointerWContainer& member : members) {
+        if (const CBaseCutWithChildren* parent = AsParentCut(member))
+            parent->GetChildren(out, true);
+    }
+}
+
+void CCombinedCut::ReplaceMembers(
+    const std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>& copy)
+{
+    for (CCutArray* list : {&m_targets, &m_clips}) {
+        CCutArray copies;
+        for (const CSharedPointerWContainer& member : *list) {
+            CSharedPointerWContainer memberCopy = copy(member);
+            if (!memberCopy.IsNull()) copies.push_back(std::move(memberCopy));
+        }
+        *list = std::move(copies);
+    }
+    SetValid(false);
+}
+
+bool CCombinedCut::CanRemoveChildren(const CCutArray& cuts, bool showMessage) const
+{
+    for ([[maybe_unused]] const CSharedPointerWContainer& cut : cuts)
+        assert((Contains(m_targets, cut) || Contains(m_clips, cut)) && "not a member");
+    if (m_combineType == CBooleanOps::OPERATION_ADD) return true;
+    assert(IsValidType(m_combineType) && "unknown combine type");
+    if (!IsValidType(m_combineType)) return false;
+    // A combination that has lost its targets already may still give up its other members.
+    if (m_targets.empty()) return true;
+    const bool everyTarget = std::all_of(
+        m_targets.begin(), m_targets.end(),
+        [&cuts](const CSharedPointerWContainer& target) { return Contains(cuts, target); });
+    if (!everyTarget) return true;
+    if (showMessage) {
+        GetApplicationServices().ShowError(GetResourceString(kTargetErrorTitle),
+                                           GetResourceString(kTargetErrorInstruction),
+                                           GetResourceString(kTargetErrorContent));
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Derived answers
+
+std::string CCombinedCut::GetDefaultName() const
+{
+    if (m_targets.empty()) return GetResourceString(kCombinationText);
+    switch (m_combineType) {
+    case CBooleanOps::OPERATION_SUBTRACT:
+        return GetResourceString(kSubtractText);
+    case CBooleanOps::OPERATION_INTERSECTION:
+        return GetResourceString(kIntersectionText);
+    case CBooleanOps::OPERATION_ADD:
+        return GetResourceString(kAddText);
+    default:
+        assert(false && "unknown combine type");
+        return GetResourceString(kCombinationText);
+    }
+}
+
+bool CCombinedCut::IsDefined() const
+{
+    return !IsOutlineEmpty();
+}
+
+int CCombinedCut::GetAllowedLocationTypes() const
+{
+    return CCutToolPathConfig::LOCATION_ON_LINE | CCutToolPathConfig::LOCATION_INSIDE |
+           CCutToolPathConfig::LOCATION_OUTSIDE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies
+
+void CCombinedCut::Copy(const CBaseCut& source)
+{
+    if (&source == this) return;
+    const auto* combination = dynamic_cast<const CCombinedCut*>(&source);
+    assert(combination != nullptr && "a combination copies only a combination");
+    if (combination != nullptr) {
+        m_combineType = combination->m_combineType;
+        m_targets = combination->m_targets;
+        m_clips = combination->m_clips;
+    }
+    CBaseCut::Copy(source);
+}
+
+std::unique_ptr<CBaseCut> CCombinedCut::Clone() const
+{
+    return std::make_unique<CCombinedCut>(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Area
+
+void CCombinedCut::CollectPolygons(const CBaseCut& cut, int approximation,
+                                   CPolygonObjectsArray& out)
+{
+    // Forced filling closes open contours too: an open line combined with others encloses the
+    // area its closing edge makes.
+    std::vector<CCutPolygonRep> representations;
+    cut.GetPolygonRepresentations(representations, approximation, true);
+    for (const CCutPolygonRep& representation : representations) {
+        for (CDPolygonWithHoles polygon : representation.Polygons) {
+            polygon.SetClosedFilled(true, true);
+            polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+            polygon.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
+            if (polygon.IsOutlineSimple()) {
+                out.push_back(std::move(polygon));
+                continue;
+            }
+            CPolygonObjectsArray pieces;
+            if (polygon.GetHoleCount() == 0) {
+                polygon.MakeSimple(pieces, false);
+                out.insert(out.end(), pieces.begin(), pieces.end());
+                continue;
+            }
+            // The split works on a bare outline: split it, then take the holes out of the
+            // pieces, so that they stay holes.
+            CDPolygonWithHoles outline = polygon;
+            outline.RemoveHoles();
+            outline.MakeSimple(pieces, true);
+            CPolygonObjectsArray holes;
+            for (int i = 0; i < polygon.GetHoleCount(); ++i) {
+                CDPolygonWithHoles hole;
+                hole.GetOuter() = polygon.GetHole(i);
+                hole.SetClosedFilled(true, true);
+                hole.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+                holes.push_back(std::move(hole));
+            }
+            CPolygonObjectsArray remaining;
+            CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, pieces, holes, remaining, true);
+            out.insert(out.end(), remaining.begin(), remaining.end());
+        }
+    }
+}
+
+void CCombinedCut::BuildPolygons(CPolygonObjectsArray& out, int approximation) const
+{
+    out.clear();
+    if (m_targets.empty()) return;
+    CPolygonObjectsArray targetArray;
+    for (const CSharedPointerWContainer& target : m_targets) {
+        if (const CBaseCut* cut = target->PeekCut())
+            CollectPolygons(*cut, approximation, targetArray);
+    }
+    if (m_targets.size() == 1 && m_clips.empty()) {
+        // The target's own area, its overlaps merged, whatever the combine type.
+        CBooleanOps().Execute(CBooleanOps::OPERATION_ADD, targetArray, CPolygonObjectsArray(), out,
+                              IsFilled());
+        return;
+    }
+    CPolygonObjectsArray clipArray;
+    for (const CSharedPointerWContainer& clip : m_clips) {
+        if (const CBaseCut* cut = clip->PeekCut()) CollectPolygons(*cut, approximation, clipArray);
+    }
+    CBooleanOps().Execute(m_combineType, targetArray, clipArray, out, IsFilled());
+}
+
+void CCombinedCut::RebuildOutline(CDOutline& outline) const
+{
+    CPolygonObjectsArray polygons;
+    BuildPolygons(polygons, 0);
+    for (const CDPolygonWithHoles& polygon : polygons) {
+        outline.AddPrimitive(polygon.GetOuter().Clone());
+        for (int i = 0; i < polygon.GetHoleCount(); ++i)
+            outline.AddHole(polygon.GetHole(i).Clone());
+    }
+}
+
+void CCombinedCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
+                                      bool forceFilled, bool /*raw*/) const
+{
+    // The raw area goes out with the configuration as it stands: the tool-path generator
+    // applies the offset for the location type.
+    if (IsOutlineEmpty()) return;
+    auto representation = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false));
+    BuildPolygons(representation->Polygons, approximation);
+    if (!IsFilled() && !forceFilled) representation->Polygons.ToUnfilledContours();
+    out.push_back(std::move(representation));
+}
+
+bool CCombinedCut::HitTest(const CDPoint2D& p) const
+{
+    const CDOutline& outline = GetOutline();
+    if (outline.IsEmpty()) return false;
+    int count = 0;
+    for (int i = 0; i < outline.GetPrimitiveCount(); ++i) {
+        if (outline.GetPrimitive(i)->HitTest(p)) ++count;
+    }
+    for (int i = 0; i < outline.GetHoleCount(); ++i) {
+        if (outline.GetHole(i)->HitTest(p)) --count;
+    }
+    return count > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Offsets and conversion
+
+bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
+{
+    assert(distance >= 0.0 && "an offset distance is not negative");
+    const std::string suffix = "-" + GetResourceString(kOffsetText);
+    const std::string lineName = GetResourceString(kLineText) + suffix;
+    const int layer = GetApplicationServices().GetCurrentLayerIndex();
+    const int units = GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits() : 0;
+    const double tolerance = GetApplicationServices().GetTolerance(kMachineApproximation, units);
+
+    CPolygonObjectsArray polygons;
+    BuildPolygons(polygons, kMachineApproximation);
+    CCutArray targetLines;
+    CCutArray clipLines;
+    const auto offsetContour = [&](const CDPointSequence& contour) {
+        std::vector<CDPoint2DArray> rings;
+        // Left of a counter-clockwise outline and left of a clockwise hole both lie in the
+        // material, so one side flag shrinks (or grows) the whole area.
+        contour.GetPoints().OffsetPolygon(rings, distance, inward, tolerance);
+        for (const CDPoint2DArray& ring : rings) {
+            const std::size_t n = ring.size();
+            if (n < 3) continue;
+            auto line = std::make_unique<CLineCut>();
+            line->SetToolPathConfig(GetToolPathConfig(), true);
+            line->SetName(lineName);
+            line->SetLayer(layer);
+            const bool outer =
+                GetSequenceWinding(ring) == CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE;
+            // Every line runs counter-clockwise; the rings of holes are walked backwards.
+            if (outer) {
+                for (std::size_t k = 0; k + 1 < n; ++k)
+                    line->AddSegment(CDLine2D(ring[k], ring[k + 1]), false, false);
+            } else {
+                for (std::size_t k = n - 1; k >= 1; --k)
+                    line->AddSegment(CDLine2D(ring[k], ring[k - 1]), false, false);
+            }
+            if (line->GetSegmentCount() == 0) continue;
+            line->SetClosed(true);
+            line->SetFilled(IsFilled());
+            (outer ? targetLines : clipLines).emplace_back(std::move(line));
+        }
+    };
+    for (const CDPolygonWithHoles& polygon : polygons) {
+        offsetContour(polygon.GetOuter());
+        for (int i = 0; i < polygon.GetHoleCount(); ++i)
+            offsetContour(polygon.GetHole(i));
+    }
+
+    // Holes without any outline around them enclose nothing: the area is gone.
+    if (targetLines.empty()) return false;
+    if (targetLines.size() == 1 && clipLines.empty()) {
+        targetLines.front()->PeekCut()->SetName(GetName(false) + suffix);
+        out.push_back(targetLines.front());
+        return true;
+    }
+    auto combination = std::make_unique<CCombinedCut>();
+    combination->SetToolPathConfig(GetToolPathConfig(), false);
+    combination->SetLayer(layer);
+    CCombinedCut& offsetCombination = *combination;
+    const CSharedPointerWContainer container(std::move(combination));
+    offsetCombination.SetOperands(targetLines, clipLines,
+                                  clipLines.empty() ? CBooleanOps::OPERATION_ADD
+                                                    : CBooleanOps::OPERATION_SUBTRACT);
+    offsetCombination.SetName(GetName(false) + suffix);
+    out.push_back(container);
+    return true;
+}
+
+void CCombinedCut::ConvertToLineCuts()
+{
+    const CSharedPointerWContainer container = GetContainer();
+    assert(!container.IsNull() && "only a combination in a container can be converted");
+    if (container.IsNull()) return;
+    CPolygonObjectsArray polygons;
+    BuildPolygons(polygons, kMachineApproximation);
+    const CSharedPointerWContainer parent = GetParent();
+
+    if (polygons.empty() || (polygons.size() == 1 && polygons.front().GetHoleCount() == 0)) {
+        auto line = std::make_unique<CLineCut>();
+        line->CopyAttributesFrom(*this);
+        if (!polygons.empty()) BuildLineFromContour(*line, polygons.front().GetOuter());
+        line->SetParent(parent);
+        // This object is destroyed here: nothing below may touch it.
+        container->SetCut(std::move(line));
+        return;
+    }
+
+    // The combination stays alive (owned by `self`) until the group is complete.
+    auto group = std::make_unique<CGroupCut>();
+    CGroupCut& replacement = *group;
+    const std::unique_ptr<CBaseCut> self = container->ReplaceCut(std::move(group));
+    replacement.CopyPropertiesFrom(*this);
+    if (polygons.size() == 1) {
+        AddPolygonLines(replacement, *this, polygons.front());
+    } else {
+        for (const CDPolygonWithHoles& polygon : polygons) {
+            if (polygon.GetHoleCount() == 0) {
+                replacement.AddChild(NewContourLine(*this, polygon.GetOuter(), false));
+                continue;
+            }
+            auto subGroup = std::make_unique<CGroupCut>();
+            CGroupCut& sub = *subGroup;
+            const CSharedPointerWContainer subContainer(std::move(subGroup));
+            sub.CopyPropertiesFrom(*this);
+            AddPolygonLines(sub, *this, polygon);
+            replacement.AddChild(subContainer);
+        }
+    }
+    replacement.SetParent(parent);
+    if (CBaseCut* parentCut = parent->PeekCut()) parentCut->SetValid(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parent protocol
+
+void CCombinedCut::RemoveChildren(CACutPosition& positions, bool withDocument)
+{
+    assert(positions.size() <= m_targets.size() + m_clips.size() && "more entries than members");
+    const bool hadTargets = !m_targets.empty();
+    CApplicationServices& services = GetApplicationServices();
+    for (CCutPositionInfo& entry : positions) {
+        assert(entry.Extra == nullptr && "a position entry is filled once");
+        entry.Extra = std::make_shared<int>(NOT_A_MEMBER);
+        CCutArray* list = nullptr;
+        int wasTarget = 0;
+        if (Contains(m_targets, entry.Cut)) {
+            list = &m_targets;
+            wasTarget = 1;
+        } else if (Contains(m_clips, entry.Cut)) {
+            list = &m_clips;
+        }
+        if (list == nullptr || entry.Cut.IsNull()) {
+            entry.Index = NOT_A_MEMBER;
+            continue;
+        }
+        if (withDocument) {
+            services.DeselectCut(entry.Cut, true);
+            services.RegisterCut(entry.Cut, false);
+        }
+        const auto found = std::find(list->begin(), list->end(), entry.Cut);
+        entry.Index = static_cast<int>(found - list->begin());
+        list->erase(found);
+        *entry.Extra = wasTarget;
+    }
+#ifndef NDEBUG
+    if (hadTargets && m_targets.empty() && m_combineType != CBooleanOps::OPERATION_ADD)
+        std::cerr << "Removing all targets in a CCombinedCut\n";
+#else
+    static_cast<void>(hadTargets);
+#endif
+    SetValid(false);
+}
+
+void CCombinedCut::InsertChildren(CACutPosition& positions, bool /*append*/)
+{
+    CApplicationServices& services = GetApplicationServices();
+    for (const CCutPositionInfo& entry : positions) {
+        assert(entry.Extra != nullptr && "the entry holds no list memory");
+        if (entry.Cut.IsNull() || entry.Index == NOT_A_MEMBER) continue;
+        if (entry.Extra != nullptr && *entry.Extra == NOT_A_MEMBER) continue;
+        if (Contains(m_targets, entry.Cut) || Contains(m_clips, entry.Cut)) continue;
+        if (!LinkMember(entry.Cut)) continue;
+        const bool toTargets = entry.Extra == nullptr || *entry.Extra != 0;
+        (toTargets ? m_targets : m_clips).push_back(entry.Cut);
+        services.RegisterCut(entry.Cut, true);
+    }
+    SetValid(false);
+}
+
+bool CCombinedCut::ReplaceChild(const CSharedPointerWContainer& oldChild,
+                                const CSharedPointerWContainer& newChild)
+{
+    CCutArray* list = Contains(m_targets, oldChild) ? &m_targets
+                      : Contains(m_clips, oldChild) ? &m_clips
+                                                    : nullptr;
+    assert(list != nullptr && "the cut to replace is not a member");
+    if (list == nullptr || oldChild.IsNull() || newChild.IsNull()) return false;
+    if (!(newChild == oldChild)) {
+        const bool member = Contains(m_targets, newChild) || Contains(m_clips, newChild);
+        assert(!member && "the replacement is a member already");
+        if (member || !LinkMember(newChild)) return false;
+        *std::find(list->begin(), list->end(), oldChild) = newChild;
+    }
+    CApplicationServices& services = GetApplicationServices();
+    services.RegisterCut(oldChild, false);
+    services.RegisterCut(newChild, true);
+    SetValid(false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persistence
+
+bool CCombinedCut::HasWritableMembers() const
+{
+    const CCutArray members = GetMembers();
+    return std::any_of(members.begin(), members.end(), [](const CSharedPointerWContainer& m) {
+        return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
+    });
+}
+
+CResultWMessages CCombinedCut::WriteXML(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    const auto noTargetWarning = [this, &result] {
+        std::string name = GetName(false);
+        if (name.empty()) name = GetDefaultName();
+        result.AddWarning(GetResourceString(kNoTargetText) + " " + name);
+    };
+    if (!HasWritableMembers()) {
+        for (const CSharedPointerWContainer& member : GetMembers()) {
+            if (const CBaseCut* cut = member->PeekCut()) WarnNotWritten(result, *cut);
+        }
+        return result;
+    }
+    if (!AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME)) return CResultWMessages(false);
+    if (!AddClassElement(markup, DATA_TAG)) {
+        result &= false;
+        result &= markup.LeaveElement();
+        return result;
+    }
+    result &= markup.AddElement("Operation", m_combineType);
+    const bool anyTarget =
+        std::any_of(m_targets.begin(), m_targets.end(), [](const CSharedPointerWContainer& m) {
+            return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
+        });
+    if (!anyTarget) noTargetWarning();
+    for (const auto& [list, target] : {std::pair{&m_targets, 1}, std::pair{&m_clips, 0}}) {
+        for (const CSharedPointerWContainer& member : *list) {
+            if (result.Failed()) break;
+            const CBaseCut* cut = member->PeekCut();
+            if (cut == nullptr) continue;
+            if (IsWritable(*cut))
+                WriteMember(markup, result, *cut, TARGET_ATTRIBUTE, target);
+            else
+                WarnNotWritten(result, *cut);
+        }
+    }
+    result &= CBaseCut::WriteXML(markup);
+    result &= markup.LeaveElement();
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CCombinedCut::ReadXML(CXmlMarkup& markup)
+{
+    assert(m_targets.empty() && m_clips.empty() && "a combination is read into an empty one");
+    ClearMembers();
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    int operation = CBooleanOps::OPERATION_ADD;
+    if (reader.ReadField("Operation", operation)) {
+        if (IsValidType(operation))
+            m_combineType = operation;
+        else
+            result &= false;
+    }
+    ReadMembers(markup, result, TARGET_ATTRIBUTE,
+                [this](const CSharedPointerWContainer& member, int target) {
+                    (target == 1 ? m_targets : m_clips).push_back(member);
+                });
+    if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);
+    reader.LeaveClassElement();
+    if (m_targets.empty()) {
+        if (m_clips.empty()) {
+            result &= false;
+        } else {
+            // Written by a combination whose targets were removed: its cuts are kept.
+            std::string name = GetName(false);
+            if (name.empty()) name = GetDefaultName();
+            result.AddWarning(GetResourceString(kNoTargetText) + " " + name);
+        }
+    }
+    SetValid(false);
+    return result;
+}

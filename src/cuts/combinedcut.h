@@ -1,0 +1,149 @@
+// CCombinedCut: the cut whose area is a boolean combination of other cuts — the targets
+// combined with the operands by subtraction, intersection or addition. The members stay complete
+// cuts of their own kinds and can still be edited; the combination computes its polygons from
+// their raw geometry whenever it is asked. Combinations come from the combine command, the
+// drawing import and the offsets of line cuts, text cuts and combinations.
+//
+// Contract (beyond the parent contract of cuts/basecutwithchildren.h):
+// - Combine types are CBooleanOps' codes: OPERATION_SUBTRACT (targets minus operands),
+//   OPERATION_INTERSECTION (their common area), OPERATION_ADD (their union; operands added later
+//   go to the targets). Within the targets and within the operands overlapping areas unite.
+// - A cut occurs at most once in the two lists together.
+// - The area is built from every member's raw polygons (filled, outlines counter-clockwise,
+//   holes clockwise, self-crossing outlines split into simple pieces) by the boolean operations
+//   on the 10^-6 grid. One target and no operands is that target's own area whatever the type.
+//   An empty result is not an error: the combination is then undefined and produces nothing.
+// - The representation is one polygon representation of the raw area with the combination's
+//   configuration (the tool-path generator applies the offset); unfilled, every outline and
+//   hole becomes a contour of its own.
+// - A combination whose targets were all removed keeps and writes its operands (with a warning)
+//   and reads back with them, so no member is lost; a combination without any member writes
+//   nothing, and reading one without any member is an error.
+// - Lengths in the part's length unit, y up. User-interface thread only.
+// Editors are not part of the cut: the user interface opens the combination editor by class
+// name.
+#pragma once
+
+#include "cuts/basecutwithchildren.h"
+#include "geometry/booleanops.h"
+#include "geometry/polygonwithholes.h"
+
+#include <memory>
+#include <string>
+
+class CCombinedCut final : public CBaseCutWithChildren
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CCombinedCut";
+    static constexpr const char* DATA_TAG = "CCombinedCutData";
+    static constexpr const char* TARGET_ATTRIBUTE = "Target";
+
+    // No members, named "Combination", filled; combine type OPERATION_ADD until members are set.
+    CCombinedCut();
+    // The same, then Copy(other): shares other's members.
+    CCombinedCut(const CCombinedCut& other);
+    CCombinedCut& operator=(const CCombinedCut&) = delete;
+    // Drops the members (their parent links stay).
+    ~CCombinedCut() override;
+
+    // Places a new combination into holder (any cut it held is deleted), takes layer, colour,
+    // configuration (holding tabs off) and filled state from first[0] (or second[0]), then
+    // SetOperands(first, second, type). The combination is owned by holder.
+    static CCombinedCut& CreateIn(const CSharedPointerWContainer& holder, const CCutArray& first,
+                                  const CCutArray& second, int type);
+
+    // --- members ------------------------------------------------------------------------------
+    // Replaces the members: targets first, operands second (a cut given in both is a target
+    // only), type the combine type; the name becomes the first target's. Needs a container;
+    // every cut must be free of any other parent (programming errors: such cuts are left out).
+    void SetOperands(const CCutArray& first, const CCutArray& second, int type);
+    // Appends the cuts to the targets (moving any already in a list); each must be free of any
+    // other parent.
+    void AddTargets(const CCutArray& cuts);
+    void AddTarget(const CSharedPointerWContainer& cut);
+    // As AddTargets, to the operands, or to the targets for OPERATION_ADD.
+    void AddOperands(const CCutArray& cuts);
+    void AddOperand(const CSharedPointerWContainer& cut);
+    // Copies of both lists.
+    void GetOperands(CCutArray& targetsOut, CCutArray& operandsOut) const;
+    [[nodiscard]] const CCutArray& GetTargets() const { return m_targets; }
+    [[nodiscard]] const CCutArray& GetClips() const { return m_clips; }
+    [[nodiscard]] int GetCombineType() const { return m_combineType; }
+    // Ends an edit backup that is running, then empties both lists; members keep their links.
+    void ClearMembers();
+    // Whether the cuts (members) may be removed: not when that would leave a subtraction or an
+    // intersection without a target; with showMessage the "Target Error" message is shown then.
+    [[nodiscard]] bool CanRemoveChildren(const CCutArray& cuts, bool showMessage) const;
+    // The combination's area (see the contract); approximation is passed to the members.
+    void BuildPolygons(CPolygonObjectsArray& out, int approximation) const;
+
+    // --- the cut interface --------------------------------------------------------------------
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+    // "Combination" without targets, else "Subtract", "Intersection" or "Add".
+    [[nodiscard]] std::string GetDefaultName() const override;
+    // The area is not empty.
+    [[nodiscard]] bool IsDefined() const override;
+    [[nodiscard]] bool CanBeFilled() const override { return true; }
+    [[nodiscard]] int GetAllowedLocationTypes() const override;
+    [[nodiscard]] CCutArray GetMembers() const override;
+    // Targets, then operands, then (recursive) the descendants of each parent among them.
+    void GetChildren(CCutArray& out, bool recursive) const override;
+    // The combine type and both lists (shared handles), then the base part.
+    void Copy(const CBaseCut& source) override;
+    // Shallow: the copy shares the members.
+    [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
+    // See the contract; raw makes no difference.
+    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
+                            bool raw) const override;
+    // On the cached outline: outline pieces hit minus holes hit is positive.
+    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
+    // Offsets every contour of the area into closed line cuts named "Line-Offset" on the current
+    // layer: one ring gives that line (named after the combination), several a new combination
+    // (added, or outlines minus holes); false when nothing remains.
+    bool Offset(CCutArray& out, double distance, bool inward) const override;
+    // Replaces the combination in its container by closed, unfilled line cuts fitted with cubic
+    // splines: one line, or a group of lines (and sub-groups for polygons with holes).
+    void ConvertToLineCuts() override;
+
+    // --- parent protocol ----------------------------------------------------------------------
+    // Each entry's cut goes back to the end of the list its extra memory names (targets when
+    // missing or not 0); append makes no difference.
+    void InsertChildren(CACutPosition& positions, bool append) override;
+    // Records in each entry's extra memory whether the cut was a target (1) or an operand (0).
+    void RemoveChildren(CACutPosition& positions, bool withDocument) override;
+    bool ReplaceChild(const CSharedPointerWContainer& oldChild,
+                      const CSharedPointerWContainer& newChild) override;
+
+    // --- persistence --------------------------------------------------------------------------
+    [[nodiscard]] bool HasWritableMembers() const override;
+    // "NewCut" (Class "CCombinedCut") holding "CCombinedCutData" (Version 1) with "Operation",
+    // one "Child" (Target 1) per target and one (Target 0) per operand, and the base element.
+    CResultWMessages WriteXML(CXmlMarkup& markup) const override;
+    // Reads "CCombinedCutData" among the current element's children: "Operation" (missing or
+    // not 0..2: error), the members, then the base element. No member at all is an error.
+    CResultWMessages ReadXML(CXmlMarkup& markup) override;
+
+  protected:
+    void RebuildOutline(CDOutline& outline) const override;
+    [[nodiscard]] bool IsEmptyParent() const override { return m_targets.empty(); }
+    [[nodiscard]] bool BacksUpWhenEmpty() const override { return true; }
+    // Members of a combination are not cuts of their own in the cut list.
+    void AdjustMemberDetails(CCutDetails& child) const override { child.Kind = 0; }
+    void ReplaceMembers(
+        const std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>& copy)
+        override;
+
+  private:
+    // Links each cut and puts it into list (targets or operands), taking it out of both lists
+    // first; cuts of another parent are left out.
+    void AddMembers(const CCutArray& cuts, bool toTargets);
+    // Whether the cut may become a member: it holds a cut whose parent is none or this
+    // combination.
+    [[nodiscard]] bool IsFreeForThis(const CSharedPointerWContainer& cut) const;
+    // Appends one member's polygons, prepared for the boolean operation.
+    static void CollectPolygons(const CBaseCut& cut, int approximation, CPolygonObjectsArray& out);
+
+    int m_combineType = CBooleanOps::OPERATION_ADD;
+    CCutArray m_targets;
+    CCutArray m_clips;
+};

@@ -1,0 +1,169 @@
+// CEllipseCut: the cut kind of a rotatable ellipse — the ellipse inscribed in a frame given by
+// its centre, width, height and rotation, held in one CDEllipse. It is laid out by two corners,
+// reshaped by dragging two opposite frame corners, machined on the line, inside or outside and
+// stored under the class name "CEllipseCut".
+//
+// Contract:
+// - Lengths in the part's length unit, y up; the rotation in radians, counter-clockwise about
+//   the centre. Width and height are never negative.
+// - A centre within SENTINEL_TOLERANCE of (UNDEFINED_CENTRE, UNDEFINED_CENTRE) means that no
+//   centre has been given; setting it also sets the sizes and the rotation to 0.
+// - Definition state (never stored): STATE_NO_CENTRE without a centre, STATE_DEFINED when a side
+//   exceeds MIN_SIZE (0.04), STATE_TOO_SMALL otherwise. Names, representations and inward
+//   offsets need both sides at least MIN_SIZE. Thresholds are plain numbers in the part's unit.
+// - The offset curve of an ellipse is no ellipse: offset copies are closed line cuts of cubic
+//   splines fitted to the true parallel curve within FIT_TOLERANCE_INCHES (0.005 inch, 0.127 mm).
+// Editors, cursors and handle pictures belong to the user interface, which finds the ellipse's
+// editor by its class name.
+#pragma once
+
+#include "cuts/primativecut.h"
+#include "geometry/ellipse.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CEllipseCut : public CPrimativeCut, public CRotatableCut
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CEllipseCut";
+    static constexpr const char* DATA_TAG = "CEllipseCutData";
+    // The element that holds the primitive inside the data element.
+    static constexpr const char* ELLIPSE_TAG = "Ellipse";
+
+    // The centre of an ellipse that has none.
+    static constexpr double UNDEFINED_CENTRE = 999983.0;
+    // A side above this defines the ellipse; both sides at least this make it machinable.
+    static constexpr double MIN_SIZE = 0.04;
+    // How far fitted offset splines may stray from the parallel curve, in inches; a millimetre
+    // part uses the same length in millimetres.
+    static constexpr double FIT_TOLERANCE_INCHES = 0.005;
+    // The offset copy is turned when its rotation exceeds this.
+    static constexpr double OFFSET_ROTATION_THRESHOLD = 0.0001;
+    // The string numbers of the kind's name and of its help page ("ellipse_cut.htm").
+    static constexpr unsigned DEFAULT_NAME_TEXT = 509;
+    static constexpr int HELP_TOPIC = 363;
+
+    // --- life ---------------------------------------------------------------------------------
+    // No centre, sizes and rotation 0, named "Ellipse", not filled.
+    CEllipseCut();
+    // As the default constructor, then Copy(other).
+    CEllipseCut(const CEllipseCut& other);
+    CEllipseCut& operator=(const CEllipseCut&) = delete;
+    ~CEllipseCut() override = default;
+
+    // --- geometry -----------------------------------------------------------------------------
+    [[nodiscard]] const CDPoint2D& GetCenter() const { return m_ellipse.GetOrigin(); }
+    [[nodiscard]] double GetWidth() const { return m_ellipse.GetWidth(); }
+    [[nodiscard]] double GetHeight() const { return m_ellipse.GetHeight(); }
+    [[nodiscard]] double GetRotation() const override { return m_ellipse.GetRotation(); }
+    [[nodiscard]] const CDEllipse& GetEllipse() const { return m_ellipse; }
+    // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED (see the contract).
+    [[nodiscard]] int GetDefinitionState() const;
+    // The fitting tolerance of offsets in a part's unit (0 inches, 1 millimetres).
+    [[nodiscard]] static double GetFitTolerance(int units);
+
+    // Each invalidates the cut first.
+    // Stores the centre; the undefined centre also sets the sizes and the rotation to 0.
+    void SetCenter(const CDPoint2D& centre);
+    // A value that is not > 0 is stored as 0 (a negative value is a programming error); a
+    // non-zero size without a centre is a programming error (set the centre first).
+    void SetWidth(double width);
+    void SetHeight(double height);
+    // Stores the angle folded into [−π, π] (NormalizeAngle).
+    void SetRotation(double radians);
+
+    // --- the cut interface --------------------------------------------------------------------
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+    // "Ellipse".
+    [[nodiscard]] std::string GetDefaultName() const override;
+    [[nodiscard]] bool IsDefined() const override;
+    // With decorated, the name followed by " (Empty)" when there is no centre or a side is
+    // below MIN_SIZE.
+    [[nodiscard]] std::string GetName(bool decorated) const override;
+
+    // Copies another ellipse's primitive, then the base part. Another kind is a programming
+    // error and leaves the geometry unchanged.
+    void Copy(const CBaseCut& source) override;
+    [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
+
+    // One closed polygon representation; nothing when the ellipse is not defined, a side is
+    // below MIN_SIZE, or (inside, not raw) a side minus 2 (Offset + tool radius) falls below
+    // MIN_SIZE. Raw or on the line: the ellipse's outline. Inside or outside: the parallel curve
+    // at Offset + tool radius, the representation's configuration then saying on the line.
+    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
+                            bool raw) const override;
+    // Inside or on the ellipse.
+    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
+    // One copy (distance >= 0) named "<name>-Offset" on the current layer:
+    // - distance 0, an undefined ellipse, or an inward offset of one with a side below
+    //   MIN_SIZE: an ellipse with the same geometry and a full copy of the configuration;
+    // - inward, when a side minus 2 · distance falls below MIN_SIZE: nothing (answers false);
+    // - otherwise a closed line cut of cubic splines fitted to the parallel curve (see the
+    //   contract), filled as this cut, its configuration copied with the holding tabs cleared.
+    bool Offset(CCutArray& out, double distance, bool inward) const override;
+    // Replaces this cut in its container by a closed line cut of the ellipse's four Bezier
+    // quarters, filled as this cut; an undefined ellipse becomes an empty line cut. This object
+    // is deleted.
+    void ConvertToLineCuts() override;
+
+    // Transform and Mirror act once a centre is given; Translate, Rotate and Scale only on a
+    // defined ellipse. Rotate adds the angle; Scale multiplies the sides along the ellipse's own
+    // axes.
+    void Transform(const CMatrix3DSlow& matrix) override;
+    void Mirror(int axis, const CDPoint2D& about) override;
+    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
+    void Rotate(const CMatrix3DSlow& matrix, double angle) override;
+    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
+
+    // --- definition, previews and handles -----------------------------------------------------
+    // Two clicks: the first corner (held as the centre), then the opposite corner.
+    bool AddDefiningPoint(const CDPoint2D& point) override;
+    // Back one click; removed is the click taken back (the upper-right corner of a defined
+    // ellipse, which becomes a first corner at its lower-left corner).
+    bool RemoveLastDefiningPoint(CDPoint2D& removed) override;
+    // The axis-parallel box of the two corners; the rotation is kept.
+    bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
+    void ClearDefiningPoints() override;
+    bool DrawCreationPreview(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                             const CDPoint2D& cursor) const override;
+    bool DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                                const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
+    [[nodiscard]] CDAxisAlignedRect GetCreationPreviewRect(const CDPoint2D& cursor) const override;
+    [[nodiscard]] CDAxisAlignedRect
+    GetCreationPreviewBoxRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
+    // Two opposite corners of the frame (indexes 0 and 1); turned unless the rotation is exactly
+    // 0.
+    void GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const override;
+    // Drags a corner with the opposite corner held.
+    void MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, const CDPoint2D& to) override;
+    [[nodiscard]] int GetHelpTopicId() const override { return HELP_TOPIC; }
+
+    // --- persistence --------------------------------------------------------------------------
+    // "NewCut" (Class "CEllipseCut", only for an object of exactly this class) holding
+    // "CEllipseCutData" (Version 1) with "Ellipse" (the CDEllipse element) and the base element.
+    CResultWMessages WriteXML(CXmlMarkup& markup) const override;
+    // Reads "CEllipseCutData" among the current element's children. A missing data element, a
+    // missing "Ellipse" or a primitive that fails to read is an error without a message of its
+    // own, and the base part is then not read. Negative sides become 0 with a warning.
+    CResultWMessages ReadXML(CXmlMarkup& markup) override;
+
+  protected:
+    // One clone of the ellipse when defined.
+    void RebuildOutline(CDOutline& outline) const override;
+
+  private:
+    [[nodiscard]] bool IsCenterDefined() const;
+    // Whether handle offsets are turned: any rotation but exactly 0.
+    [[nodiscard]] bool IsTurned() const { return m_ellipse.GetRotation() != 0.0; }
+    // The undefined centre, sizes and rotation 0.
+    void ClearCentre();
+    // A new ellipse cut with this one's configuration (tabs included), the offset name and the
+    // current layer.
+    [[nodiscard]] std::unique_ptr<CEllipseCut> NewOffsetEllipse() const;
+    // The closed line cut of the parallel curve at distance; null when no curve could be fitted.
+    [[nodiscard]] std::unique_ptr<CBaseCut> NewOffsetLineCut(double distance, bool inward) const;
+
+    CDEllipse m_ellipse;
+};

@@ -1,0 +1,474 @@
+#include "cuts/groupcut.h"
+
+#include "core/applicationservices.h"
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+#include "geometry/boundingrect.h"
+#include "geometry/math/calipers.h"
+#include "geometry/point2darray.h"
+#include "geometry/pointsequence.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kGroupText = 549;   // "Group"
+constexpr unsigned kOffsetText = 651;  // "Offset"
+
+}  // namespace
+
+CGroupCut::CGroupCut()
+{
+    SetName("");
+}
+
+CGroupCut::CGroupCut(const CGroupCut& other) : CGroupCut()
+{
+    Copy(other);
+}
+
+CGroupCut::~CGroupCut() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Members
+
+bool CGroupCut::AppendChild(const CSharedPointerWContainer& cut)
+{
+    const CBaseCut* memberCut = cut->PeekCut();
+    if (memberCut == nullptr) return false;
+    const bool member = std::find(m_members.begin(), m_members.end(), cut) != m_members.end();
+    assert(!member && "the cut is a member of the group already");
+    if (member || !LinkMember(cut)) return false;
+    if (m_members.empty()) {
+        // The first member gives the group its appearance and machining defaults.
+        SetColor(memberCut->GetColor());
+        SetToolPathConfig(memberCut->GetToolPathConfig(), true);
+        SetLayer(memberCut->GetLayer());
+    }
+    m_members.push_back(cut);
+    return true;
+}
+
+bool CGroupCut::AddChild(const CSharedPointerWContainer& cut)
+{
+    const bool added = AppendChild(cut);
+    SetValid(false);
+    return added;
+}
+
+bool CGroupCut::AddChildren(const CCutArray& cuts)
+{
+    bool all = true;
+    for (const CSharedPointerWContainer& cut : cuts)
+        all = AppendChild(cut) && all;
+    SetValid(false);
+    return all;
+}
+
+void CGroupCut::CopyPropertiesFrom(const CBaseCut& cut)
+{
+    SetColor(cut.GetColor());
+    SetName(GetResourceString(kGroupText) + "-" + cut.GetName(false));
+    SetLayer(cut.GetLayer());
+    SetToolPathConfig(cut.GetToolPathConfig(), true);
+}
+
+bool CGroupCut::ReorderChildren(CCutList& order)
+{
+    if (order.size() != m_members.size()) return false;
+    for (const CSharedPointerWContainer& member : m_members) {
+        if (std::find(order.begin(), order.end(), member) == order.end()) return false;
+    }
+    std::swap(m_members, order);
+    SetValid(false);
+    return true;
+}
+
+CCutArray CGroupCut::GetMembers() const
+{
+    return CCutArray(m_members.begin(), m_members.end());
+}
+
+void CGroupCut::GetChildren(CCutArray& out, bool recursive) const
+{
+    for (const CSharedPointerWContainer& member : m_members) {
+        out.push_back(member);
+        if (!recursive) continue;
+        if (const CBaseCutWithChildren* parent = AsParentCut(member))
+            parent->GetChildren(out, true);
+    }
+}
+
+void CGroupCut::ReplaceMembers(
+    const std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>& copy)
+{
+    CCutList copies;
+    for (const CSharedPointerWContainer& member : m_members) {
+        CSharedPointerWContainer memberCopy = copy(member);
+        if (!memberCopy.IsNull()) copies.push_back(std::move(memberCopy));
+    }
+    m_members = std::move(copies);
+    SetValid(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Derived answers
+
+std::string CGroupCut::GetDefaultName() const
+{
+    return GetResourceString(kGroupText);
+}
+
+bool CGroupCut::IsDefined() const
+{
+    return std::any_of(m_members.begin(), m_members.end(), [](const CSharedPointerWContainer& m) {
+        return m->PeekCut() != nullptr && m->PeekCut()->IsDefined();
+    });
+}
+
+bool CGroupCut::CanBeFilled() const
+{
+    return std::any_of(m_members.begin(), m_members.end(), [](const CSharedPointerWContainer& m) {
+        return m->PeekCut() != nullptr && m->PeekCut()->CanBeFilled();
+    });
+}
+
+bool CGroupCut::IsFilled() const
+{
+    if (m_members.empty() || !CanBeFilled()) return false;
+    return std::all_of(m_members.begin(), m_members.end(), [](const CSharedPointerWContainer& m) {
+        return m->PeekCut() != nullptr && m->PeekCut()->IsFilled();
+    });
+}
+
+void CGroupCut::SetFilled(bool filled)
+{
+    if (!CanBeFilled()) return;
+    for (const CSharedPointerWContainer& member : m_members) {
+        CBaseCut* cut = member->PeekCut();
+        if (cut != nullptr && cut->CanBeFilled()) cut->SetFilled(filled);
+    }
+    SetValid(false);
+}
+
+int CGroupCut::GetAllowedLocationTypes() const
+{
+    if (m_members.empty()) return CCutToolPathConfig::LOCATION_ON_LINE;
+    int allowed = CCutToolPathConfig::LOCATION_ON_LINE | CCutToolPathConfig::LOCATION_INSIDE |
+                  CCutToolPathConfig::LOCATION_OUTSIDE;
+    for (const CSharedPointerWContainer& member : m_members) {
+        if (const CBaseCut* cut = member->PeekCut()) allowed &= cut->GetAllowedLocationTypes();
+    }
+    return allowed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies
+
+void CGroupCut::Copy(const CBaseCut& source)
+{
+    if (&source == this) return;
+    m_members.clear();
+    const auto* group = dynamic_cast<const CGroupCut*>(&source);
+    assert(group != nullptr && "a group copies only a group");
+    if (group != nullptr) {
+        m_members = group->m_members;
+        m_useMemberToolPaths = group->m_useMemberToolPaths;
+    }
+    CBaseCut::Copy(source);
+}
+
+std::unique_ptr<CBaseCut> CGroupCut::Clone() const
+{
+    return std::make_unique<CGroupCut>(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+void CGroupCut::RebuildOutline(CDOutline& outline) const
+{
+    std::vector<CCutPolygonRep> representations;
+    for (const CSharedPointerWContainer& member : m_members) {
+        if (const CBaseCut* cut = member->PeekCut())
+            cut->GetPolygonRepresentations(representations, 0, false);
+    }
+    CDPoint2DArray points;
+    for (const CCutPolygonRep& representation : representations) {
+        for (const CDPolygonWithHoles& polygon : representation.Polygons) {
+            const CDPoint2DArray& outer = polygon.GetOuter().GetPoints();
+            points.insert(points.end(), outer.begin(), outer.end());
+        }
+    }
+    if (points.empty()) {
+        // Members that are machined as points (drill holes) give no polygon; their own outlines
+        // still place the group, so that it can be seen, hit and selected.
+        const int units = GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits() : 0;
+        for (const CSharedPointerWContainer& member : m_members) {
+            const CBaseCut* cut = member->PeekCut();
+            if (cut != nullptr && !cut->IsOutlineEmpty())
+                cut->GetOutline().GetPolygonPoints(points, units);
+        }
+    }
+    CADPoint2DPointers hull;
+    hull.reserve(points.size());
+    for (CDPoint2D& point : points)
+        hull.push_back(&point);
+    ConvexHull(hull, hull);
+    if (hull.empty()) return;
+    outline.AddPrimitive(std::make_unique<CDPointSequence>(hull, true, true));
+}
+
+void CGroupCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
+                                   bool forceFilled, bool raw) const
+{
+    for (const CSharedPointerWContainer& member : m_members) {
+        const CBaseCut* cut = member->PeekCut();
+        if (cut == nullptr) continue;
+        if (!m_useMemberToolPaths) {
+            AppendGroupConfiguredRepresentations(out, *cut, approximation, forceFilled, raw);
+        } else if (!raw) {
+            cut->GetToolPathRepresentations(out, approximation);
+        } else {
+            std::vector<CCutPolygonRep> polygons;
+            cut->GetPolygonRepresentations(polygons, approximation, forceFilled);
+            for (CCutPolygonRep& polygon : polygons)
+                out.push_back(std::make_shared<const CCutPolygonRep>(std::move(polygon)));
+        }
+    }
+}
+
+void CGroupCut::AppendGroupConfiguredRepresentations(CCutRepresentationArray& out,
+                                                     const CBaseCut& member, int approximation,
+                                                     bool forceFilled, bool raw) const
+{
+    const bool filled = forceFilled || member.IsFilled();
+    if (raw) {
+        std::vector<CCutPolygonRep> polygons;
+        member.GetPolygonRepresentations(polygons, approximation, forceFilled);
+        for (const CCutPolygonRep& polygon : polygons) {
+            auto copy = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), polygon.Name);
+            copy->Polygons = polygon.Polygons;
+            copy->Config.SetFilled(filled);
+            out.push_back(std::move(copy));
+        }
+        return;
+    }
+    // Shape kinds hand over geometry already offset for their own tool and location, so the
+    // group's configuration must be in place before the member makes its representations: a
+    // copy of the member carries it, and the geometry is offset exactly once, for the group's
+    // tool. The copy is cut loose from the family so that nothing it does reaches the document.
+    std::unique_ptr<CBaseCut> copy = member.Clone();
+    copy->SetParent(CSharedPointerWContainer());
+    CCutToolPathConfig config = GetToolPathConfig();
+    config.SetFilled(filled);
+    config.SetUseTabs(false, false);
+    copy->SetToolPathConfig(config, false);
+    if (auto* group = dynamic_cast<CGroupCut*>(copy.get())) group->SetUseMemberToolPaths(false);
+    copy->GetToolPathRepresentations(out, approximation);
+}
+
+bool CGroupCut::HitTest(const CDPoint2D& p) const
+{
+    if (m_members.empty() || !GetBoundingRect().Contains(p)) return false;
+    return std::any_of(m_members.begin(), m_members.end(), [&p](const CSharedPointerWContainer& m) {
+        return m->PeekCut() != nullptr && m->PeekCut()->IsHit(p);
+    });
+}
+
+bool CGroupCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                     const CDAxisAlignedRect& visible) const
+{
+    assert(canvas != nullptr);
+    if (canvas == nullptr) return false;
+    if (m_members.empty() || !GetBoundingRect().Intersects(&visible)) return true;
+    bool drawn = true;
+    for (const CSharedPointerWContainer& member : m_members) {
+        if (const CBaseCut* cut = member->PeekCut())
+            drawn = cut->Draw(canvas, pen, view, visible) && drawn;
+    }
+    return drawn;
+}
+
+bool CGroupCut::Offset(CCutArray& out, double distance, bool inward) const
+{
+    assert(distance >= 0.0 && "an offset distance is not negative");
+    auto group = std::make_unique<CGroupCut>();
+    group->SetToolPathConfig(GetToolPathConfig(), false);
+    group->SetName(GetName(false) + "-" + GetResourceString(kOffsetText));
+    group->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    CGroupCut& offsetGroup = *group;
+    const CSharedPointerWContainer container(std::move(group));
+
+    bool succeeded = true;
+    for (const CSharedPointerWContainer& member : m_members) {
+        const CBaseCut* cut = member->PeekCut();
+        if (cut == nullptr) continue;
+        CCutArray offsets;
+        if (cut->Offset(offsets, distance, inward))
+            offsetGroup.AddChildren(offsets);
+        else
+            succeeded = false;
+    }
+    out.push_back(container);
+    return succeeded;
+}
+
+void CGroupCut::ConvertToLineCuts()
+{
+    // Each member replaces itself inside its own container, so the list (which holds the
+    // containers) refers to the converted cuts afterwards.
+    const CCutList members = m_members;
+    for (const CSharedPointerWContainer& member : members) {
+        if (CBaseCut* cut = member->PeekCut()) cut->ConvertToLineCuts();
+    }
+    SetValid(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parent protocol
+
+void CGroupCut::InsertChildren(CACutPosition& positions, bool append)
+{
+    assert(!positions.empty() && "nothing to insert");
+    if (positions.empty()) return;
+    CApplicationServices& services = GetApplicationServices();
+    const auto isMember = [this](const CSharedPointerWContainer& cut) {
+        return std::find(m_members.begin(), m_members.end(), cut) != m_members.end();
+    };
+    const auto recorded = [](const CCutPositionInfo& entry) {
+        return entry.Index >= 0 && !entry.Cut.IsNull();
+    };
+
+    std::vector<const CCutPositionInfo*> order;
+    order.reserve(positions.size());
+    for (const CCutPositionInfo& entry : positions)
+        order.push_back(&entry);
+    if (!append) {
+        for (const CCutPositionInfo* entry : order) {
+            if (recorded(*entry)) m_members.remove(entry->Cut);
+        }
+        // Going back by ascending index restores the former order whatever order the record
+        // lists the cuts in.
+        std::stable_sort(order.begin(), order.end(),
+                         [](const CCutPositionInfo* a, const CCutPositionInfo* b) {
+                             return a->Index < b->Index;
+                         });
+    }
+    for (const CCutPositionInfo* entry : order) {
+        if (!recorded(*entry) || isMember(entry->Cut) || !LinkMember(entry->Cut)) continue;
+        auto place = m_members.end();
+        if (!append && static_cast<std::size_t>(entry->Index) < m_members.size())
+            place = std::next(m_members.begin(), entry->Index);
+        m_members.insert(place, entry->Cut);
+        services.RegisterCut(entry->Cut, true);
+    }
+    SetValid(false);
+}
+
+void CGroupCut::RemoveChildren(CACutPosition& positions, bool withDocument)
+{
+    // Every index is taken before anything is removed, so that re-inserting the entries in
+    // order puts each member back where it was.
+    for (CCutPositionInfo& entry : positions) {
+        const auto found = std::find(m_members.begin(), m_members.end(), entry.Cut);
+        entry.Index = found == m_members.end() || entry.Cut.IsNull()
+                          ? NOT_A_MEMBER
+                          : static_cast<int>(std::distance(m_members.begin(), found));
+    }
+    CApplicationServices& services = GetApplicationServices();
+    for (const CCutPositionInfo& entry : positions) {
+        if (entry.Index == NOT_A_MEMBER) continue;
+        const auto found = std::find(m_members.begin(), m_members.end(), entry.Cut);
+        if (found == m_members.end()) continue;  // named twice in the record
+        if (withDocument) {
+            services.DeselectCut(entry.Cut, true);
+            services.RegisterCut(entry.Cut, false);
+        }
+        m_members.erase(found);
+    }
+    SetValid(false);
+}
+
+bool CGroupCut::ReplaceChild(const CSharedPointerWContainer& oldChild,
+                             const CSharedPointerWContainer& newChild)
+{
+    const auto found = std::find(m_members.begin(), m_members.end(), oldChild);
+    assert(found != m_members.end() && "the cut to replace is not a member");
+    if (found == m_members.end() || oldChild.IsNull() || newChild.IsNull()) return false;
+    if (!(newChild == oldChild)) {
+        const bool member =
+            std::find(m_members.begin(), m_members.end(), newChild) != m_members.end();
+        assert(!member && "the replacement is a member already");
+        if (member || !LinkMember(newChild)) return false;
+        *found = newChild;
+    }
+    CApplicationServices& services = GetApplicationServices();
+    services.RegisterCut(oldChild, false);
+    services.RegisterCut(newChild, true);
+    SetValid(false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persistence
+
+bool CGroupCut::HasWritableMembers() const
+{
+    return std::any_of(m_members.begin(), m_members.end(), [](const CSharedPointerWContainer& m) {
+        return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
+    });
+}
+
+CResultWMessages CGroupCut::WriteXML(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    if (!HasWritableMembers()) {
+        for (const CSharedPointerWContainer& member : m_members) {
+            if (const CBaseCut* cut = member->PeekCut()) WarnNotWritten(result, *cut);
+        }
+        return result;
+    }
+    if (!AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME)) return CResultWMessages(false);
+    if (!AddClassElement(markup, DATA_TAG)) {
+        result &= false;
+        result &= markup.LeaveElement();
+        return result;
+    }
+    result &= markup.AddElement("Tool", m_useMemberToolPaths ? 1 : 0);
+    for (const CSharedPointerWContainer& member : m_members) {
+        if (result.Failed()) break;
+        const CBaseCut* cut = member->PeekCut();
+        if (cut == nullptr) continue;
+        if (IsWritable(*cut))
+            WriteMember(markup, result, *cut, nullptr, 0);
+        else
+            WarnNotWritten(result, *cut);
+    }
+    result &= CBaseCut::WriteXML(markup);
+    result &= markup.LeaveElement();
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CGroupCut::ReadXML(CXmlMarkup& markup)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    reader.ReadField("Tool", m_useMemberToolPaths);
+    // Members are appended as read: the group's own colour, configuration and layer come from
+    // its base element, not from its first member.
+    ReadMembers(markup, result, nullptr,
+                [this](const CSharedPointerWContainer& member, int /*attribute*/) {
+                    m_members.push_back(member);
+                });
+    if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);
+    reader.LeaveClassElement();
+    SetValid(false);
+    return result;
+}

@@ -1,0 +1,139 @@
+// CGroupCut: an ordered list of member cuts that are moved, transformed, drawn, selected, saved
+// and machined together. Groups come from the group command, from converting text, drill,
+// parallel-lines and combined cuts into line cuts, and from offsetting a group. Members may be
+// groups or combinations themselves.
+//
+// Contract (beyond the parent contract of cuts/basecutwithchildren.h):
+// - The first member added through AddChild/AddChildren gives the group its colour, tool-path
+//   configuration (holding tabs off) and layer; later members change nothing of the group.
+// - The outline is the convex hull (counter-clockwise, closed, filled) of the outlines of the
+//   members' polygon representations; its bounds are what drawing, hit tests and box selection
+//   use. Members without polygon points leave the outline empty.
+// - Use member tool paths (set for a new group): each member is machined with its own
+//   configuration. Cleared: every member is machined with the group's configuration, its own
+//   filled state (filled when forced) and without holding tabs; the tool-path representations
+//   are made from a copy of the member carrying that configuration, so the member's geometry
+//   is offset once, with the group's tool.
+// - Filled, defined, allowed location types and capabilities are derived from the members.
+// - Lengths in the part's length unit, y up. User-interface thread only.
+// Editors are not part of the cut: the user interface opens the group editor by class name.
+#pragma once
+
+#include "cuts/basecutwithchildren.h"
+
+#include <memory>
+#include <string>
+
+class CGroupCut final : public CBaseCutWithChildren
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CGroupCut";
+    static constexpr const char* DATA_TAG = "CGroupCutData";
+
+    // No members, use member tool paths set, named "Group".
+    CGroupCut();
+    // The same, then Copy(other): shares other's members.
+    CGroupCut(const CGroupCut& other);
+    CGroupCut& operator=(const CGroupCut&) = delete;
+    ~CGroupCut() override;
+
+    // --- members ------------------------------------------------------------------------------
+    // Appends cut (which must not be a member yet; the group must sit in a container), links it
+    // to the group, and gives an empty group the cut's colour, configuration (tabs off) and
+    // layer; then SetValid(false). False, with nothing changed, when the cut holds nothing, is a
+    // member already, would become its own ancestor, or the group has no container.
+    bool AddChild(const CSharedPointerWContainer& cut);
+    // AddChild for each cut in order with one SetValid(false) at the end; true when every cut
+    // was added.
+    bool AddChildren(const CCutArray& cuts);
+    // Prepares a group that replaces cut (conversions into line cuts): cut's colour, the name
+    // "Group-" + cut's name, cut's layer and configuration with holding tabs cleared.
+    void CopyPropertiesFrom(const CBaseCut& cut);
+    // Gives the members order's sequence and order the previous one (so a command can swap
+    // back). False, with nothing changed, unless order holds exactly the members.
+    bool ReorderChildren(CCutList& order);
+    [[nodiscard]] const CCutList& GetMemberList() const { return m_members; }
+    [[nodiscard]] int GetMemberCount() const { return static_cast<int>(m_members.size()); }
+    [[nodiscard]] bool GetUseMemberToolPaths() const { return m_useMemberToolPaths; }
+    void SetUseMemberToolPaths(bool use) { m_useMemberToolPaths = use; }
+
+    // --- the cut interface --------------------------------------------------------------------
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+    // "Group".
+    [[nodiscard]] std::string GetDefaultName() const override;
+    // At least one member is defined.
+    [[nodiscard]] bool IsDefined() const override;
+    // At least one member can be filled.
+    [[nodiscard]] bool CanBeFilled() const override;
+    // Fillable, with members, and every member filled.
+    [[nodiscard]] bool IsFilled() const override;
+    // Fills (or empties) every member that can be filled; nothing when the group cannot be
+    // filled. The group's own configuration flag stays.
+    void SetFilled(bool filled) override;
+    // On the line only without members; otherwise all three ANDed with every member's.
+    [[nodiscard]] int GetAllowedLocationTypes() const override;
+    [[nodiscard]] CCutArray GetMembers() const override;
+    // Depth first: each member directly followed (when recursive) by its own descendants.
+    void GetChildren(CCutArray& out, bool recursive) const override;
+
+    // Empties the list, then takes src's member handles and flag (src must be a group), then the
+    // base part.
+    void Copy(const CBaseCut& source) override;
+    // Shallow: the copy shares the members.
+    [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
+
+    // See the contract.
+    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
+                            bool raw) const override;
+    // False without members or outside the hull's rectangle; otherwise whether some member is
+    // hit.
+    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
+    // Every member's drawing, in order, when the hull's rectangle meets visible; the hull itself
+    // is not drawn.
+    bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+              const CDAxisAlignedRect& visible) const override;
+    // A new group (configuration copied, name + "-Offset", on the current layer) holding the
+    // offsets of every member; false when some member's offset failed (the group is still
+    // appended, without that member's part).
+    bool Offset(CCutArray& out, double distance, bool inward) const override;
+    // Converts every member in place; the group stays a group.
+    void ConvertToLineCuts() override;
+
+    // --- parent protocol ----------------------------------------------------------------------
+    // append: each cut not yet a member goes to the end. Otherwise (undo of a removal) the
+    // entries are taken by ascending index and every cut goes back before the member now at its
+    // entry's index, or to the end, which restores the order RemoveChildren recorded.
+    void InsertChildren(CACutPosition& positions, bool append) override;
+    // Records each member's index (counted before anything is removed), then removes them.
+    void RemoveChildren(CACutPosition& positions, bool withDocument) override;
+    bool ReplaceChild(const CSharedPointerWContainer& oldChild,
+                      const CSharedPointerWContainer& newChild) override;
+
+    // --- persistence --------------------------------------------------------------------------
+    [[nodiscard]] bool HasWritableMembers() const override;
+    // "NewCut" (Class "CGroupCut") holding "CGroupCutData" (Version 1) with "Tool" (1 or 0), one
+    // "Child" per writable member and the base element; nothing at all (OK, with warnings for
+    // members left out) when no member can be written.
+    CResultWMessages WriteXML(CXmlMarkup& markup) const override;
+    // Reads "CGroupCutData" among the current element's children: "Tool" (missing: error), the
+    // members (appended), then the base element.
+    CResultWMessages ReadXML(CXmlMarkup& markup) override;
+
+  protected:
+    void RebuildOutline(CDOutline& outline) const override;
+    [[nodiscard]] bool IsEmptyParent() const override { return m_members.empty(); }
+    [[nodiscard]] bool BacksUpWhenEmpty() const override { return false; }
+    void ReplaceMembers(
+        const std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>& copy)
+        override;
+
+  private:
+    // The common step of AddChild and AddChildren (no invalidation).
+    bool AppendChild(const CSharedPointerWContainer& cut);
+    // Appends the representations of one member made with the group's configuration.
+    void AppendGroupConfiguredRepresentations(CCutRepresentationArray& out, const CBaseCut& member,
+                                              int approximation, bool forceFilled, bool raw) const;
+
+    bool m_useMemberToolPaths = true;
+    CCutList m_members;
+};

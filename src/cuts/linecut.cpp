@@ -1,0 +1,561 @@
+#include "cuts/linecut.h"
+
+#include "core/dynamic.h"
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+#include "geometry/arc2d.h"
+#include "geometry/boundingrect.h"
+#include "geometry/cubicspline.h"
+#include "geometry/line2d.h"
+#include "geometry/pathsequence.h"
+#include "geometry/point2darray.h"
+#include "geometry/polygonwithholes.h"
+#include "geometry/transforms.h"
+
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr unsigned kDefaultNameString = 586;  // "Line"
+constexpr unsigned kEmptyString = 510;        // "Empty"
+
+// Whether a segment of one of the three kinds is too small to be a segment.
+[[nodiscard]] bool IsDegenerate(const CDPrimative2D& segment)
+{
+    if (const auto* line = dynamic_cast<const CDLine2D*>(&segment))
+        return line->GetStart() == line->GetEnd();
+    if (const auto* arc = dynamic_cast<const CDArc2D*>(&segment)) {
+        return arc->GetStart() == arc->GetEnd() &&
+               std::fabs(arc->GetMag()) < CLineCut::DEGENERATE_ARC_MAG;
+    }
+    if (const auto* spline = dynamic_cast<const CDCubicSpline*>(&segment)) {
+        const auto points = spline->GetPoints();
+        return points[0] == points[1] && points[0] == points[2] && points[0] == points[3];
+    }
+    return true;
+}
+
+[[nodiscard]] bool IsSegmentKind(const CDPrimative2D* segment)
+{
+    return dynamic_cast<const CDLine2D*>(segment) != nullptr ||
+           dynamic_cast<const CDArc2D*>(segment) != nullptr ||
+           dynamic_cast<const CDCubicSpline*>(segment) != nullptr;
+}
+
+// Whether p lies in the rectangle or within distance of its border.
+[[nodiscard]] bool IsNearRect(const CDBoundingRect& rect, const CDPoint2D& p, double distance)
+{
+    if (rect.Contains(p)) return true;
+    CDPoint2DArray corners;
+    rect.GetCorners(corners);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const CDLine2D edge(corners[i], corners[(i + 1) % corners.size()]);
+        if (edge.IsWithinDistance(p, distance)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Life
+
+CLineCut::CLineCut()
+{
+    Reset();
+}
+
+CLineCut::CLineCut(const CLineCut& other) : CBaseCut()
+{
+    Reset();
+    Copy(other);
+}
+
+CLineCut::~CLineCut() = default;
+
+void CLineCut::Reset()
+{
+    m_closed = false;
+    m_closingSegmentAdded = false;
+    SetValid(false);
+    SetName(GetDefaultName());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cut interface
+
+std::string CLineCut::GetDefaultName() const
+{
+    return GetResourceString(kDefaultNameString);
+}
+
+std::string CLineCut::GetName(bool decorated) const
+{
+    std::string name = CBaseCut::GetName(decorated);
+    if (decorated && m_segments.empty()) name += " (" + GetResourceString(kEmptyString) + ")";
+    return name;
+}
+
+bool CLineCut::IsDefined() const
+{
+    return !m_segments.empty();
+}
+
+bool CLineCut::CanBeFilled() const
+{
+    return true;
+}
+
+int CLineCut::GetAllowedLocationTypes() const
+{
+    return CCutToolPathConfig::LOCATION_ON_LINE | CCutToolPathConfig::LOCATION_INSIDE |
+           CCutToolPathConfig::LOCATION_OUTSIDE;
+}
+
+int CLineCut::GetCapabilities() const
+{
+    constexpr int always = CAPABILITY_MOVE_AND_SIZE | CAPABILITY_SCALE_UNIFORM |
+                           CAPABILITY_MOVE_POINTS | CAPABILITY_ROTATE | CAPABILITY_DIRECT_REPAINT;
+    for (const auto& segment : m_segments) {
+        if (dynamic_cast<const CDArc2D*>(segment.get()) != nullptr) return always;
+    }
+    return always | CAPABILITY_STRAIGHT_LINES | CAPABILITY_SCALE_ONE_AXIS;
+}
+
+void CLineCut::SetFilled(bool filled)
+{
+    CBaseCut::SetFilled(filled && m_closed);
+}
+
+void CLineCut::Copy(const CBaseCut& source)
+{
+    if (&source == this) return;
+    const auto* other = dynamic_cast<const CLineCut*>(&source);
+    assert(other != nullptr && "a line cut copies only line cuts");
+    if (other != nullptr) {
+        ClearSegments();
+        for (const auto& segment : other->m_segments)
+            m_segments.push_back(CloneSegment(*segment));
+        m_closed = other->m_closed;
+        m_closingSegmentAdded = other->m_closingSegmentAdded;
+    }
+    CBaseCut::Copy(source);
+}
+
+std::unique_ptr<CBaseCut> CLineCut::Clone() const
+{
+    return std::make_unique<CLineCut>(*this);
+}
+
+void CLineCut::ConvertToLineCuts() {}
+
+void CLineCut::CopyAttributesFrom(const CBaseCut& source)
+{
+    SetColor(source.GetColor());
+    SetName(GetDefaultName() + "-" + source.GetName(false));
+    SetLayer(source.GetLayer());
+    SetToolPathConfig(source.GetToolPathConfig(), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The chain
+
+int CLineCut::GetSegmentCount() const
+{
+    return static_cast<int>(m_segments.size());
+}
+
+bool CLineCut::CanExtend() const
+{
+    return !m_segments.empty() && !m_closed;
+}
+
+bool CLineCut::GetStartPoint(CDPoint2D& out) const
+{
+    if (m_segments.empty()) return false;
+    return GetSegmentStartPoint(out, m_segments.front().get());
+}
+
+bool CLineCut::GetEndPoint(CDPoint2D& out) const
+{
+    if (m_segments.empty()) return false;
+    return GetSegmentEndPoint(out, m_segments.back().get());
+}
+
+bool CLineCut::GetSegmentStartPoint(CDPoint2D& out, const CDPrimative2D* segment)
+{
+    if (const auto* line = dynamic_cast<const CDLine2D*>(segment)) {
+        out = line->GetStart();
+    } else if (const auto* arc = dynamic_cast<const CDArc2D*>(segment)) {
+        out = arc->GetStart();
+    } else if (const auto* spline = dynamic_cast<const CDCubicSpline*>(segment)) {
+        out = spline->GetPoints()[0];
+    } else {
+        assert(false && "not a line-cut segment");
+        return false;
+    }
+    return true;
+}
+
+bool CLineCut::GetSegmentEndPoint(CDPoint2D& out, const CDPrimative2D* segment)
+{
+    if (const auto* line = dynamic_cast<const CDLine2D*>(segment)) {
+        out = line->GetEnd();
+    } else if (const auto* arc = dynamic_cast<const CDArc2D*>(segment)) {
+        out = arc->GetEnd();
+    } else if (const auto* spline = dynamic_cast<const CDCubicSpline*>(segment)) {
+        out = spline->GetPoints()[3];
+    } else {
+        assert(false && "not a line-cut segment");
+        return false;
+    }
+    return true;
+}
+
+const CDPath2D* CLineCut::GetLastSegment() const
+{
+    return m_segments.empty() ? nullptr : m_segments.back().get();
+}
+
+int CLineCut::GetLastSegmentType() const
+{
+    const CDPath2D* last = GetLastSegment();
+    if (last == nullptr) return SEGMENT_NONE;
+    if (dynamic_cast<const CDLine2D*>(last) != nullptr) return SEGMENT_LINE;
+    if (dynamic_cast<const CDArc2D*>(last) != nullptr) return SEGMENT_ARC;
+    if (const auto* spline = dynamic_cast<const CDCubicSpline*>(last))
+        return spline->IsSmoothAt(3) ? SEGMENT_SMOOTH_SPLINE : SEGMENT_SHARP_SPLINE;
+    return SEGMENT_NONE;
+}
+
+std::shared_ptr<CDPath2D> CLineCut::CloneSegment(const CDPrimative2D& segment)
+{
+    if (!IsSegmentKind(&segment)) return nullptr;
+    std::unique_ptr<CDPrimative2D> copy = segment.Clone();
+    auto* path = dynamic_cast<CDPath2D*>(copy.get());
+    if (path == nullptr) return nullptr;
+    copy.release();
+    return std::shared_ptr<CDPath2D>(path);
+}
+
+void CLineCut::MoveSegmentEnd(CDPath2D& segment, const CDPoint2D& point, bool atStart)
+{
+    if (auto* line = dynamic_cast<CDLine2D*>(&segment)) {
+        if (atStart)
+            line->SetStart(point);
+        else
+            line->SetEnd(point);
+    } else if (auto* arc = dynamic_cast<CDArc2D*>(&segment)) {
+        if (atStart)
+            arc->SetStart(point);
+        else
+            arc->SetEnd(point);
+    } else if (auto* spline = dynamic_cast<CDCubicSpline*>(&segment)) {
+        spline->GetPoints()[atStart ? 0 : 3] = point;
+    } else {
+        assert(false && "not a line-cut segment");
+    }
+}
+
+bool CLineCut::AddSegment(const CDPrimative2D& segment, bool atStart, bool keepSharp)
+{
+    assert(!m_closed && "a closed contour cannot be extended");
+    if (m_closed) return false;
+    assert(IsSegmentKind(&segment) && "not a line-cut segment");
+    if (!IsSegmentKind(&segment) || IsDegenerate(segment)) return false;
+    std::shared_ptr<CDPath2D> clone = CloneSegment(segment);
+    if (clone == nullptr) return false;
+
+    if (m_segments.empty()) {
+        SetValid(false);
+        m_segments.push_back(std::move(clone));
+        return true;
+    }
+
+    CDPoint2D joint;
+    if (atStart)
+        GetSegmentEndPoint(joint, clone.get());
+    else
+        GetSegmentStartPoint(joint, clone.get());
+    MoveContourEnd(joint, atStart);
+
+    if (auto* spline = dynamic_cast<CDCubicSpline*>(clone.get()); spline != nullptr && !keepSharp) {
+        if (atStart) {
+            auto* first = dynamic_cast<CDCubicSpline*>(m_segments.front().get());
+            if (spline->IsSmoothAt(3) && first != nullptr && first->IsSmoothAt(0))
+                spline->SmoothJoin(*first, 2);
+        } else {
+            auto* last = dynamic_cast<CDCubicSpline*>(m_segments.back().get());
+            if (spline->IsSmoothAt(0) && last != nullptr && last->IsSmoothAt(3))
+                last->SmoothJoin(*spline, 2);
+        }
+    }
+
+    if (atStart)
+        m_segments.push_front(std::move(clone));
+    else
+        m_segments.push_back(std::move(clone));
+    SetValid(false);
+    return true;
+}
+
+bool CLineCut::RemoveLastSegment()
+{
+    if (m_segments.empty() || m_closed) return false;
+    SetValid(false);
+    m_segments.pop_back();
+    return true;
+}
+
+void CLineCut::MoveContourEnd(const CDPoint2D& point, bool atStart)
+{
+    if (m_segments.empty()) return;
+    CDPath2D& segment = atStart ? *m_segments.front() : *m_segments.back();
+    CDPoint2D end;
+    const bool known =
+        atStart ? GetSegmentStartPoint(end, &segment) : GetSegmentEndPoint(end, &segment);
+    if (!known || end == point) return;
+    MoveSegmentEnd(segment, point, atStart);
+    SetValid(false);
+}
+
+void CLineCut::SetClosed(bool closed)
+{
+    if (!closed) {
+        if (!m_closed) return;
+        // Only a segment that closing added is taken away again; one the user drew stays, also
+        // when the end had merely been snapped onto the start.
+        if (m_closingSegmentAdded && m_segments.size() >= 2) m_segments.pop_back();
+        m_closed = false;
+        m_closingSegmentAdded = false;
+        SetValid(false);
+        return;
+    }
+
+    if (m_closed) return;
+    assert(!m_segments.empty() && "an empty contour cannot be closed");
+    if (m_segments.empty()) return;
+
+    CDPoint2D start;
+    CDPoint2D end;
+    GetStartPoint(start);
+    GetEndPoint(end);
+    const std::size_t countBefore = m_segments.size();
+    const bool firstIsLine = dynamic_cast<const CDLine2D*>(m_segments.front().get()) != nullptr;
+    const bool lastIsLine = dynamic_cast<const CDLine2D*>(m_segments.back().get()) != nullptr;
+
+    if (m_segments.size() == 1 && firstIsLine) {
+        // A single line closes by running back along itself.
+        AddSegment(CDLine2D(end, start), false, false);
+    } else if (end.IsNear(start, CLOSE_SNAP_DISTANCE)) {
+        MoveContourEnd(start, false);
+    } else {
+        if (firstIsLine && lastIsLine) {
+            AddSegment(CDLine2D(end, start), false, false);
+        } else {
+            const CDPoint2D step = (start - end) * (1.0 / 3.0);
+            const CDCubicSpline closing(end, end + step, end + step * 2.0, start, true, true);
+            if (AddSegment(closing, false, false)) {
+                auto* added = dynamic_cast<CDCubicSpline*>(m_segments.back().get());
+                auto* first = dynamic_cast<CDCubicSpline*>(m_segments.front().get());
+                if (added != nullptr && first != nullptr && added != first && first->IsSmoothAt(0))
+                    added->SmoothJoin(*first, 2);
+            }
+        }
+        MoveContourEnd(start, false);
+    }
+    m_closingSegmentAdded = m_segments.size() > countBefore;
+    m_closed = true;
+    SetValid(false);
+}
+
+void CLineCut::ClearSegments()
+{
+    if (m_segments.empty()) return;
+    m_segments.clear();
+    SetValid(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+void CLineCut::Translate(const CDDelta2D& delta, bool forceRebuild)
+{
+    if (m_segments.empty()) return;
+    for (const auto& segment : m_segments)
+        segment->Translate(delta);
+    CBaseCut::Translate(delta, forceRebuild);
+}
+
+void CLineCut::Rotate(const CMatrix3DSlow& matrix, double angle)
+{
+    if (m_segments.empty()) return;
+    for (const auto& segment : m_segments)
+        segment->Transform(matrix);
+    CBaseCut::Rotate(matrix, angle);
+}
+
+void CLineCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
+{
+    if (m_segments.empty()) return;
+    for (const auto& segment : m_segments)
+        segment->Transform(matrix);
+    CBaseCut::Scale(matrix, factors);
+}
+
+void CLineCut::Transform(const CMatrix3DSlow& matrix)
+{
+    if (m_segments.empty()) return;
+    for (const auto& segment : m_segments)
+        segment->Transform(matrix);
+    SetValid(false);
+}
+
+void CLineCut::Mirror(int axis, const CDPoint2D& about)
+{
+    if (m_segments.empty()) return;
+    for (const auto& segment : m_segments)
+        segment->Mirror(axis, about);
+    SetValid(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outline, representations, hit test
+
+int CLineCut::PartUnits() const
+{
+    return GetToolPathConfig().GetPartUnits();
+}
+
+bool CLineCut::IsFilledContour() const
+{
+    return m_closed && IsFilled();
+}
+
+void CLineCut::RebuildOutline(CDOutline& outline) const
+{
+    if (m_segments.empty()) return;
+    outline.AddPrimitive(
+        std::make_unique<CDPathSequence>(m_segments, 0, PartUnits(), m_closed, IsFilledContour()));
+}
+
+void CLineCut::GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
+                                  bool /*raw*/) const
+{
+    if (m_segments.empty()) return;
+    auto representation = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false));
+    CDPolygonWithHoles polygon;
+    CDPointSequence& outline = polygon.GetOuter();
+    if (forceFilled)
+        outline.SetClosedFilled(true, true);
+    else
+        outline.SetClosedFilled(m_closed, IsFilledContour());
+    const int units = PartUnits();
+    for (const auto& segment : m_segments)
+        segment->GetPolygon(outline.GetPoints(), approximation, units, true);
+    if (outline.IsClosed())
+        polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+    representation->Polygons.push_back(std::move(polygon));
+    out.push_back(std::move(representation));
+}
+
+bool CLineCut::HitTest(const CDPoint2D& p) const
+{
+    if (m_segments.empty()) return false;
+    // A filled contour is hit only inside its area; every other contour is hit along its
+    // stroke, which reaches kPathHitTolerance beyond the rectangle.
+    if (!IsWithinHitBounds(p)) return false;
+    if (m_closed) return GetOutline().HitTest(p);
+    for (const auto& segment : m_segments) {
+        if (segment->IsWithinDistance(p, kPathHitTolerance)) return true;
+    }
+    return false;
+}
+
+bool CLineCut::IsWithinHitBounds(const CDPoint2D& p) const
+{
+    const CDBoundingRect& rect = GetBoundingRect();
+    return IsFilledContour() ? rect.Contains(p) : IsNearRect(rect, p, kPathHitTolerance);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persistence
+
+CResultWMessages CLineCut::WriteXML(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    if (!AddClassWrapper(markup, "NewCut", CLASS_NAME)) return CResultWMessages(false);
+    if (!AddClassElement(markup, DATA_TAG)) {
+        result &= false;
+        result &= markup.LeaveElement();
+        return result;
+    }
+    result &= markup.AddElement("Closed", m_closed ? 1 : 0);
+
+    const bool contour = markup.AddElement("ContourData") &&
+                         markup.SetAttribute("Count", GetSegmentCount()) && markup.EnterElement();
+    result &= contour;
+    if (contour) {
+        for (const auto& segment : m_segments) {
+            const bool entered = markup.AddElement("Segment") &&
+                                 markup.SetAttribute("Class", segment->GetClassName()) &&
+                                 markup.EnterElement();
+            result &= entered;
+            if (!entered) break;
+            const CResultWMessages written = segment->SaveXML(markup);
+            result &= written;
+            result &= markup.LeaveElement();
+            if (written.Failed()) break;
+        }
+        result &= markup.LeaveElement();
+    }
+
+    result &= CBaseCut::WriteXML(markup);
+    result &= markup.LeaveElement();
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CLineCut::ReadXML(CXmlMarkup& markup)
+{
+    assert(m_segments.empty() && "a line cut is read into an empty cut");
+    ClearSegments();
+    m_closed = false;
+    m_closingSegmentAdded = false;
+
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+
+    bool closed = false;
+    reader.ReadField("Closed", closed);
+
+    reader.ReadObject("ContourData", [this, &result](CXmlMarkup& xml) {
+        CResultWMessages contour;
+        while (result.Succeeded() && contour.Succeeded() && xml.FindChildElement("Segment")) {
+            const std::string className = xml.GetChildAttribute("Class");
+            std::unique_ptr<CDPath2D> segment;
+            if (!className.empty()) segment = DYNAMIC::CreateObject<CDPath2D>(className);
+            // Only the three segment kinds may stand in a contour, whatever else a factory
+            // knows by the name.
+            if (segment == nullptr || !IsSegmentKind(segment.get()) || !xml.EnterElement()) {
+                contour &= false;
+                break;
+            }
+            const CResultWMessages read = segment->LoadXML(xml);
+            contour &= read;
+            contour &= xml.LeaveElement();
+            if (read.Succeeded()) m_segments.emplace_back(std::move(segment));
+        }
+        return contour;
+    });
+    markup.ResetChildPosition();
+
+    m_closed = closed && !m_segments.empty();
+    if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);
+    reader.LeaveClassElement();
+    SetValid(false);
+    return result;
+}

@@ -1,0 +1,163 @@
+// COvalCut: the cut kind of a rotatable oval — a stadium (two half discs joined by straight
+// sides) inscribed in a frame given by its centre, width, height and rotation, held in one CDOval.
+// It is laid out by two corners, reshaped by dragging two opposite frame corners, machined on the
+// line, inside or outside (pocketed when filled) and stored under the class name "COvalCut".
+//
+// Contract:
+// - Lengths in the part's length unit, y up; the rotation in radians, counter-clockwise about
+//   the centre. Width and height are never negative.
+// - Whether a centre has been given is held explicitly: any point, (9999, 9999) included, is a
+//   valid centre once set. Files written by the program mark an oval without a centre by the
+//   centre UNDEFINED_CENTRE; the reader recognises it (within SENTINEL_TOLERANCE) and nowhere
+//   else is that point special.
+// - Definition state (never stored): STATE_NO_CENTRE without a centre, STATE_DEFINED when a side
+//   exceeds DEFINED_SIZE (0.0001), STATE_TOO_SMALL otherwise. Names, representations and inward
+//   offsets ask more: both sides at least MIN_SIZE (0.01). All thresholds are plain numbers in
+//   the part's unit, the same for inches and millimetres.
+// - Offsets of an oval are ovals: growing or shrinking both sides by the same amount keeps the
+//   straight sides' length, so the copies are the exact offset curves.
+// Editors, cursors and handle pictures belong to the user interface, which finds the oval's
+// editor by its class name.
+#pragma once
+
+#include "cuts/primativecut.h"
+#include "geometry/oval.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class COvalCut : public CPrimativeCut, public CRotatableCut
+{
+  public:
+    static constexpr const char* CLASS_NAME = "COvalCut";
+    static constexpr const char* DATA_TAG = "COvalCutData";
+    // The element that holds the primitive inside the data element.
+    static constexpr const char* OVAL_TAG = "Oval";
+
+    // The centre a file gives an oval that has none.
+    static constexpr double UNDEFINED_CENTRE = 9999.0;
+    // A side above this makes the oval defined.
+    static constexpr double DEFINED_SIZE = 0.0001;
+    // Both sides at least this: the oval is worth a name without the empty mark, a
+    // representation and an inward offset.
+    static constexpr double MIN_SIZE = 0.01;
+    // The string numbers of the kind's name and of its help page ("oval_cut.htm").
+    static constexpr unsigned DEFAULT_NAME_TEXT = 658;
+    static constexpr int HELP_TOPIC = 371;
+
+    // --- life ---------------------------------------------------------------------------------
+    // No centre, sizes and rotation 0, named "Oval", not filled.
+    COvalCut();
+    // As the default constructor, then Copy(other).
+    COvalCut(const COvalCut& other);
+    COvalCut& operator=(const COvalCut&) = delete;
+    ~COvalCut() override = default;
+
+    // --- geometry -----------------------------------------------------------------------------
+    [[nodiscard]] const CDPoint2D& GetCenter() const { return m_oval.GetOrigin(); }
+    [[nodiscard]] double GetWidth() const { return m_oval.GetWidth(); }
+    [[nodiscard]] double GetHeight() const { return m_oval.GetHeight(); }
+    [[nodiscard]] double GetRotation() const override { return m_oval.GetRotation(); }
+    [[nodiscard]] const CDOval& GetOval() const { return m_oval; }
+    [[nodiscard]] bool IsCenterDefined() const { return m_centreDefined; }
+    // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED (see the contract).
+    [[nodiscard]] int GetDefinitionState() const;
+
+    // Each invalidates the cut first.
+    // Stores the centre, which is then defined.
+    void SetCenter(const CDPoint2D& centre);
+    // A value that is not > 0 is stored as 0 (a negative value is a programming error); a
+    // non-zero size without a centre is a programming error (set the centre first).
+    void SetWidth(double width);
+    void SetHeight(double height);
+    // Stores the angle folded into [−π, π] (NormalizeAngle).
+    void SetRotation(double radians);
+
+    // --- the cut interface --------------------------------------------------------------------
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+    // "Oval".
+    [[nodiscard]] std::string GetDefaultName() const override;
+    [[nodiscard]] bool IsDefined() const override;
+    // With decorated, the name followed by " (Empty)" when there is no centre or a side is
+    // below MIN_SIZE.
+    [[nodiscard]] std::string GetName(bool decorated) const override;
+
+    // Copies another oval's primitive and centre state, then the base part. Another kind is a
+    // programming error and leaves the geometry unchanged.
+    void Copy(const CBaseCut& source) override;
+    [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
+
+    // One closed polygon representation; nothing when the oval is not defined, a side is below
+    // MIN_SIZE, or (inside, not raw) the tool does not fit: a side minus 2 (Offset + tool
+    // radius) below MIN_SIZE. Raw or on the line: the oval's own outline. Inside or outside: the
+    // oval's exact offset outline, the representation's configuration then saying on the line.
+    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
+                            bool raw) const override;
+    // Inside or on the oval (a centre must have been given).
+    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
+    // One copy (distance >= 0) named "<name>-Offset" on the current layer with a full copy of
+    // the configuration (holding tabs included): inward both sides shrink by 2 · distance,
+    // outward they grow by it; an undefined oval, or an inward offset of one with a side below
+    // MIN_SIZE, gives an unchanged copy. An inward offset that leaves a side below MIN_SIZE
+    // appends nothing and answers false.
+    bool Offset(CCutArray& out, double distance, bool inward) const override;
+    // Replaces this cut in its container by a closed line cut of the oval's six splines (two
+    // straight sides, four quarter circles), filled as this cut; an undefined oval becomes an
+    // empty line cut. This object is deleted.
+    void ConvertToLineCuts() override;
+
+    // Transform and Mirror act once a centre is given; Translate, Rotate and Scale only on a
+    // defined oval. Rotate adds the angle; Scale multiplies the sides along the oval's own axes.
+    void Transform(const CMatrix3DSlow& matrix) override;
+    void Mirror(int axis, const CDPoint2D& about) override;
+    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
+    void Rotate(const CMatrix3DSlow& matrix, double angle) override;
+    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
+
+    // --- definition, previews and handles -----------------------------------------------------
+    // Two clicks: the first corner (held as the centre), then the opposite corner.
+    bool AddDefiningPoint(const CDPoint2D& point) override;
+    // Back one click; removed is the click taken back (the upper-right corner of a defined
+    // oval, which becomes a first corner at its lower-left corner).
+    bool RemoveLastDefiningPoint(CDPoint2D& removed) override;
+    // The axis-parallel box of the two corners; the rotation is kept.
+    bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
+    void ClearDefiningPoints() override;
+    bool DrawCreationPreview(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                             const CDPoint2D& cursor) const override;
+    bool DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                                const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
+    [[nodiscard]] CDAxisAlignedRect GetCreationPreviewRect(const CDPoint2D& cursor) const override;
+    [[nodiscard]] CDAxisAlignedRect
+    GetCreationPreviewBoxRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
+    // Two opposite corners of the frame (indexes 0 and 1); turned unless the rotation is exactly
+    // 0.
+    void GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const override;
+    // Drags a corner with the opposite corner held.
+    void MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, const CDPoint2D& to) override;
+    [[nodiscard]] int GetHelpTopicId() const override { return HELP_TOPIC; }
+
+    // --- persistence --------------------------------------------------------------------------
+    // "NewCut" (Class "COvalCut", only for an object of exactly this class) holding
+    // "COvalCutData" (Version 1) with "Oval" (the CDOval element) and the base element.
+    CResultWMessages WriteXML(CXmlMarkup& markup) const override;
+    // Reads "COvalCutData" among the current element's children. A missing data element, a
+    // missing "Oval" or a primitive that fails to read is an error without a message of its own,
+    // and the base part is then not read. The centre UNDEFINED_CENTRE means no centre; negative
+    // sides become 0 with a warning.
+    CResultWMessages ReadXML(CXmlMarkup& markup) override;
+
+  protected:
+    // One clone of the oval when defined.
+    void RebuildOutline(CDOutline& outline) const override;
+
+  private:
+    // Forgets the centre: the primitive takes the file marker, sizes and rotation 0.
+    void ClearCentre();
+    // Whether handle offsets are turned: any rotation but exactly 0.
+    [[nodiscard]] bool IsTurned() const { return m_oval.GetRotation() != 0.0; }
+
+    CDOval m_oval;
+    bool m_centreDefined = false;
+};

@@ -1,0 +1,142 @@
+#include "cuts/shapecutsupport.h"
+
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+#include "cuts/linecut.h"
+#include "geometry/cubicspline.h"
+#include "geometry/point2darray.h"
+#include "geometry/polygonwithholes.h"
+#include "geometry/primative2d.h"
+#include "machine/toolsupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kEmptyText = 510;
+constexpr unsigned kOffsetText = 651;
+
+}  // namespace
+
+std::string MarkEmptyName(std::string name, bool empty)
+{
+    if (empty) name += " (" + GetResourceString(kEmptyText) + ")";
+    return name;
+}
+
+std::string MakeOffsetCopyName(const CBaseCut& cut)
+{
+    return cut.GetName(false) + "-" + GetResourceString(kOffsetText);
+}
+
+void AppendOffsetCopy(CCutArray& out, std::unique_ptr<CBaseCut> copy)
+{
+    out.emplace_back(std::move(copy));
+}
+
+void AppendShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
+                        const CCutToolPathConfig& config, const CDPoint2DArray& points,
+                        bool forceFilled)
+{
+    if (points.empty()) return;
+    auto representation = std::make_shared<CCutPolygonRep>(config, cut.GetName(false));
+    CDPolygonWithHoles polygon;
+    polygon.SetClosedFilled(true, true);
+    if (!forceFilled) polygon.SetClosedFilled(true, cut.IsFilled());
+    polygon.GetOuter().GetPoints() = points;
+    polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+    representation->Polygons.push_back(std::move(polygon));
+    out.push_back(std::move(representation));
+}
+
+CCutToolPathConfig OnTheLineConfig(const CCutToolPathConfig& config)
+{
+    CCutToolPathConfig onTheLine(config);
+    onTheLine.SetLocationType(CCutToolPathConfig::LOCATION_ON_LINE);
+    return onTheLine;
+}
+
+void ReplaceByLineCut(CBaseCut& cut, const CDPrimative2D* shape)
+{
+    const CSharedPointerWContainer container = cut.GetContainer();
+    if (container.IsNull()) return;
+
+    auto line = std::make_unique<CLineCut>();
+    line->CopyAttributesFrom(cut);
+    if (shape != nullptr) {
+        std::vector<CDCubicSpline> splines;
+        shape->ToCubicSplines(splines);
+        for (const CDCubicSpline& spline : splines)
+            line->AddSegment(spline, false, false);
+        // Closing an empty contour is meaningless; a shape without extent leaves it empty.
+        if (line->GetSegmentCount() > 0) {
+            line->SetClosed(true);
+            line->SetFilled(cut.IsFilled());
+        }
+    }
+    line->SetParent(cut.GetParent());
+    // The container deletes cut here; every holder of the container now reaches the line cut.
+    container->SetCut(std::move(line));
+}
+
+void GetRoundShapeInBox(const CDPoint2D& corner1, const CDPoint2D& corner2, CDPoint2D& centre,
+                        double& radius)
+{
+    centre = (corner1 + corner2) * 0.5;
+    const double width = std::fabs(corner1.GetX() - corner2.GetX());
+    const double height = std::fabs(corner1.GetY() - corner2.GetY());
+    radius = std::min(width, height) / 2.0;
+}
+
+CResultWMessages WriteShapeCutXML(const CBaseCut& cut, CXmlMarkup& markup,
+                                  std::string_view className, const char* shapeElement,
+                                  const CDPrimative2D& shape)
+{
+    CResultWMessages result;
+    const bool wrapped = className == cut.GetClassName();
+    if (wrapped && !AddClassWrapper(markup, "NewCut", className)) return CResultWMessages(false);
+
+    const std::string dataTag = MakeDataTag(className);
+    if (AddClassElement(markup, dataTag)) {
+        const bool entered = markup.AddElement(shapeElement) && markup.EnterElement();
+        result &= entered;
+        if (entered) {
+            result &= shape.SaveXML(markup);
+            result &= markup.LeaveElement();
+        }
+        result &= cut.CBaseCut::WriteXML(markup);
+        result &= markup.LeaveElement();
+    } else {
+        result &= false;
+    }
+
+    if (wrapped) result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages ReadShapeCutXML(CBaseCut& cut, CXmlMarkup& markup, std::string_view className,
+                                 const char* shapeElement, CDPrimative2D& shape)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, MakeDataTag(className), CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+
+    reader.ReadObject(shapeElement, [&shape](CXmlMarkup& xml) { return shape.LoadXML(xml); });
+    markup.ResetChildPosition();
+    if (result.Succeeded()) result &= cut.CBaseCut::ReadXML(markup);
+    reader.LeaveClassElement();
+    cut.SetValid(false);
+    return result;
+}
+
+bool LimitReadSize(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                   double& value)
+{
+    if (value >= 0.0) return true;
+    value = 0.0;
+    result.AddWarning(InvalidValueMessage(dataTag, field));
+    return false;
+}
