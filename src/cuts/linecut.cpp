@@ -44,19 +44,6 @@ constexpr unsigned kEmptyString = 510;        // "Empty"
            dynamic_cast<const CDCubicSpline*>(segment) != nullptr;
 }
 
-// Whether p lies in the rectangle or within distance of its border.
-[[nodiscard]] bool IsNearRect(const CDBoundingRect& rect, const CDPoint2D& p, double distance)
-{
-    if (rect.Contains(p)) return true;
-    CDPoint2DArray corners;
-    rect.GetCorners(corners);
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const CDLine2D edge(corners[i], corners[(i + 1) % corners.size()]);
-        if (edge.IsWithinDistance(p, distance)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -477,7 +464,7 @@ bool CLineCut::HitTest(const CDPoint2D& p) const
 bool CLineCut::IsWithinHitBounds(const CDPoint2D& p) const
 {
     const CDBoundingRect& rect = GetBoundingRect();
-    return IsFilledContour() ? rect.Contains(p) : IsNearRect(rect, p, kPathHitTolerance);
+    return IsFilledContour() ? rect.Contains(p) : rect.IsWithinDistance(p, kPathHitTolerance);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "geometry/boundingrect.h"
 
+#include "geometry/line2d.h"
 #include "geometry/math/calipers.h"
 #include "geometry/math/matrix3dslow.h"
 #include "geometry/point2darray.h"
@@ -92,6 +93,16 @@ void CDBoundingRect::GetCorners(CDPoint2DArray& out) const
     out.clear();
     out.reserve(m_corners.size());
     out.insert(out.end(), m_corners.begin(), m_corners.end());
+}
+
+bool CDBoundingRect::IsWithinDistance(const CDPoint2D& p, double distance) const
+{
+    if (Contains(p)) return true;
+    for (std::size_t i = 0; i < m_corners.size(); ++i) {
+        const CDLine2D edge(m_corners[i], m_corners[(i + 1) % m_corners.size()]);
+        if (edge.IsWithinDistance(p, distance)) return true;
+    }
+    return false;
 }
 
 bool CDBoundingRect::Contains(const CDPoint2D& p) const

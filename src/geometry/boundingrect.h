@@ -70,6 +70,9 @@ class CDBoundingRect
     // --- tests --------------------------------------------------------------------------------
     // Whether p lies inside or on the border.
     [[nodiscard]] bool Contains(const CDPoint2D& p) const;
+    // Whether p lies inside or within distance of an edge; unlike Contains it also holds near a
+    // rectangle without width (the box of a straight line).
+    [[nodiscard]] bool IsWithinDistance(const CDPoint2D& p, double distance) const;
     // Whether the rectangle and the box overlap or touch (separating axes); a null box answers
     // true.
     [[nodiscard]] bool Intersects(const CDAxisAlignedRect* box) const;

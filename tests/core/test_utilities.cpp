@@ -1,4 +1,5 @@
 #include "core/utilities.h"
+#include "support/commalocale.h"
 
 #include <gtest/gtest.h>
 
@@ -145,35 +146,6 @@ TEST(TextPrecision, ShowsAndReadsBackWithTheGivenDecimals)
     TextPrecisionParse(TextPrecisionFormat(0.0625, 4), value);
     EXPECT_EQ(value, 0.0625);
 }
-
-// Sets LC_NUMERIC to the first installed locale whose decimal separator is ",", and puts the
-// previous one back at the end.
-class CCommaLocale
-{
-  public:
-    CCommaLocale()
-    {
-        previous_ = std::setlocale(LC_NUMERIC, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-                                 "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "ru_RU.UTF-8"}) {
-            if (std::setlocale(LC_NUMERIC, name) != nullptr &&
-                std::string(std::localeconv()->decimal_point) == ",") {
-                active_ = true;
-                return;
-            }
-        }
-        std::setlocale(LC_NUMERIC, previous_.c_str());
-    }
-    ~CCommaLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
-    CCommaLocale(const CCommaLocale&) = delete;
-    CCommaLocale& operator=(const CCommaLocale&) = delete;
-
-    [[nodiscard]] bool IsActive() const { return active_; }
-
-  private:
-    std::string previous_;
-    bool active_ = false;
-};
 
 TEST(TextPrecision, IgnoresTheProcessLocale)
 {

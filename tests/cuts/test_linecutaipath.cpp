@@ -1,6 +1,7 @@
 // The Illustrator path text of a line cut, byte for byte.
 #include "cuts/linecut.h"
 #include "linecutfixtures.h"
+#include "support/commalocale.h"
 
 #include <gtest/gtest.h>
 
@@ -134,32 +135,6 @@ TEST(LineCutAIPathArc, ArcIsWrittenAsItsSplinePieces)
         cut.AddSegment(CDCubicSpline({2, 0}, {2, -1}, {3, -1}, {3, 0}, true, false), false, true));
     EXPECT_NE(PathText(cut).find(" 144.000000 0.000000 c\n"), std::string::npos);
 }
-
-// Sets LC_NUMERIC to an installed locale whose decimal separator is "," and restores the
-// previous one afterwards.
-class CCommaLocale
-{
-  public:
-    CCommaLocale() : m_previous(std::setlocale(LC_NUMERIC, nullptr))
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-            if (std::setlocale(LC_NUMERIC, name) != nullptr &&
-                std::string(std::localeconv()->decimal_point) == ",") {
-                m_active = true;
-                return;
-            }
-        }
-        std::setlocale(LC_NUMERIC, m_previous.c_str());
-    }
-    ~CCommaLocale() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
-    CCommaLocale(const CCommaLocale&) = delete;
-    CCommaLocale& operator=(const CCommaLocale&) = delete;
-    [[nodiscard]] bool IsActive() const { return m_active; }
-
-  private:
-    std::string m_previous;
-    bool m_active = false;
-};
 
 TEST(LineCutAIPathLocale, TextIgnoresTheProcessLocale)
 {

@@ -120,6 +120,27 @@ TEST(BoundingRect, DegenerateRectangleContainsNothing)
     EXPECT_FALSE(flat2.Contains({0.5, 0}));
 }
 
+// The box of a straight line has no width: a point near it is still within a distance of it.
+TEST(BoundingRect, WithinDistanceReachesAroundFlatAndFullRectangles)
+{
+    const CDBoundingRect line(CDPoint2D(0, 0), CDPoint2D(2, 0), CDPoint2D(2, 0), CDPoint2D(0, 0));
+    const CDBoundingRect diamond = Diamond();
+    const struct
+    {
+        const CDBoundingRect& rect;
+        CDPoint2D p;
+        bool within;
+    } cases[] = {
+        {line, {1, 0.05}, true},     {line, {1, -0.1}, true},     {line, {2.05, 0}, true},
+        {line, {1, 0.11}, false},    {line, {-0.2, 0}, false},    {diamond, {0, 0}, true},
+        {diamond, {10.05, 0}, true}, {diamond, {10.2, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.GetX() << ", " << c.p.GetY());
+        EXPECT_EQ(c.rect.IsWithinDistance(c.p, 0.1), c.within);
+    }
+}
+
 TEST(BoundingRect, IntersectsBoxes)
 {
     const CDBoundingRect diamond = Diamond();
