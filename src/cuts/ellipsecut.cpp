@@ -275,46 +275,6 @@ void CEllipseCut::ConvertToLineCuts()
     FRAME_CUT::ReplaceCut(*this, FRAME_CUT::NewClosedLineCut(*this, splines, false));
 }
 
-void CEllipseCut::Transform(const CMatrix3DSlow& matrix)
-{
-    if (GetDefinitionState() == STATE_NO_CENTRE) return;
-    m_ellipse.Rotate(matrix);
-    SetValid(false);
-}
-
-void CEllipseCut::Mirror(int axis, const CDPoint2D& about)
-{
-    if (GetDefinitionState() == STATE_NO_CENTRE) return;
-    m_ellipse.Mirror(axis, about);
-    SetValid(false);
-}
-
-void CEllipseCut::Translate(const CDDelta2D& delta, bool forceRebuild)
-{
-    if (!IsDefined()) return;
-    m_ellipse.Translate(delta);
-    CBaseCut::Translate(delta, forceRebuild);
-}
-
-void CEllipseCut::Rotate(const CMatrix3DSlow& matrix, double angle)
-{
-    if (!IsDefined()) return;
-    m_ellipse.SetRotation(m_ellipse.GetRotation() + angle);
-    matrix.TransformPoint(m_ellipse.GetOrigin());
-    CBaseCut::Rotate(matrix, angle);
-}
-
-void CEllipseCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
-{
-    if (!IsDefined()) return;
-    const double height = factors.GetY() * GetHeight();
-    const double width = factors.GetX() * GetWidth();
-    m_ellipse.SetHeight(height > 0.0 ? height : 0.0);
-    m_ellipse.SetWidth(width > 0.0 ? width : 0.0);
-    matrix.TransformPoint(m_ellipse.GetOrigin());
-    CBaseCut::Scale(matrix, factors);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Definition, previews and handles
 

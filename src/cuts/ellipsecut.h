@@ -17,14 +17,14 @@
 // editor by its class name.
 #pragma once
 
-#include "cuts/primativecut.h"
+#include "cuts/framecut.h"
 #include "geometry/ellipse.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CEllipseCut : public CPrimativeCut, public CRotatableCut
+class CEllipseCut : public CFrameCut
 {
   public:
     static constexpr const char* CLASS_NAME = "CEllipseCut";
@@ -60,7 +60,7 @@ class CEllipseCut : public CPrimativeCut, public CRotatableCut
     [[nodiscard]] double GetRotation() const override { return m_ellipse.GetRotation(); }
     [[nodiscard]] const CDEllipse& GetEllipse() const { return m_ellipse; }
     // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED (see the contract).
-    [[nodiscard]] int GetDefinitionState() const;
+    [[nodiscard]] int GetDefinitionState() const override;
     // The fitting tolerance of offsets in a part's unit (0 inches, 1 millimetres).
     [[nodiscard]] static double GetFitTolerance(int units);
 
@@ -107,15 +107,6 @@ class CEllipseCut : public CPrimativeCut, public CRotatableCut
     // quarters, filled as this cut; an undefined ellipse becomes an empty line cut. This object
     // is deleted.
     void ConvertToLineCuts() override;
-
-    // Transform and Mirror act once a centre is given; Translate, Rotate and Scale only on a
-    // defined ellipse. Rotate adds the angle; Scale multiplies the sides along the ellipse's own
-    // axes.
-    void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
-    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
-    void Rotate(const CMatrix3DSlow& matrix, double angle) override;
-    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
 
     // --- definition, previews and handles -----------------------------------------------------
     // Two clicks: the first corner (held as the centre), then the opposite corner.
@@ -164,6 +155,8 @@ class CEllipseCut : public CPrimativeCut, public CRotatableCut
     [[nodiscard]] std::unique_ptr<CEllipseCut> NewOffsetEllipse() const;
     // The closed line cut of the parallel curve at distance; null when no curve could be fitted.
     [[nodiscard]] std::unique_ptr<CBaseCut> NewOffsetLineCut(double distance, bool inward) const;
+
+    [[nodiscard]] CDRect& EditFrame() override { return m_ellipse; }
 
     CDEllipse m_ellipse;
 };

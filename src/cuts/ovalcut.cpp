@@ -189,46 +189,6 @@ void COvalCut::ConvertToLineCuts()
     FRAME_CUT::ReplaceCut(*this, FRAME_CUT::NewClosedLineCut(*this, splines, false));
 }
 
-void COvalCut::Transform(const CMatrix3DSlow& matrix)
-{
-    if (GetDefinitionState() == STATE_NO_CENTRE) return;
-    m_oval.Rotate(matrix);
-    SetValid(false);
-}
-
-void COvalCut::Mirror(int axis, const CDPoint2D& about)
-{
-    if (GetDefinitionState() == STATE_NO_CENTRE) return;
-    m_oval.Mirror(axis, about);
-    SetValid(false);
-}
-
-void COvalCut::Translate(const CDDelta2D& delta, bool forceRebuild)
-{
-    if (!IsDefined()) return;
-    m_oval.Translate(delta);
-    CBaseCut::Translate(delta, forceRebuild);
-}
-
-void COvalCut::Rotate(const CMatrix3DSlow& matrix, double angle)
-{
-    if (!IsDefined()) return;
-    m_oval.SetRotation(m_oval.GetRotation() + angle);
-    matrix.TransformPoint(m_oval.GetOrigin());
-    CBaseCut::Rotate(matrix, angle);
-}
-
-void COvalCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
-{
-    if (!IsDefined()) return;
-    const double height = factors.GetY() * GetHeight();
-    const double width = factors.GetX() * GetWidth();
-    m_oval.SetHeight(height > 0.0 ? height : 0.0);
-    m_oval.SetWidth(width > 0.0 ? width : 0.0);
-    matrix.TransformPoint(m_oval.GetOrigin());
-    CBaseCut::Scale(matrix, factors);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Definition, previews and handles
 

@@ -20,14 +20,14 @@
 // editor by its class name.
 #pragma once
 
-#include "cuts/primativecut.h"
+#include "cuts/framecut.h"
 #include "geometry/oval.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class COvalCut : public CPrimativeCut, public CRotatableCut
+class COvalCut : public CFrameCut
 {
   public:
     static constexpr const char* CLASS_NAME = "COvalCut";
@@ -62,7 +62,7 @@ class COvalCut : public CPrimativeCut, public CRotatableCut
     [[nodiscard]] const CDOval& GetOval() const { return m_oval; }
     [[nodiscard]] bool IsCenterDefined() const { return m_centreDefined; }
     // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED (see the contract).
-    [[nodiscard]] int GetDefinitionState() const;
+    [[nodiscard]] int GetDefinitionState() const override;
 
     // Each invalidates the cut first.
     // Stores the centre, which is then defined.
@@ -107,14 +107,6 @@ class COvalCut : public CPrimativeCut, public CRotatableCut
     // empty line cut. This object is deleted.
     void ConvertToLineCuts() override;
 
-    // Transform and Mirror act once a centre is given; Translate, Rotate and Scale only on a
-    // defined oval. Rotate adds the angle; Scale multiplies the sides along the oval's own axes.
-    void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
-    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
-    void Rotate(const CMatrix3DSlow& matrix, double angle) override;
-    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
-
     // --- definition, previews and handles -----------------------------------------------------
     // Two clicks: the first corner (held as the centre), then the opposite corner.
     bool AddDefiningPoint(const CDPoint2D& point) override;
@@ -157,6 +149,8 @@ class COvalCut : public CPrimativeCut, public CRotatableCut
     void ClearCentre();
     // Whether handle offsets are turned: any rotation but exactly 0.
     [[nodiscard]] bool IsTurned() const { return m_oval.GetRotation() != 0.0; }
+
+    [[nodiscard]] CDRect& EditFrame() override { return m_oval; }
 
     CDOval m_oval;
     bool m_centreDefined = false;

@@ -430,46 +430,6 @@ void CParallelLineCut::ConvertToLineCuts()
     // self deletes this cut on return; nothing of it is used after this point.
 }
 
-void CParallelLineCut::Transform(const CMatrix3DSlow& matrix)
-{
-    if (GetDefinitionState() == STATE_NO_CENTRE) return;
-    m_frame.Rotate(matrix);
-    SetValid(false);
-}
-
-void CParallelLineCut::Mirror(int axis, const CDPoint2D& about)
-{
-    if (GetDefinitionState() == STATE_NO_CENTRE) return;
-    m_frame.Mirror(axis, about);
-    SetValid(false);
-}
-
-void CParallelLineCut::Translate(const CDDelta2D& delta, bool forceRebuild)
-{
-    if (!IsDefined()) return;
-    m_frame.Translate(delta);
-    CBaseCut::Translate(delta, forceRebuild);
-}
-
-void CParallelLineCut::Rotate(const CMatrix3DSlow& matrix, double angle)
-{
-    if (!IsDefined()) return;
-    m_frame.SetRotation(m_frame.GetRotation() + angle);
-    matrix.TransformPoint(m_frame.GetOrigin());
-    CBaseCut::Rotate(matrix, angle);
-}
-
-void CParallelLineCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
-{
-    if (!IsDefined()) return;
-    const double height = factors.GetY() * GetHeight();
-    const double width = factors.GetX() * GetWidth();
-    m_frame.SetHeight(height > 0.0 ? height : 0.0);
-    m_frame.SetWidth(width > 0.0 ? width : 0.0);
-    matrix.TransformPoint(m_frame.GetOrigin());
-    CBaseCut::Scale(matrix, factors);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Definition, previews and handles
 

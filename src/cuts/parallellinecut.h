@@ -26,7 +26,7 @@
 // finds the parallel-lines editor by the class name.
 #pragma once
 
-#include "cuts/primativecut.h"
+#include "cuts/framecut.h"
 #include "geometry/line2d.h"
 #include "geometry/rect.h"
 
@@ -36,7 +36,7 @@
 
 class CXmlClassReader;
 
-class CParallelLineCut : public CPrimativeCut, public CRotatableCut
+class CParallelLineCut : public CFrameCut
 {
   public:
     // The shape of one side's line ends (stored in files as the number).
@@ -94,7 +94,7 @@ class CParallelLineCut : public CPrimativeCut, public CRotatableCut
     [[nodiscard]] double GetRotation() const override { return m_frame.GetRotation(); }
     [[nodiscard]] const CDRect& GetFrame() const { return m_frame; }
     // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED (see the contract).
-    [[nodiscard]] int GetDefinitionState() const;
+    [[nodiscard]] int GetDefinitionState() const override;
 
     // --- settings -----------------------------------------------------------------------------
     // The name the user sees for an end type ("Flat", "Curve", "Arrow"); empty for a value
@@ -177,14 +177,8 @@ class CParallelLineCut : public CPrimativeCut, public CRotatableCut
     // one empty line cut. This object is deleted.
     void ConvertToLineCuts() override;
 
-    // Transform and Mirror act once a centre is given (the left and right settings are not
-    // exchanged); Translate, Rotate and Scale only on a defined cut. Scale spreads the same lines
-    // over the new frame.
-    void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
-    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
-    void Rotate(const CMatrix3DSlow& matrix, double angle) override;
-    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
+    // Placement comes from CFrameCut; the left and right settings are not exchanged by a mirror,
+    // and a scale spreads the same lines over the new frame.
 
     // --- definition, previews and handles -----------------------------------------------------
     // Two clicks: the first corner (held as the centre), then the opposite corner.
@@ -248,6 +242,8 @@ class CParallelLineCut : public CPrimativeCut, public CRotatableCut
                    const CDRect& frame) const;
     // Reads the nine settings in order until one is missing, keeping them within the limits.
     void ReadSettings(CXmlClassReader& reader, CResultWMessages& result);
+
+    [[nodiscard]] CDRect& EditFrame() override { return m_frame; }
 
     CDRect m_frame;
     int m_numberLines = DEFAULT_NUMBER_LINES;
