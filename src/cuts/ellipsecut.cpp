@@ -7,6 +7,7 @@
 #include "core/xmlmarkup.h"
 #include "cuts/framecutsupport.h"
 #include "cuts/linecut.h"
+#include "cuts/shapecutsupport.h"
 #include "geometry/curvesimplifier.h"
 #include "geometry/math/matrix3dslow.h"
 #include "geometry/transforms.h"
@@ -130,7 +131,7 @@ std::string CEllipseCut::GetName(bool decorated) const
 {
     const std::string name = CBaseCut::GetName(false);
     if (decorated && (GetWidth() < MIN_SIZE || GetHeight() < MIN_SIZE || !IsCenterDefined()))
-        return FRAME_CUT::MarkEmpty(name);
+        return MarkEmptyName(name, true);
     return name;
 }
 
@@ -190,7 +191,7 @@ std::unique_ptr<CEllipseCut> CEllipseCut::NewOffsetEllipse() const
 {
     auto copy = std::make_unique<CEllipseCut>();
     copy->SetToolPathConfig(GetToolPathConfig(), false);
-    copy->SetName(FRAME_CUT::OffsetName(GetName(false)));
+    copy->SetName(MakeOffsetCopyName(*this));
     copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
     return copy;
 }
@@ -232,7 +233,7 @@ std::unique_ptr<CBaseCut> CEllipseCut::NewOffsetLineCut(double distance, bool in
 
     auto line = std::make_unique<CLineCut>();
     line->SetToolPathConfig(GetToolPathConfig(), true);
-    line->SetName(FRAME_CUT::OffsetName(GetName(false)));
+    line->SetName(MakeOffsetCopyName(*this));
     line->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
     // The fitted joints are smooth already; matching them again would only move handles.
     for (const CDCubicSpline& spline : splines)

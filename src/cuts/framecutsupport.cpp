@@ -1,6 +1,5 @@
 #include "cuts/framecutsupport.h"
 
-#include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/cutcontainer.h"
 #include "cuts/linecut.h"
@@ -8,13 +7,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-
-namespace {
-
-constexpr unsigned kEmptyText = 510;   // "Empty"
-constexpr unsigned kOffsetText = 651;  // "Offset"
-
-}  // namespace
 
 namespace FRAME_CUT {
 
@@ -71,16 +63,6 @@ void MoveCorner(CDRect& frame, int index, const CDPoint2D& to, bool turned)
     frame.SetWidth(std::fabs(held.GetX() - d.GetX()));
     frame.SetHeight(std::fabs(d.GetY() - held.GetY()));
     frame.SetOrigin(frame.GetOrigin() + middle);
-}
-
-std::string MarkEmpty(const std::string& name)
-{
-    return name + " (" + GetResourceString(kEmptyText) + ")";
-}
-
-std::string OffsetName(const std::string& name)
-{
-    return name + "-" + GetResourceString(kOffsetText);
 }
 
 std::shared_ptr<CCutPolygonRep> NewClosedPolygonRep(const CBaseCut& cut, bool forceFilled)

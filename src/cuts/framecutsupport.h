@@ -1,7 +1,7 @@
 // What the shape cuts laid out in a rotated frame (CDRect: oval, ellipse, parallel lines) share:
 // the frame spanned by two corners, the two corner handles and their drag with the opposite
-// corner held, the decorated and offset names, the closed polygon representation of a flattened
-// outline and the exchange of a cut for the line cut that replaces it.
+// corner held, the closed polygon representation of a flattened outline and the exchange of a cut
+// for the line cut that replaces it (the names are shapecutsupport's, as for every shape cut).
 //
 // Contract:
 // - Lengths in the part's length unit, y up; rotations in radians, counter-clockwise about the
@@ -57,11 +57,6 @@ void GetCornerHandles(const CDRect& frame, bool turned,
 // to `to` with the opposite corner held: the dragged corner may reach the lines of the held
 // corner but never cross them. Width, height and centre change; the rotation stays.
 void MoveCorner(CDRect& frame, int index, const CDPoint2D& to, bool turned);
-
-// name followed by " (", "Empty" and ")", the mark of a cut too small to machine.
-[[nodiscard]] std::string MarkEmpty(const std::string& name);
-// name followed by "-" and "Offset", the name of every offset copy.
-[[nodiscard]] std::string OffsetName(const std::string& name);
 
 // A polygon representation for cut holding one closed polygon, filled when forceFilled is set and
 // otherwise as the cut; its outer sequence is left empty for the caller to fill.

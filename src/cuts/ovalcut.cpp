@@ -6,6 +6,7 @@
 #include "core/xmlmarkup.h"
 #include "cuts/framecutsupport.h"
 #include "cuts/linecut.h"
+#include "cuts/shapecutsupport.h"
 #include "geometry/math/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "machine/toolsupport.h"
@@ -94,7 +95,7 @@ std::string COvalCut::GetName(bool decorated) const
 {
     const std::string name = CBaseCut::GetName(false);
     if (decorated && (GetHeight() < MIN_SIZE || GetWidth() < MIN_SIZE || !m_centreDefined))
-        return FRAME_CUT::MarkEmpty(name);
+        return MarkEmptyName(name, true);
     return name;
 }
 
@@ -161,7 +162,7 @@ bool COvalCut::Offset(CCutArray& out, double distance, bool inward) const
     }
     auto copy = std::make_unique<COvalCut>();
     copy->SetToolPathConfig(GetToolPathConfig(), false);
-    copy->SetName(FRAME_CUT::OffsetName(GetName(false)));
+    copy->SetName(MakeOffsetCopyName(*this));
     copy->m_oval = m_oval;
     copy->m_centreDefined = m_centreDefined;
     copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());

@@ -8,6 +8,7 @@
 #include "cuts/framecutsupport.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
+#include "cuts/shapecutsupport.h"
 #include "geometry/math/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "machine/toolsupport.h"
@@ -292,7 +293,7 @@ std::string CParallelLineCut::GetName(bool decorated) const
 {
     const std::string name = CBaseCut::GetName(false);
     if (decorated && (GetHeight() < MIN_SIZE || GetWidth() < MIN_SIZE || !IsCenterDefined()))
-        return FRAME_CUT::MarkEmpty(name);
+        return MarkEmptyName(name, true);
     return name;
 }
 
@@ -382,7 +383,7 @@ bool CParallelLineCut::Offset(CCutArray& out, double distance, bool inward) cons
     assert(!(distance < 0.0) && "a negative offset distance");
     auto copy = std::make_unique<CParallelLineCut>();
     copy->SetToolPathConfig(GetToolPathConfig(), false);
-    copy->SetName(FRAME_CUT::OffsetName(GetName(false)));
+    copy->SetName(MakeOffsetCopyName(*this));
     copy->CopyShape(*this);
     copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
     if (IsDefined()) copy->SetCenter(GetCenter() + AcrossLines(distance, inward));
