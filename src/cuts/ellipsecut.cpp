@@ -353,26 +353,6 @@ bool CEllipseCut::DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen,
     return preview.Draw(canvas, pen, view);
 }
 
-CDAxisAlignedRect CEllipseCut::GetCreationPreviewRect(const CDPoint2D& cursor) const
-{
-    switch (GetDefinitionState()) {
-    case STATE_NO_CENTRE:
-        return CDAxisAlignedRect(cursor, 0.0, 0.0);
-    case STATE_TOO_SMALL:
-        return CDAxisAlignedRect(GetCenter(), cursor);
-    default:
-        return m_ellipse.GetAxisAlignedRect();
-    }
-}
-
-CDAxisAlignedRect CEllipseCut::GetCreationPreviewBoxRect(const CDPoint2D& corner1,
-                                                         const CDPoint2D& corner2) const
-{
-    CDEllipse preview(m_ellipse);
-    FRAME_CUT::SetFromCorners(preview, corner1, corner2);
-    return preview.GetAxisAlignedRect();
-}
-
 void CEllipseCut::GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const
 {
     assert(IsCenterDefined() && "handles of an ellipse without a centre");

@@ -121,9 +121,6 @@ class CEllipseCut : public CFrameCut
                              const CDPoint2D& cursor) const override;
     bool DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
                                 const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
-    [[nodiscard]] CDAxisAlignedRect GetCreationPreviewRect(const CDPoint2D& cursor) const override;
-    [[nodiscard]] CDAxisAlignedRect
-    GetCreationPreviewBoxRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
     // Two opposite corners of the frame (indexes 0 and 1); turned unless the rotation is exactly
     // 0.
     void GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const override;
@@ -156,6 +153,7 @@ class CEllipseCut : public CFrameCut
     // The closed line cut of the parallel curve at distance; null when no curve could be fitted.
     [[nodiscard]] std::unique_ptr<CBaseCut> NewOffsetLineCut(double distance, bool inward) const;
 
+    [[nodiscard]] const CDRect& GetFrameShape() const override { return m_ellipse; }
     [[nodiscard]] CDRect& EditFrame() override { return m_ellipse; }
 
     CDEllipse m_ellipse;

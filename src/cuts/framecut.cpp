@@ -1,5 +1,6 @@
 #include "cuts/framecut.h"
 
+#include "cuts/framecutsupport.h"
 #include "geometry/math/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "geometry/rect.h"
@@ -44,4 +45,24 @@ void CFrameCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
     frame.SetWidth(width > 0.0 ? width : 0.0);
     matrix.TransformPoint(frame.GetOrigin());
     CBaseCut::Scale(matrix, factors);
+}
+
+CDAxisAlignedRect CFrameCut::GetCreationPreviewRect(const CDPoint2D& cursor) const
+{
+    switch (GetDefinitionState()) {
+    case STATE_NO_CENTRE:
+        return CDAxisAlignedRect(cursor, 0.0, 0.0);
+    case STATE_TOO_SMALL:
+        return CDAxisAlignedRect(GetFrameShape().GetOrigin(), cursor);
+    default:
+        return GetFrameShape().GetAxisAlignedRect();
+    }
+}
+
+CDAxisAlignedRect CFrameCut::GetCreationPreviewBoxRect(const CDPoint2D& corner1,
+                                                       const CDPoint2D& corner2) const
+{
+    CDRect preview(GetFrameShape());
+    FRAME_CUT::SetFromCorners(preview, corner1, corner2);
+    return preview.GetAxisAlignedRect();
 }

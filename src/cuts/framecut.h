@@ -7,10 +7,13 @@
 //   defined cut, and then run the base cut's step. Rotate adds the angle to the frame's rotation
 //   and turns its centre; Scale multiplies the sides along the frame's own axes (never below 0)
 //   and moves the centre by the matrix.
+// - The creation previews' boxes are the frame's: the cursor's point before a centre is given,
+//   the box of the centre and the cursor while the first corner is held, then the frame's own.
 // - Lengths in the part's length unit, y up; angles in radians, counter-clockwise.
 #pragma once
 
 #include "cuts/primativecut.h"
+#include "geometry/axisalignedrect.h"
 
 class CDRect;
 
@@ -26,9 +29,14 @@ class CFrameCut : public CPrimativeCut, public CRotatableCut
     void Rotate(const CMatrix3DSlow& matrix, double angle) override;
     void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
 
+    [[nodiscard]] CDAxisAlignedRect GetCreationPreviewRect(const CDPoint2D& cursor) const override;
+    [[nodiscard]] CDAxisAlignedRect
+    GetCreationPreviewBoxRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
+
   protected:
     CFrameCut() = default;
 
     // The kind's frame (its shape primitive).
+    [[nodiscard]] virtual const CDRect& GetFrameShape() const = 0;
     [[nodiscard]] virtual CDRect& EditFrame() = 0;
 };

@@ -271,26 +271,6 @@ bool COvalCut::DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen,
     return preview.Draw(canvas, pen, view);
 }
 
-CDAxisAlignedRect COvalCut::GetCreationPreviewRect(const CDPoint2D& cursor) const
-{
-    switch (GetDefinitionState()) {
-    case STATE_NO_CENTRE:
-        return CDAxisAlignedRect(cursor, 0.0, 0.0);
-    case STATE_TOO_SMALL:
-        return CDAxisAlignedRect(GetCenter(), cursor);
-    default:
-        return m_oval.GetAxisAlignedRect();
-    }
-}
-
-CDAxisAlignedRect COvalCut::GetCreationPreviewBoxRect(const CDPoint2D& corner1,
-                                                      const CDPoint2D& corner2) const
-{
-    CDOval preview(m_oval);
-    FRAME_CUT::SetFromCorners(preview, corner1, corner2);
-    return preview.GetAxisAlignedRect();
-}
-
 void COvalCut::GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const
 {
     assert(m_centreDefined && "handles of an oval without a centre");

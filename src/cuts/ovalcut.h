@@ -120,9 +120,6 @@ class COvalCut : public CFrameCut
                              const CDPoint2D& cursor) const override;
     bool DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
                                 const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
-    [[nodiscard]] CDAxisAlignedRect GetCreationPreviewRect(const CDPoint2D& cursor) const override;
-    [[nodiscard]] CDAxisAlignedRect
-    GetCreationPreviewBoxRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
     // Two opposite corners of the frame (indexes 0 and 1); turned unless the rotation is exactly
     // 0.
     void GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const override;
@@ -150,6 +147,7 @@ class COvalCut : public CFrameCut
     // Whether handle offsets are turned: any rotation but exactly 0.
     [[nodiscard]] bool IsTurned() const { return m_oval.GetRotation() != 0.0; }
 
+    [[nodiscard]] const CDRect& GetFrameShape() const override { return m_oval; }
     [[nodiscard]] CDRect& EditFrame() override { return m_oval; }
 
     CDOval m_oval;

@@ -521,26 +521,6 @@ bool CParallelLineCut::DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen&
     return DrawLines(canvas, pen, view, preview);
 }
 
-CDAxisAlignedRect CParallelLineCut::GetCreationPreviewRect(const CDPoint2D& cursor) const
-{
-    switch (GetDefinitionState()) {
-    case STATE_NO_CENTRE:
-        return CDAxisAlignedRect(cursor, 0.0, 0.0);
-    case STATE_TOO_SMALL:
-        return CDAxisAlignedRect(GetCenter(), cursor);
-    default:
-        return m_frame.GetAxisAlignedRect();
-    }
-}
-
-CDAxisAlignedRect CParallelLineCut::GetCreationPreviewBoxRect(const CDPoint2D& corner1,
-                                                              const CDPoint2D& corner2) const
-{
-    CDRect preview(m_frame);
-    FRAME_CUT::SetFromCorners(preview, corner1, corner2);
-    return preview.GetAxisAlignedRect();
-}
-
 void CParallelLineCut::GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const
 {
     assert(IsCenterDefined() && "handles of a cut without a centre");

@@ -193,9 +193,6 @@ class CParallelLineCut : public CFrameCut
                              const CDPoint2D& cursor) const override;
     bool DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
                                 const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
-    [[nodiscard]] CDAxisAlignedRect GetCreationPreviewRect(const CDPoint2D& cursor) const override;
-    [[nodiscard]] CDAxisAlignedRect
-    GetCreationPreviewBoxRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
     // The two frame corners (indexes 0 and 1, TYPE_PRIMARY), then for each shaped side an end
     // handle (HANDLE_LEFT_END, HANDLE_RIGHT_END, TYPE_SECONDARY) on the frame's centre line, inset
     // from the frame edge by adjustment / 100 of the half length.
@@ -243,6 +240,7 @@ class CParallelLineCut : public CFrameCut
     // Reads the nine settings in order until one is missing, keeping them within the limits.
     void ReadSettings(CXmlClassReader& reader, CResultWMessages& result);
 
+    [[nodiscard]] const CDRect& GetFrameShape() const override { return m_frame; }
     [[nodiscard]] CDRect& EditFrame() override { return m_frame; }
 
     CDRect m_frame;
