@@ -11,11 +11,9 @@
 #include "geometry/curvesimplifier.h"
 #include "geometry/math/matrix3dslow.h"
 #include "geometry/transforms.h"
-#include "machine/toolsupport.h"
 
 #include <cassert>
 #include <cmath>
-#include <string_view>
 
 namespace {
 
@@ -375,23 +373,7 @@ void CEllipseCut::MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, c
 
 CResultWMessages CEllipseCut::WriteXML(CXmlMarkup& markup) const
 {
-    CResultWMessages result;
-    const bool wrapped = std::string_view(GetClassName()) == CLASS_NAME;
-    if (wrapped && !AddClassWrapper(markup, "NewCut", CLASS_NAME)) return CResultWMessages(false);
-    if (AddClassElement(markup, DATA_TAG)) {
-        const bool entered = markup.AddElement(ELLIPSE_TAG) && markup.EnterElement();
-        result &= entered;
-        if (entered) {
-            result &= m_ellipse.SaveXML(markup);
-            result &= markup.LeaveElement();
-        }
-        result &= CBaseCut::WriteXML(markup);
-        result &= markup.LeaveElement();
-    } else {
-        result &= false;
-    }
-    if (wrapped) result &= markup.LeaveElement();
-    return result;
+    return WriteShapeCutXML(*this, markup, CLASS_NAME, ELLIPSE_TAG, m_ellipse);
 }
 
 CResultWMessages CEllipseCut::ReadXML(CXmlMarkup& markup)
@@ -405,14 +387,7 @@ CResultWMessages CEllipseCut::ReadXML(CXmlMarkup& markup)
     if (!IsCenterDefined()) {
         ClearCentre();
     } else {
-        if (!(m_ellipse.GetWidth() >= 0.0)) {
-            m_ellipse.SetWidth(0.0);
-            result.AddWarning(InvalidValueMessage(CDRect::DATA_TAG, "Width"));
-        }
-        if (!(m_ellipse.GetHeight() >= 0.0)) {
-            m_ellipse.SetHeight(0.0);
-            result.AddWarning(InvalidValueMessage(CDRect::DATA_TAG, "Height"));
-        }
+        LimitReadFrameSizes(result);
     }
 
     if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);

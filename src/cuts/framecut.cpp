@@ -1,6 +1,7 @@
 #include "cuts/framecut.h"
 
 #include "cuts/framecutsupport.h"
+#include "cuts/shapecutsupport.h"
 #include "geometry/math/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "geometry/rect.h"
@@ -65,4 +66,13 @@ CDAxisAlignedRect CFrameCut::GetCreationPreviewBoxRect(const CDPoint2D& corner1,
     CDRect preview(GetFrameShape());
     FRAME_CUT::SetFromCorners(preview, corner1, corner2);
     return preview.GetAxisAlignedRect();
+}
+
+void CFrameCut::LimitReadFrameSizes(CResultWMessages& result)
+{
+    CDRect& frame = EditFrame();
+    double width = frame.GetWidth();
+    double height = frame.GetHeight();
+    if (!LimitReadSize(result, CDRect::DATA_TAG, "Width", width)) frame.SetWidth(width);
+    if (!LimitReadSize(result, CDRect::DATA_TAG, "Height", height)) frame.SetHeight(height);
 }

@@ -12,6 +12,7 @@
 // - Lengths in the part's length unit, y up; angles in radians, counter-clockwise.
 #pragma once
 
+#include "core/result.h"
 #include "cuts/primativecut.h"
 #include "geometry/axisalignedrect.h"
 
@@ -39,4 +40,8 @@ class CFrameCut : public CPrimativeCut, public CRotatableCut
     // The kind's frame (its shape primitive).
     [[nodiscard]] virtual const CDRect& GetFrameShape() const = 0;
     [[nodiscard]] virtual CDRect& EditFrame() = 0;
+
+    // A negative (or not-a-number) width or height read from a file becomes 0 with the warning
+    // "Invalid value: CDRectData <field>".
+    void LimitReadFrameSizes(CResultWMessages& result);
 };

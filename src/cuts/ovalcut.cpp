@@ -9,11 +9,9 @@
 #include "cuts/shapecutsupport.h"
 #include "geometry/math/matrix3dslow.h"
 #include "geometry/transforms.h"
-#include "machine/toolsupport.h"
 
 #include <cassert>
 #include <cmath>
-#include <string_view>
 
 // ---------------------------------------------------------------------------------------------
 // Life
@@ -294,23 +292,7 @@ void COvalCut::MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, cons
 
 CResultWMessages COvalCut::WriteXML(CXmlMarkup& markup) const
 {
-    CResultWMessages result;
-    const bool wrapped = std::string_view(GetClassName()) == CLASS_NAME;
-    if (wrapped && !AddClassWrapper(markup, "NewCut", CLASS_NAME)) return CResultWMessages(false);
-    if (AddClassElement(markup, DATA_TAG)) {
-        const bool entered = markup.AddElement(OVAL_TAG) && markup.EnterElement();
-        result &= entered;
-        if (entered) {
-            result &= m_oval.SaveXML(markup);
-            result &= markup.LeaveElement();
-        }
-        result &= CBaseCut::WriteXML(markup);
-        result &= markup.LeaveElement();
-    } else {
-        result &= false;
-    }
-    if (wrapped) result &= markup.LeaveElement();
-    return result;
+    return WriteShapeCutXML(*this, markup, CLASS_NAME, OVAL_TAG, m_oval);
 }
 
 CResultWMessages COvalCut::ReadXML(CXmlMarkup& markup)
@@ -326,14 +308,7 @@ CResultWMessages COvalCut::ReadXML(CXmlMarkup& markup)
     if (!m_centreDefined) {
         ClearCentre();
     } else {
-        if (!(m_oval.GetWidth() >= 0.0)) {
-            m_oval.SetWidth(0.0);
-            result.AddWarning(InvalidValueMessage(CDRect::DATA_TAG, "Width"));
-        }
-        if (!(m_oval.GetHeight() >= 0.0)) {
-            m_oval.SetHeight(0.0);
-            result.AddWarning(InvalidValueMessage(CDRect::DATA_TAG, "Height"));
-        }
+        LimitReadFrameSizes(result);
     }
 
     if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);

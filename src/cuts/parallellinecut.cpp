@@ -663,14 +663,7 @@ CResultWMessages CParallelLineCut::ReadXML(CXmlMarkup& markup)
     if (!IsCenterDefined()) {
         ClearCentre();
     } else {
-        if (!(m_frame.GetWidth() >= 0.0)) {
-            m_frame.SetWidth(0.0);
-            result.AddWarning(InvalidValueMessage(CDRect::DATA_TAG, "Width"));
-        }
-        if (!(m_frame.GetHeight() >= 0.0)) {
-            m_frame.SetHeight(0.0);
-            result.AddWarning(InvalidValueMessage(CDRect::DATA_TAG, "Height"));
-        }
+        LimitReadFrameSizes(result);
     }
 
     if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);
