@@ -59,7 +59,7 @@ class CBaseCutWithChildren : public CBaseCut
     // The members (recursively with recursive set) appended to out; the order is the kind's.
     void GetChildren(CCutArray& out, bool recursive) const override = 0;
 
-    // Puts the cuts named by the entries (back) into the parent (the kind's Part says where);
+    // Puts the cuts named by the entries (back) into the parent (each kind decides where);
     // each gets its parent link and is registered with the document. Ends with SetValid(false).
     virtual void InsertChildren(CACutPosition& positions, bool append) = 0;
     // Takes the named members out and records in each entry what InsertChildren needs. With

@@ -1,5 +1,5 @@
-// The program's top-level window. For now it is the empty frame the ribbon, the tabbed design and
-// 3D views and the docking panes will be added to.
+// The program's top-level window: the frame that holds the ribbon, the tabbed design and 3D views
+// and the docking panes.
 #pragma once
 
 #include <QMainWindow>
