@@ -1,0 +1,5 @@
+#pragma once
+
+#include "cuts/parts/part.h"
+#include "geometry/clipperbridge.h"
+#include "geometry/math/matrix.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "cuts/cut.h"
+#include "simulation/mesh.h"

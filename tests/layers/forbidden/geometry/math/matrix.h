@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/units.h"
+#include "geometry/point.h"

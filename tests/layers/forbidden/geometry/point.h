@@ -1,0 +1,7 @@
+#pragma once
+
+#include "core/units.h"
+
+namespace ClipperLib {
+struct IntPoint;
+}

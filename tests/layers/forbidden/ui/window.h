@@ -1,0 +1,6 @@
+#pragma once
+
+#include "cuts/cut.h"
+
+#include <QMainWindow>
+#include <QtCore/QString>
