@@ -9,7 +9,7 @@
 #include "cuts/linecut.h"
 #include "cuts/shapecutsupport.h"
 #include "geometry/curvesimplifier.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 
 #include <cassert>

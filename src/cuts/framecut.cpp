@@ -2,7 +2,7 @@
 
 #include "cuts/framecutsupport.h"
 #include "cuts/shapecutsupport.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "geometry/rect.h"
 

@@ -4,7 +4,7 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "geometry/boundingrect.h"
-#include "geometry/math/calipers.h"
+#include "geometry/calipers.h"
 #include "geometry/point2darray.h"
 #include "geometry/pointsequence.h"
 

@@ -7,7 +7,7 @@
 #include "cuts/framecutsupport.h"
 #include "cuts/linecut.h"
 #include "cuts/shapecutsupport.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 
 #include <cassert>

@@ -9,7 +9,7 @@
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "cuts/shapecutsupport.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "machine/toolsupport.h"
 

@@ -5,7 +5,7 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/shapecutsupport.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 #include "geometry/transforms.h"
 

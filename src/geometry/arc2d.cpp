@@ -2,7 +2,7 @@
 
 #include "core/constants.h"
 #include "core/xmlmarkup.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 
 #include <cassert>

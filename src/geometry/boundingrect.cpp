@@ -1,8 +1,8 @@
 #include "geometry/boundingrect.h"
 
+#include "geometry/calipers.h"
 #include "geometry/line2d.h"
-#include "geometry/math/calipers.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 #include "geometry/transforms.h"
 

@@ -1,5 +1,5 @@
 // CDBoundingRect: a rectangle in any orientation, given by its four corners — mostly the
-// minimum-area rectangle around a point set (see geometry/math/calipers.h). Cut outlines cache
+// minimum-area rectangle around a point set (see geometry/calipers.h). Cut outlines cache
 // one beside their axis-aligned box, drawing culls with it and hit tests use Contains as a quick
 // first test.
 //

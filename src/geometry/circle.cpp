@@ -4,7 +4,7 @@
 #include "core/constants.h"
 #include "core/xmlmarkup.h"
 #include "geometry/cubicspline.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/shapeoutline.h"
 #include "geometry/transforms.h"
 

@@ -3,7 +3,7 @@
 #include "core/applicationservices.h"
 #include "core/canvas.h"
 #include "core/xmlmarkup.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 
 #include <algorithm>
 #include <cassert>

@@ -3,7 +3,7 @@
 #include "core/constants.h"
 #include "core/xmlmarkup.h"
 #include "geometry/cubicspline.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "geometry/pathsequence.h"
 
 #include "geometry/line2d.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 
 #include <cassert>

@@ -1,6 +1,6 @@
 #include "geometry/point2darray.h"
 
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 
 #include <polyclipping/clipper.hpp>

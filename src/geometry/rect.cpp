@@ -5,7 +5,7 @@
 #include "core/xmlmarkup.h"
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/shapeoutline.h"
 #include "geometry/transforms.h"
 

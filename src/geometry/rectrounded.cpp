@@ -6,7 +6,7 @@
 #include "geometry/circle.h"
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/oval.h"
 #include "geometry/shapeoutline.h"
 

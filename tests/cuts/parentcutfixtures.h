@@ -12,7 +12,7 @@
 #include "cuts/groupcut.h"
 #include "cuts/rectanglecut.h"
 #include "cuts/toolpathconfigsupport.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "geometry/transforms.h"
 #include "machine/toolgeometry.h"

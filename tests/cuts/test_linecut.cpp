@@ -3,7 +3,7 @@
 #include "core/dynamic.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/linecut.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/pathsequence.h"
 #include "geometry/transforms.h"
 #include "linecutfixtures.h"

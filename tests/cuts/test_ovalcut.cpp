@@ -4,7 +4,7 @@
 #include "cuts/linecut.h"
 #include "cuts/ovalcut.h"
 #include "geometry/line2d.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "support/recordingcanvas.h"
 

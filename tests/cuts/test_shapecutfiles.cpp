@@ -6,7 +6,7 @@
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "cuts/shapecuttestsupport.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "support/recordingcanvas.h"
 

@@ -9,7 +9,7 @@
 #include "cuts/cutrepresentation.h"
 #include "cuts/primativecut.h"
 #include "geometry/axisalignedrect.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "geometry/pointsequence.h"
 #include "geometry/transforms.h"

@@ -3,7 +3,7 @@
 #include "core/xmlmarkup.h"
 #include "curvesampling.h"
 #include "geometry/arc2d.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 #include "support/recordingcanvas.h"
 

@@ -1,5 +1,5 @@
 #include "geometry/boundingrect.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 #include "geometry/transforms.h"
 #include "support/recordingcanvas.h"

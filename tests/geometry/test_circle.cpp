@@ -3,7 +3,7 @@
 #include "curvesampling.h"
 #include "geometry/circle.h"
 #include "geometry/cubicspline.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 #include "geometry/rect.h"
 #include "geometry/shapeoutline.h"

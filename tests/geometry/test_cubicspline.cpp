@@ -3,7 +3,7 @@
 #include "core/xmlmarkup.h"
 #include "curvesampling.h"
 #include "geometry/cubicspline.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 #include "support/recordingcanvas.h"
 #include "support/testservices.h"

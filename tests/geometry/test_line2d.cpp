@@ -3,7 +3,7 @@
 #include "core/xmlmarkup.h"
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/registergeometry.h"
 #include "support/recordingcanvas.h"
 

@@ -2,7 +2,7 @@
 #include "core/xmlmarkup.h"
 #include "curvesampling.h"
 #include "geometry/cubicspline.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/oval.h"
 #include "geometry/rectrounded.h"
 #include "geometry/shapeoutline.h"

@@ -1,7 +1,7 @@
 #include "core/xmlmarkup.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "geometry/point2darray.h"
 #include "support/recordingcanvas.h"

@@ -1,4 +1,4 @@
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 #include "geometry/transforms.h"
 

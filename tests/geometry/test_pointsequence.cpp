@@ -1,7 +1,7 @@
 #include "core/xmlmarkup.h"
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/pointsequence.h"
 #include "support/recordingcanvas.h"
 

@@ -1,4 +1,4 @@
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "toolpath/toolpathpoint.h"
 

@@ -3,7 +3,7 @@
 #include "cuts/parts/basepart.h"
 #include "cuts/parts/partfixtures.h"
 #include "cuts/parts/simplepart.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/rect.h"
 #include "support/recordingcanvas.h"
 

@@ -1,4 +1,4 @@
-#include "geometry/math/calipers.h"
+#include "geometry/calipers.h"
 
 #include <algorithm>
 #include <array>

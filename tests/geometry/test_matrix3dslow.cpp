@@ -1,5 +1,5 @@
 #include "core/constants.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "geometry/point3d.h"
 #include "geometry/transforms.h"
