@@ -4,6 +4,7 @@
 #include "core/canvas.h"
 #include "core/utilities.h"
 #include "core/xmlmarkup.h"
+#include "geometry/polygonwithholes.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 #include "machine/toolsupport.h"
@@ -281,6 +282,19 @@ CResultWMessages CBasePart::WriteXML(CXmlMarkup& xml) const
     result &= xml.AddElement("Comment", std::string_view());
     result &= xml.LeaveElement();
     return result;
+}
+
+CPartStock CBasePart::GetStock(int quality) const
+{
+    CPartStock stock;
+    stock.Shape = GetStockShape();
+    stock.Width = m_width;
+    stock.Height = m_height;
+    stock.Thickness = m_thickness;
+    CPolygonObjectsArray outline;
+    GetOutlinePolygons(outline, quality);
+    if (!outline.empty()) stock.Footprint = outline.front().GetOuter().GetPoints();
+    return stock;
 }
 
 double CBasePart::GetWidth() const

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "cuts/parts/partstock.h"
 #include "geometry/outline.h"
 #include "geometry/point2d.h"
 
@@ -120,6 +121,9 @@ class CBasePart
     // Strokes the outline area (outline primitives, then holes) with pen through view.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const;
     [[nodiscard]] const CBasePartArea& GetOutlineArea() const { return *m_outlineArea; }
+    // The stock the part is machined from: the kind's solid, the three extents and the outline
+    // polygon at quality as its footprint.
+    [[nodiscard]] CPartStock GetStock(int quality) const;
 
     // --- persistence --------------------------------------------------------------------------
     // The "CBasePartData" element among the children of the current element (read) or at the
@@ -153,6 +157,8 @@ class CBasePart
     void SetExtents(double width, double height, double thickness);
     void SetConfigured(bool configured) { m_configured = configured; }
     void SetOutline(const CDOutline& outline);
+    // The solid of the kind's stock; a rectangular block unless the kind says otherwise.
+    [[nodiscard]] virtual EStockShape GetStockShape() const { return EStockShape::Block; }
 
   private:
     std::unique_ptr<CBasePartArea> m_outlineArea;

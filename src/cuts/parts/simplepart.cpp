@@ -3,8 +3,8 @@
 #include "core/xmlmarkup.h"
 #include "geometry/oval.h"
 #include "geometry/polygonwithholes.h"
+#include "geometry/primitives3d.h"
 #include "geometry/rect.h"
-#include "simulation/primitives3d.h"
 
 #include <cassert>
 #include <cmath>

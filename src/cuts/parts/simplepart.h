@@ -12,6 +12,8 @@
 //   (-W/2, +H/2) down to (-W/2, -H/2), (+W/2, -H/2), (+W/2, +H/2); the stadium as
 //   C3DPrimatives::GetStadiumOutline gives it, with 18 segments per half circle, 36 for
 //   quality 2.
+// - The stock (GetStock) is a rectangular block for CRectangularPart and a stadium block for
+//   CRoundPart, with that outline polygon as its footprint.
 // - Documents name the kinds by "CRectangularPart" and "CRoundPart" (the "Class" of
 //   "NewPart"); RegisterPartClasses (registerparts.h) registers them for creation by name.
 #pragma once
@@ -166,4 +168,7 @@ class CRoundPart final : public CSimplePartAbstract
     // "NewPart" (Class "CRoundPart") holding "CRoundPartData"; as CRectangularPart.
     CResultWMessages ReadXML(CXmlMarkup& xml) override;
     CResultWMessages WriteXML(CXmlMarkup& xml) const override;
+
+  private:
+    [[nodiscard]] EStockShape GetStockShape() const override { return EStockShape::Stadium; }
 };

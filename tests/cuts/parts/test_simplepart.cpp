@@ -325,6 +325,39 @@ TEST_F(CSimplePartApply, RoundOutlinePolygonIsTheStadium)
         EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, 1e-5);
 }
 
+// The stock handed to the simulation: the kind's solid, the sizes, and the outline polygon of
+// the same quality as footprint.
+TEST_F(CSimplePartApply, StockIsTheKindsSolidWithTheOutlineAsFootprint)
+{
+    CRectangularPart rectangular;
+    rectangular.ApplyConfig(
+        CRectangularPart::CConfig(4, 6, 1.5, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    CRoundPart round;
+    round.ApplyConfig(CRoundPart::CConfig(10, 4, 0.75, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    const struct
+    {
+        const char* name;
+        const CBasePart& part;
+        EStockShape shape;
+    } kinds[] = {{"Rectangular", rectangular, EStockShape::Block},
+                 {"Round", round, EStockShape::Stadium}};
+    for (const auto& kind : kinds) {
+        for (const int quality : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << kind.name << " quality " << quality);
+            const CPartStock stock = kind.part.GetStock(quality);
+            EXPECT_EQ(stock.Shape, kind.shape);
+            EXPECT_EQ(stock.Width, kind.part.GetWidth());
+            EXPECT_EQ(stock.Height, kind.part.GetHeight());
+            EXPECT_EQ(stock.Thickness, kind.part.GetThickness());
+            CPolygonObjectsArray outline;
+            kind.part.GetOutlinePolygons(outline, quality);
+            ASSERT_EQ(outline.size(), 1U);
+            EXPECT_EQ(stock.Footprint, outline[0].GetOuter().GetPoints());
+        }
+    }
+    EXPECT_EQ(round.GetStock(2).Footprint.size(), 75U);
+}
+
 // ---------------------------------------------------------------------------------------------
 // XML
 

@@ -1,4 +1,4 @@
-#include "simulation/primitives3d.h"
+#include "geometry/primitives3d.h"
 
 #include <algorithm>
 #include <cassert>
