@@ -9,11 +9,11 @@
 // text-like plate: a wavy outline holding many small wobbly counters, like a line of lettering,
 // against the same plate moved by a fraction of the counters' pitch.
 #include "geometry/booleanops.h"
+#include "geometry/clipperbridge.h"
 #include "geometry/point2darray.h"
 #include "geometry/polygonwithholes.h"
 
 #include <benchmark/benchmark.h>
-#include <polyclipping/clipper.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -105,7 +105,7 @@ CPolygonObjectsArray TextPlate(std::int64_t count, double dx, double dy)
 ClipperLib::Paths ToPaths(const CPolygonObjectsArray& polygons)
 {
     CClipperExPolygons records;
-    if (!polygons.ToClipper(records, true, true, kDecimals)) return {};
+    if (!ToClipper(polygons, records, true, true, kDecimals)) return {};
     ClipperLib::Paths paths;
     for (CClipperExPolygon& record : records) {
         paths.push_back(std::move(record.outer));

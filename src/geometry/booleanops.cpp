@@ -1,5 +1,7 @@
 #include "geometry/booleanops.h"
 
+#include "geometry/clipperbridge.h"
+
 #include <cassert>
 
 namespace {
@@ -14,7 +16,7 @@ bool AddOperand(ClipperLib::Clipper& clippingObject, const CPolygonObjectsArray&
 {
     CClipperExPolygon iter;
     for (const CDPolygonWithHoles& polygon : operand) {
-        if (!polygon.ToClipper(iter, true, true, kDecimals)) return false;
+        if (!ToClipper(polygon, iter, true, true, kDecimals)) return false;
         // Rings of fewer than three points, or without area, are refused by the clipper and
         // simply enclose nothing.
         added = clippingObject.AddPath(iter.outer, role, true) || added;
@@ -44,12 +46,13 @@ bool CBooleanOps::Execute(int operation, const CPolygonObjectsArray& first,
                           const CPolygonObjectsArray& second, CPolygonObjectsArray& result,
                           bool filled) const
 {
-    return Combine(ToClipType(operation), ClipperLib::pftNonZero, first, second, result, filled);
+    return ClipperCombine(ToClipType(operation), ClipperLib::pftNonZero, first, second, result,
+                          filled);
 }
 
-bool CBooleanOps::Combine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
-                          const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
-                          CPolygonObjectsArray& result, bool filled)
+bool ClipperCombine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
+                    const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
+                    CPolygonObjectsArray& result, bool filled)
 {
     ClipperLib::PolyTree solution;
     bool succeeded = false;
@@ -71,6 +74,6 @@ bool CBooleanOps::Combine(ClipperLib::ClipType clipType, ClipperLib::PolyFillTyp
 
     CClipperExPolygons solutionPolys;
     PolyTreeToExPolygons(solution, solutionPolys);
-    result.FromClipper(solutionPolys, filled, true, kDecimals);
+    FromClipper(result, solutionPolys, filled, true, kDecimals);
     return true;
 }

@@ -24,8 +24,6 @@
 
 #include "geometry/polygonwithholes.h"
 
-#include <polyclipping/clipper.hpp>
-
 class CBooleanOps
 {
   public:
@@ -49,12 +47,4 @@ class CBooleanOps
     bool Execute(int operation, const CPolygonObjectsArray& first,
                  const CPolygonObjectsArray& second, CPolygonObjectsArray& result,
                  bool filled) const;
-
-    // The clipper run behind Execute with the clip type and the fill rule (for subject and clip
-    // alike) chosen by the caller; otherwise as Execute. The offset of polygons with holes uses
-    // the positive rule, which keeps only the area its outline encloses more often than its
-    // holes.
-    static bool Combine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
-                        const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
-                        CPolygonObjectsArray& result, bool filled);
 };

@@ -3,8 +3,6 @@
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 
-#include <polyclipping/clipper.hpp>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -12,11 +10,6 @@
 #include <utility>
 
 namespace {
-
-// Scaled values must stay below 2^62 in magnitude: as doubles that bound lies just above the
-// clipper's hiRange (2^62 − 1), and every double below it truncates to an integer within range.
-constexpr double kClipperLimit = 4611686018427387904.0;
-static_assert(static_cast<ClipperLib::cInt>(kClipperLimit - 512.0) <= ClipperLib::hiRange);
 
 // 10^decimals; the power of an integer exponent is exact up to 10^22.
 double PowerOfTen(int decimals)
@@ -29,18 +22,6 @@ double PowerOfTen(int decimals)
     return decimals >= 1 && decimals <= 15;
 }
 
-// v·scale rounded to the nearest integer, halves away from zero: a positive value adds one half
-// and truncates, any other subtracts one half and truncates. False when the value is not finite
-// or leaves the clipper's range.
-bool ToClipperCoordinate(double v, double scale, ClipperLib::cInt& out)
-{
-    const double scaled = v * scale;
-    const double rounded = scaled > 0.0 ? std::trunc(scaled + 0.5) : std::trunc(scaled - 0.5);
-    if (!std::isfinite(rounded) || std::fabs(rounded) >= kClipperLimit) return false;
-    out = static_cast<ClipperLib::cInt>(rounded);
-    return true;
-}
-
 // Truncation toward zero of v·scale, in grid units.
 double ToGrid(double v, double scale)
 {
@@ -49,37 +30,6 @@ double ToGrid(double v, double scale)
 }
 
 }  // namespace
-
-bool CDPoint2DArray::ToClipperPolygon(std::vector<ClipperLib::IntPoint>& out, bool dropRepeats,
-                                      bool dropClosingPoint, int decimals) const
-{
-    out.clear();
-    if (empty()) return true;
-    const double scale = PowerOfTen(decimals);
-    out.reserve(size());
-    for (const CDPoint2D& p : *this) {
-        ClipperLib::IntPoint q;
-        if (!ToClipperCoordinate(p.x, scale, q.X) || !ToClipperCoordinate(p.y, scale, q.Y)) {
-            out.clear();
-            return false;
-        }
-        if (dropRepeats && !out.empty() && out.back() == q) continue;
-        out.push_back(q);
-    }
-    if (dropClosingPoint && out.size() > 1 && out.back() == out.front()) out.pop_back();
-    return true;
-}
-
-void CDPoint2DArray::FromClipperPolygon(const std::vector<ClipperLib::IntPoint>& poly, int decimals)
-{
-    assert(IsValidDecimals(decimals) && "decimals must be 1 to 15");
-    const double factor = 1.0 / PowerOfTen(decimals);
-    resize(poly.size());
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        (*this)[i].Set(static_cast<double>(poly[i].X) * factor,
-                       static_cast<double>(poly[i].Y) * factor);
-    }
-}
 
 void CDPoint2DArray::ScaleUp(bool dropRepeats, bool dropClosingPoint, int decimals)
 {

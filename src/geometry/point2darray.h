@@ -5,14 +5,12 @@
 // - Coordinates are doubles in the part's length unit, y up. A closed polygon is normally stored
 //   without repeating its first point at the end; each operation says how it treats a closing
 //   duplicate. "Within t" is CDPoint2D::IsNear: squared distance at most t².
-// - Integer polygons for the clipper (ClipperLib::Path, 64-bit coordinates): each coordinate
-//   times 10^decimals, halves rounded away from zero; back by multiplying with 10^-decimals.
-//   CLIPPER_DECIMALS (6) is the scale the system uses. A coordinate that is not finite, or whose
-//   scaled value lies outside the clipper's range (±ClipperLib::hiRange), makes the conversion
-//   fail, so such a value never reaches the clipper (which would throw).
+// - Booleans, offsets and the simple split run on integer polygons: every coordinate times
+//   10^CLIPPER_DECIMALS, rounded to the nearest integer (halves away from zero); a coordinate
+//   that is not finite or too large for that form makes them fail.
 // - Grid snapping is two steps: ScaleUp (to grid units, truncated toward zero) and ScaleDown.
-// - decimals must be 1 to 15 for FromClipperPolygon, ScaleUp and ScaleDown (programming error
-//   otherwise; the computation still runs with the value given).
+// - decimals must be 1 to 15 for ScaleUp and ScaleDown (programming error otherwise; the
+//   computation still runs with the value given).
 // Arrays are values used by one thread at a time; no operation keeps state between calls.
 #pragma once
 
@@ -22,9 +20,6 @@
 #include <atomic>
 #include <vector>
 
-namespace ClipperLib {
-struct IntPoint;
-}
 class CDDelta2D;
 class CMatrix3DSlow;
 
@@ -40,18 +35,6 @@ class CDPoint2DArray : public CArrayEx<CDPoint2D>
     explicit CDPoint2DArray(const std::vector<CDPoint2D>& points)
         : CArrayEx<CDPoint2D>(points.begin(), points.end())
     {}
-
-    // --- clipper conversion -------------------------------------------------------------------
-    // The integer polygon of the points (the array is not changed); out is cleared first and
-    // stays empty for an empty array. With dropRepeats a point is left out when its integer
-    // coordinates equal those of the last point put out; with dropClosingPoint a last integer
-    // point equal to the first is removed (when more than one was put out). False, with out
-    // empty, when a coordinate is not finite or its scaled value lies outside the clipper's
-    // range.
-    [[nodiscard]] bool ToClipperPolygon(std::vector<ClipperLib::IntPoint>& out, bool dropRepeats,
-                                        bool dropClosingPoint, int decimals) const;
-    // Replaces the points by those of poly times 10^-decimals.
-    void FromClipperPolygon(const std::vector<ClipperLib::IntPoint>& poly, int decimals);
 
     // --- grid snapping ------------------------------------------------------------------------
     // Coordinates times 10^decimals, truncated toward zero, kept as doubles in grid units. With

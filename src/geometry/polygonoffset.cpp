@@ -1,6 +1,6 @@
 // CDPolygonWithHoles::Offset: how outline and holes are offset together, how a self-crossing
 // outline is taken apart first, and how the pieces become polygons with holes again.
-#include "geometry/booleanops.h"
+#include "geometry/clipperbridge.h"
 #include "geometry/polygonwithholes.h"
 
 #include <algorithm>
@@ -75,8 +75,8 @@ bool OffsetRings(const CDPolygonWithHoles& polygon, CPolygonObjectsArray& out, d
             rings.AddHole().GetPoints() = std::move(offset);
     }
     if (IsCancelled(cancel)) return false;
-    return CBooleanOps::Combine(ClipperLib::ctUnion, ClipperLib::pftPositive, raw,
-                                CPolygonObjectsArray(), out, polygon.IsFilled()) &&
+    return ClipperCombine(ClipperLib::ctUnion, ClipperLib::pftPositive, raw, CPolygonObjectsArray(),
+                          out, polygon.IsFilled()) &&
            !out.empty();
 }
 

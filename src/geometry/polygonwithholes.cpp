@@ -1,5 +1,6 @@
 #include "geometry/polygonwithholes.h"
 
+#include "geometry/clipperbridge.h"
 #include "geometry/line2d.h"
 #include "geometry/simplepolygon.h"
 
@@ -81,32 +82,6 @@ bool IsConvexOutline(const CDPoint2DArray& outline)
 }
 
 }  // namespace
-
-// ---- clipper result trees -------------------------------------------------------------------
-
-void PolyTreeToExPolygons(const ClipperLib::PolyTree& tree, CClipperExPolygons& out)
-{
-    out.clear();
-    // Outer rings waiting for their record, in order; islands found in holes are queued behind
-    // the rings already known, so no recursion depth grows with the nesting of a drawing.
-    std::vector<const ClipperLib::PolyNode*> outers;
-    for (const ClipperLib::PolyNode* child : tree.Childs) {
-        if (!child->IsOpen()) outers.push_back(child);
-    }
-    for (std::size_t i = 0; i < outers.size(); ++i) {
-        const ClipperLib::PolyNode& outer = *outers[i];
-        CClipperExPolygon record;
-        record.outer = outer.Contour;
-        for (const ClipperLib::PolyNode* hole : outer.Childs) {
-            if (hole->IsOpen()) continue;
-            record.holes.push_back(hole->Contour);
-            for (const ClipperLib::PolyNode* island : hole->Childs) {
-                if (!island->IsOpen()) outers.push_back(island);
-            }
-        }
-        out.push_back(std::move(record));
-    }
-}
 
 // ---- CDPolygonWithHoles: access -------------------------------------------------------------
 
@@ -304,73 +279,6 @@ bool CDPolygonWithHoles::Contains(const CDPoint2DArray& ring) const
     return true;
 }
 
-// ---- clipper conversion ---------------------------------------------------------------------
-
-bool CDPolygonWithHoles::ToClipper(CClipperExPolygon& out, bool dropRepeats, bool dropClosingPoint,
-                                   int decimals) const
-{
-    out.outer.clear();
-    out.holes.clear();
-    out.holes.resize(static_cast<std::size_t>(GetHoleCount()));
-    bool converted =
-        GetOuter().GetPoints().ToClipperPolygon(out.outer, dropRepeats, dropClosingPoint, decimals);
-    for (int i = 0; converted && i < GetHoleCount(); ++i) {
-        converted = GetHole(i).GetPoints().ToClipperPolygon(
-            out.holes[static_cast<std::size_t>(i)], dropRepeats, dropClosingPoint, decimals);
-    }
-    if (!converted) {
-        out.outer.clear();
-        out.holes.clear();
-    }
-    return converted;
-}
-
-bool CPolygonObjectsArray::ToClipper(CClipperExPolygons& out, bool dropRepeats,
-                                     bool dropClosingPoint, int decimals) const
-{
-    out.clear();
-    out.resize(size());
-    for (std::size_t i = 0; i < size(); ++i) {
-        if (!(*this)[i].ToClipper(out[i], dropRepeats, dropClosingPoint, decimals)) {
-            out.clear();
-            return false;
-        }
-    }
-    return true;
-}
-
-void CPolygonObjectsArray::FromClipper(const CClipperExPolygons& in, bool filled, bool scale,
-                                       int decimals)
-{
-    clear();
-    if (in.empty()) return;
-    assert((!scale || (decimals >= 1 && decimals <= 15)) && "decimals must be 1 to 15");
-    // One factor, multiplied in: the same products as the point array's own conversion.
-    const double factor = scale ? 1.0 / std::pow(10.0, static_cast<double>(decimals)) : 1.0;
-    const auto toPoints = [factor](const ClipperLib::Path& path, CDPoint2DArray& points) {
-        points.clear();
-        points.reserve(path.size());
-        for (const ClipperLib::IntPoint& q : path)
-            points.emplace_back(static_cast<double>(q.X) * factor,
-                                static_cast<double>(q.Y) * factor);
-    };
-
-    reserve(in.size());
-    for (const CClipperExPolygon& record : in) {
-        CDPolygonWithHoles& polygon = emplace_back();
-        toPoints(record.outer, polygon.GetOuter().GetPoints());
-        for (const ClipperLib::Path& holePath : record.holes) {
-            CDPointSequence& hole = polygon.AddHole();
-            toPoints(holePath, hole.GetPoints());
-            hole.SetClosedFilled(true, filled);
-        }
-        polygon.GetOuter().SetClosedFilled(true, filled);
-        // The clipper's own orientation is never relied on.
-        polygon.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
-        polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
-    }
-}
-
 // ---- restructuring --------------------------------------------------------------------------
 
 bool CDPolygonWithHoles::MakeSimple(CPolygonObjectsArray& out, bool outlineOnly) const
@@ -384,7 +292,7 @@ bool CDPolygonWithHoles::MakeSimple(CPolygonObjectsArray& out, bool outlineOnly)
     if (outline.GetPoints().size() < 3) return true;
 
     CClipperExPolygon polyClean;
-    if (!ToClipper(polyClean, true, true, CDPoint2DArray::CLIPPER_DECIMALS)) return false;
+    if (!ToClipper(*this, polyClean, true, true, CDPoint2DArray::CLIPPER_DECIMALS)) return false;
     if (outlineOnly) polyClean.holes.clear();
     if (polyClean.outer.size() <= 2) return true;
 
@@ -405,7 +313,7 @@ bool CDPolygonWithHoles::MakeSimple(CPolygonObjectsArray& out, bool outlineOnly)
     }
     CClipperExPolygons solutionPolys;
     PolyTreeToExPolygons(solution, solutionPolys);
-    out.FromClipper(solutionPolys, outline.IsFilled(), true, CDPoint2DArray::CLIPPER_DECIMALS);
+    FromClipper(out, solutionPolys, outline.IsFilled(), true, CDPoint2DArray::CLIPPER_DECIMALS);
     return true;
 }
 

@@ -1,7 +1,6 @@
 // Polygons with holes: CDPolygonWithHoles (one closed outline and any number of closed holes,
 // each a CDPointSequence) and CPolygonObjectsArray (an ordered array of them), the currency in
-// which cuts hand their areas to booleans, offsets, tool paths and area sums; and their
-// conversion to and from the integer polygons of the clipper.
+// which cuts hand their areas to booleans, offsets, tool paths and area sums.
 //
 // Contract:
 // - Coordinates in the part's length unit, y up. Element 0 of the sequences is the outline,
@@ -13,11 +12,10 @@
 //   fewer than 3 points or a signed area of exactly zero). No tolerance is applied.
 // - A ring may repeat its first point at its end; areas and windings are unaffected, the integer
 //   conversion drops such a point, and rings rebuilt from the clipper never repeat it.
-// - Integer polygons: CDPoint2DArray::ToClipperPolygon (coordinate × 10^decimals, halves away
-//   from zero). Polygons are always converted with repeats and a closing point dropped and
-//   CDPoint2DArray::CLIPPER_DECIMALS (6) decimals, and back with the same scale. A coordinate
-//   that is not finite or leaves the clipper's range makes the conversion (and every operation
-//   built on it) fail; no clipper exception leaves this file.
+// - Integer polygons: the clipper works on coordinates × 10^CLIPPER_DECIMALS (6), halves away
+//   from zero, with repeated points and a closing point dropped, and gives them back at the same
+//   scale. A coordinate that is not finite or leaves the clipper's range makes every operation
+//   built on it fail; no clipper exception leaves this file.
 // - Degenerate rings never fail: they give winding 2 and area 0.
 // Plain values, used by one thread at a time; nothing is cached.
 #pragma once
@@ -25,22 +23,7 @@
 #include "geometry/point2darray.h"
 #include "geometry/pointsequence.h"
 
-#include <polyclipping/clipper.hpp>
-
 #include <vector>
-
-// One outer ring of a clipper result with the holes directly inside it, in integer units.
-struct CClipperExPolygon
-{
-    ClipperLib::Path outer;
-    ClipperLib::Paths holes;
-};
-using CClipperExPolygons = std::vector<CClipperExPolygon>;
-
-// Replaces out by the records of a clipper result tree: every outer ring with its hole children
-// is one record; an island inside a hole is an outer ring of its own and becomes a further
-// record, placed after the record whose hole holds it. Open paths are left out.
-void PolyTreeToExPolygons(const ClipperLib::PolyTree& tree, CClipperExPolygons& out);
 
 class CPolygonObjectsArray;
 
@@ -115,12 +98,6 @@ class CDPolygonWithHoles
     // where points inside imply edges inside. An empty outline contains nothing.
     [[nodiscard]] bool Contains(const CDPoint2DArray& ring) const;
 
-    // --- clipper conversion -------------------------------------------------------------------
-    // Outline to out.outer and hole i to out.holes[i]. False, with out cleared, when a
-    // coordinate cannot be converted.
-    [[nodiscard]] bool ToClipper(CClipperExPolygon& out, bool dropRepeats, bool dropClosingPoint,
-                                 int decimals) const;
-
     // --- restructuring ------------------------------------------------------------------------
     // Replaces out by the simple polygons covering the regions that the outline (and, without
     // outlineOnly, the holes) enclose an odd number of times: a figure-eight gives its two
@@ -162,15 +139,6 @@ class CPolygonObjectsArray : public std::vector<CDPolygonWithHoles>
   public:
     using std::vector<CDPolygonWithHoles>::vector;
 
-    // One record per polygon, in order (see CDPolygonWithHoles::ToClipper). False, with out
-    // cleared, when a coordinate cannot be converted.
-    [[nodiscard]] bool ToClipper(CClipperExPolygons& out, bool dropRepeats, bool dropClosingPoint,
-                                 int decimals) const;
-    // Replaces the array by one polygon per record, in order: points × 10^-decimals when scale
-    // is set (else taken as they are), every ring closed with Filled = filled, then holes turned
-    // clockwise and outlines counter-clockwise whatever the clipper gave. An empty input empties
-    // the array. decimals must be 1 to 15 when scale is set (programming error).
-    void FromClipper(const CClipperExPolygons& in, bool filled, bool scale, int decimals);
     // Makes every outline and hole a polygon of its own, closed and unfilled: the outlines keep
     // their places and orientation, then every former hole follows in order (polygon by
     // polygon, hole by hole), turned counter-clockwise. Without holes anywhere only the flags

@@ -2,11 +2,10 @@
 
 #include "core/constants.h"
 #include "geometry/boundingrect.h"
+#include "geometry/clipperbridge.h"
 #include "geometry/line2d.h"
 #include "geometry/simplepolygon.h"
 #include "geometry/transforms.h"
-
-#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <cassert>
@@ -438,7 +437,7 @@ bool OffsetPolylineAtDepth(const CDPoint2DArray& points, CDPoint2DArray& out,
     }
 
     ClipperLib::Path polygon;
-    if (!aOffset.ToClipperPolygon(polygon, true, true, kDecimals) || polygon.empty()) return false;
+    if (!ToClipperPolygon(aOffset, polygon, true, true, kDecimals) || polygon.empty()) return false;
     const CDLine2D closingLine(
         CDPoint2D(static_cast<double>(polygon.back().X), static_cast<double>(polygon.back().Y)),
         CDPoint2D(static_cast<double>(polygon.front().X), static_cast<double>(polygon.front().Y)));
@@ -571,7 +570,7 @@ bool CDPoint2DArray::OffsetPolygon(std::vector<CDPoint2DArray>& out, double dist
     }
 
     ClipperLib::Path polygon;
-    if (!aOffset.ToClipperPolygon(polygon, true, true, kDecimals)) return false;
+    if (!ToClipperPolygon(aOffset, polygon, true, true, kDecimals)) return false;
     ClipperLib::Paths solution;
     if (!UnionOfOne(polygon, w == 1 ? ClipperLib::pftPositive : ClipperLib::pftNegative, false,
                     solution) ||
@@ -582,7 +581,7 @@ bool CDPoint2DArray::OffsetPolygon(std::vector<CDPoint2DArray>& out, double dist
     out.reserve(solution.size());
     for (const ClipperLib::Path& path : solution) {
         CDPoint2DArray& ring = out.emplace_back();
-        ring.FromClipperPolygon(path, kDecimals);
+        FromClipperPolygon(ring, path, kDecimals);
         // The clipper turns every outer ring counter-clockwise; a clockwise ring's pieces are
         // turned back so that they keep its orientation.
         if (w == 0) ring.Reverse();
@@ -633,14 +632,14 @@ bool CDPoint2DArray::SplitIntoSimplePolygons(std::vector<CDPoint2DArray>& out,
     }
 
     ClipperLib::Path polygon;
-    if (!copy.ToClipperPolygon(polygon, false, false, kDecimals)) return false;
+    if (!ToClipperPolygon(copy, polygon, false, false, kDecimals)) return false;
     ClipperLib::Paths solution;
     // Strictly simple: pieces that only touch at a point come back apart.
     if (!UnionOfOne(polygon, ClipperLib::pftEvenOdd, true, solution)) return false;
     out.reserve(solution.size());
     for (const ClipperLib::Path& path : solution) {
         CDPoint2DArray& ring = out.emplace_back();
-        ring.FromClipperPolygon(path, kDecimals);
+        FromClipperPolygon(ring, path, kDecimals);
         orient(ring);
     }
     return out.size() > 1;

@@ -2,7 +2,6 @@
 #include "geometry/polygonwithholes.h"
 
 #include <gtest/gtest.h>
-#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -223,119 +222,6 @@ TEST(PolygonWithHoles, ContainsDoesNotTakeAStarForConvex)
     const CDPolygonWithHoles polygon = Polygon(star, {});
     ASSERT_FALSE(polygon.Contains(Ring({{0, 0}, {0.1, 0}, {0, 0.1}})));
     EXPECT_FALSE(polygon.Contains(ring));
-}
-
-// ---- clipper conversion ---------------------------------------------------------------------
-
-TEST(PolygonWithHolesClipper, OutlineAndHolesInOrder)
-{
-    const CDPolygonWithHoles polygon =
-        Polygon(Ring({{0, 0}, {1, 0}, {1, 1}, {0, 0}}), {Square(0.5, 0.1, 0.1), Square(2, 2, 1)});
-    CClipperExPolygon out;
-    ASSERT_TRUE(polygon.ToClipper(out, true, true, 6));
-    const ClipperLib::Path outer{{0, 0}, {1000000, 0}, {1000000, 1000000}};
-    EXPECT_EQ(out.outer, outer);
-    ASSERT_EQ(out.holes.size(), 2U);
-    EXPECT_EQ(out.holes[0].size(), 4U);
-    EXPECT_EQ(out.holes[1][1], (ClipperLib::IntPoint{3000000, 2000000}));
-}
-
-TEST(PolygonWithHolesClipper, RoundTripWithinOneMicroUnit)
-{
-    CPolygonObjectsArray polygons;
-    polygons.push_back(Polygon(Ring({{0.1234567, -3.7654321}, {5.5555555, 0.0000015}, {1, 7.25}}),
-                               {Ring({{1.0000004, 0.5}, {1.5, 1.0000006}, {2.1, 0.7}})}));
-    CClipperExPolygons integers;
-    ASSERT_TRUE(polygons.ToClipper(integers, true, true, 6));
-    CPolygonObjectsArray back;
-    back.FromClipper(integers, true, true, 6);
-    ASSERT_EQ(back.size(), 1U);
-    ASSERT_EQ(back[0].GetHoleCount(), 1);
-    for (int n = 0; n < 2; ++n) {
-        const CDPoint2DArray& a =
-            polygons[0].GetSequences()[static_cast<std::size_t>(n)].GetPoints();
-        CDPoint2DArray b = back[0].GetSequences()[static_cast<std::size_t>(n)].GetPoints();
-        // The rebuilt rings are put into the outline/hole orientation.
-        if (GetSequenceWinding(a) != GetSequenceWinding(b)) b.Reverse();
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_NEAR(a[i].x, b[i].x, 1e-6);
-            EXPECT_NEAR(a[i].y, b[i].y, 1e-6);
-        }
-    }
-}
-
-TEST(PolygonWithHolesClipper, OutOfRangeCoordinateFails)
-{
-    CPolygonObjectsArray polygons;
-    polygons.push_back(Polygon(Square(0, 0, 1), {}));
-    polygons.push_back(Polygon(Square(0, 0, 1), {Ring({{0, 0}, {1e15, 0}, {0, 1}})}));
-    CClipperExPolygons integers(3);
-    EXPECT_FALSE(polygons.ToClipper(integers, true, true, 6));
-    EXPECT_TRUE(integers.empty());
-
-    polygons[0].GetOuter().GetPoints()[0].x = std::nan("");
-    CClipperExPolygon one;
-    EXPECT_FALSE(polygons[0].ToClipper(one, true, true, 6));
-    EXPECT_TRUE(one.outer.empty());
-}
-
-TEST(PolygonWithHolesClipper, FromClipperOrientsAndFlags)
-{
-    // A clockwise outer ring with a counter-clockwise hole, as no clipper would give them.
-    CClipperExPolygons in(1);
-    in[0].outer = {{0, 0}, {0, 4000000}, {4000000, 4000000}, {4000000, 0}};
-    in[0].holes = {{{1000000, 1000000}, {2000000, 1000000}, {2000000, 2000000}}};
-    for (const bool filled : {true, false}) {
-        SCOPED_TRACE(filled);
-        CPolygonObjectsArray polygons(2);
-        polygons.FromClipper(in, filled, true, 6);
-        ASSERT_EQ(polygons.size(), 1U);
-        const CDPolygonWithHoles& polygon = polygons[0];
-        EXPECT_EQ(polygon.GetOutlineWinding(), 1);
-        EXPECT_EQ(polygon.GetHoleWinding(0), 0);
-        EXPECT_DOUBLE_EQ(polygon.GetArea(), 15.5);
-        for (const CDPointSequence& ring : polygon.GetSequences()) {
-            EXPECT_TRUE(ring.IsClosed());
-            EXPECT_EQ(ring.IsFilled(), filled);
-        }
-    }
-
-    CPolygonObjectsArray unscaled;
-    unscaled.FromClipper(in, true, false, 6);
-    EXPECT_DOUBLE_EQ(unscaled[0].GetOutlineArea(), 16e12);
-
-    CPolygonObjectsArray emptied(3);
-    emptied.FromClipper({}, true, true, 6);
-    EXPECT_TRUE(emptied.empty());
-}
-
-// A square with a square hole holding an island: the island is a record of its own, after the
-// record whose hole holds it.
-TEST(PolygonWithHolesClipper, PolyTreeIslandsBecomeRecords)
-{
-    ClipperLib::Paths rings;
-    for (const CDPoint2DArray& ring :
-         {Square(0, 0, 10), Reversed(Square(2, 2, 6)), Square(4, 4, 2)}) {
-        ClipperLib::Path path;
-        ASSERT_TRUE(ring.ToClipperPolygon(path, true, true, 6));
-        rings.push_back(path);
-    }
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(rings, ClipperLib::ptSubject, true);
-    ClipperLib::PolyTree tree;
-    ASSERT_TRUE(
-        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd));
-    CClipperExPolygons records(5);
-    PolyTreeToExPolygons(tree, records);
-    ASSERT_EQ(records.size(), 2U);
-    EXPECT_EQ(records[0].holes.size(), 1U);
-    EXPECT_EQ(records[1].holes.size(), 0U);
-
-    CPolygonObjectsArray polygons;
-    polygons.FromClipper(records, true, true, 6);
-    EXPECT_DOUBLE_EQ(polygons[0].GetArea(), 64.0);
-    EXPECT_DOUBLE_EQ(polygons[1].GetArea(), 4.0);
 }
 
 // ---- restructuring --------------------------------------------------------------------------

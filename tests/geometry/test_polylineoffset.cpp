@@ -1,10 +1,10 @@
+#include "geometry/clipperbridge.h"
 #include "geometry/line2d.h"
 #include "geometry/point2darray.h"
 #include "geometry/polylineoffset.h"
 #include "geometry/simplepolygon.h"
 
 #include <gtest/gtest.h>
-#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -549,7 +549,7 @@ TEST(PolylineOffsetSplit, UnconvertibleCoordinatesFail)
 double EvenOddArea(const CDPoint2DArray& ring)
 {
     ClipperLib::Path path;
-    EXPECT_TRUE(ring.ToClipperPolygon(path, false, false, 6));
+    EXPECT_TRUE(ToClipperPolygon(ring, path, false, false, 6));
     ClipperLib::Clipper clipper;
     clipper.AddPath(path, ClipperLib::ptSubject, true);
     ClipperLib::Paths solution;
