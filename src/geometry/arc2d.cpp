@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "core/xmlmarkup.h"
+#include "geometry/filelimits.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 
@@ -239,7 +240,7 @@ CResultWMessages CDArc2D::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    reader.ReadField("Mag", m_mag);
+    ReadFileLength(reader, "Mag", m_mag);
     reader.ReadObject("Start", [this](CXmlMarkup& markup) { return m_start.LoadXML(markup); });
     reader.ReadObject("End", [this](CXmlMarkup& markup) { return m_end.LoadXML(markup); });
     reader.LeaveClassElement();

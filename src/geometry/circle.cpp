@@ -4,6 +4,7 @@
 #include "core/constants.h"
 #include "core/xmlmarkup.h"
 #include "geometry/cubicspline.h"
+#include "geometry/filelimits.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/shapeoutline.h"
 #include "geometry/transforms.h"
@@ -196,7 +197,7 @@ CResultWMessages CDCircle::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    reader.ReadField("Radius", m_radius, CXmlMissing::Optional);
+    ReadFileLength(reader, "Radius", m_radius, CXmlMissing::Optional);
     reader.ReadObject("Origin", [this](CXmlMarkup& markup) { return m_origin.LoadXML(markup); });
     reader.LeaveClassElement();
     return result;

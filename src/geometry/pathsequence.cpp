@@ -27,7 +27,8 @@ constexpr std::size_t kWorkingCapacity = 1024;
 // ---- construction -------------------------------------------------------------------------
 
 CDPathSequence::CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& input,
-                               int toleranceKind, int units, bool closed, bool filled)
+                               int toleranceKind, int units, bool closed, bool filled,
+                               std::size_t maxPoints)
     : Closed(closed),
       Filled(filled)
 {
@@ -35,12 +36,12 @@ CDPathSequence::CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& inp
     CDPoint2DArray working;
     working.reserve(kWorkingCapacity);
     for (const std::shared_ptr<CDPath2D>& part : input)
-        AddPart(part.get(), working, toleranceKind, units);
+        AddPart(part.get(), working, toleranceKind, units, maxPoints);
     sequence.SetClosedFilled(closed, filled);
 }
 
 CDPathSequence::CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& input, int toleranceKind,
-                               int units, bool closed, bool filled)
+                               int units, bool closed, bool filled, std::size_t maxPoints)
     : Closed(closed),
       Filled(filled)
 {
@@ -48,7 +49,7 @@ CDPathSequence::CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& input
     CDPoint2DArray working;
     working.reserve(kWorkingCapacity);
     for (const std::shared_ptr<CDPath2D>& part : input)
-        AddPart(part.get(), working, toleranceKind, units);
+        AddPart(part.get(), working, toleranceKind, units, maxPoints);
     sequence.SetClosedFilled(closed, filled);
 }
 
@@ -69,15 +70,19 @@ CDPathSequence& CDPathSequence::operator=(const CDPathSequence& other)
 }
 
 void CDPathSequence::AddPart(const CDPath2D* part, CDPoint2DArray& working, int toleranceKind,
-                             int units)
+                             int units, std::size_t maxPoints)
 {
     assert(part != nullptr && "a null part in a path sequence");
-    if (part == nullptr) return;
+    if (part == nullptr || Truncated) return;
+    working.clear();
+    part->GetPolygon(working, toleranceKind, units, false);
+    if (sequence.GetPoints().size() + working.size() > maxPoints) {
+        Truncated = true;
+        return;
+    }
     std::shared_ptr<CDPath2D> clone = ClonePath(*part);
     if (clone == nullptr) return;
     parts.push_back(std::move(clone));
-    working.clear();
-    part->GetPolygon(working, toleranceKind, units, false);
     // Append leaves out a first point within 0.001 of the contour so far: joints appear once.
     sequence.Append(working);
 }
@@ -98,6 +103,7 @@ void CDPathSequence::Copy(const CDPrimative2D& other)
     sequence = source->sequence;
     Closed = source->Closed;
     Filled = source->Filled;
+    Truncated = source->Truncated;
     parts.clear();
     parts.reserve(source->parts.size());
     for (const std::shared_ptr<CDPath2D>& part : source->parts) {

@@ -15,6 +15,11 @@
 // - The closing line is hit within CLOSING_HIT_TOLERANCE; the parts within the path tolerance.
 // - Transforms move the parts and the flattened contour together, so the two stay in step. The
 //   contour is never flattened again: a path sequence is rebuilt when its cut's outline is.
+// - The flattening has a budget of points for the whole contour (MAX_POINTS unless given): the
+//   part that would take the flattened contour beyond it is left out with every part after it,
+//   and IsTruncated tells so; the sequence is then the contour of the parts before. Each curve
+//   has its own limit besides (cubicspline.cpp), so the work and memory of drawing, flattening
+//   and hit-testing a contour stay bounded however many parts it is given.
 // - A path sequence is a primitive, not a path: it cannot be walked, split, converted to cubic
 //   splines or stored as XML (programming errors: nothing changes, XML answers an error).
 // Copies (copy construction, assignment, Copy, Clone) clone the parts, so no two path sequences
@@ -26,6 +31,7 @@
 #include "geometry/pointsequence.h"
 #include "geometry/primative2d.h"
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <vector>
@@ -37,17 +43,20 @@ class CDPathSequence : public CDPrimative2D
     static constexpr const char* CLASS_NAME = "CDPathSequence";
     // The closing line of an unfilled contour is hit this close.
     static constexpr double CLOSING_HIT_TOLERANCE = 0.01;
+    // The most points a flattened contour holds, 128 MiB of them: far more than the drawings of
+    // the largest sheets need, far less than a file of many huge curves would ask for.
+    static constexpr std::size_t MAX_POINTS = std::size_t{1} << 23;
 
     // --- construction -------------------------------------------------------------------------
     // No parts, an empty default sequence, not closed, not filled.
     CDPathSequence() = default;
     // Clones the parts in order and flattens each one (toleranceKind, units as GetPolygon) into
-    // the sequence, whose flags become closed and filled. A null part is a programming error
-    // and is skipped; filled without closed is a programming error.
+    // the sequence, whose flags become closed and filled, within the budget of maxPoints. A null
+    // part is a programming error and is skipped; filled without closed is a programming error.
     CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& parts, int toleranceKind,
-                   int units, bool closed, bool filled);
+                   int units, bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
     CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& parts, int toleranceKind, int units,
-                   bool closed, bool filled);
+                   bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
     // Empty, then Copy(other).
     explicit CDPathSequence(const CDPrimative2D& other);
     CDPathSequence(const CDPathSequence& other);
@@ -60,6 +69,8 @@ class CDPathSequence : public CDPrimative2D
     [[nodiscard]] const CDPointSequence& GetSequence() const { return sequence; }
     [[nodiscard]] bool IsClosed() const { return Closed; }
     [[nodiscard]] bool IsFilled() const { return Filled; }
+    // Whether the flattening stopped at its budget, leaving parts out (see the contract).
+    [[nodiscard]] bool IsTruncated() const { return Truncated; }
 
     // --- the primitive interface --------------------------------------------------------------
     // Copies another path sequence (its flattened contour, flags and clones of its parts); any
@@ -92,7 +103,8 @@ class CDPathSequence : public CDPrimative2D
 
   private:
     // Clones and flattens one input part (see the constructors).
-    void AddPart(const CDPath2D* part, CDPoint2DArray& working, int toleranceKind, int units);
+    void AddPart(const CDPath2D* part, CDPoint2DArray& working, int toleranceKind, int units,
+                 std::size_t maxPoints);
     // True when the contour needs a closing line: closed, and the flattened contour does not end
     // exactly where it starts.
     [[nodiscard]] bool NeedsClosingLine() const;
@@ -101,4 +113,5 @@ class CDPathSequence : public CDPrimative2D
     std::vector<std::shared_ptr<CDPath2D>> parts;
     bool Closed = false;
     bool Filled = false;
+    bool Truncated = false;
 };

@@ -4,6 +4,7 @@
 #include "core/xmlmarkup.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
+#include "geometry/filelimits.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/point2darray.h"
 
@@ -222,8 +223,8 @@ CResultWMessages CDPoint2D::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    reader.ReadField("X", x);
-    reader.ReadField("Y", y);
+    ReadFileLength(reader, "X", x);
+    ReadFileLength(reader, "Y", y);
     reader.LeaveClassElement();
     return result;
 }

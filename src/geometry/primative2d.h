@@ -89,7 +89,8 @@ class CDPrimative2D
 
     // --- persistence --------------------------------------------------------------------------
     // Reads the class element (class name + "Data") among the children of the navigator's
-    // current element.
+    // current element. A coordinate or length beyond MAX_FILE_LENGTH (geometry/filelimits.h) is
+    // refused with an error message naming it, and keeps its value.
     virtual CResultWMessages LoadXML(CXmlMarkup& xml) = 0;
     // Writes the class element at the navigator's current position.
     virtual CResultWMessages SaveXML(CXmlMarkup& xml) const = 0;

@@ -4,6 +4,7 @@
 #include "core/constants.h"
 #include "core/xmlmarkup.h"
 #include "geometry/cubicspline.h"
+#include "geometry/filelimits.h"
 #include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/shapeoutline.h"
@@ -307,8 +308,8 @@ CResultWMessages CDRect::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    reader.ReadField("Width", m_width);
-    reader.ReadField("Height", m_height);
+    ReadFileLength(reader, "Width", m_width);
+    ReadFileLength(reader, "Height", m_height);
     reader.ReadField("Rotation", m_rotation);
     reader.ReadObject("Origin", [this](CXmlMarkup& markup) { return m_origin.LoadXML(markup); });
     reader.LeaveClassElement();

@@ -5,6 +5,7 @@
 #include "core/xmlmarkup.h"
 #include "geometry/circle.h"
 #include "geometry/cubicspline.h"
+#include "geometry/filelimits.h"
 #include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/oval.h"
@@ -269,7 +270,7 @@ CResultWMessages CDRectRounded::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    reader.ReadField("Rounding", m_rounding);
+    ReadFileLength(reader, "Rounding", m_rounding);
     // The rectangle's element is looked for after "Rounding" (from the first child when
     // "Rounding" is missing).
     result &= CDRect::LoadXML(xml);

@@ -5,6 +5,7 @@
 #include "core/xmlmarkup.h"
 #include "geometry/circle.h"
 #include "geometry/cubicspline.h"
+#include "geometry/filelimits.h"
 #include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/shapeoutline.h"
@@ -442,7 +443,7 @@ CResultWMessages CDRegularPolygon::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    reader.ReadField("Radius", m_radius);
+    ReadFileLength(reader, "Radius", m_radius);
     // The side count sizes every outline: a count from a file is used only when it is one the
     // polygon can have.
     if (reader.FindField("Sides")) {
@@ -452,7 +453,7 @@ CResultWMessages CDRegularPolygon::LoadXML(CXmlMarkup& xml)
         else
             result.AddError(SidesRefusedMessage(xml.GetChildText()));
     }
-    reader.ReadField("CornerRadius", m_cornerRadius);
+    ReadFileLength(reader, "CornerRadius", m_cornerRadius);
     reader.ReadField("Rotation", m_rotation);
     reader.ReadObject("Origin", [this](CXmlMarkup& markup) { return m_origin.LoadXML(markup); });
     reader.LeaveClassElement();

@@ -432,7 +432,7 @@ TEST_F(RectangleCut, BrokenFilesAreRefusedOrMendedWithoutHarm)
         SCOPED_TRACE("negative sizes become 0 with a warning");
         CResultWMessages result;
         const auto read = ReadText(Replace(Replace(text, "<Width>2</Width>", "<Width>-2</Width>"),
-                                           "<Height>1</Height>", "<Height>-1e300</Height>"),
+                                           "<Height>1</Height>", "<Height>-1e6</Height>"),
                                    result);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(result.GetState(), CResult::Warning);

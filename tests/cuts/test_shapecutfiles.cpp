@@ -65,9 +65,11 @@ class ShapeCutFiles : public CShapeCutTest
     }
 
     // Writes cut, replaces texts in the file and reads it back; the reading must succeed (a
-    // warning at most) so that the values are in the cut.
+    // warning at most) so that the values are in the cut, unless they are refused (an error):
+    // the cut holds what was read then.
     void ReadAndUse(const CBaseCut& cut,
-                    const std::vector<std::pair<std::string, std::string>>& replacements)
+                    const std::vector<std::pair<std::string, std::string>>& replacements,
+                    bool refused)
     {
         std::string text = WriteText(cut);
         for (const auto& [from, to] : replacements)
@@ -75,28 +77,38 @@ class ShapeCutFiles : public CShapeCutTest
         CResultWMessages result;
         auto read = ReadText(text, result);
         ASSERT_NE(read, nullptr);
-        EXPECT_TRUE(result.Succeeded()) << text;
+        EXPECT_EQ(result.Succeeded(), !refused) << text;
         UseEverywhere(std::move(read));
     }
 };
 
 TEST_F(ShapeCutFiles, ExtremeSizesAndPositionsDoNoHarm)
 {
-    for (const char* size : {"1e300", "1.7976931348623157e308", "1e-300", "0"}) {
+    // Sizes beyond the limit of files are refused as they are read.
+    const std::pair<const char*, bool> sizes[] = {{"1e300", true},
+                                                  {"1.7976931348623157e308", true},
+                                                  {"1e6", false},
+                                                  {"1e-300", false},
+                                                  {"0", false}};
+    for (const auto& [size, refused] : sizes) {
         SCOPED_TRACE(size);
         const std::string big = size;
         {
             CCircleCut circle;
             circle.SetTwoDefiningPoints({0, 0}, {1.5, 1.5});
-            ReadAndUse(circle, {{"<Radius>0.75</Radius>", "<Radius>" + big + "</Radius>"},
-                                {"<X>0.75</X>", "<X>-" + big + "</X>"}});
+            ReadAndUse(circle,
+                       {{"<Radius>0.75</Radius>", "<Radius>" + big + "</Radius>"},
+                        {"<X>0.75</X>", "<X>-" + big + "</X>"}},
+                       refused);
         }
         {
             CRectangleCut rectangle;
             rectangle.SetTwoDefiningPoints({0, 0}, {2, 1});
             rectangle.SetRotation(0.5);
-            ReadAndUse(rectangle, {{"<Width>2</Width>", "<Width>" + big + "</Width>"},
-                                   {"<Rotation>0.5</Rotation>", "<Rotation>1e300</Rotation>"}});
+            ReadAndUse(rectangle,
+                       {{"<Width>2</Width>", "<Width>" + big + "</Width>"},
+                        {"<Rotation>0.5</Rotation>", "<Rotation>1e300</Rotation>"}},
+                       refused);
         }
         {
             CRoundedRectangleCut rounded;
@@ -104,7 +116,8 @@ TEST_F(ShapeCutFiles, ExtremeSizesAndPositionsDoNoHarm)
             rounded.SetRounding(0.25);
             ReadAndUse(rounded,
                        {{"<Height>1</Height>", "<Height>" + big + "</Height>"},
-                        {"<Rounding>0.25</Rounding>", "<Rounding>" + big + "</Rounding>"}});
+                        {"<Rounding>0.25</Rounding>", "<Rounding>" + big + "</Rounding>"}},
+                       refused);
         }
         {
             CRegularPolygonCut polygon;
@@ -113,7 +126,8 @@ TEST_F(ShapeCutFiles, ExtremeSizesAndPositionsDoNoHarm)
             polygon.SetCornerRadius(0.5);
             ReadAndUse(polygon,
                        {{"<Radius>1</Radius>", "<Radius>" + big + "</Radius>"},
-                        {"<CornerRadius>0.5</CornerRadius>", "<CornerRadius>1e-3</CornerRadius>"}});
+                        {"<CornerRadius>0.5</CornerRadius>", "<CornerRadius>1e-3</CornerRadius>"}},
+                       refused);
         }
     }
 }

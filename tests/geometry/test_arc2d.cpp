@@ -540,7 +540,7 @@ TEST(Arc2DXml, WritesTheElementByteForByte)
 TEST(Arc2DXml, SavedArcsReadBackInOrder)
 {
     const CDArc2D first({0.1, -2}, {1e-7, 25.4}, -0.3);
-    const CDArc2D second({1, 1}, {2, 2}, 1e300);
+    const CDArc2D second({1, 1}, {2, 2}, -1e6);
     CXmlMarkup xml;
     ASSERT_TRUE(xml.AddElement("Root"));
     ASSERT_TRUE(xml.EnterElement());
@@ -610,6 +610,51 @@ INSTANTIATE_TEST_SUITE_P(
         CArcReadCase{"MissingElementReadsNothing", "<CDCubicSplineData/>",
                      CDArc2D({7, 7}, {8, 8}, 9), CResult::Error}),
     [](const testing::TestParamInfo<CArcReadCase>& testCase) { return testCase.param.name; });
+
+// An arc far beyond any machine would flatten to millions of points: its sizes are refused as
+// they are read, each with a message, and the values refused stay as they were.
+TEST(Arc2DXml, LengthsBeyondTheFileLimitAreRefused)
+{
+    struct CHugeCase
+    {
+        const char* name;
+        std::string body;
+        CDArc2D expected;  // read into start (7, 7), end (8, 8), mag 9
+        std::vector<std::string> errors;
+    };
+    const std::string beyond = " is beyond the largest length a file may hold (1000000).";
+    const CHugeCase cases[] = {
+        {"the hostile arc",
+         "<CDArc2DData><Mag>-5214749999</Mag><Start><CDPoint2DData><X>1</X><Y>0</Y>"
+         "</CDPoint2DData></Start><End><CDPoint2DData><X>2</X><Y>18888888888</Y></CDPoint2DData>"
+         "</End></CDArc2DData>",
+         CDArc2D({1, 0}, {2, 8}, 9),
+         {"CDArc2DData Mag: -5214749999" + beyond, "CDPoint2DData Y: 18888888888" + beyond}},
+        {"a start beyond",
+         "<CDArc2DData><Mag>1</Mag><Start><CDPoint2DData><X>-1000001</X>"
+         "<Y>2</Y></CDPoint2DData></Start>" +
+             kEnd + "</CDArc2DData>",
+         CDArc2D({7, 2}, {3, 4}, 1),
+         {"CDPoint2DData X: -1000001" + beyond}},
+        {"sizes at the limit",
+         "<CDArc2DData><Mag>1000000</Mag><Start><CDPoint2DData><X>-1000000</X><Y>2</Y>"
+         "</CDPoint2DData></Start>" +
+             kEnd + "</CDArc2DData>",
+         CDArc2D({-1e6, 2}, {3, 4}, 1e6),
+         {}},
+    };
+    for (const CHugeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXmlMarkup xml;
+        ASSERT_TRUE(xml.SetDocument("<Root>" + c.body + "</Root>"));
+        ASSERT_TRUE(xml.FindElement("Root"));
+        CDArc2D arc({7, 7}, {8, 8}, 9);
+        const CResultWMessages result = arc.LoadXML(xml);
+        EXPECT_EQ(result.GetState(), c.errors.empty() ? CResult::OK : CResult::Error);
+        EXPECT_EQ(result.GetErrors(), c.errors);
+        EXPECT_TRUE(arc.IsEqual(c.expected));
+    }
+}
 
 TEST(Arc2DFactory, CreatedByNameAndRead)
 {

@@ -439,7 +439,7 @@ TEST(CircleXml, WritesTheElementByteForByte)
 TEST(CircleXml, SavedCirclesReadBackInOrder)
 {
     const CDCircle first({1e-7, -25.4}, 0.1);
-    const CDCircle second({-0.0, 1e300}, 12345.678901234567);
+    const CDCircle second({-0.0, 987654.32109876543}, 12345.678901234567);
     CXmlMarkup xml;
     ASSERT_TRUE(xml.AddElement("Root"));
     ASSERT_TRUE(xml.EnterElement());

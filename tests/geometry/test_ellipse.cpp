@@ -494,7 +494,7 @@ TEST(EllipseXml, WritesTheRectangleInsideItsElement)
 
 TEST(EllipseXml, SavedEllipsesReadBackInOrder)
 {
-    const CDEllipse first({1e-7, -25.4}, 0.1, 1e300, 0.7168145179748535);
+    const CDEllipse first({1e-7, -25.4}, 0.1, 987654.32109876543, 0.7168145179748535);
     const CDEllipse second({-3, 3}, 2, 4, -6.2);
     CXmlMarkup xml;
     ASSERT_TRUE(xml.AddElement("Root"));
@@ -573,7 +573,7 @@ TEST(EllipseXml, HostileSizesFromAFileGiveNoOutline)
                                 kOrigin + "</CDRectData></CDEllipseData></Root>"));
     ASSERT_TRUE(xml.FindElement("Root"));
     CDEllipse ellipse;
-    EXPECT_EQ(ellipse.LoadXML(xml), CResult::OK);
+    EXPECT_EQ(ellipse.LoadXML(xml), CResult::Error) << "a height beyond any machine is refused";
     EXPECT_TRUE(Outline(ellipse, 2).empty());
     EXPECT_TRUE(OffsetOutline(ellipse, false, 1, 1).empty());
     EXPECT_FALSE(ellipse.HitTest({1, 2}));

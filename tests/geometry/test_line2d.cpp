@@ -789,8 +789,9 @@ TEST(Line2DXml, WritesTheClassElement)
 
 TEST(Line2DXml, SavedSegmentReadsBackBitForBit)
 {
-    const CDLine2D cases[] = {
-        {{0.1, -2}, {1e-7, 25.4}}, {{-0.0, 1e300}, {0, 0}}, {{1.0 / 3.0, 2.0 / 3.0}, {-1e-300, 7}}};
+    const CDLine2D cases[] = {{{0.1, -2}, {1e-7, 25.4}},
+                              {{-0.0, 987654.32109876543}, {0, 0}},
+                              {{1.0 / 3.0, 2.0 / 3.0}, {-1e-300, 7}}};
     for (const CDLine2D& line : cases) {
         CXmlMarkup xml;
         ASSERT_TRUE(xml.AddElement("Root"));

@@ -452,7 +452,7 @@ TEST(OvalXml, WritesTheElementByteForByte)
 TEST(OvalXml, SavedOvalsReadBackInOrder)
 {
     const CDOval first({0.1, 1e-7}, 1.0 / 3.0, 7, -2.5);
-    const CDOval second({-4, 5}, 1e300, 0, 6);
+    const CDOval second({-4, 5}, 987654.32109876543, 0, 6);
     CXmlMarkup xml;
     ASSERT_TRUE(xml.AddElement("Root"));
     ASSERT_TRUE(xml.EnterElement());

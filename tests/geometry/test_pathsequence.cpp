@@ -106,6 +106,38 @@ TEST(PathSequence, BuiltFromNoParts)
     EXPECT_TRUE(moved.IsEqual(empty));
 }
 
+// However many parts a contour is given, its flattening stops at the budget: the parts from the
+// one that would overrun it on are left out, and the sequence says so.
+TEST(PathSequence, FlatteningStopsAtItsBudget)
+{
+    // Three lines (0, 0) - (1, 0) - (1, 1) - (0, 1): four points, each line bringing two.
+    const PathParts parts{Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}), Line({1, 1}, {0, 1})};
+    struct CBudgetCase
+    {
+        std::size_t maxPoints;
+        bool truncated;
+        std::vector<CDPoint2D> points;
+    } const cases[] = {
+        {CDPathSequence::MAX_POINTS, false, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {5, false, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {4, true, {{0, 0}, {1, 0}, {1, 1}}},
+        {1, true, {}},
+    };
+    for (const CBudgetCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "budget " << c.maxPoints);
+        const CDPathSequence path(parts, 0, 0, true, true, c.maxPoints);
+        EXPECT_EQ(path.IsTruncated(), c.truncated);
+        ExpectPoints(path.GetSequence().GetPoints(), c.points);
+        // Drawing, flattening again and copies follow the parts that were flattened.
+        CDPoint2DArray out;
+        path.GetPolygon(out, 0, 0, false);
+        EXPECT_LE(out.size(), c.points.size() + 1);
+        const CDPathSequence copy(path);
+        EXPECT_EQ(copy.IsTruncated(), c.truncated);
+        EXPECT_TRUE(copy.IsEqual(path));
+    }
+}
+
 TEST(PathSequence, NullPartIsAProgrammingError)
 {
     EXPECT_DEBUG_DEATH(CDPathSequence(PathParts{nullptr}, 0, 0, false, false), "null part");

@@ -556,7 +556,7 @@ void OpenRoot(CXmlMarkup& xml, std::string_view body)
 
 TEST(Point2DXml, SavedPointReadsBackBitForBit)
 {
-    const CDPoint2D cases[] = {{0.1, -2}, {1e-7, 25.4}, {-0.0, 1e300}, {0, 0}};
+    const CDPoint2D cases[] = {{0.1, -2}, {1e-7, 25.4}, {-0.0, 987654.32109876543}, {0, 0}};
     for (const CDPoint2D& p : cases) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
         CXmlMarkup xml;

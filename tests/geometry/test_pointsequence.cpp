@@ -811,7 +811,8 @@ TEST(PointSequenceXml, SavedSequencesReadBackBitForBit)
     const CDPointSequence cases[] = {
         CDPointSequence(std::vector<CDPoint2D>{{0.1, -2}, {1e-7, 25.4}, {1.0 / 3.0, -0.0}}, false,
                         false),
-        CDPointSequence(std::vector<CDPoint2D>{{1e300, -1e-300}}, true, true), CDPointSequence()};
+        CDPointSequence(std::vector<CDPoint2D>{{987654.32109876543, -1e-300}}, true, true),
+        CDPointSequence()};
     for (const CDPointSequence& sequence : cases) {
         CXmlMarkup xml;
         ASSERT_TRUE(xml.AddElement("Root"));

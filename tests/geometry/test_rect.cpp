@@ -551,7 +551,7 @@ TEST(RectXml, WritesTheElementByteForByte)
 
 TEST(RectXml, SavedRectanglesReadBackInOrder)
 {
-    CDRect first({1e-7, -25.4}, 0.1, 1e300, 0.7168145179748535);
+    CDRect first({1e-7, -25.4}, 0.1, 987654.32109876543, 0.7168145179748535);
     CDRect second({-3, 3}, 2, 4, 0);
     // Values that only a transform stores: an unfolded angle.
     second.Transform(ScaleMatrix2D(CDScale2D(-1, 1), CDPoint2D(0, 0)));

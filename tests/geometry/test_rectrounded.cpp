@@ -465,7 +465,7 @@ TEST(RectRoundedXml, WritesTheElementByteForByte)
 TEST(RectRoundedXml, SavedShapesReadBackInOrder)
 {
     const CDRectRounded first({0.1, 1e-7}, 1.0 / 3.0, 7, 0.1, -2.5);
-    const CDRectRounded second({-4, 5}, 1e300, 0, 1e-300, 6);
+    const CDRectRounded second({-4, 5}, 987654.32109876543, 0, 1e-300, 6);
     CXmlMarkup xml;
     ASSERT_TRUE(xml.AddElement("Root"));
     ASSERT_TRUE(xml.EnterElement());

@@ -714,7 +714,7 @@ TEST(RegularPolygonXml, WritesTheElementByteForByte)
 TEST(RegularPolygonXml, SavedPolygonsReadBackInOrder)
 {
     const CDRegularPolygon first = MakePolygon({0.1, 1e-7}, 1.0 / 3.0, 50, 0.1, -2.5);
-    const CDRegularPolygon second = MakePolygon({-4, 5}, 1e300, 3, 0.0, 6);
+    const CDRegularPolygon second = MakePolygon({-4, 5}, 987654.32109876543, 3, 0.0, 6);
     CXmlMarkup xml;
     ASSERT_TRUE(xml.AddElement("Root"));
     ASSERT_TRUE(xml.EnterElement());
