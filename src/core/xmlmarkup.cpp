@@ -26,6 +26,7 @@ constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declarat
 constexpr const char* kIndent = "\t";
 
 constexpr unsigned kMissingTagString = 622;
+constexpr unsigned kCountMismatchString = 482;
 
 // Enough for "-2.2250738585072014e-308" and any int or unsigned text.
 constexpr std::size_t kNumberBufferSize = 32;
@@ -680,6 +681,14 @@ std::string MissingTagMessage(std::string_view dataTag, std::string_view field)
         message += ' ';
         message += field;
     }
+    return message;
+}
+
+std::string CountMismatchMessage(std::string_view dataTag)
+{
+    std::string message = GetResourceString(kCountMismatchString);
+    message += ": ";
+    message += dataTag;
     return message;
 }
 

@@ -213,6 +213,9 @@ enum class CXmlSearch
 // "Missing tag: <dataTag>" for a missing class element, "Missing tag: <dataTag> <field>" for a
 // missing field (string 622 is "Missing tag").
 [[nodiscard]] std::string MissingTagMessage(std::string_view dataTag, std::string_view field = {});
+// "The number of array entries differs from the indicated amount.: <dataTag>" (string 482), the
+// error of a reader whose list holds another number of entries than its "Count" announces.
+[[nodiscard]] std::string CountMismatchMessage(std::string_view dataTag);
 
 // Applies a discipline to a missing field (an empty field: the class element itself).
 void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string_view dataTag,

@@ -14,6 +14,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
@@ -440,8 +441,11 @@ void CLineCut::GetRepresentations(CCutRepresentationArray& out, int approximatio
     else
         outline.SetClosedFilled(m_closed, IsFilledContour());
     const int units = PartUnits();
-    for (const auto& segment : m_segments)
+    for (const auto& segment : m_segments) {
+        // The outline's budget of points bounds the work for a contour of many huge curves.
+        if (outline.GetPoints().size() > CDPathSequence::MAX_POINTS) break;
         segment->GetPolygon(outline.GetPoints(), approximation, units, true);
+    }
     if (outline.IsClosed())
         polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
     representation->Polygons.push_back(std::move(polygon));
@@ -519,7 +523,11 @@ CResultWMessages CLineCut::ReadXML(CXmlMarkup& markup)
     bool closed = false;
     reader.ReadField("Closed", closed);
 
-    reader.ReadObject("ContourData", [this, &result](CXmlMarkup& xml) {
+    // The count only checks the segments present: it sizes nothing.
+    bool counted = false;
+    reader.ReadObject("ContourData", [this, &result, &counted](CXmlMarkup& xml) {
+        int announced = 0;
+        const bool announcedRead = xml.ReadAttributeInt("Count", announced);
         CResultWMessages contour;
         while (result.Succeeded() && contour.Succeeded() && xml.FindChildElement("Segment")) {
             const std::string className = xml.GetChildAttribute("Class");
@@ -536,13 +544,49 @@ CResultWMessages CLineCut::ReadXML(CXmlMarkup& markup)
             contour &= xml.LeaveElement();
             if (read.Succeeded()) m_segments.emplace_back(std::move(segment));
         }
+        counted = announcedRead && announced == GetSegmentCount();
         return contour;
     });
     markup.ResetChildPosition();
 
     m_closed = closed && !m_segments.empty();
-    if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);
+    // A miscount, a gap or a contour too large to flatten leaves a usable cut, so the rest of it
+    // is read before they are reported.
+    if (result.Succeeded()) {
+        result &= CBaseCut::ReadXML(markup);
+        if (!counted) result.AddError(CountMismatchMessage(DATA_TAG));
+    }
+    JoinReadSegments(result);
+    // Every segment may lie within the limits of a file and the contour still be too large to
+    // flatten: its outline then stops at the budget, and the user is told.
+    if (CDPathSequence(m_segments, 0, PartUnits(), m_closed, false).IsTruncated()) {
+        result.AddError(std::string(DATA_TAG) + " ContourData: the contour flattens to more than " +
+                        std::to_string(CDPathSequence::MAX_POINTS) + " points.");
+    }
     reader.LeaveClassElement();
     SetValid(false);
     return result;
+}
+
+void CLineCut::JoinReadSegments(CResultWMessages& result)
+{
+    CDPoint2D end;
+    int index = 0;
+    for (auto segment = m_segments.begin(); segment != m_segments.end(); ++segment, ++index) {
+        CDPoint2D start;
+        GetSegmentStartPoint(start, segment->get());
+        if (index > 0 && !(start == end)) {
+            if (start.IsNear(end, MERGE_POINT_TOLERANCE)) {
+                MoveSegmentEnd(**segment, end, true);
+            } else {
+                // The segments on both sides are the user's; the line between them is the
+                // least that closes the chain again.
+                m_segments.insert(segment, std::make_shared<CDLine2D>(end, start));
+                result.AddError(std::string(DATA_TAG) + " ContourData: segment " +
+                                std::to_string(index + 1) + " does not start where segment " +
+                                std::to_string(index) + " ends.");
+            }
+        }
+        GetSegmentEndPoint(end, segment->get());
+    }
 }

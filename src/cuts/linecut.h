@@ -23,7 +23,8 @@
 //   treat an open contour as unfilled whatever the flag says.
 // - Every change of the geometry invalidates the outline (CBaseCut::SetValid(false)).
 // - Files are not trusted: the reader keeps no segment whose own read failed, refuses segment
-//   classes other than the three kinds, and never leaves a closed contour without segments.
+//   classes other than the three kinds, checks the contour's count, never leaves a closed
+//   contour without segments and never leaves a gap in the chain.
 // Editors are not part of the cut: the user interface opens the line-cut editor by class name.
 #pragma once
 
@@ -158,7 +159,8 @@ class CLineCut : public CBaseCut
     // the part's unit) in order, closed and filled when forceFilled is set, else closed as the
     // contour and filled as the cut; a closed outline runs counter-clockwise. The configuration
     // copy is the cut's own, so the consumer applies the tool's offset for the location type.
-    // raw makes no difference. Nothing without segments.
+    // raw makes no difference. Nothing without segments. The flattening stops at the segment
+    // that finds the polygon beyond CDPathSequence::MAX_POINTS.
     void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
                             bool raw) const override;
     // False without segments and outside the outline's minimum-area rectangle — grown by the
@@ -212,12 +214,18 @@ class CLineCut : public CBaseCut
     // "NewCut"). A missing "CLineCutData", "Closed" or "ContourData" is an error without a
     // message. Segments are read in order while the result is not an error; a "Class" that
     // names no segment kind, or a segment whose own read fails, ends the reading with an error,
-    // keeping only the segments read completely. The base element is read when nothing failed.
+    // keeping only the segments read completely. The base element is read when nothing failed;
+    // then a "Count" that is not the number of segments read is an error (CountMismatchMessage).
+    // So is each segment kept that does not start where the one before it ends: a straight line
+    // is put into the gap, so the cut keeps every segment read and its Closed flag. A start
+    // within MERGE_POINT_TOLERANCE of the previous end is moved onto it without a message. A
+    // contour whose flattening exceeds the outline's budget (CDPathSequence::MAX_POINTS) is an
+    // error too; the cut keeps it, and its outline stops at the budget.
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
   protected:
     // One path sequence of the segments (coarse flattening, the part's unit, closed as the
-    // contour, filled as the cut when closed).
+    // contour, filled as the cut when closed, within the path sequence's budget of points).
     void RebuildOutline(CDOutline& outline) const override;
     // A filled contour: its rectangle; every other contour: the rectangle widened by the stroke's
     // hit distance, so a straight line (a rectangle without width) can be hit.
@@ -234,6 +242,8 @@ class CLineCut : public CBaseCut
     [[nodiscard]] bool IsFilledContour() const;
     // Removes every segment; the contour stays as it is otherwise.
     void ClearSegments();
+    // Joins the segments read from a file into one chain (see ReadXML), reporting each gap.
+    void JoinReadSegments(CResultWMessages& result);
     // A new cut for one offset piece: the offset name, a copy of the configuration, the layer.
     [[nodiscard]] std::unique_ptr<CLineCut> NewOffsetCut(const std::string& name, int layer) const;
     // A new offset piece of straight lines through the points in order, closed by the flag

@@ -1,7 +1,6 @@
 #include "cuts/toolpathtabholders.h"
 
 #include "core/applicationservices.h"
-#include "core/stringtable.h"
 #include "core/units.h"
 #include "core/xmlmarkup.h"
 #include "cuts/parts/basepart.h"
@@ -14,9 +13,6 @@
 #include <optional>
 
 namespace {
-
-// String numbers.
-constexpr unsigned kCountMismatch = 482;
 
 // The tab size and type the user chose last, shared by every tab set made afterwards. Sizes keep
 // the length unit they were given in, so they can be converted to any later part's unit.
@@ -433,12 +429,7 @@ CResultWMessages CToolPathTabHolders::ReadXML(CXmlMarkup& markup)
         result &= markup.LeaveElement();
         mismatch = mismatch || polygons != announcedPolygons;
     }
-    if (mismatch) {
-        std::string message = GetResourceString(kCountMismatch);
-        message += ": ";
-        message += DATA_TAG;
-        result.AddError(message);
-    }
+    if (mismatch) result.AddError(CountMismatchMessage(DATA_TAG));
     LimitReadValues(result);
     reader.LeaveClassElement();
     return result;

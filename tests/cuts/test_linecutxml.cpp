@@ -1,5 +1,6 @@
 // The line cut's XML form: the elements written, round trips, and files that are damaged or
 // hostile.
+#include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/linecut.h"
 #include "linecutfixtures.h"
@@ -161,6 +162,11 @@ std::string LineSegment(double x0, double y0, double x1, double y1,
            Point(x0, y0) + "</Start><End>" + Point(x1, y1) + "</End></CDLine2DData></Segment>";
 }
 
+// An arc whose flattening would take millions of points.
+const std::string kHugeArc =
+    "<Segment Class=\"CDArc2D\"><CDArc2DData Version=\"1\"><Mag>-5214749999</Mag><Start>" +
+    Point(1, 0) + "</Start><End>" + Point(2, 18888888888) + "</End></CDArc2DData></Segment>";
+
 const std::string kBase = "<CBaseCutData Version=\"1\"><Color>-1</Color><Name>Read</Name>"
                           "<GUID>0</GUID><Layer>2</Layer></CBaseCutData>";
 
@@ -217,17 +223,52 @@ INSTANTIATE_TEST_SUITE_P(
                      Document(CutData("<Closed>0</Closed>",
                                       "<ContourData Count=\"2\">" + kTwoLines + "</ContourData>")),
                      CResult::OK, 2, false, "Read"},
-        CHostileCase{"CountIsNotTrusted",
+        // A count that differs from the segments present is an error; the count sizes nothing
+        // and every segment present is kept.
+        CHostileCase{"CountTooLarge",
                      Document(CutData("<Closed>0</Closed>", "<ContourData Count=\"2147483647\">" +
                                                                 kTwoLines + "</ContourData>")),
-                     CResult::OK, 2, false, "Read"},
+                     CResult::Error, 2, false, "Read"},
+        CHostileCase{"CountTooSmall",
+                     Document(CutData("<Closed>0</Closed>",
+                                      "<ContourData Count=\"1\">" + kTwoLines + "</ContourData>")),
+                     CResult::Error, 2, false, "Read"},
         CHostileCase{"NegativeCount",
                      Document(CutData("<Closed>0</Closed>",
-                                      "<ContourData Count=\"-7\">" + kTwoLines + "</ContourData>")),
-                     CResult::OK, 2, false, "Read"},
+                                      "<ContourData Count=\"-1\">" + kTwoLines + "</ContourData>")),
+                     CResult::Error, 2, false, "Read"},
+        CHostileCase{"CountThatIsNoNumber",
+                     Document(CutData("<Closed>0</Closed>", "<ContourData Count=\"abc\">" +
+                                                                kTwoLines + "</ContourData>")),
+                     CResult::Error, 2, false, "Read"},
+        CHostileCase{
+            "MissingCount",
+            Document(CutData("<Closed>0</Closed>", "<ContourData>" + kTwoLines + "</ContourData>")),
+            CResult::Error, 2, false, "Read"},
         CHostileCase{"ClosedWithoutSegmentsIsOpen",
-                     Document(CutData("<Closed>1</Closed>", "<ContourData Count=\"3\"/>")),
+                     Document(CutData("<Closed>1</Closed>", "<ContourData Count=\"0\"/>")),
                      CResult::OK, 0, false, "Read"},
+        CHostileCase{"ClosedWithoutTheAnnouncedSegments",
+                     Document(CutData("<Closed>1</Closed>", "<ContourData Count=\"3\"/>")),
+                     CResult::Error, 0, false, "Read"},
+        // A gap in the chain is an error; the segments on both sides are kept, joined by a line.
+        CHostileCase{"GapBetweenSegments",
+                     Document(CutData("<Closed>1</Closed>",
+                                      "<ContourData Count=\"2\">" + LineSegment(0, 0, 1, 0) +
+                                          LineSegment(1, 1, 0, 0) + "</ContourData>")),
+                     CResult::Error, 3, true, "Read"},
+        CHostileCase{"GapBeforeABrokenSegment",
+                     Document(CutData("<Closed>0</Closed>",
+                                      "<ContourData Count=\"3\">" + LineSegment(0, 0, 1, 0) +
+                                          LineSegment(2, 0, 3, 0) + LineSegment(3, 0, 4, 0, "") +
+                                          "</ContourData>")),
+                     CResult::Error, 3, false, "Line"},
+        // Ends this close are one point: the later segment starts where the earlier one ends.
+        CHostileCase{"JointWithinTheMergeTolerance",
+                     Document(CutData("<Closed>0</Closed>",
+                                      "<ContourData Count=\"2\">" + LineSegment(0, 0, 1, 0) +
+                                          LineSegment(1.0005, 0, 1, 1) + "</ContourData>")),
+                     CResult::OK, 2, false, "Read"},
         CHostileCase{"ClosedAsAnyNonZeroNumber",
                      Document(CutData("<Closed>-4</Closed>",
                                       "<ContourData Count=\"2\">" + kTwoLines + "</ContourData>")),
@@ -267,21 +308,68 @@ INSTANTIATE_TEST_SUITE_P(
                              "</Start><End><CDPoint2DData><X>nan</X><Y>1e999</Y></CDPoint2DData>"
                              "</End></CDLine2DData></Segment></ContourData>")),
                      CResult::Error, 1, false, "Line"},
+        CHostileCase{"HugeArc",
+                     Document(CutData("<Closed>1</Closed>", "<ContourData Count=\"2\">" +
+                                                                LineSegment(0, 1, 1, 0) + kHugeArc +
+                                                                "</ContourData>")),
+                     CResult::Error, 1, true, "Line"},
         CHostileCase{"MissingClosed",
                      Document(CutData("", "<ContourData>" + kTwoLines + "</ContourData>")),
                      CResult::Error, 0, false, "Line"},
         CHostileCase{"MissingContour", Document(CutData("<Closed>1</Closed>", "")), CResult::Error,
                      0, false, "Line"},
         CHostileCase{"MissingData", Document("<Other/>"), CResult::Error, 0, false, "Line"},
-        CHostileCase{"MissingBase",
-                     Document(CutData("<Closed>0</Closed>",
-                                      "<ContourData>" + kTwoLines + "</ContourData>", "")),
-                     CResult::Error, 2, false, "Line"}),
+        CHostileCase{
+            "MissingBase",
+            Document(CutData("<Closed>0</Closed>",
+                             "<ContourData Count=\"2\">" + kTwoLines + "</ContourData>", "")),
+            CResult::Error, 2, false, "Line"}),
     [](const testing::TestParamInfo<CHostileCase>& testCase) { return testCase.param.name; });
+
+// A closed contour whose arc was deleted from the file: the count no longer matches and the
+// chain has a gap. The reader says so and never keeps a closed contour with a gap: the segments
+// on both sides stay as saved and a straight line joins them.
+TEST_F(LineCutXml, ContourWithADeletedSegmentIsAnErrorWithoutAGap)
+{
+    CLineCut cut;
+    cut.SetName("Bracket");
+    ASSERT_TRUE(cut.AddSegment(CDLine2D({0, 0}, {4.25, 0}), false, false));
+    ASSERT_TRUE(cut.AddSegment(CDArc2D({4.25, 0}, {4.25, 3}, 0.75), false, false));
+    ASSERT_TRUE(cut.AddSegment(CDCubicSpline({4.25, 3}, {3, 3.5}, {1, 3.5}, {0.1, 3.3}, true, true),
+                               false, false));
+    cut.SetClosed(true);
+    ASSERT_EQ(cut.GetSegmentCount(), 4);
+    CResultWMessages written;
+    std::string text = Write(cut, written);
+    ASSERT_EQ(written.GetState(), CResult::OK);
+
+    const std::size_t arc = text.find("<Segment Class=\"CDArc2D\"");
+    ASSERT_NE(arc, std::string::npos) << text;
+    const std::size_t arcEnd = text.find("</Segment>", arc);
+    ASSERT_NE(arcEnd, std::string::npos);
+    text.erase(arc, arcEnd + std::string("</Segment>").size() - arc);
+    text.replace(text.find("<NewCut "), 8, "<NewCut Marker=\"first\" ");
+    text.replace(text.find("</Root>"), 7, "<NewCut Marker=\"second\"/></Root>");
+
+    CLineCut read;
+    const CResultWMessages result = Read(read, text);
+    EXPECT_EQ(result.GetState(), CResult::Error) << text;
+    EXPECT_EQ(result.GetErrors(),
+              (std::vector<std::string>{
+                  GetResourceString(482) + ": CLineCutData",
+                  "CLineCutData ContourData: segment 2 does not start where segment 1 ends."}));
+    EXPECT_TRUE(read.IsClosed());
+    EXPECT_EQ(read.GetName(false), "Bracket") << "the rest of the cut is still read";
+    ExpectConnected(read);
+    ExpectRecords(read, {{'L', {0, 0}, {4.25, 0}},
+                         {'L', {4.25, 0}, {4.25, 3}},
+                         {'S', {4.25, 3}, {0.1, 3.3}},
+                         {'S', {0.1, 3.3}, {0, 0}}});
+}
 
 TEST_F(LineCutXml, ManySegmentsAreReadOneByOne)
 {
-    std::string contour = "<ContourData Count=\"1\">";
+    std::string contour = "<ContourData Count=\"2000\">";
     for (int i = 0; i < 2000; ++i)
         contour += LineSegment(i, 0, i + 1, 0);
     contour += "</ContourData>";
