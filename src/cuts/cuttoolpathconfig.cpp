@@ -319,10 +319,11 @@ CResultWMessages CCutToolPathConfig::WriteXML(CXmlMarkup& markup) const
 
     result &= markup.AddElement("Repeat", m_repeat);
 
-    const bool useRoughing = m_roughing.Use && !m_roughing.RoughingToolID.empty();
+    // Whatever the user set is kept, with or without a roughing tool; settings at their defaults
+    // write the bare element.
     result &=
-        markup.AddElement("RoughingToolInfo") && markup.SetAttribute("Use", Flag(useRoughing));
-    if (useRoughing) {
+        markup.AddElement("RoughingToolInfo") && markup.SetAttribute("Use", Flag(m_roughing.Use));
+    if (m_roughing != CRoughingToolInfo()) {
         result &= markup.EnterElement();
         result &= markup.AddElement("RoughingToolID", std::string_view(m_roughing.RoughingToolID));
         result &= markup.AddElement("RoughingRemainder") &&
@@ -435,7 +436,6 @@ void CCutToolPathConfig::ReadFields(CXmlClassReader& reader, bool& toolPresent,
 
     m_repeat = 1;
     reader.ReadField("Repeat", m_repeat, silent);
-    m_repeat = std::clamp(m_repeat, 1, REPEAT_MAX);
 
     ReadRoughing(reader);
 
@@ -455,13 +455,14 @@ void CCutToolPathConfig::ReadRoughing(CXmlClassReader& reader)
     m_roughing.Reset();
     if (!reader.FindField("RoughingToolInfo", reported)) return;
     ReadChildFlag(markup, "RoughingToolInfo", "Use", false, m_roughing.Use);
-    if (!m_roughing.Use) return;
 
     if (!markup.EnterElement()) {
         result &= false;
         return;
     }
-    reader.ReadField("RoughingToolID", m_roughing.RoughingToolID, reported);
+    // Roughing in use names its tool; settings kept while it is off may be absent altogether.
+    reader.ReadField("RoughingToolID", m_roughing.RoughingToolID,
+                     m_roughing.Use ? reported : CXmlMissing::Optional);
     if (reader.FindField("RoughingRemainder", CXmlMissing::Optional)) {
         ReadChildFlag(markup, "RoughingRemainder", "AutoCalculate", false,
                       m_roughing.AutoCalculate);
@@ -500,4 +501,5 @@ void CCutToolPathConfig::LimitReadValues(CResultWMessages& result)
     LimitReadValue(result, DATA_TAG, "FinishDepth", m_finishDepth, 0.0, unlimited);
     LimitReadValue(result, DATA_TAG, "Offset", m_offset, 0.0, unlimited);
     LimitReadValue(result, DATA_TAG, "Stepover", m_stepover, 0.0, unlimited);
+    LimitReadValue(result, DATA_TAG, "Repeat", m_repeat, 1, REPEAT_MAX);
 }

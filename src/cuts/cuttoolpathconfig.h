@@ -210,7 +210,8 @@ class CCutToolPathConfig
 
     // Appends "CCutToolPathConfigData" after the current element and leaves the markup after it.
     // Lengths are written with 3 decimals (angles 2) when that text reads back as the same value,
-    // else exactly; "UseTabs" is written whenever tabs are on.
+    // else exactly; "UseTabs" is written whenever tabs are on; "RoughingToolInfo" holds the
+    // roughing settings whenever they differ from the defaults, with or without a tool.
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // Reads "CCutToolPathConfigData" among the current element's children. cutName (the owning
     // cut's name) prefixes the tool warning 929 given when the named tool is gone from the

@@ -383,21 +383,31 @@ TEST_F(CutToolPathConfig, TabsSwitchedOnWithoutPositionsSurviveASave)
     EXPECT_EQ(off.GetTabHolders(), CToolPathTabHolders());
 }
 
-TEST_F(CutToolPathConfig, RoughingWithoutAToolIsWrittenAsUnused)
+TEST_F(CutToolPathConfig, RoughingSettingsAreKeptAsTheUserSetThem)
 {
-    CCutToolPathConfig config;
-    CCutToolPathConfig::CRoughingToolInfo roughing;
-    roughing.Use = true;
-    config.SetRoughingToolInfo(roughing);
-    const std::string text = WriteConfig(config);
-    pugi::xml_document document;
-    const pugi::xml_node info = DataElement(document, text).child("RoughingToolInfo");
-    EXPECT_STREQ(info.attribute("Use").value(), "0");
-    EXPECT_FALSE(info.first_child());
+    using CRoughing = CCutToolPathConfig::CRoughingToolInfo;
+    const std::vector<std::pair<const char*, CRoughing>> cases{
+        {"on without a tool", CRoughing{true, "", true, 0.0, 0.0}},
+        {"on without a tool, own allowances", CRoughing{true, "", false, 0.02, 0.03}},
+        {"off with own allowances", CRoughing{false, "", false, 0.02, 0.03}},
+        {"off with a tool", CRoughing{false, "2", true, 0.0, 0.0}},
+        {"on with a tool", CRoughing{true, "2", false, 0.015625, 0.1}},
+    };
+    for (const auto& [name, roughing] : cases) {
+        SCOPED_TRACE(name);
+        CCutToolPathConfig config;
+        config.SetRoughingToolInfo(roughing);
+        const std::string text = WriteConfig(config);
+        pugi::xml_document document;
+        const pugi::xml_node info = DataElement(document, text).child("RoughingToolInfo");
+        EXPECT_STREQ(info.attribute("Use").value(), roughing.Use ? "1" : "0");
 
-    CCutToolPathConfig read;
-    EXPECT_EQ(ReadConfig(text, read).GetState(), CResult::OK);
-    EXPECT_FALSE(read.GetRoughingToolInfo().Use);
+        CCutToolPathConfig read;
+        const CResultWMessages result = ReadConfig(text, read);
+        EXPECT_EQ(result.GetState(), CResult::OK) << text;
+        EXPECT_FALSE(result.HasMessages());
+        EXPECT_EQ(read.GetRoughingToolInfo(), roughing) << text;
+    }
 }
 
 // --- Reading -----------------------------------------------------------------------------------
@@ -606,9 +616,13 @@ TEST_F(CutToolPathConfig, ValuesFromFilesPassTheSettersLimits)
          [](const CCutToolPathConfig& c) { return c.GetStepover() == 0.0; }, "Stepover"},
         {"negative depth", "FinishDepth", "<FinishDepth OverrideDefault=\"1\">-0.5</FinishDepth>",
          [](const CCutToolPathConfig& c) { return c.GetFinishDepth(false) == 0.0; }, "FinishDepth"},
+        {"repeat 0", "Repeat", "<Repeat>0</Repeat>",
+         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 1; }, "Repeat"},
         {"repeat below 1", "Repeat", "<Repeat>-5</Repeat>",
-         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 1; }, nullptr},
+         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 1; }, "Repeat"},
         {"repeat above the limit", "Repeat", "<Repeat>20000</Repeat>",
+         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 10000; }, "Repeat"},
+        {"repeat at the limit", "Repeat", "<Repeat>10000</Repeat>",
          [](const CCutToolPathConfig& c) { return c.GetRepeat() == 10000; }, nullptr},
     };
     for (const CLimitCase& c : cases) {
