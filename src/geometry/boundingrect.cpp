@@ -107,17 +107,20 @@ bool CDBoundingRect::IsWithinDistance(const CDPoint2D& p, double distance) const
 
 bool CDBoundingRect::Contains(const CDPoint2D& p) const
 {
-    // p in the frame spanned from corner 1 by its two edges, each parameter within [0, 1].
+    // p in the frame spanned from corner 1 by its two edges, each parameter within [0, 1]
+    // widened by the tolerance.
+    constexpr double low = -CONTAINS_TOLERANCE;
+    constexpr double high = 1.0 + CONTAINS_TOLERANCE;
     const CDPoint2D& origin = m_corners[1];
     if (m_corners[0] == origin) return false;
     const CDPoint2D d = p - origin;
     const CDPoint2D e1 = m_corners[0] - origin;
     const double t1 = d.DotProduct(e1) / e1.DotProduct(e1);
-    if (t1 < 0.0 || t1 > 1.0) return false;
+    if (t1 < low || t1 > high) return false;
     if (m_corners[2] == origin) return false;
     const CDPoint2D e2 = m_corners[2] - origin;
     const double t2 = d.DotProduct(e2) / e2.DotProduct(e2);
-    return t2 >= 0.0 && t2 <= 1.0;
+    return t2 >= low && t2 <= high;
 }
 
 bool CDBoundingRect::Intersects(const CDAxisAlignedRect* box) const

@@ -13,7 +13,9 @@
 //   frame. Every operation other than the four-corner constructor accepts either sense.
 // - All four corners at the origin is the empty rectangle (the result for no points).
 // - Containment and overlap include the border; a rectangle whose corner 1 coincides with
-//   corner 0 or corner 2 contains nothing.
+//   corner 0 or corner 2 contains nothing. Containment reaches CONTAINS_TOLERANCE of each edge's
+//   length beyond the border, so the points a rectangle was made from (its own corners among
+//   them, which rounding in the rectangle's frame can put just outside) are always inside.
 // A plain value type.
 #pragma once
 
@@ -35,6 +37,10 @@ class CDBoundingRect
     // The half-size of the square made around one point (and added around two): 0.05 in single
     // precision.
     static constexpr double POINT_HALF_SIZE = static_cast<double>(0.05F);
+    // How far beyond the border Contains reaches, as a fraction of each edge's length: far
+    // above the rounding of a corner (a few units in the last place), far below any distance
+    // that matters.
+    static constexpr double CONTAINS_TOLERANCE = 1e-9;
 
     // --- construction -------------------------------------------------------------------------
     // The empty rectangle.
@@ -68,7 +74,7 @@ class CDBoundingRect
     void GetCorners(CDPoint2DArray& out) const;
 
     // --- tests --------------------------------------------------------------------------------
-    // Whether p lies inside or on the border.
+    // Whether p lies inside or on the border (within CONTAINS_TOLERANCE).
     [[nodiscard]] bool Contains(const CDPoint2D& p) const;
     // Whether p lies inside or within distance of an edge; unlike Contains it also holds near a
     // rectangle without width (the box of a straight line).

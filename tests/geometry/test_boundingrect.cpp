@@ -110,6 +110,41 @@ TEST(BoundingRect, ContainsIncludesTheBorder)
     }
 }
 
+// The minimum-area rectangle of a point set holds every point of the set, its own corners
+// among them, although rounding in the rectangle's frame puts a corner at a parameter such as
+// 1.0000000000000002; a point just beyond an edge, relative to the rectangle's size, is still
+// outside.
+TEST(BoundingRect, ContainsThePointsItWasBuiltFrom)
+{
+    // A 4 x 1 rectangle and three points inside it, turned by 0.5236 rad about (10, 5) and drawn
+    // at several scales.
+    const CDPoint2D frame[] = {{-2, -0.5}, {2, -0.5}, {2, 0.5},    {-2, 0.5},
+                               {0, 0},     {1, 0.2},  {-1.5, -0.3}};
+    const double angle = 0.5236;
+    for (const double scale : {1.0, 25.4, 1e4}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        CDPoint2DArray points;
+        for (const CDPoint2D& p : frame) {
+            const double x = p.x * scale;
+            const double y = p.y * scale;
+            points.emplace_back(10 + x * std::cos(angle) - y * std::sin(angle),
+                                5 + x * std::sin(angle) + y * std::cos(angle));
+        }
+        CDBoundingRect rect;
+        rect.SetFromPoints(points);
+        for (const CDPoint2D& p : points) {
+            SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+            EXPECT_TRUE(rect.Contains(p));
+        }
+        const CDPoint2D centre = rect.GetCenter();
+        for (const CDPoint2D& corner : CornersOf(rect))
+            EXPECT_FALSE(rect.Contains(corner + (corner - centre) * 1e-6));
+        if (scale == 1.0) {
+            EXPECT_TRUE(rect.Contains({11.98205011334718, 5.5669897249337366}));
+        }
+    }
+}
+
 TEST(BoundingRect, DegenerateRectangleContainsNothing)
 {
     // Corner 1 on corner 0, and corner 1 on corner 2.
