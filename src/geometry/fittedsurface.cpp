@@ -1,6 +1,7 @@
 #include "geometry/fittedsurface.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -43,6 +44,25 @@ double GridDifference(const Values& f, int n, int k)
     return f(k + 1) - f(k - 1);
 }
 
+// Whether every value the queries compute from the patch over its cell stays finite. Each one,
+// and each partial sum of its nested multiplication, is at most 9 times (the factors of the
+// cross derivative) the sum of the terms' magnitudes with the steps taken at least 1, so that
+// sum must leave room for a factor of 16. Steps whose powers overflow, or whose powers vanish and
+// blow up the coefficients, fail the test too.
+bool StaysFinite(const CAkimaUniformFittedSurface::CPolynomial& patch, double h, double k)
+{
+    const double s = std::max(h, 1.0);
+    const double t = std::max(k, 1.0);
+    double sum = 0.0;
+    double sPower = 1.0;
+    for (int i = 0; i < 4; ++i, sPower *= s) {
+        double tPower = 1.0;
+        for (int j = 0; j < 4; ++j, tPower *= t)
+            sum += std::fabs(patch.Coefficient(i, j)) * sPower * tPower;
+    }
+    return std::isfinite(16.0 * sum);
+}
+
 // The cell of a coordinate along one axis of count grid lines from minimum in equal steps.
 bool FindCell(double coordinate, double minimum, double maximum, double step, int count, int& index,
               double& offset)
@@ -64,6 +84,10 @@ bool FindCell(double coordinate, double minimum, double maximum, double step, in
 
     index = cell;
     offset = coordinate - (static_cast<double>(cell) * step + minimum);
+    // Rounding in cell·step + minimum can leave the offset a few units in the last place of the
+    // limits past the cell's end, however large those limits are.
+    assert(offset <= step + 1e-9 * (std::fabs(minimum) + std::fabs(maximum)) &&
+           "offset past the end of its cell");
     return true;
 }
 
@@ -273,12 +297,10 @@ bool CAkimaUniformFittedSurface::Fit(double xMin, double xMax, double yMin, doub
             const CCornerValues heights{bottom[left], top[left], bottom[left + 1], top[left + 1]};
             CPolynomial& patch = m_patches.GetRow(r)[left];
             ComputePatch(patch, heights, gather(fx), gather(fy), gather(fxy));
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j)
-                    finite = finite && std::isfinite(patch.Coefficient(i, j));
+            finite = finite && StaysFinite(patch, h, k);
         }
     }
-    // Finite but enormous heights can still overflow in the slopes or the patch terms.
+    // Finite but enormous heights or steps can still overflow in the slopes or the patch terms.
     if (!finite) {
         m_patches.Clear();
         m_xCount = 0;
@@ -294,9 +316,7 @@ bool CAkimaUniformFittedSurface::Fit(double xMin, double xMax, double yMin, doub
 
 bool CAkimaUniformFittedSurface::FindCellX(double x, int& index, double& offset) const
 {
-    if (!FindCell(x, m_xMin, m_xMax, m_xStep, m_xCount, index, offset)) return false;
-    assert(offset < m_xStep + 0.001 && "offset past the end of its cell");
-    return true;
+    return FindCell(x, m_xMin, m_xMax, m_xStep, m_xCount, index, offset);
 }
 
 bool CAkimaUniformFittedSurface::FindCellY(double y, int& index, double& offset) const

@@ -13,9 +13,10 @@
 //   grid height and has continuous first derivatives.
 // - Fit refuses, with false and an empty surface, a table it cannot fit: limits not in
 //   increasing order, a range below MINIMUM_RANGE, fewer than 3 rows or columns, rows of
-//   different lengths, heights or limits that are not finite numbers, and data so large that the
-//   patches overflow. The table usually comes from a user's file, so none of these is a
-//   programming error.
+//   different lengths, heights or limits that are not finite numbers, and heights or steps so
+//   large that a slope, a patch coefficient or a value computed from a patch would overflow. The
+//   table usually comes from a user's file, so none of these is a programming error, and a
+//   fitted surface answers finite values only.
 // - Queries answer for the closed rectangle [xMin, xMax] × [yMin, yMax]; outside it, and on a
 //   surface without a successful fit, they answer false with a neutral value (height 0, normal
 //   (0, 0, −1)). The normal is (dz/dx, dz/dy, −1) made unit length: it points down.

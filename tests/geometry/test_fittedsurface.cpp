@@ -363,7 +363,59 @@ std::vector<CRefusedCase> RefusedCases()
         {"NaNHeight", unit, nanHeight},
         {"InfiniteHeight", unit, infHeight},
         {"SlopesOverflow", {0, 0.001, 0, 0.001}, overflowing},
+        // The patches work in powers of the offsets up to the cube of each step.
+        {"StepCubeOverflows", {0, 1, 0, 1e104}, good},
+        {"StepsOfHugeRanges", {3.4e79, 1.85e159, -9.9e115, 0}, good},
     };
+}
+
+// Limits and heights of a file that made the patches overflow: no normal may come of them.
+TEST(FittedSurfaceFit, RefusesPatchesThatOverflowAndNeverAnswersAnInfiniteNormal)
+{
+    CGrid z(34, std::vector<double>(10, 0.0));
+    z[0][0] = z[0][1] = z[0][2] = 1.3824172084878715e+306;
+    CAkimaUniformFittedSurface surface;
+    EXPECT_FALSE(surface.Fit(-3.2500000074505806, 8.256667e-317, 1.382331824296077e+306,
+                             1.3824172084878715e+306, z));
+    CDPoint3D normal;
+    EXPECT_FALSE(surface.GetNormal(-3.0694444514811039, 1.3823331179959526e+306, normal));
+    EXPECT_EQ(normal, CDPoint3D(0, 0, -1));
+}
+
+// Grid points of very long axes lie on their cells' lines, whatever the rounding of the step
+// at such magnitudes; a range whose step cubes overflow is refused instead.
+TEST(FittedSurfaceCells, GridPointsOfHugeRangesFindTheirCells)
+{
+    struct CHugeCase
+    {
+        double minimum;
+        double maximum;
+        bool fits;
+    } const cases[] = {
+        {0, 1e14, true},       {3.4e79, 1.34e80, true},   {-1e100, 1e100, true},
+        {3.4e79, 1e102, true}, {3.4e79, 1.85e159, false}, {3.4e79, 1e272, false},
+    };
+    constexpr int count = 39;
+    for (const CHugeCase& c : cases) {
+        for (const bool alongX : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.minimum << " to " << c.maximum << (alongX ? " along x" : " along y"));
+            const CGridLayout grid = alongX ? CGridLayout{c.minimum, c.maximum, 0, 1, count, 5}
+                                            : CGridLayout{0, 1, c.minimum, c.maximum, 5, count};
+            CAkimaUniformFittedSurface surface;
+            EXPECT_EQ(surface.Fit(grid.xMin, grid.xMax, grid.yMin, grid.yMax,
+                                  CGrid(static_cast<std::size_t>(grid.ny),
+                                        std::vector<double>(static_cast<std::size_t>(grid.nx)))),
+                      c.fits);
+            for (int i = 0; i < count; ++i) {
+                const double x = alongX ? std::min(grid.X(i), grid.xMax) : 0.5;
+                const double y = alongX ? 0.5 : std::min(grid.Y(i), grid.yMax);
+                double value = NaN;
+                EXPECT_EQ(surface.GetValue(x, y, value), c.fits) << "grid line " << i;
+                EXPECT_EQ(value, 0.0) << "grid line " << i;
+            }
+        }
+    }
 }
 
 TEST(FittedSurfaceFit, RefusesTablesItCannotFitAndStaysEmpty)
