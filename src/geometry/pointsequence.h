@@ -158,8 +158,9 @@ class CDPointSequence : public CDPath2D
 
     // --- cubic splines ------------------------------------------------------------------------
     // Fits cubic Bezier segments to the points, cut at corners into runs (windowed chooses the
-    // corner search; maxEdge is the longest edge that may lie inside a smooth run), and replaces
-    // out by the new splines in order along the sequence. The sequence is not changed.
+    // corner search; maxEdge is the longest edge that may lie inside a smooth run), and puts the
+    // new splines into out in order along the sequence. out must be empty (a programming error
+    // otherwise; it is emptied first). The sequence is not changed.
     void FitBezierCurves(std::vector<std::unique_ptr<CDPath2D>>& out, bool windowed,
                          double maxEdge) const;
 

@@ -149,7 +149,8 @@ class CMillToolConfigurationGeneric
     [[nodiscard]] bool operator==(const CMillToolConfigurationGeneric& other) const = default;
 
     // --- Values of a style ---
-    // SCRATCH: the drag depth (callers use GetDragDepth).
+    // SCRATCH is a programming error: the drag depth is a length, asked with GetDragDepth (the
+    // drag depth is still the answer).
     [[nodiscard]] double GetDOC(int style, bool regular) const;
     // SCRATCH: 100.
     [[nodiscard]] double GetWOC(int style, bool regular) const;
@@ -162,7 +163,8 @@ class CMillToolConfigurationGeneric
     // SCRATCH: false.
     [[nodiscard]] bool GetUseFinish(int style) const;
 
-    // SCRATCH sets the drag depth (callers use SetDragDepth).
+    // SCRATCH is a programming error: the drag depth is set with SetDragDepth (the value still
+    // becomes the drag depth).
     void SetDOC(double percent, int style, bool regular);
     // SCRATCH: nothing (a programming error).
     void SetWOC(double percent, int style, bool regular);

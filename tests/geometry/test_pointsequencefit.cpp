@@ -465,6 +465,16 @@ TEST(PointSequenceFit, TheSequenceIsNotChanged)
     EXPECT_TRUE(sequence.IsClosed());
 }
 
+// The caller hands over an empty array: splines already in it are a programming error.
+TEST(PointSequenceFit, FillsAnEmptyArrayOnly)
+{
+    const CDPointSequence sequence(Flower(100), true, false);
+    std::vector<std::unique_ptr<CDPath2D>> out;
+    out.push_back(std::make_unique<CDCubicSpline>());
+    EXPECT_DEBUG_DEATH(sequence.FitBezierCurves(out, false, kMaxEdge),
+                       "fitted splines go into an empty array");
+}
+
 // ---- degenerate input -----------------------------------------------------------------------
 
 TEST(PointSequenceFitDegenerate, PointsWithoutPositionAreLeftOut)

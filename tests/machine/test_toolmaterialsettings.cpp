@@ -134,6 +134,18 @@ TEST(ToolMaterialSettingsValues, ScratchStyleHasFullWidthAndNoSpindle)
     EXPECT_EQ(configuration.GetFeedRate(EDGE, true), 15.0);
 }
 
+// The drag depth is a length, not a per-cent depth of cut: asking or setting it through the
+// depth of cut is a programming error.
+TEST(ToolMaterialSettingsValues, ScratchDepthIsNotADepthOfCut)
+{
+    CConfig configuration;
+    configuration.SetDragDepth(0.3);
+    EXPECT_DEBUG_DEATH((void)configuration.GetDOC(SCRATCH, true),
+                       "drag depth asked through GetDOC");
+    EXPECT_DEBUG_DEATH(configuration.SetDOC(0.1, SCRATCH, true), "drag depth set through SetDOC");
+    EXPECT_EQ(configuration.GetDragDepth(), 0.3);
+}
+
 TEST(ToolMaterialSettingsValues, RatesAndDepthsConvertOnRequestButNeverOnRelabel)
 {
     CConfig configuration;
