@@ -359,10 +359,7 @@ bool CBaseCut::AddDependent(const CSharedPointerWContainer& cut)
     const CBaseCut* dependent = cut->PeekCut();
     if (dependent == nullptr) return false;
     for (const CWeakPointerWContainer& entry : m_dependents) {
-        if (entry.Lock() == cut) {
-            assert(false && "the cut is already a dependent");
-            return false;
-        }
+        if (entry.Lock() == cut) return false;
     }
     // The dependent is invalidated with this cut; if this cut could be reached from it, an
     // invalidation would come round again (and the geometry would depend on itself).

@@ -216,7 +216,7 @@ TEST_F(BaseCut, SettersKeepTheirRules)
     const auto otherPart = MakeTestPartContainer(1);
     box.SetPart(otherPart);
     EXPECT_EQ(box.GetToolPathConfig().GetPartContainer(), otherPart);
-    box.SetPart(nullptr);
+    EXPECT_DEBUG_DEATH(box.SetPart(nullptr), "part != nullptr");
     EXPECT_EQ(box.GetToolPathConfig().GetPartContainer(), otherPart) << "no part is ignored";
 }
 
@@ -272,7 +272,7 @@ TEST_F(BaseCut, BackupRestoresTheStateItWasTakenIn)
 
     box.DeleteBackup();
     box.SetName("Later");
-    box.RestoreBackup();  // no backup: nothing happens
+    EXPECT_DEBUG_DEATH(box.RestoreBackup(), "no backup to restore");
     EXPECT_EQ(box.GetName(false), "Later");
 }
 
@@ -328,7 +328,9 @@ TEST_F(BaseCut, DrawsOnlyWhatCanBeSeen)
     CRecordingCanvas failing;
     failing.answer = false;
     EXPECT_FALSE(box->GetCut()->Draw(&failing, pen, view, CDAxisAlignedRect(-5, -5, 5, 5)));
-    EXPECT_FALSE(box->GetCut()->Draw(nullptr, pen, view, CDAxisAlignedRect(-5, -5, 5, 5)));
+    EXPECT_DEBUG_DEATH(
+        (void)box->GetCut()->Draw(nullptr, pen, view, CDAxisAlignedRect(-5, -5, 5, 5)),
+        "canvas != nullptr");
 }
 
 TEST_F(BaseCut, TheBoxOfSeveralCutsIncludesFlatOnes)

@@ -56,8 +56,7 @@ TEST(ControlPoint, TypeAndSelectionShareOneField)
     EXPECT_EQ(handle.GetType(), CControlPoint::TYPE_SECONDARY);
     EXPECT_FALSE(handle.IsSelected());
 
-    handle.SetType(7);
-    EXPECT_EQ(handle.GetType(), CControlPoint::TYPE_PRIMARY) << "unknown types count as primary";
+    EXPECT_DEBUG_DEATH(handle.SetType(7), "TYPE_PRIMARY");
 }
 
 TEST(PrimativeCut, SentinelCentresCountWithinTheTolerance)

@@ -239,6 +239,8 @@ TEST(PolygonOffset, ResultsCarryTheFilledFlag)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool filled : {true, false}) {
+            // Only a filled outline can have holes.
+            if (!filled && c.polygon.GetHoleCount() > 0) continue;
             CDPolygonWithHoles polygon = c.polygon;
             for (CDPointSequence& ring : polygon.GetSequences())
                 ring.SetClosedFilled(true, filled);
