@@ -1,0 +1,22 @@
+// What the command manager needs of the document it keeps the history of: a bracket around every
+// run of a command (Execute, Unexecute, or the recording of a command its caller already ran).
+// The document takes its data lock exclusively inside the bracket, so a thread that reads the
+// document under the shared lock never sees half a change, and it marks itself modified when the
+// run changed something.
+#pragma once
+
+namespace UNDO {
+
+class CCommandHost
+{
+  public:
+    virtual ~CCommandHost() = default;
+
+    // Called before a command runs.
+    virtual void BeginCommandRun() = 0;
+    // Called after it ran; changed is true when the run succeeded (a command that would change
+    // nothing answers false), and only then is the document marked modified.
+    virtual void EndCommandRun(bool changed) = 0;
+};
+
+}  // namespace UNDO

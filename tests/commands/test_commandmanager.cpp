@@ -1,0 +1,211 @@
+#include "commands/commandhost.h"
+#include "commands/commandmanager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A command with scripted answers that counts the live instances and logs its runs.
+struct CCommandLog
+{
+    int alive = 0;
+    std::vector<std::string> runs;  // "name+" for Execute, "name-" for Unexecute
+};
+
+class CScriptedCommand : public UNDO::CCommand
+{
+  public:
+    CScriptedCommand(CCommandLog& log, std::string name, bool executeAnswer = true,
+                     bool unexecuteAnswer = true)
+        : executes(executeAnswer),
+          unexecutes(unexecuteAnswer),
+          m_log(log)
+    {
+        ++m_log.alive;
+        SetDescription(std::move(name));
+    }
+    ~CScriptedCommand() override { --m_log.alive; }
+
+    bool Execute(bool /*silent*/) override
+    {
+        m_log.runs.push_back(GetName() + "+");
+        return executes;
+    }
+    bool Unexecute(bool /*silent*/) override
+    {
+        m_log.runs.push_back(GetName() + "-");
+        return unexecutes;
+    }
+
+    bool executes;
+    bool unexecutes;
+
+  private:
+    CCommandLog& m_log;
+};
+
+// The document's side: counts brackets and modified marks, and checks that they pair up.
+class CRecordingHost : public UNDO::CCommandHost
+{
+  public:
+    void BeginCommandRun() override
+    {
+        EXPECT_FALSE(open) << "nested bracket";
+        open = true;
+        ++runs;
+    }
+    void EndCommandRun(bool changed) override
+    {
+        EXPECT_TRUE(open) << "bracket closed twice";
+        open = false;
+        if (changed) ++modifiedMarks;
+    }
+    bool open = false;
+    int runs = 0;
+    int modifiedMarks = 0;
+};
+
+class CommandManager : public testing::Test
+{
+  protected:
+    std::unique_ptr<CScriptedCommand> Make(const std::string& name, bool executes = true,
+                                           bool unexecutes = true)
+    {
+        return std::make_unique<CScriptedCommand>(log, name, executes, unexecutes);
+    }
+
+    CCommandLog log;
+    CRecordingHost host;
+    UNDO::CCommandManager manager{UNDO::CCommandManager::DOCUMENT_DEPTH, &host};
+};
+
+TEST_F(CommandManager, KeepsAtMostTheDepthAndDropsTheOldest)
+{
+    for (int i = 0; i <= 100; ++i)
+        ASSERT_TRUE(manager.DoCommand(Make("c" + std::to_string(i)), false));
+    EXPECT_EQ(manager.GetUndoCount(), 100);
+    EXPECT_EQ(log.alive, 100) << "the oldest command is destroyed";
+    EXPECT_EQ(manager.GetUndoCommand(99)->GetName(), "c1");
+    EXPECT_EQ(manager.GetUndoCommand(0)->GetName(), "c100");
+    EXPECT_EQ(manager.GetUndoCommand(100), nullptr);
+    EXPECT_EQ(manager.GetUndoName(100), "");
+    EXPECT_EQ(manager.GetUndoName(-1), "");
+    manager.Clear();
+    EXPECT_EQ(log.alive, 0);
+    EXPECT_EQ(manager.GetUndoCommand(0), nullptr);
+}
+
+TEST_F(CommandManager, EmptyHistoryDoesNothing)
+{
+    manager.Undo(false);
+    manager.Redo(false);
+    EXPECT_EQ(host.runs, 0) << "no run, so no hint and no modified mark";
+    EXPECT_FALSE(manager.CanUndo());
+    EXPECT_FALSE(manager.CanRedo());
+    EXPECT_EQ(manager.GetRedoName(0), "");
+}
+
+TEST_F(CommandManager, UndoAndRedoMoveCommandsBetweenTheLists)
+{
+    manager.DoCommand(Make("a"), false);
+    manager.DoCommand(Make("b"), false);
+    manager.Undo(false);
+    EXPECT_EQ(manager.GetUndoName(0), "a");
+    EXPECT_EQ(manager.GetRedoName(0), "b");
+    manager.Undo(false);
+    EXPECT_EQ(manager.GetRedoName(0), "a");
+    EXPECT_EQ(manager.GetRedoName(1), "b");
+    manager.Redo(false);
+    EXPECT_EQ(manager.GetUndoName(0), "a");
+    EXPECT_EQ(manager.GetRedoName(0), "b");
+    EXPECT_EQ(log.runs, (std::vector<std::string>{"a+", "b+", "b-", "a-", "a+"}));
+    EXPECT_EQ(host.modifiedMarks, 5) << "every successful Execute and Unexecute marks";
+}
+
+TEST_F(CommandManager, FailedRunsAreDroppedAndLeaveTheRestOfTheHistory)
+{
+    struct CCase
+    {
+        const char* name;
+        bool executes;  // the command's Execute on its first run
+        bool unexecutes;
+        int undoCount, redoCount, alive, marks;
+    };
+    // Each case: "a" done and undone (redo holds "a"), then the case's command is done, undone
+    // and redone as far as it gets.
+    const std::vector<CCase> cases{
+        // A command that fails or would change nothing keeps the redo list and marks nothing.
+        {"failed execute", false, true, 0, 1, 1, 2},
+        // A command whose undo fails disappears: the undo list shrinks, the redo list does not
+        // grow; the successful Execute marked the document.
+        {"failed unexecute", true, false, 0, 0, 0, 3},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCommandLog caseLog;
+        CRecordingHost caseHost;
+        UNDO::CCommandManager history(UNDO::CCommandManager::DOCUMENT_DEPTH, &caseHost);
+        history.DoCommand(std::make_unique<CScriptedCommand>(caseLog, "a"), false);
+        history.Undo(false);
+        const bool done = history.DoCommand(
+            std::make_unique<CScriptedCommand>(caseLog, "b", c.executes, c.unexecutes), false);
+        EXPECT_EQ(done, c.executes);
+        history.Undo(false);
+        EXPECT_EQ(history.GetUndoCount(), c.undoCount);
+        EXPECT_EQ(history.GetRedoCount(), c.redoCount);
+        EXPECT_EQ(caseLog.alive, c.alive);
+        EXPECT_EQ(caseHost.modifiedMarks, c.marks);
+    }
+}
+
+TEST_F(CommandManager, FailedRedoDropsOnlyThatCommand)
+{
+    auto flaky = Make("b");
+    CScriptedCommand* b = flaky.get();
+    manager.DoCommand(Make("a"), false);
+    manager.DoCommand(std::move(flaky), false);
+    manager.DoCommand(Make("c"), false);
+    manager.Undo(false);
+    manager.Undo(false);
+    // b's state moved on (its operands left the document): its redo now fails.
+    b->executes = false;
+    manager.Redo(false);
+    EXPECT_EQ(manager.GetUndoCount(), 1);
+    EXPECT_EQ(manager.GetRedoCount(), 1);
+    EXPECT_EQ(manager.GetRedoName(0), "c");
+}
+
+TEST_F(CommandManager, RecordingAnExecutedCommandDropsRedoAndMarks)
+{
+    manager.DoCommand(Make("a"), false);
+    manager.Undo(false);
+    const int marks = host.modifiedMarks;
+    manager.AddExecutedCommand(Make("edited"));
+    EXPECT_FALSE(manager.CanRedo());
+    EXPECT_EQ(manager.GetUndoName(0), "edited");
+    EXPECT_EQ(host.modifiedMarks, marks + 1);
+    EXPECT_EQ(log.runs.back(), "a-") << "the recorded command is not run again";
+}
+
+TEST_F(CommandManager, ListRowsAreNewestFirstAndAtMostTen)
+{
+    for (int i = 0; i < 12; ++i)
+        manager.DoCommand(Make("Move " + std::to_string(i)), false);
+    const std::vector<std::string> undoRows = manager.GetListRows(true);
+    ASSERT_EQ(undoRows.size(), 10U);
+    EXPECT_EQ(undoRows.front(), "Undo Move 11");
+    EXPECT_EQ(undoRows.back(), "Undo Move 2");
+    manager.Undo(false);
+    manager.Undo(false);
+    EXPECT_EQ(manager.GetListRows(false),
+              (std::vector<std::string>{"Redo Move 10", "Redo Move 11"}));
+    // A name is inserted as it is, never read as a format.
+    manager.DoCommand(Make("100%s done %d"), false);
+    EXPECT_EQ(manager.GetListRows(true).front(), "Undo 100%s done %d");
+}
+
+}  // namespace
