@@ -7,13 +7,25 @@
 
 #include "core/sharedpointerwcontainer.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+class CBasePart;
 class CBasePartContainer;
 class CMaterial;
 class CMillToolLibrary;
 class CResultWMessages;
+
+// The user's answer to "Save changes to ...?" before unsaved changes could be lost.
+enum class ESaveChangesAnswer
+{
+    Save,      // save under the current file name (Save As when there is none)
+    SaveAs,    // save under a name the user chooses
+    DontSave,  // drop the changes
+    Cancel,    // keep the document and stop what was asked (also Esc or closing the question)
+};
 
 class CApplicationServices
 {
@@ -77,6 +89,18 @@ class CApplicationServices
     // explanation), e.g. why a member of a combination cannot be deleted.
     virtual void ShowError(const std::string& title, const std::string& instruction,
                            const std::string& content) = 0;
+
+    // Asks whether to save the changes of the document called name ("File Changed").
+    virtual ESaveChangesAnswer AskSaveChanges(const std::string& name) = 0;
+    // Asks for the file to save a document to (Save As), starting from path; true with path set
+    // to the choice, false when the user cancelled.
+    virtual bool AskSavePath(std::filesystem::path& path) = 0;
+    // Asks the user to set up a part (the part dialog), starting from current (null: a new
+    // part); null when the user cancelled.
+    virtual std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) = 0;
+    // Tells the user that the tools of these cuts are no longer in the tool library for the
+    // part's material ("Tools Are Invalid"), one name per line, offering to copy the names.
+    virtual void ShowInvalidCutTools(const std::vector<std::string>& cutNames) = 0;
 
     // The active document's registry of all its cuts: adds (add true) or removes the cut and all
     // its descendants. Without a document nothing happens.

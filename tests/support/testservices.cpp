@@ -54,3 +54,28 @@ bool CTestServices::DeselectCut(const CSharedPointerWContainer& cut, bool withDe
     deselections.emplace_back(cut.get(), withDescendants);
     return deselectAnswer;
 }
+
+ESaveChangesAnswer CTestServices::AskSaveChanges(const std::string& name)
+{
+    saveChangesQuestions.push_back(name);
+    return saveChangesAnswer;
+}
+
+bool CTestServices::AskSavePath(std::filesystem::path& path)
+{
+    ++savePathQuestions;
+    if (!savePathAnswer) return false;
+    path = *savePathAnswer;
+    return true;
+}
+
+std::unique_ptr<CBasePart> CTestServices::AskForPart(const CBasePart* /*current*/)
+{
+    ++partQuestions;
+    return partAnswer ? partAnswer() : nullptr;
+}
+
+void CTestServices::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
+{
+    invalidToolLists.push_back(cutNames);
+}

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "core/applicationservices.h"
+#include "cuts/parts/basepart.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,6 +44,10 @@ class CTestServices : public CApplicationServices
     bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
     void ShowError(const std::string& title, const std::string& instruction,
                    const std::string& content) override;
+    ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
+    bool AskSavePath(std::filesystem::path& path) override;
+    std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
+    void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
@@ -74,6 +81,17 @@ class CTestServices : public CApplicationServices
     // DeselectCut calls in order (container and withDescendants), and what they answer.
     std::vector<std::pair<const CBaseCutContImpl*, bool>> deselections;
     bool deselectAnswer = false;
+    // Save-changes questions asked (the names shown) and the scripted answer.
+    std::vector<std::string> saveChangesQuestions;
+    ESaveChangesAnswer saveChangesAnswer = ESaveChangesAnswer::Cancel;
+    // The Save As answer: no value means the user cancelled.
+    std::optional<std::filesystem::path> savePathAnswer;
+    int savePathQuestions = 0;
+    // The part dialog: a factory of the part the user sets up; none means Cancel.
+    std::function<std::unique_ptr<CBasePart>()> partAnswer;
+    int partQuestions = 0;
+    // The lists of cuts with invalid tools shown.
+    std::vector<std::vector<std::string>> invalidToolLists;
 };
 
 // The instance installed for every core test program; tests may change its values and put them

@@ -1,0 +1,18 @@
+// What a view of the document implements to learn of changes: the document calls every observer
+// but the one that caused the change with the hint number and, for the hints that name cuts, the
+// cuts concerned (commands/viewhint.h). Observers are called on the user-interface thread after
+// the change is complete and the document's data lock is free again, so an observer may read the
+// document (or take the lock in shared mode) while it reacts.
+#pragma once
+
+#include "commands/viewhint.h"
+#include "cuts/cutcontainer.h"
+
+class CDocumentObserver
+{
+  public:
+    virtual ~CDocumentObserver() = default;
+
+    // cuts is null for the hints that carry none.
+    virtual void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) = 0;
+};

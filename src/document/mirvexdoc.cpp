@@ -1,0 +1,493 @@
+#include "document/mirvexdoc.h"
+
+#include "core/stringtable.h"
+#include "cuts/basecut.h"
+#include "cuts/parts/basepart.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+#include <mutex>
+
+namespace {
+
+constexpr unsigned kEmptyTitle = 510;  // "Empty"
+constexpr int kAllCapabilities = 0xFFFF;
+
+bool Contains(const CCutArray& cuts, const CSharedPointerWContainer& cut)
+{
+    return std::find(cuts.begin(), cuts.end(), cut) != cuts.end();
+}
+
+}  // namespace
+
+CMirvexDoc::CMirvexDoc()
+    : m_part(std::make_shared<CBasePartContainer>()),
+      m_commands(UNDO::CCommandManager::DOCUMENT_DEPTH, this),
+      m_layers{CLayer(0), CLayer(1)},
+      m_modelToOrigin(std::make_shared<CMatrix3DSlow>()),
+      m_originToModel(std::make_shared<CMatrix3DSlow>())
+{
+    m_selection.reserve(128);
+    UpdateTitle();
+}
+
+CMirvexDoc::~CMirvexDoc()
+{
+    m_observers.clear();
+    ResetContents();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Part and title
+
+CBasePart* CMirvexDoc::GetPart() const
+{
+    return m_part->GetPart();
+}
+
+bool CMirvexDoc::IsPartUndefined() const
+{
+    return m_part->IsEmpty();
+}
+
+void CMirvexDoc::SetPart(std::unique_ptr<CBasePart> part)
+{
+    if (part == nullptr) return;
+    {
+        const std::unique_lock lock = LockForChange();
+        m_part->SetPart(std::move(part));
+    }
+    UpdateOriginTransforms();
+    m_modified = true;
+    UpdateTitle();
+}
+
+void CMirvexDoc::UpdateTitle()
+{
+    m_title = IsPartUndefined() ? GetResourceString(kEmptyTitle) : GetPart()->GetName();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Origin transforms
+
+void CMirvexDoc::UpdateOriginTransforms()
+{
+    m_modelToOrigin->SetIdentity();
+    m_originToModel->SetIdentity();
+    const CBasePart* part = GetPart();
+    if (part == nullptr) return;
+    const double halfWidth = part->GetWidth() / 2.0;
+    const double halfHeight = part->GetHeight() / 2.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    switch (part->GetXYOriginType()) {
+    case 0:
+        dx = -halfWidth;
+        dy = halfHeight;
+        break;
+    case 1:
+        dx = halfWidth;
+        dy = halfHeight;
+        break;
+    case 2:
+        dx = -halfWidth;
+        dy = -halfHeight;
+        break;
+    case 3:
+        dx = halfWidth;
+        dy = -halfHeight;
+        break;
+    default:
+        break;
+    }
+    if (part->GetUseOriginOffset()) {
+        dx += part->GetOriginOffset().GetX();
+        dy += part->GetOriginOffset().GetY();
+    } else if (part->GetXYOriginType() == 4) {
+        return;
+    }
+    m_originToModel->SetTranslation(dx, dy, 0.0);
+    m_modelToOrigin->SetTranslation(-dx, -dy, 0.0);
+}
+
+CDPoint2D& CMirvexDoc::ConvertOrigin(CDPoint2D& point, bool toOrigin) const
+{
+    return (toOrigin ? m_modelToOrigin : m_originToModel)->TransformPoint(point);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cut list and registry
+
+CCutArray CMirvexDoc::CutWithMembers(const CSharedPointerWContainer& cut)
+{
+    CCutArray all{cut};
+    cut->GetCut()->GetChildren(all, true);
+    return all;
+}
+
+void CMirvexDoc::AddCut(const CSharedPointerWContainer& cut, int index)
+{
+    assert(!cut.IsNull() && GetCutIndex(cut) < 0 && "AddCut of an empty or top-level cut");
+    RegisterCut(cut, true);
+    auto at = m_cuts.end();
+    if (index >= 0 && index < GetCutCount()) at = std::next(m_cuts.begin(), index);
+    m_cuts.insert(at, cut);
+    cut->GetCut()->SetParent(CSharedPointerWContainer());
+}
+
+void CMirvexDoc::RemoveCut(const CSharedPointerWContainer& cut)
+{
+    assert(IsCutInDocument(cut) && cut->GetCut()->GetParent().IsNull());
+    DeselectCut(cut, true, false);
+    RegisterCut(cut, false);
+    m_cuts.remove(cut);
+}
+
+void CMirvexDoc::ReplaceCut(const CSharedPointerWContainer& oldCut,
+                            const CSharedPointerWContainer& newCut)
+{
+    assert(IsCutInDocument(oldCut) && !newCut.IsNull());
+    const auto at = std::find(m_cuts.begin(), m_cuts.end(), oldCut);
+    assert(at != m_cuts.end() && "ReplaceCut of a cut that is not top-level");
+    if (at == m_cuts.end()) return;
+    *at = newCut;
+    newCut->GetCut()->SetParent(CSharedPointerWContainer());
+    RegisterCut(newCut, true);
+    RegisterCut(oldCut, false);
+}
+
+int CMirvexDoc::GetCutIndex(const CSharedPointerWContainer& cut) const
+{
+    if (cut.IsNull()) return -1;
+    const auto at = std::find(m_cuts.begin(), m_cuts.end(), cut);
+    return at == m_cuts.end() ? -1 : static_cast<int>(std::distance(m_cuts.begin(), at));
+}
+
+bool CMirvexDoc::ExchangeCutOrder(CCutList& order)
+{
+    if (order.size() != m_cuts.size()) return false;
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        if (std::find(order.begin(), order.end(), cut) == order.end()) return false;
+    m_cuts.swap(order);
+    return true;
+}
+
+void CMirvexDoc::RegisterCut(const CSharedPointerWContainer& cut, bool add)
+{
+    assert(!cut.IsNull() && "RegisterCut of an empty cut");
+    if (cut.IsNull()) return;
+    for (const CSharedPointerWContainer& each : CutWithMembers(cut)) {
+        if (add)
+            m_registry.emplace(each.get(), each);
+        else
+            m_registry.erase(each.get());
+    }
+}
+
+bool CMirvexDoc::IsCutInDocument(const CSharedPointerWContainer& cut) const
+{
+    return !cut.IsNull() && m_registry.contains(cut.get());
+}
+
+bool CMirvexDoc::AreCutsInDocument(const CCutArray& cuts) const
+{
+    assert(!cuts.empty());
+    return std::all_of(cuts.begin(), cuts.end(), [this](const CSharedPointerWContainer& cut) {
+        return IsCutInDocument(cut);
+    });
+}
+
+bool CMirvexDoc::AreSelectedCutsInDocument() const
+{
+    return std::all_of(
+        m_selection.begin(), m_selection.end(),
+        [this](const CSharedPointerWContainer& cut) { return IsCutInDocument(cut); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cut ids
+
+int CMirvexDoc::AllocateCutId()
+{
+    return m_nextCutId++;
+}
+
+void CMirvexDoc::MapCutId(std::uint32_t id, const CSharedPointerWContainer& cut)
+{
+    if (id == 0) return;
+    m_cutIds.insert_or_assign(id, cut);
+}
+
+CSharedPointerWContainer CMirvexDoc::FindCutById(std::uint32_t id) const
+{
+    const auto found = m_cutIds.find(id);
+    return found == m_cutIds.end() ? CSharedPointerWContainer() : found->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection
+
+void CMirvexDoc::SelectCut(const CSharedPointerWContainer& cut, bool clearFirst, bool notify,
+                           const CDocumentObserver* sender)
+{
+    if (clearFirst) m_selection.clear();
+    if (!cut.IsNull()) {
+        assert(IsCutInDocument(cut) && "selecting a cut that is not in the document");
+        m_selection.push_back(cut);
+    }
+    if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
+}
+
+bool CMirvexDoc::DeselectCut(const CSharedPointerWContainer& cut, bool withMembers, bool notify,
+                             const CDocumentObserver* sender)
+{
+    assert(IsCutInDocument(cut) && "deselecting a cut that is not in the document");
+    const CCutArray gone = withMembers ? CutWithMembers(cut) : CCutArray{cut};
+    const auto removed = std::remove_if(
+        m_selection.begin(), m_selection.end(),
+        [&gone](const CSharedPointerWContainer& selected) { return Contains(gone, selected); });
+    if (removed == m_selection.end()) return false;
+    m_selection.erase(removed, m_selection.end());
+    if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
+    return true;
+}
+
+void CMirvexDoc::ClearSelection(bool notify, const CDocumentObserver* sender)
+{
+    if (m_selection.empty()) return;
+    m_selection.clear();
+    if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
+}
+
+bool CMirvexDoc::IsCutSelected(const CSharedPointerWContainer& cut) const
+{
+    return Contains(m_selection, cut);
+}
+
+CSharedPointerWContainer CMirvexDoc::GetSingleSelectedCut() const
+{
+    return m_selection.size() == 1 ? m_selection.front() : CSharedPointerWContainer();
+}
+
+bool CMirvexDoc::AreSelectedCutsTopLevel() const
+{
+    return !m_selection.empty() && std::all_of(m_selection.begin(), m_selection.end(),
+                                               [this](const CSharedPointerWContainer& cut) {
+                                                   return GetCutIndex(cut) >= 0;
+                                               });
+}
+
+bool CMirvexDoc::AreSelectedCutsDefined() const
+{
+    return !m_selection.empty() && std::all_of(m_selection.begin(), m_selection.end(),
+                                               [](const CSharedPointerWContainer& cut) {
+                                                   return !cut.IsNull() &&
+                                                          cut->GetCut()->IsDefined();
+                                               });
+}
+
+int CMirvexDoc::GetCutCapabilities(const CCutArray& cuts)
+{
+    int capabilities = kAllCapabilities;
+    bool anyDefined = false;
+    for (const CSharedPointerWContainer& cut : cuts) {
+        if (cut.IsNull() || !cut->GetCut()->IsDefined()) continue;
+        anyDefined = true;
+        capabilities &= cut->GetCut()->GetCapabilities();
+    }
+    return anyDefined ? capabilities : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edited cuts
+
+void CMirvexDoc::SetEditedCuts(const CDocumentObserver* sender, const CCutArray* cuts)
+{
+    m_selectMode = false;
+    const CCutArray next = cuts == nullptr ? CCutArray() : *cuts;
+    bool changed = next.size() != m_edited.size();
+    if (!changed)
+        changed = std::any_of(
+            m_edited.begin(), m_edited.end(),
+            [&next](const CSharedPointerWContainer& cut) { return !Contains(next, cut); });
+    m_edited = next;
+    bool shown = false;
+    for (const CSharedPointerWContainer& cut : m_edited) {
+        const int layer = cut->GetCut()->GetLayer();
+        if (layer >= 0 && layer < static_cast<int>(m_layers.size()) && !m_layers[layer].Visible) {
+            m_layers[layer].Visible = true;
+            shown = true;
+        }
+    }
+    if (shown) UpdateAllViews(nullptr, EViewHint::Layers, nullptr);
+    if (changed) UpdateAllViews(sender, EViewHint::EditedCuts, nullptr);
+}
+
+void CMirvexDoc::SetEditedCut(const CDocumentObserver* sender, const CSharedPointerWContainer& cut)
+{
+    if (cut.IsNull()) {
+        SetEditedCuts(sender, nullptr);
+        return;
+    }
+    const CCutArray one{cut};
+    SetEditedCuts(sender, &one);
+}
+
+bool CMirvexDoc::IsEditedCut(const CSharedPointerWContainer& cut) const
+{
+    return Contains(m_edited, cut);
+}
+
+bool CMirvexDoc::IsCutBeingEdited(const CSharedPointerWContainer& cut) const
+{
+    if (m_edited.empty() || cut.IsNull()) return false;
+    const CCutArray family = CutWithMembers(cut);
+    return std::any_of(family.begin(), family.end(),
+                       [this](const CSharedPointerWContainer& each) { return IsEditedCut(each); });
+}
+
+bool CMirvexDoc::IsDependentOfEditedCut(const CSharedPointerWContainer& cut) const
+{
+    for (const CSharedPointerWContainer& edited : m_edited) {
+        if (edited.IsNull()) continue;
+        for (const CWeakPointerWContainer& dependent : edited->GetCut()->GetFamilyDependents())
+            if (dependent.Lock() == cut) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layers
+
+int CMirvexDoc::SetCurrentLayerIndex(int index)
+{
+    assert(index >= 0 && "negative layer index");
+    m_currentLayer = std::clamp(index, 0, static_cast<int>(m_layers.size()) - 1);
+    return m_currentLayer;
+}
+
+void CMirvexDoc::ResetLayers()
+{
+    m_selectMode = true;
+    m_layers = CLayerArray{CLayer(0), CLayer(1)};
+    m_currentLayer = 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// History, views, contents
+
+void CMirvexDoc::UndoRedo(bool undo, int count)
+{
+    if (count == 0) return;
+    if (count < 0) count = 1;
+    const bool silent = count > 1;
+    for (int step = 0; step < count; ++step) {
+        if (undo ? !m_commands.CanUndo() : !m_commands.CanRedo()) break;
+        if (undo)
+            m_commands.Undo(silent);
+        else
+            m_commands.Redo(silent);
+    }
+    if (silent) UpdateAllViews(nullptr, EViewHint::Full, nullptr);
+}
+
+std::vector<std::string> CMirvexDoc::GetUndoRedoList(bool undo) const
+{
+    return m_commands.GetListRows(undo);
+}
+
+void CMirvexDoc::AddObserver(CDocumentObserver* observer)
+{
+    assert(observer != nullptr);
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void CMirvexDoc::RemoveObserver(CDocumentObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                      m_observers.end());
+}
+
+void CMirvexDoc::UpdateAllViews(const CDocumentObserver* sender, EViewHint hint,
+                                const CCutArray* cuts)
+{
+    if (!m_selection.empty()) {
+        const bool onCurrent = std::any_of(
+            m_selection.begin(), m_selection.end(), [this](const CSharedPointerWContainer& cut) {
+                return !cut.IsNull() && cut->GetCut()->GetLayer() == m_currentLayer;
+            });
+        if (!onCurrent && !m_selection.front().IsNull())
+            SetCurrentLayerIndex(std::max(m_selection.front()->GetCut()->GetLayer(), 0));
+    }
+    if (m_runDepth > 0) {
+        m_pendingHints.push_back({sender, hint, cuts != nullptr, cuts ? *cuts : CCutArray()});
+        return;
+    }
+    DeliverHint(sender, hint, cuts);
+}
+
+void CMirvexDoc::DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts)
+{
+    // A copy, so an observer may add or remove observers while it reacts.
+    const std::vector<CDocumentObserver*> observers = m_observers;
+    for (CDocumentObserver* observer : observers)
+        if (observer != sender) observer->OnDocumentUpdate(hint, cuts);
+}
+
+void CMirvexDoc::ResetContents()
+{
+    const std::unique_lock lock = LockForChange();
+    m_commands.Clear();
+    m_cuts.clear();
+    m_registry.clear();
+    m_selection.clear();
+    m_edited.clear();
+    m_part->Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Threads
+
+std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot() const
+{
+    std::shared_lock lock(m_dataLock);
+    auto snapshot = std::make_shared<CDocumentSnapshot>();
+    snapshot->Part =
+        std::make_shared<CBasePartContainer>(IsPartUndefined() ? nullptr : GetPart()->Clone());
+    for (const CSharedPointerWContainer& cut : m_cuts) {
+        const CSharedPointerWContainer copy = cut->GetCut()->CloneShared();
+        if (!snapshot->Part->IsEmpty()) {
+            for (const CSharedPointerWContainer& each : CutWithMembers(copy))
+                each->GetCut()->SetPart(snapshot->Part);
+        }
+        snapshot->Cuts.push_back(copy);
+    }
+    snapshot->Layers = m_layers;
+    return snapshot;
+}
+
+std::unique_lock<std::shared_mutex> CMirvexDoc::LockForChange()
+{
+    if (m_runDepth > 0) return {};  // the command run's bracket holds the lock already
+    return std::unique_lock(m_dataLock);
+}
+
+void CMirvexDoc::BeginCommandRun()
+{
+    if (m_runDepth++ == 0) m_dataLock.lock();
+}
+
+void CMirvexDoc::EndCommandRun(bool changed)
+{
+    assert(m_runDepth > 0 && "a command run ended that did not begin");
+    if (changed) m_modified = true;
+    if (--m_runDepth > 0) return;
+    m_dataLock.unlock();
+    // Hints raised by the run reach the views now that the lock is free.
+    std::vector<CPendingHint> pending;
+    pending.swap(m_pendingHints);
+    for (const CPendingHint& each : pending)
+        DeliverHint(each.Sender, each.Hint, each.HasCuts ? &each.Cuts : nullptr);
+}

@@ -1,0 +1,289 @@
+// CMirvexDoc: the document — the part being machined, the cuts drawn on it, the layers, the
+// current layer, the selection, the cuts open in an editor, the undo history and the transforms
+// between model coordinates and the part's chosen origin. A plain model without a toolkit: views
+// learn of changes through CDocumentObserver, and the questions the document must ask the user go
+// through the application services.
+//
+// Contract:
+// - Model coordinates are in the part's length unit, y up, the part's centre at (0, 0). Origin
+//   coordinates are relative to the origin the user chose for the part.
+// - Cuts are compared by identity (CSharedPointerWContainer equality), never by geometry or id.
+//   The cut list holds the top-level cuts in order; the registry holds every cut of the document,
+//   top-level cuts and their members at any depth, each once. Every selected cut and every edited
+//   cut is registered; a top-level cut has no parent. Violations are programming errors
+//   (assertions).
+// - Cut ids are unique within the document: the document hands out the ids of new cuts
+//   (AllocateCutId) and, after a file was read, the next id lies past the largest id read.
+// - Every change to cuts, layers or the part is an undoable command run through the command
+//   manager (GetCommandManager); the manager brackets each run, during which the document holds
+//   its data lock exclusively, and marks the document modified after each run that changed it.
+// - Threads: the document belongs to the user-interface thread. The data lock (GetDataLock) is
+//   held exclusively while the document changes; a worker thread never reads the live document
+//   but a snapshot (TakeSnapshot), which is copied under the lock in shared mode. Hints raised
+//   while the lock is held are delivered once it is free again, in the order they were raised.
+// - File format and lifecycle (part document reading and writing, new, open, save, close): see
+//   the sections below and document/partfile.h for the element names.
+#pragma once
+
+#include "commands/commandmanager.h"
+#include "commands/commandtarget.h"
+#include "core/result.h"
+#include "cuts/cutcontainer.h"
+#include "cuts/layer.h"
+#include "document/documentobserver.h"
+#include "document/documentsnapshot.h"
+#include "geometry/math/matrix3dslow.h"
+#include "geometry/point2d.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class CBasePart;
+class CBasePartContainer;
+class CXmlMarkup;
+
+class CMirvexDoc final : public UNDO::CCommandTarget
+{
+  public:
+    // An empty document: no part, no cuts, the two default layers with layer 1 current, select
+    // mode off, identity origin transforms, an empty history of at most 100 steps.
+    CMirvexDoc();
+    CMirvexDoc(const CMirvexDoc&) = delete;
+    CMirvexDoc& operator=(const CMirvexDoc&) = delete;
+    ~CMirvexDoc() override;
+
+    // --- part and title -----------------------------------------------------------------------
+    // The part, or null.
+    [[nodiscard]] CBasePart* GetPart() const;
+    [[nodiscard]] bool IsPartUndefined() const override;
+    // The holder every cut's configuration shares; it lives as long as the document and only the
+    // part inside it is replaced.
+    [[nodiscard]] const std::shared_ptr<CBasePartContainer>& GetPartContainer() const
+    {
+        return m_part;
+    }
+    // Replaces the part (null is refused and changes nothing), rebuilds the origin transforms,
+    // marks the document modified and takes the part's name as the title. No hint.
+    void SetPart(std::unique_ptr<CBasePart> part);
+    // The part's name, or "Empty" (string 510) without a part.
+    [[nodiscard]] const std::string& GetTitle() const { return m_title; }
+    void UpdateTitle();
+    // The file the document was read from or last saved to; empty for a new document.
+    [[nodiscard]] const std::filesystem::path& GetPathName() const { return m_pathName; }
+    [[nodiscard]] bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified) { m_modified = modified; }
+
+    // --- origin transforms --------------------------------------------------------------------
+    // Rebuilds both transforms from the part's origin type and offset (identity without a part,
+    // or for the centre origin without an offset).
+    void UpdateOriginTransforms();
+    // Shared, so holders see every later rebuild.
+    [[nodiscard]] const std::shared_ptr<CMatrix3DSlow>& GetModelToOriginTransform() const
+    {
+        return m_modelToOrigin;
+    }
+    [[nodiscard]] const std::shared_ptr<CMatrix3DSlow>& GetOriginToModelTransform() const
+    {
+        return m_originToModel;
+    }
+    // Transforms point in place (toOrigin: model to origin coordinates) and returns it.
+    CDPoint2D& ConvertOrigin(CDPoint2D& point, bool toOrigin) const;
+
+    // --- cut list and registry ----------------------------------------------------------------
+    [[nodiscard]] const CCutList& GetCutList() const override { return m_cuts; }
+    [[nodiscard]] int GetCutCount() const { return static_cast<int>(m_cuts.size()); }
+    void AddCut(const CSharedPointerWContainer& cut, int index) override;
+    void RemoveCut(const CSharedPointerWContainer& cut) override;
+    void ReplaceCut(const CSharedPointerWContainer& oldCut,
+                    const CSharedPointerWContainer& newCut) override;
+    [[nodiscard]] int GetCutIndex(const CSharedPointerWContainer& cut) const override;
+    bool ExchangeCutOrder(CCutList& order) override;
+    void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    [[nodiscard]] bool IsCutInDocument(const CSharedPointerWContainer& cut) const override;
+    // The array must not be empty; true when every cut of it is registered.
+    [[nodiscard]] bool AreCutsInDocument(const CCutArray& cuts) const;
+    [[nodiscard]] bool AreSelectedCutsInDocument() const;
+    [[nodiscard]] int GetRegisteredCutCount() const { return static_cast<int>(m_registry.size()); }
+
+    // --- cut ids ------------------------------------------------------------------------------
+    // A fresh id, unique within the document.
+    [[nodiscard]] int AllocateCutId();
+    // The id the next AllocateCutId gives.
+    [[nodiscard]] int PeekNextCutId() const { return m_nextCutId; }
+    // The id map cuts resolve their references with while a file or pasted data is read; id 0 is
+    // never entered.
+    void MapCutId(std::uint32_t id, const CSharedPointerWContainer& cut);
+    [[nodiscard]] CSharedPointerWContainer FindCutById(std::uint32_t id) const;
+    void ClearCutIdMap() { m_cutIds.clear(); }
+
+    // --- selection ----------------------------------------------------------------------------
+    // With clearFirst the selection is emptied first; a non-empty cut is then appended (the
+    // selection is not searched, a caller that must not add a cut twice asks IsCutSelected).
+    // With notify, hint 1 follows from sender (also when only the clearing happened).
+    void SelectCut(const CSharedPointerWContainer& cut, bool clearFirst, bool notify) override
+    {
+        SelectCut(cut, clearFirst, notify, nullptr);
+    }
+    void SelectCut(const CSharedPointerWContainer& cut, bool clearFirst, bool notify,
+                   const CDocumentObserver* sender);
+    bool DeselectCut(const CSharedPointerWContainer& cut, bool withMembers, bool notify) override
+    {
+        return DeselectCut(cut, withMembers, notify, nullptr);
+    }
+    bool DeselectCut(const CSharedPointerWContainer& cut, bool withMembers, bool notify,
+                     const CDocumentObserver* sender);
+    // Empties the selection; hint 1 only when it was not empty and notify is set.
+    void ClearSelection(bool notify, const CDocumentObserver* sender = nullptr);
+    [[nodiscard]] bool IsCutSelected(const CSharedPointerWContainer& cut) const override;
+    [[nodiscard]] const CCutArray& GetSelectedCuts() const override { return m_selection; }
+    // The one selected cut, or an empty pointer.
+    [[nodiscard]] CSharedPointerWContainer GetSingleSelectedCut() const;
+    [[nodiscard]] bool AreSelectedCutsTopLevel() const;
+    [[nodiscard]] bool AreSelectedCutsDefined() const;
+    // 0 for no cuts or no defined cut; otherwise the AND of the defined cuts' capabilities.
+    [[nodiscard]] static int GetCutCapabilities(const CCutArray& cuts);
+    [[nodiscard]] int GetSelectionCapabilities() const { return GetCutCapabilities(m_selection); }
+
+    // --- edited cuts and select mode ----------------------------------------------------------
+    // The cuts open in an editor (null: none). Leaves select mode; makes the layers of the edited
+    // cuts visible (hint 10) and, when the set changed, sends hint 4 from sender.
+    void SetEditedCuts(const CDocumentObserver* sender, const CCutArray* cuts);
+    // An empty cut ends editing.
+    void SetEditedCut(const CDocumentObserver* sender, const CSharedPointerWContainer& cut);
+    [[nodiscard]] const CCutArray& GetEditedCuts() const { return m_edited; }
+    [[nodiscard]] bool IsEditedCut(const CSharedPointerWContainer& cut) const;
+    // True when the top-level cut or one of its members is edited.
+    [[nodiscard]] bool IsCutBeingEdited(const CSharedPointerWContainer& cut) const;
+    // True when the cut depends on an edited cut (a text laid along an edited path).
+    [[nodiscard]] bool IsDependentOfEditedCut(const CSharedPointerWContainer& cut) const;
+    void SetSelectMode(bool selectMode) { m_selectMode = selectMode; }
+    [[nodiscard]] bool IsSelectMode() const { return m_selectMode; }
+
+    // --- layers -------------------------------------------------------------------------------
+    [[nodiscard]] CLayerArray& GetLayers() override { return m_layers; }
+    [[nodiscard]] const CLayerArray& GetLayers() const { return m_layers; }
+    [[nodiscard]] int GetCurrentLayerIndex() const override { return m_currentLayer; }
+    int SetCurrentLayerIndex(int index) override;
+    [[nodiscard]] CLayer& GetCurrentLayer() { return m_layers[m_currentLayer]; }
+    // Select mode on, the two default layers, layer 1 current.
+    void ResetLayers();
+
+    // --- history, views, contents -------------------------------------------------------------
+    [[nodiscard]] UNDO::CCommandManager& GetCommandManager() { return m_commands; }
+    // Undoes (undo true) or redoes up to count steps (a negative count is one step) while the
+    // history allows; several steps run silently and end with one hint 0.
+    void UndoRedo(bool undo, int count);
+    // The rows of the undo or redo drop-down list ("Undo %s", newest first, at most 10).
+    [[nodiscard]] std::vector<std::string> GetUndoRedoList(bool undo) const;
+
+    void AddObserver(CDocumentObserver* observer);
+    void RemoveObserver(CDocumentObserver* observer);
+    // Keeps the current layer on the selection (the first selected cut's layer becomes current
+    // when no selected cut lies on it), then tells every observer but sender.
+    void UpdateAllViews(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts);
+    void UpdateAllViews(EViewHint hint, const CCutArray* cuts) override
+    {
+        UpdateAllViews(nullptr, hint, cuts);
+    }
+
+    // Drops the history, the cuts, the registry, the selection, the edited cuts and the part
+    // (the holder stays). Layers, select mode, the id map and the transforms stay.
+    void ResetContents();
+
+    // --- threads ------------------------------------------------------------------------------
+    [[nodiscard]] std::shared_mutex& GetDataLock() const { return m_dataLock; }
+    // Copies the part, the cuts and the layers under the data lock in shared mode.
+    [[nodiscard]] std::shared_ptr<const CDocumentSnapshot> TakeSnapshot() const;
+
+    // The command manager's bracket (UNDO::CCommandHost): exclusive data lock during a run,
+    // modified flag after a run that changed something, queued hints delivered afterwards.
+    void BeginCommandRun() override;
+    void EndCommandRun(bool changed) override;
+
+    // --- part document file (document/mirvexdocfile.cpp) --------------------------------------
+    // Writes the part document into an empty markup object. Without a part the result is an
+    // error and only the layers are written.
+    [[nodiscard]] CResultWMessages SaveToXml(CXmlMarkup& markup) const;
+    // Reads a part document from a loaded markup object into a fresh document and, when that
+    // succeeded (OK or warning), puts its contents in place of this document's: history,
+    // selection and edited cuts are dropped and hint 0 is sent. On error this document is left
+    // exactly as it was and the result names what could not be read.
+    [[nodiscard]] CResultWMessages LoadFromXml(CXmlMarkup& markup);
+    // Writes an exported design of the given top-level cuts; no cuts give warning 648.
+    [[nodiscard]] CResultWMessages ExportCuts(CXmlMarkup& markup, const CCutArray& cuts) const;
+
+    // --- lifecycle (document/mirvexdoclifecycle.cpp) ------------------------------------------
+    // Empties the document: contents, path and title, modified flag; hint 0.
+    void DeleteContents();
+    // A new document; unless first, the user is asked for a part (which may be refused).
+    bool OnNewDocument(bool first);
+    // Reads the file; the outcome is reported to the user. False (document untouched) on error.
+    bool OnOpenDocument(const std::filesystem::path& path);
+    // Writes the file atomically; the outcome is reported to the user. False on error, and the
+    // document stays modified.
+    bool OnSaveDocument(const std::filesystem::path& path);
+    // Asks about unsaved changes before they could be lost; true when the caller may go on.
+    bool SaveModified();
+    // The Close command: when SaveModified agrees, the document is emptied.
+    bool OnFileClose();
+    // Lists the cuts whose tool the tool library no longer offers for the part's material and
+    // shows the list to the user when it is not empty. Answers the cut names, group members after
+    // their group.
+    std::vector<std::string> ValidateCutTools();
+
+    // Enablers of the document's commands.
+    [[nodiscard]] bool CanUndo() const { return m_commands.CanUndo(); }
+    [[nodiscard]] bool CanRedo() const { return m_commands.CanRedo(); }
+    [[nodiscard]] bool CanCloseSaveOrPrint() const { return !IsPartUndefined(); }
+    [[nodiscard]] bool CanEditPartOptions() const { return m_selectMode; }
+
+  private:
+    // The cut and all its members at any depth, the cut first.
+    [[nodiscard]] static CCutArray CutWithMembers(const CSharedPointerWContainer& cut);
+    // Moves everything of a document read from a file into this one (part, cuts, layers, ids).
+    void AdoptContents(CMirvexDoc& read);
+    // Reads the part document into this (fresh) document.
+    [[nodiscard]] CResultWMessages ReadPartDocument(CXmlMarkup& markup);
+    // The data lock taken exclusively for a change, unless a command run holds it already.
+    [[nodiscard]] std::unique_lock<std::shared_mutex> LockForChange();
+    void DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts);
+
+    struct CPendingHint
+    {
+        const CDocumentObserver* Sender;
+        EViewHint Hint;
+        bool HasCuts;
+        CCutArray Cuts;
+    };
+
+    std::shared_ptr<CBasePartContainer> m_part;
+    CCutList m_cuts;
+    // Keyed by container: a cut sits in exactly one container for its whole life, and cut
+    // identity is the identity of the held cut.
+    std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> m_registry;
+    CCutArray m_selection;
+    CCutArray m_edited;
+    UNDO::CCommandManager m_commands;
+    bool m_selectMode = false;
+    CLayerArray m_layers;
+    int m_currentLayer = 1;
+    std::map<std::uint32_t, CSharedPointerWContainer> m_cutIds;
+    std::shared_ptr<CMatrix3DSlow> m_modelToOrigin;
+    std::shared_ptr<CMatrix3DSlow> m_originToModel;
+    int m_nextCutId = 1;
+    bool m_modified = false;
+    std::filesystem::path m_pathName;
+    std::string m_title;
+    std::vector<CDocumentObserver*> m_observers;
+    mutable std::shared_mutex m_dataLock;
+    int m_runDepth = 0;
+    std::vector<CPendingHint> m_pendingHints;
+};

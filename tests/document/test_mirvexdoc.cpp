@@ -1,0 +1,301 @@
+#include "commands/command.h"
+#include "document/mirvexdoc.h"
+#include "documentfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+
+using namespace DOCUMENT_TEST;
+
+namespace {
+
+std::vector<std::string> NamesOf(const CCutList& cuts)
+{
+    std::vector<std::string> names;
+    for (const CSharedPointerWContainer& cut : cuts)
+        names.push_back(cut->GetCut()->GetName(false));
+    return names;
+}
+
+}  // namespace
+
+TEST(MirvexDocNew, StartsEmptyWithTheDefaultLayers)
+{
+    CScopedTestServices services;
+    const CMirvexDoc document;
+    EXPECT_TRUE(document.IsPartUndefined());
+    EXPECT_EQ(document.GetTitle(), "Empty");
+    ASSERT_EQ(document.GetLayers().size(), 2U);
+    EXPECT_EQ(document.GetLayers()[0].Name, "Part Design");
+    EXPECT_TRUE(document.GetLayers()[0].Locked);
+    EXPECT_EQ(document.GetLayers()[1].Name, "Layer 1");
+    EXPECT_FALSE(document.GetLayers()[1].Locked);
+    EXPECT_EQ(document.GetCurrentLayerIndex(), 1);
+    EXPECT_FALSE(document.IsSelectMode());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.CanCloseSaveOrPrint());
+}
+
+TEST_F(CDocumentTest, AddCutPlacesByIndexAndRegistersMembers)
+{
+    struct CCase
+    {
+        int index;
+        std::vector<std::string> order;
+    };
+    const std::vector<CCase> cases{
+        {-1, {"a", "b", "new"}}, {2, {"a", "b", "new"}}, {7, {"a", "b", "new"}},
+        {0, {"new", "a", "b"}},  {1, {"a", "new", "b"}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        CMirvexDoc doc;
+        doc.AddCut(MakeCircle(0, 0, 1, "a"), -1);
+        doc.AddCut(MakeCircle(1, 0, 1, "b"), -1);
+        const CSharedPointerWContainer member = MakeCircle(2, 0, 1, "m");
+        const CSharedPointerWContainer group = MakeGroup({member}, "new");
+        doc.AddCut(group, c.index);
+        EXPECT_EQ(NamesOf(doc.GetCutList()), c.order);
+        EXPECT_TRUE(doc.IsCutInDocument(member));
+        EXPECT_EQ(doc.GetRegisteredCutCount(), 4);
+        EXPECT_TRUE(group->GetCut()->GetParent().IsNull());
+        doc.RemoveCut(group);
+        EXPECT_FALSE(doc.IsCutInDocument(member));
+        EXPECT_EQ(doc.GetCutIndex(group), -1);
+    }
+}
+
+TEST_F(CDocumentTest, SelectionKeepsDuplicatesAndDeselectRemovesThemAll)
+{
+    const CSharedPointerWContainer member = MakeCircle(0, 0, 1, "m");
+    const CSharedPointerWContainer group = MakeGroup({member}, "g");
+    document.AddCut(group, -1);
+    const CSharedPointerWContainer other = AddCircle(3.0);
+
+    document.SelectCut(other, false, false);
+    document.SelectCut(other, false, false);
+    EXPECT_EQ(document.GetSelectedCuts().size(), 2U);
+    EXPECT_TRUE(document.DeselectCut(other, false, true));
+    EXPECT_TRUE(document.GetSelectedCuts().empty());
+    EXPECT_FALSE(document.DeselectCut(other, false, true)) << "nothing selected, no hint";
+    EXPECT_EQ(view.hints, (std::vector<int>{1}));
+
+    document.SelectCut(member, false, false);
+    document.SelectCut(other, false, false);
+    document.SelectCut(group, false, false);
+    EXPECT_TRUE(document.DeselectCut(group, true, false));
+    EXPECT_EQ(document.GetSelectedCuts(), CCutArray{other});
+
+    view.hints.clear();
+    document.ClearSelection(true);
+    document.ClearSelection(true);
+    EXPECT_EQ(view.hints, (std::vector<int>{1})) << "clearing an empty selection tells nobody";
+    document.SelectCut(CSharedPointerWContainer(), true, true);
+    EXPECT_EQ(view.hints, (std::vector<int>{1, 1})) << "an empty cut with notify still tells";
+}
+
+TEST_F(CDocumentTest, ExchangeCutOrderAcceptsOnlyThePermutations)
+{
+    const CSharedPointerWContainer a = AddCircle(0.0, 1, "a");
+    const CSharedPointerWContainer b = AddCircle(1.0, 1, "b");
+    CCutList foreign{b, MakeCircle(5, 5, 1, "x")};
+    EXPECT_FALSE(document.ExchangeCutOrder(foreign));
+    EXPECT_EQ(NamesOf(document.GetCutList()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(NamesOf(foreign), (std::vector<std::string>{"b", "x"}));
+    CCutList reversed{b, a};
+    EXPECT_TRUE(document.ExchangeCutOrder(reversed));
+    EXPECT_EQ(NamesOf(document.GetCutList()), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(NamesOf(reversed), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(CDocumentTest, EditedCutsShowTheirLayersAndHintOnlyOnChange)
+{
+    document.GetLayers().push_back(CLayer(2));
+    const CSharedPointerWContainer a = AddCircle(0.0, 1);
+    const CSharedPointerWContainer b = AddCircle(1.0, 2);
+    document.GetLayers()[2].Visible = false;
+    const CCutArray ab{a, b};
+    const CCutArray ba{b, a};
+    document.SetEditedCuts(nullptr, &ab);
+    EXPECT_TRUE(document.GetLayers()[2].Visible);
+    EXPECT_EQ(view.hints, (std::vector<int>{10, 4}));
+    document.SetEditedCuts(nullptr, &ba);
+    EXPECT_EQ(view.hints, (std::vector<int>{10, 4})) << "the same set in another order";
+    EXPECT_TRUE(document.IsCutBeingEdited(a));
+    document.SetEditedCut(&view, CSharedPointerWContainer());
+    EXPECT_EQ(view.hints.size(), 2U) << "the sender is not told";
+    EXPECT_TRUE(document.GetEditedCuts().empty());
+    EXPECT_FALSE(document.IsSelectMode());
+}
+
+TEST_F(CDocumentTest, CurrentLayerIsClampedAndFollowsTheSelection)
+{
+    for (unsigned n = 2; n <= 3; ++n)
+        document.GetLayers().push_back(CLayer(n));
+    EXPECT_EQ(document.SetCurrentLayerIndex(9), 3);
+    document.SetCurrentLayerIndex(1);
+    const CSharedPointerWContainer onThree = AddCircle(0.0, 3);
+    document.SelectCut(onThree, true, true);
+    EXPECT_EQ(document.GetCurrentLayerIndex(), 3) << "made current before the views are told";
+}
+
+TEST_F(CDocumentTest, OriginTransformsFollowThePartsOriginType)
+{
+    struct CCase
+    {
+        int originType;
+        bool useOffset;
+        double x, y;  // origin coordinates of the model point (0, 0)
+    };
+    // A 10 x 8 part; the offset is (1, 2).
+    const std::vector<CCase> cases{
+        {0, false, 5, -4}, {1, false, -5, -4}, {2, false, 5, 4}, {3, false, -5, 4},
+        {4, false, 0, 0},  {4, true, -1, -2},  {2, true, 4, 2},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.originType << " offset " << c.useOffset);
+        auto part = MakePart(10.0, 8.0, 0, c.originType);
+        CBasePart::CConfig config(0.1, c.originType, 0, 0, 0, "", CDPoint2D(1.0, 2.0), c.useOffset,
+                                  "Panel");
+        part->SetConfig(config);
+        document.SetPart(std::move(part));
+        CDPoint2D point(0.0, 0.0);
+        document.ConvertOrigin(point, true);
+        EXPECT_NEAR(point.GetX(), c.x, 1e-12);
+        EXPECT_NEAR(point.GetY(), c.y, 1e-12);
+        document.ConvertOrigin(point, false);
+        EXPECT_NEAR(point.GetX(), 0.0, 1e-12);
+        EXPECT_NEAR(point.GetY(), 0.0, 1e-12);
+    }
+}
+
+TEST_F(CDocumentTest, CapabilitiesOfUndefinedCutsAreNone)
+{
+    EXPECT_EQ(CMirvexDoc::GetCutCapabilities({}), 0);
+    const CSharedPointerWContainer undefined = MakeCircle(0, 0, 0.0);
+    EXPECT_EQ(CMirvexDoc::GetCutCapabilities({undefined}), 0);
+    const CSharedPointerWContainer defined = MakeCircle(0, 0, 1.0);
+    EXPECT_EQ(CMirvexDoc::GetCutCapabilities({undefined, defined}),
+              defined->GetCut()->GetCapabilities());
+}
+
+TEST_F(CDocumentTest, NewCutsTakeTheDocumentsIdsPartAndLayer)
+{
+    const int next = document.PeekNextCutId();
+    const CSharedPointerWContainer cut = MakeCircle(0, 0, 1);
+    EXPECT_EQ(cut->GetCut()->GetGUID(), next);
+    EXPECT_EQ(document.PeekNextCutId(), next + 1);
+    EXPECT_EQ(cut->GetCut()->GetToolPathConfig().GetPartContainer(), document.GetPartContainer());
+}
+
+namespace {
+
+// A command that adds a cut, checking that the data lock is held exclusively while it runs.
+class CAddCutCommand : public UNDO::CCommand
+{
+  public:
+    CAddCutCommand(CMirvexDoc& document, CSharedPointerWContainer cut)
+        : m_document(document),
+          m_cut(std::move(cut))
+    {
+        SetDescription("Create " + m_cut->GetCut()->GetName(false));
+    }
+    bool Execute(bool silent) override
+    {
+        EXPECT_FALSE(m_document.GetDataLock().try_lock_shared()) << "the run holds the lock";
+        m_document.AddCut(m_cut, -1);
+        if (!silent) m_document.UpdateAllViews(EViewHint::CutsAdded, &m_cuts);
+        return true;
+    }
+    bool Unexecute(bool silent) override
+    {
+        m_document.RemoveCut(m_cut);
+        if (!silent) m_document.UpdateAllViews(EViewHint::CutsRemoved, &m_cuts);
+        return true;
+    }
+
+  private:
+    CMirvexDoc& m_document;
+    CSharedPointerWContainer m_cut;
+    CCutArray m_cuts{m_cut};
+};
+
+// An observer that reads the document under the shared lock while it reacts.
+class CLockingObserver : public CDocumentObserver
+{
+  public:
+    explicit CLockingObserver(const CMirvexDoc& document) : m_document(document) {}
+    void OnDocumentUpdate(EViewHint /*hint*/, const CCutArray* /*cuts*/) override
+    {
+        const std::shared_lock lock(m_document.GetDataLock());
+        counts.push_back(m_document.GetCutCount());
+    }
+    std::vector<int> counts;
+
+  private:
+    const CMirvexDoc& m_document;
+};
+
+}  // namespace
+
+TEST_F(CDocumentTest, CommandsMarkModifiedAndHintsArriveAfterTheLockIsFree)
+{
+    CLockingObserver reader(document);
+    document.AddObserver(&reader);
+    UNDO::CCommandManager& history = document.GetCommandManager();
+    history.DoCommand(std::make_unique<CAddCutCommand>(document, MakeCircle(0, 0, 1, "a")), false);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(reader.counts, (std::vector<int>{1}));
+    EXPECT_EQ(view.cutCounts, (std::vector<int>{1}));
+
+    // Saved, then undone: the undo marks the document modified again, so closing asks.
+    document.SetModifiedFlag(false);
+    history.Undo(false);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(view.hints, (std::vector<int>{6, 7}));
+}
+
+TEST_F(CDocumentTest, SeveralUndoStepsRunSilentlyAndEndWithOneFullRefresh)
+{
+    UNDO::CCommandManager& history = document.GetCommandManager();
+    for (int i = 0; i < 3; ++i)
+        history.DoCommand(std::make_unique<CAddCutCommand>(document, MakeCircle(i, 0, 1)), true);
+    document.UndoRedo(true, 5);
+    EXPECT_EQ(view.hints, (std::vector<int>{0}));
+    EXPECT_EQ(document.GetCutCount(), 0);
+    document.UndoRedo(false, -1);
+    EXPECT_EQ(view.hints, (std::vector<int>{0, 6})) << "one step runs with its own hint";
+    document.UndoRedo(false, 0);
+    EXPECT_EQ(document.GetCutCount(), 1);
+    EXPECT_EQ(document.GetUndoRedoList(false).size(), 2U);
+}
+
+TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
+{
+    const CSharedPointerWContainer cut = AddCircle(0.0, 1, "a");
+    const std::shared_ptr<const CDocumentSnapshot> snapshot = document.TakeSnapshot();
+    ASSERT_EQ(snapshot->Cuts.size(), 1U);
+    const CSharedPointerWContainer copy = snapshot->Cuts.front();
+    EXPECT_FALSE(copy == cut);
+    EXPECT_EQ(copy->GetCut()->GetToolPathConfig().GetPartContainer(), snapshot->Part);
+    document.ResetContents();
+    EXPECT_EQ(copy->GetCut()->GetName(false), "a");
+    EXPECT_FALSE(snapshot->Part->IsEmpty());
+
+    // A worker taking a snapshot waits while a command holds the lock.
+    std::atomic<bool> taken{false};
+    document.BeginCommandRun();
+    std::thread worker([&] {
+        const auto later = document.TakeSnapshot();
+        taken = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(taken.load());
+    document.EndCommandRun(false);
+    worker.join();
+    EXPECT_TRUE(taken.load());
+}
