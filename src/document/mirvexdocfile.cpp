@@ -1,0 +1,246 @@
+// CMirvexDoc: reading and writing the part document and the exported design (document/partfile.h
+// has the layout). A part document is read into a fresh document and moved into this one only
+// when the reading succeeded, so a damaged file never costs the user the open document.
+#include "core/dynamic.h"
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+#include "cuts/basecut.h"
+#include "cuts/parts/basepart.h"
+#include "document/documentservices.h"
+#include "document/mirvexdoc.h"
+#include "document/partfile.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr unsigned kNewerVersion = 527;
+constexpr unsigned kNothingToExport = 648;
+constexpr unsigned kLayerReplaced = 1193;  // "A layer of the file is missing or damaged; ..."
+constexpr unsigned kTooManyLayers = 1194;  // "The file has more layers than can be addressed; ..."
+constexpr unsigned kCutLayerMoved = 1195;  // "A cut was on a layer the file does not have; ..."
+constexpr unsigned kUnknownCut = 1196;     // "This kind of cut is unknown:"
+constexpr unsigned kUnknownPart = 1197;    // "This kind of part is unknown:"
+constexpr unsigned kUnreadable = 1198;     // "This element could not be read:"
+
+// Names taken from a file are shown at most this long: a hostile file must not turn a message
+// into megabytes of text.
+constexpr std::size_t kMaxShownName = 80;
+
+std::string Text(unsigned id, const std::string& detail)
+{
+    if (detail.size() <= kMaxShownName) return GetResourceString(id) + " " + detail;
+    return GetResourceString(id) + " " + detail.substr(0, kMaxShownName) + "...";
+}
+
+// The layers of the LayersData element (the current element): Count of them (at most the layer
+// word's 64), each missing or damaged one replaced by the default layer of its index with a
+// warning, at least the two default layers, layer 0 locked.
+CLayerArray ReadLayers(CXmlMarkup& markup, CResultWMessages& result)
+{
+    int count = 0;
+    if (!markup.ReadAttributeInt(PART_FILE::COUNT, count)) count = 0;
+    if (count > kMaxLayerWordLayers) {
+        result.AddWarning(kTooManyLayers);
+        count = kMaxLayerWordLayers;
+    }
+    CLayerArray layers;
+    markup.ResetChildPosition();
+    for (int index = 0; index < std::max(count, 2); ++index) {
+        CLayer layer;
+        const CResultWMessages read =
+            index < count ? layer.ReadXML(markup) : CResultWMessages(false);
+        if (read.Failed()) {
+            layer = CLayer(static_cast<unsigned>(index));
+            result.AddWarning(Text(kLayerReplaced, layer.Name));
+        } else {
+            result &= read;
+        }
+        layers.push_back(layer);
+    }
+    layers[0].Locked = true;
+    return layers;
+}
+
+}  // namespace
+
+CResultWMessages CMirvexDoc::SaveToXml(CXmlMarkup& markup) const
+{
+    CResultWMessages result;
+    result &= markup.AddXMLDeclaration();
+    result &= markup.AddElement(PART_FILE::PART_ROOT) &&
+              markup.SetAttribute(PART_FILE::VERSION, PART_FILE::ProgramFileVersion()) &&
+              markup.EnterElement();
+    if (result.Failed()) return result;
+    result &= markup.AddElement(PART_FILE::LAYERS) &&
+              markup.SetAttribute(PART_FILE::COUNT, static_cast<int>(m_layers.size())) &&
+              markup.EnterElement();
+    for (const CLayer& layer : m_layers)
+        result &= layer.WriteXML(markup);
+    result &= markup.LeaveElement();
+    if (IsPartUndefined()) {
+        result &= false;
+        markup.LeaveElement();
+        return result;
+    }
+    // Ids are unique within the document, so cuts are written with the ids they have: a file
+    // read and saved again is the same file.
+    result &= GetPart()->WriteXML(markup);
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        result &= cut->GetCut()->WriteXML(markup);
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CMirvexDoc::ExportCuts(CXmlMarkup& markup, const CCutArray& cuts) const
+{
+    CResultWMessages result;
+    if (cuts.empty()) {
+        result.AddWarning(kNothingToExport);
+        return result;
+    }
+    markup.ResetMainPosition();
+    result &= markup.AddXMLDeclaration();
+    result &= markup.AddElement(PART_FILE::DESIGN_ROOT) &&
+              markup.SetAttribute(PART_FILE::VERSION, PART_FILE::ProgramFileVersion()) &&
+              markup.EnterElement();
+    if (result.Failed()) return result;
+    for (const CSharedPointerWContainer& cut : cuts)
+        result &= cut->GetCut()->WriteXML(markup);
+    result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CMirvexDoc::LoadFromXml(CXmlMarkup& markup)
+{
+    CMirvexDoc read;
+    CResultWMessages result;
+    {
+        const CScopedDocumentServices active(read);
+        result = read.ReadPartDocument(markup);
+    }
+    if (result.Failed()) return result;
+    AdoptContents(read);
+    UpdateAllViews(nullptr, EViewHint::Full, nullptr);
+    return result;
+}
+
+CResultWMessages CMirvexDoc::ReadPartDocument(CXmlMarkup& markup)
+{
+    CResultWMessages result;
+    markup.ResetMainPosition();
+    if (!markup.FindElement(PART_FILE::PART_ROOT)) {
+        result.AddError(MissingTagMessage(PART_FILE::PART_ROOT));
+        return result;
+    }
+    if (PART_FILE::PackFileVersion(markup.GetAttribute(PART_FILE::VERSION)) >
+        PART_FILE::PackFileVersion(PART_FILE::ProgramFileVersion())) {
+        result.AddError(kNewerVersion);
+        return result;
+    }
+    if (!markup.EnterElement() || !markup.FindElement(PART_FILE::LAYERS)) {
+        result.AddError(MissingTagMessage(PART_FILE::LAYERS));
+        return result;
+    }
+    ResetLayers();
+    m_layers = ReadLayers(markup, result);
+
+    markup.ResetMainPosition();
+    if (!markup.FindElement(PART_FILE::NEW_PART)) {
+        result.AddError(MissingTagMessage(PART_FILE::NEW_PART));
+        return result;
+    }
+    const std::string partClass = markup.GetAttribute(PART_FILE::CLASS);
+    std::unique_ptr<CBasePart> part = DYNAMIC::CreateObject<CBasePart>(partClass);
+    if (part == nullptr) {
+        result.AddError(Text(kUnknownPart, partClass));
+        return result;
+    }
+    const CResultWMessages partRead = part->ReadXML(markup);
+    result &= partRead;
+    if (partRead.Failed()) {
+        result.AddError(
+            Text(kUnreadable, std::string(PART_FILE::NEW_PART) + " (" + partClass + ")"));
+        return result;
+    }
+    m_part->SetPart(std::move(part));
+    UpdateTitle();
+
+    int number = 0;
+    while (markup.FindElement(PART_FILE::NEW_CUT)) {
+        ++number;
+        const std::string cutClass = markup.GetAttribute(PART_FILE::CLASS);
+        if (cutClass.empty()) continue;
+        std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(cutClass);
+        if (created == nullptr) {
+            result.AddError(Text(kUnknownCut, cutClass));
+            return result;
+        }
+        const CSharedPointerWContainer cut(std::move(created));
+        const CResultWMessages cutRead = cut->GetCut()->ReadXML(markup);
+        result &= cutRead;
+        if (cutRead.Failed()) {
+            result.AddError(Text(kUnreadable, std::string(PART_FILE::NEW_CUT) + " " +
+                                                  std::to_string(number) + " (" + cutClass + ")"));
+            return result;
+        }
+        AddCut(cut, -1);
+    }
+
+    // References between cuts are resolved by the ids the file gave them.
+    m_cutIds.clear();
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        for (const CSharedPointerWContainer& each : CutWithMembers(cut))
+            MapCutId(static_cast<std::uint32_t>(each->GetCut()->GetGUID()), each);
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        for (const CSharedPointerWContainer& each : CutWithMembers(cut))
+            each->GetCut()->ResolveReferences(*this);
+    m_cutIds.clear();
+
+    // Ids stay unique: new ids lie past the largest read, and a cut read without an id (or with
+    // one an earlier cut took) gets a fresh one.
+    int largest = 0;
+    for (const auto& [container, cut] : m_registry)
+        largest = std::max(largest, cut->GetCut()->GetGUID());
+    m_nextCutId = largest + 1;
+    std::set<int> taken;
+    for (const CSharedPointerWContainer& cut : m_cuts) {
+        for (const CSharedPointerWContainer& each : CutWithMembers(cut)) {
+            CBaseCut* const base = each->GetCut();
+            if (base->GetGUID() == 0 || !taken.insert(base->GetGUID()).second) {
+                base->CBaseCut::AssignNewGUID();
+                taken.insert(base->GetGUID());
+            }
+            if (base->GetLayer() >= static_cast<int>(m_layers.size())) {
+                base->SetLayer(1);
+                result.AddWarning(Text(kCutLayerMoved, base->GetName(false)));
+            }
+        }
+    }
+    return result;
+}
+
+void CMirvexDoc::AdoptContents(CMirvexDoc& read)
+{
+    {
+        const std::unique_lock lock = LockForChange();
+        m_commands.Clear();
+        m_selection.clear();
+        m_edited.clear();
+        m_part->SetPart(read.IsPartUndefined() ? nullptr : read.GetPart()->Clone());
+        m_cuts = std::move(read.m_cuts);
+        m_registry = std::move(read.m_registry);
+        read.m_cuts.clear();
+        read.m_registry.clear();
+        if (!IsPartUndefined())
+            for (const auto& [container, cut] : m_registry)
+                cut->GetCut()->SetPart(m_part);
+        m_layers = read.m_layers;
+        m_currentLayer = 1;
+        m_selectMode = true;
+        m_nextCutId = read.m_nextCutId;
+        m_cutIds.clear();
+    }
+    UpdateTitle();
+}

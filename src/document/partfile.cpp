@@ -1,0 +1,141 @@
+#include "document/partfile.h"
+
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <system_error>
+
+#ifndef MIRVEX_FILE_VERSION
+#error "MIRVEX_FILE_VERSION is set by the build from the project's version"
+#endif
+
+namespace PART_FILE {
+
+namespace {
+
+constexpr unsigned kCannotRead = 1201;  // "The file could not be read:"
+constexpr unsigned kTooLarge = 1202;    // "The file is too large to be a part file:"
+constexpr unsigned kNotUtf8 = 1203;     // "The file is not UTF-8 text; ..."
+constexpr unsigned kNotXml = 1204;      // "The file is not an XML document:"
+constexpr std::uint64_t kMaxVersionPart = 0xFFFF;
+
+std::string WithPath(unsigned id, const std::filesystem::path& path)
+{
+    return GetResourceString(id) + " " + path.string();
+}
+
+}  // namespace
+
+const std::string& ProgramFileVersion()
+{
+    static const std::string version = MIRVEX_FILE_VERSION;
+    return version;
+}
+
+std::uint64_t PackFileVersion(std::string_view text)
+{
+    std::uint64_t packed = 0;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (int part = 0; part < 4; ++part) {
+        std::uint64_t number = 0;
+        if (part > 0) {
+            if (at == end || *at != '.') {
+                packed <<= 16 * (4 - part);
+                return packed;
+            }
+            ++at;
+        }
+        const auto [next, error] = std::from_chars(at, end, number);
+        if (error == std::errc::result_out_of_range) {
+            number = kMaxVersionPart;
+            at = std::find_if(next, end, [](char c) { return c < '0' || c > '9'; });
+        } else if (error != std::errc()) {
+            packed <<= 16 * (4 - part);
+            return packed;
+        } else {
+            at = next;
+        }
+        packed = (packed << 16) | std::min(number, kMaxVersionPart);
+    }
+    return packed;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t value = 0;
+        char32_t minimum = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            value = lead & 0x1F;
+            minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            value = lead & 0x0F;
+            minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            value = lead & 0x07;
+            minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (text.size() - i < static_cast<std::size_t>(length)) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup)
+{
+    CResultWMessages result;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        result.AddError(WithPath(kCannotRead, path));
+        return result;
+    }
+    if (size > MAX_FILE_BYTES) {
+        result.AddError(WithPath(kTooLarge, path));
+        return result;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!file || !file.read(text.data(), static_cast<std::streamsize>(size))) {
+        result.AddError(WithPath(kCannotRead, path));
+        return result;
+    }
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::string_view body = text;
+    if (body.starts_with(byteOrderMark)) body.remove_prefix(byteOrderMark.size());
+    if (!IsValidUtf8(body)) {
+        result.AddError(WithPath(kNotUtf8, path));
+        return result;
+    }
+    if (!markup.SetDocument(body) || !markup.HasSingleRoot()) {
+        markup.SetDocument({});
+        result.AddError(WithPath(kNotXml, path));
+    }
+    return result;
+}
+
+}  // namespace PART_FILE

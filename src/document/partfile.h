@@ -1,0 +1,59 @@
+// The part document (".MirvexPart") and exported design (".MirvexDesign") files: their element
+// names, the file version rule and the loading of a file's text. The document's readers and
+// writers (CMirvexDoc::LoadFromXml, SaveToXml, ExportCuts) use them.
+//
+// A part document is UTF-8 XML without a byte-order mark:
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <MirvexPartAndCutsData Version="a.b.c.d">
+//     <LayersData Count="n"> one Layer element per layer </LayersData>
+//     <NewPart Class="CRectangularPart"> ... </NewPart>        (or "CRoundPart")
+//     <NewCut Class="..."> ... </NewCut>                       one per top-level cut, in order
+//   </MirvexPartAndCutsData>
+// An exported design has the root MirvexExportedCutData and only NewCut elements. Groups and
+// combinations hold their members inside their own NewCut.
+//
+// Versions: "a.b.c.d" stands for a<<48 | b<<32 | c<<16 | d; missing numbers count as 0, each
+// number is taken in 0..65535 (a larger one as 65535, so a file that claims an absurd version is
+// refused as newer rather than wrapped round). A file newer than the program is refused.
+#pragma once
+
+#include "core/result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class CXmlMarkup;
+
+namespace PART_FILE {
+
+inline constexpr const char* PART_ROOT = "MirvexPartAndCutsData";
+inline constexpr const char* DESIGN_ROOT = "MirvexExportedCutData";
+inline constexpr const char* VERSION = "Version";
+inline constexpr const char* LAYERS = "LayersData";
+inline constexpr const char* COUNT = "Count";
+inline constexpr const char* NEW_PART = "NewPart";
+inline constexpr const char* NEW_CUT = "NewCut";
+inline constexpr const char* CLASS = "Class";
+inline constexpr const char* PART_EXTENSION = ".MirvexPart";
+inline constexpr const char* DESIGN_EXTENSION = ".MirvexDesign";
+
+// Files larger than this are refused before they are read: no part anyone draws comes near it,
+// and it bounds the memory a hostile file can claim.
+inline constexpr std::uintmax_t MAX_FILE_BYTES = 256U * 1024U * 1024U;
+
+// The program's file version text, "a.b.c.d".
+[[nodiscard]] const std::string& ProgramFileVersion();
+// The packed number of a version text.
+[[nodiscard]] std::uint64_t PackFileVersion(std::string_view text);
+
+// Reads the file at path into markup. Refused with an error result naming the problem: a file
+// that cannot be read, one larger than MAX_FILE_BYTES, text that is not UTF-8 (a UTF-8
+// byte-order mark is skipped), text that is not XML with one root element.
+[[nodiscard]] CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup);
+
+// True when text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+[[nodiscard]] bool IsValidUtf8(std::string_view text);
+
+}  // namespace PART_FILE

@@ -1,0 +1,439 @@
+// The part document: golden files of every cut kind that read and write back byte-identical, the
+// version rule, and damaged or hostile files that must leave the open document as it was.
+//
+// The golden files are written by the program itself. After a deliberate change of the format
+// (or of the program's version), regenerate them with
+//   MIRVEX_REGENERATE_GOLDEN=1 build/debug/tests/test_document --gtest_filter='PartFileGolden*'
+// and review the difference before committing it.
+#include "core/dynamic.h"
+#include "core/xmlmarkup.h"
+#include "cuts/combinedcut.h"
+#include "cuts/linecut.h"
+#include "cuts/parts/simplepart.h"
+#include "cuts/primativecut.h"
+#include "document/partfile.h"
+#include "documentfixture.h"
+#include "geometry/arc2d.h"
+#include "geometry/line2d.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace DOCUMENT_TEST;
+
+namespace {
+
+const std::filesystem::path kDataFolder = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "document";
+
+std::string XmlOf(const CMirvexDoc& document)
+{
+    CXmlMarkup markup;
+    (void)document.SaveToXml(markup);
+    return markup.GetDocument();
+}
+
+// A shape cut of the class spanning the two corners.
+CSharedPointerWContainer MakeShape(const char* className, const CDPoint2D& a, const CDPoint2D& b,
+                                   const std::string& name)
+{
+    std::unique_ptr<CBaseCut> cut = DYNAMIC::CreateObject<CBaseCut>(className);
+    auto* shape = dynamic_cast<CPrimativeCut*>(cut.get());
+    EXPECT_NE(shape, nullptr) << className;
+    EXPECT_TRUE(shape != nullptr && shape->SetTwoDefiningPoints(a, b)) << className;
+    cut->SetName(name);
+    cut->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(cut));
+}
+
+CSharedPointerWContainer MakeLine(double scale)
+{
+    auto line = std::make_unique<CLineCut>();
+    const CDPoint2D a(0, 0), b(2 * scale, 0), c(2 * scale, scale);
+    EXPECT_TRUE(line->AddSegment(CDLine2D(a, b), false, false));
+    EXPECT_TRUE(line->AddSegment(CDArc2D(b, c, 0.5), false, false));
+    line->SetName("Path \xC3\xBC\xE2\x9C\x93");  // non-ASCII survives the round trip
+    line->SetColor(0x00336699);
+    line->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(line));
+}
+
+// Every cut kind there is, on two layers, with a group holding a combination and a combination
+// holding a group.
+void FillEveryKind(CMirvexDoc& document, double scale)
+{
+    document.GetLayers().push_back(CLayer(2));
+    const char* shapes[] = {"CCircleCut",         "CRectangleCut", "CRoundedRectangleCut",
+                            "CRegularPolygonCut", "COvalCut",      "CEllipseCut",
+                            "CParallelLineCut"};
+    double x = -4 * scale;
+    for (const char* shape : shapes) {
+        CSharedPointerWContainer cut =
+            MakeShape(shape, CDPoint2D(x, -scale), CDPoint2D(x + scale, 0.5 * scale), shape);
+        cut->GetCut()->SetLayer(x < 0 ? 1 : 2);
+        document.AddCut(cut, -1);
+        x += 1.1 * scale;
+    }
+    document.AddCut(MakeLine(scale), -1);
+
+    const CSharedPointerWContainer target =
+        MakeShape("CRectangleCut", CDPoint2D(0, 2 * scale), CDPoint2D(2 * scale, 3 * scale), "T");
+    const CSharedPointerWContainer hole = MakeShape(
+        "CCircleCut", CDPoint2D(0.5 * scale, 2.2 * scale), CDPoint2D(scale, 2.7 * scale), "H");
+    CSharedPointerWContainer combination;
+    CCombinedCut::CreateIn(combination, {target}, {hole}, 0);
+    combination->GetCut()->AssignNewGUID();
+    const CSharedPointerWContainer loose = MakeShape("COvalCut", CDPoint2D(3 * scale, 2 * scale),
+                                                     CDPoint2D(4 * scale, 3 * scale), "O");
+    document.AddCut(MakeGroup({combination, loose}, "Group of a combination"), -1);
+
+    const CSharedPointerWContainer inner =
+        MakeGroup({MakeShape("CCircleCut", CDPoint2D(-3 * scale, 3 * scale),
+                             CDPoint2D(-2 * scale, 4 * scale), "C1"),
+                   MakeShape("CCircleCut", CDPoint2D(-2.5 * scale, 3 * scale),
+                             CDPoint2D(-1.5 * scale, 4 * scale), "C2")},
+                  "Inner group");
+    CSharedPointerWContainer sum;
+    const CSharedPointerWContainer beside = MakeShape(
+        "CEllipseCut", CDPoint2D(-4 * scale, 3 * scale), CDPoint2D(-3 * scale, 3.5 * scale), "E");
+    CCombinedCut::CreateIn(sum, {inner, beside}, {}, 2);
+    sum->GetCut()->AssignNewGUID();
+    document.AddCut(sum, -1);
+}
+
+class PartFileGolden : public testing::TestWithParam<int>
+{};
+
+TEST_P(PartFileGolden, EveryKindReadsAndWritesBackByteIdentical)
+{
+    const int units = GetParam();
+    const double scale = units == 0 ? 1.0 : 25.4;
+    const std::filesystem::path golden =
+        kDataFolder / (units == 0 ? "everykind-inches.MirvexPart" : "everykind-mm.MirvexPart");
+
+    CScopedTestServices services;
+    InstallLibraries(*services);
+    CMirvexDoc built;
+    {
+        const CScopedDocumentServices bound(built);
+        built.SetPart(MakePart(12 * scale, 10 * scale, units, 2, "Every kind"));
+        FillEveryKind(built, scale);
+    }
+    const std::string written = XmlOf(built);
+    if (std::getenv("MIRVEX_REGENERATE_GOLDEN") != nullptr) {
+        std::ofstream(golden, std::ios::binary) << written;
+        GTEST_SKIP() << "regenerated " << golden;
+    }
+    EXPECT_EQ(written, ReadFileText(golden)) << "the writer's output changed";
+
+    CMirvexDoc read;
+    const CScopedDocumentServices bound(read);
+    ASSERT_TRUE(read.OnOpenDocument(golden));
+    EXPECT_TRUE(services->shownErrors.empty());
+    EXPECT_EQ(services->reportCount, 0) << "nothing to report";
+    {
+        CMirvexDoc probe;
+        CXmlMarkup markup;
+        ASSERT_TRUE(markup.SetDocument(ReadFileText(golden)));
+        const CResultWMessages result = probe.LoadFromXml(markup);
+        EXPECT_EQ(result.GetState(), CResult::OK) << testing::PrintToString(result.GetWarnings());
+    }
+    EXPECT_EQ(XmlOf(read), ReadFileText(golden));
+    EXPECT_EQ(read.GetCutCount(), built.GetCutCount());
+    EXPECT_EQ(read.GetRegisteredCutCount(), built.GetRegisteredCutCount());
+    EXPECT_EQ(read.GetPathName(), golden);
+    EXPECT_FALSE(read.IsModified());
+    EXPECT_EQ(read.GetTitle(), "Every kind");
+    EXPECT_EQ(read.PeekNextCutId(), built.PeekNextCutId()) << "past the largest id read";
+    for (const CSharedPointerWContainer& cut : read.GetCutList())
+        EXPECT_EQ(cut->GetCut()->GetToolPathConfig().GetPartContainer(), read.GetPartContainer());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothUnits, PartFileGolden, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& unit) {
+                             return unit.param == 0 ? std::string("Inches")
+                                                    : std::string("Millimetres");
+                         });
+
+TEST(PartFileVersion, PacksFourNumbers)
+{
+    struct CCase
+    {
+        const char* text;
+        std::uint64_t packed;
+    };
+    const std::vector<CCase> cases{
+        {"1.2.3.4", (1ULL << 48) | (2ULL << 32) | (3ULL << 16) | 4ULL},
+        {"1.2", (1ULL << 48) | (2ULL << 32)},
+        {"", 0},
+        {"7", 7ULL << 48},
+        {"1.x.3.4", 1ULL << 48},
+        {"99999999999999999999.0.0.0", 0xFFFFULL << 48},
+        {"70000.1.0.0", (0xFFFFULL << 48) | (1ULL << 32)},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PART_FILE::PackFileVersion(c.text), c.packed);
+    }
+    EXPECT_GT(PART_FILE::PackFileVersion("0.0.0.1"), 0U);
+    EXPECT_EQ(PART_FILE::PackFileVersion(PART_FILE::ProgramFileVersion()) >> 63, 0U);
+}
+
+// A small document, its file text, and the document open before each damaged file is tried.
+class PartFileDamage : public CDocumentTest
+{
+  protected:
+    PartFileDamage()
+    {
+        AddCircle(1.0, 1, "first");
+        AddCircle(2.0, 1, "second");
+        good = XmlOf(document);
+    }
+
+    // Opens text from a file; the answer of OnOpenDocument.
+    bool Open(const std::string& text)
+    {
+        return document.OnOpenDocument(folder.Write("damaged.MirvexPart", text));
+    }
+
+    std::string Replace(std::string text, const std::string& from, const std::string& to)
+    {
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
+
+    CTempFolder folder;
+    std::string good;
+};
+
+TEST_F(PartFileDamage, FailedOpensLeaveTheDocumentAsItWas)
+{
+    struct CCase
+    {
+        const char* name;
+        std::string text;
+        std::string message;  // a text the report must hold; empty: the load-error dialog
+    };
+    const std::string deep = [&] {
+        std::string nested;
+        for (int i = 0; i < 300; ++i)
+            nested +=
+                "<Child><NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\"><Tool>1</Tool>";
+        for (int i = 0; i < 300; ++i)
+            nested += "</CGroupCutData></NewCut></Child>";
+        return Replace(good, "</MirvexPartAndCutsData>",
+                       "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\"><Tool>1</Tool>" +
+                           nested + "</CGroupCutData></NewCut></MirvexPartAndCutsData>");
+    }();
+    const std::vector<CCase> cases{
+        {"not XML", "this is no part file", ""},
+        {"truncated", good.substr(0, good.size() / 2), ""},
+        {"invalid UTF-8", Replace(good, ">first<", ">fir\xC3\x28st<"), ""},
+        {"no root", "<?xml version=\"1.0\"?><Other/>", "Missing tag: MirvexPartAndCutsData"},
+        {"newer version",
+         Replace(good, "Version=\"" + PART_FILE::ProgramFileVersion() + "\"",
+                 "Version=\"65535.0.0.0\""),
+         "The file being loaded is version that was made using a newer version of this "
+         "program.  The newer program version is required."},
+        {"no layers",
+         Replace(Replace(good, "<LayersData", "<LayerzData"), "</LayersData>", "</LayerzData>"),
+         "Missing tag: LayersData"},
+        {"no part", Replace(Replace(good, "<NewPart", "<NewPartz"), "</NewPart>", "</NewPartz>"),
+         "Missing tag: NewPart"},
+        {"unknown part", Replace(good, "Class=\"CRectangularPart\"", "Class=\"CBogusPart\""),
+         "This kind of part is unknown: CBogusPart"},
+        {"unknown cut in the last NewCut",
+         Replace(good, "</MirvexPartAndCutsData>",
+                 "<NewCut Class=\"CNoSuchCut\"/></MirvexPartAndCutsData>"),
+         "This kind of cut is unknown: CNoSuchCut"},
+        {"a cut whose data is missing",
+         Replace(good, "</MirvexPartAndCutsData>",
+                 "<NewCut Class=\"CCircleCut\"/></MirvexPartAndCutsData>"),
+         "This element could not be read: NewCut 3 (CCircleCut)"},
+        {"nesting too deep", deep, "This element could not be read: NewCut 3 (CGroupCut)"},
+    };
+    const std::string before = XmlOf(document);
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.SetModifiedFlag(true);
+        services->shownErrors.clear();
+        services->reportCount = 0;
+        view.hints.clear();
+        EXPECT_FALSE(Open(c.text));
+        EXPECT_EQ(XmlOf(document), before);
+        EXPECT_TRUE(document.IsModified()) << "a failed open keeps the unsaved changes marked";
+        EXPECT_TRUE(document.GetPathName().empty());
+        EXPECT_TRUE(view.hints.empty());
+        if (c.message.empty()) {
+            ASSERT_EQ(services->shownErrors.size(), 1U);
+            EXPECT_EQ(services->shownErrors[0].title, "File Load Error");
+        } else {
+            EXPECT_EQ(services->reportCount, 1);
+            CMirvexDoc scratch;
+            CXmlMarkup markup;
+            ASSERT_TRUE(markup.SetDocument(c.text));
+            const CResultWMessages result = scratch.LoadFromXml(markup);
+            EXPECT_TRUE(result.Failed());
+            const auto& errors = result.GetErrors();
+            EXPECT_NE(std::find(errors.begin(), errors.end(), c.message), errors.end())
+                << testing::PrintToString(errors);
+        }
+    }
+}
+
+TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
+{
+    struct CCase
+    {
+        const char* name;
+        std::string text;
+        std::string warning;  // empty: none
+        int layers;
+    };
+    std::string extraLayers = "";
+    for (int i = 0; i < 70; ++i)
+        extraLayers += "<Layer Version=\"1\"><Name>L</Name><Color>0</Color><Visible>1</Visible>"
+                       "<Locked>0</Locked></Layer>";
+    const std::vector<CCase> cases{
+        {"no version", Replace(good, "Version=\"" + PART_FILE::ProgramFileVersion() + "\"", ""), "",
+         2},
+        {"an empty cut class is skipped",
+         Replace(good, "</MirvexPartAndCutsData>", "<NewCut Class=\"\"/></MirvexPartAndCutsData>"),
+         "", 2},
+        {"more layers counted than written", Replace(good, "Count=\"2\"", "Count=\"4\""),
+         "A layer of the file is missing or damaged; a default layer takes its place: Layer 3", 4},
+        {"fewer than two layers", Replace(good, "Count=\"2\"", "Count=\"1\""),
+         "A layer of the file is missing or damaged; a default layer takes its place: Layer 1", 2},
+        {"more layers than can be addressed",
+         Replace(Replace(good, "Count=\"2\"", "Count=\"72\""), "</LayersData>",
+                 extraLayers + "</LayersData>"),
+         "The file has more layers than can be addressed; the extra layers were ignored.", 64},
+        {"a cut on a missing layer", Replace(good, "<Layer>1</Layer>", "<Layer>5</Layer>"),
+         "A cut was on a layer the file does not have; it was moved to layer 1: first", 2},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMirvexDoc target;
+        CXmlMarkup markup;
+        ASSERT_TRUE(markup.SetDocument(c.text));
+        const CResultWMessages result = target.LoadFromXml(markup);
+        EXPECT_TRUE(result.Succeeded()) << testing::PrintToString(result.GetErrors());
+        EXPECT_EQ(result.GetState(), c.warning.empty() ? CResult::OK : CResult::Warning);
+        if (!c.warning.empty()) {
+            const auto& warnings = result.GetWarnings();
+            EXPECT_NE(std::find(warnings.begin(), warnings.end(), c.warning), warnings.end())
+                << testing::PrintToString(warnings);
+        }
+        EXPECT_EQ(static_cast<int>(target.GetLayers().size()), c.layers);
+        EXPECT_TRUE(target.GetLayers()[0].Locked) << "layer 0 is always locked";
+        EXPECT_EQ(target.GetCutCount(), 2);
+        for (const CSharedPointerWContainer& cut : target.GetCutList())
+            EXPECT_LT(cut->GetCut()->GetLayer(), static_cast<int>(target.GetLayers().size()));
+    }
+}
+
+TEST_F(PartFileDamage, IdsStayUniqueAndNewIdsLiePastTheLargestRead)
+{
+    // The first circle has no id, the second the large id 500, a third repeats 500.
+    std::string text = good;
+    const auto firstId = text.find("<GUID>");
+    const auto firstEnd = text.find("</GUID>", firstId);
+    text.replace(firstId, firstEnd - firstId, "<GUID>0");
+    const auto secondId = text.find("<GUID>", firstId + 7);
+    const auto secondEnd = text.find("</GUID>", secondId);
+    text.replace(secondId, secondEnd - secondId, "<GUID>500");
+    const auto lastCut = text.rfind("<NewCut");
+    const auto rootEnd = text.find("</MirvexPartAndCutsData>");
+    text.insert(rootEnd, text.substr(lastCut, rootEnd - lastCut));
+
+    CMirvexDoc read;
+    CXmlMarkup markup;
+    ASSERT_TRUE(markup.SetDocument(text));
+    ASSERT_TRUE(read.LoadFromXml(markup).Succeeded());
+    std::vector<int> ids;
+    for (const CSharedPointerWContainer& cut : read.GetCutList())
+        ids.push_back(cut->GetCut()->GetGUID());
+    ASSERT_EQ(ids.size(), 3U);
+    EXPECT_EQ(ids[1], 500);
+    EXPECT_GT(ids[0], 500);
+    EXPECT_GT(ids[2], 500);
+    EXPECT_NE(ids[0], ids[2]);
+    EXPECT_GT(read.PeekNextCutId(), std::max(ids[0], ids[2]));
+}
+
+TEST_F(PartFileDamage, HugeTextIsRefusedOrReadWithoutExhaustingMemory)
+{
+    // Texts of many megabytes are read as what they are (a name) or refused with a message of
+    // bounded length (a class name); a file past the size limit is refused before it is read.
+    const std::string huge(16U * 1024U * 1024U, 'n');
+    EXPECT_TRUE(Open(Replace(good, ">first<", ">" + huge + "<")));
+    EXPECT_EQ(document.GetCutList().front()->GetCut()->GetName(false).size(), huge.size());
+
+    CXmlMarkup markup;
+    ASSERT_TRUE(
+        markup.SetDocument(Replace(good, "Class=\"CCircleCut\"", "Class=\"" + huge + "\"")));
+    CMirvexDoc target;
+    const CResultWMessages result = target.LoadFromXml(markup);
+    EXPECT_TRUE(result.Failed());
+    ASSERT_FALSE(result.GetErrors().empty());
+    EXPECT_LT(result.GetErrors().back().size(), 200U);
+
+    const std::filesystem::path tooLarge = folder / "large.MirvexPart";
+    {
+        std::ofstream file(tooLarge, std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(PART_FILE::MAX_FILE_BYTES));
+        file.put('x');
+    }
+    services->shownErrors.clear();
+    EXPECT_FALSE(document.OnOpenDocument(tooLarge));
+    EXPECT_EQ(services->shownErrors.size(), 1U);
+}
+
+TEST_F(PartFileDamage, HostileNumbersNeverReachTheDocument)
+{
+    for (const char* value : {"nan", "inf", "-1e400", "1e308", "-1.7976931348623157e308", "",
+                              "99999999999999999999999"}) {
+        SCOPED_TRACE(value);
+        std::string text = good;
+        const auto from = text.find("<Radius>") + std::string("<Radius>").size();
+        text.replace(from, text.find("</Radius>") - from, value);
+        CXmlMarkup markup;
+        ASSERT_TRUE(markup.SetDocument(text));
+        CMirvexDoc target;
+        const CResultWMessages result = target.LoadFromXml(markup);
+        if (result.Failed()) continue;
+        for (const CSharedPointerWContainer& cut : target.GetCutList()) {
+            const auto* circle = dynamic_cast<const CCircleCut*>(cut->GetCut());
+            ASSERT_NE(circle, nullptr);
+            EXPECT_TRUE(std::isfinite(circle->GetRadius()));
+            (void)cut->GetCut()->GetAxisAlignedRect();
+        }
+    }
+}
+
+TEST_F(PartFileDamage, ExportWritesOnlyTheGivenCuts)
+{
+    CXmlMarkup empty;
+    const CResultWMessages nothing = document.ExportCuts(empty, {});
+    EXPECT_EQ(nothing.GetState(), CResult::Warning);
+    EXPECT_EQ(nothing.GetWarnings(), (std::vector<std::string>{"Nothing to export."}));
+
+    const CSharedPointerWContainer group = MakeGroup({MakeCircle(0, 0, 1, "m")}, "g");
+    document.AddCut(group, -1);
+    CXmlMarkup markup;
+    ASSERT_TRUE(document.ExportCuts(markup, {group}).Succeeded());
+    const std::string text = markup.GetDocument();
+    EXPECT_NE(text.substr(0, 200).find("MirvexExportedCutData"), std::string::npos);
+    EXPECT_EQ(text.find("LayersData"), std::string::npos);
+    EXPECT_EQ(text.find("NewPart"), std::string::npos);
+    EXPECT_EQ(text.find("first"), std::string::npos);
+    EXPECT_NE(text.find(">m<"), std::string::npos) << "members inside their group";
+}
+
+}  // namespace
