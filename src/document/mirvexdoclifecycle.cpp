@@ -1,0 +1,148 @@
+// CMirvexDoc: new, open, save and close, the question before unsaved changes are lost, and the
+// check of the cuts' tools. What the user is told or asked goes through the application services.
+#include "core/applicationservices.h"
+#include "core/atomicfile.h"
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+#include "cuts/basecut.h"
+#include "cuts/parts/basepart.h"
+#include "document/mirvexdoc.h"
+#include "document/partfile.h"
+#include "machine/toollibrary.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kLoadProblemsTitle = 523;   // "File Load Problems"
+constexpr unsigned kSaveProblemsTitle = 1192;  // "File Save Problems"
+constexpr unsigned kLoadErrorTitle = 1036;
+constexpr unsigned kLoadErrorInstruction = 1035;
+constexpr unsigned kLoadErrorContent = 1034;
+constexpr unsigned kSaveErrorTitle = 1041;
+constexpr unsigned kSaveErrorInstruction = 1040;
+constexpr unsigned kSaveErrorContent = 1039;
+constexpr unsigned kUntitled = 61443;
+
+// Shows a result that has something to say: its messages under title, or, for an error without
+// messages, the task dialog given by the three texts.
+void Report(CResultWMessages result, unsigned title, unsigned errorTitle, unsigned instruction,
+            unsigned content)
+{
+    CApplicationServices& services = GetApplicationServices();
+    if (result.HasMessages()) {
+        result.SetTitle(title);
+        services.ReportResult(result);
+    } else if (result.Failed()) {
+        services.ShowError(GetResourceString(errorTitle), GetResourceString(instruction),
+                           GetResourceString(content));
+    }
+}
+
+}  // namespace
+
+void CMirvexDoc::DeleteContents()
+{
+    ResetContents();
+    m_pathName.clear();
+    UpdateTitle();
+    m_modified = false;
+    UpdateAllViews(nullptr, EViewHint::Full, nullptr);
+}
+
+bool CMirvexDoc::OnNewDocument(bool first)
+{
+    DeleteContents();
+    ResetLayers();
+    if (!first) {
+        std::unique_ptr<CBasePart> part = GetApplicationServices().AskForPart(nullptr);
+        if (part != nullptr) {
+            SetPart(std::move(part));
+            ValidateCutTools();
+        }
+    }
+    return true;
+}
+
+bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
+{
+    CXmlMarkup markup;
+    const CResultWMessages loaded = PART_FILE::LoadFile(path, markup);
+    if (loaded.Failed()) {
+        GetApplicationServices().ShowError(GetResourceString(kLoadErrorTitle),
+                                           GetResourceString(kLoadErrorInstruction),
+                                           GetResourceString(kLoadErrorContent));
+        return false;
+    }
+    const CResultWMessages result = LoadFromXml(markup);
+    Report(result, kLoadProblemsTitle, kLoadErrorTitle, kLoadErrorInstruction, kLoadErrorContent);
+    if (result.Failed()) return false;
+    m_pathName = path;
+    ValidateCutTools();
+    m_modified = false;
+    UpdateOriginTransforms();
+    return true;
+}
+
+bool CMirvexDoc::OnSaveDocument(const std::filesystem::path& path)
+{
+    CXmlMarkup markup;
+    CResultWMessages result = SaveToXml(markup);
+    // The file is replaced only by a complete new one; a failed write leaves the old file.
+    if (result.Succeeded()) result &= SaveTextFileAtomically(path, markup.GetDocument());
+    if (result.Succeeded()) {
+        m_modified = false;
+        m_pathName = path;
+    }
+    Report(result, kSaveProblemsTitle, kSaveErrorTitle, kSaveErrorInstruction, kSaveErrorContent);
+    return result.Succeeded();
+}
+
+bool CMirvexDoc::SaveModified()
+{
+    if (!m_modified) return true;
+    std::string name = m_pathName.empty() ? m_title : m_pathName.filename().string();
+    if (name.empty()) name = GetResourceString(kUntitled);
+    CApplicationServices& services = GetApplicationServices();
+    std::filesystem::path path = m_pathName;
+    switch (services.AskSaveChanges(name)) {
+    case ESaveChangesAnswer::Save:
+        if (!path.empty()) return OnSaveDocument(path);
+        [[fallthrough]];
+    case ESaveChangesAnswer::SaveAs:
+        if (path.empty()) path = m_title + PART_FILE::PART_EXTENSION;
+        return services.AskSavePath(path) && OnSaveDocument(path);
+    case ESaveChangesAnswer::DontSave:
+        return true;
+    case ESaveChangesAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CMirvexDoc::OnFileClose()
+{
+    if (!SaveModified()) return false;
+    DeleteContents();
+    return true;
+}
+
+std::vector<std::string> CMirvexDoc::ValidateCutTools()
+{
+    std::vector<std::string> names;
+    const CBasePart* part = GetPart();
+    if (part == nullptr) return names;
+    CApplicationServices& services = GetApplicationServices();
+    std::vector<std::string> descriptions;
+    std::vector<std::string> usable;
+    services.GetToolLibrary().GetToolsForMaterial(part->GetMaterial(), descriptions, usable);
+    for (const CSharedPointerWContainer& cut : m_cuts) {
+        for (const CSharedPointerWContainer& each : CutWithMembers(cut)) {
+            const std::string tool = each->GetCut()->GetToolPathConfig().GetLibraryToolToUse();
+            if (!tool.empty() && std::find(usable.begin(), usable.end(), tool) == usable.end())
+                names.push_back(each->GetCut()->GetName(false));
+        }
+    }
+    if (!names.empty()) services.ShowInvalidCutTools(names);
+    return names;
+}
