@@ -15,6 +15,8 @@
 // User-interface thread only.
 #pragma once
 
+#include "cuts/cutcontainer.h"
+
 #include <string>
 #include <utility>
 
@@ -38,6 +40,9 @@ class CCommand
     CCommand() = default;
 
     void SetDescription(std::string description) { m_description = std::move(description); }
+    // The text of string stringId, a blank and the cut's name for one cut or "Cuts" (string 480)
+    // for several; the text alone for none.
+    [[nodiscard]] static std::string DescribeCuts(unsigned stringId, const CCutArray& cuts);
 
   private:
     std::string m_description;

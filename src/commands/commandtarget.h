@@ -49,6 +49,8 @@ class CCommandTarget : public CCommandHost
     // was removed.
     virtual bool DeselectCut(const CSharedPointerWContainer& cut, bool withMembers,
                              bool notify) = 0;
+    // Empties the selection; with notify, hint 1 when it was not empty.
+    virtual void ClearSelection(bool notify) = 0;
     [[nodiscard]] virtual bool IsCutSelected(const CSharedPointerWContainer& cut) const = 0;
     [[nodiscard]] virtual const CCutArray& GetSelectedCuts() const = 0;
 

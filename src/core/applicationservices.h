@@ -8,11 +8,14 @@
 #include "core/sharedpointerwcontainer.h"
 
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CBasePart;
+// The ordered list of cuts of the cut framework (cuts/cutcontainer.h).
+using CCutList = std::list<CSharedPointerWContainer>;
 class CBasePartContainer;
 class CMaterial;
 class CMillToolLibrary;
@@ -98,6 +101,15 @@ class CApplicationServices
     // Asks the user to set up a part (the part dialog), starting from current (null: a new
     // part); null when the user cancelled.
     virtual std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) = 0;
+    // Lets the user arrange the cuts (the cut order dialog); true with order rearranged, false
+    // when the user cancelled.
+    virtual bool AskCutOrder(CCutList& order) = 0;
+    // Asks for the smallest cut area to keep (the clean dialog), starting from area; true with
+    // area set to the choice, false when the user cancelled.
+    virtual bool AskMinimumCutArea(double& area) = 0;
+    // Shows a message the user can only acknowledge, with an information icon.
+    virtual void ShowInformation(const std::string& title, const std::string& instruction,
+                                 const std::string& content) = 0;
     // Tells the user that the tools of these cuts are no longer in the tool library for the
     // part's material ("Tools Are Invalid"), one name per line, offering to copy the names.
     virtual void ShowInvalidCutTools(const std::vector<std::string>& cutNames) = 0;

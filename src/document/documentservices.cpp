@@ -112,6 +112,22 @@ std::unique_ptr<CBasePart> CDocumentServices::AskForPart(const CBasePart* curren
     return m_application.AskForPart(current);
 }
 
+bool CDocumentServices::AskCutOrder(CCutList& order)
+{
+    return m_application.AskCutOrder(order);
+}
+
+bool CDocumentServices::AskMinimumCutArea(double& area)
+{
+    return m_application.AskMinimumCutArea(area);
+}
+
+void CDocumentServices::ShowInformation(const std::string& title, const std::string& instruction,
+                                        const std::string& content)
+{
+    m_application.ShowInformation(title, instruction, content);
+}
+
 void CDocumentServices::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
 {
     m_application.ShowInvalidCutTools(cutNames);

@@ -43,6 +43,10 @@ class CDocumentServices final : public CApplicationServices
     ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
     bool AskSavePath(std::filesystem::path& path) override;
     std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
+    bool AskCutOrder(CCutList& order) override;
+    bool AskMinimumCutArea(double& area) override;
+    void ShowInformation(const std::string& title, const std::string& instruction,
+                         const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
 
   private:

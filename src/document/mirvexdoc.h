@@ -141,7 +141,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withMembers, bool notify,
                      const CDocumentObserver* sender);
     // Empties the selection; hint 1 only when it was not empty and notify is set.
-    void ClearSelection(bool notify, const CDocumentObserver* sender = nullptr);
+    void ClearSelection(bool notify) override { ClearSelection(notify, nullptr); }
+    void ClearSelection(bool notify, const CDocumentObserver* sender);
     [[nodiscard]] bool IsCutSelected(const CSharedPointerWContainer& cut) const override;
     [[nodiscard]] const CCutArray& GetSelectedCuts() const override { return m_selection; }
     // The one selected cut, or an empty pointer.
@@ -239,11 +240,25 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // their group.
     std::vector<std::string> ValidateCutTools();
 
+    // Part Options: in select mode the user edits the part; on OK it replaces the part, the tools
+    // are checked and hint 12 follows. True when the part was replaced.
+    bool OnPartOptions();
+    // Set Order (groupMembers false: the top-level cuts) or Reorder (true: the members of the one
+    // selected group): the user arranges them and the new order runs as an undoable command.
+    bool OnCutOrder(bool groupMembers);
+    // Clean: asks for the smallest area to keep (starting from 0.0035) and removes the smaller
+    // filled cuts as one undoable command; tells the user when there was nothing to remove.
+    bool OnCleanCuts();
+
     // Enablers of the document's commands.
     [[nodiscard]] bool CanUndo() const { return m_commands.CanUndo(); }
     [[nodiscard]] bool CanRedo() const { return m_commands.CanRedo(); }
     [[nodiscard]] bool CanCloseSaveOrPrint() const { return !IsPartUndefined(); }
     [[nodiscard]] bool CanEditPartOptions() const { return m_selectMode; }
+    [[nodiscard]] bool CanCleanCuts() const { return !m_cuts.empty(); }
+    [[nodiscard]] bool CanSetOrder() const { return m_cuts.size() > 1; }
+    // Exactly one group with more than one direct member is selected.
+    [[nodiscard]] bool CanReorderGroup() const;
 
   private:
     // The cut and all its members at any depth, the cut first.

@@ -1,10 +1,13 @@
 // CMirvexDoc: new, open, save and close, the question before unsaved changes are lost, and the
 // check of the cuts' tools. What the user is told or asked goes through the application services.
+#include "commands/removesmallcutscommand.h"
+#include "commands/reordercutcommand.h"
 #include "core/applicationservices.h"
 #include "core/atomicfile.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
+#include "cuts/groupcut.h"
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
@@ -23,6 +26,11 @@ constexpr unsigned kSaveErrorTitle = 1041;
 constexpr unsigned kSaveErrorInstruction = 1040;
 constexpr unsigned kSaveErrorContent = 1039;
 constexpr unsigned kUntitled = 61443;
+constexpr unsigned kCleanResultTitle = 1013;
+constexpr unsigned kCleanResultInstruction = 1012;
+constexpr unsigned kCleanResultContent = 1011;
+// The clean dialog's first offer, in square part units.
+constexpr double kDefaultMinimumCutArea = 0.0035;
 
 // Shows a result that has something to say: its messages under title, or, for an error without
 // messages, the task dialog given by the three texts.
@@ -145,4 +153,50 @@ std::vector<std::string> CMirvexDoc::ValidateCutTools()
     }
     if (!names.empty()) services.ShowInvalidCutTools(names);
     return names;
+}
+
+bool CMirvexDoc::OnPartOptions()
+{
+    if (!m_selectMode) return false;
+    std::unique_ptr<CBasePart> part = GetApplicationServices().AskForPart(GetPart());
+    if (part == nullptr) return false;
+    SetPart(std::move(part));
+    ValidateCutTools();
+    UpdateAllViews(nullptr, EViewHint::Part, nullptr);
+    return true;
+}
+
+bool CMirvexDoc::CanReorderGroup() const
+{
+    const CSharedPointerWContainer selected = GetSingleSelectedCut();
+    if (selected.IsNull()) return false;
+    const auto* group = dynamic_cast<const CGroupCut*>(selected->GetCut());
+    return group != nullptr && group->GetMemberCount() > 1;
+}
+
+bool CMirvexDoc::OnCutOrder(bool groupMembers)
+{
+    CCutList order;
+    if (groupMembers) {
+        if (!CanReorderGroup()) return false;
+        const CSharedPointerWContainer group = GetSingleSelectedCut();
+        order = dynamic_cast<const CGroupCut*>(group->GetCut())->GetMemberList();
+    } else {
+        order = m_cuts;
+    }
+    if (order.size() < 2 || !GetApplicationServices().AskCutOrder(order)) return false;
+    return m_commands.DoCommand(std::make_unique<UNDO::CReorderCutCommand>(*this, order), false);
+}
+
+bool CMirvexDoc::OnCleanCuts()
+{
+    CApplicationServices& services = GetApplicationServices();
+    double area = kDefaultMinimumCutArea;
+    if (!services.AskMinimumCutArea(area)) return false;
+    if (m_commands.DoCommand(std::make_unique<UNDO::CRemoveSmallCutsCommand>(*this, area), false))
+        return true;
+    services.ShowInformation(GetResourceString(kCleanResultTitle),
+                             GetResourceString(kCleanResultInstruction),
+                             GetResourceString(kCleanResultContent));
+    return false;
 }

@@ -79,3 +79,25 @@ void CTestServices::ShowInvalidCutTools(const std::vector<std::string>& cutNames
 {
     invalidToolLists.push_back(cutNames);
 }
+
+bool CTestServices::AskCutOrder(CCutList& order)
+{
+    ++cutOrderQuestions;
+    if (!reverseCutOrder) return false;
+    order.reverse();
+    return true;
+}
+
+bool CTestServices::AskMinimumCutArea(double& area)
+{
+    offeredMinimumArea = area;
+    if (!minimumAreaAnswer) return false;
+    area = *minimumAreaAnswer;
+    return true;
+}
+
+void CTestServices::ShowInformation(const std::string& title, const std::string& instruction,
+                                    const std::string& content)
+{
+    shownInformation.push_back({title, instruction, content});
+}

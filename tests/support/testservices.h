@@ -47,6 +47,10 @@ class CTestServices : public CApplicationServices
     ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
     bool AskSavePath(std::filesystem::path& path) override;
     std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
+    bool AskCutOrder(CCutList& order) override;
+    bool AskMinimumCutArea(double& area) override;
+    void ShowInformation(const std::string& title, const std::string& instruction,
+                         const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
@@ -90,6 +94,14 @@ class CTestServices : public CApplicationServices
     // The part dialog: a factory of the part the user sets up; none means Cancel.
     std::function<std::unique_ptr<CBasePart>()> partAnswer;
     int partQuestions = 0;
+    // The cut order dialog: reverses the order it is given when set, else the user cancels.
+    bool reverseCutOrder = false;
+    int cutOrderQuestions = 0;
+    // The clean dialog's answer (none: cancelled) and the area it was offered.
+    std::optional<double> minimumAreaAnswer;
+    double offeredMinimumArea = 0.0;
+    // Information messages shown.
+    std::vector<CShownError> shownInformation;
     // The lists of cuts with invalid tools shown.
     std::vector<std::vector<std::string>> invalidToolLists;
 };

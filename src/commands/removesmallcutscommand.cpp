@@ -1,0 +1,133 @@
+#include "commands/removesmallcutscommand.h"
+
+#include "core/stringtable.h"
+#include "cuts/basecut.h"
+#include "cuts/basecutwithchildren.h"
+#include "cuts/groupcut.h"
+
+namespace UNDO {
+
+namespace {
+
+constexpr unsigned kCleanCuts = 449;  // "Clean Cuts"
+
+bool IsGroup(const CSharedPointerWContainer& cut)
+{
+    return !cut.IsNull() && dynamic_cast<const CGroupCut*>(cut->GetCut()) != nullptr;
+}
+
+bool HasNoMembers(const CSharedPointerWContainer& group)
+{
+    return AsParentCut(group)->GetMembers().empty();
+}
+
+}  // namespace
+
+CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, double minimumArea)
+    : m_document(document),
+      m_minimumArea(minimumArea)
+{
+    bool found = false;
+    for (const CSharedPointerWContainer& cut : m_document.GetCutList()) {
+        CCutArray family;
+        cut->GetCut()->GetChildren(family, true);
+        family.push_back(cut);
+        for (const CSharedPointerWContainer& each : family)
+            found = found || IsSmall(each);
+        if (found) break;
+    }
+    if (!found) return;
+
+    m_oldCuts.assign(m_document.GetCutList().begin(), m_document.GetCutList().end());
+    for (const CSharedPointerWContainer& cut : m_oldCuts)
+        m_cleaned.push_back(cut->GetCut()->CloneShared());
+    for (const CSharedPointerWContainer& copy : m_cleaned) {
+        copy->GetCut()->RelinkReferences();
+        copy->GetCut()->PruneDependents();
+    }
+    CleanTopLevel(false);
+    CleanTopLevel(true);
+    CleanTopLevel(false);
+    for (const CSharedPointerWContainer& copy : m_cleaned) {
+        CCutArray family;
+        copy->GetCut()->GetChildren(family, true);
+        for (const CSharedPointerWContainer& each : family)
+            each->GetCut()->SetValid(false);
+        copy->GetCut()->SetValid(false);
+    }
+    SetDescription(GetResourceString(kCleanCuts));
+}
+
+bool CRemoveSmallCutsCommand::Execute(bool silent)
+{
+    return Exchange(m_oldCuts, m_cleaned, silent);
+}
+
+bool CRemoveSmallCutsCommand::Unexecute(bool silent)
+{
+    return Exchange(m_cleaned, m_oldCuts, silent);
+}
+
+bool CRemoveSmallCutsCommand::IsSmall(const CSharedPointerWContainer& cut) const
+{
+    return cut->GetCut()->IsFilled() && cut->GetCut()->GetArea() < m_minimumArea;
+}
+
+void CRemoveSmallCutsCommand::CleanGroup(const CSharedPointerWContainer& group) const
+{
+    CBaseCutWithChildren* parent = AsParentCut(group);
+    const CCutArray members = parent->GetMembers();
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        if (IsGroup(*it)) {
+            CleanGroup(*it);
+            if (HasNoMembers(*it)) parent->RemoveChildCut(*it, false);
+        } else if (IsSmall(*it)) {
+            parent->RemoveChildCut(*it, false);
+        }
+    }
+}
+
+void CRemoveSmallCutsCommand::CleanContainer(const CSharedPointerWContainer& container) const
+{
+    CBaseCutWithChildren* parent = AsParentCut(container);
+    const CCutArray members = parent->GetMembers();
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        if (AsParentCut(*it) != nullptr)
+            CleanContainer(*it);
+        else if (IsSmall(*it))
+            parent->RemoveChildCut(*it, false);
+    }
+}
+
+void CRemoveSmallCutsCommand::CleanTopLevel(bool asContainers)
+{
+    for (auto index = m_cleaned.size(); index-- > 0;) {
+        const CSharedPointerWContainer copy = m_cleaned[index];
+        bool drop = false;
+        if (asContainers && AsParentCut(copy) != nullptr) {
+            CleanContainer(copy);
+        } else if (!asContainers && IsGroup(copy)) {
+            CleanGroup(copy);
+            drop = HasNoMembers(copy);
+        } else {
+            drop = IsSmall(copy);
+        }
+        if (drop) m_cleaned.erase(m_cleaned.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+bool CRemoveSmallCutsCommand::Exchange(const CCutArray& out, const CCutArray& in, bool silent)
+{
+    if (m_oldCuts.empty() || out.size() != m_document.GetCutList().size()) return false;
+    for (const CSharedPointerWContainer& cut : out)
+        if (m_document.GetCutIndex(cut) < 0) return false;
+    m_document.ClearSelection(false);
+    for (const CSharedPointerWContainer& cut : out)
+        m_document.RemoveCut(cut);
+    for (const CSharedPointerWContainer& cut : in)
+        m_document.AddCut(cut, -1);
+    if (!silent) m_document.UpdateAllViews(EViewHint::Full, nullptr);
+    return true;
+}
+
+}  // namespace UNDO
