@@ -1,0 +1,53 @@
+// The commands that add cuts to the document and take them out again: UNDO::CCreateCutCommand
+// (a new cut at the end of the top-level list) and UNDO::CDeleteCutCommand (cuts that share one
+// parent, put back at their old places on undo), and DetachCuts, the step that takes cuts out of
+// their parent while remembering where they were.
+//
+// Contract: a created cut must not be in the document yet and is not a group or combination; the
+// cuts of a deletion are in the document and share one parent. Runs fail, changing nothing, when
+// their cuts are not where they expect them. Hints: 6 for cuts created, 7 removed, 8 restored.
+#pragma once
+
+#include "commands/command.h"
+#include "commands/commandtarget.h"
+#include "cuts/basecut.h"
+
+namespace UNDO {
+
+// Takes cuts that share one parent (the document's top level, a group or a combination) out of
+// it and fills positions with each cut's former index, ascending; re-inserting them in that order,
+// each at its index, rebuilds the former order.
+void DetachCuts(CCommandTarget& document, const CCutArray& cuts, CACutPosition& positions);
+
+// "Create" and the cut's name.
+class CCreateCutCommand final : public CCommand
+{
+  public:
+    CCreateCutCommand(CCommandTarget& document, CSharedPointerWContainer cut);
+
+    bool Execute(bool silent) override;
+    bool Unexecute(bool silent) override;
+
+  private:
+    CCommandTarget& m_document;
+    CSharedPointerWContainer m_cut;
+};
+
+// "Delete" and the cut's name, or "Cuts" for several. A deletion that would leave a subtraction
+// or intersection without targets is refused (the combination tells the user).
+class CDeleteCutCommand final : public CCommand
+{
+  public:
+    CDeleteCutCommand(CCommandTarget& document, CCutArray cuts);
+
+    bool Execute(bool silent) override;
+    bool Unexecute(bool silent) override;
+
+  private:
+    CCommandTarget& m_document;
+    CCutArray m_cuts;
+    CSharedPointerWContainer m_parent;
+    CACutPosition m_positions;
+};
+
+}  // namespace UNDO
