@@ -1,8 +1,10 @@
 // What the core needs of the running application: curve tolerances, the machine's curve
 // approximation, cut ids, the active document's part, length unit and current layer, the tool and
-// materials libraries, reports to the user and the questions the core must ask the user while it
-// reads a file. The user interface installs its implementation at start-up; tests install a
-// fixture. Worker threads never call these services: they are handed snapshots when they start.
+// materials libraries, reports to the user, the questions the core must ask the user while it
+// reads a file, and the document's questions before work could be lost (save changes, the part,
+// cut order and clean dialogs). The user interface installs its implementation at start-up; tests
+// install a fixture. Worker threads never call these services: they are handed snapshots when they
+// start.
 #pragma once
 
 #include "core/sharedpointerwcontainer.h"
@@ -14,12 +16,13 @@
 #include <vector>
 
 class CBasePart;
-// The ordered list of cuts of the cut framework (cuts/cutcontainer.h).
-using CCutList = std::list<CSharedPointerWContainer>;
 class CBasePartContainer;
 class CMaterial;
 class CMillToolLibrary;
 class CResultWMessages;
+
+// The ordered list of cuts of the cut framework (cuts/cutcontainer.h declares the same alias).
+using CCutList = std::list<CSharedPointerWContainer>;
 
 // The user's answer to "Save changes to ...?" before unsaved changes could be lost.
 enum class ESaveChangesAnswer

@@ -18,9 +18,12 @@
 //   manager (GetCommandManager); the manager brackets each run, during which the document holds
 //   its data lock exclusively, and marks the document modified after each run that changed it.
 // - Threads: the document belongs to the user-interface thread. The data lock (GetDataLock) is
-//   held exclusively while the document changes; a worker thread never reads the live document
-//   but a snapshot (TakeSnapshot), which is copied under the lock in shared mode. Hints raised
-//   while the lock is held are delivered once it is free again, in the order they were raised.
+//   held exclusively while the document changes (every command run, opening, emptying, a new
+//   part); a worker thread never reads the live document but a snapshot (TakeSnapshot), copied
+//   under the lock in shared mode. The copy reads the cuts' cached outlines without rebuilding
+//   them; drawing rebuilds them without the lock, so a job takes its snapshot on the
+//   user-interface thread when it starts. Hints raised while the lock is held are delivered once
+//   it is free again, in the order they were raised.
 // - File format and lifecycle (part document reading and writing, new, open, save, close): see
 //   the sections below and document/partfile.h for the element names.
 #pragma once
