@@ -236,6 +236,9 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     bool OnSaveDocument(const std::filesystem::path& path);
     // Asks about unsaved changes before they could be lost; true when the caller may go on.
     bool SaveModified();
+    // Whether the window showing the document may close: every view is asked (all of them, even
+    // after one refused), and when all agree, SaveModified decides.
+    bool CanCloseFrame();
     // The Close command: when SaveModified agrees, the document is emptied.
     bool OnFileClose();
     // Lists the cuts whose tool the tool library no longer offers for the part's material and

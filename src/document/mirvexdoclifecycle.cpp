@@ -128,6 +128,15 @@ bool CMirvexDoc::SaveModified()
     return false;
 }
 
+bool CMirvexDoc::CanCloseFrame()
+{
+    bool agreed = true;
+    const std::vector<CDocumentObserver*> observers = m_observers;
+    for (CDocumentObserver* observer : observers)
+        agreed = observer->CanClose() && agreed;
+    return agreed && SaveModified();
+}
+
 bool CMirvexDoc::OnFileClose()
 {
     if (!SaveModified()) return false;

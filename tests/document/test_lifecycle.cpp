@@ -189,6 +189,35 @@ TEST_F(Lifecycle, CloseEmptiesOnlyWhenTheUserAgrees)
     EXPECT_EQ(view.hints, (std::vector<int>{0}));
 }
 
+TEST_F(Lifecycle, EveryViewIsAskedBeforeTheWindowCloses)
+{
+    struct CAskedView : CRecordingObserver
+    {
+        explicit CAskedView(bool answer) : agrees(answer) {}
+        bool CanClose() override
+        {
+            ++asked;
+            return agrees;
+        }
+        bool agrees;
+        int asked = 0;
+    };
+    CAskedView refusing(false);
+    CAskedView agreeing(true);
+    document.AddObserver(&refusing);
+    document.AddObserver(&agreeing);
+    document.SetModifiedFlag(true);
+    EXPECT_FALSE(document.CanCloseFrame());
+    EXPECT_EQ(agreeing.asked, 1) << "asked even after another view refused";
+    EXPECT_TRUE(services->saveChangesQuestions.empty()) << "no question while a view refuses";
+    refusing.agrees = true;
+    services->saveChangesAnswer = ESaveChangesAnswer::DontSave;
+    EXPECT_TRUE(document.CanCloseFrame());
+    EXPECT_EQ(services->saveChangesQuestions.size(), 1U);
+    document.RemoveObserver(&refusing);
+    document.RemoveObserver(&agreeing);
+}
+
 TEST_F(Lifecycle, ValidateCutToolsListsCutsWithToolsTheLibraryLacks)
 {
     const auto useTool = [](const CSharedPointerWContainer& cut, const char* tool) {
