@@ -35,7 +35,7 @@
 #include "cuts/layer.h"
 #include "document/documentobserver.h"
 #include "document/documentsnapshot.h"
-#include "geometry/math/matrix3dslow.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 
 #include <cstdint>
