@@ -39,15 +39,16 @@ const std::string& ProgramFileVersion()
 std::uint64_t PackFileVersion(std::string_view text)
 {
     std::uint64_t packed = 0;
+    // Missing numbers count as 0: what was read moves up to the high end of the packed value.
+    const auto missingFrom = [&packed](int part) {
+        return part == 0 ? std::uint64_t{0} : packed << (16 * (4 - part));
+    };
     const char* at = text.data();
     const char* const end = text.data() + text.size();
     for (int part = 0; part < 4; ++part) {
         std::uint64_t number = 0;
         if (part > 0) {
-            if (at == end || *at != '.') {
-                packed <<= 16 * (4 - part);
-                return packed;
-            }
+            if (at == end || *at != '.') return missingFrom(part);
             ++at;
         }
         const auto [next, error] = std::from_chars(at, end, number);
@@ -55,8 +56,7 @@ std::uint64_t PackFileVersion(std::string_view text)
             number = kMaxVersionPart;
             at = std::find_if(next, end, [](char c) { return c < '0' || c > '9'; });
         } else if (error != std::errc()) {
-            packed <<= 16 * (4 - part);
-            return packed;
+            return missingFrom(part);
         } else {
             at = next;
         }
