@@ -83,11 +83,6 @@ std::string CCircleCut::GetName(bool decorated) const
     return MarkEmptyName(name, m_circle.GetRadius() < MIN_RADIUS || !IsCenterDefined());
 }
 
-bool CCircleCut::IsDefined() const
-{
-    return GetDefinitionState() == STATE_DEFINED;
-}
-
 void CCircleCut::Copy(const CBaseCut& source)
 {
     if (&source == this) return;
@@ -100,16 +95,6 @@ void CCircleCut::Copy(const CBaseCut& source)
 std::unique_ptr<CBaseCut> CCircleCut::Clone() const
 {
     return std::make_unique<CCircleCut>(*this);
-}
-
-void CCircleCut::RebuildOutline(CDOutline& outline) const
-{
-    if (IsDefined()) outline.AddPrimitive(m_circle.Clone());
-}
-
-bool CCircleCut::HitTest(const CDPoint2D& p) const
-{
-    return m_circle.HitTest(p);
 }
 
 void CCircleCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
@@ -185,32 +170,8 @@ bool CCircleCut::Offset(CCutArray& out, double distance, bool inward) const
     return true;
 }
 
-void CCircleCut::ConvertToLineCuts()
-{
-    ReplaceByLineCut(*this, IsDefined() ? &m_circle : nullptr);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Changes
-
-void CCircleCut::Transform(const CMatrix3DSlow& matrix)
-{
-    if (GetDefinitionState() != STATE_NO_CENTRE) m_circle.Rotate(matrix);
-    SetValid(false);
-}
-
-void CCircleCut::Mirror(int axis, const CDPoint2D& about)
-{
-    if (GetDefinitionState() != STATE_NO_CENTRE) m_circle.Mirror(axis, about);
-    SetValid(false);
-}
-
-void CCircleCut::Translate(const CDDelta2D& delta, bool forceRebuild)
-{
-    if (!IsDefined()) return;
-    m_circle.Translate(delta);
-    CBaseCut::Translate(delta, forceRebuild);
-}
 
 void CCircleCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 {
@@ -229,38 +190,27 @@ void CCircleCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
 // ---------------------------------------------------------------------------------------------
 // Interactive definition
 
-bool CCircleCut::AddDefiningPoint(const CDPoint2D& point)
+void CCircleCut::PlaceFirstPoint(const CDPoint2D& point)
 {
-    switch (GetDefinitionState()) {
-    case STATE_NO_CENTRE:
-        SetCenter(point);
-        SetRadius(0.0);
-        return true;
-    case STATE_TOO_SMALL:
-        SetRadius(m_circle.GetOrigin().GetDistance(point));
-        return true;
-    default:
-        assert(false && "a defined circle takes no further point");
-        return false;
-    }
+    SetCenter(point);
+    SetRadius(0.0);
 }
 
-bool CCircleCut::RemoveLastDefiningPoint(CDPoint2D& removed)
+void CCircleCut::PlaceSecondPoint(const CDPoint2D& point)
 {
-    const CDPoint2D centre = m_circle.GetOrigin();
-    switch (GetDefinitionState()) {
-    case STATE_TOO_SMALL:
-        removed = centre;
-        SetCenter(CDPoint2D(SENTINEL, SENTINEL));
-        return true;
-    case STATE_DEFINED:
-        removed = CDPoint2D(centre.GetX() + m_circle.GetRadius(), centre.GetY());
-        SetRadius(0.0);
-        return true;
-    default:
-        assert(false && "a circle without a centre has no point to remove");
-        return false;
-    }
+    SetRadius(GetCenter().GetDistance(point));
+}
+
+CDPoint2D CCircleCut::TakeBackSecondPoint()
+{
+    const CDPoint2D point(GetCenter().GetX() + GetRadius(), GetCenter().GetY());
+    SetRadius(0.0);
+    return point;
+}
+
+void CCircleCut::ForgetCentre()
+{
+    SetCenter(CDPoint2D(SENTINEL, SENTINEL));
 }
 
 bool CCircleCut::SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2)

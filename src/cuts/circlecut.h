@@ -23,14 +23,14 @@
 // chooses its cursors.
 #pragma once
 
-#include "cuts/primativecut.h"
+#include "cuts/shapecut.h"
 #include "geometry/circle.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CCircleCut : public CPrimativeCut
+class CCircleCut : public CShapeCut
 {
   public:
     static constexpr const char* CLASS_NAME = "CCircleCut";
@@ -57,9 +57,9 @@ class CCircleCut : public CPrimativeCut
     ~CCircleCut() override;
 
     // --- geometry -----------------------------------------------------------------------------
-    [[nodiscard]] const CDPoint2D& GetCenter() const { return m_circle.GetOrigin(); }
+    [[nodiscard]] const CDPoint2D& GetCenter() const override { return m_circle.GetOrigin(); }
     [[nodiscard]] double GetRadius() const { return m_circle.GetRadius(); }
-    [[nodiscard]] int GetDefinitionState() const;
+    [[nodiscard]] int GetDefinitionState() const override;
     // Invalidates and stores the centre; the undefined centre also sets the radius to 0.
     void SetCenter(const CDPoint2D& centre);
     // Invalidates and stores the radius (not above 0: 0). A radius without a centre, or a
@@ -73,7 +73,6 @@ class CCircleCut : public CPrimativeCut
     // With decorated, the name is marked empty while the radius is below MIN_RADIUS or the
     // centre is undefined.
     [[nodiscard]] std::string GetName(bool decorated) const override;
-    [[nodiscard]] bool IsDefined() const override;
 
     // Copies another circle's centre and radius, then the base part; another kind is a
     // programming error and only the base part is copied.
@@ -83,34 +82,22 @@ class CCircleCut : public CPrimativeCut
     // See the contract.
     void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
                             bool raw) const override;
-    // The circle's own hit test: inside the disc or on the circle.
-    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     // One copy: a circle of radius − distance (inward) or + distance (outward), or an empty one
     // (radius 0) when this circle is not defined; it carries the configuration, the offset name
     // and the current layer. An inward offset that leaves less than MIN_RADIUS appends nothing
     // and answers false.
     bool Offset(CCutArray& out, double distance, bool inward) const override;
-    // A closed line cut of the four quarter-circle splines, filled as this cut (an empty line
-    // cut when not defined), takes this cut's place in its container.
-    void ConvertToLineCuts() override;
-
-    // Unless no centre is given: Transform moves the centre through the matrix and Mirror
-    // mirrors it, the radius kept; both invalidate.
-    void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
-    // Only when defined: moves the centre, then the base step.
-    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
+    // Hit test, outline, conversion (a closed line cut of the four quarter-circle splines) and
+    // Transform, Mirror and Translate (the centre moves, the radius is kept) come from CShapeCut.
     // Only when defined: the centre and the top of the circle go through the matrix and the
     // radius becomes their distance; then the base step.
     void Rotate(const CMatrix3DSlow& matrix, double angle) override;
     void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
 
     // --- interactive definition ---------------------------------------------------------------
-    // First the centre, then a point on the circle.
-    bool AddDefiningPoint(const CDPoint2D& point) override;
-    // Undoes one click: the centre (back to no centre), or the point (centre x + radius,
-    // centre y) with the radius back to 0.
-    bool RemoveLastDefiningPoint(CDPoint2D& removed) override;
+    // Clicks (CShapeCut): first the centre, then a point on the circle; taking the second back
+    // answers (centre x + radius, centre y) and sets the radius back to 0.
+
     // The circle inscribed in the largest square centred in the box.
     bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
     void ClearDefiningPoints() override;
@@ -139,11 +126,14 @@ class CCircleCut : public CPrimativeCut
     // base part is not read. A negative radius becomes 0 with a warning.
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
-  protected:
-    // One clone of the circle when defined.
-    void RebuildOutline(CDOutline& outline) const override;
-
   private:
+    [[nodiscard]] const CDPrimative2D& GetShape() const override { return m_circle; }
+    [[nodiscard]] CDPrimative2D& EditShape() override { return m_circle; }
+    void PlaceFirstPoint(const CDPoint2D& point) override;
+    void PlaceSecondPoint(const CDPoint2D& point) override;
+    [[nodiscard]] CDPoint2D TakeBackSecondPoint() override;
+    void ForgetCentre() override;
+
     // The circle SetTwoDefiningPoints makes from the corners.
     [[nodiscard]] static CDCircle CircleInBox(const CDPoint2D& corner1, const CDPoint2D& corner2);
     [[nodiscard]] bool IsCenterDefined() const;

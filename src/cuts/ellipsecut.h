@@ -22,7 +22,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class CEllipseCut : public CFrameCut
 {
@@ -54,48 +53,21 @@ class CEllipseCut : public CFrameCut
     ~CEllipseCut() override = default;
 
     // --- geometry -----------------------------------------------------------------------------
-    [[nodiscard]] const CDPoint2D& GetCenter() const { return m_ellipse.GetOrigin(); }
-    [[nodiscard]] double GetWidth() const { return m_ellipse.GetWidth(); }
-    [[nodiscard]] double GetHeight() const { return m_ellipse.GetHeight(); }
-    [[nodiscard]] double GetRotation() const override { return m_ellipse.GetRotation(); }
+    // Centre, sizes, rotation, their setters and the definition state come from CFrameCut.
     [[nodiscard]] const CDEllipse& GetEllipse() const { return m_ellipse; }
-    // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED (see the contract).
-    [[nodiscard]] int GetDefinitionState() const override;
     // The fitting tolerance of offsets in a part's unit (0 inches, 1 millimetres).
     [[nodiscard]] static double GetFitTolerance(int units);
-
-    // Each invalidates the cut first.
-    // Stores the centre; the undefined centre also sets the sizes and the rotation to 0.
-    void SetCenter(const CDPoint2D& centre);
-    // A value that is not > 0 is stored as 0 (a negative value is a programming error); a
-    // non-zero size without a centre is a programming error (set the centre first).
-    void SetWidth(double width);
-    void SetHeight(double height);
-    // Stores the angle folded into [−π, π] (NormalizeAngle).
-    void SetRotation(double radians);
 
     // --- the cut interface --------------------------------------------------------------------
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
     // "Ellipse".
     [[nodiscard]] std::string GetDefaultName() const override;
-    [[nodiscard]] bool IsDefined() const override;
-    // With decorated, the name followed by " (Empty)" when there is no centre or a side is
-    // below MIN_SIZE.
-    [[nodiscard]] std::string GetName(bool decorated) const override;
 
     // Copies another ellipse's primitive, then the base part. Another kind is a programming
     // error and leaves the geometry unchanged.
     void Copy(const CBaseCut& source) override;
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
 
-    // One closed polygon representation; nothing when the ellipse is not defined, a side is
-    // below MIN_SIZE, or (inside, not raw) a side minus 2 (Offset + tool radius) falls below
-    // MIN_SIZE. Raw or on the line: the ellipse's outline. Inside or outside: the parallel curve
-    // at Offset + tool radius, the representation's configuration then saying on the line.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
-    // Inside or on the ellipse.
-    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     // One copy (distance >= 0) named "<name>-Offset" on the current layer:
     // - distance 0, an undefined ellipse, or an inward offset of one with a side below
     //   MIN_SIZE: an ellipse with the same geometry and a full copy of the configuration;
@@ -103,29 +75,9 @@ class CEllipseCut : public CFrameCut
     // - otherwise a closed line cut of cubic splines fitted to the parallel curve (see the
     //   contract), filled as this cut, its configuration copied with the holding tabs cleared.
     bool Offset(CCutArray& out, double distance, bool inward) const override;
-    // Replaces this cut in its container by a closed line cut of the ellipse's four Bezier
-    // quarters, filled as this cut; an undefined ellipse becomes an empty line cut. This object
-    // is deleted.
-    void ConvertToLineCuts() override;
-
-    // --- definition, previews and handles -----------------------------------------------------
-    // Two clicks: the first corner (held as the centre), then the opposite corner.
-    bool AddDefiningPoint(const CDPoint2D& point) override;
-    // Back one click; removed is the click taken back (the upper-right corner of a defined
-    // ellipse, which becomes a first corner at its lower-left corner).
-    bool RemoveLastDefiningPoint(CDPoint2D& removed) override;
-    // The axis-parallel box of the two corners; the rotation is kept.
-    bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
-    void ClearDefiningPoints() override;
-    bool DrawCreationPreview(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
-                             const CDPoint2D& cursor) const override;
-    bool DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
-                                const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
-    // Two opposite corners of the frame (indexes 0 and 1); turned unless the rotation is exactly
-    // 0.
-    void GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const override;
-    // Drags a corner with the opposite corner held.
-    void MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, const CDPoint2D& to) override;
+    // The representations (CFrameCut) follow the ellipse's outline; inside and outside, its
+    // parallel curve at Offset + tool radius. Conversion gives a closed line cut of its four
+    // Bezier quarters. Definition, previews and corner handles come from CFrameCut.
     [[nodiscard]] int GetHelpTopicId() const override { return HELP_TOPIC; }
 
     // --- persistence --------------------------------------------------------------------------
@@ -137,16 +89,7 @@ class CEllipseCut : public CFrameCut
     // own, and the base part is then not read. Negative sides become 0 with a warning.
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
-  protected:
-    // One clone of the ellipse when defined.
-    void RebuildOutline(CDOutline& outline) const override;
-
   private:
-    [[nodiscard]] bool IsCenterDefined() const;
-    // Whether handle offsets are turned: any rotation but exactly 0.
-    [[nodiscard]] bool IsTurned() const { return m_ellipse.GetRotation() != 0.0; }
-    // The undefined centre, sizes and rotation 0.
-    void ClearCentre();
     // A new ellipse cut with this one's configuration (tabs included), the offset name and the
     // current layer.
     [[nodiscard]] std::unique_ptr<CEllipseCut> NewOffsetEllipse() const;
@@ -155,6 +98,9 @@ class CEllipseCut : public CFrameCut
 
     [[nodiscard]] const CDRect& GetFrameShape() const override { return m_ellipse; }
     [[nodiscard]] CDRect& EditFrame() override { return m_ellipse; }
+    [[nodiscard]] double GetSentinel() const override { return UNDEFINED_CENTRE; }
+    [[nodiscard]] double GetDefiningSize() const override { return MIN_SIZE; }
+    [[nodiscard]] double GetMinimumSize() const override { return MIN_SIZE; }
 
     CDEllipse m_ellipse;
 };

@@ -1,31 +1,166 @@
 #include "cuts/framecut.h"
 
+#include "core/utilities.h"
 #include "cuts/framecutsupport.h"
 #include "cuts/shapecutsupport.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
+#include "geometry/point2darray.h"
 #include "geometry/rect.h"
 
-void CFrameCut::Transform(const CMatrix3DSlow& matrix)
+#include <cassert>
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+const CDPoint2D& CFrameCut::GetCenter() const
 {
-    if (GetDefinitionState() == STATE_NO_CENTRE) return;
-    EditFrame().Rotate(matrix);
-    SetValid(false);
+    return GetFrameShape().GetOrigin();
 }
 
-void CFrameCut::Mirror(int axis, const CDPoint2D& about)
+double CFrameCut::GetWidth() const
 {
-    if (GetDefinitionState() == STATE_NO_CENTRE) return;
-    EditFrame().Mirror(axis, about);
-    SetValid(false);
+    return GetFrameShape().GetWidth();
 }
 
-void CFrameCut::Translate(const CDDelta2D& delta, bool forceRebuild)
+double CFrameCut::GetHeight() const
 {
-    if (!IsDefined()) return;
-    EditFrame().Translate(delta);
-    CBaseCut::Translate(delta, forceRebuild);
+    return GetFrameShape().GetHeight();
 }
+
+double CFrameCut::GetRotation() const
+{
+    return GetFrameShape().GetRotation();
+}
+
+bool CFrameCut::IsCenterDefined() const
+{
+    return !IsSentinel(GetCenter(), GetSentinel());
+}
+
+int CFrameCut::GetDefinitionState() const
+{
+    if (!IsCenterDefined()) return STATE_NO_CENTRE;
+    const double size = GetDefiningSize();
+    return GetHeight() > size || GetWidth() > size ? STATE_DEFINED : STATE_TOO_SMALL;
+}
+
+void CFrameCut::SetCenter(const CDPoint2D& centre)
+{
+    SetValid(false);
+    CDRect& frame = EditFrame();
+    frame.SetOrigin(centre);
+    if (!IsCenterDefined()) {
+        frame.SetWidth(0.0);
+        frame.SetHeight(0.0);
+        frame.SetRotation(0.0);
+    }
+}
+
+void CFrameCut::SetWidth(double width)
+{
+    assert((width == 0.0 || IsCenterDefined()) && "set the centre before the size");
+    assert(!(width < 0.0) && "a negative width");
+    SetValid(false);
+    EditFrame().SetWidth(width > 0.0 ? width : 0.0);
+}
+
+void CFrameCut::SetHeight(double height)
+{
+    assert((height == 0.0 || IsCenterDefined()) && "set the centre before the size");
+    assert(!(height < 0.0) && "a negative height");
+    SetValid(false);
+    EditFrame().SetHeight(height > 0.0 ? height : 0.0);
+}
+
+void CFrameCut::SetRotation(double radians)
+{
+    SetValid(false);
+    EditFrame().SetRotation(NormalizeAngle(radians));
+}
+
+void CFrameCut::SetDefaults()
+{
+    ClearCentre();
+    SetName(GetDefaultName());
+    SetFilled(false);
+}
+
+void CFrameCut::ClearCentre()
+{
+    CDRect& frame = EditFrame();
+    frame.SetOrigin(GetSentinel(), GetSentinel());
+    frame.SetWidth(0.0);
+    frame.SetHeight(0.0);
+    frame.SetRotation(0.0);
+}
+
+const CDPrimative2D& CFrameCut::GetShape() const
+{
+    return GetFrameShape();
+}
+
+CDPrimative2D& CFrameCut::EditShape()
+{
+    return EditFrame();
+}
+
+bool CFrameCut::IsTurned() const
+{
+    return GetRotation() != 0.0;
+}
+
+std::unique_ptr<CDRect> CFrameCut::FrameInBox(const CDPoint2D& corner1,
+                                              const CDPoint2D& corner2) const
+{
+    std::unique_ptr<CDRect> frame(static_cast<CDRect*>(GetFrameShape().Clone().release()));
+    FRAME_CUT::SetFromCorners(*frame, corner1, corner2);
+    return frame;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cut interface
+
+std::string CFrameCut::GetName(bool decorated) const
+{
+    const std::string name = CBaseCut::GetName(false);
+    if (!decorated) return name;
+    const double size = GetMinimumSize();
+    return MarkEmptyName(name, GetHeight() < size || GetWidth() < size || !IsCenterDefined());
+}
+
+void CFrameCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
+                                   bool forceFilled, bool raw) const
+{
+    const double size = GetMinimumSize();
+    if (!IsDefined() || GetHeight() < size || GetWidth() < size) return;
+
+    const CCutToolPathConfig& config = GetToolPathConfig();
+    const int location = config.GetLocationType();
+    const double toolRadius = config.GetToolCutWidth() / 2.0;
+    const double offset = config.GetOffset();
+    const bool inside = location == CCutToolPathConfig::LOCATION_INSIDE;
+    if (!raw && inside) {
+        // The tool must fit inside: its centre runs Offset + radius inside the outline.
+        const double inset = 2.0 * (offset + toolRadius);
+        if (GetWidth() - inset < size || GetHeight() - inset < size) return;
+    }
+
+    CDPoint2DArray points;
+    const int units = config.GetPartUnits();
+    if (raw || location == CCutToolPathConfig::LOCATION_ON_LINE) {
+        GetFrameShape().GetPolygon(points, approximation, units, false);
+        AppendShapePolygon(out, *this, config, points, forceFilled);
+    } else {
+        GetFrameShape().GetOffsetPolygon(points, approximation, units, inside, offset, toolRadius,
+                                         false);
+        AppendShapePolygon(out, *this, OnTheLineConfig(config), points, forceFilled);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement
 
 void CFrameCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 {
@@ -48,13 +183,84 @@ void CFrameCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
     CBaseCut::Scale(matrix, factors);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Definition
+
+void CFrameCut::PlaceFirstPoint(const CDPoint2D& point)
+{
+    SetCenter(point);
+    SetHeight(0.0);
+    SetWidth(0.0);
+}
+
+void CFrameCut::PlaceSecondPoint(const CDPoint2D& point)
+{
+    const CDPoint2D firstCorner = GetCenter();
+    SetHeight(std::fabs(firstCorner.GetY() - point.GetY()));
+    SetWidth(std::fabs(firstCorner.GetX() - point.GetX()));
+    SetCenter((firstCorner + point) * 0.5);
+}
+
+CDPoint2D CFrameCut::TakeBackSecondPoint()
+{
+    const CDPoint2D centre = GetCenter();
+    const CDPoint2D half(GetWidth() / 2.0, GetHeight() / 2.0);
+    SetCenter(centre - half);
+    SetHeight(0.0);
+    SetWidth(0.0);
+    SetRotation(0.0);
+    return centre + half;
+}
+
+void CFrameCut::ForgetCentre()
+{
+    SetValid(false);
+    ClearCentre();
+}
+
+bool CFrameCut::SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2)
+{
+    SetValid(false);
+    FRAME_CUT::SetFromCorners(EditFrame(), corner1, corner2);
+    return IsDefined();
+}
+
+void CFrameCut::ClearDefiningPoints()
+{
+    SetValid(false);
+    ClearCentre();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Previews and handles
+
+bool CFrameCut::DrawCreationPreview(CCanvas* canvas, const CCanvasPen& pen,
+                                    const CMatrix3DSlow& view, const CDPoint2D& cursor) const
+{
+    switch (GetDefinitionState()) {
+    case STATE_NO_CENTRE:
+        return true;
+    case STATE_TOO_SMALL:
+        return FrameInBox(GetCenter(), cursor)->Draw(canvas, pen, view);
+    default:
+        return GetFrameShape().Draw(canvas, pen, view);
+    }
+}
+
+bool CFrameCut::DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen,
+                                       const CMatrix3DSlow& view, const CDPoint2D& corner1,
+                                       const CDPoint2D& corner2) const
+{
+    return FrameInBox(corner1, corner2)->Draw(canvas, pen, view);
+}
+
 CDAxisAlignedRect CFrameCut::GetCreationPreviewRect(const CDPoint2D& cursor) const
 {
     switch (GetDefinitionState()) {
     case STATE_NO_CENTRE:
         return CDAxisAlignedRect(cursor, 0.0, 0.0);
     case STATE_TOO_SMALL:
-        return CDAxisAlignedRect(GetFrameShape().GetOrigin(), cursor);
+        return CDAxisAlignedRect(GetCenter(), cursor);
     default:
         return GetFrameShape().GetAxisAlignedRect();
     }
@@ -63,13 +269,33 @@ CDAxisAlignedRect CFrameCut::GetCreationPreviewRect(const CDPoint2D& cursor) con
 CDAxisAlignedRect CFrameCut::GetCreationPreviewBoxRect(const CDPoint2D& corner1,
                                                        const CDPoint2D& corner2) const
 {
-    CDRect preview(GetFrameShape());
-    FRAME_CUT::SetFromCorners(preview, corner1, corner2);
-    return preview.GetAxisAlignedRect();
+    return FrameInBox(corner1, corner2)->GetAxisAlignedRect();
 }
 
-void CFrameCut::LimitReadFrameSizes(CResultWMessages& result)
+void CFrameCut::GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const
 {
+    assert(IsCenterDefined() && "handles of a cut without a centre");
+    if (!IsCenterDefined()) {
+        out.clear();
+        return;
+    }
+    FRAME_CUT::GetCornerHandles(GetFrameShape(), IsTurned(), out);
+}
+
+void CFrameCut::MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, const CDPoint2D& to)
+{
+    assert(GetDefinitionState() != STATE_NO_CENTRE && "handles of a cut without a centre");
+    if (GetDefinitionState() == STATE_NO_CENTRE) return;
+    SetValid(false);
+    FRAME_CUT::MoveCorner(EditFrame(), handle.GetIndex(), to, IsTurned());
+}
+
+void CFrameCut::CheckReadFrame(CResultWMessages& result)
+{
+    if (!IsCenterDefined()) {
+        ClearCentre();
+        return;
+    }
     CDRect& frame = EditFrame();
     double width = frame.GetWidth();
     double height = frame.GetHeight();

@@ -1,9 +1,5 @@
 #include "cuts/framecutsupport.h"
 
-#include "cuts/basecut.h"
-#include "cuts/cutcontainer.h"
-#include "cuts/linecut.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -63,40 +59,6 @@ void MoveCorner(CDRect& frame, int index, const CDPoint2D& to, bool turned)
     frame.SetWidth(std::fabs(held.GetX() - d.GetX()));
     frame.SetHeight(std::fabs(d.GetY() - held.GetY()));
     frame.SetOrigin(frame.GetOrigin() + middle);
-}
-
-std::shared_ptr<CCutPolygonRep> NewClosedPolygonRep(const CBaseCut& cut, bool forceFilled)
-{
-    auto representation =
-        std::make_shared<CCutPolygonRep>(cut.GetToolPathConfig(), cut.GetName(false));
-    representation->Polygons.resize(1);
-    representation->Polygons.front().SetClosedFilled(true, forceFilled || cut.IsFilled());
-    return representation;
-}
-
-std::unique_ptr<CLineCut>
-NewClosedLineCut(const CBaseCut& cut, const std::vector<CDCubicSpline>& splines, bool keepSharp)
-{
-    auto line = std::make_unique<CLineCut>();
-    line->CopyAttributesFrom(cut);
-    for (const CDCubicSpline& spline : splines)
-        line->AddSegment(spline, false, keepSharp);
-    // A shape without extent gives only degenerate splines, which the line cut refuses; an empty
-    // line cut cannot be closed.
-    if (line->GetSegmentCount() > 0) {
-        line->SetClosed(true);
-        line->SetFilled(cut.IsFilled());
-    }
-    return line;
-}
-
-void ReplaceCut(CBaseCut& cut, std::unique_ptr<CBaseCut> replacement)
-{
-    const CSharedPointerWContainer container = cut.GetContainer();
-    assert(!container.IsNull() && "a cut is converted inside its own container");
-    if (container.IsNull()) return;
-    replacement->SetParent(cut.GetParent());
-    container->SetCut(std::move(replacement));
 }
 
 }  // namespace FRAME_CUT

@@ -25,7 +25,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class COvalCut : public CFrameCut
 {
@@ -55,45 +54,22 @@ class COvalCut : public CFrameCut
     ~COvalCut() override = default;
 
     // --- geometry -----------------------------------------------------------------------------
-    [[nodiscard]] const CDPoint2D& GetCenter() const { return m_oval.GetOrigin(); }
-    [[nodiscard]] double GetWidth() const { return m_oval.GetWidth(); }
-    [[nodiscard]] double GetHeight() const { return m_oval.GetHeight(); }
-    [[nodiscard]] double GetRotation() const override { return m_oval.GetRotation(); }
+    // Sizes, rotation, their setters and the definition state come from CFrameCut.
     [[nodiscard]] const CDOval& GetOval() const { return m_oval; }
-    [[nodiscard]] bool IsCenterDefined() const { return m_centreDefined; }
-    // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED (see the contract).
-    [[nodiscard]] int GetDefinitionState() const override;
-
-    // Each invalidates the cut first.
-    // Stores the centre, which is then defined.
-    void SetCenter(const CDPoint2D& centre);
-    // A value that is not > 0 is stored as 0 (a negative value is a programming error); a
-    // non-zero size without a centre is a programming error (set the centre first).
-    void SetWidth(double width);
-    void SetHeight(double height);
-    // Stores the angle folded into [−π, π] (NormalizeAngle).
-    void SetRotation(double radians);
+    [[nodiscard]] bool IsCenterDefined() const override { return m_centreDefined; }
+    // Invalidates the cut and stores the centre, which is then defined.
+    void SetCenter(const CDPoint2D& centre) override;
 
     // --- the cut interface --------------------------------------------------------------------
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
     // "Oval".
     [[nodiscard]] std::string GetDefaultName() const override;
-    [[nodiscard]] bool IsDefined() const override;
-    // With decorated, the name followed by " (Empty)" when there is no centre or a side is
-    // below MIN_SIZE.
-    [[nodiscard]] std::string GetName(bool decorated) const override;
 
     // Copies another oval's primitive and centre state, then the base part. Another kind is a
     // programming error and leaves the geometry unchanged.
     void Copy(const CBaseCut& source) override;
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
 
-    // One closed polygon representation; nothing when the oval is not defined, a side is below
-    // MIN_SIZE, or (inside, not raw) the tool does not fit: a side minus 2 (Offset + tool
-    // radius) below MIN_SIZE. Raw or on the line: the oval's own outline. Inside or outside: the
-    // oval's exact offset outline, the representation's configuration then saying on the line.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
     // Inside or on the oval (a centre must have been given).
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     // One copy (distance >= 0) named "<name>-Offset" on the current layer with a full copy of
@@ -102,30 +78,14 @@ class COvalCut : public CFrameCut
     // MIN_SIZE, gives an unchanged copy. An inward offset that leaves a side below MIN_SIZE
     // appends nothing and answers false.
     bool Offset(CCutArray& out, double distance, bool inward) const override;
-    // Replaces this cut in its container by a closed line cut of the oval's six splines (two
-    // straight sides, four quarter circles), filled as this cut; an undefined oval becomes an
-    // empty line cut. This object is deleted.
-    void ConvertToLineCuts() override;
-
-    // --- definition, previews and handles -----------------------------------------------------
-    // Two clicks: the first corner (held as the centre), then the opposite corner.
-    bool AddDefiningPoint(const CDPoint2D& point) override;
-    // Back one click; removed is the click taken back (the upper-right corner of a defined
-    // oval, which becomes a first corner at its lower-left corner).
-    bool RemoveLastDefiningPoint(CDPoint2D& removed) override;
-    // The axis-parallel box of the two corners; the rotation is kept.
-    bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
-    void ClearDefiningPoints() override;
-    bool DrawCreationPreview(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
-                             const CDPoint2D& cursor) const override;
-    bool DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
-                                const CDPoint2D& corner1, const CDPoint2D& corner2) const override;
-    // Two opposite corners of the frame (indexes 0 and 1); turned unless the rotation is exactly
-    // 0.
-    void GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const override;
-    // Drags a corner with the opposite corner held.
-    void MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, const CDPoint2D& to) override;
+    // The representations (CFrameCut) follow the oval's outline, inside and outside its exact
+    // offset outline. Conversion gives a closed line cut of its six splines (two straight sides,
+    // four quarter circles). Definition, previews and corner handles come from CFrameCut.
     [[nodiscard]] int GetHelpTopicId() const override { return HELP_TOPIC; }
+
+    // --- definition ---------------------------------------------------------------------------
+    // The frame of the two corners (CFrameCut), which gives the oval a centre.
+    bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
 
     // --- persistence --------------------------------------------------------------------------
     // "NewCut" (Class "COvalCut", only for an object of exactly this class) holding
@@ -137,18 +97,15 @@ class COvalCut : public CFrameCut
     // sides become 0 with a warning.
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
-  protected:
-    // One clone of the oval when defined.
-    void RebuildOutline(CDOutline& outline) const override;
-
   private:
     // Forgets the centre: the primitive takes the file marker, sizes and rotation 0.
-    void ClearCentre();
-    // Whether handle offsets are turned: any rotation but exactly 0.
-    [[nodiscard]] bool IsTurned() const { return m_oval.GetRotation() != 0.0; }
+    void ClearCentre() override;
 
     [[nodiscard]] const CDRect& GetFrameShape() const override { return m_oval; }
     [[nodiscard]] CDRect& EditFrame() override { return m_oval; }
+    [[nodiscard]] double GetSentinel() const override { return UNDEFINED_CENTRE; }
+    [[nodiscard]] double GetDefiningSize() const override { return DEFINED_SIZE; }
+    [[nodiscard]] double GetMinimumSize() const override { return MIN_SIZE; }
 
     CDOval m_oval;
     bool m_centreDefined = false;

@@ -42,9 +42,7 @@ namespace {
 
 CParallelLineCut::CParallelLineCut()
 {
-    ClearCentre();
-    SetName(GetDefaultName());
-    SetFilled(false);
+    SetDefaults();
 }
 
 CParallelLineCut::CParallelLineCut(const CParallelLineCut& other) : CParallelLineCut()
@@ -52,67 +50,18 @@ CParallelLineCut::CParallelLineCut(const CParallelLineCut& other) : CParallelLin
     Copy(other);
 }
 
-void CParallelLineCut::ClearCentre()
-{
-    m_frame.SetOrigin(UNDEFINED_CENTRE, UNDEFINED_CENTRE);
-    m_frame.SetWidth(0.0);
-    m_frame.SetHeight(0.0);
-    m_frame.SetRotation(0.0);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Frame and settings
-
-bool CParallelLineCut::IsCenterDefined() const
-{
-    return !IsSentinel(m_frame.GetOrigin(), UNDEFINED_CENTRE);
-}
 
 bool CParallelLineCut::IsTurned() const
 {
     return std::fabs(m_frame.GetRotation()) > ROTATION_THRESHOLD;
 }
 
-int CParallelLineCut::GetDefinitionState() const
-{
-    if (!IsCenterDefined()) return STATE_NO_CENTRE;
-    if (GetHeight() > MIN_SIZE || GetWidth() > MIN_SIZE) return STATE_DEFINED;
-    return STATE_TOO_SMALL;
-}
-
 std::string CParallelLineCut::GetEndTypeName(END_TYPES type)
 {
     if (!IsEndType(type)) return {};
     return GetResourceString(END_TYPE_TEXTS[static_cast<std::size_t>(type)]);
-}
-
-void CParallelLineCut::SetCenter(const CDPoint2D& centre)
-{
-    SetValid(false);
-    m_frame.SetOrigin(centre);
-    if (!IsCenterDefined()) ClearCentre();
-}
-
-void CParallelLineCut::SetWidth(double width)
-{
-    assert((width == 0.0 || IsCenterDefined()) && "set the centre before the size");
-    SetValid(false);
-    assert(!(width < 0.0) && "a negative width");
-    m_frame.SetWidth(width > 0.0 ? width : 0.0);
-}
-
-void CParallelLineCut::SetHeight(double height)
-{
-    assert((height == 0.0 || IsCenterDefined()) && "set the centre before the size");
-    SetValid(false);
-    assert(!(height < 0.0) && "a negative height");
-    m_frame.SetHeight(height > 0.0 ? height : 0.0);
-}
-
-void CParallelLineCut::SetRotation(double radians)
-{
-    SetValid(false);
-    m_frame.SetRotation(NormalizeAngle(radians));
 }
 
 void CParallelLineCut::SetNumberLines(int count)
@@ -284,19 +233,6 @@ std::string CParallelLineCut::GetDefaultName() const
     return GetResourceString(DEFAULT_NAME_TEXT);
 }
 
-bool CParallelLineCut::IsDefined() const
-{
-    return GetDefinitionState() == STATE_DEFINED;
-}
-
-std::string CParallelLineCut::GetName(bool decorated) const
-{
-    const std::string name = CBaseCut::GetName(false);
-    if (decorated && (GetHeight() < MIN_SIZE || GetWidth() < MIN_SIZE || !IsCenterDefined()))
-        return MarkEmptyName(name, true);
-    return name;
-}
-
 void CParallelLineCut::Copy(const CBaseCut& source)
 {
     const auto* lines = dynamic_cast<const CParallelLineCut*>(&source);
@@ -396,15 +332,9 @@ void CParallelLineCut::ConvertToLineCuts()
     std::vector<CDLine2D> lines;
     BuildLines(lines, m_frame);
 
-    if (lines.size() < 2) {
+    if (lines.empty()) {
         // Undefined or too small: an empty line cut takes the place.
-        auto line = std::make_unique<CLineCut>();
-        line->CopyAttributesFrom(*this);
-        if (!lines.empty()) {
-            line->AddSegment(lines.front(), false, false);
-            line->SetFilled(false);
-        }
-        FRAME_CUT::ReplaceCut(*this, std::move(line));
+        ReplaceByLineCut(*this, nullptr);
         return;
     }
 
@@ -434,60 +364,6 @@ void CParallelLineCut::ConvertToLineCuts()
 // ---------------------------------------------------------------------------------------------
 // Definition, previews and handles
 
-bool CParallelLineCut::AddDefiningPoint(const CDPoint2D& point)
-{
-    switch (GetDefinitionState()) {
-    case STATE_NO_CENTRE:
-        SetCenter(point);
-        SetHeight(0.0);
-        SetWidth(0.0);
-        return true;
-    case STATE_TOO_SMALL: {
-        const CDPoint2D oldCenter = GetCenter();
-        SetHeight(std::fabs(oldCenter.GetY() - point.GetY()));
-        SetWidth(std::fabs(oldCenter.GetX() - point.GetX()));
-        SetCenter((oldCenter + point) * 0.5);
-        return true;
-    }
-    default:
-        assert(false && "the frame is complete");
-        return false;
-    }
-}
-
-bool CParallelLineCut::RemoveLastDefiningPoint(CDPoint2D& removed)
-{
-    const int state = GetDefinitionState();
-    assert(state != STATE_NO_CENTRE && "no point to remove");
-    if (state == STATE_NO_CENTRE) return false;
-    const CDPoint2D centre = GetCenter();
-    if (state == STATE_TOO_SMALL) {
-        removed = centre;
-        SetCenter(CDPoint2D(UNDEFINED_CENTRE, UNDEFINED_CENTRE));
-    } else {
-        const CDPoint2D half(GetWidth() / 2.0, GetHeight() / 2.0);
-        removed = centre + half;
-        SetCenter(centre - half);
-    }
-    SetHeight(0.0);
-    SetWidth(0.0);
-    SetRotation(0.0);
-    return true;
-}
-
-bool CParallelLineCut::SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2)
-{
-    SetValid(false);
-    FRAME_CUT::SetFromCorners(m_frame, corner1, corner2);
-    return IsDefined();
-}
-
-void CParallelLineCut::ClearDefiningPoints()
-{
-    SetValid(false);
-    ClearCentre();
-}
-
 bool CParallelLineCut::DrawLines(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
                                  const CDRect& frame) const
 {
@@ -506,7 +382,7 @@ bool CParallelLineCut::DrawCreationPreview(CCanvas* canvas, const CCanvasPen& pe
     case STATE_NO_CENTRE:
         return true;
     case STATE_TOO_SMALL:
-        return DrawLines(canvas, pen, view, FRAME_CUT::RubberBand(m_frame, cursor));
+        return DrawLines(canvas, pen, view, *FrameInBox(GetCenter(), cursor));
     default:
         return DrawLines(canvas, pen, view, m_frame);
     }
@@ -516,20 +392,14 @@ bool CParallelLineCut::DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen&
                                               const CMatrix3DSlow& view, const CDPoint2D& corner1,
                                               const CDPoint2D& corner2) const
 {
-    CDRect preview(m_frame);
-    FRAME_CUT::SetFromCorners(preview, corner1, corner2);
-    return DrawLines(canvas, pen, view, preview);
+    return DrawLines(canvas, pen, view, *FrameInBox(corner1, corner2));
 }
 
 void CParallelLineCut::GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& out) const
 {
-    assert(IsCenterDefined() && "handles of a cut without a centre");
-    if (!IsCenterDefined()) {
-        out.clear();
-        return;
-    }
+    CFrameCut::GetControlPoints(out);
+    if (!IsCenterDefined()) return;
     const bool turned = IsTurned();
-    FRAME_CUT::GetCornerHandles(m_frame, turned, out);
 
     const auto addEndHandle = [&](int index, double sign, int adjustment) {
         const double share = (MAX_ADJUSTMENT - adjustment) / 100.0;
@@ -549,33 +419,29 @@ void CParallelLineCut::GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint
 void CParallelLineCut::MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle,
                                         const CDPoint2D& to)
 {
+    const int index = handle.GetIndex();
+    if (index != HANDLE_LEFT_END && index != HANDLE_RIGHT_END) {
+        CFrameCut::MoveControlPoint(handle, to);
+        return;
+    }
     assert(GetDefinitionState() != STATE_NO_CENTRE && "handles of a cut without a centre");
     if (GetDefinitionState() == STATE_NO_CENTRE) return;
     SetValid(false);
-    const int index = handle.GetIndex();
-    assert(index >= 0 && index <= HANDLE_RIGHT_END && "not a handle of parallel lines");
-    const bool turned = IsTurned();
     CDPoint2D d = to - GetCenter();
-    if (turned) d = FRAME_CUT::Turn(d, -GetRotation());
+    if (IsTurned()) d = FRAME_CUT::Turn(d, -GetRotation());
 
     // An end handle's distance from its frame edge, in hundredths of the half length.
     const double length = m_vertical ? GetHeight() : GetWidth();
     const double along = m_vertical ? d.GetY() : d.GetX();
     const double half = length / 2.0;
-    switch (index) {
-    case HANDLE_LEFT_END:
+    if (index == HANDLE_LEFT_END) {
         assert(m_leftEndType != END_FLAT && "no left end handle on a flat side");
         SetLeftAdjustment(length > MIN_SIZE ? TruncatedAdjustment((along + half) * 100.0 / half)
                                             : 0);
-        break;
-    case HANDLE_RIGHT_END:
+    } else {
         assert(m_rightEndType != END_FLAT && "no right end handle on a flat side");
         SetRightAdjustment(length > MIN_SIZE ? TruncatedAdjustment((half - along) * 100.0 / half)
                                              : 0);
-        break;
-    default:
-        FRAME_CUT::MoveCorner(m_frame, index, to, turned);
-        break;
     }
 }
 
@@ -660,11 +526,7 @@ CResultWMessages CParallelLineCut::ReadXML(CXmlMarkup& markup)
         reader.ReadObject(FRAME_TAG, [this](CXmlMarkup& xml) { return m_frame.LoadXML(xml); });
         markup.ResetChildPosition();
     }
-    if (!IsCenterDefined()) {
-        ClearCentre();
-    } else {
-        LimitReadFrameSizes(result);
-    }
+    CheckReadFrame(result);
 
     if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);
     reader.LeaveClassElement();

@@ -88,13 +88,8 @@ class CParallelLineCut : public CFrameCut
     ~CParallelLineCut() override = default;
 
     // --- frame --------------------------------------------------------------------------------
-    [[nodiscard]] const CDPoint2D& GetCenter() const { return m_frame.GetOrigin(); }
-    [[nodiscard]] double GetWidth() const { return m_frame.GetWidth(); }
-    [[nodiscard]] double GetHeight() const { return m_frame.GetHeight(); }
-    [[nodiscard]] double GetRotation() const override { return m_frame.GetRotation(); }
+    // Centre, sizes, rotation, their setters and the definition state come from CFrameCut.
     [[nodiscard]] const CDRect& GetFrame() const { return m_frame; }
-    // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED (see the contract).
-    [[nodiscard]] int GetDefinitionState() const override;
 
     // --- settings -----------------------------------------------------------------------------
     // The name the user sees for an end type ("Flat", "Curve", "Arrow"); empty for a value
@@ -111,14 +106,6 @@ class CParallelLineCut : public CFrameCut
     [[nodiscard]] bool GetRightInvert() const { return m_rightInvert; }
 
     // Every setter invalidates the cut first.
-    // Stores the centre; the undefined centre also sets the sizes and the rotation to 0.
-    void SetCenter(const CDPoint2D& centre);
-    // A value that is not > 0 is stored as 0 (a negative value is a programming error); a
-    // non-zero size without a centre is a programming error (set the centre first).
-    void SetWidth(double width);
-    void SetHeight(double height);
-    // Stores the angle folded into [−π, π] (NormalizeAngle).
-    void SetRotation(double radians);
     // Fewer than MIN_NUMBER_LINES is a programming error and stores MIN_NUMBER_LINES; more than
     // MAX_NUMBER_LINES stores MAX_NUMBER_LINES.
     void SetNumberLines(int count);
@@ -147,12 +134,8 @@ class CParallelLineCut : public CFrameCut
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
     // "Parallel Lines".
     [[nodiscard]] std::string GetDefaultName() const override;
-    [[nodiscard]] bool IsDefined() const override;
     // Lines are never pocketed.
     [[nodiscard]] bool CanBeFilled() const override { return false; }
-    // With decorated, the name followed by " (Empty)" when there is no centre or a side is
-    // below MIN_SIZE.
-    [[nodiscard]] std::string GetName(bool decorated) const override;
 
     // Copies another parallel-lines cut's frame and settings, then the base part. Another kind
     // is a programming error and leaves the geometry unchanged.
@@ -181,14 +164,8 @@ class CParallelLineCut : public CFrameCut
     // and a scale spreads the same lines over the new frame.
 
     // --- definition, previews and handles -----------------------------------------------------
-    // Two clicks: the first corner (held as the centre), then the opposite corner.
-    bool AddDefiningPoint(const CDPoint2D& point) override;
-    // Back one click; removed is the click taken back.
-    bool RemoveLastDefiningPoint(CDPoint2D& removed) override;
-    // The axis-parallel frame of the two corners; the rotation and the settings are kept.
-    bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
-    void ClearDefiningPoints() override;
-    // The lines of the frame (state 2) or of the rubber-band frame (state 1), one line each.
+    // The definition (CFrameCut) keeps the settings. The previews draw the lines of the frame
+    // (state 2) or of the rubber-band frame (state 1), one line each.
     bool DrawCreationPreview(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
                              const CDPoint2D& cursor) const override;
     bool DrawCreationPreviewBox(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
@@ -220,11 +197,8 @@ class CParallelLineCut : public CFrameCut
     void RebuildOutline(CDOutline& outline) const override;
 
   private:
-    [[nodiscard]] bool IsCenterDefined() const;
     // Whether lines, handles and sideways moves are turned by the rotation.
-    [[nodiscard]] bool IsTurned() const;
-    // The undefined centre, sizes and rotation 0.
-    void ClearCentre();
+    [[nodiscard]] bool IsTurned() const override;
     // Takes other's frame and settings.
     void CopyShape(const CParallelLineCut& other);
     // The inset of line k's end on one side (end type, adjustment, invert) for half length
@@ -242,6 +216,9 @@ class CParallelLineCut : public CFrameCut
 
     [[nodiscard]] const CDRect& GetFrameShape() const override { return m_frame; }
     [[nodiscard]] CDRect& EditFrame() override { return m_frame; }
+    [[nodiscard]] double GetSentinel() const override { return UNDEFINED_CENTRE; }
+    [[nodiscard]] double GetDefiningSize() const override { return MIN_SIZE; }
+    [[nodiscard]] double GetMinimumSize() const override { return MIN_SIZE; }
 
     CDRect m_frame;
     int m_numberLines = DEFAULT_NUMBER_LINES;

@@ -117,11 +117,6 @@ std::string CRegularPolygonCut::GetName(bool decorated) const
     return MarkEmptyName(name, m_polygon.GetRadius() < MIN_RADIUS || !IsCenterDefined());
 }
 
-bool CRegularPolygonCut::IsDefined() const
-{
-    return GetDefinitionState() == STATE_DEFINED;
-}
-
 void CRegularPolygonCut::Copy(const CBaseCut& source)
 {
     if (&source == this) return;
@@ -134,16 +129,6 @@ void CRegularPolygonCut::Copy(const CBaseCut& source)
 std::unique_ptr<CBaseCut> CRegularPolygonCut::Clone() const
 {
     return std::make_unique<CRegularPolygonCut>(*this);
-}
-
-void CRegularPolygonCut::RebuildOutline(CDOutline& outline) const
-{
-    if (IsDefined()) outline.AddPrimitive(m_polygon.Clone());
-}
-
-bool CRegularPolygonCut::HitTest(const CDPoint2D& p) const
-{
-    return m_polygon.HitTest(p);
 }
 
 void CRegularPolygonCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
@@ -200,32 +185,8 @@ bool CRegularPolygonCut::Offset(CCutArray& out, double distance, bool inward) co
     return true;
 }
 
-void CRegularPolygonCut::ConvertToLineCuts()
-{
-    ReplaceByLineCut(*this, IsDefined() ? &m_polygon : nullptr);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Changes
-
-void CRegularPolygonCut::Transform(const CMatrix3DSlow& matrix)
-{
-    if (GetDefinitionState() != STATE_NO_CENTRE) m_polygon.Rotate(matrix);
-    SetValid(false);
-}
-
-void CRegularPolygonCut::Mirror(int axis, const CDPoint2D& about)
-{
-    if (GetDefinitionState() != STATE_NO_CENTRE) m_polygon.Mirror(axis, about);
-    SetValid(false);
-}
-
-void CRegularPolygonCut::Translate(const CDDelta2D& delta, bool forceRebuild)
-{
-    if (!IsDefined()) return;
-    m_polygon.Translate(delta);
-    CBaseCut::Translate(delta, forceRebuild);
-}
 
 void CRegularPolygonCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 {
@@ -245,38 +206,27 @@ void CRegularPolygonCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& fac
 // ---------------------------------------------------------------------------------------------
 // Interactive definition
 
-bool CRegularPolygonCut::AddDefiningPoint(const CDPoint2D& point)
+void CRegularPolygonCut::PlaceFirstPoint(const CDPoint2D& point)
 {
-    switch (GetDefinitionState()) {
-    case STATE_NO_CENTRE:
-        SetCenter(point);
-        SetRadius(0.0);
-        return true;
-    case STATE_TOO_SMALL:
-        SetRadius(GetCenter().GetDistance(point));
-        return true;
-    default:
-        assert(false && "a defined polygon takes no further point");
-        return false;
-    }
+    SetCenter(point);
+    SetRadius(0.0);
 }
 
-bool CRegularPolygonCut::RemoveLastDefiningPoint(CDPoint2D& removed)
+void CRegularPolygonCut::PlaceSecondPoint(const CDPoint2D& point)
 {
-    const CDPoint2D centre = GetCenter();
-    switch (GetDefinitionState()) {
-    case STATE_TOO_SMALL:
-        removed = centre;
-        SetCenter(CDPoint2D(SENTINEL, SENTINEL));
-        return true;
-    case STATE_DEFINED:
-        removed = CDPoint2D(centre.GetX() + GetRadius(), centre.GetY());
-        SetRadius(0.0);
-        return true;
-    default:
-        assert(false && "a polygon without a centre has no point to remove");
-        return false;
-    }
+    SetRadius(GetCenter().GetDistance(point));
+}
+
+CDPoint2D CRegularPolygonCut::TakeBackSecondPoint()
+{
+    const CDPoint2D point(GetCenter().GetX() + GetRadius(), GetCenter().GetY());
+    SetRadius(0.0);
+    return point;
+}
+
+void CRegularPolygonCut::ForgetCentre()
+{
+    SetCenter(CDPoint2D(SENTINEL, SENTINEL));
 }
 
 bool CRegularPolygonCut::SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2)

@@ -21,14 +21,14 @@
 // gives a new polygon its side preset and chooses the cursors.
 #pragma once
 
-#include "cuts/primativecut.h"
+#include "cuts/shapecut.h"
 #include "geometry/regularpolygon.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CRegularPolygonCut : public CPrimativeCut, public CRotatableCut
+class CRegularPolygonCut : public CShapeCut, public CRotatableCut
 {
   public:
     static constexpr const char* CLASS_NAME = "CRegularPolygonCut";
@@ -54,12 +54,12 @@ class CRegularPolygonCut : public CPrimativeCut, public CRotatableCut
     ~CRegularPolygonCut() override;
 
     // --- geometry -----------------------------------------------------------------------------
-    [[nodiscard]] const CDPoint2D& GetCenter() const { return m_polygon.GetOrigin(); }
+    [[nodiscard]] const CDPoint2D& GetCenter() const override { return m_polygon.GetOrigin(); }
     [[nodiscard]] double GetRadius() const { return m_polygon.GetRadius(); }
     [[nodiscard]] int GetSides() const { return m_polygon.GetSides(); }
     [[nodiscard]] double GetCornerRadius() const { return m_polygon.GetCornerRadius(); }
     [[nodiscard]] double GetRotation() const override { return m_polygon.GetRotation(); }
-    [[nodiscard]] int GetDefinitionState() const;
+    [[nodiscard]] int GetDefinitionState() const override;
     // Invalidates and stores the centre; the undefined centre also sets the radius to 0 (sides,
     // rotation and corner radius stay).
     void SetCenter(const CDPoint2D& centre);
@@ -81,7 +81,6 @@ class CRegularPolygonCut : public CPrimativeCut, public CRotatableCut
     // With decorated, the name is marked empty while the radius is below MIN_RADIUS or the
     // centre is undefined.
     [[nodiscard]] std::string GetName(bool decorated) const override;
-    [[nodiscard]] bool IsDefined() const override;
 
     // Copies another polygon's centre, radius, sides, rotation and corner radius, then the base
     // part; another kind is a programming error and only the base part is copied.
@@ -91,23 +90,14 @@ class CRegularPolygonCut : public CPrimativeCut, public CRotatableCut
     // See the contract.
     void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
                             bool raw) const override;
-    // Inside the circumcircle and inside the outline.
-    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     // One polygon with the configuration (holding tabs included), the offset name and the
     // current layer: every side moved out (or in) by distance and the corner radius grown (or
     // shrunk) by it (at least 0); an undefined polygon is copied unchanged. An inward offset that
     // leaves a circumradius below MIN_RADIUS appends nothing and answers false.
     bool Offset(CCutArray& out, double distance, bool inward) const override;
-    // A closed line cut of the polygon's splines, filled as this cut (an empty line cut when not
-    // defined), takes this cut's place in its container.
-    void ConvertToLineCuts() override;
-
-    // Unless no centre is given: Transform places the polygon rigidly through the matrix and
-    // Mirror mirrors it; both invalidate.
-    void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
-    // Only when defined: moves the centre, then the base step.
-    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
+    // Hit test (inside the circumcircle and inside the outline), outline, conversion (a closed
+    // line cut of the polygon's splines) and Transform, Mirror and Translate (the polygon placed
+    // rigidly) come from CShapeCut.
     // Only when defined: the rotation grows by angle and the centre goes through the matrix;
     // then the base step.
     void Rotate(const CMatrix3DSlow& matrix, double angle) override;
@@ -117,11 +107,9 @@ class CRegularPolygonCut : public CPrimativeCut, public CRotatableCut
     void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
 
     // --- interactive definition ---------------------------------------------------------------
-    // First the centre, then a point at the circumradius.
-    bool AddDefiningPoint(const CDPoint2D& point) override;
-    // Undoes one click: the centre (back to no centre), or the point (centre x + radius,
-    // centre y) with the radius back to 0.
-    bool RemoveLastDefiningPoint(CDPoint2D& removed) override;
+    // Clicks (CShapeCut): first the centre, then a point at the circumradius; taking the second
+    // back answers (centre x + radius, centre y) and sets the radius back to 0.
+
     // The polygon inscribed in the largest square centred in the box; sides, rotation and
     // corner radius stay.
     bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
@@ -154,11 +142,14 @@ class CRegularPolygonCut : public CPrimativeCut, public CRotatableCut
     // not read. A negative radius or corner radius becomes 0 with a warning.
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
-  protected:
-    // One clone of the polygon when defined.
-    void RebuildOutline(CDOutline& outline) const override;
-
   private:
+    [[nodiscard]] const CDPrimative2D& GetShape() const override { return m_polygon; }
+    [[nodiscard]] CDPrimative2D& EditShape() override { return m_polygon; }
+    void PlaceFirstPoint(const CDPoint2D& point) override;
+    void PlaceSecondPoint(const CDPoint2D& point) override;
+    [[nodiscard]] CDPoint2D TakeBackSecondPoint() override;
+    void ForgetCentre() override;
+
     [[nodiscard]] bool IsCenterDefined() const;
     // A copy of the polygon laid out in the box of the two corners.
     [[nodiscard]] CDRegularPolygon PolygonInBox(const CDPoint2D& corner1,

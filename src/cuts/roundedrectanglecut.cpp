@@ -87,7 +87,9 @@ bool CRoundedRectangleCut::Offset(CCutArray& out, double distance, bool inward) 
 
 void CRoundedRectangleCut::ClearDefiningPoints()
 {
-    ClearShape(false);
+    const double rotation = GetRotation();
+    CFrameCut::ClearDefiningPoints();
+    m_rect.SetRotation(rotation);
 }
 
 CResultWMessages CRoundedRectangleCut::WriteXML(CXmlMarkup& markup) const

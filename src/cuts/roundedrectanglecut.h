@@ -61,11 +61,10 @@ class CRoundedRectangleCut : public CRectangleShapeCut
     // As the rectangle's reader; a negative rounding also becomes 0 with a warning.
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
-  protected:
-    [[nodiscard]] CDRect& Rect() override { return m_rect; }
-    [[nodiscard]] const CDRect& Rect() const override { return m_rect; }
+  private:
+    [[nodiscard]] const CDRect& GetFrameShape() const override { return m_rect; }
+    [[nodiscard]] CDRect& EditFrame() override { return m_rect; }
     [[nodiscard]] double GetSentinel() const override { return SENTINEL; }
 
-  private:
     CDRectRounded m_rect;
 };

@@ -1,5 +1,5 @@
-// What the shape cuts built on one primitive (circle, rectangle, rounded rectangle, regular
-// polygon) share beyond CPrimativeCut: the decorated and offset names, the polygon
+// What the shape cuts built on one primitive (cuts/shapecut.h: circle, regular polygon and the
+// frame kinds) share beyond their base classes: the decorated and offset names, the polygon
 // representation of a closed shape, the exchange of a shape for a line cut, the box rule of the
 // round shapes and the layout of their file elements.
 //
@@ -10,8 +10,8 @@
 //   tool-path generator never receives a contour without points.
 // - File layout of a shape cut: "NewCut" (attribute "Class" = the class name) holding the data
 //   element (the class name followed by "Data", "Version" 1), which holds the shape element
-//   ("Circle", "Rectangle", "Polygon") with the primitive's own element inside, then the base
-//   cut's element. Files are not trusted: the readers never assert.
+//   ("Circle", "Rectangle", "Polygon", "Oval", "Ellipse") with the primitive's own element
+//   inside, then the base cut's element. Files are not trusted: the readers never assert.
 #pragma once
 
 #include "core/result.h"

@@ -3,6 +3,7 @@
 #include "cuts/framecutsupport.h"
 #include "cuts/framecuttestsupport.h"
 #include "cuts/linecut.h"
+#include "geometry/cubicspline.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "support/recordingcanvas.h"

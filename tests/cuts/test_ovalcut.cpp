@@ -3,6 +3,7 @@
 #include "cuts/framecuttestsupport.h"
 #include "cuts/linecut.h"
 #include "cuts/ovalcut.h"
+#include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
@@ -126,7 +127,7 @@ TEST_F(OvalCut, ClicksDefineTheOvalAndStepBack)
 {
     COvalCut oval;
     CDPoint2D removed;
-    EXPECT_DEBUG_DEATH(EXPECT_FALSE(oval.RemoveLastDefiningPoint(removed)), "no point to remove");
+    EXPECT_FALSE(oval.RemoveLastDefiningPoint(removed)) << "no point to take back";
 
     EXPECT_TRUE(oval.AddDefiningPoint({1, 1}));
     EXPECT_EQ(oval.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
@@ -136,7 +137,7 @@ TEST_F(OvalCut, ClicksDefineTheOvalAndStepBack)
     EXPECT_EQ(oval.GetCenter(), CDPoint2D(3, 2));
     EXPECT_EQ(oval.GetWidth(), 4.0);
     EXPECT_EQ(oval.GetHeight(), 2.0);
-    EXPECT_DEBUG_DEATH(EXPECT_FALSE(oval.AddDefiningPoint({7, 7})), "the oval is complete");
+    EXPECT_FALSE(oval.AddDefiningPoint({7, 7})) << "the oval is complete";
 
     oval.SetRotation(0.4);
     EXPECT_TRUE(oval.RemoveLastDefiningPoint(removed));

@@ -4,6 +4,7 @@
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "cuts/parallellinecut.h"
+#include "geometry/cubicspline.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "support/recordingcanvas.h"

@@ -1,0 +1,72 @@
+#include "cuts/shapecut.h"
+
+#include "cuts/shapecutsupport.h"
+#include "geometry/primative2d.h"
+
+bool CShapeCut::IsDefined() const
+{
+    return GetDefinitionState() == STATE_DEFINED;
+}
+
+bool CShapeCut::HitTest(const CDPoint2D& p) const
+{
+    return GetShape().HitTest(p);
+}
+
+void CShapeCut::RebuildOutline(CDOutline& outline) const
+{
+    if (IsDefined()) outline.AddPrimitive(GetShape().Clone());
+}
+
+void CShapeCut::ConvertToLineCuts()
+{
+    ReplaceByLineCut(*this, IsDefined() ? &GetShape() : nullptr);
+}
+
+void CShapeCut::Transform(const CMatrix3DSlow& matrix)
+{
+    if (GetDefinitionState() != STATE_NO_CENTRE) EditShape().Rotate(matrix);
+    SetValid(false);
+}
+
+void CShapeCut::Mirror(int axis, const CDPoint2D& about)
+{
+    if (GetDefinitionState() != STATE_NO_CENTRE) EditShape().Mirror(axis, about);
+    SetValid(false);
+}
+
+void CShapeCut::Translate(const CDDelta2D& delta, bool forceRebuild)
+{
+    if (!IsDefined()) return;
+    EditShape().Translate(delta);
+    CBaseCut::Translate(delta, forceRebuild);
+}
+
+bool CShapeCut::AddDefiningPoint(const CDPoint2D& point)
+{
+    switch (GetDefinitionState()) {
+    case STATE_NO_CENTRE:
+        PlaceFirstPoint(point);
+        return true;
+    case STATE_TOO_SMALL:
+        PlaceSecondPoint(point);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CShapeCut::RemoveLastDefiningPoint(CDPoint2D& removed)
+{
+    switch (GetDefinitionState()) {
+    case STATE_TOO_SMALL:
+        removed = GetCenter();
+        ForgetCentre();
+        return true;
+    case STATE_DEFINED:
+        removed = TakeBackSecondPoint();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,61 @@
+// CShapeCut: the base of the shape cuts held in one geometry primitive — the circle, the regular
+// polygon and the frame kinds of cuts/framecut.h. What only forwards to the primitive is answered
+// here once for every kind, and the click-by-click definition runs here, so that every kind takes
+// and gives back clicks by the same rules; a kind supplies only its own steps.
+//
+// Contract:
+// - IsDefined is STATE_DEFINED of the kind's GetDefinitionState. Only a defined shape has an
+//   outline (one clone of the primitive) and conversion geometry.
+// - Transform and Mirror act on the primitive once a centre is given and then invalidate the cut;
+//   Translate acts only on a defined shape and then runs the base cut's step.
+// - Clicks: the first click places the first defining point (STATE_NO_CENTRE), the second
+//   completes the shape (STATE_TOO_SMALL); a click on a defined shape is refused with false, as is
+//   taking a click back from a shape without a centre — the editor may send either, so neither is
+//   a programming error. Taking back the completing click answers the kind's second point and
+//   leaves the first point as the centre; taking back the first answers the centre and forgets it.
+// - ConvertToLineCuts puts a closed line cut of the primitive's splines (an empty line cut when
+//   the shape is not defined) in the cut's place (ReplaceByLineCut, cuts/shapecutsupport.h).
+#pragma once
+
+#include "cuts/primativecut.h"
+
+class CDPrimative2D;
+
+class CShapeCut : public CPrimativeCut
+{
+  public:
+    // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED, by the kind's sizes.
+    [[nodiscard]] virtual int GetDefinitionState() const = 0;
+    // The centre as stored (the kind's sentinel while no centre is given).
+    [[nodiscard]] virtual const CDPoint2D& GetCenter() const = 0;
+
+    [[nodiscard]] bool IsDefined() const override;
+    // The primitive's own hit test, whatever the state.
+    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
+    void ConvertToLineCuts() override;
+
+    void Transform(const CMatrix3DSlow& matrix) override;
+    void Mirror(int axis, const CDPoint2D& about) override;
+    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
+
+    bool AddDefiningPoint(const CDPoint2D& point) final;
+    bool RemoveLastDefiningPoint(CDPoint2D& removed) final;
+
+  protected:
+    CShapeCut() = default;
+
+    // The kind's primitive.
+    [[nodiscard]] virtual const CDPrimative2D& GetShape() const = 0;
+    [[nodiscard]] virtual CDPrimative2D& EditShape() = 0;
+
+    // The kind's steps of the click-by-click definition, each called only in its state: the first
+    // click (no centre yet), the completing click (the first point is the centre), taking the
+    // completing click back (answers the point taken back) and forgetting the centre.
+    virtual void PlaceFirstPoint(const CDPoint2D& point) = 0;
+    virtual void PlaceSecondPoint(const CDPoint2D& point) = 0;
+    [[nodiscard]] virtual CDPoint2D TakeBackSecondPoint() = 0;
+    virtual void ForgetCentre() = 0;
+
+    // One clone of the primitive when defined.
+    void RebuildOutline(CDOutline& outline) const override;
+};
