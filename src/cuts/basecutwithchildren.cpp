@@ -1,5 +1,6 @@
 #include "cuts/basecutwithchildren.h"
 
+#include "core/applicationservices.h"
 #include "core/dynamic.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
@@ -66,6 +67,27 @@ void CBaseCutWithChildren::RemoveChildCuts(const CCutArray& cuts, bool withDocum
     for (std::size_t i = 0; i < cuts.size(); ++i)
         positions[i].Cut = cuts[i];
     RemoveChildren(positions, withDocument);
+}
+
+bool CBaseCutWithChildren::ReplaceChild(const CSharedPointerWContainer& oldChild,
+                                        const CSharedPointerWContainer& newChild)
+{
+    // oldChild may be the very entry that is overwritten below.
+    const CSharedPointerWContainer replaced = oldChild;
+    CSharedPointerWContainer* entry = FindMemberEntry(replaced);
+    assert(entry != nullptr && "the cut to replace is not a member");
+    if (entry == nullptr || replaced.IsNull() || newChild.IsNull()) return false;
+    if (!(newChild == replaced)) {
+        const bool member = IsMember(newChild);
+        assert(!member && "the replacement is a member already");
+        if (member || !LinkMember(newChild)) return false;
+        *entry = newChild;
+    }
+    CApplicationServices& services = GetApplicationServices();
+    services.RegisterCut(replaced, false);
+    services.RegisterCut(newChild, true);
+    SetValid(false);
+    return true;
 }
 
 bool CBaseCutWithChildren::LinkMember(const CSharedPointerWContainer& member)
@@ -236,6 +258,14 @@ CBaseCutWithChildren* AsParentCut(const CSharedPointerWContainer& cut)
 // ---------------------------------------------------------------------------------------------
 // Persistence
 
+bool CBaseCutWithChildren::HasWritableMembers() const
+{
+    const CCutArray members = GetMembers();
+    return std::any_of(members.begin(), members.end(), [](const CSharedPointerWContainer& m) {
+        return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
+    });
+}
+
 bool CBaseCutWithChildren::IsWritable(const CBaseCut& cut)
 {
     if (const auto* parent = dynamic_cast<const CBaseCutWithChildren*>(&cut))
@@ -256,11 +286,38 @@ void CBaseCutWithChildren::WriteMember(CXmlMarkup& markup, CResultWMessages& res
     result &= markup.LeaveElement();
 }
 
+void CBaseCutWithChildren::WriteMembers(CXmlMarkup& markup, CResultWMessages& result,
+                                        const CCutArray& members, const char* attribute,
+                                        int attributeValue)
+{
+    for (const CSharedPointerWContainer& member : members) {
+        if (result.Failed()) break;
+        const CBaseCut* cut = member->PeekCut();
+        if (cut == nullptr) continue;
+        if (IsWritable(*cut))
+            WriteMember(markup, result, *cut, attribute, attributeValue);
+        else
+            WarnNotWritten(result, *cut);
+    }
+}
+
+bool CBaseCutWithChildren::WarnNothingToWrite(CResultWMessages& result) const
+{
+    if (HasWritableMembers()) return false;
+    ForEachMemberCut(GetMembers(), [&result](const CBaseCut& cut) { WarnNotWritten(result, cut); });
+    return true;
+}
+
+std::string CBaseCutWithChildren::NameForMessages(const CBaseCut& cut)
+{
+    std::string name = cut.GetName(false);
+    if (name.empty()) name = cut.GetDefaultName();
+    return name;
+}
+
 void CBaseCutWithChildren::WarnNotWritten(CResultWMessages& result, const CBaseCut& member)
 {
-    std::string name = member.GetName(false);
-    if (name.empty()) name = member.GetDefaultName();
-    result.AddWarning(GetResourceString(kNotWrittenText) + " " + name);
+    result.AddWarning(GetResourceString(kNotWrittenText) + " " + NameForMessages(member));
 }
 
 void CBaseCutWithChildren::ReadMembers(

@@ -69,9 +69,10 @@ class CBaseCutWithChildren : public CBaseCut
     virtual void RemoveChildren(CACutPosition& positions, bool withDocument) = 0;
     // Puts newChild in oldChild's place (same list, same position), unregisters oldChild,
     // registers newChild and links it to this parent. False, with nothing changed, when oldChild
-    // is not a member (a programming error).
-    virtual bool ReplaceChild(const CSharedPointerWContainer& oldChild,
-                              const CSharedPointerWContainer& newChild) = 0;
+    // is not a member or newChild is one already (programming errors), or when newChild cannot be
+    // linked.
+    bool ReplaceChild(const CSharedPointerWContainer& oldChild,
+                      const CSharedPointerWContainer& newChild);
     // RemoveChildren with a record of one entry, or of one entry per cut in array order; the
     // record is discarded, so there is no way back by itself.
     void RemoveChildCut(const CSharedPointerWContainer& child, bool withDocument);
@@ -112,7 +113,7 @@ class CBaseCutWithChildren : public CBaseCut
 
     // --- persistence helpers ------------------------------------------------------------------
     // Whether the parent has anything to write (a member that IsWritable).
-    [[nodiscard]] virtual bool HasWritableMembers() const = 0;
+    [[nodiscard]] bool HasWritableMembers() const;
 
   protected:
     CBaseCutWithChildren();
@@ -127,6 +128,9 @@ class CBaseCutWithChildren : public CBaseCut
     // Replaces every member handle, in place and order, by copy(member).
     virtual void ReplaceMembers(
         const std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>& copy) = 0;
+    // The entry of the kind's lists that holds cut, or null when cut is not a direct member.
+    [[nodiscard]] virtual CSharedPointerWContainer*
+    FindMemberEntry(const CSharedPointerWContainer& cut) = 0;
 
     // Whether a cut writes an element that reads back: a parent with something to write, or a
     // defined cut of another kind.
@@ -135,8 +139,15 @@ class CBaseCutWithChildren : public CBaseCut
     // member's own element, after the current element; merges the member's result.
     static void WriteMember(CXmlMarkup& markup, CResultWMessages& result, const CBaseCut& member,
                             const char* attribute, int attributeValue);
-    // The warning that a member was left out of the file.
-    static void WarnNotWritten(CResultWMessages& result, const CBaseCut& member);
+    // Writes every member of members that IsWritable (WriteMember) while the result has not
+    // failed, with the warning WarnNotWritten for each one that is not.
+    static void WriteMembers(CXmlMarkup& markup, CResultWMessages& result, const CCutArray& members,
+                             const char* attribute, int attributeValue);
+    // When the parent has nothing to write (HasWritableMembers), every member gets the warning
+    // that it was left out and the answer is true: the parent then writes nothing at all.
+    bool WarnNothingToWrite(CResultWMessages& result) const;
+    // The name a message gives cut: its undecorated name, or its default name when it has none.
+    [[nodiscard]] static std::string NameForMessages(const CBaseCut& cut);
 
     // Reads every "Child" of the current element (the kind's data element) while the result is
     // not an error: the member is created by class name, put into a new container, handed to
@@ -150,6 +161,9 @@ class CBaseCutWithChildren : public CBaseCut
     bool LinkMember(const CSharedPointerWContainer& member);
 
   private:
+    // The warning that a member was left out of the file.
+    static void WarnNotWritten(CResultWMessages& result, const CBaseCut& member);
+
     bool m_backupFlag = false;
 };
 

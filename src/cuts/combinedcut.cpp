@@ -583,52 +583,27 @@ void CCombinedCut::InsertChildren(CACutPosition& positions, bool /*append*/)
     SetValid(false);
 }
 
-bool CCombinedCut::ReplaceChild(const CSharedPointerWContainer& oldChild,
-                                const CSharedPointerWContainer& newChild)
+CSharedPointerWContainer* CCombinedCut::FindMemberEntry(const CSharedPointerWContainer& cut)
 {
-    CCutArray* list = Contains(m_targets, oldChild) ? &m_targets
-                      : Contains(m_clips, oldChild) ? &m_clips
-                                                    : nullptr;
-    assert(list != nullptr && "the cut to replace is not a member");
-    if (list == nullptr || oldChild.IsNull() || newChild.IsNull()) return false;
-    if (!(newChild == oldChild)) {
-        const bool member = Contains(m_targets, newChild) || Contains(m_clips, newChild);
-        assert(!member && "the replacement is a member already");
-        if (member || !LinkMember(newChild)) return false;
-        *std::find(list->begin(), list->end(), oldChild) = newChild;
+    for (CCutArray* list : {&m_targets, &m_clips}) {
+        const auto found = std::find(list->begin(), list->end(), cut);
+        if (found != list->end()) return &*found;
     }
-    CApplicationServices& services = GetApplicationServices();
-    services.RegisterCut(oldChild, false);
-    services.RegisterCut(newChild, true);
-    SetValid(false);
-    return true;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Persistence
 
-bool CCombinedCut::HasWritableMembers() const
+void CCombinedCut::WarnNoTarget(CResultWMessages& result) const
 {
-    const CCutArray members = GetMembers();
-    return std::any_of(members.begin(), members.end(), [](const CSharedPointerWContainer& m) {
-        return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
-    });
+    result.AddWarning(GetResourceString(kNoTargetText) + " " + NameForMessages(*this));
 }
 
 CResultWMessages CCombinedCut::WriteXML(CXmlMarkup& markup) const
 {
     CResultWMessages result;
-    const auto noTargetWarning = [this, &result] {
-        std::string name = GetName(false);
-        if (name.empty()) name = GetDefaultName();
-        result.AddWarning(GetResourceString(kNoTargetText) + " " + name);
-    };
-    if (!HasWritableMembers()) {
-        for (const CSharedPointerWContainer& member : GetMembers()) {
-            if (const CBaseCut* cut = member->PeekCut()) WarnNotWritten(result, *cut);
-        }
-        return result;
-    }
+    if (WarnNothingToWrite(result)) return result;
     if (!AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME)) return CResultWMessages(false);
     if (!AddClassElement(markup, DATA_TAG)) {
         result &= false;
@@ -640,18 +615,9 @@ CResultWMessages CCombinedCut::WriteXML(CXmlMarkup& markup) const
         std::any_of(m_targets.begin(), m_targets.end(), [](const CSharedPointerWContainer& m) {
             return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
         });
-    if (!anyTarget) noTargetWarning();
-    for (const auto& [list, target] : {std::pair{&m_targets, 1}, std::pair{&m_clips, 0}}) {
-        for (const CSharedPointerWContainer& member : *list) {
-            if (result.Failed()) break;
-            const CBaseCut* cut = member->PeekCut();
-            if (cut == nullptr) continue;
-            if (IsWritable(*cut))
-                WriteMember(markup, result, *cut, TARGET_ATTRIBUTE, target);
-            else
-                WarnNotWritten(result, *cut);
-        }
-    }
+    if (!anyTarget) WarnNoTarget(result);
+    WriteMembers(markup, result, m_targets, TARGET_ATTRIBUTE, 1);
+    WriteMembers(markup, result, m_clips, TARGET_ATTRIBUTE, 0);
     result &= CBaseCut::WriteXML(markup);
     result &= markup.LeaveElement();
     result &= markup.LeaveElement();
@@ -683,9 +649,7 @@ CResultWMessages CCombinedCut::ReadXML(CXmlMarkup& markup)
             result &= false;
         } else {
             // Written by a combination whose targets were removed: its cuts are kept.
-            std::string name = GetName(false);
-            if (name.empty()) name = GetDefaultName();
-            result.AddWarning(GetResourceString(kNoTargetText) + " " + name);
+            WarnNoTarget(result);
         }
     }
     SetValid(false);

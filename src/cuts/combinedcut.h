@@ -111,11 +111,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     void InsertChildren(CACutPosition& positions, bool append) override;
     // Records in each entry's extra memory whether the cut was a target (1) or an operand (0).
     void RemoveChildren(CACutPosition& positions, bool withDocument) override;
-    bool ReplaceChild(const CSharedPointerWContainer& oldChild,
-                      const CSharedPointerWContainer& newChild) override;
 
     // --- persistence --------------------------------------------------------------------------
-    [[nodiscard]] bool HasWritableMembers() const override;
     // "NewCut" (Class "CCombinedCut") holding "CCombinedCutData" (Version 1) with "Operation",
     // one "Child" (Target 1) per target and one (Target 0) per operand, and the base element.
     CResultWMessages WriteXML(CXmlMarkup& markup) const override;
@@ -132,6 +129,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     void ReplaceMembers(
         const std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>& copy)
         override;
+    [[nodiscard]] CSharedPointerWContainer*
+    FindMemberEntry(const CSharedPointerWContainer& cut) override;
 
   private:
     // Links each cut and puts it into list (targets or operands), taking it out of both lists
@@ -140,6 +139,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     // Whether the cut may become a member: it holds a cut whose parent is none or this
     // combination.
     [[nodiscard]] bool IsFreeForThis(const CSharedPointerWContainer& cut) const;
+    // The warning that the combination has no target left, naming it.
+    void WarnNoTarget(CResultWMessages& result) const;
     // Appends one member's polygons, prepared for the boolean operation.
     static void CollectPolygons(const CBaseCut& cut, int approximation, CPolygonObjectsArray& out);
 

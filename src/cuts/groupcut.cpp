@@ -394,45 +394,19 @@ void CGroupCut::RemoveChildren(CACutPosition& positions, bool withDocument)
     SetValid(false);
 }
 
-bool CGroupCut::ReplaceChild(const CSharedPointerWContainer& oldChild,
-                             const CSharedPointerWContainer& newChild)
+CSharedPointerWContainer* CGroupCut::FindMemberEntry(const CSharedPointerWContainer& cut)
 {
-    const auto found = std::find(m_members.begin(), m_members.end(), oldChild);
-    assert(found != m_members.end() && "the cut to replace is not a member");
-    if (found == m_members.end() || oldChild.IsNull() || newChild.IsNull()) return false;
-    if (!(newChild == oldChild)) {
-        const bool member =
-            std::find(m_members.begin(), m_members.end(), newChild) != m_members.end();
-        assert(!member && "the replacement is a member already");
-        if (member || !LinkMember(newChild)) return false;
-        *found = newChild;
-    }
-    CApplicationServices& services = GetApplicationServices();
-    services.RegisterCut(oldChild, false);
-    services.RegisterCut(newChild, true);
-    SetValid(false);
-    return true;
+    const auto found = std::find(m_members.begin(), m_members.end(), cut);
+    return found == m_members.end() ? nullptr : &*found;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Persistence
 
-bool CGroupCut::HasWritableMembers() const
-{
-    return std::any_of(m_members.begin(), m_members.end(), [](const CSharedPointerWContainer& m) {
-        return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
-    });
-}
-
 CResultWMessages CGroupCut::WriteXML(CXmlMarkup& markup) const
 {
     CResultWMessages result;
-    if (!HasWritableMembers()) {
-        for (const CSharedPointerWContainer& member : m_members) {
-            if (const CBaseCut* cut = member->PeekCut()) WarnNotWritten(result, *cut);
-        }
-        return result;
-    }
+    if (WarnNothingToWrite(result)) return result;
     if (!AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME)) return CResultWMessages(false);
     if (!AddClassElement(markup, DATA_TAG)) {
         result &= false;
@@ -440,15 +414,7 @@ CResultWMessages CGroupCut::WriteXML(CXmlMarkup& markup) const
         return result;
     }
     result &= markup.AddElement("Tool", m_useMemberToolPaths ? 1 : 0);
-    for (const CSharedPointerWContainer& member : m_members) {
-        if (result.Failed()) break;
-        const CBaseCut* cut = member->PeekCut();
-        if (cut == nullptr) continue;
-        if (IsWritable(*cut))
-            WriteMember(markup, result, *cut, nullptr, 0);
-        else
-            WarnNotWritten(result, *cut);
-    }
+    WriteMembers(markup, result, GetMembers(), nullptr, 0);
     result &= CBaseCut::WriteXML(markup);
     result &= markup.LeaveElement();
     result &= markup.LeaveElement();

@@ -106,11 +106,8 @@ class CGroupCut final : public CBaseCutWithChildren
     void InsertChildren(CACutPosition& positions, bool append) override;
     // Records each member's index (counted before anything is removed), then removes them.
     void RemoveChildren(CACutPosition& positions, bool withDocument) override;
-    bool ReplaceChild(const CSharedPointerWContainer& oldChild,
-                      const CSharedPointerWContainer& newChild) override;
 
     // --- persistence --------------------------------------------------------------------------
-    [[nodiscard]] bool HasWritableMembers() const override;
     // "NewCut" (Class "CGroupCut") holding "CGroupCutData" (Version 1) with "Tool" (1 or 0), one
     // "Child" per writable member and the base element; nothing at all (OK, with warnings for
     // members left out) when no member can be written.
@@ -126,6 +123,8 @@ class CGroupCut final : public CBaseCutWithChildren
     void ReplaceMembers(
         const std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>& copy)
         override;
+    [[nodiscard]] CSharedPointerWContainer*
+    FindMemberEntry(const CSharedPointerWContainer& cut) override;
 
   private:
     // The common step of AddChild and AddChildren (no invalidation).

@@ -416,10 +416,18 @@ TEST_F(CombinedCut, ReplaceChildKeepsThePlace)
         MakeCombination({Square({0, 0}, 4, "T1"), Square({1, 0}, 4, "T2")},
                         {Square({0, 0}, 1, "C")}, CBooleanOps::OPERATION_SUBTRACT);
     CCombinedCut& combination = CombinationOf(holder);
+    const CSharedPointerWContainer replaced = combination.GetTargets().front();
     const CSharedPointerWContainer replacement = Square({0, 0}, 4, "Lines");
+    // The list entry itself names the cut to replace: it is overwritten on the way.
     ASSERT_TRUE(combination.ReplaceChild(combination.GetTargets().front(), replacement));
     EXPECT_EQ(NamesOf(combination.GetTargets()), (std::vector<std::string>{"Lines", "T2"}));
     EXPECT_EQ(replacement->GetCut()->GetParent(), holder);
+    ASSERT_EQ(m_services->registrations.size(), 2U);
+    EXPECT_EQ(m_services->registrations[0].first, replaced.get())
+        << "the replaced cut leaves the document";
+    EXPECT_FALSE(m_services->registrations[0].second);
+    EXPECT_EQ(m_services->registrations[1].first, replacement.get());
+    EXPECT_TRUE(m_services->registrations[1].second);
     ASSERT_TRUE(combination.ReplaceChild(combination.GetClips().front(), Square({0, 0}, 1, "D")));
     EXPECT_EQ(NamesOf(combination.GetClips()), (std::vector<std::string>{"D"}));
     EXPECT_EQ(m_services->registrations.size(), 4U);
