@@ -61,23 +61,6 @@ void CheckSide(CResultWMessages& result, double value, const CSizeLimits& limits
     return value > minimum && std::isfinite(value) ? value : minimum;
 }
 
-// Writes "NewPart" (Class = className) holding the kind's class element, whose content
-// writeInner writes.
-template <class TWriteInner>
-CResultWMessages WriteKind(CXmlMarkup& xml, const char* className, TWriteInner&& writeInner)
-{
-    if (!AddClassWrapper(xml, kWrapperElement, className)) return CResultWMessages(false);
-    CResultWMessages result;
-    if (AddClassElement(xml, MakeDataTag(className))) {
-        result &= std::forward<TWriteInner>(writeInner)();
-        result &= xml.LeaveElement();
-    } else {
-        result &= false;
-    }
-    result &= xml.LeaveElement();
-    return result;
-}
-
 // Fills a part's outline array with one closed, filled polygon without holes.
 void SetOutlinePolygon(CPolygonObjectsArray& out, CDPoint2DArray points)
 {
@@ -219,18 +202,50 @@ CResultWMessages CSimplePartAbstract::WriteXML(CXmlMarkup& xml) const
     return result;
 }
 
+CResultWMessages CSimplePartAbstract::ReadKindXML(CXmlMarkup& xml, const char* className)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(xml, result, MakeDataTag(className), CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+    result &= CSimplePartAbstract::ReadXML(xml);
+    reader.LeaveClassElement();
+    if (result.Succeeded()) {
+        ApplySimpleConfig(CConfig(m_simpleHeight, m_simpleWidth, m_simpleThickness,
+                                  GetDefaultCutDepth(), GetXYOriginType(), GetZOrigin(), GetUnits(),
+                                  GetMaterial(), GetDefaultToolID(), GetOriginOffset(),
+                                  GetUseOriginOffset(), GetName()));
+    }
+    return result;
+}
+
+CResultWMessages CSimplePartAbstract::WriteKindXML(CXmlMarkup& xml, const char* className) const
+{
+    CheckValid();
+    if (!AddClassWrapper(xml, kWrapperElement, className)) return CResultWMessages(false);
+    CResultWMessages result;
+    if (AddClassElement(xml, MakeDataTag(className))) {
+        result &= CSimplePartAbstract::WriteXML(xml);
+        result &= xml.LeaveElement();
+    } else {
+        result &= false;
+    }
+    result &= xml.LeaveElement();
+    return result;
+}
+
 void CSimplePartAbstract::CheckValid() const
 {
     AssertValid();
 }
 
-void CSimplePartAbstract::ApplyValidatedConfig(const CConfig& config,
-                                               std::unique_ptr<CDPrimative2D> outline)
+void CSimplePartAbstract::ApplySimpleConfig(const CConfig& config)
 {
+    CConfig validated(config);
+    validated.Validate();
     SetConfigured(true);
-    SetSimpleConfig(config);
+    SetSimpleConfig(validated);
     CDOutline area;
-    area.AddPrimitive(std::move(outline));
+    area.AddPrimitive(NewOutline(validated.Width, validated.Height));
     SetOutline(area);
     CheckValid();
 }
@@ -249,11 +264,13 @@ std::unique_ptr<CBasePart> CRectangularPart::Clone() const
 
 bool CRectangularPart::ApplyConfig(const CConfig& config)
 {
-    CConfig validated(config);
-    validated.Validate();
-    ApplyValidatedConfig(validated, std::make_unique<CDRect>(CDPoint2D(0.0, 0.0), validated.Width,
-                                                             validated.Height, 0.0));
+    ApplySimpleConfig(config);
     return true;
+}
+
+std::unique_ptr<CDPrimative2D> CRectangularPart::NewOutline(double width, double height) const
+{
+    return std::make_unique<CDRect>(CDPoint2D(0.0, 0.0), width, height, 0.0);
 }
 
 void CRectangularPart::FillConfig(CConfig& out) const
@@ -275,24 +292,12 @@ void CRectangularPart::GetOutlinePolygons(CPolygonObjectsArray& out, int /*quali
 
 CResultWMessages CRectangularPart::ReadXML(CXmlMarkup& xml)
 {
-    CResultWMessages result;
-    CXmlClassReader reader(xml, result, MakeDataTag(CLASS_NAME), CXmlMissing::Required);
-    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
-    result &= CSimplePartAbstract::ReadXML(xml);
-    reader.LeaveClassElement();
-    if (result.Succeeded()) {
-        ApplyConfig(CConfig(m_simpleHeight, m_simpleWidth, m_simpleThickness, GetDefaultCutDepth(),
-                            GetXYOriginType(), GetZOrigin(), GetUnits(), GetMaterial(),
-                            GetDefaultToolID(), GetOriginOffset(), GetUseOriginOffset(),
-                            GetName()));
-    }
-    return result;
+    return ReadKindXML(xml, CLASS_NAME);
 }
 
 CResultWMessages CRectangularPart::WriteXML(CXmlMarkup& xml) const
 {
-    CheckValid();
-    return WriteKind(xml, CLASS_NAME, [&] { return CSimplePartAbstract::WriteXML(xml); });
+    return WriteKindXML(xml, CLASS_NAME);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,11 +314,13 @@ std::unique_ptr<CBasePart> CRoundPart::Clone() const
 
 bool CRoundPart::ApplyConfig(const CConfig& config)
 {
-    CConfig validated(config);
-    validated.Validate();
-    ApplyValidatedConfig(validated, std::make_unique<CDOval>(CDPoint2D(0.0, 0.0), validated.Width,
-                                                             validated.Height, 0.0));
+    ApplySimpleConfig(config);
     return true;
+}
+
+std::unique_ptr<CDPrimative2D> CRoundPart::NewOutline(double width, double height) const
+{
+    return std::make_unique<CDOval>(CDPoint2D(0.0, 0.0), width, height, 0.0);
 }
 
 void CRoundPart::FillConfig(CConfig& out) const
@@ -331,22 +338,10 @@ void CRoundPart::GetOutlinePolygons(CPolygonObjectsArray& out, int quality) cons
 
 CResultWMessages CRoundPart::ReadXML(CXmlMarkup& xml)
 {
-    CResultWMessages result;
-    CXmlClassReader reader(xml, result, MakeDataTag(CLASS_NAME), CXmlMissing::Required);
-    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
-    result &= CSimplePartAbstract::ReadXML(xml);
-    reader.LeaveClassElement();
-    if (result.Succeeded()) {
-        ApplyConfig(CConfig(m_simpleHeight, m_simpleWidth, m_simpleThickness, GetDefaultCutDepth(),
-                            GetXYOriginType(), GetZOrigin(), GetUnits(), GetMaterial(),
-                            GetDefaultToolID(), GetOriginOffset(), GetUseOriginOffset(),
-                            GetName()));
-    }
-    return result;
+    return ReadKindXML(xml, CLASS_NAME);
 }
 
 CResultWMessages CRoundPart::WriteXML(CXmlMarkup& xml) const
 {
-    CheckValid();
-    return WriteKind(xml, CLASS_NAME, [&] { return CSimplePartAbstract::WriteXML(xml); });
+    return WriteKindXML(xml, CLASS_NAME);
 }

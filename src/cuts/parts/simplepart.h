@@ -83,8 +83,19 @@ class CSimplePartAbstract : public CBasePart
 
     // The debug consistency check: configured and extents positive.
     void CheckValid() const;
-    // Applies an already validated record: configured, settings, sizes and outline.
-    void ApplyValidatedConfig(const CConfig& config, std::unique_ptr<CDPrimative2D> outline);
+    // Validates a copy of config and applies it: configured, settings, sizes and the kind's
+    // outline (NewOutline).
+    void ApplySimpleConfig(const CConfig& config);
+    // The kind's outline of width by height, centred on the origin.
+    [[nodiscard]] virtual std::unique_ptr<CDPrimative2D> NewOutline(double width,
+                                                                    double height) const = 0;
+
+    // The kind's level of the file, the same for every kind: "NewPart" (Class = className)
+    // holding the kind's data element (className + "Data") with this level inside. Reading
+    // expects "NewPart" to be the current element; on success the sizes and settings read are
+    // applied as by ApplySimpleConfig.
+    [[nodiscard]] CResultWMessages ReadKindXML(CXmlMarkup& xml, const char* className);
+    [[nodiscard]] CResultWMessages WriteKindXML(CXmlMarkup& xml, const char* className) const;
 
     // The sizes as last given or read.
     double m_simpleHeight = 0.0;
@@ -123,11 +134,15 @@ class CRectangularPart final : public CSimplePartAbstract
     // The four corners, counter-clockwise from the top-left one; quality is not used.
     void GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const override;
 
-    // "NewPart" (Class "CRectangularPart") holding "CRectangularPartData". Reading expects
-    // "NewPart" to be the current element; on success the sizes and settings read are applied
-    // as by ApplyConfig.
+    // "NewPart" (Class "CRectangularPart") holding "CRectangularPartData" (ReadKindXML,
+    // WriteKindXML).
     CResultWMessages ReadXML(CXmlMarkup& xml) override;
     CResultWMessages WriteXML(CXmlMarkup& xml) const override;
+
+  private:
+    // A rectangle.
+    [[nodiscard]] std::unique_ptr<CDPrimative2D> NewOutline(double width,
+                                                            double height) const override;
 };
 
 class CRoundPart final : public CSimplePartAbstract
@@ -165,10 +180,13 @@ class CRoundPart final : public CSimplePartAbstract
     // The stadium outline of Width by Height.
     void GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const override;
 
-    // "NewPart" (Class "CRoundPart") holding "CRoundPartData"; as CRectangularPart.
+    // "NewPart" (Class "CRoundPart") holding "CRoundPartData" (ReadKindXML, WriteKindXML).
     CResultWMessages ReadXML(CXmlMarkup& xml) override;
     CResultWMessages WriteXML(CXmlMarkup& xml) const override;
 
   private:
     [[nodiscard]] EStockShape GetStockShape() const override { return EStockShape::Stadium; }
+    // An oval.
+    [[nodiscard]] std::unique_ptr<CDPrimative2D> NewOutline(double width,
+                                                            double height) const override;
 };

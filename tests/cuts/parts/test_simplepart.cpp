@@ -213,6 +213,7 @@ TEST_F(CSimplePartApply, SetSimpleConfigFailsOnNegativeValuesButStoresThem)
     {
         std::unique_ptr<CBasePart> Clone() const override { return nullptr; }
         void GetOutlinePolygons(CPolygonObjectsArray&, int) const override {}
+        std::unique_ptr<CDPrimative2D> NewOutline(double, double) const override { return nullptr; }
     };
     CProbe part;
     EXPECT_TRUE(part.SetSimpleConfig(Sizes(3, 4, 1)));
