@@ -301,10 +301,23 @@ class CCutToolPathConfig
     // The effective tool from the library; false (tool left as a default description) when
     // there is no part, no effective ID or no such tool.
     bool ResolveTool(CMillToolConfiguration& tool) const;
+    // The effective tool resolved once (ResolveTool): a default description when it cannot be.
+    [[nodiscard]] CMillToolConfiguration ResolvedTool() const;
     // The per-material settings of a tool for the part's material, by the default-material rule;
     // returns the first found flag.
     bool ChooseSettings(const CMillToolConfiguration& tool,
                         const CMillToolConfigurationGeneric*& settings) const;
+    // Calls read(tool, settings) with the tool resolved once and its settings for the part's
+    // material (ChooseSettings); answers their found flag.
+    template <class TRead>
+    bool ReadToolSettings(TRead&& read) const;
+    // The finish depth the tool makes effective: FinishDepth when it overrides the default, the
+    // drag depth for a drag tool, else the part's default cut depth.
+    [[nodiscard]] double EffectiveFinishDepth(const CMillToolConfiguration& tool) const;
+    // GetDragDepth with the tool resolved already.
+    bool DragDepthOf(const CMillToolConfiguration& tool, double& depth) const;
+    // A direction of the settings (get), or either direction for a drag tool (true).
+    bool ReadDirection(int& direction, int (CMillToolConfigurationGeneric::*get)() const) const;
     void ReadFields(CXmlClassReader& reader, bool& toolPresent, double& expectedDiameter,
                     bool& diameterPresent, int& expectedEndType, bool& endTypePresent);
     void LimitReadValues(CResultWMessages& result);

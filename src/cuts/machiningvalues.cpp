@@ -11,6 +11,7 @@
 #include "machine/toollibrary.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,14 +84,29 @@ bool CCutToolPathConfig::ChooseSettings(const CMillToolConfiguration& tool,
     return found;
 }
 
+CMillToolConfiguration CCutToolPathConfig::ResolvedTool() const
+{
+    CMillToolConfiguration tool;
+    ResolveTool(tool);
+    return tool;
+}
+
+template <class TRead>
+bool CCutToolPathConfig::ReadToolSettings(TRead&& read) const
+{
+    const CMillToolConfiguration tool = ResolvedTool();
+    const CMillToolConfigurationGeneric* settings = nullptr;
+    const bool found = ChooseSettings(tool, settings);
+    std::forward<TRead>(read)(tool, *settings);
+    return found;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The tool itself
 
 int CCutToolPathConfig::GetToolEndType() const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    return tool.GetGeometry().GetEndType();
+    return ResolvedTool().GetGeometry().GetEndType();
 }
 
 bool CCutToolPathConfig::IsDragTool() const
@@ -100,54 +116,41 @@ bool CCutToolPathConfig::IsDragTool() const
 
 double CCutToolPathConfig::GetToolDiameter() const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    return tool.GetGeometry().GetMainDiameterIn(GetPartUnits());
+    return ResolvedTool().GetGeometry().GetMainDiameterIn(GetPartUnits());
 }
 
 double CCutToolPathConfig::GetToolCutWidth() const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    const double depth = GetFinishDepth(true) - m_startDepth;
+    const CMillToolConfiguration tool = ResolvedTool();
+    const double depth = EffectiveFinishDepth(tool) - m_startDepth;
     return tool.GetGeometry().GetCutWidthAtDepth(depth, GetPartUnits());
 }
 
 double CCutToolPathConfig::GetToolCuttingLength() const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    return tool.GetGeometry().GetCuttingLengthIn(GetPartUnits());
+    return ResolvedTool().GetGeometry().GetCuttingLengthIn(GetPartUnits());
 }
 
 double CCutToolPathConfig::GetToolFreeLength() const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    return tool.GetGeometry().GetFreeLengthIn(GetPartUnits());
+    return ResolvedTool().GetGeometry().GetFreeLengthIn(GetPartUnits());
 }
 
 bool CCutToolPathConfig::BuildToolHeadZMap(CMillToolGeometry::CToolHeadZMap& map,
                                            double resolution) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    return tool.GetGeometry().BuildToolHeadZMap(map, resolution, GetPartUnits());
+    return ResolvedTool().GetGeometry().BuildToolHeadZMap(map, resolution, GetPartUnits());
 }
 
 std::string CCutToolPathConfig::GetToolNumber() const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    return tool.GetGeneralInfo().GetToolNumber();
+    return ResolvedTool().GetGeneralInfo().GetToolNumber();
 }
 
 std::string CCutToolPathConfig::GetToolDescription(bool resolveDefault) const
 {
     if (m_libraryToolToUse.empty() && !resolveDefault) return GetResourceString(kPartDefaultTool);
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    return tool.GetGeneralInfo().GetDescription();
+    return ResolvedTool().GetGeneralInfo().GetDescription();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -156,9 +159,15 @@ std::string CCutToolPathConfig::GetToolDescription(bool resolveDefault) const
 double CCutToolPathConfig::GetFinishDepth(bool effective) const
 {
     if (!effective || m_overrideDefault) return m_finishDepth;
-    if (IsDragTool()) {
+    return EffectiveFinishDepth(ResolvedTool());
+}
+
+double CCutToolPathConfig::EffectiveFinishDepth(const CMillToolConfiguration& tool) const
+{
+    if (m_overrideDefault) return m_finishDepth;
+    if (tool.GetGeometry().GetEndType() == CMillToolGeometry::END_DRAG) {
         double depth = 0.0;
-        GetDragDepth(depth);
+        DragDepthOf(tool, depth);
         return depth;
     }
     return GetPartDefaultCutDepth();
@@ -166,8 +175,7 @@ double CCutToolPathConfig::GetFinishDepth(bool effective) const
 
 int CCutToolPathConfig::GetPlungeType(bool asSet) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
+    const CMillToolConfiguration tool = ResolvedTool();
     const CMillToolGeometry& geometry = tool.GetGeometry();
     if (!CMillToolGeometry::CanPlunge(geometry.GetEndType()))
         return CMillToolGeometry::PLUNGE_SIMPLE;
@@ -178,9 +186,7 @@ int CCutToolPathConfig::GetPlungeType(bool asSet) const
 int CCutToolPathConfig::GetRampAngle(bool resolve) const
 {
     if (!resolve || m_rampAngle != RAMP_ANGLE_TOOL) return m_rampAngle;
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    return tool.GetGeometry().GetRampAngle();
+    return ResolvedTool().GetGeometry().GetRampAngle();
 }
 
 double CCutToolPathConfig::GetRampAngleRadians() const
@@ -193,93 +199,77 @@ double CCutToolPathConfig::GetRampAngleRadians() const
 
 bool CCutToolPathConfig::GetDepthOfCut(double& depth, int style, bool finish) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    const CMillToolConfigurationGeneric* settings = nullptr;
-    const bool found = ChooseSettings(tool, settings);
-    depth = settings->GetDOC(style, !finish) *
-            tool.GetGeometry().GetMainDiameterIn(GetPartUnits()) / 100.0;
-    return found;
+    return ReadToolSettings(
+        [&](const CMillToolConfiguration& tool, const CMillToolConfigurationGeneric& settings) {
+            depth = settings.GetDOC(style, !finish) *
+                    tool.GetGeometry().GetMainDiameterIn(GetPartUnits()) / 100.0;
+        });
 }
 
 bool CCutToolPathConfig::GetWidthOfCut(double& width, int style, bool finish) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    const CMillToolConfigurationGeneric* settings = nullptr;
-    const bool found = ChooseSettings(tool, settings);
-    width = settings->GetWOC(style, !finish) *
-            tool.GetGeometry().GetMainDiameterIn(GetPartUnits()) / 100.0;
-    return found;
+    return ReadToolSettings(
+        [&](const CMillToolConfiguration& tool, const CMillToolConfigurationGeneric& settings) {
+            width = settings.GetWOC(style, !finish) *
+                    tool.GetGeometry().GetMainDiameterIn(GetPartUnits()) / 100.0;
+        });
 }
 
 bool CCutToolPathConfig::GetFeedRate(double& rate, int style, bool finish, int rateUnit) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    const CMillToolConfigurationGeneric* settings = nullptr;
-    const bool found = ChooseSettings(tool, settings);
-    rate = settings->GetFeedRate(style, !finish, rateUnit);
-    return found;
+    return ReadToolSettings(
+        [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
+            rate = settings.GetFeedRate(style, !finish, rateUnit);
+        });
 }
 
 bool CCutToolPathConfig::GetPlungeRate(double& rate, int style, bool finish, int rateUnit) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    const CMillToolConfigurationGeneric* settings = nullptr;
-    const bool found = ChooseSettings(tool, settings);
-    rate = settings->GetPlungeRate(style, !finish, rateUnit);
-    return found;
+    return ReadToolSettings(
+        [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
+            rate = settings.GetPlungeRate(style, !finish, rateUnit);
+        });
 }
 
 bool CCutToolPathConfig::GetSpindleRPM(int& rpm, int style, bool finish) const
 {
     // A drag tool does not turn; callers count it as 0 themselves.
     if (style == TOOL_CONSTANTS::SCRATCH) return false;
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    const CMillToolConfigurationGeneric* settings = nullptr;
-    const bool found = ChooseSettings(tool, settings);
-    rpm = settings->GetSpindleRPM(style, !finish);
-    return found;
+    return ReadToolSettings(
+        [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
+            rpm = settings.GetSpindleRPM(style, !finish);
+        });
 }
 
 bool CCutToolPathConfig::GetUseFinishPass(bool& useFinish, int style) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    const CMillToolConfigurationGeneric* settings = nullptr;
-    const bool found = ChooseSettings(tool, settings);
-    useFinish = settings->GetUseFinish(style);
-    return found;
+    return ReadToolSettings(
+        [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
+            useFinish = settings.GetUseFinish(style);
+        });
 }
 
 bool CCutToolPathConfig::GetBoundaryDirection(int& direction) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
-    if (tool.GetGeometry().GetEndType() == CMillToolGeometry::END_DRAG) {
-        direction = TOOL_CONSTANTS::EITHER;
-        return true;
-    }
-    const CMillToolConfigurationGeneric* settings = nullptr;
-    const bool found = ChooseSettings(tool, settings);
-    direction = settings->GetBoundaryDirection();
-    return found;
+    return ReadDirection(direction, &CMillToolConfigurationGeneric::GetBoundaryDirection);
 }
 
 bool CCutToolPathConfig::GetInteriorDirection(int& direction) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
+    return ReadDirection(direction, &CMillToolConfigurationGeneric::GetInteriorDirection);
+}
+
+bool CCutToolPathConfig::ReadDirection(int& direction,
+                                       int (CMillToolConfigurationGeneric::*get)() const) const
+{
+    const CMillToolConfiguration tool = ResolvedTool();
     if (tool.GetGeometry().GetEndType() == CMillToolGeometry::END_DRAG) {
         direction = TOOL_CONSTANTS::EITHER;
         return true;
     }
     const CMillToolConfigurationGeneric* settings = nullptr;
     const bool found = ChooseSettings(tool, settings);
-    direction = settings->GetInteriorDirection();
+    direction = (settings->*get)();
     return found;
 }
 
@@ -288,8 +278,11 @@ bool CCutToolPathConfig::GetInteriorDirection(int& direction) const
 
 bool CCutToolPathConfig::GetDragDepth(double& depth) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
+    return DragDepthOf(ResolvedTool(), depth);
+}
+
+bool CCutToolPathConfig::DragDepthOf(const CMillToolConfiguration& tool, double& depth) const
+{
     if (tool.GetGeometry().GetEndType() != CMillToolGeometry::END_DRAG) {
         depth = 0.0;
         return false;
@@ -305,8 +298,7 @@ bool CCutToolPathConfig::GetDragDepth(double& depth) const
 
 bool CCutToolPathConfig::GetDragPasses(int& passes) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
+    const CMillToolConfiguration tool = ResolvedTool();
     if (tool.GetGeometry().GetEndType() != CMillToolGeometry::END_DRAG) {
         passes = 1;
         return false;
@@ -319,8 +311,7 @@ bool CCutToolPathConfig::GetDragPasses(int& passes) const
 
 bool CCutToolPathConfig::GetDragStepover(double& stepover) const
 {
-    CMillToolConfiguration tool;
-    ResolveTool(tool);
+    const CMillToolConfiguration tool = ResolvedTool();
     if (tool.GetGeometry().GetEndType() != CMillToolGeometry::END_DRAG) {
         stepover = m_stepover;
         return false;
