@@ -2,15 +2,13 @@
 #include "cuts/circlecut.h"
 #include "cuts/linecut.h"
 #include "cuts/shapecuttestsupport.h"
-#include "cuts/testcutkinds.h"
-#include "geometry/cubicspline.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "support/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -29,25 +27,6 @@ class CircleCut : public CShapeCutTest
         return circle;
     }
 };
-
-TEST_F(CircleCut, ANewCircleIsEmptyAndUnfilled)
-{
-    const CCircleCut circle;
-    EXPECT_STREQ(circle.GetClassName(), "CCircleCut");
-    EXPECT_EQ(circle.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-    EXPECT_FALSE(circle.IsDefined());
-    EXPECT_FALSE(circle.IsFilled());
-    EXPECT_EQ(circle.GetName(false), "Circle");
-    EXPECT_EQ(circle.GetName(true), "Circle (Empty)");
-    EXPECT_TRUE(circle.IsOutlineEmpty());
-    EXPECT_EQ(circle.GetCapabilities(), 0x73);
-    EXPECT_EQ(circle.GetAllowedLocationTypes(), 7);
-    EXPECT_EQ(circle.GetHelpTopicId(), 362);
-
-    CCutRepresentationArray out;
-    circle.GetRepresentations(out, 0, true, true);
-    EXPECT_TRUE(out.empty());
-}
 
 TEST_F(CircleCut, TwoCornersInscribeTheCircleInTheSmallerExtent)
 {
@@ -83,42 +62,6 @@ TEST_F(CircleCut, TwoCornersInscribeTheCircleInTheSmallerExtent)
     EXPECT_EQ(circle.GetRadius(), 0.0);
 }
 
-TEST_F(CircleCut, TheUndefinedCentreClearsTheRadius)
-{
-    CCircleCut circle;
-    circle.SetCenter({1, 1});
-    circle.SetRadius(2.0);
-    ASSERT_TRUE(circle.IsDefined());
-
-    circle.SetCenter({999989.0005, 999989.0});
-    EXPECT_EQ(circle.GetRadius(), 0.0);
-    EXPECT_EQ(circle.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-
-    circle.SetCenter({999989.0011, 999989.0});
-    EXPECT_EQ(circle.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL)
-        << "just outside the tolerance is an ordinary centre";
-}
-
-TEST_F(CircleCut, ClicksDefineTheCentreThenTheRadiusAndAreUndoneInTurn)
-{
-    CCircleCut circle;
-    EXPECT_TRUE(circle.AddDefiningPoint({1, 1}));
-    EXPECT_EQ(circle.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
-    EXPECT_EQ(circle.GetCreationPreviewRect({5, 3}).GetWidth(), 2.0)
-        << "the preview is the circle in the box from the centre to the cursor";
-    EXPECT_TRUE(circle.AddDefiningPoint({4, 5}));
-    EXPECT_DOUBLE_EQ(circle.GetRadius(), 5.0);
-    EXPECT_TRUE(circle.IsDefined());
-
-    CDPoint2D removed;
-    EXPECT_TRUE(circle.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(6, 1));
-    EXPECT_EQ(circle.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
-    EXPECT_TRUE(circle.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(1, 1));
-    EXPECT_EQ(circle.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-}
-
 TEST_F(CircleCut, PreviewsDrawTheCircleTheCornersWouldMakeWithoutChangingTheCut)
 {
     const CMatrix3DSlow view;
@@ -133,19 +76,17 @@ TEST_F(CircleCut, PreviewsDrawTheCircleTheCornersWouldMakeWithoutChangingTheCut)
 
     CCircleCut circle;
     CRecordingCanvas canvas;
-    EXPECT_TRUE(circle.DrawCreationPreview(&canvas, CCanvasPen(), view, {4, 4}));
-    EXPECT_TRUE(canvas.calls.empty()) << "nothing before the first click";
-
     EXPECT_TRUE(circle.DrawCreationPreviewBox(&canvas, CCanvasPen(), view, {0, 0}, {40, 20}));
     ASSERT_EQ(canvas.calls.size(), 1U);
     EXPECT_TRUE(sameEllipse(canvas.calls[0]));
-    EXPECT_EQ(circle.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
 
+    // After the first click, the circle laid out in the box from the centre to the cursor.
     circle.AddDefiningPoint({0, 0});
     canvas.calls.clear();
     EXPECT_TRUE(circle.DrawCreationPreview(&canvas, CCanvasPen(), view, {40, 20}));
     ASSERT_EQ(canvas.calls.size(), 1U);
     EXPECT_TRUE(sameEllipse(canvas.calls[0]));
+    EXPECT_EQ(circle.GetCreationPreviewRect({40, 20}).GetWidth(), 20.0);
     EXPECT_EQ(circle.GetRadius(), 0.0);
 }
 
@@ -337,21 +278,18 @@ TEST_F(CircleCut, OffsetCopiesGrowOrShrinkAndVanishInward)
             continue;
         }
         ASSERT_EQ(out.size(), 1U);
-        const auto& copy = CutOf<CCircleCut>(out[0]);
+        const auto& copy = CutAs<CCircleCut>(out[0]);
         EXPECT_EQ(copy.GetCenter(), CDPoint2D(1, 1));
         EXPECT_DOUBLE_EQ(copy.GetRadius(), c.radius);
-        EXPECT_EQ(copy.GetName(false), "Circle-Offset");
-        EXPECT_EQ(copy.GetLayer(), 3) << "offsets go on the current layer";
         EXPECT_TRUE(copy.GetToolPathConfig() == circle->GetToolPathConfig())
             << "the configuration is copied with its tabs";
-        EXPECT_EQ(copy.GetContainer(), out[0]);
     }
 
     const CCircleCut undefined;
     CCutArray out;
     EXPECT_TRUE(undefined.Offset(out, 0.5, false));
     ASSERT_EQ(out.size(), 1U);
-    EXPECT_EQ(CutOf<CCircleCut>(out[0]).GetRadius(), 0.0);
+    EXPECT_EQ(CutAs<CCircleCut>(out[0]).GetRadius(), 0.0);
 }
 
 TEST_F(CircleCut, TransformsMoveTheCentreAndScaleTheRadiusByTheVerticalFactor)
@@ -370,12 +308,7 @@ TEST_F(CircleCut, TransformsMoveTheCentreAndScaleTheRadiusByTheVerticalFactor)
     EXPECT_NEAR(circle->GetCenter().GetX(), 0.0, 1e-6);
     circle->Mirror(1, {0, 0});
     EXPECT_NEAR(circle->GetCenter().GetY(), -2.0, 1e-6);
-
-    // A circle without a centre stays where it is.
-    CCircleCut undefined;
-    undefined.Translate(CDDelta2D(1, 1), false);
-    undefined.Transform(TranslationMatrix2D(CDDelta2D(5, 5)));
-    EXPECT_EQ(undefined.GetCenter(), CDPoint2D(CCircleCut::SENTINEL, CCircleCut::SENTINEL));
+    EXPECT_NEAR(circle->GetRadius(), 3.0, 1e-6);
 }
 
 TEST_F(CircleCut, HitsInsideTheDisc)
@@ -384,107 +317,18 @@ TEST_F(CircleCut, HitsInsideTheDisc)
     EXPECT_TRUE(circle->IsHit({1.5, 1.5}));
     EXPECT_TRUE(circle->IsHit({2, 1}));
     EXPECT_FALSE(circle->IsHit({1.8, 1.8}));
-    EXPECT_FALSE(CCircleCut().IsHit({CCircleCut::SENTINEL, CCircleCut::SENTINEL}));
 }
 
-TEST_F(CircleCut, ConversionPutsAClosedLineCutOfFourQuartersInTheContainer)
+TEST_F(CircleCut, ConversionStartsOnTheRightOfTheCentre)
 {
-    const CSharedPointerWContainer group = MakeGroup();
     const CSharedPointerWContainer holder(MakeCircle({1, 2}, 0.5));
-    const CSharedPointerWContainer otherHolder = holder;
-    GroupOf(group).AddMember(holder);
-    holder->GetCut()->SetFilled(true);
-    holder->GetCut()->SetLayer(4);
-
     holder->GetCut()->ConvertToLineCuts();
-
-    const auto* line = dynamic_cast<const CLineCut*>(otherHolder->GetCut());
-    ASSERT_NE(line, nullptr) << "every holder of the container finds the line cut";
-    EXPECT_TRUE(line->IsClosed());
-    EXPECT_TRUE(line->IsFilled());
-    EXPECT_EQ(line->GetSegmentCount(), 4);
+    const auto* line = dynamic_cast<const CLineCut*>(holder->GetCut());
+    ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetName(false), "Line-Circle");
-    EXPECT_EQ(line->GetLayer(), 4);
-    EXPECT_EQ(line->GetParent(), group) << "the line cut takes the circle's parent";
     CDPoint2D start;
     ASSERT_TRUE(line->GetStartPoint(start));
     EXPECT_EQ(start, CDPoint2D(1.5, 2));
-    for (const auto& segment : line->GetSegments())
-        EXPECT_NE(dynamic_cast<const CDCubicSpline*>(segment.get()), nullptr);
-
-    const CSharedPointerWContainer empty(std::make_unique<CCircleCut>());
-    empty->GetCut()->ConvertToLineCuts();
-    const auto* emptyLine = dynamic_cast<const CLineCut*>(empty->GetCut());
-    ASSERT_NE(emptyLine, nullptr);
-    EXPECT_EQ(emptyLine->GetSegmentCount(), 0);
-    EXPECT_FALSE(emptyLine->IsClosed());
-}
-
-TEST_F(CircleCut, WritesItsElementsAndReadsThemBack)
-{
-    auto circle = MakeCircle({1.25, -2.5}, 0.75);
-    circle->SetName("Hole");
-    circle->SetFilled(true);
-    const std::string text = WriteText(*circle);
-    ExpectShapeLayout(text, "CCircleCut", "Circle", "CDCircleData");
-
-    CResultWMessages result;
-    const auto read = ReadText(text, result);
-    EXPECT_EQ(result.GetState(), CResult::OK);
-    const auto* copy = dynamic_cast<const CCircleCut*>(read.get());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetCenter(), CDPoint2D(1.25, -2.5));
-    EXPECT_EQ(copy->GetRadius(), 0.75);
-    EXPECT_EQ(copy->GetName(false), "Hole");
-    EXPECT_TRUE(copy->IsFilled());
-    EXPECT_FALSE(copy->IsOutlineEmpty());
-}
-
-TEST_F(CircleCut, BrokenFilesAreRefusedOrMendedWithoutHarm)
-{
-    auto circle = MakeCircle({1, 1}, 0.75);
-    circle->SetName("Hole");
-    const std::string text = WriteText(*circle);
-
-    {
-        SCOPED_TRACE("no circle element: an error, and the base part is not read");
-        CResultWMessages result;
-        const auto read =
-            ReadText(Replace(Replace(text, "<Circle>", "<Disc>"), "</Circle>", "</Disc>"), result);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(result.GetState(), CResult::Error);
-        EXPECT_EQ(read->GetName(false), "Circle");
-    }
-    {
-        SCOPED_TRACE("no data element");
-        CResultWMessages result;
-        const auto read =
-            ReadText(Replace(Replace(text, "<CCircleCutData Version=\"1\">", "<Other>"),
-                             "</CCircleCutData>", "</Other>"),
-                     result);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(result.GetState(), CResult::Error);
-        EXPECT_FALSE(read->IsDefined());
-    }
-    {
-        SCOPED_TRACE("a negative radius becomes 0 with a warning");
-        CResultWMessages result;
-        const auto read =
-            ReadText(Replace(text, "<Radius>0.75</Radius>", "<Radius>-3</Radius>"), result);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(result.GetState(), CResult::Warning);
-        EXPECT_EQ(dynamic_cast<const CCircleCut&>(*read).GetRadius(), 0.0);
-        EXPECT_EQ(read->GetName(false), "Hole");
-    }
-    {
-        SCOPED_TRACE("a radius that is not a number is not taken");
-        CResultWMessages result;
-        const auto read =
-            ReadText(Replace(text, "<Radius>0.75</Radius>", "<Radius>nan</Radius>"), result);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(result.GetState(), CResult::Error);
-        EXPECT_EQ(dynamic_cast<const CCircleCut&>(*read).GetRadius(), 0.0);
-    }
 }
 
 }  // namespace

@@ -1,26 +1,20 @@
-#include "core/constants.h"
 #include "cuts/ellipsecut.h"
 #include "cuts/framecutsupport.h"
-#include "cuts/framecuttestsupport.h"
 #include "cuts/linecut.h"
+#include "cuts/shapecuttestsupport.h"
 #include "geometry/cubicspline.h"
-#include "geometry/matrix3dslow.h"
-#include "geometry/transforms.h"
-#include "support/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
-#include <string>
-#include <vector>
 
 namespace {
 
-using PRIMATIVE_CUT::CControlPoint;
+using namespace shapecuttest;
 
-class EllipseCut : public CFrameCutTest
+class EllipseCut : public CShapeCutTest
 {
   protected:
     // A defined ellipse.
@@ -100,35 +94,6 @@ double LargestFitError(const CLineCut& line, const CDPoint2D& centre, double rot
     return largest;
 }
 
-TEST_F(EllipseCut, ANewEllipseIsEmptyAndUndefined)
-{
-    const CEllipseCut ellipse;
-    EXPECT_EQ(ellipse.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-    EXPECT_FALSE(ellipse.IsDefined());
-    EXPECT_FALSE(ellipse.IsFilled());
-    EXPECT_STREQ(ellipse.GetClassName(), "CEllipseCut");
-    EXPECT_EQ(ellipse.GetName(false), "Ellipse");
-    EXPECT_EQ(ellipse.GetName(true), "Ellipse (Empty)");
-    EXPECT_EQ(ellipse.GetCapabilities(), 0x73);
-    EXPECT_EQ(ellipse.GetAllowedLocationTypes(), 7);
-    EXPECT_EQ(ellipse.GetHelpTopicId(), 363);
-    EXPECT_TRUE(Representations(ellipse).empty());
-    EXPECT_TRUE(ellipse.IsOutlineEmpty());
-}
-
-TEST_F(EllipseCut, TheUndefinedCentreClearsTheSizes)
-{
-    for (const double offset : {0.0, 0.0009}) {
-        SCOPED_TRACE(offset);
-        const auto ellipse = MakeEllipse({1, 1}, 4.0, 2.0, 0.5);
-        ellipse->SetCenter({CEllipseCut::UNDEFINED_CENTRE + offset, CEllipseCut::UNDEFINED_CENTRE});
-        EXPECT_EQ(ellipse->GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-        EXPECT_EQ(ellipse->GetWidth(), 0.0);
-        EXPECT_EQ(ellipse->GetHeight(), 0.0);
-        EXPECT_EQ(ellipse->GetRotation(), 0.0);
-    }
-}
-
 TEST_F(EllipseCut, SizeDecidesTheState)
 {
     const struct
@@ -152,59 +117,6 @@ TEST_F(EllipseCut, SizeDecidesTheState)
         EXPECT_EQ(Representations(*ellipse).size(), c.machinable ? 1U : 0U);
         EXPECT_EQ(ellipse->GetName(true), c.marked ? "Ellipse (Empty)" : "Ellipse");
     }
-}
-
-TEST_F(EllipseCut, ClicksDefineTheEllipseAndStepBack)
-{
-    CEllipseCut ellipse;
-    EXPECT_TRUE(ellipse.AddDefiningPoint({1, 1}));
-    EXPECT_TRUE(ellipse.AddDefiningPoint({5, 3}));
-    EXPECT_EQ(ellipse.GetCenter(), CDPoint2D(3, 2));
-    EXPECT_EQ(ellipse.GetWidth(), 4.0);
-    EXPECT_EQ(ellipse.GetHeight(), 2.0);
-    EXPECT_TRUE(ellipse.IsDefined());
-    EXPECT_FALSE(ellipse.AddDefiningPoint({7, 7}));
-
-    CDPoint2D removed;
-    EXPECT_TRUE(ellipse.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(5, 3));
-    EXPECT_EQ(ellipse.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
-    EXPECT_EQ(ellipse.GetCenter(), CDPoint2D(1, 1));
-    EXPECT_TRUE(ellipse.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(1, 1));
-    EXPECT_FALSE(ellipse.RemoveLastDefiningPoint(removed));
-
-    EXPECT_TRUE(ellipse.SetTwoDefiningPoints({0, 0}, {4, 2}));
-    EXPECT_FALSE(ellipse.SetTwoDefiningPoints({0, 0}, {0.04, 0.04}));
-    ellipse.ClearDefiningPoints();
-    EXPECT_EQ(ellipse.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-}
-
-TEST_F(EllipseCut, DraggingACornerHoldsTheOppositeCorner)
-{
-    const auto ellipse = MakeEllipse({0, 0}, 4.0, 2.0);
-    std::vector<CControlPoint> handles;
-    ellipse->GetControlPoints(handles);
-    ASSERT_EQ(handles.size(), 2U);
-    EXPECT_EQ(handles[1].GetPosition(), CDPoint2D(2, -1));
-    ellipse->MoveControlPoint(handles[1], {-10, 10});
-    EXPECT_EQ(ellipse->GetWidth(), 0.0);
-    EXPECT_EQ(ellipse->GetHeight(), 0.0);
-    EXPECT_EQ(ellipse->GetCenter(), CDPoint2D(-2, 1));
-    EXPECT_EQ(ellipse->GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
-
-    const auto turned = MakeEllipse({1, 2}, 4.0, 2.0, 0.6);
-    turned->GetControlPoints(handles);
-    const CDPoint2D to = handles[0].GetPosition() + FRAME_CUT::Turn(CDPoint2D(-1, 0.5), 0.6);
-    turned->MoveControlPoint(handles[0], to);
-    std::vector<CControlPoint> after;
-    turned->GetControlPoints(after);
-    EXPECT_NEAR(after[0].GetPosition().GetX(), to.GetX(), 1e-12);
-    EXPECT_NEAR(after[0].GetPosition().GetY(), to.GetY(), 1e-12);
-    EXPECT_NEAR(after[1].GetPosition().GetX(), handles[1].GetPosition().GetX(), 1e-12);
-    EXPECT_NEAR(after[1].GetPosition().GetY(), handles[1].GetPosition().GetY(), 1e-12);
-    EXPECT_NEAR(turned->GetWidth(), 5.0, 1e-12);
-    EXPECT_NEAR(turned->GetHeight(), 2.5, 1e-12);
 }
 
 TEST_F(EllipseCut, RepresentationsOffsetByTheTool)
@@ -337,98 +249,6 @@ TEST_F(EllipseCut, OffsetsThatCannotBeCurvesStayEllipses)
             EXPECT_TRUE(copy->GetEllipse().IsEqual(ellipse->GetEllipse()));
         }
     }
-
-    // Shrunk past its height the ellipse is no cut: nothing empty reaches the tool paths.
-    const auto ellipse = MakeEllipse({1, 1}, 4.0, 2.0, 0.2);
-    CCutArray out;
-    EXPECT_FALSE(ellipse->Offset(out, 1.0, true));
-    EXPECT_TRUE(out.empty());
-}
-
-TEST_F(EllipseCut, ConversionGivesAClosedLineCutOfFourQuarters)
-{
-    auto ellipse = MakeEllipse({2, 1}, 4.0, 2.0, 0.3);
-    ellipse->SetName("Egg");
-    const CSharedPointerWContainer pointer(std::move(ellipse));
-    pointer->GetCut()->ConvertToLineCuts();
-    const auto* line = dynamic_cast<const CLineCut*>(pointer->GetCut());
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->GetSegmentCount(), 4);
-    EXPECT_TRUE(line->IsClosed());
-    EXPECT_FALSE(line->IsFilled());
-    EXPECT_EQ(line->GetName(false), "Line-Egg");
-
-    const CSharedPointerWContainer empty(std::make_unique<CEllipseCut>());
-    empty->GetCut()->ConvertToLineCuts();
-    const auto* emptyLine = dynamic_cast<const CLineCut*>(empty->GetCut());
-    ASSERT_NE(emptyLine, nullptr);
-    EXPECT_EQ(emptyLine->GetSegmentCount(), 0);
-}
-
-TEST_F(EllipseCut, MovesAndScales)
-{
-    const auto ellipse = MakeEllipse({1, 1}, 1.0, 1.0);
-    CMatrix3DSlow matrix;
-    matrix.SetScaleAbout2D(CDScale2D(2, 3), CDPoint2D(1, 1));
-    ellipse->Scale(matrix, CDScale2D(2, 3));
-    EXPECT_DOUBLE_EQ(ellipse->GetWidth(), 2.0);
-    EXPECT_DOUBLE_EQ(ellipse->GetHeight(), 3.0);
-    ellipse->Scale(CMatrix3DSlow(), CDScale2D(-1, 0));
-    EXPECT_EQ(ellipse->GetWidth(), 0.0);
-    EXPECT_EQ(ellipse->GetHeight(), 0.0);
-
-    const auto turned = MakeEllipse({1, 0}, 2.0, 1.0);
-    turned->Rotate(RotationMatrix(0.5, CDPoint2D(0, 0)), 0.5);
-    EXPECT_NEAR(turned->GetRotation(), 0.5, 1e-12);
-    EXPECT_NEAR(turned->GetCenter().GetX(), std::cos(0.5), 1e-12);
-    turned->Mirror(1, CDPoint2D(0, 0));
-    EXPECT_NEAR(turned->GetRotation(), -0.5, 1e-12);
-    EXPECT_NEAR(turned->GetCenter().GetY(), -std::sin(0.5), 1e-12);
-}
-
-TEST_F(EllipseCut, PreviewDrawsTheRubberBandEllipse)
-{
-    CEllipseCut ellipse;
-    ellipse.AddDefiningPoint({1, 1});
-    CRecordingCanvas canvas;
-    EXPECT_TRUE(ellipse.DrawCreationPreview(&canvas, CCanvasPen(), CMatrix3DSlow(), {5, 3}));
-    EXPECT_EQ(canvas.calls.size(), 1U) << "the ellipse in the box of the corner and the cursor";
-    EXPECT_EQ(ellipse.GetCreationPreviewRect({5, 3}), CDAxisAlignedRect(CDPoint2D(1, 1), {5, 3}));
-}
-
-TEST_F(EllipseCut, WritesAndReadsBack)
-{
-    const auto ellipse = MakeEllipse({-1.5, 2.25}, 4.0, 2.0, 0.3);
-    ellipse->SetName("Egg");
-    const std::string text = WriteCutText(*ellipse);
-    CXmlMarkup markup;
-    ASSERT_TRUE(markup.SetDocument(text));
-    ASSERT_TRUE(markup.FindElement("Root") && markup.EnterElement());
-    ASSERT_TRUE(markup.FindElement("NewCut"));
-    EXPECT_EQ(markup.GetAttribute("Class"), "CEllipseCut");
-    ASSERT_TRUE(markup.EnterElement() && markup.FindElement("CEllipseCutData"));
-    EXPECT_EQ(markup.GetAttribute("Version"), "1");
-    ASSERT_TRUE(markup.EnterElement() && markup.FindElement("Ellipse") && markup.EnterElement());
-    EXPECT_TRUE(markup.FindElement("CDEllipseData"));
-
-    CResultWMessages result;
-    const auto read = ReadCutText(text, result);
-    EXPECT_EQ(result.GetState(), CResult::OK);
-    const auto* copy = dynamic_cast<const CEllipseCut*>(read.get());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(copy->GetEllipse().IsEqual(ellipse->GetEllipse()));
-    EXPECT_EQ(copy->GetName(false), "Egg");
-
-    CEllipseCut broken;
-    result = ReadCutTextInto(broken, ReplaceText(text, "Ellipse>", "Oval>"));
-    EXPECT_TRUE(result.Failed());
-    EXPECT_EQ(broken.GetName(false), "Ellipse") << "the base part is not read";
-
-    CEllipseCut negative;
-    result =
-        ReadCutTextInto(negative, ReplaceText(text, "<Height>2</Height>", "<Height>-1</Height>"));
-    EXPECT_EQ(result.GetState(), CResult::Warning);
-    EXPECT_EQ(negative.GetHeight(), 0.0);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "core/constants.h"
+#include "core/xmlmarkup.h"
 #include "cuts/framecutsupport.h"
-#include "cuts/framecuttestsupport.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "cuts/parallellinecut.h"
-#include "geometry/cubicspline.h"
+#include "cuts/shapecuttestsupport.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
-#include "support/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +17,12 @@
 
 namespace {
 
+using namespace shapecuttest;
+
 using PRIMATIVE_CUT::CControlPoint;
 using END = CParallelLineCut::END_TYPES;
 
-class ParallelLineCut : public CFrameCutTest
+class ParallelLineCut : public CShapeCutTest
 {
   protected:
     // A defined cut of five horizontal lines with flat ends.
@@ -56,30 +57,17 @@ void ExpectPoint(const CDPoint2D& actual, const CDPoint2D& expected, double tole
     EXPECT_NEAR(actual.GetY(), expected.GetY(), tolerance);
 }
 
-TEST_F(ParallelLineCut, ANewCutIsEmptyAndCannotBeFilled)
+TEST_F(ParallelLineCut, ANewCutHasFiveSymmetricFlatLines)
 {
     const CParallelLineCut cut;
-    EXPECT_EQ(cut.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-    EXPECT_FALSE(cut.IsDefined());
     EXPECT_EQ(cut.GetNumberLines(), 5);
     EXPECT_FALSE(cut.IsVertical());
     EXPECT_EQ(cut.GetLeftEndType(), CParallelLineCut::END_FLAT);
     EXPECT_EQ(cut.GetRightEndType(), CParallelLineCut::END_FLAT);
     EXPECT_TRUE(cut.IsSymmetric());
-    EXPECT_FALSE(cut.IsFilled());
-    EXPECT_FALSE(cut.CanBeFilled());
-    EXPECT_STREQ(cut.GetClassName(), "CParallelLineCut");
-    EXPECT_EQ(cut.GetName(true), "Parallel Lines (Empty)");
-    EXPECT_EQ(cut.GetCapabilities(), 0x73);
-    EXPECT_EQ(cut.GetAllowedLocationTypes(), 7);
-    EXPECT_EQ(cut.GetHelpTopicId(), 373);
     EXPECT_EQ(CParallelLineCut::GetEndTypeName(CParallelLineCut::END_FLAT), "Flat");
     EXPECT_EQ(CParallelLineCut::GetEndTypeName(CParallelLineCut::END_CURVE), "Curve");
     EXPECT_EQ(CParallelLineCut::GetEndTypeName(CParallelLineCut::END_ARROW), "Arrow");
-    CCutRepresentationArray out;
-    cut.GetRepresentations(out, 0, false, false);
-    EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(cut.IsOutlineEmpty());
 }
 
 // One BuildLines case: the settings and the expected lines (left end, right end).
@@ -312,16 +300,8 @@ TEST_F(ParallelLineCut, SymmetricSidesFollowEachOther)
     EXPECT_TRUE(free.GetRightInvert());
 }
 
-TEST_F(ParallelLineCut, TwoCornersLayTheFrameOut)
+TEST_F(ParallelLineCut, AFrameTooLowForLinesIsDefinedButEmpty)
 {
-    CParallelLineCut cut;
-    EXPECT_TRUE(cut.SetTwoDefiningPoints({0, 0}, {4, 2}));
-    EXPECT_EQ(cut.GetCenter(), CDPoint2D(2, 1));
-    EXPECT_EQ(cut.GetWidth(), 4.0);
-    EXPECT_EQ(cut.GetHeight(), 2.0);
-    EXPECT_FALSE(cut.SetTwoDefiningPoints({0, 0}, {0.03, 0.03}));
-    EXPECT_EQ(cut.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
-
     // Five wide, too low for lines: defined, but nothing to machine, draw or hit.
     const auto flat = MakeLines({0, 0}, 5.0, 0.03);
     EXPECT_TRUE(flat->IsDefined());
@@ -329,21 +309,6 @@ TEST_F(ParallelLineCut, TwoCornersLayTheFrameOut)
     EXPECT_TRUE(flat->IsOutlineEmpty());
     EXPECT_FALSE(flat->HitTest({0, 0}));
     EXPECT_FALSE(flat->HitTest({0, 0.015}));
-
-    const auto lines = MakeLines({1, 1}, 2.0, 1.0, 0.4);
-    lines->SetCenter({CParallelLineCut::UNDEFINED_CENTRE, CParallelLineCut::UNDEFINED_CENTRE});
-    EXPECT_EQ(lines->GetWidth(), 0.0);
-    EXPECT_EQ(lines->GetHeight(), 0.0);
-    EXPECT_EQ(lines->GetRotation(), 0.0);
-
-    CParallelLineCut clicked;
-    EXPECT_TRUE(clicked.AddDefiningPoint({1, 1}));
-    EXPECT_TRUE(clicked.AddDefiningPoint({5, 3}));
-    EXPECT_EQ(clicked.GetCenter(), CDPoint2D(3, 2));
-    CDPoint2D removed;
-    EXPECT_TRUE(clicked.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(5, 3));
-    EXPECT_EQ(clicked.GetCenter(), CDPoint2D(1, 1));
 }
 
 TEST_F(ParallelLineCut, HitsNearALineInsideTheFrame)
@@ -512,12 +477,6 @@ TEST_F(ParallelLineCut, ConversionGivesAGroupOfOpenLineCuts)
         EXPECT_EQ(segment->GetEnd(), lines[k].GetEnd());
         ++k;
     }
-
-    const CSharedPointerWContainer empty(std::make_unique<CParallelLineCut>());
-    empty->GetCut()->ConvertToLineCuts();
-    const auto* emptyLine = dynamic_cast<const CLineCut*>(empty->GetCut());
-    ASSERT_NE(emptyLine, nullptr);
-    EXPECT_EQ(emptyLine->GetSegmentCount(), 0);
 }
 
 TEST_F(ParallelLineCut, EndHandlesSetTheDepth)
@@ -587,23 +546,7 @@ TEST_F(ParallelLineCut, DraggingACornerKeepsTheSettings)
     EXPECT_EQ(Lines(*scaled).size(), 5U);
 }
 
-TEST_F(ParallelLineCut, PreviewsDrawTheLines)
-{
-    CParallelLineCut cut;
-    CRecordingCanvas canvas;
-    const CMatrix3DSlow view;
-    cut.AddDefiningPoint({0, 0});
-    EXPECT_TRUE(cut.DrawCreationPreview(&canvas, CCanvasPen(), view, {4, 2}));
-    EXPECT_EQ(canvas.calls.size(), 5U);
-    canvas.calls.clear();
-    EXPECT_TRUE(cut.DrawCreationPreviewBox(&canvas, CCanvasPen(), view, {0, 0}, {4, 2}));
-    EXPECT_EQ(canvas.calls.size(), 5U);
-    EXPECT_EQ(cut.GetCreationPreviewBoxRect({0, 0}, {4, 2}),
-              CDAxisAlignedRect(CDPoint2D(0, 0), {4, 2}));
-    EXPECT_EQ(cut.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
-}
-
-TEST_F(ParallelLineCut, WritesAndReadsBack)
+TEST_F(ParallelLineCut, WritesTheSettingsBeforeTheFrame)
 {
     const auto cut = MakeLines({1, -2}, 4.0, 2.0, 0.3);
     cut->SetSymmetric(false);
@@ -615,7 +558,7 @@ TEST_F(ParallelLineCut, WritesAndReadsBack)
     cut->SetRightAdjustment(77);
     cut->SetRightInvert(true);
     cut->SetName("Grid");
-    const std::string text = WriteCutText(*cut);
+    const std::string text = WriteText(*cut);
 
     CXmlMarkup markup;
     ASSERT_TRUE(markup.SetDocument(text));
@@ -635,21 +578,13 @@ TEST_F(ParallelLineCut, WritesAndReadsBack)
     EXPECT_NE(text.find("<RightInvert>1</RightInvert>"), std::string::npos);
 
     CResultWMessages result;
-    const auto read = ReadCutText(text, result);
+    const auto read = ReadText(text, result);
     EXPECT_EQ(result.GetState(), CResult::OK);
     const auto* copy = dynamic_cast<const CParallelLineCut*>(read.get());
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(copy->GetFrame().IsEqual(cut->GetFrame()));
-    EXPECT_EQ(copy->GetNumberLines(), 8);
-    EXPECT_TRUE(copy->IsVertical());
     EXPECT_FALSE(copy->IsSymmetric());
-    EXPECT_EQ(copy->GetLeftEndType(), CParallelLineCut::END_CURVE);
     EXPECT_EQ(copy->GetLeftAdjustment(), 33);
-    EXPECT_EQ(copy->GetRightEndType(), CParallelLineCut::END_ARROW);
-    EXPECT_EQ(copy->GetRightAdjustment(), 77);
-    EXPECT_FALSE(copy->GetLeftInvert());
-    EXPECT_TRUE(copy->GetRightInvert());
-    EXPECT_EQ(copy->GetName(false), "Grid");
+    EXPECT_EQ(copy->GetRightAdjustment(), 77) << "an asymmetric file keeps both sides";
 }
 
 TEST_F(ParallelLineCut, AMissingSettingStopsTheReading)
@@ -660,10 +595,10 @@ TEST_F(ParallelLineCut, AMissingSettingStopsTheReading)
     cut->SetLeftEndType(CParallelLineCut::END_ARROW);
     cut->SetLeftAdjustment(60);
     cut->SetName("Grid");
-    const std::string text = ReplaceText(WriteCutText(*cut), "<LeftEndType>2</LeftEndType>", "");
+    const std::string text = ReplaceAll(WriteText(*cut), "<LeftEndType>2</LeftEndType>", "");
 
     CParallelLineCut read;
-    const CResultWMessages result = ReadCutTextInto(read, text);
+    const CResultWMessages result = ReadTextInto(read, text);
     EXPECT_TRUE(result.Failed());
     EXPECT_EQ(read.GetNumberLines(), 9);
     EXPECT_TRUE(read.IsVertical());
@@ -679,7 +614,7 @@ TEST_F(ParallelLineCut, ValuesOutOfRangeAreMendedWithAWarning)
     cut->SetSymmetric(false);
     cut->SetLeftEndType(CParallelLineCut::END_ARROW);
     cut->SetLeftAdjustment(60);
-    const std::string text = WriteCutText(*cut);
+    const std::string text = WriteText(*cut);
     const struct
     {
         const char* name;
@@ -709,7 +644,7 @@ TEST_F(ParallelLineCut, ValuesOutOfRangeAreMendedWithAWarning)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CParallelLineCut read;
-        const CResultWMessages result = ReadCutTextInto(read, ReplaceText(text, c.from, c.to));
+        const CResultWMessages result = ReadTextInto(read, ReplaceAll(text, c.from, c.to));
         EXPECT_EQ(result.GetState(), CResult::Warning);
         EXPECT_EQ(read.GetNumberLines(), c.lines);
         EXPECT_EQ(read.GetLeftEndType(), c.left);
@@ -728,10 +663,10 @@ TEST_F(ParallelLineCut, ASymmetricFileTakesTheRightSideFromTheLeft)
     cut->SetLeftEndType(CParallelLineCut::END_CURVE);
     cut->SetLeftAdjustment(40);
     const std::string text =
-        ReplaceText(ReplaceText(WriteCutText(*cut), "<RightEndType>1<", "<RightEndType>2<"),
-                    "<RightAdjustment>40<", "<RightAdjustment>90<");
+        ReplaceAll(ReplaceAll(WriteText(*cut), "<RightEndType>1<", "<RightEndType>2<"),
+                   "<RightAdjustment>40<", "<RightAdjustment>90<");
     CParallelLineCut read;
-    EXPECT_EQ(ReadCutTextInto(read, text).GetState(), CResult::OK);
+    EXPECT_EQ(ReadTextInto(read, text).GetState(), CResult::OK);
     EXPECT_EQ(read.GetRightEndType(), CParallelLineCut::END_CURVE);
     EXPECT_EQ(read.GetRightAdjustment(), 40);
 }

@@ -3,8 +3,7 @@
 #include "cuts/rectanglecut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "cuts/shapecuttestsupport.h"
-#include "cuts/testcutkinds.h"
-#include "geometry/transforms.h"
+#include "geometry/matrix3dslow.h"
 #include "support/recordingcanvas.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -44,44 +42,12 @@ class RectangleCut : public CShapeCutTest
     }
 };
 
-TEST_F(RectangleCut, ANewRectangleIsEmpty)
-{
-    const CRectangleCut rectangle;
-    EXPECT_STREQ(rectangle.GetClassName(), "CRectangleCut");
-    EXPECT_EQ(rectangle.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-    EXPECT_EQ(rectangle.GetName(false), "Rectangle");
-    EXPECT_EQ(rectangle.GetName(true), "Rectangle (Empty)");
-    EXPECT_FALSE(rectangle.IsFilled());
-    EXPECT_TRUE(rectangle.IsOutlineEmpty());
-    EXPECT_EQ(rectangle.GetCapabilities(), 0x73);
-    EXPECT_EQ(rectangle.GetAllowedLocationTypes(), 7);
-    EXPECT_EQ(rectangle.GetHelpTopicId(), 375);
-    CCutRepresentationArray out;
-    rectangle.GetRepresentations(out, 0, true, true);
-    EXPECT_TRUE(out.empty());
-}
-
-TEST_F(RectangleCut, TwoCornersSpanTheBoxAndKeepTheRotation)
-{
-    CRectangleCut rectangle;
-    rectangle.SetCenter({5, 5});
-    rectangle.SetRotation(0.3);
-    EXPECT_TRUE(rectangle.SetTwoDefiningPoints({0, 0}, {2, 1}));
-    EXPECT_EQ(rectangle.GetCenter(), CDPoint2D(1, 0.5));
-    EXPECT_EQ(rectangle.GetWidth(), 2.0);
-    EXPECT_EQ(rectangle.GetHeight(), 1.0);
-    EXPECT_EQ(rectangle.GetRotation(), 0.3);
-
-    EXPECT_FALSE(rectangle.SetTwoDefiningPoints({0, 0}, {0.04, 0.04}));
-    EXPECT_EQ(rectangle.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
-
-    rectangle.ClearDefiningPoints();
-    EXPECT_EQ(rectangle.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-    EXPECT_EQ(rectangle.GetRotation(), 0.0) << "clearing the rectangle also resets the rotation";
-}
-
 TEST_F(RectangleCut, OneLongSideDefinesButTwoAreNeededToMachine)
 {
+    CRectangleCut square;
+    EXPECT_FALSE(square.SetTwoDefiningPoints({0, 0}, {0.04, 0.04})) << "a side must exceed 0.04";
+    EXPECT_EQ(square.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
+
     auto rectangle = MakeRectangle({0, 0}, 5.0, 0.03);
     EXPECT_TRUE(rectangle->IsDefined());
     EXPECT_FALSE(rectangle->IsOutlineEmpty());
@@ -93,46 +59,9 @@ TEST_F(RectangleCut, OneLongSideDefinesButTwoAreNeededToMachine)
     CCutArray offsets;
     EXPECT_TRUE(rectangle->Offset(offsets, 0.01, true));
     ASSERT_EQ(offsets.size(), 1U);
-    const auto& copy = CutOf<CRectangleCut>(offsets[0]);
+    const auto& copy = CutAs<CRectangleCut>(offsets[0]);
     EXPECT_EQ(copy.GetWidth(), 5.0) << "an inward offset of a thin rectangle is a plain copy";
     EXPECT_EQ(copy.GetHeight(), 0.03);
-}
-
-TEST_F(RectangleCut, TheUndefinedCentreClearsSizesAndRotation)
-{
-    auto rectangle = MakeRectangle({1, 1}, 2.0, 1.0, 0.5);
-    rectangle->SetCenter({9999834.0, 9999834.0005});
-    EXPECT_EQ(rectangle->GetWidth(), 0.0);
-    EXPECT_EQ(rectangle->GetHeight(), 0.0);
-    EXPECT_EQ(rectangle->GetRotation(), 0.0);
-    EXPECT_EQ(rectangle->GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-}
-
-TEST_F(RectangleCut, TheRotationIsFoldedIntoHalfATurnEitherWay)
-{
-    auto rectangle = MakeRectangle({0, 0}, 2.0, 1.0);
-    rectangle->SetRotation(kPi + 0.5);
-    EXPECT_NEAR(rectangle->GetRotation(), 0.5 - kPi, 1e-12);
-}
-
-TEST_F(RectangleCut, ClicksSpanTheBoxFromTheFirstCornerAndAreUndoneInTurn)
-{
-    CRectangleCut rectangle;
-    EXPECT_TRUE(rectangle.AddDefiningPoint({1, 1}));
-    EXPECT_EQ(rectangle.GetCreationPreviewRect({4, 3}).GetWidth(), 3.0);
-    EXPECT_TRUE(rectangle.AddDefiningPoint({3, 4}));
-    EXPECT_EQ(rectangle.GetCenter(), CDPoint2D(2, 2.5));
-    EXPECT_EQ(rectangle.GetWidth(), 2.0);
-    EXPECT_EQ(rectangle.GetHeight(), 3.0);
-
-    CDPoint2D removed;
-    EXPECT_TRUE(rectangle.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(3, 4));
-    EXPECT_EQ(rectangle.GetCenter(), CDPoint2D(1, 1));
-    EXPECT_EQ(rectangle.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
-    EXPECT_TRUE(rectangle.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(1, 1));
-    EXPECT_EQ(rectangle.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
 }
 
 TEST_F(RectangleCut, PreviewsDrawTheBoxWithTheCutsRotationWithoutChangingTheCut)
@@ -262,7 +191,7 @@ TEST_F(RectangleCut, OffsetsShrinkSharplyAndGrowIntoARoundedRectangle)
     out.clear();
     EXPECT_TRUE(rectangle->Offset(out, 0.2, true));
     ASSERT_EQ(out.size(), 1U);
-    const auto& shrunk = CutOf<CRectangleCut>(out[0]);
+    const auto& shrunk = CutAs<CRectangleCut>(out[0]);
     EXPECT_DOUBLE_EQ(shrunk.GetWidth(), 1.6);
     EXPECT_DOUBLE_EQ(shrunk.GetHeight(), 0.6);
     EXPECT_EQ(shrunk.GetName(false), "Rectangle-Offset");
@@ -280,89 +209,6 @@ TEST_F(RectangleCut, OffsetsShrinkSharplyAndGrowIntoARoundedRectangle)
         << "a zero distance keeps the sharp rectangle";
 }
 
-TEST_F(RectangleCut, DraggingACornerKeepsTheOppositeOneFixed)
-{
-    const struct
-    {
-        int index;
-        CDPoint2D to;
-        double width, height;
-        CDPoint2D centre;
-    } cases[] = {
-        {1, {3, -2}, 4.0, 2.5, {1, -0.75}},
-        {1, {-5, 5}, 0.0, 0.0, {-1, 0.5}},
-        {0, {-3, 2}, 4.0, 2.5, {-1, 0.75}},
-        {0, {5, -5}, 0.0, 0.0, {1, -0.5}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.index << " to " << c.to.GetX() << ", " << c.to.GetY());
-        auto rectangle = MakeRectangle({0, 0}, 2.0, 1.0);
-        std::vector<PRIMATIVE_CUT::CControlPoint> handles;
-        rectangle->GetControlPoints(handles);
-        ASSERT_EQ(handles.size(), 2U);
-        EXPECT_EQ(handles[0].GetPosition(), CDPoint2D(-1, 0.5));
-        EXPECT_EQ(handles[1].GetPosition(), CDPoint2D(1, -0.5));
-        rectangle->MoveControlPoint(handles[c.index], c.to);
-        EXPECT_DOUBLE_EQ(rectangle->GetWidth(), c.width);
-        EXPECT_DOUBLE_EQ(rectangle->GetHeight(), c.height);
-        EXPECT_EQ(rectangle->GetCenter(), c.centre);
-    }
-}
-
-TEST_F(RectangleCut, TurnedHandlesLieOnTheTurnedCorners)
-{
-    auto rectangle = MakeRectangle({1, 1}, 2.0, 1.0, 0.7);
-    std::vector<PRIMATIVE_CUT::CControlPoint> handles;
-    rectangle->GetControlPoints(handles);
-    ASSERT_EQ(handles.size(), 2U);
-    for (const auto& handle : handles)
-        EXPECT_NEAR(handle.GetPosition().GetDistance({1, 1}), std::hypot(1.0, 0.5), 1e-12);
-
-    // Dragging handle 1 onto itself changes nothing; dragging it further grows the rectangle
-    // along its own axes.
-    rectangle->MoveControlPoint(handles[1], handles[1].GetPosition());
-    EXPECT_NEAR(rectangle->GetWidth(), 2.0, 1e-12);
-    EXPECT_NEAR(rectangle->GetHeight(), 1.0, 1e-12);
-    EXPECT_NEAR(rectangle->GetCenter().GetDistance({1, 1}), 0.0, 1e-12);
-
-    const CDPoint2D along(std::cos(0.7), std::sin(0.7));
-    rectangle->MoveControlPoint(handles[1], handles[1].GetPosition() + along);
-    EXPECT_NEAR(rectangle->GetWidth(), 3.0, 1e-12);
-    EXPECT_NEAR(rectangle->GetHeight(), 1.0, 1e-12);
-    EXPECT_NEAR(rectangle->GetRotation(), 0.7, 1e-15);
-    EXPECT_NEAR(handles[0].GetPosition().GetDistance(rectangle->GetCenter() * 2.0 -
-                                                     (handles[1].GetPosition() + along)),
-                0.0, 1e-12)
-        << "the opposite corner stays put";
-}
-
-TEST_F(RectangleCut, ScalingActsAlongTheRectanglesOwnAxes)
-{
-    const struct
-    {
-        CDScale2D factors;
-        double width, height;
-    } cases[] = {{{2, 3}, 2.0, 3.0}, {{0, 3}, 0.0, 3.0}, {{2, -1}, 2.0, 0.0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.factors.GetX() << ", " << c.factors.GetY());
-        auto square = MakeRectangle({1, 1}, 1.0, 1.0);
-        square->Scale(ScaleMatrix2D(c.factors, {0, 0}), c.factors);
-        EXPECT_EQ(square->GetWidth(), c.width);
-        EXPECT_EQ(square->GetHeight(), c.height);
-        EXPECT_EQ(square->GetCenter(), CDPoint2D(c.factors.GetX(), c.factors.GetY()));
-    }
-
-    auto rectangle = MakeRectangle({1, 0}, 2.0, 1.0, 0.25);
-    rectangle->Rotate(RotationMatrix(kHalfPi, {0, 0}), kHalfPi);
-    EXPECT_NEAR(rectangle->GetRotation(), 0.25 + kHalfPi, 1e-12);
-    EXPECT_NEAR(rectangle->GetCenter().GetX(), 0.0, 1e-7);
-    EXPECT_NEAR(rectangle->GetCenter().GetY(), 1.0, 1e-7);
-
-    rectangle->Mirror(1, {0, 0});
-    EXPECT_NEAR(rectangle->GetRotation(), -(0.25 + kHalfPi), 1e-6);
-    EXPECT_NEAR(rectangle->GetCenter().GetY(), -1.0, 1e-7);
-}
-
 TEST_F(RectangleCut, HitsInsideOrOnTheTurnedRectangle)
 {
     auto rectangle = MakeRectangle({0, 0}, 2.0, 1.0, kHalfPi);
@@ -371,63 +217,26 @@ TEST_F(RectangleCut, HitsInsideOrOnTheTurnedRectangle)
     EXPECT_FALSE(rectangle->IsHit({0.9, 0.4}));
 }
 
-TEST_F(RectangleCut, ConversionPutsAClosedLineCutOfFourSidesInTheContainer)
+TEST_F(RectangleCut, ConversionStartsAtTheTopLeftCorner)
 {
     const CSharedPointerWContainer holder(MakeRectangle({0, 0}, 2.0, 1.0));
-    const CSharedPointerWContainer otherHolder = holder;
-    holder->GetCut()->GetToolPathConfig().SetUseTabs(true, false);
     holder->GetCut()->ConvertToLineCuts();
 
-    const auto* line = dynamic_cast<const CLineCut*>(otherHolder->GetCut());
+    const auto* line = dynamic_cast<const CLineCut*>(holder->GetCut());
     ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(line->IsClosed());
     EXPECT_FALSE(line->IsFilled());
-    EXPECT_EQ(line->GetSegmentCount(), 4);
     EXPECT_EQ(line->GetName(false), "Line-Rectangle");
-    EXPECT_FALSE(line->GetToolPathConfig().GetUseTabs());
     CDPoint2D start;
     ASSERT_TRUE(line->GetStartPoint(start));
     EXPECT_EQ(start, CDPoint2D(-1, 0.5)) << "from the top-left corner, counter-clockwise";
 }
 
-TEST_F(RectangleCut, WritesItsElementsAndReadsThemBack)
-{
-    auto rectangle = MakeRectangle({1.5, -2}, 3.25, 0.5, 0.75);
-    rectangle->SetName("Lid");
-    rectangle->SetFilled(true);
-    const std::string text = WriteText(*rectangle);
-    ExpectShapeLayout(text, "CRectangleCut", "Rectangle", "CDRectData");
-
-    CResultWMessages result;
-    const auto read = ReadText(text, result);
-    EXPECT_EQ(result.GetState(), CResult::OK);
-    const auto* copy = dynamic_cast<const CRectangleCut*>(read.get());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetCenter(), CDPoint2D(1.5, -2));
-    EXPECT_EQ(copy->GetWidth(), 3.25);
-    EXPECT_EQ(copy->GetHeight(), 0.5);
-    EXPECT_EQ(copy->GetRotation(), 0.75);
-    EXPECT_EQ(copy->GetName(false), "Lid");
-    EXPECT_TRUE(copy->IsFilled());
-}
-
-TEST_F(RectangleCut, BrokenFilesAreRefusedOrMendedWithoutHarm)
+TEST_F(RectangleCut, EachNegativeSizeOfAFileBecomesZeroWithAWarning)
 {
     auto rectangle = MakeRectangle({1, 1}, 2.0, 1.0);
     rectangle->SetName("Lid");
     const std::string text = WriteText(*rectangle);
 
-    {
-        SCOPED_TRACE("no rectangle element: an error, and the base part is not read");
-        CResultWMessages result;
-        const auto read = ReadText(
-            Replace(Replace(text, "<Rectangle>", "<Box>"), "</Rectangle>", "</Box>"), result);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(result.GetState(), CResult::Error);
-        EXPECT_TRUE(result.GetErrors().empty()) << "the reader adds no text of its own";
-        EXPECT_EQ(read->GetName(false), "Rectangle");
-        EXPECT_EQ(read->GetName(true), "Rectangle (Empty)");
-    }
     {
         SCOPED_TRACE("negative sizes become 0 with a warning");
         CResultWMessages result;

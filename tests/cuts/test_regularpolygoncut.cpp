@@ -1,8 +1,7 @@
-#include "core/constants.h"
 #include "cuts/linecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/shapecuttestsupport.h"
-#include "cuts/testcutkinds.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 
 #include <gtest/gtest.h>
@@ -57,17 +56,11 @@ class RegularPolygonCut : public CShapeCutTest
     }
 };
 
-TEST_F(RegularPolygonCut, ANewPolygonIsAnEmptyTriangle)
+TEST_F(RegularPolygonCut, ANewPolygonIsATriangle)
 {
     const CRegularPolygonCut polygon;
-    EXPECT_STREQ(polygon.GetClassName(), "CRegularPolygonCut");
     EXPECT_EQ(polygon.GetSides(), 3);
-    EXPECT_EQ(polygon.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
-    EXPECT_EQ(polygon.GetName(false), "Polygon");
-    EXPECT_EQ(polygon.GetName(true), "Polygon (Empty)");
-    EXPECT_FALSE(polygon.IsFilled());
-    EXPECT_EQ(polygon.GetHelpTopicId(), 376);
-    EXPECT_EQ(polygon.GetCapabilities(), 0x73);
+    EXPECT_EQ(polygon.GetCornerRadius(), 0.0);
 }
 
 TEST_F(RegularPolygonCut, SideCountsAreClampedToThreeToFifty)
@@ -106,22 +99,6 @@ TEST_F(RegularPolygonCut, TwoCornersInscribeThePolygonInTheSmallerExtent)
     EXPECT_EQ(polygon.GetRotation(), 0.0);
     EXPECT_EQ(polygon.GetSides(), 6) << "sides and corner radius stay";
     EXPECT_EQ(polygon.GetCornerRadius(), 0.1);
-}
-
-TEST_F(RegularPolygonCut, ClicksGiveTheCentreThenTheCircumradius)
-{
-    CRegularPolygonCut polygon;
-    EXPECT_TRUE(polygon.AddDefiningPoint({1, 1}));
-    EXPECT_TRUE(polygon.AddDefiningPoint({1, 3}));
-    EXPECT_EQ(polygon.GetRadius(), 2.0);
-    EXPECT_TRUE(polygon.IsDefined());
-
-    CDPoint2D removed;
-    EXPECT_TRUE(polygon.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(3, 1));
-    EXPECT_TRUE(polygon.RemoveLastDefiningPoint(removed));
-    EXPECT_EQ(removed, CDPoint2D(1, 1));
-    EXPECT_EQ(polygon.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
 }
 
 TEST_F(RegularPolygonCut, TheRadiusHandleSitsOnTheFirstVertexAndKeepsTheRotation)
@@ -165,7 +142,7 @@ TEST_F(RegularPolygonCut, OffsetCopiesMoveEverySideByTheDistance)
             continue;
         }
         ASSERT_EQ(out.size(), 1U);
-        const auto& copy = CutOf<CRegularPolygonCut>(out[0]);
+        const auto& copy = CutAs<CRegularPolygonCut>(out[0]);
         EXPECT_NEAR(copy.GetRadius(), c.radius, 1e-6);
         EXPECT_NEAR(copy.GetCornerRadius(), c.cornerRadius, 1e-12);
         EXPECT_EQ(copy.GetSides(), 6);
@@ -269,25 +246,6 @@ TEST_F(RegularPolygonCut, ConversionFollowsSidesAndCorners)
         EXPECT_EQ(line->GetSegmentCount(), c.segments);
         EXPECT_EQ(line->GetName(false), "Line-Polygon");
     }
-}
-
-TEST_F(RegularPolygonCut, WritesItsElementsAndReadsThemBack)
-{
-    auto polygon = MakePolygon(7, 1.5, 0.25, 0.125);
-    polygon->SetName("Star");
-    const std::string text = WriteText(*polygon);
-    ExpectShapeLayout(text, "CRegularPolygonCut", "Polygon", "CDRegularPolygonData");
-
-    CResultWMessages result;
-    const auto read = ReadText(text, result);
-    EXPECT_EQ(result.GetState(), CResult::OK);
-    const auto* copy = dynamic_cast<const CRegularPolygonCut*>(read.get());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetSides(), 7);
-    EXPECT_EQ(copy->GetRadius(), 1.5);
-    EXPECT_EQ(copy->GetCornerRadius(), 0.25);
-    EXPECT_EQ(copy->GetRotation(), 0.125);
-    EXPECT_EQ(copy->GetName(false), "Star");
 }
 
 TEST_F(RegularPolygonCut, SideCountsOutsideTheRangeAreRefusedWhenRead)

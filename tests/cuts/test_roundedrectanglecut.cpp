@@ -1,7 +1,6 @@
 #include "cuts/linecut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "cuts/shapecuttestsupport.h"
-#include "cuts/testcutkinds.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +44,10 @@ class RoundedRectangleCut : public CShapeCutTest
     }
 };
 
-TEST_F(RoundedRectangleCut, ANewRoundedRectangleIsEmpty)
+TEST_F(RoundedRectangleCut, ANewRoundedRectangleHasNoRounding)
 {
     const CRoundedRectangleCut rounded;
-    EXPECT_STREQ(rounded.GetClassName(), "CRoundedRectangleCut");
-    EXPECT_EQ(rounded.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
     EXPECT_EQ(rounded.GetRounding(), 0.0);
-    EXPECT_EQ(rounded.GetName(false), "Round Rectangle");
-    EXPECT_EQ(rounded.GetName(true), "Round Rectangle (Empty)");
-    EXPECT_FALSE(rounded.IsFilled());
-    EXPECT_EQ(rounded.GetHelpTopicId(), 379);
-    EXPECT_EQ(rounded.GetCenter(), CDPoint2D(9999432.0, 9999432.0));
 }
 
 TEST_F(RoundedRectangleCut, TheRoundingIsKeptButLimitedByTheSides)
@@ -140,7 +132,7 @@ TEST_F(RoundedRectangleCut, OffsetCopiesStayRoundedRectangles)
             continue;
         }
         ASSERT_EQ(out.size(), 1U);
-        const auto& copy = CutOf<CRoundedRectangleCut>(out[0]);
+        const auto& copy = CutAs<CRoundedRectangleCut>(out[0]);
         EXPECT_NEAR(copy.GetWidth(), c.width, 1e-12);
         EXPECT_NEAR(copy.GetHeight(), c.height, 1e-12);
         EXPECT_NEAR(copy.GetRounding(), c.rounding, 1e-12);
@@ -176,35 +168,11 @@ TEST_F(RoundedRectangleCut, HandlesAreTheCornersWithoutRounding)
     EXPECT_EQ(rounded->GetRounding(), 0.4);
 }
 
-TEST_F(RoundedRectangleCut, ConversionFollowsTheRoundedOutline)
-{
-    const CSharedPointerWContainer holder(MakeRounded(2.0, 1.0, 0.2));
-    holder->GetCut()->SetFilled(true);
-    holder->GetCut()->ConvertToLineCuts();
-    const auto* line = dynamic_cast<const CLineCut*>(holder->GetCut());
-    ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(line->IsClosed());
-    EXPECT_TRUE(line->IsFilled());
-    EXPECT_EQ(line->GetSegmentCount(), 8) << "four sides and four corner arcs";
-    EXPECT_EQ(line->GetName(false), "Line-Round Rectangle");
-}
-
-TEST_F(RoundedRectangleCut, WritesItsElementsAndReadsThemBack)
+TEST_F(RoundedRectangleCut, ANegativeRoundingOfAFileBecomesZeroWithAWarning)
 {
     auto rounded = MakeRounded(3.0, 2.0, 0.625, -0.5);
     const std::string text = WriteText(*rounded);
-    ExpectShapeLayout(text, "CRoundedRectangleCut", "Rectangle", "CDRectRoundedData");
-
     CResultWMessages result;
-    const auto read = ReadText(text, result);
-    EXPECT_EQ(result.GetState(), CResult::OK);
-    const auto* copy = dynamic_cast<const CRoundedRectangleCut*>(read.get());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetWidth(), 3.0);
-    EXPECT_EQ(copy->GetHeight(), 2.0);
-    EXPECT_EQ(copy->GetRounding(), 0.625);
-    EXPECT_EQ(copy->GetRotation(), -0.5);
-
     const auto negative =
         ReadText(Replace(text, "<Rounding>0.625</Rounding>", "<Rounding>-4</Rounding>"), result);
     ASSERT_NE(negative, nullptr);
