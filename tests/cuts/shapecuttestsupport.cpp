@@ -3,9 +3,9 @@
 #include "core/dynamic.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
-#include "cuts/toolpathconfigsupport.h"
 #include "geometry/polygonwithholes.h"
 #include "machine/toolgeometry.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,10 @@
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
 #include "cuts/testcutkinds.h"
-#include "cuts/toolpathconfigsupport.h"
+#include "geometry/matrix3dslow.h"
 #include "support/recordingcanvas.h"
 #include "support/testservices.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // conversion into line cuts, offsets, backups and the XML form (including combinations whose
 // targets are gone).
 #include "cuts/combinedcut.h"
+#include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "geometry/line2d.h"
 #include "parentcutfixtures.h"

@@ -1,7 +1,7 @@
 #include "cuts/cutrepresentation.h"
 #include "cuts/testcutkinds.h"
-#include "cuts/toolpathconfigsupport.h"
 #include "support/testservices.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <gtest/gtest.h>
 

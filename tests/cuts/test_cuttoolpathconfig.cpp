@@ -1,8 +1,9 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/cuttoolpathconfig.h"
-#include "cuts/toolpathconfigsupport.h"
+#include "cuts/parts/basepart.h"
 #include "support/testservices.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -2,9 +2,14 @@
 // members, the convex-hull outline, taking members out and putting them back, the machining of
 // members with the group's configuration, offsets, backups, copies, and the XML form with
 // nesting, hostile nesting depth and members that cannot be written.
+#include "core/xmlmarkup.h"
+#include "cuts/circlecut.h"
+#include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
+#include "geometry/matrix3dslow.h"
 #include "parentcutfixtures.h"
 #include "support/recordingcanvas.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <gtest/gtest.h>
 

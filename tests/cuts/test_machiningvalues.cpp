@@ -1,9 +1,9 @@
 #include "core/stringtable.h"
 #include "core/utilities.h"
 #include "cuts/cuttoolpathconfig.h"
-#include "cuts/toolpathconfigsupport.h"
 #include "machine/toollibrary.h"
 #include "support/testservices.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
-#include "cuts/toolpathconfigsupport.h"
 #include "cuts/toolpathtabholders.h"
 #include "geometry/polygonwithholes.h"
 #include "support/testservices.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -6,13 +6,13 @@
 #include "cuts/circlecut.h"
 #include "cuts/groupcut.h"
 #include "cuts/parts/simplepart.h"
-#include "cuts/toolpathconfigsupport.h"
 #include "document/documentobserver.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "geometry/point2d.h"
 #include "machine/toolgeometry.h"
 #include "support/testservices.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,12 @@
-// Fixtures of the tool-path configuration tests: a minimal part to link configurations to, tools
-// with chosen geometry and settings, and the services' part and library set for one test.
-#pragma once
+#include "support/toolpathconfigsupport.h"
 
 #include "core/xmlmarkup.h"
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
-#include "machine/toolconfig.h"
-#include "support/testservices.h"
 
-#include <memory>
-#include <string>
+#include <utility>
+
+namespace {
 
 // The smallest real part: the settings of CBasePart, no outline of its own.
 class CTestPart final : public CBasePart
@@ -33,26 +30,24 @@ class CTestPart final : public CBasePart
     }
 };
 
-inline std::shared_ptr<CBasePartContainer> MakeTestPartContainer(int units, int material = 0,
-                                                                 std::string defaultToolID = {},
-                                                                 double defaultCutDepth = 0.1)
+}  // namespace
+
+std::shared_ptr<CBasePartContainer>
+MakeTestPartContainer(int units, int material, std::string defaultToolID, double defaultCutDepth)
 {
     return std::make_shared<CBasePartContainer>(
         std::make_unique<CTestPart>(units, material, std::move(defaultToolID), defaultCutDepth));
 }
 
-// Puts a new part with these settings into the same container, as the document does when the
-// user sets up the part anew.
-inline void ReplaceTestPart(CBasePartContainer& container, int units, int material,
-                            std::string defaultToolID, double defaultCutDepth = 0.1)
+void ReplaceTestPart(CBasePartContainer& container, int units, int material,
+                     std::string defaultToolID, double defaultCutDepth)
 {
     container.SetPart(
         std::make_unique<CTestPart>(units, material, std::move(defaultToolID), defaultCutDepth));
 }
 
-// A tool with an ID, end type and main diameter, in inches (rate unit 0) or millimetres (2).
-inline CMillToolConfiguration MakeTestTool(const std::string& id, int endType, double diameter,
-                                           bool metric = false)
+CMillToolConfiguration MakeTestTool(const std::string& id, int endType, double diameter,
+                                    bool metric)
 {
     CMillToolConfiguration tool;
     tool.SetUnits(metric ? 2 : 0);
@@ -64,8 +59,7 @@ inline CMillToolConfiguration MakeTestTool(const std::string& id, int endType, d
     return tool;
 }
 
-// The text of a markup document (for failure messages).
-inline std::string DocumentText(const CXmlMarkup& markup)
+std::string DocumentText(const CXmlMarkup& markup)
 {
     return markup.GetDocument();
 }
