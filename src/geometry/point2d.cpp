@@ -66,14 +66,6 @@ CDPoint2D& CDPoint2D::SetLength(double length)
     return *this;
 }
 
-int CDPoint2D::IsLeft(const CDPoint2D& a, const CDPoint2D& b) const
-{
-    const double c = (b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y);
-    if (c > 0.0) return 1;
-    if (c < 0.0) return -1;
-    return 0;
-}
-
 bool CDPoint2D::IsCollinear(const CDPoint2D& a, const CDPoint2D& b, bool& sameSideAsA,
                             double toleranceSquared, double cosineLimit) const
 {

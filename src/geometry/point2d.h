@@ -123,8 +123,14 @@ class CDPoint2D final : public CDPoint2DBase, public CDPath2D
     // (0, 0).
     CDPoint2D& SetLength(double length);
     // Side of this point relative to the directed line a → b: 1 left, −1 right, 0 on the line
-    // (also when a and b coincide).
-    [[nodiscard]] int IsLeft(const CDPoint2D& a, const CDPoint2D& b) const;
+    // (also when a and b coincide). Inline: the sweeps and hit tests ask it in their inner loops.
+    [[nodiscard]] int IsLeft(const CDPoint2D& a, const CDPoint2D& b) const
+    {
+        const double c = (b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y);
+        if (c > 0.0) return 1;
+        if (c < 0.0) return -1;
+        return 0;
+    }
     // Whether this point C lies on the line through b and a, seen from b: true when a and b
     // coincide, when C coincides with a or b (squared distance below toleranceSquared), or when
     // the cosine of the angle between a − b and C − b is at least cosineLimit in magnitude

@@ -14,11 +14,14 @@
 // - Repeated keys: every insertion raises the repeat count of its key's node. In unique-key
 //   mode that is all; otherwise the repeat's insertion index is added to the node's further
 //   indexes and the entry count rises too.
-// - The tree owns its nodes: they are made by NewNode, freed by Remove, RemoveAll and the
-//   destructor. Values are the caller's; a tree of owning values (std::unique_ptr) frees them
-//   with their nodes. A node pointer stays valid until that node is removed, with one
-//   exception: removing a node with two children frees its successor's node and moves the
-//   successor's payload into the removed node's object.
+// - The tree owns its nodes: they are made by NewNode and freed by RemoveAll and the
+//   destructor. A node that Remove takes out is emptied (its key and value released at once)
+//   and kept for a later insertion, so a tree that grows and shrinks, like a sweep line,
+//   allocates no more nodes than it ever holds at once. Values are the caller's; a tree of
+//   owning values (std::unique_ptr) frees them when their nodes are removed. A node pointer
+//   stays valid until that node is removed, with one exception: removing a node with two
+//   children takes out its successor's node and moves the successor's payload into the removed
+//   node's object.
 // - Removing a node that is not in the tree, or using a node after it was removed, is a
 //   programming error. Every walk is a loop, so degenerate (deep) trees cannot exhaust the
 //   stack.
@@ -131,11 +134,15 @@ class CBinaryTree
     CNode* InsertFrom(ArgKey key, int index, CNode* start);
     // Points the link of node's parent (or the root) that held node at replacement.
     void ReplaceInParent(CNode* node, CNode* replacement);
+    // Empties a node that was taken out of the tree, as NewNode makes one, and keeps it.
+    void KeepSpare(CNode* node);
 
     std::unique_ptr<CNode> m_pSentinel;
     CNode* m_pNil = nullptr;
     CNode* m_pRoot = nullptr;
     KeyOrder m_order;
+    // Removed nodes waiting for the next insertions.
+    std::vector<std::unique_ptr<CNode>> m_spareNodes;
     int m_count = 0;
     int m_insertionCounter = 0;
     bool m_modified = false;
@@ -161,9 +168,9 @@ class CRBTree : public CBinaryTree<Key, ArgKey, Value, ArgValue, KeyOrder>
     // links).
     CNode* Insert(ArgKey key, int index = -1) override { return Insert(key, index, m_pRoot); }
     CNode* Insert(ArgKey key, int index, CNode* start) override;
-    // Unlinks and frees node (a node of this tree). When node has two children its successor's
-    // node is freed instead, after its payload (key, value, counts and further indexes) was
-    // moved into node.
+    // Unlinks node (a node of this tree) and keeps it as a spare. When node has two children
+    // its successor's node is taken out instead, after its payload (key, value, counts and
+    // further indexes) was moved into node.
     void Remove(CNode* node);
 
   protected:
@@ -212,7 +219,13 @@ auto CBinaryTree<Key, ArgKey, Value, ArgValue, KeyOrder>::InsertFrom(ArgKey key,
         }
     }
 
-    std::unique_ptr<CNode> fresh = NewNode();
+    std::unique_ptr<CNode> fresh;
+    if (m_spareNodes.empty()) {
+        fresh = NewNode();
+    } else {
+        fresh = std::move(m_spareNodes.back());
+        m_spareNodes.pop_back();
+    }
     CNode* node = fresh.release();
     node->parent = parent;
     if (parent == m_pNil)
@@ -242,8 +255,24 @@ void CBinaryTree<Key, ArgKey, Value, ArgValue, KeyOrder>::ReplaceInParent(CNode*
 }
 
 template <class Key, class ArgKey, class Value, class ArgValue, class KeyOrder>
+void CBinaryTree<Key, ArgKey, Value, ArgValue, KeyOrder>::KeepSpare(CNode* node)
+{
+    node->parent = m_pNil;
+    node->left = m_pNil;
+    node->right = m_pNil;
+    node->key = Key{};
+    node->value = Value{};
+    node->repeatCount = 0;
+    node->insertionIndex = 0;
+    node->furtherIndexes.clear();
+    node->colour = BLACK;
+    m_spareNodes.emplace_back(node);
+}
+
+template <class Key, class ArgKey, class Value, class ArgValue, class KeyOrder>
 void CBinaryTree<Key, ArgKey, Value, ArgValue, KeyOrder>::RemoveAll()
 {
+    m_spareNodes.clear();
     // Down to a leaf, free it after clearing its parent's link, and continue at the parent: no
     // recursion and no extra memory, whatever the depth.
     CNode* node = m_pRoot;
@@ -441,7 +470,7 @@ void CRBTree<Key, ArgKey, Value, ArgValue, KeyOrder>::Remove(CNode* z)
         // that is being removed.
         z->furtherIndexes = std::move(y->furtherIndexes);
     }
-    delete y;
+    Base::KeepSpare(y);
     --m_count;
     m_pNil->parent = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -22,6 +23,59 @@ bool IsFinite(const CDPoint2D& p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// The separation, relative to the ring's size, that the star-shaped test asks for: far above
+// the rounding of the sweep's sign tests (about 1e-15 of the size), far below any gap that an
+// outline of a real part has.
+constexpr double kStarMargin = 1e-9;
+
+// Whether the ring (merged, at least 4 points) is star-shaped about the mean m of its points
+// with room to spare: every edge turns strictly the same way about m, the ring goes once
+// around m (it crosses the horizontal line through m twice), and no edge comes near the
+// wedges of edges that are not its neighbours. A point of edge i lies at least h_i (the
+// distance of m from the edge's line) from m, and the wedges of two edges that are not
+// neighbours are apart by at least the narrowest wedge angle a, so such edges (and an edge
+// and a vertex that is not its own) are at least min h · sin(min(a, π/2)) apart; that bound
+// must reach kStarMargin times the ring's diameter. Squares throughout, so no root is taken.
+bool IsClearlyStarShaped(const CDPoint2DArray& ring)
+{
+    const std::size_t n = ring.size();
+    CDPoint2D mean{0.0, 0.0};
+    for (const CDPoint2D& p : ring)
+        mean = mean + p;
+    mean = mean * (1.0 / static_cast<double>(n));
+
+    int turn = 0;
+    int crossings = 0;
+    double radiusSquared = 0.0;
+    double heightSquared = std::numeric_limits<double>::infinity();
+    double sineSquared = 1.0;
+    CDPoint2D p = ring[n - 1] - mean;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CDPoint2D q = ring[i] - mean;
+        const double cross = p.x * q.y - p.y * q.x;
+        const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
+        if (side == 0 || (turn != 0 && side != turn)) return false;
+        turn = side;
+        if ((p.y < 0.0) != (q.y < 0.0)) ++crossings;
+        const double pp = p.x * p.x + p.y * p.y;
+        const double qq = q.x * q.x + q.y * q.y;
+        const CDPoint2D edge = q - p;
+        const double crossSquared = cross * cross;
+        const double height = crossSquared / (edge.x * edge.x + edge.y * edge.y);
+        const double sine = crossSquared / (pp * qq);
+        // Coordinates whose squares overflow or vanish leave the question to the sweep.
+        if (!std::isfinite(qq) || !std::isfinite(height) || !std::isfinite(sine)) return false;
+        radiusSquared = std::max(radiusSquared, qq);
+        heightSquared = std::min(heightSquared, height);
+        sineSquared = std::min(sineSquared, sine);
+        p = q;
+    }
+    if (crossings != 2) return false;
+    // The diameter is at most twice the largest distance from the mean.
+    const double diameterSquared = 4.0 * radiusSquared;
+    return heightSquared * sineSquared >= kStarMargin * kStarMargin * diameterSquared;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -36,6 +90,7 @@ bool IsSimplePolygon(const CDPoint2DArray& ring)
     CDPoint2DArray cleaned(ring);
     cleaned.RemoveClosePoints(SIMPLE_POLYGON_MERGE_TOLERANCE, true);
     if (cleaned.size() <= 3) return true;
+    if (IsClearlyStarShaped(cleaned)) return true;
 
     CEventQueue queue(cleaned);
     CSweepLine sweep(cleaned);
@@ -109,9 +164,9 @@ const CEventQueue::CEvent* CEventQueue::Next()
 
 CSweepLine::CSweepLine(const CDPoint2DArray& ring)
     : m_pointCount(static_cast<int>(ring.size())),
-      m_ring(ring)
+      m_ring(ring),
+      m_segments(std::make_unique<CSLseg[]>(ring.size()))
 {
-    m_edges.SetUniqueKeys(true);
     m_order.SetUniqueKeys(true);
 }
 
@@ -142,12 +197,10 @@ CSweepLine::CSLseg* CSweepLine::Add(const CEventQueue::CEvent& event)
 {
     assert(event.edge >= 0 && event.edge < m_pointCount && "edge number outside the ring");
     if (event.edge < 0 || event.edge >= m_pointCount) return nullptr;
-    const CEdgeTree::CNode* present = m_edges.Find(CTreeEdge{event.edge});
-    assert(present == m_edges.GetSentinel() && "edge added twice");
-    if (present != m_edges.GetSentinel()) return present->value.get();
+    CSLseg* segment = &m_segments[static_cast<std::size_t>(event.edge)];
+    assert(segment->orderNode == nullptr && "edge added twice");
+    if (segment->orderNode != nullptr) return segment;
 
-    auto owned = std::make_unique<CSLseg>();
-    CSLseg* segment = owned.get();
     segment->edge = event.edge;
     const CDPoint2D* a = &m_ring[static_cast<std::size_t>(event.edge)];
     const CDPoint2D* b = &m_ring[static_cast<std::size_t>((event.edge + 1) % m_pointCount)];
@@ -155,7 +208,6 @@ CSweepLine::CSLseg* CSweepLine::Add(const CEventQueue::CEvent& event)
     const bool aIsLeft = CompareXY(*a, *b) < 0;
     segment->leftEnd = aIsLeft ? a : b;
     segment->rightEnd = aIsLeft ? b : a;
-    CEdgeTree::SetValue(m_edges.Insert(CTreeEdge{event.edge}), std::move(owned));
 
     // The order tree finds the place in log n; the above and below links then follow from the
     // segment that comes next above it.
@@ -177,8 +229,9 @@ CSweepLine::CSLseg* CSweepLine::Add(const CEventQueue::CEvent& event)
 
 CSweepLine::CSLseg* CSweepLine::Find(const CEventQueue::CEvent& event) const
 {
-    const CEdgeTree::CNode* node = m_edges.Find(CTreeEdge{event.edge});
-    return node != m_edges.GetSentinel() ? node->value.get() : nullptr;
+    if (event.edge < 0 || event.edge >= m_pointCount) return nullptr;
+    CSLseg* segment = &m_segments[static_cast<std::size_t>(event.edge)];
+    return segment->orderNode != nullptr ? segment : nullptr;
 }
 
 void CSweepLine::Remove(CSLseg* segment)
@@ -196,10 +249,9 @@ void CSweepLine::Remove(CSLseg* segment)
         moved = m_order.Successor(node)->key;
     m_order.Remove(node);
     if (moved != nullptr) moved->orderNode = node;
-
-    CEdgeTree::CNode* edgeNode = m_edges.Find(CTreeEdge{segment->edge});
-    assert(edgeNode != m_edges.GetSentinel() && "segment without its edge entry");
-    if (edgeNode != m_edges.GetSentinel()) m_edges.Remove(edgeNode);
+    segment->orderNode = nullptr;
+    segment->above = nullptr;
+    segment->below = nullptr;
 }
 
 bool CSweepLine::IsOnOtherEdge(const CDPoint2D& vertex) const

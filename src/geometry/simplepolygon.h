@@ -5,6 +5,14 @@
 // that order are tested against each other, and each vertex is looked up in that order to
 // catch an edge passing through it. n log n for n points.
 //
+// Most outlines are cut from shapes that are convex or star-shaped (circles, ellipses, ovals,
+// rectangles, regular polygons, stars), and the offset asks this question before every call:
+// a ring whose every edge turns the same way, and clearly so, about the mean of its points and
+// that goes once around it is answered simple in linear time without the sweep. Its edges then
+// lie in separate wedges about that centre; the test asks for a separation of at least 1e-9
+// of the ring's size, many orders above the rounding of the sweep's sign tests, so the sweep
+// would give the same answer.
+//
 // Contract:
 // - The ring is taken as closed (edge i runs from point i to point (i + 1) mod n); a repeated
 //   closing point is allowed. Points within SIMPLE_POLYGON_MERGE_TOLERANCE (0.0001, model units) of
@@ -66,20 +74,12 @@ class CEventQueue
     std::size_t m_next = 0;
 };
 
-// The edges crossing the sweep position in vertical order, bottom to top. Each holds a segment
-// (CSLseg) owned by the sweep line from Add to Remove (or to the sweep line's end). The ring has
-// the queue's preconditions and must outlive the sweep line.
+// The edges crossing the sweep position in vertical order, bottom to top. The sweep line holds
+// one segment (CSLseg) per edge of the ring, made once; a segment is on the line from Add to
+// Remove. The ring has the queue's preconditions and must outlive the sweep line.
 class CSweepLine
 {
   public:
-    // The key of the edge tree: an edge number, ordered as an integer.
-    struct CTreeEdge
-    {
-        int edge = 0;
-        [[nodiscard]] bool operator<(const CTreeEdge& other) const { return edge < other.edge; }
-        [[nodiscard]] bool operator==(const CTreeEdge& other) const { return edge == other.edge; }
-    };
-
     struct CSLseg;
 
     // The vertical order of the sweep line, as the order tree asks it: order(t, s) is -1 when
@@ -101,7 +101,7 @@ class CSweepLine
         // The neighbours in vertical order, or null.
         CSLseg* above = nullptr;
         CSLseg* below = nullptr;
-        // Where the segment sits in the vertical order tree.
+        // Where the segment sits in the vertical order tree; null while it is not on the line.
         COrderTree::CNode* orderNode = nullptr;
     };
 
@@ -114,9 +114,9 @@ class CSweepLine
     // end) and answers it. Adding an edge twice is a programming error and answers the segment
     // already present.
     CSLseg* Add(const CEventQueue::CEvent& event);
-    // The segment of the event's edge, or null.
+    // The segment of the event's edge while it is on the line, or null.
     [[nodiscard]] CSLseg* Find(const CEventQueue::CEvent& event) const;
-    // Joins the segment's neighbours to each other and frees it.
+    // Joins the segment's neighbours to each other and takes it off the line.
     void Remove(CSLseg* segment);
     // Whether a segment on the sweep line, other than the two edges at vertex (a point of the
     // ring), passes through vertex. Asked before the events at vertex are handled.
@@ -133,13 +133,11 @@ class CSweepLine
     [[nodiscard]] static int CompareVertical(const CSLseg& s, const CSLseg& t);
 
   private:
-    using CEdgeTree =
-        CRBTree<CTreeEdge, const CTreeEdge&, std::unique_ptr<CSLseg>, std::unique_ptr<CSLseg>>;
-
     int m_pointCount = 0;
     const CDPoint2DArray& m_ring;
-    // Finds a segment by its edge number, and owns it: removing the entry frees the segment.
-    CEdgeTree m_edges;
+    // The segment of edge i at index i, all made at once, so that no segment is allocated or
+    // searched for one by one.
+    std::unique_ptr<CSLseg[]> m_segments;
     // The vertical order; the above and below links mirror it.
     COrderTree m_order;
     CSLseg* m_pTop = nullptr;

@@ -361,6 +361,55 @@ TEST(RBTree, RemoveAllEmptiesAndResets)
     EXPECT_TRUE(IsValidRedBlack(tree, 1));
 }
 
+// Counts the nodes the tree makes.
+class CCountingTree : public CRBTree<int, int, std::shared_ptr<int>, std::shared_ptr<int>>
+{
+  public:
+    int made = 0;
+
+  protected:
+    std::unique_ptr<CNode> NewNode() override
+    {
+        ++made;
+        return CRBTree::NewNode();
+    }
+};
+
+TEST(RBTree, RemovedNodesAreEmptiedAndMadeUseOfAgain)
+{
+    // A sweep line: a few entries at a time, many coming and going.
+    CCountingTree tree;
+    tree.SetUniqueKeys(true);
+    std::mt19937 random(9);
+    std::set<int> reference;
+    const auto payload = std::make_shared<int>(1);
+    for (int step = 0; step < 5000; ++step) {
+        const int key = static_cast<int>(random() % 100000);
+        if (reference.size() < 40 && reference.insert(key).second) {
+            tree.SetValue(tree.Insert(key), payload);
+        } else if (!reference.empty()) {
+            const int gone = *reference.begin();
+            tree.Remove(tree.Find(gone));
+            reference.erase(reference.begin());
+        }
+    }
+    ASSERT_TRUE(IsValidRedBlack(tree, reference.size()));
+    EXPECT_LE(tree.made, 40) << "no more nodes than the tree ever held at once";
+    EXPECT_EQ(payload.use_count(), static_cast<long>(reference.size()) + 1)
+        << "a removed node gives up its value at once";
+
+    // A node made use of again starts as a new one: no repeats, no further indexes, no value.
+    CIntTree fresh;
+    CIntNode* first = fresh.Insert(5);
+    fresh.Insert(5, 42);
+    fresh.Remove(first);
+    CIntNode* again = fresh.Insert(6);
+    EXPECT_EQ(again->repeatCount, 1);
+    EXPECT_TRUE(again->furtherIndexes.empty());
+    EXPECT_EQ(again->value, 0);
+    EXPECT_TRUE(IsValidRedBlack(fresh, 1));
+}
+
 // ---- the plain tree -----------------------------------------------------------------------------
 
 TEST(BinaryTree, PlainTreeUsesNullAsItsEmptyMarker)

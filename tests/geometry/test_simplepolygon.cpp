@@ -486,6 +486,40 @@ TEST(SimplePolygonCrossCheck, StarRingsAreSimple)
     EXPECT_EQ(tally.simple, tally.compared);
 }
 
+// The outlines of shape cuts: lobed ellipses of any size anywhere, answered without the sweep
+// when clearly star-shaped about the mean of their points. Some get a nearly radial edge (a
+// wedge of 1e-9 rad) that is too thin for that answer, and go through the sweep.
+TEST(SimplePolygonCrossCheck, StarShapedOutlinesAnywhere)
+{
+    std::mt19937_64 random(606);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CCrossCheckTally tally;
+    for (int trial = 0; trial < 400; ++trial) {
+        const double scale = std::pow(10.0, -2.0 + 5.0 * unit(random));
+        const double a = scale * (0.2 + unit(random));
+        const double b = scale * (0.2 + unit(random));
+        const double lobes = 0.6 * unit(random);
+        const int lobeCount = 2 + static_cast<int>(random() % 10);
+        const CDPoint2D centre{1e5 * (unit(random) - 0.5), 1e5 * (unit(random) - 0.5)};
+        const int n = 4 + static_cast<int>(random() % 300);
+        const bool thinWedge = trial % 4 == 0;
+        CDPoint2DArray ring;
+        for (int i = 0; i < n; ++i) {
+            double angle = 2.0 * std::numbers::pi * (i + 0.8 * unit(random)) / n;
+            double r = a * b / std::hypot(b * std::cos(angle), a * std::sin(angle)) *
+                       (1.0 + lobes * std::cos(lobeCount * angle));
+            if (thinWedge && i == n / 2) {
+                angle = std::atan2(ring.back().y - centre.y, ring.back().x - centre.x) + 1e-9;
+                r = 1.5 * std::hypot(ring.back().x - centre.x, ring.back().y - centre.y);
+            }
+            ring.push_back(centre + CDPoint2D{r * std::cos(angle), r * std::sin(angle)});
+        }
+        ASSERT_NO_FATAL_FAILURE(CrossCheck(ring, tally)) << "trial " << trial;
+    }
+    EXPECT_GT(tally.compared, 390);
+    EXPECT_EQ(tally.simple, tally.compared);
+}
+
 TEST(SimplePolygonCrossCheck, PointSoupsUsuallyCross)
 {
     std::mt19937_64 random(202);
