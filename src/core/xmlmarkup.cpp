@@ -35,6 +35,32 @@ using CNumberBuffer = std::array<char, kNumberBufferSize>;
 // ---------------------------------------------------------------------------------------------
 // Number text
 
+// The white space the C run time's conversions skip.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Gives the exponent of a number text at least three digits ("e-08" becomes "e-008"), as the
+// layer's number forms have them; answers the new length.
+std::size_t PadExponent(char* first, std::size_t length)
+{
+    const std::string_view written(first, length);
+    const std::size_t e = written.find('e');
+    if (e == std::string_view::npos) return length;
+    const std::size_t digits = length - (e + 2);  // after "e" and its sign
+    if (digits >= 3) return length;
+    const std::size_t pad = 3 - digits;
+    std::memmove(first + e + 2 + pad, first + e + 2, digits);
+    std::memset(first + e + 2, '0', pad);
+    return length + pad;
+}
+
 std::string_view FormatDoubleTo(CNumberBuffer& buffer, double value)
 {
     // std::to_chars with a precision follows printf's "%.*g" exactly, in the "C" locale.
@@ -43,21 +69,42 @@ std::string_view FormatDoubleTo(CNumberBuffer& buffer, double value)
         std::to_chars(first, first + buffer.size(), value, std::chars_format::general, 17);
     assert(error == std::errc());
     if (error != std::errc()) return {};
-    std::size_t length = static_cast<std::size_t>(end - first);
+    return {first, PadExponent(first, static_cast<std::size_t>(end - first))};
+}
 
-    // The exponent gets at least three digits: "e-08" becomes "e-008".
-    const std::string_view written(first, length);
-    const std::size_t e = written.find('e');
-    if (e != std::string_view::npos) {
-        const std::size_t digits = length - (e + 2);  // after "e" and its sign
-        if (digits < 3) {
-            const std::size_t pad = 3 - digits;
-            std::memmove(first + e + 2 + pad, first + e + 2, digits);
-            std::memset(first + e + 2, '0', pad);
-            length += pad;
-        }
+std::string_view FormatShortestDoubleTo(CNumberBuffer& buffer, double value)
+{
+    // The shortest scientific text that reads back exactly gives the significant digits the
+    // value needs and its decimal exponent.
+    char* const first = buffer.data();
+    const auto [shortestEnd, shortestError] =
+        std::to_chars(first, first + buffer.size(), value, std::chars_format::scientific);
+    assert(shortestError == std::errc());
+    if (shortestError != std::errc()) return {};
+    const std::string_view shortest(first, static_cast<std::size_t>(shortestEnd - first));
+    const std::size_t e = shortest.find('e');
+    if (e == std::string_view::npos) return shortest;  // "nan", "inf"
+    const std::string_view mantissa = shortest.substr(0, e);
+    const auto digits = static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), IsDigit));
+    int exponent = 0;
+    static_cast<void>(std::from_chars(shortest.data() + e + 1 + (shortest[e + 1] == '+' ? 1 : 0),
+                                      shortestEnd, exponent));
+
+    // "%.17g" writes fixed notation for exponents from -4 to 16; with at least the integer
+    // digits as precision "%.*g" keeps to that, so 100 stays "100" and not "1e+002". printf
+    // rounds the exact value, which in rare cases at a power of two needs one digit more than
+    // the shortest text to read back.
+    int precision = exponent >= 0 && exponent <= 16 ? std::max(digits, exponent + 1) : digits;
+    for (;; ++precision) {
+        const auto [end, error] = std::to_chars(first, first + buffer.size(), value,
+                                                std::chars_format::general, precision);
+        assert(error == std::errc());
+        if (error != std::errc()) return {};
+        double readBack = 0.0;
+        static_cast<void>(std::from_chars(first, end, readBack));
+        if (readBack == value || precision >= 17)
+            return {first, PadExponent(first, static_cast<std::size_t>(end - first))};
     }
-    return {first, length};
 }
 
 template <class T>
@@ -68,17 +115,6 @@ std::string_view FormatIntegerTo(CNumberBuffer& buffer, T value)
     assert(error == std::errc());
     if (error != std::errc()) return {};
     return {first, static_cast<std::size_t>(end - first)};
-}
-
-// The white space the C run time's conversions skip.
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // Skips white space and reads an optional sign; returns the position after them.
@@ -104,6 +140,13 @@ bool StartsWithNoCase(std::string_view text, std::string_view word)
         if (lower != word[i]) return false;
     }
     return true;
+}
+
+// Words that other programs write for values that are not finite: "nan", "inf", "infinity" in
+// any case. rest follows the white space and sign.
+bool IsNotFiniteWord(std::string_view rest)
+{
+    return StartsWithNoCase(rest, "inf") || StartsWithNoCase(rest, "nan");
 }
 
 // For a decimal text that std::from_chars found out of range: true when it is too large,
@@ -152,23 +195,34 @@ bool IsOverflow(std::string_view number)
     return magnitude + exponent > 0;
 }
 
-// Reads sign and decimal digits of an integer into a saturated magnitude; digits tells whether
-// there was any.
-std::uint64_t ReadMagnitude(std::string_view text, bool& negative, bool& digits, bool& overflow)
+// The sign and decimal digits at the start of an integer text.
+struct CMagnitude
 {
-    constexpr std::uint64_t kLimit = std::uint64_t{1} << 40;  // beyond every 32-bit value
-    std::size_t i = SkipSpaceAndSign(text, negative);
-    std::uint64_t magnitude = 0;
-    digits = false;
-    overflow = false;
+    std::uint64_t value = 0;  // saturated beyond every 32-bit value
+    bool negative = false;
+    bool digits = false;     // whether there was any
+    bool overflow = false;   // more than the saturated value holds
+    bool notFinite = false;  // a spelling of a value that is not finite, which atoi would read
+                             // as 0, or as the 1 of "1.#INF"
+};
+
+CMagnitude ReadMagnitude(std::string_view text)
+{
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 40;
+    CMagnitude magnitude;
+    const std::size_t start = SkipSpaceAndSign(text, magnitude.negative);
+    std::size_t i = start;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
-        digits = true;
-        if (magnitude < kLimit)
-            magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (magnitude.value < kLimit)
+            magnitude.value = magnitude.value * 10 + static_cast<std::uint64_t>(text[i] - '0');
         else
-            overflow = true;
+            magnitude.overflow = true;
     }
-    if (magnitude >= kLimit) overflow = true;
+    magnitude.digits = i > start;
+    if (magnitude.value >= kLimit) magnitude.overflow = true;
+    // "1.#INF", "1.#IND", "1.#QNAN": how some C run times spell values that are not finite.
+    magnitude.notFinite =
+        magnitude.digits ? text.substr(i).starts_with(".#") : IsNotFiniteWord(text.substr(start));
     return magnitude;
 }
 
@@ -198,14 +252,25 @@ pugi::xml_node NextElement(const pugi::xml_node& parent, const pugi::xml_node& a
     return node;
 }
 
-// Collects the saved document in a string.
+// Collects the saved document in a string. pugixml writes a carriage return in element text as
+// it is, and every reader of XML turns line ends into line feeds, so a name holding "\r\n"
+// would come back as "\n": it becomes a character reference here. Nothing else in the output
+// holds a raw carriage return: attribute values get references from pugixml, and the line
+// breaks between elements are line feeds.
 class CStringWriter : public pugi::xml_writer
 {
   public:
     explicit CStringWriter(std::string& text) : m_text(text) {}
     void write(const void* data, std::size_t size) override
     {
-        m_text.append(static_cast<const char*>(data), size);
+        std::string_view chunk(static_cast<const char*>(data), size);
+        for (std::size_t cr = chunk.find('\r'); cr != std::string_view::npos;
+             cr = chunk.find('\r')) {
+            m_text.append(chunk.substr(0, cr));
+            m_text.append("&#13;");
+            chunk.remove_prefix(cr + 1);
+        }
+        m_text.append(chunk);
     }
 
   private:
@@ -237,6 +302,12 @@ std::string FormatXmlDouble(double value)
     return std::string(FormatDoubleTo(buffer, value));
 }
 
+std::string FormatXmlShortestDouble(double value)
+{
+    CNumberBuffer buffer;
+    return std::string(FormatShortestDoubleTo(buffer, value));
+}
+
 std::string FormatXmlInt(int value)
 {
     CNumberBuffer buffer;
@@ -257,12 +328,8 @@ CXmlNumberStatus ParseXmlDouble(std::string_view text, double& value)
     const bool startsNumber =
         !rest.empty() &&
         (IsDigit(rest[0]) || (rest[0] == '.' && rest.size() > 1 && IsDigit(rest[1])));
-    if (!startsNumber) {
-        // Words that other programs write for values that are not finite.
-        if (StartsWithNoCase(rest, "inf") || StartsWithNoCase(rest, "nan"))
-            return CXmlNumberStatus::Unreadable;
-        return CXmlNumberStatus::NoNumber;
-    }
+    if (!startsNumber)
+        return IsNotFiniteWord(rest) ? CXmlNumberStatus::Unreadable : CXmlNumberStatus::NoNumber;
     // The text starts with a digit or ".digit", so from_chars reads only the decimal forms
     // (never "inf", "nan" or a second sign).
     double number = 0.0;
@@ -284,41 +351,44 @@ CXmlNumberStatus ParseXmlDouble(std::string_view text, double& value)
 
 CXmlNumberStatus ParseXmlInt(std::string_view text, int& value)
 {
-    bool negative = false;
-    bool digits = false;
-    bool overflow = false;
-    const std::uint64_t magnitude = ReadMagnitude(text, negative, digits, overflow);
-    if (!digits) {
+    const CMagnitude magnitude = ReadMagnitude(text);
+    if (magnitude.notFinite) {
+        value = 0;
+        return CXmlNumberStatus::Unreadable;
+    }
+    if (!magnitude.digits) {
         value = 0;
         return CXmlNumberStatus::NoNumber;
     }
+    const bool negative = magnitude.negative;
     const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    if (overflow || magnitude > limit) {
+    if (magnitude.overflow || magnitude.value > limit) {
         value = negative ? INT_MIN : INT_MAX;
         return CXmlNumberStatus::Unreadable;
     }
-    value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude))
-                     : static_cast<int>(magnitude);
+    value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude.value))
+                     : static_cast<int>(magnitude.value);
     return CXmlNumberStatus::Number;
 }
 
 CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value)
 {
-    bool negative = false;
-    bool digits = false;
-    bool overflow = false;
-    const std::uint64_t magnitude = ReadMagnitude(text, negative, digits, overflow);
-    if (!digits) {
+    const CMagnitude magnitude = ReadMagnitude(text);
+    if (magnitude.notFinite) {
+        value = 0;
+        return CXmlNumberStatus::Unreadable;
+    }
+    if (!magnitude.digits) {
         value = 0;
         return CXmlNumberStatus::NoNumber;
     }
-    if (overflow || magnitude > std::numeric_limits<std::uint32_t>::max()) {
+    if (magnitude.overflow || magnitude.value > std::numeric_limits<std::uint32_t>::max()) {
         value = std::numeric_limits<std::uint32_t>::max();
         return CXmlNumberStatus::Unreadable;
     }
     // As strtoul does: a minus sign negates in unsigned arithmetic, so "-1" is 0xFFFFFFFF.
-    const auto bits = static_cast<std::uint32_t>(magnitude);
-    value = negative ? static_cast<std::uint32_t>(0U - bits) : bits;
+    const auto bits = static_cast<std::uint32_t>(magnitude.value);
+    value = magnitude.negative ? static_cast<std::uint32_t>(0U - bits) : bits;
     return CXmlNumberStatus::Number;
 }
 

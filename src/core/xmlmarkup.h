@@ -6,12 +6,16 @@
 // - doubles: 17 significant digits by the rules of printf's "%.17g", with an exponent of at
 //   least three digits: 0.1 -> "0.10000000000000001", 2.0 -> "2", 1e-7 ->
 //   "9.9999999999999995e-008". Every finite double reads back bit for bit.
+// - the shortest form of a double, for fields written with a fixed count of decimals whose
+//   decimals would change the value: the same rules with the smallest precision that reads
+//   back bit for bit: 33.333 -> "33.333", 0.1 -> "0.1", 1e-7 -> "1e-007".
 // - int: "%d"; unsigned 32-bit values (colours, identifiers): unsigned decimal digits.
 // Reading takes the longest valid prefix after leading white space, as the C run time's atof,
 // atoi and strtoul do: "12abc" reads 12, "abc" and "" read 0. Text from files is never
-// trusted: "nan", "inf" and numbers the type cannot hold ("1e400") never become values; the
-// checked readers (Read...) report them, the plain readers (Get...) give 0 for a double and
-// the clamped value for an integer.
+// trusted: "nan", "inf" (also in an integer field, where atoi would read 0 or the 1 of
+// "1.#INF") and numbers the type cannot hold ("1e400") never become values; the checked
+// readers (Read...) report them, the plain readers (Get...) give 0 for a double and for those
+// spellings, and the clamped value for an integer that does not fit.
 //
 // Navigation keeps three positions: the parent (whose children are walked or written), the
 // current element (one of the parent's children, or none) and the current child (one of the
@@ -53,14 +57,16 @@ enum class CXmlNumberStatus
 // A double that is not finite gives "nan", "inf" or "-inf", which no reader takes back;
 // AddElement refuses such values.
 [[nodiscard]] std::string FormatXmlDouble(double value);
+[[nodiscard]] std::string FormatXmlShortestDouble(double value);
 [[nodiscard]] std::string FormatXmlInt(int value);
 [[nodiscard]] std::string FormatXmlULong(std::uint32_t value);
 
 // Each parser skips leading white space, reads an optional sign and the longest valid prefix.
 // value gets the number, 0 for NoNumber, and for Unreadable the plain readers' fallback:
 // 0.0 for a double, the nearest int limit for an int, 0xFFFFFFFF for an unsigned value that
-// does not fit. A decimal too small for a double ("1e-400") reads as zero of its sign. An
-// unsigned text with a minus sign is negated modulo 2^32 ("-1" is 0xFFFFFFFF).
+// does not fit, and 0 for a spelling of a value that is not finite. A decimal too small for a
+// double ("1e-400") reads as zero of its sign. An unsigned text with a minus sign is negated
+// modulo 2^32 ("-1" is 0xFFFFFFFF).
 [[nodiscard]] CXmlNumberStatus ParseXmlDouble(std::string_view text, double& value);
 [[nodiscard]] CXmlNumberStatus ParseXmlInt(std::string_view text, int& value);
 [[nodiscard]] CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value);

@@ -20,7 +20,7 @@ namespace {
 constexpr unsigned kToolChangedSinceSaved = 929;
 
 // Decimals of lengths and angles in the file: the customary text when it reads back as the same
-// value, else the exact form (FormatToolDouble).
+// value, else the shortest text that does (FormatToolDouble).
 constexpr int kLengthDecimals = 3;
 constexpr int kAngleDecimals = 2;
 

@@ -20,7 +20,7 @@ std::string FormatToolDouble(double value, int decimals)
     double readBack = 0.0;
     if (ParseXmlDouble(text, readBack) == CXmlNumberStatus::Number && readBack == value)
         return text;
-    return FormatXmlDouble(value);
+    return FormatXmlShortestDouble(value);
 }
 
 bool AddToolDouble(CXmlMarkup& markup, CXmlName name, double value, int decimals)

@@ -4,8 +4,9 @@
 //
 // Numbers are written with the decimals the tool file has always used ("%.4f" for lengths and
 // rates, "%.2f" for per-cent values, "%.1f" for angles) whenever that text reads back as the same
-// double; a value with more digits than that is written in the XML layer's exact form instead, so
-// saving and reading a library never changes a value.
+// double; a value with more digits than that is written in the XML layer's shortest form that
+// reads back exactly instead ("33.333", not "33.33"), so saving and reading a library never
+// changes a value.
 #pragma once
 
 #include "core/result.h"

@@ -1,4 +1,5 @@
 #include "core/xmlmarkup.h"
+#include "support/commalocale.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -140,6 +141,55 @@ TEST(XmlNumbers, DoubleTextForms)
     }
 }
 
+// The shortest form: only the digits the value needs to read back, in the notation the 17-digit
+// form would use, whatever the locale.
+TEST(XmlNumbers, ShortestDoubleTextForms)
+{
+    struct CCase
+    {
+        double value;
+        const char* text;
+    };
+    const CCase cases[] = {
+        {0.0625, "0.0625"},
+        {0.12345, "0.12345"},
+        {33.333, "33.333"},
+        {1e-7, "1e-007"},
+        {1e300, "1e+300"},
+        {-0.0, "-0"},
+        {0.0, "0"},
+        {0.1, "0.1"},
+        {25.4, "25.4"},
+        {-3.25, "-3.25"},
+        {100.0, "100"},
+        {1234567.0, "1234567"},
+        {1e16, "10000000000000000"},
+        {1e17, "1e+017"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-005"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {123456789012345678.0, "1.2345678901234568e+017"},
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {DBL_MIN, "2.2250738585072014e-308"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+    };
+    const auto check = [&cases] {
+        for (const CCase& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(FormatXmlShortestDouble(c.value), c.text);
+            double read = 12345.0;
+            EXPECT_EQ(ParseXmlDouble(c.text, read), CXmlNumberStatus::Number);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(c.value));
+        }
+    };
+    check();
+    const CCommaLocale comma;
+    if (!comma.IsActive()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    SCOPED_TRACE("decimal comma locale");
+    check();
+}
+
 TEST(XmlNumbers, RandomDoublesRoundTripBitForBit)
 {
     std::mt19937_64 random(20240611);
@@ -150,9 +200,14 @@ TEST(XmlNumbers, RandomDoublesRoundTripBitForBit)
         const double value = (i % 2 == 0) ? std::bit_cast<double>(random()) : usual(random);
         if (!std::isfinite(value)) continue;
         const std::string text = FormatXmlDouble(value);
-        double read = 0.0;
-        ASSERT_EQ(ParseXmlDouble(text, read), CXmlNumberStatus::Number) << text;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(value)) << text;
+        const std::string shortest = FormatXmlShortestDouble(value);
+        for (const std::string& form : {text, shortest}) {
+            double read = 0.0;
+            ASSERT_EQ(ParseXmlDouble(form, read), CXmlNumberStatus::Number) << form;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(value))
+                << form;
+        }
+        ASSERT_LE(shortest.size(), text.size()) << shortest << " against " << text;
         ++checked;
     }
     EXPECT_GT(checked, 190000);
@@ -253,6 +308,16 @@ TEST(XmlNumbers, ReadingIntegersFromHostileText)
         {"99999999999999999999999999", S::Unreadable, INT_MAX},
         {"-99999999999999999999999999", S::Unreadable, INT_MIN},
         {"0000000000000000000000000000000000000012", S::Number, 12},
+        // Spellings of values that are not finite are no numbers, not 0 (or the 1 of "1.#INF").
+        {"nan", S::Unreadable, 0},
+        {" -NaN", S::Unreadable, 0},
+        {"inf", S::Unreadable, 0},
+        {"-Infinity", S::Unreadable, 0},
+        {"1.#INF", S::Unreadable, 0},
+        {"-1.#IND", S::Unreadable, 0},
+        {"1.5", S::Number, 1},
+        {"nano", S::Unreadable, 0},
+        {"in", S::NoNumber, 0},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -282,6 +347,9 @@ TEST(XmlNumbers, ReadingUnsignedFromHostileText)
         {"123456789012345678901234567890", S::Unreadable, 0xFFFFFFFFU},
         {"abc", S::NoNumber, 0U},
         {"", S::NoNumber, 0U},
+        {"nan", S::Unreadable, 0U},
+        {"-inf", S::Unreadable, 0U},
+        {"1.#QNAN", S::Unreadable, 0U},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -442,7 +510,8 @@ TEST_F(XmlNavigator, AddChildElementInsertsAfterTheCurrentChild)
 
 TEST_F(XmlNavigator, TextsAndAttributes)
 {
-    Load("<Root Version=\"2\" Name=\"a&amp;b\" Bad=\"x\"><C Count=\"3\" Huge=\"99999999999\">"
+    Load("<Root Version=\"2\" Name=\"a&amp;b\" Bad=\"x\" Scale=\"0.10000000000000001\" "
+         "Inf=\"-inf\"><C Count=\"3\" Huge=\"99999999999\">"
          "<![CDATA[1.5]]></C><Empty/><Spaces>  </Spaces></Root>");
     EXPECT_EQ(markup.GetAttribute("Version"), "") << "no current element";
     EXPECT_EQ(markup.GetAttributeInt("Version"), 0);
@@ -477,7 +546,8 @@ TEST_F(XmlNavigator, TextsAndAttributes)
 TEST_F(XmlNavigator, CheckedReadersTellUnreadableValues)
 {
     Load("<R><Nan>nan</Nan><Big>1e400</Big><Word>abc</Word><Prefix>12abc</Prefix>"
-         "<IntBig>99999999999</IntBig><Colour>-1</Colour><ColourBig>4294967296</ColourBig></R>");
+         "<IntBig>99999999999</IntBig><Colour>-1</Colour><ColourBig>4294967296</ColourBig>"
+         "<IntNan Flag=\"inf\">nan</IntNan><ColourNan>-nan</ColourNan></R>");
     ASSERT_TRUE(markup.FindElement("R"));
     double d = 7.0;
     EXPECT_FALSE(markup.ReadChildDouble(d)) << "no current child";
@@ -513,6 +583,17 @@ TEST_F(XmlNavigator, CheckedReadersTellUnreadableValues)
     EXPECT_EQ(markup.GetChildULong(), 0xFFFFFFFFU);
     EXPECT_FALSE(markup.ReadChildULong(u));
     EXPECT_EQ(u, 3U);
+
+    // An integer field holding no number at all is refused as well, not read as 0.
+    ASSERT_TRUE(child("IntNan"));
+    EXPECT_FALSE(markup.ReadChildInt(i));
+    EXPECT_FALSE(markup.ReadChildAttributeInt("Flag", i));
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(markup.GetChildInt(), 0);
+    EXPECT_EQ(markup.GetChildAttributeInt("Flag"), 0);
+    ASSERT_TRUE(child("ColourNan"));
+    EXPECT_FALSE(markup.ReadChildULong(u));
+    EXPECT_EQ(u, 3U);
 }
 
 TEST_F(XmlNavigator, TextRoundTrip)
@@ -539,6 +620,39 @@ TEST_F(XmlNavigator, TextRoundTrip)
     ASSERT_TRUE(copy.FindChildElement("Blank"));
     EXPECT_EQ(copy.GetChildText(), "   ");
     EXPECT_EQ(copy.GetAttribute("Text"), awkward);
+}
+
+// Line ends and other control characters in texts, as names from other systems hold them: a
+// carriage return written as it is would come back as a line feed, so none is written raw.
+TEST_F(XmlNavigator, LineEndsAndControlCharactersRoundTrip)
+{
+    const std::string texts[] = {"dos\r\nline",    "old mac\rline",   "unix\nline", "\r",
+                                 "\r\n",           "\r\r\n\n",        "tab\there",  "trailing\r",
+                                 "bell\a\x01\x1f", "\v\f form feeds", " \t\r\n "};
+    ASSERT_TRUE(markup.AddElement("Root"));
+    int index = 0;
+    for (const std::string& text : texts) {
+        const std::string name = "T" + std::to_string(index++);
+        ASSERT_TRUE(markup.AddChildElement(name, text));
+        ASSERT_TRUE(markup.SetAttribute(name, text));
+    }
+    const std::string document = markup.GetDocument();
+    EXPECT_EQ(document.find('\r'), std::string::npos) << document;
+
+    CXmlMarkup copy;
+    ASSERT_TRUE(copy.SetDocument(document)) << document;
+    ASSERT_TRUE(copy.FindElement("Root"));
+    index = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const std::string name = "T" + std::to_string(index++);
+        copy.ResetChildPosition();
+        ASSERT_TRUE(copy.FindChildElement(name));
+        EXPECT_EQ(copy.GetChildText(), text);
+        EXPECT_EQ(copy.GetAttribute(name), text);
+    }
+    // Saved again, the document is the same text.
+    EXPECT_EQ(copy.GetDocument(), document);
 }
 
 TEST(XmlDocument, HasSingleRoot)
@@ -975,11 +1089,16 @@ TEST(XmlClassElements, UnreadableValues)
         EXPECT_EQ(shape.sides, 5);
     }
 
-    CTestShape shape;
-    const CResultWMessages result =
-        ReadShape(Replace(kShapeFile, "<Sides>5</Sides>", "<Sides>4294967296</Sides>"), shape);
-    EXPECT_EQ(shape.sides, 6);
-    EXPECT_EQ(result.GetErrors(), CTexts{"Missing tag: CTestShapeData Sides"});
+    // An integer field the same, whether its number does not fit or is no number at all.
+    for (const char* sides : {"4294967296", "nan", "-inf", "1.#INF"}) {
+        SCOPED_TRACE(sides);
+        CTestShape shape;
+        const CResultWMessages result = ReadShape(
+            Replace(kShapeFile, "<Sides>5</Sides>", std::string("<Sides>") + sides + "</Sides>"),
+            shape);
+        EXPECT_EQ(shape.sides, 6);
+        EXPECT_EQ(result.GetErrors(), CTexts{"Missing tag: CTestShapeData Sides"});
+    }
 }
 
 TEST(XmlClassElements, ListsReadInFileOrder)

@@ -524,6 +524,22 @@ TEST_F(BaseCut, WritesItsElementAndReadsItBack)
     EXPECT_TRUE(read.GetToolPathConfig() == box.GetToolPathConfig());
 }
 
+// Names from other systems keep their line ends and control characters through a save.
+TEST_F(BaseCut, NamesKeepLineEndsAndControlCharacters)
+{
+    for (const std::string name :
+         {"dos\r\nline", "old mac\rline", "unix\nline", "tab\tname", "\r\n", "bell\a and \x1f"}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        CTestBoxCut box(CDPoint2D(), 1.0, 1.0);
+        box.SetName(name);
+        CResultWMessages written;
+        const std::string text = WriteBase(box, written);
+        CTestBoxCut read;
+        EXPECT_EQ(ReadBase(read, text).GetState(), CResult::OK) << text;
+        EXPECT_EQ(read.GetName(false), name);
+    }
+}
+
 TEST_F(BaseCut, NoColourIsWrittenAsMinusOneAndMembersAsTheirGroupsLayer)
 {
     const CSharedPointerWContainer group = MakeGroup();

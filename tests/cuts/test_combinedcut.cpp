@@ -725,6 +725,11 @@ TEST_F(CombinedCut, ReadingDamagedFiles)
         {"a target and an operand", "<Operation>1</Operation>", SquareChild(1) + SquareChild(0),
          CResult::OK, 1, 1},
         {"an unknown operation", "<Operation>3</Operation>", SquareChild(1), CResult::Error, 0, 0},
+        // Not read as 0, which would make the combination a subtraction.
+        {"an operation that is no number", "<Operation>nan</Operation>", SquareChild(1),
+         CResult::Error, 0, 0},
+        {"an operation that is infinite", "<Operation>-inf</Operation>", SquareChild(1),
+         CResult::Error, 0, 0},
         {"no operation", "", SquareChild(1), CResult::Error, 0, 0},
         {"no members", "<Operation>0</Operation>", "", CResult::Error, 0, 0},
         {"operands only are kept", "<Operation>0</Operation>", SquareChild(0) + SquareChild(5),

@@ -346,7 +346,7 @@ TEST_F(CutToolPathConfig, EveryFieldReadsBackExactly)
     pugi::xml_document document;
     const pugi::xml_node data = DataElement(document, text);
     EXPECT_STREQ(data.child_value("FinishDepth"), "0.0625") << "0.062 would change the depth";
-    EXPECT_STREQ(data.child_value("Offset"), "0.00040000000000000002");
+    EXPECT_STREQ(data.child_value("Offset"), "0.0004") << "0.000 would lose the offset";
     EXPECT_STREQ(data.child_value("Diameter"), "0.125");
     EXPECT_STREQ(data.child_value("EndType"), "2");
 

@@ -459,7 +459,7 @@ TEST_F(CBasePartXml, UnansweredQuestionsKeepTheValuesWithAWarning)
     EXPECT_TRUE(validation.Failed());
 }
 
-// Four decimals, or the exact form when four would change the depth read back.
+// Four decimals, or the shortest exact form when four would change the depth read back.
 TEST_F(CBasePartXml, DepthIsWrittenWithFourDecimalsUnlessItNeedsMore)
 {
     const std::pair<double, const char*> cases[] = {
