@@ -28,6 +28,10 @@ constexpr const char* kIndent = "\t";
 constexpr unsigned kMissingTagString = 622;
 constexpr unsigned kCountMismatchString = 482;
 
+// No node. Positions are cleared by copying it: pugixml compiles even the constructor of an
+// empty node out of line, and the navigator clears positions in its inner loops.
+const pugi::xml_node kNoNode;
+
 // Enough for "-2.2250738585072014e-308" and any int or unsigned text.
 constexpr std::size_t kNumberBufferSize = 32;
 using CNumberBuffer = std::array<char, kNumberBufferSize>;
@@ -231,25 +235,48 @@ std::string_view NameText(CXmlName name)
     return name.IsNull() ? std::string_view{} : std::string_view(name.Get());
 }
 
-// The next element child of parent after `after` (from the first child when null) with that
-// name (null: any). A named search lets pugixml scan the siblings itself, which is most of the
-// navigator's reading time. Besides elements only the declaration has a name here ("xml":
-// processing instructions are neither read nor written), so only that name needs the node kind
-// checked.
-pugi::xml_node NextElement(const pugi::xml_node& parent, const pugi::xml_node& after, CXmlName name)
+// Whether pugixml's search by name finds only elements with that name. Besides elements only
+// the declaration has a name here ("xml": processing instructions are neither read nor
+// written), so only that name, and no name at all, needs the node kinds checked.
+bool FindsOnlyElements(CXmlName name)
 {
-    if (name.IsNull()) {
-        pugi::xml_node node = after ? after.next_sibling() : parent.first_child();
-        while (node && node.type() != pugi::node_element)
-            node = node.next_sibling();
-        return node;
-    }
-    pugi::xml_node node = after ? after.next_sibling(name.Get()) : parent.child(name.Get());
-    if (std::strcmp(name.Get(), "xml") == 0) {
-        while (node && node.type() != pugi::node_element)
-            node = node.next_sibling(name.Get());
-    }
+    return !name.IsNull() && !(name.Get()[0] == 'x' && std::strcmp(name.Get(), "xml") == 0);
+}
+
+// From node (a child, or null) on, the first element with that name (null: any).
+pugi::xml_node SkipToElement(pugi::xml_node node, CXmlName name)
+{
+    while (node && node.type() != pugi::node_element)
+        node = name.IsNull() ? node.next_sibling() : node.next_sibling(name.Get());
     return node;
+}
+
+// The first element child of parent with that name (null: any). A named search lets pugixml
+// scan the siblings itself, which is most of the navigator's reading time.
+pugi::xml_node FirstElement(const pugi::xml_node& parent, CXmlName name)
+{
+    if (FindsOnlyElements(name)) return parent.child(name.Get());
+    return SkipToElement(name.IsNull() ? parent.first_child() : parent.child(name.Get()), name);
+}
+
+// The next element sibling of node with that name (null: any).
+pugi::xml_node ElementAfter(const pugi::xml_node& node, CXmlName name)
+{
+    if (FindsOnlyElements(name)) return node.next_sibling(name.Get());
+    return SkipToElement(name.IsNull() ? node.next_sibling() : node.next_sibling(name.Get()), name);
+}
+
+// Finds the next element child of parent after `after` (from the first child when null) with
+// that name (null: any). A null node has no siblings, so `after` is looked at only when nothing
+// follows it: one call into pugixml fewer in the common case.
+bool FindNextElement(const pugi::xml_node& parent, const pugi::xml_node& after, CXmlName name,
+                     pugi::xml_node& found)
+{
+    found = ElementAfter(after, name);
+    if (found) return true;
+    if (after) return false;
+    found = FirstElement(parent, name);
+    return static_cast<bool>(found);
 }
 
 // Collects the saved document in a string. pugixml writes a carriage return in element text as
@@ -403,8 +430,8 @@ CXmlMarkup::CXmlMarkup()
 void CXmlMarkup::ResetPositions()
 {
     m_parent = m_document;
-    m_current = pugi::xml_node();
-    m_child = pugi::xml_node();
+    m_current = kNoNode;
+    m_child = kNoNode;
 }
 
 bool CXmlMarkup::SetDocument(std::string_view text)
@@ -486,31 +513,38 @@ bool CXmlMarkup::AddXMLDeclaration()
 
 void CXmlMarkup::ResetMainPosition()
 {
-    m_current = pugi::xml_node();
-    m_child = pugi::xml_node();
+    m_current = kNoNode;
+    m_child = kNoNode;
 }
 
 bool CXmlMarkup::FindElement(CXmlName name)
 {
-    const pugi::xml_node node = NextElement(m_parent, m_current, name);
-    if (!node) return false;
+    pugi::xml_node node = kNoNode;
+    if (!FindNextElement(m_parent, m_current, name, node)) return false;
     m_current = node;
-    m_child = pugi::xml_node();
+    m_child = kNoNode;
     return true;
 }
 
 void CXmlMarkup::ResetChildPosition()
 {
-    m_child = pugi::xml_node();
+    m_child = kNoNode;
 }
 
 bool CXmlMarkup::FindChildElement(CXmlName name)
 {
-    if (!m_current) return false;
-    const pugi::xml_node node = NextElement(m_current, m_child, name);
-    if (!node) return false;
+    // Without a current element there is no current child either, and the search of a null
+    // node finds nothing.
+    pugi::xml_node node = kNoNode;
+    if (!FindNextElement(m_current, m_child, name, node)) return false;
     m_child = node;
     return true;
+}
+
+bool CXmlMarkup::FindFirstChildElement(CXmlName name)
+{
+    m_child = FirstElement(m_current, name);
+    return static_cast<bool>(m_child);
 }
 
 bool CXmlMarkup::EnterElement()
@@ -518,7 +552,7 @@ bool CXmlMarkup::EnterElement()
     if (!m_current) return false;
     m_parent = m_current;
     m_current = m_child;
-    m_child = pugi::xml_node();
+    m_child = kNoNode;
     return true;
 }
 
@@ -563,7 +597,7 @@ bool CXmlMarkup::AddElement(CXmlName name, std::string_view text)
     pugi::xml_node added;
     if (!InsertElement(m_parent, m_current, name, text, added)) return false;
     m_current = added;
-    m_child = pugi::xml_node();
+    m_child = kNoNode;
     return true;
 }
 
@@ -631,6 +665,13 @@ const char* CXmlMarkup::ChildText() const
     return m_child.child_value();  // "" for no child
 }
 
+const char* CXmlMarkup::CheckedChildText() const
+{
+    // Text is there only with a child, so the child is looked at only for empty text.
+    const char* text = m_child.child_value();
+    return *text != '\0' || m_child ? text : nullptr;
+}
+
 std::string CXmlMarkup::GetAttribute(CXmlName name) const
 {
     if (!m_current || name.IsNull()) return {};
@@ -644,6 +685,11 @@ std::string CXmlMarkup::GetChildAttribute(CXmlName name) const
 }
 
 std::string CXmlMarkup::GetChildText() const
+{
+    return ChildText();
+}
+
+std::string_view CXmlMarkup::PeekChildText() const
 {
     return ChildText();
 }
@@ -696,30 +742,36 @@ bool ReadChecked(const char* text, T& value, Parse parse)
     return true;
 }
 
-template <class Parse>
-bool ReadCheckedAttribute(const pugi::xml_node& node, CXmlName name, int& value, Parse parse)
+template <class T, class Parse>
+bool ReadCheckedAttribute(const pugi::xml_node& node, CXmlName name, T& value, Parse parse)
 {
-    if (!node || name.IsNull()) return false;
+    if (name.IsNull()) return false;
+    // A null node has no attributes, and only a present attribute has text: presence is asked
+    // only for empty text.
     const pugi::xml_attribute attribute = node.attribute(name.Get());
-    if (!attribute) return false;
-    return ReadChecked(attribute.value(), value, parse);
+    const char* const text = attribute.value();
+    if (*text == '\0' && !attribute) return false;
+    return ReadChecked(text, value, parse);
 }
 
 }  // namespace
 
 bool CXmlMarkup::ReadChildDouble(double& value) const
 {
-    return m_child && ReadChecked(ChildText(), value, ParseXmlDouble);
+    const char* const text = CheckedChildText();
+    return text != nullptr && ReadChecked(text, value, ParseXmlDouble);
 }
 
 bool CXmlMarkup::ReadChildInt(int& value) const
 {
-    return m_child && ReadChecked(ChildText(), value, ParseXmlInt);
+    const char* const text = CheckedChildText();
+    return text != nullptr && ReadChecked(text, value, ParseXmlInt);
 }
 
 bool CXmlMarkup::ReadChildULong(std::uint32_t& value) const
 {
-    return m_child && ReadChecked(ChildText(), value, ParseXmlULong);
+    const char* const text = CheckedChildText();
+    return text != nullptr && ReadChecked(text, value, ParseXmlULong);
 }
 
 bool CXmlMarkup::ReadAttributeInt(CXmlName name, int& value) const
@@ -730,6 +782,16 @@ bool CXmlMarkup::ReadAttributeInt(CXmlName name, int& value) const
 bool CXmlMarkup::ReadChildAttributeInt(CXmlName name, int& value) const
 {
     return ReadCheckedAttribute(m_child, name, value, ParseXmlInt);
+}
+
+bool CXmlMarkup::ReadAttributeDouble(CXmlName name, double& value) const
+{
+    return ReadCheckedAttribute(m_current, name, value, ParseXmlDouble);
+}
+
+bool CXmlMarkup::ReadChildAttributeDouble(CXmlName name, double& value) const
+{
+    return ReadCheckedAttribute(m_child, name, value, ParseXmlDouble);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -788,18 +850,20 @@ bool AddClassWrapper(CXmlMarkup& markup, CXmlName wrapper, std::string_view clas
            markup.EnterElement();
 }
 
-CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string dataTag,
-                                 CXmlMissing discipline)
+CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result,
+                                 std::string_view dataTag, CXmlMissing discipline)
     : m_markup(markup),
       m_result(result),
-      m_dataTag(std::move(dataTag)),
+      m_dataTag(dataTag),
       m_discipline(discipline)
 {}
 
 bool CXmlClassReader::EnterClassElement(CXmlSearch from)
 {
-    if (from == CXmlSearch::FromFirstChild) m_markup.ResetChildPosition();
-    if (!m_markup.FindChildElement(m_dataTag)) {
+    const bool found = from == CXmlSearch::FromFirstChild
+                           ? m_markup.FindFirstChildElement(m_dataTag)
+                           : m_markup.FindChildElement(m_dataTag);
+    if (!found) {
         // A missing class element is always an error: there is nothing to read.
         ReportMissing(m_result,
                       m_discipline == CXmlMissing::Optional ? CXmlMissing::Required : m_discipline,
@@ -816,15 +880,14 @@ bool CXmlClassReader::EnterClassElement(CXmlSearch from)
 bool CXmlClassReader::LeaveClassElement()
 {
     const bool left = m_markup.LeaveElement();
-    m_result &= left;
+    if (!left) m_result &= false;
     return left;
 }
 
 bool CXmlClassReader::FindField(CXmlName field, std::optional<CXmlMissing> discipline)
 {
     assert(!field.IsNull() && "a field needs a name");
-    m_markup.ResetChildPosition();
-    if (!field.IsNull() && m_markup.FindChildElement(field)) return true;
+    if (!field.IsNull() && m_markup.FindFirstChildElement(field)) return true;
     ReportMissing(m_result, discipline.value_or(m_discipline), m_dataTag, NameText(field));
     return false;
 }
@@ -840,37 +903,39 @@ void CXmlClassReader::Unreadable(CXmlName field, std::optional<CXmlMissing> disc
 template <class T>
 bool CXmlClassReader::ReadNumberField(CXmlName field, T& value,
                                       std::optional<CXmlMissing> discipline,
-                                      bool (CXmlMarkup::*read)(T&) const)
+                                      CXmlNumberStatus (*parse)(std::string_view, T&))
 {
     if (!FindField(field, discipline)) return false;
-    if (!(m_markup.*read)(value)) {
+    T read{};
+    if (parse(m_markup.PeekChildText(), read) == CXmlNumberStatus::Unreadable) {
         Unreadable(field, discipline);
         return false;
     }
+    value = read;
     return true;
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, double& value,
                                 std::optional<CXmlMissing> discipline)
 {
-    return ReadNumberField(field, value, discipline, &CXmlMarkup::ReadChildDouble);
+    return ReadNumberField(field, value, discipline, ParseXmlDouble);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, int& value, std::optional<CXmlMissing> discipline)
 {
-    return ReadNumberField(field, value, discipline, &CXmlMarkup::ReadChildInt);
+    return ReadNumberField(field, value, discipline, ParseXmlInt);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, std::uint32_t& value,
                                 std::optional<CXmlMissing> discipline)
 {
-    return ReadNumberField(field, value, discipline, &CXmlMarkup::ReadChildULong);
+    return ReadNumberField(field, value, discipline, ParseXmlULong);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, bool& value, std::optional<CXmlMissing> discipline)
 {
     int number = 0;
-    if (!ReadNumberField(field, number, discipline, &CXmlMarkup::ReadChildInt)) return false;
+    if (!ReadNumberField(field, number, discipline, ParseXmlInt)) return false;
     value = number != 0;
     return true;
 }

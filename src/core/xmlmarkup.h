@@ -134,6 +134,9 @@ class CXmlMarkup
     // Moves the current child to the next child of the current element after it with that name
     // (null: any).
     bool FindChildElement(CXmlName name = {});
+    // ResetChildPosition and FindChildElement in one: the first child with that name (null:
+    // any), or no current child when there is none.
+    bool FindFirstChildElement(CXmlName name = {});
     // The current element becomes the parent, the current child the current element; no
     // current child. False when there is no current element.
     bool EnterElement();
@@ -166,6 +169,8 @@ class CXmlMarkup
     [[nodiscard]] std::string GetAttribute(CXmlName name) const;
     [[nodiscard]] std::string GetChildAttribute(CXmlName name) const;
     [[nodiscard]] std::string GetChildText() const;
+    // The current child's text without a copy, valid until the document changes.
+    [[nodiscard]] std::string_view PeekChildText() const;
 
     // The current child's text or an attribute as a number, read as described at the top;
     // absent text or attribute reads as 0.
@@ -177,14 +182,19 @@ class CXmlMarkup
 
     // Checked forms: false, with value unchanged, when there is nothing to read (no current
     // child, an absent attribute) or the number is Unreadable. Text without a number reads 0.
+    // Numbers are read in place from the document's text: nothing is copied.
     [[nodiscard]] bool ReadChildDouble(double& value) const;
     [[nodiscard]] bool ReadChildInt(int& value) const;
     [[nodiscard]] bool ReadChildULong(std::uint32_t& value) const;
     [[nodiscard]] bool ReadAttributeInt(CXmlName name, int& value) const;
     [[nodiscard]] bool ReadChildAttributeInt(CXmlName name, int& value) const;
+    [[nodiscard]] bool ReadAttributeDouble(CXmlName name, double& value) const;
+    [[nodiscard]] bool ReadChildAttributeDouble(CXmlName name, double& value) const;
 
   private:
     [[nodiscard]] const char* ChildText() const;
+    // The current child's text, or null when there is no current child.
+    [[nodiscard]] const char* CheckedChildText() const;
     [[nodiscard]] bool InsertElement(pugi::xml_node parent, pugi::xml_node after, CXmlName name,
                                      std::string_view text, pugi::xml_node& added);
     void ResetPositions();
@@ -252,7 +262,7 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 class CXmlClassReader
 {
   public:
-    CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string dataTag,
+    CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string_view dataTag,
                     CXmlMissing discipline);
 
     // Finds the class element among the current element's children and enters it. When it is
@@ -300,7 +310,7 @@ class CXmlClassReader
   private:
     template <class T>
     bool ReadNumberField(CXmlName field, T& value, std::optional<CXmlMissing> discipline,
-                         bool (CXmlMarkup::*read)(T&) const);
+                         CXmlNumberStatus (*parse)(std::string_view, T&));
     void Unreadable(CXmlName field, std::optional<CXmlMissing> discipline);
 
     CXmlMarkup& m_markup;

@@ -428,6 +428,21 @@ TEST_F(XmlNavigator, ChildSearchGoesOnAfterThePreviousHit)
     ASSERT_TRUE(markup.FindChildElement());  // any name
     EXPECT_EQ(markup.GetChildText(), "3");
     EXPECT_FALSE(markup.FindChildElement());
+
+    // From the first child, wherever the current child is.
+    ASSERT_TRUE(markup.FindFirstChildElement("P"));
+    EXPECT_EQ(markup.PeekChildText(), "1");
+    ASSERT_TRUE(markup.FindFirstChildElement("Q"));
+    EXPECT_FALSE(markup.FindFirstChildElement("Missing"));
+    EXPECT_EQ(markup.PeekChildText(), "") << "as after ResetChildPosition, no current child";
+    ASSERT_TRUE(markup.FindChildElement("P")) << "so the next search starts at the first child";
+    EXPECT_EQ(markup.PeekChildText(), "1");
+    ASSERT_TRUE(markup.FindChildElement("P"));
+    ASSERT_TRUE(markup.FindFirstChildElement());
+    EXPECT_EQ(markup.PeekChildText(), "1");
+    markup.ResetMainPosition();
+    EXPECT_FALSE(markup.FindFirstChildElement("P")) << "no current element";
+    EXPECT_EQ(markup.PeekChildText(), "");
 }
 
 TEST_F(XmlNavigator, MainSearchAndTopLevel)
@@ -511,10 +526,12 @@ TEST_F(XmlNavigator, AddChildElementInsertsAfterTheCurrentChild)
 TEST_F(XmlNavigator, TextsAndAttributes)
 {
     Load("<Root Version=\"2\" Name=\"a&amp;b\" Bad=\"x\" Scale=\"0.10000000000000001\" "
-         "Inf=\"-inf\"><C Count=\"3\" Huge=\"99999999999\">"
+         "Inf=\"-inf\" Empty=\"\"><C Count=\"3\" Huge=\"99999999999\">"
          "<![CDATA[1.5]]></C><Empty/><Spaces>  </Spaces></Root>");
     EXPECT_EQ(markup.GetAttribute("Version"), "") << "no current element";
     EXPECT_EQ(markup.GetAttributeInt("Version"), 0);
+    double real = 4.0;
+    EXPECT_FALSE(markup.ReadAttributeDouble("Scale", real)) << "no current element";
     ASSERT_TRUE(markup.FindElement("Root"));
     EXPECT_EQ(markup.GetAttributeInt("Version"), 2);
     EXPECT_EQ(markup.GetAttribute("Name"), "a&b");
@@ -527,6 +544,15 @@ TEST_F(XmlNavigator, TextsAndAttributes)
     EXPECT_FALSE(markup.ReadAttributeInt("Absent", checked));
     EXPECT_TRUE(markup.ReadAttributeInt("Bad", checked));
     EXPECT_EQ(checked, 0);
+    checked = 5;
+    EXPECT_TRUE(markup.ReadAttributeInt("Empty", checked)) << "present, without a number";
+    EXPECT_EQ(checked, 0);
+    EXPECT_TRUE(markup.ReadAttributeDouble("Scale", real));
+    EXPECT_EQ(real, 0.1);
+    EXPECT_FALSE(markup.ReadAttributeDouble("Inf", real));
+    EXPECT_FALSE(markup.ReadAttributeDouble("Absent", real));
+    EXPECT_EQ(real, 0.1);
+    EXPECT_FALSE(markup.ReadChildAttributeDouble("Count", real)) << "no current child";
 
     ASSERT_TRUE(markup.FindChildElement("C"));
     EXPECT_EQ(markup.GetChildAttributeInt("Count"), 3);
@@ -535,10 +561,15 @@ TEST_F(XmlNavigator, TextsAndAttributes)
     EXPECT_FALSE(markup.ReadChildAttributeInt("Huge", checked));
     EXPECT_TRUE(markup.ReadChildAttributeInt("Count", checked));
     EXPECT_EQ(checked, 3);
+    EXPECT_TRUE(markup.ReadChildAttributeDouble("Huge", real));
+    EXPECT_EQ(real, 99999999999.0);
 
     ASSERT_TRUE(markup.FindChildElement("Empty"));
     EXPECT_EQ(markup.GetChildText(), "");
     EXPECT_EQ(markup.GetChildDouble(), 0.0);
+    real = 4.0;
+    EXPECT_TRUE(markup.ReadChildDouble(real)) << "a child without text reads 0";
+    EXPECT_EQ(real, 0.0);
     ASSERT_TRUE(markup.FindChildElement("Spaces"));
     EXPECT_EQ(markup.GetChildText(), "  ");
 }
