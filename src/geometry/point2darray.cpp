@@ -115,8 +115,9 @@ int GetSequenceWinding(const CDPoint2DArray& points)
     // Twice the signed area: the sum of x(i)·(y(i+1) − y(i−1)), indices taken cyclically.
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const CDPoint2D& previous = points[(i + n - 1) % n];
-        const CDPoint2D& next = points[(i + 1) % n];
+        // Neighbours wrap without a division: every offset asks this of its rings.
+        const CDPoint2D& previous = points[i == 0 ? n - 1 : i - 1];
+        const CDPoint2D& next = points[i + 1 == n ? 0 : i + 1];
         sum += points[i].x * (next.y - previous.y);
     }
     if (sum > 0.0) return 1;

@@ -546,9 +546,10 @@ bool CDPoint2DArray::OffsetRaw(CDPoint2DArray& out, double distance, bool left, 
     out.reserve(2 * n);
     COffsetBuilder builder(out, d, t, left, MaxJoinAngle(tolerance, d));
     for (std::size_t j = 0; j < n && !IsCancelled(cancel); ++j) {
-        const CDPoint2D& prev = pointsClean[(j + n - 1) % n];
+        // Neighbours wrap without a division: the loop runs for every vertex of every offset.
+        const CDPoint2D& prev = pointsClean[j == 0 ? n - 1 : j - 1];
         const CDPoint2D& cur = pointsClean[j];
-        const CDPoint2D& next = pointsClean[(j + 1) % n];
+        const CDPoint2D& next = pointsClean[j + 1 == n ? 0 : j + 1];
         builder.AddCorner(prev, cur, next, builder.Shifts(prev, cur, next));
     }
     // A flag set at any time, even after the last vertex, ends in failure.
