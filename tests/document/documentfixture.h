@@ -87,6 +87,15 @@ inline CSharedPointerWContainer MakeGroup(const CCutArray& members, std::string 
     return group;
 }
 
+// The names of cuts, in list order.
+inline std::vector<std::string> NamesOf(const CCutList& cuts)
+{
+    std::vector<std::string> names;
+    for (const CSharedPointerWContainer& cut : cuts)
+        names.push_back(cut->GetCut()->GetName(false));
+    return names;
+}
+
 class CDocumentTest : public testing::Test
 {
   protected:

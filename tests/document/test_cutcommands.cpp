@@ -15,14 +15,6 @@ using namespace DOCUMENT_TEST;
 
 namespace {
 
-std::vector<std::string> NamesOf(const CCutList& cuts)
-{
-    std::vector<std::string> names;
-    for (const CSharedPointerWContainer& cut : cuts)
-        names.push_back(cut->GetCut()->GetName(false));
-    return names;
-}
-
 class CutCommands : public CDocumentTest
 {
   protected:

@@ -14,14 +14,6 @@ using namespace DOCUMENT_TEST;
 
 namespace {
 
-std::vector<std::string> NamesOf(const CCutList& cuts)
-{
-    std::vector<std::string> names;
-    for (const CSharedPointerWContainer& cut : cuts)
-        names.push_back(cut->GetCut()->GetName(false));
-    return names;
-}
-
 std::vector<std::string> MemberNames(const CSharedPointerWContainer& group)
 {
     return NamesOf(dynamic_cast<const CGroupCut*>(group->GetCut())->GetMemberList());
