@@ -91,7 +91,7 @@ void BM_FlattenMixedShapes(benchmark::State& state)
     for (auto _ : state) {
         for (const std::unique_ptr<CDPrimative2D>& shape : shapes) {
             points.clear();
-            shape->GetPolygon(points, kind, 0, false);
+            shape->GetPolygon(points, kind, ELengthUnit::Inches, false);
             produced += static_cast<std::int64_t>(points.size());
             benchmark::DoNotOptimize(points.data());
         }

@@ -39,7 +39,7 @@ void BM_FlattenSplineChain(benchmark::State& state)
     for (auto _ : state) {
         points.clear();
         for (const CDCubicSpline& spline : chain)
-            spline.GetPolygon(points, kind, 0, true);
+            spline.GetPolygon(points, kind, ELengthUnit::Inches, true);
         produced += static_cast<std::int64_t>(points.size());
         benchmark::DoNotOptimize(points.data());
         benchmark::ClobberMemory();

@@ -11,8 +11,6 @@ namespace {
 
 std::atomic<CApplicationServices*> installedServices{nullptr};
 
-constexpr int kInches = 0;
-constexpr int kMillimeters = 1;
 constexpr double kCoarseToleranceInches = 0.05;
 constexpr double kFineToleranceInches = 0.01;
 // The machine configuration keeps its curve approximation at or above this minimum and starts
@@ -24,24 +22,24 @@ constexpr double kDefaultCurveApproximation = 0.01;
 
 }  // namespace
 
-double CApplicationServices::GetTolerance(int kind, int units) const
+double CApplicationServices::GetTolerance(int kind, ELengthUnit units) const
 {
     switch (kind) {
     case 1:
-        return CUnits::ConvertLength(kFineToleranceInches, kInches, units);
+        return CUnits::ConvertLength(kFineToleranceInches, ELengthUnit::Inches, units);
     case 2: {
         double approximation = GetCurveApproximation();
         if (!std::isfinite(approximation))
             approximation = kDefaultCurveApproximation;
         else if (approximation < kMinimumCurveApproximation)
             approximation = kMinimumCurveApproximation;
-        int machineUnits = GetCurveApproximationUnits();
-        if (machineUnits != kInches && machineUnits != kMillimeters) machineUnits = kInches;
+        ELengthUnit machineUnits = GetCurveApproximationUnits();
+        if (!IsKnownFileCode(machineUnits)) machineUnits = ELengthUnit::Inches;
         return CUnits::ConvertLength(approximation, machineUnits, units);
     }
     default:
         assert(kind == 0 && "unknown tolerance kind");
-        return CUnits::ConvertLength(kCoarseToleranceInches, kInches, units);
+        return CUnits::ConvertLength(kCoarseToleranceInches, ELengthUnit::Inches, units);
     }
 }
 

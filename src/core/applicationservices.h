@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/sharedpointerwcontainer.h"
+#include "core/units.h"
 
 #include <filesystem>
 #include <list>
@@ -38,20 +39,20 @@ class CApplicationServices
   public:
     virtual ~CApplicationServices() = default;
 
-    // The flattening tolerance of a tolerance kind in the length unit `units` (0 inches,
-    // 1 millimetres): kind 0 is 0.05 inch, kind 1 is 0.01 inch, kind 2 is the machine
-    // configuration's curve approximation converted from the machine's own unit; any other kind
-    // gives the kind-0 value. A machine value below 0.0001 counts as 0.0001 and a non-finite one
-    // as the machine default 0.01, so flattening never divides by zero or loops without bound.
-    [[nodiscard]] double GetTolerance(int kind, int units) const;
+    // The flattening tolerance of a tolerance kind in the length unit `units`: kind 0 is 0.05 inch,
+    // kind 1 is 0.01 inch, kind 2 is the machine configuration's curve approximation converted from
+    // the machine's own unit; any other kind gives the kind-0 value. A machine value below 0.0001
+    // counts as 0.0001 and a non-finite one as the machine default 0.01, so flattening never
+    // divides by zero or loops without bound.
+    [[nodiscard]] double GetTolerance(int kind, ELengthUnit units) const;
 
     // The machine configuration's curve approximation length, in the unit
     // GetCurveApproximationUnits gives.
     [[nodiscard]] virtual double GetCurveApproximation() const = 0;
-    [[nodiscard]] virtual int GetCurveApproximationUnits() const = 0;
+    [[nodiscard]] virtual ELengthUnit GetCurveApproximationUnits() const = 0;
 
-    // The length unit of the active document's part (0 inches, 1 millimetres); 0 without one.
-    [[nodiscard]] virtual int GetDocumentUnits() const = 0;
+    // The length unit of the active document's part; inches without one.
+    [[nodiscard]] virtual ELengthUnit GetDocumentUnits() const = 0;
 
     // A fresh cut id, unique within the active document.
     [[nodiscard]] virtual int GetNextCutId() = 0;

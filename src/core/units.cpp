@@ -11,38 +11,26 @@ constexpr float kMillimetersPerInchF = 25.4f;
 constexpr double kSecondsPerMinute = 60.0;
 constexpr float kSecondsPerMinuteF = 60.0f;
 
-constexpr int kInches = 0;
-constexpr int kMillimeters = 1;
-
-[[nodiscard]] constexpr bool IsLengthUnit(int unit)
+// The metric rate units and the per-second ones.
+[[nodiscard]] constexpr bool RateIsMetric(ERateUnit unit)
 {
-    return unit == kInches || unit == kMillimeters;
+    return unit == ERateUnit::MillimetresPerMinute || unit == ERateUnit::MillimetresPerSecond;
 }
 
-[[nodiscard]] constexpr bool IsRateUnit(int unit)
+[[nodiscard]] constexpr bool RateIsPerSecond(ERateUnit unit)
 {
-    return unit >= 0 && unit <= 3;
-}
-
-// Rate units 2 and 3 are metric, 1 and 3 are per second.
-[[nodiscard]] constexpr bool RateIsMetric(int unit)
-{
-    return unit == 2 || unit == 3;
-}
-
-[[nodiscard]] constexpr bool RateIsPerSecond(int unit)
-{
-    return unit == 1 || unit == 3;
+    return unit == ERateUnit::InchesPerSecond || unit == ERateUnit::MillimetresPerSecond;
 }
 
 // The rate conversion in the arithmetic of T: the length factor first, then the time factor,
 // each rounded to T, so that float and double forms follow the same steps.
 template <class T>
-[[nodiscard]] T ConvertRateIn(T value, int from, int to, T millimetersPerInch, T secondsPerMinute)
+[[nodiscard]] T ConvertRateIn(T value, ERateUnit from, ERateUnit to, T millimetersPerInch,
+                              T secondsPerMinute)
 {
     if (from == to) return value;
-    assert(IsRateUnit(from) && IsRateUnit(to) && "unknown rate unit");
-    if (!IsRateUnit(from) || !IsRateUnit(to)) return value;
+    assert(IsKnownFileCode(from) && IsKnownFileCode(to) && "unknown rate unit");
+    if (!IsKnownFileCode(from) || !IsKnownFileCode(to)) return value;
 
     T result = value;
     if (!RateIsMetric(from) && RateIsMetric(to))
@@ -58,17 +46,17 @@ template <class T>
 }
 
 template <class T>
-[[nodiscard]] T ConvertLengthIn(T value, int from, int to, T millimetersPerInch)
+[[nodiscard]] T ConvertLengthIn(T value, ELengthUnit from, ELengthUnit to, T millimetersPerInch)
 {
     if (from == to) return value;
-    assert(IsLengthUnit(from) && IsLengthUnit(to) && "unknown length unit");
-    if (from == kInches) return value * millimetersPerInch;
-    if (from == kMillimeters) return value / millimetersPerInch;
+    assert(IsKnownFileCode(from) && IsKnownFileCode(to) && "unknown length unit");
+    if (from == ELengthUnit::Inches) return value * millimetersPerInch;
+    if (from == ELengthUnit::Millimetres) return value / millimetersPerInch;
     return value;
 }
 
-template <class TDescription>
-[[nodiscard]] std::string FindUnitText(const std::vector<TDescription>& descriptions, int unit,
+template <class TDescription, class TUnit>
+[[nodiscard]] std::string FindUnitText(const std::vector<TDescription>& descriptions, TUnit unit,
                                        bool abbreviation)
 {
     for (const TDescription& description : descriptions) {
@@ -101,22 +89,22 @@ float CUnits::MillimetersToInches(float value)
     return value / kMillimetersPerInchF;
 }
 
-double CUnits::ConvertLength(double value, int from, int to)
+double CUnits::ConvertLength(double value, ELengthUnit from, ELengthUnit to)
 {
     return ConvertLengthIn(value, from, to, kMillimetersPerInch);
 }
 
-float CUnits::ConvertLength(float value, int from, int to)
+float CUnits::ConvertLength(float value, ELengthUnit from, ELengthUnit to)
 {
     return ConvertLengthIn(value, from, to, kMillimetersPerInchF);
 }
 
-double CUnits::ConvertRate(double value, int from, int to)
+double CUnits::ConvertRate(double value, ERateUnit from, ERateUnit to)
 {
     return ConvertRateIn(value, from, to, kMillimetersPerInch, kSecondsPerMinute);
 }
 
-float CUnits::ConvertRate(float value, int from, int to)
+float CUnits::ConvertRate(float value, ERateUnit from, ERateUnit to)
 {
     return ConvertRateIn(value, from, to, kMillimetersPerInchF, kSecondsPerMinuteF);
 }
@@ -124,42 +112,52 @@ float CUnits::ConvertRate(float value, int from, int to)
 void CUnits::GetLengthDescriptions(std::vector<CLengthDescription>& descriptions)
 {
     descriptions.clear();
-    descriptions.push_back({GetResourceString(557), GetResourceString(558), kInches});
-    descriptions.push_back({GetResourceString(618), GetResourceString(619), kMillimeters});
+    descriptions.push_back({GetResourceString(557), GetResourceString(558), ELengthUnit::Inches});
+    descriptions.push_back(
+        {GetResourceString(618), GetResourceString(619), ELengthUnit::Millimetres});
 }
 
 void CUnits::GetRateDescriptions(std::vector<CRateDescription>& descriptions)
 {
     descriptions.clear();
-    descriptions.push_back({GetResourceString(559), GetResourceString(560), 0});
-    descriptions.push_back({GetResourceString(561), GetResourceString(562), 1});
-    descriptions.push_back({GetResourceString(623), GetResourceString(624), 2});
-    descriptions.push_back({GetResourceString(625), GetResourceString(626), 3});
+    descriptions.push_back(
+        {GetResourceString(559), GetResourceString(560), ERateUnit::InchesPerMinute});
+    descriptions.push_back(
+        {GetResourceString(561), GetResourceString(562), ERateUnit::InchesPerSecond});
+    descriptions.push_back(
+        {GetResourceString(623), GetResourceString(624), ERateUnit::MillimetresPerMinute});
+    descriptions.push_back(
+        {GetResourceString(625), GetResourceString(626), ERateUnit::MillimetresPerSecond});
 }
 
-std::string CUnits::GetLengthUnitText(int unit, bool abbreviation)
+std::string CUnits::GetLengthUnitText(ELengthUnit unit, bool abbreviation)
 {
     std::vector<CLengthDescription> descriptions;
     GetLengthDescriptions(descriptions);
     return FindUnitText(descriptions, unit, abbreviation);
 }
 
-std::string CUnits::GetRateUnitText(int unit, bool abbreviation)
+std::string CUnits::GetRateUnitText(ERateUnit unit, bool abbreviation)
 {
     std::vector<CRateDescription> descriptions;
     GetRateDescriptions(descriptions);
     return FindUnitText(descriptions, unit, abbreviation);
 }
 
-bool CUnits::IsMetricRate(int rateUnit)
+bool CUnits::IsMetricRate(ERateUnit rateUnit)
 {
-    assert(IsRateUnit(rateUnit) && "unknown rate unit");
+    assert(IsKnownFileCode(rateUnit) && "unknown rate unit");
     return RateIsMetric(rateUnit);
 }
 
-bool CUnits::IsPerSecondRate(int rateUnit)
+bool CUnits::IsPerSecondRate(ERateUnit rateUnit)
 {
-    assert(IsRateUnit(rateUnit) && "unknown rate unit");
-    if (!IsRateUnit(rateUnit)) return true;
+    assert(IsKnownFileCode(rateUnit) && "unknown rate unit");
+    if (!IsKnownFileCode(rateUnit)) return true;
     return RateIsPerSecond(rateUnit);
+}
+
+ELengthUnit CUnits::GetLengthUnitOfRate(ERateUnit rateUnit)
+{
+    return IsMetricRate(rateUnit) ? ELengthUnit::Millimetres : ELengthUnit::Inches;
 }

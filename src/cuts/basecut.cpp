@@ -107,11 +107,11 @@ void CBaseCut::EnsureOutline() const
     m_valid = true;
 }
 
-int CBaseCut::OutlineUnits() const
+ELengthUnit CBaseCut::OutlineUnits() const
 {
     // Cuts without a part (a configuration made while no document is open) measure in inches,
     // the unit every tolerance is defined in.
-    return m_config.HasPart() ? m_config.GetPartUnits() : 0;
+    return m_config.HasPart() ? m_config.GetPartUnits() : ELengthUnit::Inches;
 }
 
 const CDOutline& CBaseCut::GetOutline() const

@@ -334,7 +334,7 @@ class CBaseCut
     // Brings the outline cache up to date.
     void EnsureOutline() const;
     // The length unit the outline's bounds are measured in.
-    [[nodiscard]] int OutlineUnits() const;
+    [[nodiscard]] ELengthUnit OutlineUnits() const;
     // The top-most ancestor, or this cut.
     [[nodiscard]] const CBaseCut& RootCut() const;
     // Whether target is this cut or can be reached from it through parent and dependent links.

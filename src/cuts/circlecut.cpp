@@ -104,8 +104,9 @@ void CCircleCut::GetRepresentations(CCutRepresentationArray& out, int approximat
 
     const CCutToolPathConfig& config = GetToolPathConfig();
     const int location = config.GetLocationType();
-    const int units = config.GetPartUnits();
-    const double plungeLimit = CUnits::ConvertLength(PLUNGE_LIMIT_INCHES, 0, units);
+    const ELengthUnit units = config.GetPartUnits();
+    const double plungeLimit =
+        CUnits::ConvertLength(PLUNGE_LIMIT_INCHES, ELengthUnit::Inches, units);
     const double radius = m_circle.GetRadius();
     const double toolOffset = config.GetToolCutWidth() / 2.0 + config.GetOffset();
 

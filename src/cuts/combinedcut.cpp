@@ -421,7 +421,8 @@ bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
     const std::string suffix = "-" + GetResourceString(kOffsetText);
     const std::string lineName = GetResourceString(kLineText) + suffix;
     const int layer = GetApplicationServices().GetCurrentLayerIndex();
-    const int units = GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits() : 0;
+    const ELengthUnit units =
+        GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits() : ELengthUnit::Inches;
     const double tolerance = GetApplicationServices().GetTolerance(kMachineApproximation, units);
 
     CPolygonObjectsArray polygons;

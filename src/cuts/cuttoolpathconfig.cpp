@@ -241,9 +241,9 @@ const CBasePart* CCutToolPathConfig::GetPart() const
     return m_part != nullptr ? m_part->GetPart() : nullptr;
 }
 
-int CCutToolPathConfig::GetPartUnits() const
+ELengthUnit CCutToolPathConfig::GetPartUnits() const
 {
-    return HasPart() ? m_part->GetPart()->GetUnits() : 0;
+    return HasPart() ? m_part->GetPart()->GetUnits() : ELengthUnit::Inches;
 }
 
 int CCutToolPathConfig::GetPartMaterial() const

@@ -3,8 +3,8 @@
 // tool and a repeat count — with the machining values derived from the tool library and the part.
 //
 // Contract:
-// - Lengths are in the part's length unit (0 inches, 1 millimetres); depths are positive numbers
-//   measured downwards from the top of the part. Angles are degrees unless a name says radians.
+// - Lengths are in the part's length unit; depths are positive numbers measured downwards from
+//   the top of the part. Angles are degrees unless a name says radians.
 // - The configuration shares the document's CBasePartContainer (copies share the same one);
 //   "the part" is the part that container holds. A new configuration takes the active
 //   document's container from the application services (none without a document). Part access
@@ -200,7 +200,7 @@ class CCutToolPathConfig
     [[nodiscard]] bool HasPart() const;
     // The part; null (asserted) when there is none.
     [[nodiscard]] const CBasePart* GetPart() const;
-    [[nodiscard]] int GetPartUnits() const;
+    [[nodiscard]] ELengthUnit GetPartUnits() const;
     [[nodiscard]] int GetPartMaterial() const;
     [[nodiscard]] int GetPartZOrigin() const;
     [[nodiscard]] double GetPartDefaultCutDepth() const;
@@ -228,7 +228,7 @@ class CCutToolPathConfig
     void AssertValid() const;
 
     // --- Machining values ---------------------------------------------------------------------
-    // Length results are in the part's unit, rates in the rate unit asked for (CUnits 0..3).
+    // Length results are in the part's unit, rates in the rate unit asked for.
     // Styles: TOOL_CONSTANTS::EDGE (1), SLOT (2), SCRATCH (3). The "found" result of the
     // per-material queries is true when the tool is set up for the part's material (or for all
     // materials); false means the default-material settings answered.
@@ -262,8 +262,8 @@ class CCutToolPathConfig
     bool GetDepthOfCut(double& depth, int style, bool finish) const;
     // Sideways step of one pass: WOC times the diameter / 100; style 3 gives the full diameter.
     bool GetWidthOfCut(double& width, int style, bool finish) const;
-    bool GetFeedRate(double& rate, int style, bool finish, int rateUnit) const;
-    bool GetPlungeRate(double& rate, int style, bool finish, int rateUnit) const;
+    bool GetFeedRate(double& rate, int style, bool finish, ERateUnit rateUnit) const;
+    bool GetPlungeRate(double& rate, int style, bool finish, ERateUnit rateUnit) const;
     // Style 3 answers false at once and leaves rpm unchanged.
     bool GetSpindleRPM(int& rpm, int style, bool finish) const;
     // The style's UseFinish (false for style 3).

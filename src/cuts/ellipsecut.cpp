@@ -17,7 +17,6 @@ namespace {
 // The flattening kind of the quarter the offset splines are fitted to: the machine's own curve
 // approximation, so the fit sees the curve as finely as the machine will cut it.
 constexpr int kOffsetFlattening = 2;
-constexpr int kMillimetres = 1;
 
 // The spline mirrored by the factors (−1 or 1 per axis) and run backwards, smooth at both ends:
 // the piece of the symmetric quarter that continues the curve.
@@ -48,10 +47,10 @@ CEllipseCut::CEllipseCut(const CEllipseCut& other) : CEllipseCut()
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-double CEllipseCut::GetFitTolerance(int units)
+double CEllipseCut::GetFitTolerance(ELengthUnit units)
 {
-    return units == kMillimetres ? CUnits::InchesToMillimeters(FIT_TOLERANCE_INCHES)
-                                 : FIT_TOLERANCE_INCHES;
+    return units == ELengthUnit::Millimetres ? CUnits::InchesToMillimeters(FIT_TOLERANCE_INCHES)
+                                             : FIT_TOLERANCE_INCHES;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,7 +88,7 @@ std::unique_ptr<CBaseCut> CEllipseCut::NewOffsetLineCut(double distance, bool in
 {
     // The first quarter of the parallel curve about the origin, unturned, from the x axis to the
     // y axis.
-    const int units = GetToolPathConfig().GetPartUnits();
+    const ELengthUnit units = GetToolPathConfig().GetPartUnits();
     CDPoint2DArray quarter;
     m_ellipse.GetPolygonOffset(quarter, kOffsetFlattening, units, inward, distance);
     if (quarter.size() < 2) return nullptr;

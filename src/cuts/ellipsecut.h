@@ -55,8 +55,8 @@ class CEllipseCut : public CFrameCut
     // --- geometry -----------------------------------------------------------------------------
     // Centre, sizes, rotation, their setters and the definition state come from CFrameCut.
     [[nodiscard]] const CDEllipse& GetEllipse() const { return m_ellipse; }
-    // The fitting tolerance of offsets in a part's unit (0 inches, 1 millimetres).
-    [[nodiscard]] static double GetFitTolerance(int units);
+    // The fitting tolerance of offsets in a part's length unit.
+    [[nodiscard]] static double GetFitTolerance(ELengthUnit units);
 
     // --- the cut interface --------------------------------------------------------------------
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }

@@ -148,7 +148,7 @@ void CFrameCut::GetRepresentations(CCutRepresentationArray& out, int approximati
     }
 
     CDPoint2DArray points;
-    const int units = config.GetPartUnits();
+    const ELengthUnit units = config.GetPartUnits();
     if (raw || location == CCutToolPathConfig::LOCATION_ON_LINE) {
         GetFrameShape().GetPolygon(points, approximation, units, false);
         AppendShapePolygon(out, *this, config, points, forceFilled);

@@ -207,7 +207,8 @@ void CGroupCut::RebuildOutline(CDOutline& outline) const
     if (points.empty()) {
         // Members that are machined as points (drill holes) give no polygon; their own outlines
         // still place the group, so that it can be seen, hit and selected.
-        const int units = GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits() : 0;
+        const ELengthUnit units = GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits()
+                                                                : ELengthUnit::Inches;
         for (const CSharedPointerWContainer& member : m_members) {
             const CBaseCut* cut = member->PeekCut();
             if (cut != nullptr && !cut->IsOutlineEmpty())

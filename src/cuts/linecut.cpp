@@ -412,7 +412,7 @@ void CLineCut::Mirror(int axis, const CDPoint2D& about)
 // ---------------------------------------------------------------------------------------------
 // Outline, representations, hit test
 
-int CLineCut::PartUnits() const
+ELengthUnit CLineCut::PartUnits() const
 {
     return GetToolPathConfig().GetPartUnits();
 }
@@ -440,7 +440,7 @@ void CLineCut::GetRepresentations(CCutRepresentationArray& out, int approximatio
         outline.SetClosedFilled(true, true);
     else
         outline.SetClosedFilled(m_closed, IsFilledContour());
-    const int units = PartUnits();
+    const ELengthUnit units = PartUnits();
     for (const auto& segment : m_segments) {
         // The outline's budget of points bounds the work for a contour of many huge curves.
         if (outline.GetPoints().size() > CDPathSequence::MAX_POINTS) break;

@@ -237,7 +237,7 @@ class CLineCut : public CBaseCut
     // Moves the start (atStart) or the end of a segment onto point (see MoveContourEnd).
     static void MoveSegmentEnd(CDPath2D& segment, const CDPoint2D& point, bool atStart);
     // The part's length unit for flattening.
-    [[nodiscard]] int PartUnits() const;
+    [[nodiscard]] ELengthUnit PartUnits() const;
     // Filled as the outline and the path text use it: closed and the configuration's flag.
     [[nodiscard]] bool IsFilledContour() const;
     // Removes every segment; the contour stays as it is otherwise.

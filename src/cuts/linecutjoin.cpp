@@ -105,7 +105,7 @@ void JoinChains(std::vector<CSegmentChain>& chains)
 }
 
 // The area a closed chain encloses, flattened coarsely in units.
-[[nodiscard]] double ChainArea(const CLineCut::CSegmentList& segments, int units)
+[[nodiscard]] double ChainArea(const CLineCut::CSegmentList& segments, ELengthUnit units)
 {
     CDPolygonWithHoles polygon;
     CDPointSequence& outline = polygon.GetOuter();
@@ -258,7 +258,7 @@ bool CLineCut::MergeTouchingCut(const CSharedPointerWContainer& other,
     std::vector<std::unique_ptr<CLineCut>> loops;
     std::size_t largest = chains.size();
     double largestArea = 0.0;
-    const int units = PartUnits();
+    const ELengthUnit units = PartUnits();
     for (const CSegmentChain& chain : chains) {
         std::unique_ptr<CLineCut> loop = makeCut(chain);
         loop->SetFilled(true);

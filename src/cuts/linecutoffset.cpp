@@ -94,7 +94,7 @@ bool CLineCut::Offset(CCutArray& out, double distance, bool side) const
         return true;
     }
 
-    const int units = PartUnits();
+    const ELengthUnit units = PartUnits();
     CDPoint2DArray points;
     for (const auto& segment : m_segments)
         segment->GetPolygon(points, kOffsetApproximation, units, true);

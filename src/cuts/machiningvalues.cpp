@@ -4,6 +4,7 @@
 
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
+#include "core/units.h"
 #include "core/utilities.h"
 #include "cuts/cuttoolpathconfig.h"
 #include "cuts/parts/basepart.h"
@@ -215,7 +216,7 @@ bool CCutToolPathConfig::GetWidthOfCut(double& width, int style, bool finish) co
         });
 }
 
-bool CCutToolPathConfig::GetFeedRate(double& rate, int style, bool finish, int rateUnit) const
+bool CCutToolPathConfig::GetFeedRate(double& rate, int style, bool finish, ERateUnit rateUnit) const
 {
     return ReadToolSettings(
         [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
@@ -223,7 +224,8 @@ bool CCutToolPathConfig::GetFeedRate(double& rate, int style, bool finish, int r
         });
 }
 
-bool CCutToolPathConfig::GetPlungeRate(double& rate, int style, bool finish, int rateUnit) const
+bool CCutToolPathConfig::GetPlungeRate(double& rate, int style, bool finish,
+                                       ERateUnit rateUnit) const
 {
     return ReadToolSettings(
         [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
@@ -345,7 +347,7 @@ bool CCutToolPathConfig::GetBallEndConfig(CCutToolPathConfig& ballEnd) const
     if (endType != CMillToolGeometry::END_FLAT) return false;
 
     // Diameters compared in the flat tool's own unit.
-    const int units = tool.IsMetric() ? 1 : 0;
+    const ELengthUnit units = CUnits::GetLengthUnitOfRate(tool.GetUnits());
     const double flatDiameter = tool.GetGeometry().GetMainDiameter();
     std::vector<std::string> descriptions;
     std::vector<std::string> toolIDs;

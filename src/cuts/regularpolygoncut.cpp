@@ -146,7 +146,7 @@ void CRegularPolygonCut::GetRepresentations(CCutRepresentationArray& out, int ap
     if (!raw && inside && GetRadius() - (toolRadius + offset) < MIN_RADIUS) return;
 
     CDPoint2DArray points;
-    const int units = config.GetPartUnits();
+    const ELengthUnit units = config.GetPartUnits();
     if (raw || location == CCutToolPathConfig::LOCATION_ON_LINE) {
         m_polygon.GetPolygon(points, approximation, units, false);
         AppendShapePolygon(out, *this, config, points, forceFilled);

@@ -22,9 +22,9 @@ class CRememberedTabDefaults
     struct CValues
     {
         double height = CToolPathTabHolders::DEFAULT_HEIGHT_INCHES;
-        int heightUnits = 0;
+        ELengthUnit heightUnits = ELengthUnit::Inches;
         double length = CToolPathTabHolders::DEFAULT_LENGTH_INCHES;
-        int lengthUnits = 0;
+        ELengthUnit lengthUnits = ELengthUnit::Inches;
         int type = CToolPathTabHolders::TAB_FLAT_TOP;
     };
 
@@ -36,13 +36,13 @@ class CRememberedTabDefaults
         m_known = true;
         return m_values;
     }
-    void SetHeight(double height, int units)
+    void SetHeight(double height, ELengthUnit units)
     {
         const std::lock_guard lock(m_mutex);
         m_values.height = height;
         m_values.heightUnits = units;
     }
-    void SetLength(double length, int units)
+    void SetLength(double length, ELengthUnit units)
     {
         const std::lock_guard lock(m_mutex);
         m_values.length = length;
@@ -73,7 +73,7 @@ CRememberedTabDefaults& Remembered()
 }
 
 // The length unit of the active document's part, when a document with a part is open.
-std::optional<int> ActivePartUnits()
+std::optional<ELengthUnit> ActivePartUnits()
 {
     const std::shared_ptr<CBasePartContainer> container =
         GetApplicationServices().GetPartContainer();
@@ -83,10 +83,10 @@ std::optional<int> ActivePartUnits()
 
 // A size not above the minimum (given in inches) becomes the minimum in the active part's unit;
 // without a part the plain minimum applies. Not a number counts as too small.
-double LimitTabSize(double value, double minimumInches, std::optional<int> units)
+double LimitTabSize(double value, double minimumInches, std::optional<ELengthUnit> units)
 {
     if (units.has_value()) {
-        const double minimum = CUnits::ConvertLength(minimumInches, 0, *units);
+        const double minimum = CUnits::ConvertLength(minimumInches, ELengthUnit::Inches, *units);
         return value > minimum ? value : minimum;
     }
     return value >= minimumInches ? value : minimumInches;
@@ -156,7 +156,7 @@ bool CToolPathTabHolders::operator==(const CToolPathTabHolders& other) const
 
 void CToolPathTabHolders::ResetDefaults()
 {
-    const int units = ActivePartUnits().value_or(0);
+    const ELengthUnit units = ActivePartUnits().value_or(ELengthUnit::Inches);
     const CRememberedTabDefaults::CValues values = Remembered().Get();
     m_height = CUnits::ConvertLength(values.height, values.heightUnits, units);
     m_length = CUnits::ConvertLength(values.length, values.lengthUnits, units);
@@ -174,16 +174,16 @@ void CToolPathTabHolders::ForgetRememberedDefaults()
 
 void CToolPathTabHolders::SetHeight(double height)
 {
-    const std::optional<int> units = ActivePartUnits();
+    const std::optional<ELengthUnit> units = ActivePartUnits();
     m_height = LimitTabSize(height, MIN_HEIGHT_INCHES, units);
-    Remembered().SetHeight(m_height, units.value_or(0));
+    Remembered().SetHeight(m_height, units.value_or(ELengthUnit::Inches));
 }
 
 void CToolPathTabHolders::SetLength(double length)
 {
-    const std::optional<int> units = ActivePartUnits();
+    const std::optional<ELengthUnit> units = ActivePartUnits();
     m_length = LimitTabSize(length, MIN_LENGTH_INCHES, units);
-    Remembered().SetLength(m_length, units.value_or(0));
+    Remembered().SetLength(m_length, units.value_or(ELengthUnit::Inches));
 }
 
 void CToolPathTabHolders::SetType(int type)
@@ -438,7 +438,7 @@ CResultWMessages CToolPathTabHolders::ReadXML(CXmlMarkup& markup)
 void CToolPathTabHolders::LimitReadValues(CResultWMessages& result)
 {
     // Sizes as the setters keep them, without changing the remembered defaults.
-    const std::optional<int> units = ActivePartUnits();
+    const std::optional<ELengthUnit> units = ActivePartUnits();
     const double height = LimitTabSize(m_height, MIN_HEIGHT_INCHES, units);
     if (height != m_height) {
         m_height = height;

@@ -8,10 +8,10 @@ CDocumentServices::CDocumentServices(CApplicationServices& application, CMirvexD
       m_document(document)
 {}
 
-int CDocumentServices::GetDocumentUnits() const
+ELengthUnit CDocumentServices::GetDocumentUnits() const
 {
     const CBasePart* part = m_document.GetPart();
-    return part == nullptr ? 0 : part->GetUnits();
+    return part == nullptr ? ELengthUnit::Inches : part->GetUnits();
 }
 
 int CDocumentServices::GetNextCutId()
@@ -46,7 +46,7 @@ double CDocumentServices::GetCurveApproximation() const
     return m_application.GetCurveApproximation();
 }
 
-int CDocumentServices::GetCurveApproximationUnits() const
+ELengthUnit CDocumentServices::GetCurveApproximationUnits() const
 {
     return m_application.GetCurveApproximationUnits();
 }

@@ -20,7 +20,7 @@ class CDocumentServices final : public CApplicationServices
     CDocumentServices(CApplicationServices& application, CMirvexDoc& document);
 
     // --- answered by the document -------------------------------------------------------------
-    [[nodiscard]] int GetDocumentUnits() const override;
+    [[nodiscard]] ELengthUnit GetDocumentUnits() const override;
     [[nodiscard]] int GetNextCutId() override;
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override;
     [[nodiscard]] int GetCurrentLayerIndex() const override;
@@ -29,7 +29,7 @@ class CDocumentServices final : public CApplicationServices
 
     // --- handed to the application ------------------------------------------------------------
     [[nodiscard]] double GetCurveApproximation() const override;
-    [[nodiscard]] int GetCurveApproximationUnits() const override;
+    [[nodiscard]] ELengthUnit GetCurveApproximationUnits() const override;
     void ReportResult(const CResultWMessages& result) override;
     [[nodiscard]] std::string GetMaterialName(int material) const override;
     [[nodiscard]] bool GetMachineUsesSpeedChanger() const override;

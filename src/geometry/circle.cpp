@@ -49,7 +49,7 @@ void CDCircle::SetRadius(double radius)
     m_radius = CheckedRadius(radius);
 }
 
-int CDCircle::GetStepsPerQuarter(int toleranceKind, int units) const
+int CDCircle::GetStepsPerQuarter(int toleranceKind, ELengthUnit units) const
 {
     int n = MIN_STEPS_PER_QUARTER;
     switch (toleranceKind) {
@@ -141,7 +141,8 @@ void CDCircle::Mirror(int axis, const CDPoint2D& about)
     m_origin.Mirror(axis, about);
 }
 
-void CDCircle::GetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool append) const
+void CDCircle::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+                          bool append) const
 {
     // Written so that values that are not finite give nothing as well.
     if (!(m_radius >= MIN_RADIUS) || !std::isfinite(m_radius) || !std::isfinite(m_origin.x) ||

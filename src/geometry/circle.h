@@ -83,7 +83,7 @@ class CDCircle final : public CDPrimative2D
     // 4n + 1 points (n as in the contract above), counter-clockwise from (x + r, y), the last an
     // exact copy of the first. Only the first quarter is computed (at single precision, as the
     // machine outlines always were); the others are its mirror images.
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The square of side 2r about the centre.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
@@ -105,7 +105,7 @@ class CDCircle final : public CDPrimative2D
 
   private:
     // The number of steps a quarter turn is flattened into for toleranceKind in units.
-    [[nodiscard]] int GetStepsPerQuarter(int toleranceKind, int units) const;
+    [[nodiscard]] int GetStepsPerQuarter(int toleranceKind, ELengthUnit units) const;
 
     CDPoint2D m_origin;
     double m_radius = 0.0;

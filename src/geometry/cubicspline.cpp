@@ -568,7 +568,8 @@ bool CDCubicSpline::IsEqual(const CDPrimative2D& other) const
     return spline != nullptr && spline->m_points == m_points;
 }
 
-void CDCubicSpline::GetPolygon(CDPoint2DArray& out, int toleranceKind, int units, bool append) const
+void CDCubicSpline::GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+                               bool append) const
 {
     if (!append) {
         assert(out.empty() && "a fresh outline goes into an empty array");

@@ -117,7 +117,8 @@ class CDCubicSpline : public CDPath2D
     // read units. append: continue the polyline in out, leaving out the first point when it lies
     // within 0.001 of out's last point; without append out is expected to be empty
     // (programming error otherwise; it is then emptied).
-    void GetPolygon(CDPoint2DArray& out, int toleranceKind, int units, bool append) const override;
+    void GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+                    bool append) const override;
     // The box of the four control points: it holds the curve but is not its tight box.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
     // The minimum-area rectangle of the four control points.

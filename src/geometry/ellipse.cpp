@@ -36,8 +36,8 @@ CDEllipse::CDEllipse(const CDPoint2D& origin, double width, double height, doubl
 // ---------------------------------------------------------------------------------------------
 // The parallel curve
 
-void CDEllipse::GetPolygonOffset(CDPoint2DArray& out, int toleranceKind, int units, bool inward,
-                                 double offset) const
+void CDEllipse::GetPolygonOffset(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+                                 bool inward, double offset) const
 {
     assert(!(offset < 0.0) && "an offset distance must not be negative");
     if (!(offset >= 0.0)) offset = 0.0;
@@ -211,7 +211,8 @@ bool CDEllipse::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow
     return canvas->DrawLines(pen, pixels);
 }
 
-void CDEllipse::GetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool append) const
+void CDEllipse::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+                           bool append) const
 {
     CDPoint2DArray quarter;
     GetPolygonOffset(quarter, toleranceKind, units, false, 0.0);
@@ -257,8 +258,9 @@ CResultWMessages CDEllipse::SaveXML(CXmlMarkup& xml) const
     return result;
 }
 
-void CDEllipse::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool inward,
-                                 double sharpOffset, double roundOffset, bool append) const
+void CDEllipse::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+                                 bool inward, double sharpOffset, double roundOffset,
+                                 bool append) const
 {
     assert(!(sharpOffset < 0.0) && !(roundOffset < 0.0) && "offset distances must not be negative");
     if (!(sharpOffset >= 0.0)) sharpOffset = 0.0;

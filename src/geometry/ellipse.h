@@ -56,7 +56,7 @@ class CDEllipse final : public CDRect
     // inward) about the origin and unturned, replacing out's content: n + 1 points from the
     // positive x axis to the positive y axis (n as in the contract, for the offset semi-axes).
     // out is untouched when the curve has no outline (see the contract).
-    void GetPolygonOffset(CDPoint2DArray& out, int toleranceKind, int units, bool inward,
+    void GetPolygonOffset(CDPoint2DArray& out, int toleranceKind, ELengthUnit units, bool inward,
                           double offset) const;
 
     // --- the primitive interface --------------------------------------------------------------
@@ -73,7 +73,7 @@ class CDEllipse final : public CDRect
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     // 4n + 1 points counter-clockwise from (x + a, y) turned, the last an exact copy of the
     // first; nothing when both semi-axes are below MIN_SIDE.
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                     bool append) const override;
     // Inside or on the ellipse, in the local frame of ToLocal; a flat ellipse is never hit.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
@@ -88,7 +88,7 @@ class CDEllipse final : public CDRect
 
     // The parallel curve at sharpOffset + roundOffset (both ≥ 0) as a whole outline, appended
     // by the rule of GetPolygon.
-    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool inward,
+    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units, bool inward,
                           double sharpOffset, double roundOffset, bool append) const override;
 
   private:

@@ -145,26 +145,26 @@ const CDPrimative2D* CDOutline::GetHole(int i) const
 
 // --- geometry ---------------------------------------------------------------------------------
 
-void CDOutline::GetPolygonPoints(CDPoint2DArray& out, int units) const
+void CDOutline::GetPolygonPoints(CDPoint2DArray& out, ELengthUnit units) const
 {
     assert(!IsEmpty() && "polygon points of an empty outline");
     for (const auto& primitive : m_primitives)
         primitive->GetPolygon(out, 0, units, true);
 }
 
-const CDAxisAlignedRect& CDOutline::GetAxisAlignedRect(int units) const
+const CDAxisAlignedRect& CDOutline::GetAxisAlignedRect(ELengthUnit units) const
 {
     UpdateBounds(units);
     return m_axisAlignedRect;
 }
 
-const CDBoundingRect& CDOutline::GetBoundingRect(int units) const
+const CDBoundingRect& CDOutline::GetBoundingRect(ELengthUnit units) const
 {
     UpdateBounds(units);
     return m_boundingRect;
 }
 
-void CDOutline::UpdateBounds(int units) const
+void CDOutline::UpdateBounds(ELengthUnit units) const
 {
     // One primitive's bounds do not depend on the unit; several are flattened in it.
     const bool unitMatters = m_primitives.size() > 1;

@@ -72,11 +72,11 @@ class CDOutline final
     // Appends the flattened outline of every primitive in order (tolerance kind 0 in units, the
     // primitives' append rule), holes left out. Asking an empty outline is a programming error
     // and appends nothing.
-    void GetPolygonPoints(CDPoint2DArray& out, int units) const;
+    void GetPolygonPoints(CDPoint2DArray& out, ELengthUnit units) const;
     // The cached bounds (see the contract), computed first when out of date. units is the part's
-    // length unit (0 inches, 1 millimetres).
-    [[nodiscard]] const CDAxisAlignedRect& GetAxisAlignedRect(int units) const;
-    [[nodiscard]] const CDBoundingRect& GetBoundingRect(int units) const;
+    // length unit.
+    [[nodiscard]] const CDAxisAlignedRect& GetAxisAlignedRect(ELengthUnit units) const;
+    [[nodiscard]] const CDBoundingRect& GetBoundingRect(ELengthUnit units) const;
     // False for an empty outline and for a point that some hole accepts; otherwise whether some
     // primitive accepts it.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const;
@@ -86,7 +86,7 @@ class CDOutline final
 
   private:
     // Brings the cached bounds up to date for units.
-    void UpdateBounds(int units) const;
+    void UpdateBounds(ELengthUnit units) const;
     // Forgets the cached bounds.
     void Invalidate() { m_valid = false; }
 
@@ -95,7 +95,7 @@ class CDOutline final
 
     // The bounds are a cache of the primitives: queries fill them in.
     mutable bool m_valid = false;
-    mutable int m_boundsUnits = 0;
+    mutable ELengthUnit m_boundsUnits = ELengthUnit::Inches;
     mutable CDAxisAlignedRect m_axisAlignedRect;
     mutable CDBoundingRect m_boundingRect;
 };

@@ -98,7 +98,8 @@ CDPoint2DArray CDOval::LocalOutline(int n, bool withClosingMirror) const
     return outline;
 }
 
-void CDOval::GetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool append) const
+void CDOval::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+                        bool append) const
 {
     int n = kCoarseSteps;
     if (toleranceKind == 1) {
@@ -118,8 +119,9 @@ void CDOval::GetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bo
     AppendClosedOutline(points, outline, append);
 }
 
-void CDOval::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool inward,
-                              double sharpOffset, double roundOffset, bool append) const
+void CDOval::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+                              bool inward, double sharpOffset, double roundOffset,
+                              bool append) const
 {
     const double offset = CheckedOffset(sharpOffset) + CheckedOffset(roundOffset);
     // Offsets that are not numbers or not finite have no outline.

@@ -64,7 +64,7 @@ class CDOval final : public CDRect
     // rounded half away from zero, as one polyline; the canvas's answer.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     // The flattened outline, appended by the closed shapes' rule (geometry/shapeoutline.h).
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                     bool append) const override;
     // Inside or on the outline, in the local frame of ToLocal.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
@@ -81,7 +81,7 @@ class CDOval final : public CDRect
     // 2g, g = sharpOffset + roundOffset (neither negative: programming error, counted as 0), or
     // shrunk when inward. Nothing when a half size would become negative, when both would fall
     // below MIN_SIDE, or when an offset is not finite.
-    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool inward,
+    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units, bool inward,
                           double sharpOffset, double roundOffset, bool append) const override;
 
   private:

@@ -27,7 +27,7 @@ constexpr std::size_t kWorkingCapacity = 1024;
 // ---- construction -------------------------------------------------------------------------
 
 CDPathSequence::CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& input,
-                               int toleranceKind, int units, bool closed, bool filled,
+                               int toleranceKind, ELengthUnit units, bool closed, bool filled,
                                std::size_t maxPoints)
     : Closed(closed),
       Filled(filled)
@@ -41,7 +41,7 @@ CDPathSequence::CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& inp
 }
 
 CDPathSequence::CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& input, int toleranceKind,
-                               int units, bool closed, bool filled, std::size_t maxPoints)
+                               ELengthUnit units, bool closed, bool filled, std::size_t maxPoints)
     : Closed(closed),
       Filled(filled)
 {
@@ -70,7 +70,7 @@ CDPathSequence& CDPathSequence::operator=(const CDPathSequence& other)
 }
 
 void CDPathSequence::AddPart(const CDPath2D* part, CDPoint2DArray& working, int toleranceKind,
-                             int units, std::size_t maxPoints)
+                             ELengthUnit units, std::size_t maxPoints)
 {
     assert(part != nullptr && "a null part in a path sequence");
     if (part == nullptr || Truncated) return;
@@ -157,7 +157,7 @@ void CDPathSequence::Mirror(int axis, const CDPoint2D& about)
         part->Mirror(axis, about);
 }
 
-void CDPathSequence::GetPolygon(CDPoint2DArray& out, int toleranceKind, int units,
+void CDPathSequence::GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
                                 bool /*append*/) const
 {
     if (parts.empty()) return;

@@ -54,9 +54,9 @@ class CDPathSequence : public CDPrimative2D
     // the sequence, whose flags become closed and filled, within the budget of maxPoints. A null
     // part is a programming error and is skipped; filled without closed is a programming error.
     CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& parts, int toleranceKind,
-                   int units, bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
-    CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& parts, int toleranceKind, int units,
-                   bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
+                   ELengthUnit units, bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
+    CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& parts, int toleranceKind,
+                   ELengthUnit units, bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
     // Empty, then Copy(other).
     explicit CDPathSequence(const CDPrimative2D& other);
     CDPathSequence(const CDPathSequence& other);
@@ -86,7 +86,8 @@ class CDPathSequence : public CDPrimative2D
     void Mirror(int axis, const CDPoint2D& about) override;
     // Each part appends its polygon (always as appending, so shared joints appear once), then
     // the contour's first point when it is closed and does not end there.
-    void GetPolygon(CDPoint2DArray& out, int toleranceKind, int units, bool append) const override;
+    void GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+                    bool append) const override;
     // The box and minimum-area rectangle of the flattened contour.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
     [[nodiscard]] CDBoundingRect GetBoundingRect() const override;
@@ -103,8 +104,8 @@ class CDPathSequence : public CDPrimative2D
 
   private:
     // Clones and flattens one input part (see the constructors).
-    void AddPart(const CDPath2D* part, CDPoint2DArray& working, int toleranceKind, int units,
-                 std::size_t maxPoints);
+    void AddPart(const CDPath2D* part, CDPoint2DArray& working, int toleranceKind,
+                 ELengthUnit units, std::size_t maxPoints);
     // True when the contour needs a closing line: closed, and the flattened contour does not end
     // exactly where it starts.
     [[nodiscard]] bool NeedsClosingLine() const;

@@ -159,7 +159,7 @@ void CDPoint2D::Mirror(int axis, const CDPoint2D& about)
     }
 }
 
-void CDPoint2D::GetPolygon(CDPoint2DArray& points, int /*toleranceKind*/, int /*units*/,
+void CDPoint2D::GetPolygon(CDPoint2DArray& points, int /*toleranceKind*/, ELengthUnit /*units*/,
                            bool append) const
 {
     if (append) {

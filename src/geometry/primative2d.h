@@ -23,6 +23,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/units.h"
 
 #include <memory>
 #include <vector>
@@ -70,7 +71,7 @@ class CDPrimative2D
     // GetApplicationServices().GetTolerance(toleranceKind, units). Without append, points must
     // be empty on entry (programming error otherwise). With append the points are added to the
     // end, and the first one is left out when it lies within 0.001 of the array's last point.
-    virtual void GetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+    virtual void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                             bool append) const = 0;
     // The axis-aligned box of the shape.
     [[nodiscard]] virtual CDAxisAlignedRect GetAxisAlignedRect() const = 0;

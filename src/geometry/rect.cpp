@@ -208,7 +208,7 @@ void CDRect::Mirror(int axis, const CDPoint2D& about)
         SetRotation(-m_rotation);
 }
 
-void CDRect::GetPolygon(CDPoint2DArray& points, int /*toleranceKind*/, int /*units*/,
+void CDRect::GetPolygon(CDPoint2DArray& points, int /*toleranceKind*/, ELengthUnit /*units*/,
                         bool append) const
 {
     if (!(m_width >= MIN_SIDE && m_height >= MIN_SIDE)) return;
@@ -337,8 +337,9 @@ CResultWMessages CDRect::SaveXML(CXmlMarkup& xml) const
 // ---------------------------------------------------------------------------------------------
 // Offsets and moves
 
-void CDRect::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool inward,
-                              double sharpOffset, double roundOffset, bool append) const
+void CDRect::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+                              bool inward, double sharpOffset, double roundOffset,
+                              bool append) const
 {
     sharpOffset = CheckedOffset(sharpOffset);
     roundOffset = CheckedOffset(roundOffset);

@@ -100,7 +100,7 @@ CDPoint2DArray CDRectRounded::LocalOutline(double step) const
     return aRectPts;
 }
 
-void CDRectRounded::GetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+void CDRectRounded::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                                bool append) const
 {
     if (!(GetEffectiveRounding() >= MIN_ROUNDING)) {
@@ -115,7 +115,7 @@ void CDRectRounded::GetPolygon(CDPoint2DArray& points, int toleranceKind, int un
     AppendClosedOutline(points, outline, append);
 }
 
-void CDRectRounded::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+void CDRectRounded::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                                      bool inward, double sharpOffset, double roundOffset,
                                      bool append) const
 {

@@ -100,7 +100,7 @@ void CDRegularPolygon::SetRotation(double radians)
     m_rotation = std::fmod(radians, kTwoPi);
 }
 
-int CDRegularPolygon::GetDocumentUnits()
+ELengthUnit CDRegularPolygon::GetDocumentUnits()
 {
     return GetApplicationServices().GetDocumentUnits();
 }
@@ -164,8 +164,8 @@ bool CDRegularPolygon::FindCornerArc(CDPoint2D& arcCentre, CDLine2D& previous, C
     return true;
 }
 
-void CDRegularPolygon::GeneratePoints(CDPoint2DArray& out, int toleranceKind, int units, bool sharp,
-                                      bool closed) const
+void CDRegularPolygon::GeneratePoints(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+                                      bool sharp, bool closed) const
 {
     out.clear();
     // Written so that a radius that is not a number has no outline either.
@@ -226,9 +226,9 @@ CDPoint2D CDRegularPolygon::GetFirstVertex() const
     return m_origin + PointAtAngle(FirstVertexAngle());
 }
 
-void CDRegularPolygon::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
-                                        bool inward, double sharpOffset, double roundOffset,
-                                        bool append) const
+void CDRegularPolygon::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind,
+                                        ELengthUnit units, bool inward, double sharpOffset,
+                                        double roundOffset, bool append) const
 {
     assert(!(sharpOffset < 0.0) && !(roundOffset < 0.0) && "offsets cannot be negative");
     const double t = std::max(sharpOffset, 0.0) + std::max(roundOffset, 0.0);
@@ -368,7 +368,7 @@ void CDRegularPolygon::Mirror(int axis, const CDPoint2D& about)
         SetRotation(kPi - m_rotation);
 }
 
-void CDRegularPolygon::GetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+void CDRegularPolygon::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                                   bool append) const
 {
     if (!(m_radius >= MIN_DRAWN_RADIUS)) return;

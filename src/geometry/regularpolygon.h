@@ -85,7 +85,7 @@ class CDRegularPolygon final : public CDPrimative2D
     // otherwise the rounded outline (or the circumcircle when the rounding does not fit); with
     // closed, a copy of the first point ends it. Empty for a circumradius below
     // MIN_OUTLINE_RADIUS.
-    void GeneratePoints(CDPoint2DArray& out, int toleranceKind, int units, bool sharp,
+    void GeneratePoints(CDPoint2DArray& out, int toleranceKind, ELengthUnit units, bool sharp,
                         bool closed) const;
     // Vertex 0 of the sharp polygon, also for a rounded one; the centre itself for a polygon
     // without extent.
@@ -95,10 +95,10 @@ class CDRegularPolygon final : public CDPrimative2D
     // by the same amount, at least 0, about the unchanged arc centres, so an outward offset of a
     // sharp polygon gets corners of radius sharpOffset + roundOffset. Offsets that are not finite
     // give nothing. Appended as GetPolygon does.
-    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, int units, bool inward,
+    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units, bool inward,
                           double sharpOffset, double roundOffset, bool append) const;
     // The length unit the drawing, hit test and bounds flatten in: the active document's.
-    [[nodiscard]] static int GetDocumentUnits();
+    [[nodiscard]] static ELengthUnit GetDocumentUnits();
 
     // --- the primitive interface --------------------------------------------------------------
     // Copies another regular polygon; any other kind leaves this one unchanged.
@@ -123,7 +123,7 @@ class CDRegularPolygon final : public CDPrimative2D
     // Nothing below MIN_DRAWN_RADIUS; otherwise the closed outline, appended: with append the
     // first point is left out when points ends within 0.001 of it; without append points must
     // be empty (programming error otherwise; the points are appended all the same).
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The box of the kind-0 outline; the unset box at the origin when there is none.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,6 @@ constexpr const char* kClassName = "CMillMachineConfiguration";
 constexpr int kCurveApproximationDecimals = 4;
 constexpr int kSafeZDecimals = 2;
 constexpr int kJogSpeedDecimals = 2;
-
-constexpr int kLengthUnitCount = 2;
-constexpr int kRateUnitCount = 4;
 
 // Thresholds of the judgement of Validate, in the machine's own units whatever they are.
 constexpr double kLowCurveApproximation = 0.005;
@@ -97,6 +95,19 @@ void ReadThroughSetter(CXmlClassReader& reader, const char* field, Setter set, G
     if (!reader.ReadField(field, value)) return;
     set(value);
     if (get() != value) reader.Result().AddWarning(InvalidValueMessage(reader.DataTag(), field));
+}
+
+// Reads one code of the file; a number that names no code keeps the current code and gives the
+// invalid-value warning.
+template <class E>
+void ReadCode(CXmlClassReader& reader, const char* field, E& code)
+{
+    int number = ToFileNumber(code);
+    if (!reader.ReadField(field, number)) return;
+    if (const std::optional<E> read = CodeFromFileNumber<E>(number))
+        code = *read;
+    else
+        reader.Result().AddWarning(InvalidValueMessage(reader.DataTag(), field));
 }
 
 }  // namespace
@@ -174,17 +185,17 @@ void CMillMachineConfiguration::SetXYAxesRotate(int rotate)
         TraceToolValue("Unknown axes rotation refused.");
 }
 
-void CMillMachineConfiguration::SetDefaultLengthUnits(int units)
+void CMillMachineConfiguration::SetDefaultLengthUnits(ELengthUnit units)
 {
-    if (units >= 0 && units < kLengthUnitCount)
+    if (IsKnownFileCode(units))
         m_defaultLengthUnits = units;
     else
         TraceToolValue("Unknown length unit refused.");
 }
 
-void CMillMachineConfiguration::SetDefaultRateUnits(int units)
+void CMillMachineConfiguration::SetDefaultRateUnits(ERateUnit units)
 {
-    if (units >= 0 && units < kRateUnitCount)
+    if (IsKnownFileCode(units))
         m_defaultRateUnits = units;
     else
         TraceToolValue("Unknown rate unit refused.");
@@ -280,12 +291,8 @@ CResultWMessages CMillMachineConfiguration::ReadXML(CXmlMarkup& markup)
         reader, "XYAxesRotate", [this](int value) { SetXYAxesRotate(value); },
         [this] { return m_xyAxesRotate; });
     reader.ReadField("DefaultMaterial", m_defaultMaterial);
-    ReadThroughSetter<int>(
-        reader, "DefaultLengthUnits", [this](int value) { SetDefaultLengthUnits(value); },
-        [this] { return m_defaultLengthUnits; });
-    ReadThroughSetter<int>(
-        reader, "DefaultRateUnits", [this](int value) { SetDefaultRateUnits(value); },
-        [this] { return m_defaultRateUnits; });
+    ReadCode(reader, "DefaultLengthUnits", m_defaultLengthUnits);
+    ReadCode(reader, "DefaultRateUnits", m_defaultRateUnits);
 
     reader.LeaveClassElement();
     return result;
@@ -312,8 +319,8 @@ CResultWMessages CMillMachineConfiguration::WriteXML(CXmlMarkup& markup) const
     add("UseSpeedChanger", FormatXmlInt(m_useSpeedChanger ? 1 : 0));
     add("XYAxesRotate", FormatXmlInt(m_xyAxesRotate));
     add("DefaultMaterial", FormatXmlInt(m_defaultMaterial));
-    add("DefaultLengthUnits", FormatXmlInt(m_defaultLengthUnits));
-    add("DefaultRateUnits", FormatXmlInt(m_defaultRateUnits));
+    add("DefaultLengthUnits", FormatXmlInt(ToFileNumber(m_defaultLengthUnits)));
+    add("DefaultRateUnits", FormatXmlInt(ToFileNumber(m_defaultRateUnits)));
     result &= written;
     result &= markup.LeaveElement();
     return result;

@@ -2,11 +2,10 @@
 // precision of the program text, curve approximation, safe Z height, jog speed, tool and spindle
 // control, a rotation of the XY axes, the default material and the units of its own values.
 //
-// Units: CurveApproximation and SafeZHeight are lengths in DefaultLengthUnits (0 inches,
-// 1 millimetres), JogSpeed a rate in DefaultRateUnits (0 in/min, 1 in/sec, 2 mm/min, 3 mm/sec), all
-// stored as entered; readers convert them with CUnits into the unit they work in. The curve
-// approximation (the length of the straight pieces curves are divided into) is the application's
-// tolerance of kind 2.
+// Units: CurveApproximation and SafeZHeight are lengths in DefaultLengthUnits, JogSpeed a rate in
+// DefaultRateUnits, all stored as entered; readers convert them with CUnits into the unit they work
+// in. The curve approximation (the length of the straight pieces curves are divided into) is the
+// application's tolerance of kind 2.
 //
 // Every value the object holds is within the setters' limits, also after reading a file: digit
 // counts 1 to kMaxSignificantDigits, a curve approximation of at least kMinCurveApproximation,
@@ -18,6 +17,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/units.h"
 
 #include <filesystem>
 #include <string>
@@ -74,8 +74,8 @@ class CMillMachineConfiguration
     [[nodiscard]] bool GetUseSpeedChanger() const { return m_useSpeedChanger; }
     [[nodiscard]] int GetXYAxesRotate() const { return m_xyAxesRotate; }
     [[nodiscard]] int GetDefaultMaterial() const { return m_defaultMaterial; }
-    [[nodiscard]] int GetDefaultLengthUnits() const { return m_defaultLengthUnits; }
-    [[nodiscard]] int GetDefaultRateUnits() const { return m_defaultRateUnits; }
+    [[nodiscard]] ELengthUnit GetDefaultLengthUnits() const { return m_defaultLengthUnits; }
+    [[nodiscard]] ERateUnit GetDefaultRateUnits() const { return m_defaultRateUnits; }
 
     // ---- setters (never fail) ------------------------------------------------------------
     // Digit counts below 1 become 1, above kMaxSignificantDigits become that maximum.
@@ -93,8 +93,8 @@ class CMillMachineConfiguration
     void SetUseSpeedChanger(bool use) { m_useSpeedChanger = use; }
     void SetXYAxesRotate(int rotate);
     void SetDefaultMaterial(int material) { m_defaultMaterial = material; }
-    void SetDefaultLengthUnits(int units);
-    void SetDefaultRateUnits(int units);
+    void SetDefaultLengthUnits(ELengthUnit units);
+    void SetDefaultRateUnits(ERateUnit units);
 
     // ---- lists for the dialog ------------------------------------------------------------
     // "G Code" (0), "Shop Bot" (1).
@@ -142,8 +142,8 @@ class CMillMachineConfiguration
     bool m_useSpeedChanger = false;
     int m_xyAxesRotate = kRotateNone;
     int m_defaultMaterial = 11;  // "Wood - Hard"
-    int m_defaultLengthUnits = 0;
-    int m_defaultRateUnits = 0;
+    ELengthUnit m_defaultLengthUnits = ELengthUnit::Inches;
+    ERateUnit m_defaultRateUnits = ERateUnit::InchesPerMinute;
 };
 
 // The name of the machine configuration file in the user's folder and among the installed

@@ -20,11 +20,6 @@ using TOOL_CONSTANTS::SLOT;
 // White space as the tool ID trims it: the ASCII blanks and line breaks.
 constexpr std::string_view kWhiteSpace = " \t\n\r\v\f";
 
-bool IsRateUnit(int rateUnit)
-{
-    return rateUnit >= 0 && rateUnit <= 3;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -41,10 +36,10 @@ void CToolGeneralInfo::SetToolID(std::string_view toolID)
     m_toolID = toolID.substr(first, last - first + 1);
 }
 
-void CToolGeneralInfo::SetUnits(int rateUnit)
+void CToolGeneralInfo::SetUnits(ERateUnit rateUnit)
 {
-    assert(IsRateUnit(rateUnit) && "unknown rate unit");
-    m_units = IsRateUnit(rateUnit) ? rateUnit : 0;
+    assert(IsKnownFileCode(rateUnit) && "unknown rate unit");
+    m_units = IsKnownFileCode(rateUnit) ? rateUnit : ERateUnit::InchesPerMinute;
 }
 
 CResultWMessages CToolGeneralInfo::Validate() const
@@ -67,7 +62,7 @@ CResultWMessages CToolGeneralInfo::WriteXML(CXmlMarkup& markup) const
     result &= markup.AddElement("Comments", m_comments);
     result &= markup.AddElement("ToolNumber", m_toolNumber);
     result &= markup.AddElement("ToolID", m_toolID);
-    result &= markup.AddElement("Units", m_units);
+    result &= markup.AddElement("Units", ToFileNumber(m_units));
     result &= markup.AddElement("Available", m_available ? 1 : 0);
     result &= markup.LeaveElement();
     return result;
@@ -83,10 +78,11 @@ CResultWMessages CToolGeneralInfo::ReadXML(CXmlMarkup& markup)
     reader.ReadField("ToolNumber", m_toolNumber);
     std::string toolID = m_toolID;
     if (reader.ReadField("ToolID", toolID)) SetToolID(toolID);
-    reader.ReadField("Units", m_units);
+    int units = ToFileNumber(m_units);
+    reader.ReadField("Units", units);
     reader.ReadField("Available", m_available);
     reader.LeaveClassElement();
-    ReplaceReadValue(result, DATA_TAG, "Units", m_units, 0, 3, 0);
+    m_units = ReplaceReadCode(result, DATA_TAG, "Units", units, ERateUnit::InchesPerMinute);
     return result;
 }
 
@@ -103,11 +99,11 @@ bool CMillToolConfiguration::IsMetric() const
     return CUnits::IsMetricRate(GetUnits());
 }
 
-int CMillToolConfiguration::SetUnits(int rateUnit)
+int CMillToolConfiguration::SetUnits(ERateUnit rateUnit)
 {
     m_generalInfo.SetUnits(rateUnit);
-    const int units = m_generalInfo.GetUnits();
-    m_geometry.SetUnits(CUnits::IsMetricRate(units) ? 1 : 0);
+    const ERateUnit units = m_generalInfo.GetUnits();
+    m_geometry.SetUnits(CUnits::GetLengthUnitOfRate(units));
     for (CMillToolConfigurationGeneric& configuration : m_configurations)
         configuration.SetUnits(units);
     return static_cast<int>(m_configurations.size());

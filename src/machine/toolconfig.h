@@ -4,15 +4,16 @@
 // the flag that one set of settings (the material-0 configuration) serves every material.
 //
 // Cuts and parts refer to a tool by its tool ID, which is kept without white space at either end
-// and compared exactly. The tool's rate unit (0 in/min, 1 in/sec, 2 mm/min, 3 mm/sec) is also the
-// rate unit of every configuration, and the geometry's lengths are millimetres exactly when that
-// unit is metric; SetUnits and the reader keep this true and never convert a value.
+// and compared exactly. The tool's rate unit is also the rate unit of every configuration, and the
+// geometry's lengths are millimetres exactly when that unit is metric; SetUnits and the reader
+// keep this true and never convert a value.
 //
 // A tool always has at least one configuration: the reader gives a tool whose file holds none the
 // default configuration (and reports it). Tools are plain values: copies are independent.
 #pragma once
 
 #include "core/result.h"
+#include "core/units.h"
 #include "machine/toolgeometry.h"
 #include "machine/toolmaterialsettings.h"
 
@@ -34,7 +35,7 @@ class CToolGeneralInfo
     [[nodiscard]] const std::string& GetToolNumber() const { return m_toolNumber; }
     [[nodiscard]] const std::string& GetToolID() const { return m_toolID; }
     [[nodiscard]] bool GetAvailable() const { return m_available; }
-    [[nodiscard]] int GetUnits() const { return m_units; }
+    [[nodiscard]] ERateUnit GetUnits() const { return m_units; }
 
     void SetDescription(std::string_view description) { m_description = description; }
     void SetComments(std::string_view comments) { m_comments = comments; }
@@ -43,14 +44,14 @@ class CToolGeneralInfo
     void SetToolID(std::string_view toolID);
     void SetAvailable(bool available) { m_available = available; }
     // The rate unit alone; a tool changes its unit through CMillToolConfiguration::SetUnits.
-    void SetUnits(int rateUnit);
+    void SetUnits(ERateUnit rateUnit);
 
     // Errors for an empty description, tool number and tool ID, in that order.
     [[nodiscard]] CResultWMessages Validate() const;
 
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // Every child found is kept; a missing one keeps its value and makes the result an error
-    // (without text). A rate unit outside 0..3 becomes 0 with a warning.
+    // (without text). A number that names no rate unit gives inches per minute with a warning.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
   private:
@@ -59,7 +60,7 @@ class CToolGeneralInfo
     std::string m_toolNumber = "1";
     std::string m_toolID;
     bool m_available = true;
-    int m_units = 0;
+    ERateUnit m_units = ERateUnit::InchesPerMinute;
 };
 
 class CMillToolConfiguration
@@ -91,11 +92,11 @@ class CMillToolConfiguration
     [[nodiscard]] bool GetAllSame() const { return m_allSame; }
     void SetAllSame(bool allSame) { m_allSame = allSame; }
 
-    [[nodiscard]] int GetUnits() const { return m_generalInfo.GetUnits(); }
+    [[nodiscard]] ERateUnit GetUnits() const { return m_generalInfo.GetUnits(); }
     [[nodiscard]] bool IsMetric() const;
     // Stores the rate unit in the general information and every configuration and the matching
     // length unit in the geometry, converting nothing; returns the number of configurations.
-    int SetUnits(int rateUnit);
+    int SetUnits(ERateUnit rateUnit);
 
     // True when all materials are the same or a configuration for the material exists.
     [[nodiscard]] bool SupportsMaterial(int material) const;

@@ -138,7 +138,7 @@ void CMillToolGeometry::GetPlungeDescriptions(std::vector<CPlungeDescription>& d
 // ---------------------------------------------------------------------------------------------
 // Getters
 
-double CMillToolGeometry::GetFreeLengthIn(int units) const
+double CMillToolGeometry::GetFreeLengthIn(ELengthUnit units) const
 {
     return CUnits::ConvertLength(GetFreeLength(), m_units, units);
 }
@@ -148,12 +148,12 @@ double CMillToolGeometry::GetCuttingLength() const
     return HasFlutes(m_endType) ? m_cuttingLength : 0.0;
 }
 
-double CMillToolGeometry::GetCuttingLengthIn(int units) const
+double CMillToolGeometry::GetCuttingLengthIn(ELengthUnit units) const
 {
     return CUnits::ConvertLength(GetCuttingLength(), m_units, units);
 }
 
-double CMillToolGeometry::GetMainDiameterIn(int units) const
+double CMillToolGeometry::GetMainDiameterIn(ELengthUnit units) const
 {
     return CUnits::ConvertLength(GetMainDiameter(), m_units, units);
 }
@@ -163,7 +163,7 @@ double CMillToolGeometry::GetTipDiameter() const
     return HasTipDiameter(m_endType) ? m_tipDiameter : 0.0;
 }
 
-double CMillToolGeometry::GetTipDiameterIn(int units) const
+double CMillToolGeometry::GetTipDiameterIn(ELengthUnit units) const
 {
     return CUnits::ConvertLength(GetTipDiameter(), m_units, units);
 }
@@ -173,7 +173,7 @@ double CMillToolGeometry::GetAngle() const
     return HasAngle(m_endType) ? m_angle : 0.0;
 }
 
-double CMillToolGeometry::GetStepoverIn(int units) const
+double CMillToolGeometry::GetStepoverIn(ELengthUnit units) const
 {
     return CUnits::ConvertLength(GetStepover(), m_units, units);
 }
@@ -270,16 +270,16 @@ void CMillToolGeometry::SetPlungeType(int plungeType)
     m_plungeType = CanPlunge(m_endType) ? plungeType : PLUNGE_SIMPLE;
 }
 
-void CMillToolGeometry::SetUnits(int units)
+void CMillToolGeometry::SetUnits(ELengthUnit units)
 {
-    assert((units == 0 || units == 1) && "unknown length unit");
-    m_units = units == 1 ? 1 : 0;
+    assert(IsKnownFileCode(units) && "unknown length unit");
+    m_units = units == ELengthUnit::Millimetres ? ELengthUnit::Millimetres : ELengthUnit::Inches;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cut width
 
-double CMillToolGeometry::GetCutWidthAtDepth(double depth, int units) const
+double CMillToolGeometry::GetCutWidthAtDepth(double depth, ELengthUnit units) const
 {
     const double d = CUnits::ConvertLength(depth, units, m_units);
     if (!(d > 0.0)) return 0.0;
@@ -345,7 +345,8 @@ double CMillToolGeometry::GetCutWidthAtDepth(double depth, int units) const
 // ---------------------------------------------------------------------------------------------
 // Tool-head Z map
 
-bool CMillToolGeometry::BuildToolHeadZMap(CToolHeadZMap& map, double resolution, int units) const
+bool CMillToolGeometry::BuildToolHeadZMap(CToolHeadZMap& map, double resolution,
+                                          ELengthUnit units) const
 {
     if (m_endType == END_DRAG) {
         map.Reset(0);

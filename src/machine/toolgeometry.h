@@ -4,7 +4,7 @@
 // profile of its head on a square grid for the 3D stock simulation.
 //
 // Units: lengths (free and cutting length, diameters, stepover) are in the geometry's own length
-// unit `Units` (0 inches, 1 millimetres), which the owning tool sets from its rate unit; setting it
+// unit `Units`, which the owning tool sets from its rate unit; setting it
 // relabels and never converts. Callers ask in their own unit through the getters ending in "In".
 // Angles are degrees. The flank angle is measured from the plane square to the tool axis: at
 // radius r from the axis a V-bit's flank lies r·tan(Angle) above its point.
@@ -17,6 +17,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/units.h"
 
 #include <cstddef>
 #include <string>
@@ -119,24 +120,24 @@ class CMillToolGeometry
 
     [[nodiscard]] int GetEndType() const { return m_endType; }
     [[nodiscard]] double GetFreeLength() const { return m_freeLength; }
-    [[nodiscard]] double GetFreeLengthIn(int units) const;
+    [[nodiscard]] double GetFreeLengthIn(ELengthUnit units) const;
     // 0 for an end type without flutes.
     [[nodiscard]] double GetCuttingLength() const;
-    [[nodiscard]] double GetCuttingLengthIn(int units) const;
+    [[nodiscard]] double GetCuttingLengthIn(ELengthUnit units) const;
     [[nodiscard]] double GetMainDiameter() const { return m_mainDiameter; }
-    [[nodiscard]] double GetMainDiameterIn(int units) const;
+    [[nodiscard]] double GetMainDiameterIn(ELengthUnit units) const;
     // 0 for an end type without a tip diameter.
     [[nodiscard]] double GetTipDiameter() const;
-    [[nodiscard]] double GetTipDiameterIn(int units) const;
+    [[nodiscard]] double GetTipDiameterIn(ELengthUnit units) const;
     // 0 for an end type without an angle.
     [[nodiscard]] double GetAngle() const;
     [[nodiscard]] double GetStepover() const { return m_stepover; }
-    [[nodiscard]] double GetStepoverIn(int units) const;
+    [[nodiscard]] double GetStepoverIn(ELengthUnit units) const;
     // 90 for an end type that cannot plunge.
     [[nodiscard]] int GetRampAngle() const;
     // 1 (simple) for an end type that cannot plunge.
     [[nodiscard]] int GetPlungeType() const;
-    [[nodiscard]] int GetUnits() const { return m_units; }
+    [[nodiscard]] ELengthUnit GetUnits() const { return m_units; }
 
     // An end type outside 1..7 becomes 1; a type that cannot plunge also sets the ramp angle to
     // 90 and the plunge type to simple.
@@ -158,18 +159,18 @@ class CMillToolGeometry
     // 1 to 3; another value becomes 1, and so does every value for an end type that cannot plunge.
     void SetPlungeType(int plungeType);
     // The length unit, without converting any value.
-    void SetUnits(int units);
+    void SetUnits(ELengthUnit units);
 
     // --- Computations ---
 
     // The width the tool cuts at a depth below its tip; depth and width in the length unit
     // `units`. 0 for a depth of 0 or less and for a drag tool.
-    [[nodiscard]] double GetCutWidthAtDepth(double depth, int units) const;
+    [[nodiscard]] double GetCutWidthAtDepth(double depth, ELengthUnit units) const;
 
     // Fills the map with the head's profile at `resolution` cells per unit length of `units`.
     // A drag tool gives an empty map (side 0). False, with an empty map, when the resolution is
     // not a finite number or the map would need a side above MAX_ZMAP_SIDE.
-    bool BuildToolHeadZMap(CToolHeadZMap& map, double resolution, int units) const;
+    bool BuildToolHeadZMap(CToolHeadZMap& map, double resolution, ELengthUnit units) const;
 
     // One error per failed check, in a fixed order; no title.
     [[nodiscard]] CResultWMessages Validate() const;
@@ -196,5 +197,5 @@ class CMillToolGeometry
     double m_stepover = 0.05;
     int m_rampAngle = 30;
     int m_plungeType = PLUNGE_SIMPLE;
-    int m_units = 0;
+    ELengthUnit m_units = ELengthUnit::Inches;
 };

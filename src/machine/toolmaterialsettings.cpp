@@ -27,12 +27,6 @@ bool IsRotatingStyle(int style)
     return style == EDGE || style == SLOT;
 }
 
-// The length unit that goes with a rate unit: millimetres for the metric rates.
-int LengthUnitOfRate(int rateUnit)
-{
-    return CUnits::IsMetricRate(rateUnit) ? 1 : 0;
-}
-
 // A value that may not be negative: negative (or not a number) becomes 0 and is traced.
 double NonNegative(double value, std::string_view trace)
 {
@@ -127,7 +121,8 @@ CResultWMessages CEndmillBaseSettings::ReadXML(CXmlMarkup& markup)
 // ---------------------------------------------------------------------------------------------
 // CEndmillToolSettings
 
-CEndmillToolSettings::CEndmillToolSettings(int style, int rateUnitValue) : rateUnit(rateUnitValue)
+CEndmillToolSettings::CEndmillToolSettings(int style, ERateUnit rateUnitValue)
+    : rateUnit(rateUnitValue)
 {
     SetDefaults(style);
 }
@@ -151,8 +146,9 @@ void CEndmillToolSettings::SetDefaults(int style)
         regular.PlungeRate = 5.0;
         UseFinish = false;
     }
-    regular.FeedRate = CUnits::ConvertRate(regular.FeedRate, 0, rateUnit);
-    regular.PlungeRate = CUnits::ConvertRate(regular.PlungeRate, 0, rateUnit);
+    regular.FeedRate = CUnits::ConvertRate(regular.FeedRate, ERateUnit::InchesPerMinute, rateUnit);
+    regular.PlungeRate =
+        CUnits::ConvertRate(regular.PlungeRate, ERateUnit::InchesPerMinute, rateUnit);
     finish = regular;
 }
 
@@ -211,7 +207,7 @@ CResultWMessages CEndmillToolSettings::ReadXML(CXmlMarkup& markup)
 // ---------------------------------------------------------------------------------------------
 // CDragToolSettings
 
-CDragToolSettings::CDragToolSettings(int rateUnitValue) : rateUnit(rateUnitValue)
+CDragToolSettings::CDragToolSettings(ERateUnit rateUnitValue) : rateUnit(rateUnitValue)
 {
     SetDefaults();
 }
@@ -219,9 +215,9 @@ CDragToolSettings::CDragToolSettings(int rateUnitValue) : rateUnit(rateUnitValue
 void CDragToolSettings::SetDefaults()
 {
     // A shallow scratch at moderate speed: 0.2 inch deep, 30 and 5 inches per minute.
-    Depth = CUnits::ConvertLength(0.2, 0, LengthUnitOfRate(rateUnit));
-    FeedRate = CUnits::ConvertRate(30.0, 0, rateUnit);
-    PlungeRate = CUnits::ConvertRate(5.0, 0, rateUnit);
+    Depth = CUnits::ConvertLength(0.2, ELengthUnit::Inches, CUnits::GetLengthUnitOfRate(rateUnit));
+    FeedRate = CUnits::ConvertRate(30.0, ERateUnit::InchesPerMinute, rateUnit);
+    PlungeRate = CUnits::ConvertRate(5.0, ERateUnit::InchesPerMinute, rateUnit);
     Passes = 1;
 }
 
@@ -274,9 +270,9 @@ CResultWMessages CDragToolSettings::ReadXML(CXmlMarkup& markup)
 // CMillToolConfigurationGeneric: values
 
 CMillToolConfigurationGeneric::CMillToolConfigurationGeneric()
-    : m_edge(EDGE, 0),
-      m_slot(SLOT, 0),
-      m_scratch(0)
+    : m_edge(EDGE, ERateUnit::InchesPerMinute),
+      m_slot(SLOT, ERateUnit::InchesPerMinute),
+      m_scratch(ERateUnit::InchesPerMinute)
 {}
 
 const CEndmillToolSettings& CMillToolConfigurationGeneric::Rotating(int style) const
@@ -331,7 +327,7 @@ double CMillToolConfigurationGeneric::GetFeedRate(int style, bool regular) const
     return ReadSet(style, regular).FeedRate;
 }
 
-double CMillToolConfigurationGeneric::GetFeedRate(int style, bool regular, int rateUnit) const
+double CMillToolConfigurationGeneric::GetFeedRate(int style, bool regular, ERateUnit rateUnit) const
 {
     return CUnits::ConvertRate(GetFeedRate(style, regular), GetUnits(), rateUnit);
 }
@@ -342,7 +338,8 @@ double CMillToolConfigurationGeneric::GetPlungeRate(int style, bool regular) con
     return ReadSet(style, regular).PlungeRate;
 }
 
-double CMillToolConfigurationGeneric::GetPlungeRate(int style, bool regular, int rateUnit) const
+double CMillToolConfigurationGeneric::GetPlungeRate(int style, bool regular,
+                                                    ERateUnit rateUnit) const
 {
     return CUnits::ConvertRate(GetPlungeRate(style, regular), GetUnits(), rateUnit);
 }
@@ -411,9 +408,10 @@ void CMillToolConfigurationGeneric::SetUseFinish(bool useFinish, int style)
     Rotating(style).UseFinish = useFinish;
 }
 
-double CMillToolConfigurationGeneric::GetDragDepth(int lengthUnit) const
+double CMillToolConfigurationGeneric::GetDragDepth(ELengthUnit lengthUnit) const
 {
-    return CUnits::ConvertLength(m_scratch.Depth, LengthUnitOfRate(GetUnits()), lengthUnit);
+    return CUnits::ConvertLength(m_scratch.Depth, CUnits::GetLengthUnitOfRate(GetUnits()),
+                                 lengthUnit);
 }
 
 void CMillToolConfigurationGeneric::SetDragDepth(double depth)
@@ -444,10 +442,10 @@ void CMillToolConfigurationGeneric::SetInteriorDirection(int direction)
     m_interiorDirection = direction;
 }
 
-void CMillToolConfigurationGeneric::SetUnits(int rateUnit)
+void CMillToolConfigurationGeneric::SetUnits(ERateUnit rateUnit)
 {
-    assert(rateUnit >= 0 && rateUnit <= 3 && "unknown rate unit");
-    if (rateUnit < 0 || rateUnit > 3) rateUnit = 0;
+    assert(IsKnownFileCode(rateUnit) && "unknown rate unit");
+    if (!IsKnownFileCode(rateUnit)) rateUnit = ERateUnit::InchesPerMinute;
     m_edge.rateUnit = rateUnit;
     m_slot.rateUnit = rateUnit;
     m_scratch.rateUnit = rateUnit;

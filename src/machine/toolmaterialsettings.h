@@ -5,9 +5,9 @@
 // (CDragToolSettings). The class also gives the tool clipboard form of one configuration.
 //
 // Units: depth and width of cut of the rotating styles are per cent of the tool's main diameter
-// (150 is one and a half diameters). Feed and plunge rates are in the owning tool's rate unit
-// (0 in/min, 1 in/sec, 2 mm/min, 3 mm/sec); the drag depth is in millimetres when that unit is
-// metric, else in inches. Setting the unit relabels and never converts.
+// (150 is one and a half diameters). Feed and plunge rates are in the owning tool's rate unit; the
+// drag depth is in millimetres when that unit is metric, else in inches. Setting the unit relabels
+// and never converts.
 //
 // Style arguments are 1 EDGE, 2 SLOT or 3 SCRATCH; another value is a programming error and is
 // treated as SLOT. The `regular` argument picks the set of a rotating style: getters give the
@@ -19,6 +19,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/units.h"
 
 #include <cstddef>
 #include <string>
@@ -75,7 +76,8 @@ class CEndmillToolSettings
     static constexpr const char* DATA_TAG = "CEndmillToolSettingsData";
 
     // The defaults of the style (1 EDGE, 2 SLOT) in the given rate unit.
-    explicit CEndmillToolSettings(int style = TOOL_CONSTANTS::EDGE, int rateUnit = 0);
+    explicit CEndmillToolSettings(int style = TOOL_CONSTANTS::EDGE,
+                                  ERateUnit rateUnit = ERateUnit::InchesPerMinute);
 
     [[nodiscard]] bool operator==(const CEndmillToolSettings& other) const = default;
 
@@ -96,7 +98,7 @@ class CEndmillToolSettings
     bool UseFinish = false;
     CEndmillBaseSettings finish;
     CEndmillBaseSettings regular;
-    int rateUnit = 0;
+    ERateUnit rateUnit = ERateUnit::InchesPerMinute;
 };
 
 // The settings of the SCRATCH style.
@@ -105,7 +107,7 @@ class CDragToolSettings
   public:
     static constexpr const char* DATA_TAG = "CDragToolSettingsData";
 
-    explicit CDragToolSettings(int rateUnit = 0);
+    explicit CDragToolSettings(ERateUnit rateUnit = ERateUnit::InchesPerMinute);
 
     [[nodiscard]] bool operator==(const CDragToolSettings& other) const = default;
 
@@ -125,7 +127,7 @@ class CDragToolSettings
     double FeedRate = 0.0;
     double PlungeRate = 0.0;
     int Passes = 1;
-    int rateUnit = 0;
+    ERateUnit rateUnit = ERateUnit::InchesPerMinute;
 };
 
 // The settings of one tool for one material.
@@ -143,7 +145,7 @@ class CMillToolConfigurationGeneric
     static constexpr int MAX_DRAG_PASSES = 1000;
 
     // The defaults of every style for material 0, deferring to the material-0 settings
-    // (UseDefault, which matters only for other materials), climb cutting, rate unit 0.
+    // (UseDefault, which matters only for other materials), climb cutting, inches per minute.
     CMillToolConfigurationGeneric();
 
     [[nodiscard]] bool operator==(const CMillToolConfigurationGeneric& other) const = default;
@@ -157,9 +159,9 @@ class CMillToolConfigurationGeneric
     // SCRATCH: 0.
     [[nodiscard]] int GetSpindleRPM(int style, bool regular) const;
     [[nodiscard]] double GetFeedRate(int style, bool regular) const;
-    [[nodiscard]] double GetFeedRate(int style, bool regular, int rateUnit) const;
+    [[nodiscard]] double GetFeedRate(int style, bool regular, ERateUnit rateUnit) const;
     [[nodiscard]] double GetPlungeRate(int style, bool regular) const;
-    [[nodiscard]] double GetPlungeRate(int style, bool regular, int rateUnit) const;
+    [[nodiscard]] double GetPlungeRate(int style, bool regular, ERateUnit rateUnit) const;
     // SCRATCH: false.
     [[nodiscard]] bool GetUseFinish(int style) const;
 
@@ -177,13 +179,13 @@ class CMillToolConfigurationGeneric
 
     // --- Other values ---
     [[nodiscard]] double GetDragDepth() const { return m_scratch.Depth; }
-    [[nodiscard]] double GetDragDepth(int lengthUnit) const;
+    [[nodiscard]] double GetDragDepth(ELengthUnit lengthUnit) const;
     [[nodiscard]] int GetDragPasses() const { return m_scratch.Passes; }
     [[nodiscard]] int GetMaterial() const { return m_material; }
     [[nodiscard]] bool GetUseDefault() const { return m_useDefault; }
     [[nodiscard]] int GetBoundaryDirection() const { return m_boundaryDirection; }
     [[nodiscard]] int GetInteriorDirection() const { return m_interiorDirection; }
-    [[nodiscard]] int GetUnits() const { return m_scratch.rateUnit; }
+    [[nodiscard]] ERateUnit GetUnits() const { return m_scratch.rateUnit; }
 
     void SetDragDepth(double depth);
     void SetDragPasses(int passes);
@@ -193,7 +195,7 @@ class CMillToolConfigurationGeneric
     void SetBoundaryDirection(int direction);
     void SetInteriorDirection(int direction);
     // The rate unit of every style's settings, without converting any value.
-    void SetUnits(int rateUnit);
+    void SetUnits(ERateUnit rateUnit);
 
     // The settings of one style as a whole, for the setup pages and the tests.
     [[nodiscard]] const CEndmillToolSettings& GetEdgeSettings() const { return m_edge; }

@@ -9,9 +9,11 @@
 // changes a value.
 #pragma once
 
+#include "core/filecode.h"
 #include "core/result.h"
 #include "core/xmlmarkup.h"
 
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -44,3 +46,14 @@ bool LimitReadValue(CResultWMessages& result, std::string_view dataTag, std::str
 // invalid-value warning. True when the value was already inside.
 bool ReplaceReadValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
                       int& value, int low, int high, int replacement);
+
+// The code a number read from a file stands for; a number that names no code gives replacement
+// and the invalid-value warning.
+template <class E>
+[[nodiscard]] E ReplaceReadCode(CResultWMessages& result, std::string_view dataTag,
+                                std::string_view field, int number, E replacement)
+{
+    if (const std::optional<E> code = CodeFromFileNumber<E>(number)) return *code;
+    result.AddWarning(InvalidValueMessage(dataTag, field));
+    return replacement;
+}

@@ -222,7 +222,7 @@ CParentCutTest::CParentCutTest()
 {
     m_services->toolLibrary = CMillToolLibrary();
     m_services->toolLibrary.AddTool(MakeTestTool("T", CMillToolGeometry::END_FLAT, 0.25));
-    m_services->partContainer = MakeTestPartContainer(0, 0, "T");
+    m_services->partContainer = MakeTestPartContainer(ELengthUnit::Inches, 0, "T");
 }
 
 }  // namespace PARENT_CUT_TEST

@@ -15,10 +15,10 @@
 
 CShapeCutTest::CShapeCutTest()
 {
-    UsePart(0, 0.25);
+    UsePart(ELengthUnit::Inches, 0.25);
 }
 
-void CShapeCutTest::UsePart(int units, double toolDiameter)
+void CShapeCutTest::UsePart(ELengthUnit units, double toolDiameter)
 {
     m_services->toolLibrary = CMillToolLibrary();
     m_services->toolLibrary.AddTool(

@@ -27,7 +27,7 @@ class CShapeCutTest : public testing::Test
 
     // A new part (units 0 inches, 1 millimetres) whose default tool is a flat end mill of
     // toolDiameter inches; cuts made afterwards are linked to it.
-    void UsePart(int units, double toolDiameter);
+    void UsePart(ELengthUnit units, double toolDiameter);
 
     CScopedTestServices m_services;
 };

@@ -17,7 +17,7 @@ namespace {
 class BaseCut : public testing::Test
 {
   protected:
-    BaseCut() { m_services->partContainer = MakeTestPartContainer(0); }
+    BaseCut() { m_services->partContainer = MakeTestPartContainer(ELengthUnit::Inches); }
 
     CScopedTestServices m_services;
 };
@@ -214,7 +214,7 @@ TEST_F(BaseCut, SettersKeepTheirRules)
     EXPECT_FALSE(box.GetToolPathConfig().GetUseTabs());
     EXPECT_EQ(box.GetToolPathConfig().GetOffset(), 0.5);
 
-    const auto otherPart = MakeTestPartContainer(1);
+    const auto otherPart = MakeTestPartContainer(ELengthUnit::Millimetres);
     box.SetPart(otherPart);
     EXPECT_EQ(box.GetToolPathConfig().GetPartContainer(), otherPart);
     EXPECT_DEBUG_DEATH(box.SetPart(nullptr), "part != nullptr");

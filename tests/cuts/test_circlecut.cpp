@@ -217,7 +217,7 @@ TEST_F(CircleCut, RawGeometryIsThePlainCircleAboveTheSmallestPath)
     }
 
     // Defined, but below 0.01 inch (0.254 mm) in a millimetre part: no raw geometry.
-    UsePart(1, 0.25);
+    UsePart(ELengthUnit::Millimetres, 0.25);
     auto metric = MakeCircle({0, 0}, 0.2);
     ASSERT_TRUE(metric->IsDefined());
     CCutRepresentationArray out;
@@ -225,7 +225,7 @@ TEST_F(CircleCut, RawGeometryIsThePlainCircleAboveTheSmallestPath)
     EXPECT_TRUE(out.empty());
 
     // Above the plunge limit but too small to flatten: no empty outline is handed out.
-    UsePart(0, 0.25);
+    UsePart(ELengthUnit::Inches, 0.25);
     auto tiny = MakeCircle({0, 0}, 0.015);
     tiny->GetRepresentations(out, 0, true, true);
     EXPECT_TRUE(out.empty());

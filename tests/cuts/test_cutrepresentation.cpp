@@ -13,7 +13,7 @@ namespace {
 class CutRepresentation : public testing::Test
 {
   protected:
-    CutRepresentation() { m_services->partContainer = MakeTestPartContainer(0); }
+    CutRepresentation() { m_services->partContainer = MakeTestPartContainer(ELengthUnit::Inches); }
 
     CScopedTestServices m_services;
 };
@@ -89,7 +89,7 @@ TEST_F(CutRepresentation, ARepresentationIsASnapshotThatOutlivesTheCut)
 // representation was made, whatever the user does to the library afterwards.
 TEST_F(CutRepresentation, ToolValuesComeFromTheLibraryOfTheMomentItWasMade)
 {
-    m_services->partContainer = MakeTestPartContainer(0, 0, "7");
+    m_services->partContainer = MakeTestPartContainer(ELengthUnit::Inches, 0, "7");
     m_services->toolLibrary.AddTool(MakeTestTool("7", 1, 0.25));
     CCutToolPathConfig config;
     const CCutPolygonRep rep(config, "Pocket");

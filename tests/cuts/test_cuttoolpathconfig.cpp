@@ -27,7 +27,7 @@ class CutToolPathConfig : public testing::Test
     CutToolPathConfig()
     {
         CToolPathTabHolders::ForgetRememberedDefaults();
-        m_part = MakeTestPartContainer(0, 0, "1", 0.2);
+        m_part = MakeTestPartContainer(ELengthUnit::Inches, 0, "1", 0.2);
         m_services->partContainer = m_part;
         m_services->toolLibrary.AddTool(MakeTestTool("1", CMillToolGeometry::END_FLAT, 0.25));
         m_services->toolLibrary.AddTool(MakeTestTool("2", CMillToolGeometry::END_BALL, 0.125));
@@ -128,7 +128,7 @@ TEST_F(CutToolPathConfig, NewConfigurationHasTheDefaultsAndTheActivePart)
     EXPECT_EQ(config.GetPartContainer(), m_part);
     EXPECT_EQ(config.GetPartDefaultToolID(), "1");
     EXPECT_EQ(config.GetPartDefaultCutDepth(), 0.2);
-    EXPECT_EQ(config.GetPartUnits(), 0);
+    EXPECT_EQ(config.GetPartUnits(), ELengthUnit::Inches);
 
     m_services->partContainer.reset();
     const CCutToolPathConfig noDocument;
@@ -222,7 +222,9 @@ TEST_F(CutToolPathConfig, EveryFieldTakesPartInEquality)
          }},
         {"repeat", [](CCutToolPathConfig& c) { c.SetRepeat(2); }},
         {"equal part in another container",
-         [](CCutToolPathConfig& c) { c.SetPart(MakeTestPartContainer(0, 0, "1", 0.2)); }},
+         [](CCutToolPathConfig& c) {
+             c.SetPart(MakeTestPartContainer(ELengthUnit::Inches, 0, "1", 0.2));
+         }},
     };
     const CCutToolPathConfig original;
     EXPECT_EQ(original, original);
@@ -244,14 +246,14 @@ TEST_F(CutToolPathConfig, CopiesShareThePartAndFollowItsReplacement)
     CCutToolPathConfig config;
     const CCutToolPathConfig copy(config);
     EXPECT_EQ(copy.GetPartContainer(), m_part);
-    ReplaceTestPart(*m_part, 1, 3, "2", 4.0);
-    EXPECT_EQ(copy.GetPartUnits(), 1);
+    ReplaceTestPart(*m_part, ELengthUnit::Millimetres, 3, "2", 4.0);
+    EXPECT_EQ(copy.GetPartUnits(), ELengthUnit::Millimetres);
     EXPECT_EQ(copy.GetPartMaterial(), 3);
     EXPECT_EQ(copy.GetPartDefaultToolID(), "2");
     EXPECT_EQ(copy.GetPartDefaultCutDepth(), 4.0);
     EXPECT_EQ(copy.GetPart(), m_part->GetPart());
 
-    const std::shared_ptr<CBasePartContainer> other = MakeTestPartContainer(0);
+    const std::shared_ptr<CBasePartContainer> other = MakeTestPartContainer(ELengthUnit::Inches);
     config.SetPart(other);
     EXPECT_EQ(config.GetPartContainer(), other);
     EXPECT_EQ(copy.GetPartContainer(), m_part);

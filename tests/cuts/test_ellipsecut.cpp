@@ -192,20 +192,20 @@ TEST_F(EllipseCut, TheOffsetIsAFittedLineCut)
 
 TEST_F(EllipseCut, TheFitToleranceFollowsThePartUnit)
 {
-    EXPECT_DOUBLE_EQ(CEllipseCut::GetFitTolerance(0), 0.005);
-    EXPECT_DOUBLE_EQ(CEllipseCut::GetFitTolerance(1), 0.127);
+    EXPECT_DOUBLE_EQ(CEllipseCut::GetFitTolerance(ELengthUnit::Inches), 0.005);
+    EXPECT_DOUBLE_EQ(CEllipseCut::GetFitTolerance(ELengthUnit::Millimetres), 0.127);
 
     const struct
     {
         const char* name;
-        int units;
+        ELengthUnit units;
         double width, height, distance;
         bool inward;
     } cases[] = {
-        {"inches, inward", 0, 4.0, 2.0, 0.25, true},
-        {"inches, a thin ellipse outward", 0, 6.0, 0.5, 0.1, false},
-        {"millimetres, outward", 1, 100.0, 50.0, 12.7, false},
-        {"millimetres, inward", 1, 100.0, 50.0, 5.0, true},
+        {"inches, inward", ELengthUnit::Inches, 4.0, 2.0, 0.25, true},
+        {"inches, a thin ellipse outward", ELengthUnit::Inches, 6.0, 0.5, 0.1, false},
+        {"millimetres, outward", ELengthUnit::Millimetres, 100.0, 50.0, 12.7, false},
+        {"millimetres, inward", ELengthUnit::Millimetres, 100.0, 50.0, 5.0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,7 +72,7 @@ class MachiningValues : public testing::Test
   protected:
     MachiningValues()
     {
-        m_part = MakeTestPartContainer(0, 0, "F", 0.2);
+        m_part = MakeTestPartContainer(ELengthUnit::Inches, 0, "F", 0.2);
         m_services->partContainer = m_part;
         m_services->toolLibrary.AddTool(FlatTool());
         m_services->toolLibrary.AddTool(DragTool());
@@ -87,7 +87,7 @@ class MachiningValues : public testing::Test
         return config;
     }
 
-    void SetPart(int units, int material, const std::string& defaultTool = "F")
+    void SetPart(ELengthUnit units, int material, const std::string& defaultTool = "F")
     {
         ReplaceTestPart(*m_part, units, material, defaultTool, 0.2);
     }
@@ -103,7 +103,7 @@ TEST_F(MachiningValues, AnEmptyToolFollowsThePartsDefaultTool)
     EXPECT_EQ(config.GetToolEndType(), CMillToolGeometry::END_FLAT);
     EXPECT_EQ(config.GetToolDiameter(), 0.25);
 
-    SetPart(0, 0, "B");
+    SetPart(ELengthUnit::Inches, 0, "B");
     EXPECT_EQ(config.GetEffectiveToolID(), "B");
     EXPECT_EQ(config.GetToolEndType(), CMillToolGeometry::END_BALL);
     EXPECT_EQ(config.GetToolDiameter(), 0.125);
@@ -137,7 +137,7 @@ TEST_F(MachiningValues, SettingsForThePartsMaterialFallBackOnTheDefaultMaterial)
     for (const CMaterialCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_services->toolLibrary.GetTools().at(0).SetAllSame(c.allSame);
-        SetPart(0, c.material);
+        SetPart(ELengthUnit::Inches, c.material);
         double depth = -1.0;
         EXPECT_EQ(Config("F").GetDepthOfCut(depth, EDGE, false), c.expectedFound);
         EXPECT_DOUBLE_EQ(depth, c.expectedDOC);
@@ -149,7 +149,7 @@ TEST_F(MachiningValues, LengthsComeInThePartsUnit)
     double depth = 0.0;
     EXPECT_TRUE(Config("F").GetDepthOfCut(depth, EDGE, false));
     EXPECT_DOUBLE_EQ(depth, 0.375);
-    SetPart(1, 0);
+    SetPart(ELengthUnit::Millimetres, 0);
     EXPECT_TRUE(Config("F").GetDepthOfCut(depth, EDGE, false));
     EXPECT_DOUBLE_EQ(depth, 9.525);
     EXPECT_DOUBLE_EQ(Config("F").GetToolDiameter(), 6.35);
@@ -183,11 +183,11 @@ TEST_F(MachiningValues, RatesAreConvertedIntoTheUnitAskedFor)
 {
     double feed = 0.0;
     double plunge = 0.0;
-    EXPECT_TRUE(Config("F").GetFeedRate(feed, EDGE, false, 0));
+    EXPECT_TRUE(Config("F").GetFeedRate(feed, EDGE, false, ERateUnit::InchesPerMinute));
     EXPECT_DOUBLE_EQ(feed, 60.0);
-    EXPECT_TRUE(Config("F").GetFeedRate(feed, EDGE, false, 3));
+    EXPECT_TRUE(Config("F").GetFeedRate(feed, EDGE, false, ERateUnit::MillimetresPerSecond));
     EXPECT_DOUBLE_EQ(feed, 25.4) << "60 in/min is 25.4 mm/s";
-    EXPECT_TRUE(Config("F").GetPlungeRate(plunge, EDGE, false, 1));
+    EXPECT_TRUE(Config("F").GetPlungeRate(plunge, EDGE, false, ERateUnit::InchesPerSecond));
     EXPECT_DOUBLE_EQ(plunge, 0.2);
 
     int rpm = -1;
@@ -238,7 +238,7 @@ TEST_F(MachiningValues, DragToolsUseTheirOwnDepthPlungeRampAndDirections)
     EXPECT_EQ(config.GetFinishDepth(true), 0.07);
 
     // The drag depth takes the material's settings as they are; the passes defer.
-    SetPart(1, 5, "F");
+    SetPart(ELengthUnit::Millimetres, 5, "F");
     double depth = 0.0;
     EXPECT_TRUE(config.GetDragDepth(depth));
     EXPECT_DOUBLE_EQ(depth, 0.3 * 25.4);
@@ -335,7 +335,7 @@ TEST_F(MachiningValues, CheckToolTellsWhyACutCannotBeMachined)
     };
     for (const CCheckCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SetPart(0, 0, c.partDefaultTool);
+        SetPart(ELengthUnit::Inches, 0, c.partDefaultTool);
         m_services->partContainer = c.part ? m_part : nullptr;
         const CCutToolPathConfig config = Config(c.toolID);
         const CResultWMessages result = config.CheckTool();
@@ -410,7 +410,7 @@ TEST_F(MachiningValues, BallEndSearchSkipsToolsThatCannotBeUsed)
     EXPECT_EQ(ballEnd.GetLibraryToolToUse(), "B");
 
     // A ball tool stands in for itself, named explicitly.
-    SetPart(0, 0, "B");
+    SetPart(ELengthUnit::Inches, 0, "B");
     EXPECT_TRUE(Config().GetBallEndConfig(ballEnd));
     EXPECT_EQ(ballEnd.GetLibraryToolToUse(), "B");
 

@@ -105,7 +105,7 @@ TEST_F(OvalCut, TwoCornersLayTheOvalOut)
 
 TEST_F(OvalCut, RepresentationsFollowTheLocation)
 {
-    UsePart(0, 0.5);
+    UsePart(ELengthUnit::Inches, 0.5);
     const struct
     {
         const char* name;

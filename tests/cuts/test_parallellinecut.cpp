@@ -332,7 +332,7 @@ TEST_F(ParallelLineCut, HitsNearALineInsideTheFrame)
 
 TEST_F(ParallelLineCut, ToolPathsMoveAcrossTheLines)
 {
-    UsePart(0, 0.25);
+    UsePart(ELengthUnit::Inches, 0.25);
     const struct
     {
         const char* name;

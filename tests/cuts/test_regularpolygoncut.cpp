@@ -155,7 +155,7 @@ TEST_F(RegularPolygonCut, OffsetCopiesMoveEverySideByTheDistance)
 
 TEST_F(RegularPolygonCut, InsideNothingIsMachinedWhereTheToolDoesNotFit)
 {
-    UsePart(0, 0.5);
+    UsePart(ELengthUnit::Inches, 0.5);
     EXPECT_TRUE(Machined(*MakePolygon(5, 0.26), CCutToolPathConfig::LOCATION_INSIDE).empty())
         << "0.26 - 0.25 is below 0.02";
     // The circumradius leaves room (0.05) but the sides meet: the apothem 0.15 is less than the

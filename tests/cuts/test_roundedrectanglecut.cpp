@@ -83,7 +83,7 @@ TEST_F(RoundedRectangleCut, ToolOffsetsKeepTheCornersConcentric)
     }
     {
         SCOPED_TRACE("inside with a tool 0.5 across: a sharp 1.5 by 0.5 rectangle");
-        UsePart(0, 0.5);
+        UsePart(ELengthUnit::Inches, 0.5);
         const auto fresh = MakeRounded(2.0, 1.0, 0.2);
         const CDPoint2DArray points =
             MachinedOutline(*fresh, CCutToolPathConfig::LOCATION_INSIDE, 0.0);

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ class ToolPathTabHolders : public testing::Test
     ToolPathTabHolders() { CToolPathTabHolders::ForgetRememberedDefaults(); }
     ~ToolPathTabHolders() override { CToolPathTabHolders::ForgetRememberedDefaults(); }
 
-    void OpenPart(int units) { m_services->partContainer = MakeTestPartContainer(units); }
+    void OpenPart(ELengthUnit units) { m_services->partContainer = MakeTestPartContainer(units); }
     void CloseDocument() { m_services->partContainer.reset(); }
 
     CScopedTestServices m_services;
@@ -263,7 +264,7 @@ TEST_F(ToolPathTabHolders, EqualityIsExactAndCopiesAreDeep)
 
 TEST_F(ToolPathTabHolders, FirstDefaultsFollowThePartUnit)
 {
-    OpenPart(1);
+    OpenPart(ELengthUnit::Millimetres);
     const CToolPathTabHolders metric;
     EXPECT_DOUBLE_EQ(metric.GetHeight(), 6.35);
     EXPECT_DOUBLE_EQ(metric.GetLength(), 12.7);
@@ -272,7 +273,7 @@ TEST_F(ToolPathTabHolders, FirstDefaultsFollowThePartUnit)
     EXPECT_TRUE(metric.IsEmpty());
 
     // Remembered sizes keep their unit: on an inch part they are inches again.
-    OpenPart(0);
+    OpenPart(ELengthUnit::Inches);
     const CToolPathTabHolders inches;
     EXPECT_DOUBLE_EQ(inches.GetHeight(), 0.25);
     EXPECT_DOUBLE_EQ(inches.GetLength(), 0.5);
@@ -286,7 +287,7 @@ TEST_F(ToolPathTabHolders, FirstDefaultsFollowThePartUnit)
 struct CSizeCase
 {
     const char* name;
-    int partUnits;  // -1: no document
+    std::optional<ELengthUnit> partUnits;  // none: no document
     double height;
     double expectedHeight;
     double length;
@@ -296,19 +297,19 @@ struct CSizeCase
 TEST_F(ToolPathTabHolders, SizesKeepTheirMinimumInThePartUnitAndAreRemembered)
 {
     const CSizeCase cases[] = {
-        {"inch part, too small", 0, 0.005, 0.01, 0.01, 0.05},
-        {"millimetre part, too small", 1, 0.2, 0.254, 1.0, 1.27},
-        {"no document, too small", -1, 0.005, 0.01, -1.0, 0.05},
-        {"inch part, at the minimum", 0, 0.01, 0.01, 0.05, 0.05},
-        {"millimetre part, large enough", 1, 3.0, 3.0, 20.0, 20.0},
-        {"not a number", 0, std::nan(""), 0.01, std::nan(""), 0.05},
+        {"inch part, too small", ELengthUnit::Inches, 0.005, 0.01, 0.01, 0.05},
+        {"millimetre part, too small", ELengthUnit::Millimetres, 0.2, 0.254, 1.0, 1.27},
+        {"no document, too small", std::nullopt, 0.005, 0.01, -1.0, 0.05},
+        {"inch part, at the minimum", ELengthUnit::Inches, 0.01, 0.01, 0.05, 0.05},
+        {"millimetre part, large enough", ELengthUnit::Millimetres, 3.0, 3.0, 20.0, 20.0},
+        {"not a number", ELengthUnit::Inches, std::nan(""), 0.01, std::nan(""), 0.05},
     };
     for (const CSizeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.partUnits < 0)
-            CloseDocument();
+        if (c.partUnits.has_value())
+            OpenPart(*c.partUnits);
         else
-            OpenPart(c.partUnits);
+            CloseDocument();
         CToolPathTabHolders tabs;
         tabs.SetHeight(c.height);
         tabs.SetLength(c.length);
@@ -323,19 +324,19 @@ TEST_F(ToolPathTabHolders, SizesKeepTheirMinimumInThePartUnitAndAreRemembered)
 
 TEST_F(ToolPathTabHolders, RememberedSizesAndTypeConvertToALaterPartsUnit)
 {
-    OpenPart(1);
+    OpenPart(ELengthUnit::Millimetres);
     CToolPathTabHolders tabs;
     tabs.SetHeight(3.0);
     tabs.SetLength(25.4);
     tabs.SetType(1);
 
-    OpenPart(0);
+    OpenPart(ELengthUnit::Inches);
     const CToolPathTabHolders inches;
     EXPECT_DOUBLE_EQ(inches.GetHeight(), 3.0 / 25.4);
     EXPECT_DOUBLE_EQ(inches.GetLength(), 1.0);
     EXPECT_EQ(inches.GetType(), 1);
 
-    OpenPart(1);
+    OpenPart(ELengthUnit::Millimetres);
     const CToolPathTabHolders back;
     EXPECT_EQ(back.GetHeight(), 3.0) << "the same unit gives the value back exactly";
     EXPECT_EQ(back.GetLength(), 25.4);

@@ -50,15 +50,16 @@ inline void InstallLibraries(CTestServices& services)
     services.toolLibrary.AddTool(MakeTestTool(kPartTool, CMillToolGeometry::END_FLAT, 0.25));
 }
 
-// A configured rectangular part of width x height in the unit (0 inches, 1 millimetres).
-inline std::unique_ptr<CRectangularPart> MakePart(double width, double height, int units = 0,
+// A configured rectangular part of width x height in the length unit.
+inline std::unique_ptr<CRectangularPart> MakePart(double width, double height,
+                                                  ELengthUnit units = ELengthUnit::Inches,
                                                   int originType = 4, std::string name = "Panel")
 {
     auto part = std::make_unique<CRectangularPart>();
     CRectangularPart::CConfig config;
     config.Width = width;
     config.Height = height;
-    config.Thickness = units == 0 ? 0.75 : 19.0;
+    config.Thickness = units == ELengthUnit::Inches ? 0.75 : 19.0;
     config.Units = units;
     config.Material = kPartMaterial;
     config.DefaultToolID = kPartTool;

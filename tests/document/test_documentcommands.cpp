@@ -30,7 +30,7 @@ class DocumentCommands : public CDocumentTest
 
 TEST_F(DocumentCommands, PartOptionsReplaceThePartInSelectModeOnly)
 {
-    services->partAnswer = [] { return MakePart(20.0, 4.0, 0, 0, "Wider"); };
+    services->partAnswer = [] { return MakePart(20.0, 4.0, ELengthUnit::Inches, 0, "Wider"); };
     EXPECT_FALSE(document.OnPartOptions()) << "not in select mode";
     document.SetSelectMode(true);
     EXPECT_TRUE(document.OnPartOptions());

@@ -45,7 +45,7 @@ class Lifecycle : public CDocumentTest
 
 TEST_F(Lifecycle, NewAsksForAPartExceptAtStartUp)
 {
-    services->partAnswer = [] { return MakePart(4.0, 3.0, 1, 4, "Lid"); };
+    services->partAnswer = [] { return MakePart(4.0, 3.0, ELengthUnit::Millimetres, 4, "Lid"); };
     EXPECT_TRUE(document.OnNewDocument(true));
     EXPECT_EQ(services->partQuestions, 0);
     EXPECT_TRUE(document.IsPartUndefined());

@@ -150,9 +150,9 @@ TEST_F(CDocumentTest, OriginTransformsFollowThePartsOriginType)
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.originType << " offset " << c.useOffset);
-        auto part = MakePart(10.0, 8.0, 0, c.originType);
-        CBasePart::CConfig config(0.1, c.originType, 0, 0, 0, "", CDPoint2D(1.0, 2.0), c.useOffset,
-                                  "Panel");
+        auto part = MakePart(10.0, 8.0, ELengthUnit::Inches, c.originType);
+        CBasePart::CConfig config(0.1, c.originType, 0, ELengthUnit::Inches, 0, "",
+                                  CDPoint2D(1.0, 2.0), c.useOffset, "Panel");
         part->SetConfig(config);
         document.SetPart(std::move(part));
         CDPoint2D point(0.0, 0.0);

@@ -108,15 +108,16 @@ void FillEveryKind(CMirvexDoc& document, double scale)
     document.AddCut(sum, -1);
 }
 
-class PartFileGolden : public testing::TestWithParam<int>
+class PartFileGolden : public testing::TestWithParam<ELengthUnit>
 {};
 
 TEST_P(PartFileGolden, EveryKindReadsAndWritesBackByteIdentical)
 {
-    const int units = GetParam();
-    const double scale = units == 0 ? 1.0 : 25.4;
+    const ELengthUnit units = GetParam();
+    const bool inches = units == ELengthUnit::Inches;
+    const double scale = inches ? 1.0 : 25.4;
     const std::filesystem::path golden =
-        kDataFolder / (units == 0 ? "everykind-inches.MirvexPart" : "everykind-mm.MirvexPart");
+        kDataFolder / (inches ? "everykind-inches.MirvexPart" : "everykind-mm.MirvexPart");
 
     CScopedTestServices services;
     InstallLibraries(*services);
@@ -156,10 +157,11 @@ TEST_P(PartFileGolden, EveryKindReadsAndWritesBackByteIdentical)
         EXPECT_EQ(cut->GetCut()->GetToolPathConfig().GetPartContainer(), read.GetPartContainer());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothUnits, PartFileGolden, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& unit) {
-                             return unit.param == 0 ? std::string("Inches")
-                                                    : std::string("Millimetres");
+INSTANTIATE_TEST_SUITE_P(BothUnits, PartFileGolden,
+                         testing::Values(ELengthUnit::Inches, ELengthUnit::Millimetres),
+                         [](const testing::TestParamInfo<ELengthUnit>& unit) {
+                             return unit.param == ELengthUnit::Inches ? std::string("Inches")
+                                                                      : std::string("Millimetres");
                          });
 
 TEST(PartFileVersion, PacksFourNumbers)

@@ -304,7 +304,7 @@ TEST(Arc2DPolygon, RunsFromStartToEndOverTheCurve)
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
         CDPoint2DArray polygon;
-        arc.GetPolygon(polygon, kind, 0, false);
+        arc.GetPolygon(polygon, kind, ELengthUnit::Inches, false);
         ASSERT_GE(polygon.size(), 3U);
         ExpectNear(polygon.front(), arc.GetStart(), 1e-12);
         ExpectNear(polygon.back(), arc.GetEnd(), 1e-12);
@@ -314,7 +314,7 @@ TEST(Arc2DPolygon, RunsFromStartToEndOverTheCurve)
     }
 
     CDPoint2DArray chained{CDPoint2D(0, 0), CDPoint2D(1.0004, 1)};
-    arc.GetPolygon(chained, 0, 0, true);
+    arc.GetPolygon(chained, 0, ELengthUnit::Inches, true);
     EXPECT_EQ(chained[1], CDPoint2D(1.0004, 1));
     EXPECT_FALSE(chained[2].IsNear(chained[1], 0.001));
 }
@@ -325,7 +325,7 @@ TEST(Arc2DPolygon, BrokenArcReturnsPromptly)
     for (const CDArc2D& arc : {CDArc2D({0, 0}, {2, 0}, nan), CDArc2D({nan, 0}, {2, 0}, 1),
                                CDArc2D({0, 0}, {2, 0}, std::numeric_limits<double>::infinity())}) {
         CDPoint2DArray polygon;
-        arc.GetPolygon(polygon, 2, 0, false);
+        arc.GetPolygon(polygon, 2, ELengthUnit::Inches, false);
         EXPECT_LE(polygon.size(), 4U);
         std::vector<std::shared_ptr<CDPath2D>> pieces;
         arc.Split({1, 1}, pieces);

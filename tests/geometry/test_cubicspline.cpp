@@ -153,7 +153,7 @@ TEST(CubicSplineFlatten, NonFiniteOrHugePointsReturnPromptly)
             ASSERT_EQ(points.size(), 2U);
         }
         CDPoint2DArray polygon;
-        spline.GetPolygon(polygon, 2, 0, false);
+        spline.GetPolygon(polygon, 2, ELengthUnit::Inches, false);
         EXPECT_EQ(polygon.size(), 2U);
         (void)spline.GetLength();
         EXPECT_EQ(spline.GetClosestParameter({0.5, 0.5}), 0.0);
@@ -175,7 +175,7 @@ TEST(CubicSplinePolygon, CoarseAndFineKindsAreTheFlattening)
     for (int kind : {0, 1}) {
         SCOPED_TRACE(kind);
         CDPoint2DArray polygon;
-        arch.GetPolygon(polygon, kind, 1, false);
+        arch.GetPolygon(polygon, kind, ELengthUnit::Millimetres, false);
         EXPECT_EQ(std::vector<CDPoint2D>(polygon), Flattened(arch, kind));
     }
 }
@@ -186,16 +186,16 @@ TEST(CubicSplinePolygon, AppendLeavesOutAJoinedFirstPoint)
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
         CDPoint2DArray alone;
-        arch.GetPolygon(alone, kind, 0, false);
+        arch.GetPolygon(alone, kind, ELengthUnit::Inches, false);
 
         CDPoint2DArray joined{CDPoint2D(-1, 0), CDPoint2D(0.0005, 0.0005)};
-        arch.GetPolygon(joined, kind, 0, true);
+        arch.GetPolygon(joined, kind, ELengthUnit::Inches, true);
         ASSERT_EQ(joined.size(), alone.size() + 1);
         EXPECT_EQ(joined[1], CDPoint2D(0.0005, 0.0005));
         EXPECT_EQ(joined[2], alone[1]);
 
         CDPoint2DArray apart{CDPoint2D(-1, 0), CDPoint2D(0.002, 0)};
-        arch.GetPolygon(apart, kind, 0, true);
+        arch.GetPolygon(apart, kind, ELengthUnit::Inches, true);
         ASSERT_EQ(apart.size(), alone.size() + 2);
         EXPECT_EQ(apart[2], CDPoint2D(0, 0));
     }
@@ -209,9 +209,9 @@ TEST(CubicSplinePolygon, MachineKindThinsToTheCurveApproximation)
         SCOPED_TRACE(approximation);
         CScopedTestServices services;
         services->curveApproximation = approximation;
-        services->curveApproximationUnits = 0;
+        services->curveApproximationUnits = ELengthUnit::Inches;
         CDPoint2DArray polygon;
-        spline.GetPolygon(polygon, 2, 0, false);
+        spline.GetPolygon(polygon, 2, ELengthUnit::Inches, false);
         ASSERT_GE(polygon.size(), 2U);
         EXPECT_EQ(polygon.front(), CDPoint2D(0, 0));
         EXPECT_EQ(polygon.back(), CDPoint2D(10, 0));
@@ -226,12 +226,13 @@ TEST(CubicSplinePolygon, MachineApproximationInMillimetresReadsInTheRequestedUni
 {
     CScopedTestServices services;
     services->curveApproximation = 0.5;  // mm
-    services->curveApproximationUnits = 1;
+    services->curveApproximationUnits = ELengthUnit::Millimetres;
     const CDCubicSpline spline({0, 0}, {0, 1}, {1, 1}, {1, 0});
     CDPoint2DArray inches;
-    spline.GetPolygon(inches, 2, 0, false);  // 0.5 mm is 0.0197 in: a few points
+    spline.GetPolygon(inches, 2, ELengthUnit::Inches, false);  // 0.5 mm is 0.0197 in: a few points
     CDPoint2DArray millimetres;
-    spline.GetPolygon(millimetres, 2, 1, false);  // 0.5 mm on a 1 mm curve: almost none
+    spline.GetPolygon(millimetres, 2, ELengthUnit::Millimetres,
+                      false);  // 0.5 mm on a 1 mm curve: almost none
     EXPECT_GT(inches.size(), millimetres.size());
 }
 
@@ -242,7 +243,7 @@ TEST(CubicSplinePolygon, ZeroOrBrokenMachineApproximationStillEnds)
         CScopedTestServices services;
         services->curveApproximation = approximation;
         CDPoint2DArray polygon;
-        spline.GetPolygon(polygon, 2, 0, false);
+        spline.GetPolygon(polygon, 2, ELengthUnit::Inches, false);
         EXPECT_GE(polygon.size(), 2U);
         EXPECT_LE(polygon.size(), Flattened(spline, 2).size());
     }

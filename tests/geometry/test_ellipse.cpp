@@ -24,7 +24,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-CDPoint2DArray Outline(const CDEllipse& ellipse, int kind = 0, int units = 0)
+CDPoint2DArray Outline(const CDEllipse& ellipse, int kind = 0,
+                       ELengthUnit units = ELengthUnit::Inches)
 {
     CDPoint2DArray points;
     ellipse.GetPolygon(points, kind, units, false);
@@ -32,7 +33,7 @@ CDPoint2DArray Outline(const CDEllipse& ellipse, int kind = 0, int units = 0)
 }
 
 CDPoint2DArray OffsetOutline(const CDEllipse& ellipse, bool inward, double sharp, double round,
-                             int kind = 2, int units = 0)
+                             int kind = 2, ELengthUnit units = ELengthUnit::Inches)
 {
     CDPoint2DArray points;
     ellipse.GetOffsetPolygon(points, kind, units, inward, sharp, round, false);
@@ -141,7 +142,7 @@ TEST(EllipseFlatten, FlatEllipseRunsAlongItsAxis)
 TEST(EllipseFlatten, AppendLeavesOutAJoinedStart)
 {
     CDPoint2DArray points({{2.0004, 1.0004}});
-    CDEllipse({0, 1}, 4, 2, 0).GetPolygon(points, 0, 0, true);
+    CDEllipse({0, 1}, 4, 2, 0).GetPolygon(points, 0, ELengthUnit::Inches, true);
     EXPECT_EQ(points.size(), 121U);
     EXPECT_EQ(points.back(), CDPoint2D(2, 1));
 }
@@ -152,7 +153,7 @@ struct CEllipseToleranceCase
     CDEllipse ellipse;
     int kind;
     double curveApproximation;
-    int units;
+    ELengthUnit units;
 };
 
 void PrintTo(const CEllipseToleranceCase& c, std::ostream* os)
@@ -177,13 +178,16 @@ TEST_P(EllipseTolerance, PointsAndChordsStayWithinTheTolerance)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, EllipseTolerance,
-    testing::Values(
-        CEllipseToleranceCase{"CoarseDesignSize", CDEllipse({1, 2}, 6, 3, 0.4), 0, 0.001, 0},
-        CEllipseToleranceCase{"FineDesignSize", CDEllipse({-1, 0}, 4, 1, -1.2), 1, 0.001, 0},
-        CEllipseToleranceCase{"MachineWide", CDEllipse({0, 0}, 10, 4, 0), 2, 0.001, 0},
-        CEllipseToleranceCase{"MachineNarrow", CDEllipse({3, 3}, 0.5, 8, 2.0), 2, 0.002, 0},
-        CEllipseToleranceCase{"MachineMillimetres", CDEllipse({50, 20}, 300, 120, 0.1), 2, 0.002,
-                              1}),
+    testing::Values(CEllipseToleranceCase{"CoarseDesignSize", CDEllipse({1, 2}, 6, 3, 0.4), 0,
+                                          0.001, ELengthUnit::Inches},
+                    CEllipseToleranceCase{"FineDesignSize", CDEllipse({-1, 0}, 4, 1, -1.2), 1,
+                                          0.001, ELengthUnit::Inches},
+                    CEllipseToleranceCase{"MachineWide", CDEllipse({0, 0}, 10, 4, 0), 2, 0.001,
+                                          ELengthUnit::Inches},
+                    CEllipseToleranceCase{"MachineNarrow", CDEllipse({3, 3}, 0.5, 8, 2.0), 2, 0.002,
+                                          ELengthUnit::Inches},
+                    CEllipseToleranceCase{"MachineMillimetres", CDEllipse({50, 20}, 300, 120, 0.1),
+                                          2, 0.002, ELengthUnit::Millimetres}),
     [](const testing::TestParamInfo<CEllipseToleranceCase>& testCase) {
         return testCase.param.name;
     });
@@ -193,12 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EllipseOffset, QuarterRunsFromTheXAxisToTheYAxis)
 {
     CDPoint2DArray quarter;
-    CDEllipse({5, 5}, 4, 2, 0.7).GetPolygonOffset(quarter, 0, 0, false, 0.5);
+    CDEllipse({5, 5}, 4, 2, 0.7).GetPolygonOffset(quarter, 0, ELengthUnit::Inches, false, 0.5);
     ASSERT_EQ(quarter.size(), 31U);
     EXPECT_EQ(quarter.front(), CDPoint2D(2.5, 0));
     EXPECT_TRUE(quarter.back().IsNear({0, 1.5}, 1e-7));
 
-    CDEllipse({5, 5}, 4, 2, 0.7).GetPolygonOffset(quarter, 1, 0, true, 0.25);
+    CDEllipse({5, 5}, 4, 2, 0.7).GetPolygonOffset(quarter, 1, ELengthUnit::Inches, true, 0.25);
     ASSERT_EQ(quarter.size(), 61U);
     EXPECT_EQ(quarter.front(), CDPoint2D(1.75, 0));
     EXPECT_TRUE(quarter.back().IsNear({0, 0.75}, 1e-7));
@@ -209,13 +213,14 @@ TEST(EllipseOffset, NoOutlineLeavesTheOutputUntouched)
     const CDPoint2DArray sentinel({{9, 9}, {8, 8}});
     CDPoint2DArray quarter = sentinel;
     // a' = 0.5 − 1 < 0.
-    CDEllipse({0, 0}, 1, 4, 0).GetPolygonOffset(quarter, 0, 0, true, 1);
+    CDEllipse({0, 0}, 1, 4, 0).GetPolygonOffset(quarter, 0, ELengthUnit::Inches, true, 1);
     EXPECT_EQ(quarter, sentinel);
     // Both offset semi-axes below 0.01.
-    CDEllipse({0, 0}, 0.02, 0.02, 0).GetPolygonOffset(quarter, 0, 0, true, 0.0051);
+    CDEllipse({0, 0}, 0.02, 0.02, 0)
+        .GetPolygonOffset(quarter, 0, ELengthUnit::Inches, true, 0.0051);
     EXPECT_EQ(quarter, sentinel);
     // An inward offset of exactly the short semi-axis leaves a single point.
-    CDEllipse({0, 0}, 4, 2, 0).GetPolygonOffset(quarter, 0, 0, true, 1);
+    CDEllipse({0, 0}, 4, 2, 0).GetPolygonOffset(quarter, 0, ELengthUnit::Inches, true, 1);
     EXPECT_EQ(quarter, sentinel);
     EXPECT_TRUE(OffsetOutline(CDEllipse({0, 0}, 4, 2, 0), true, 0.5, 0.5).empty());
 }
@@ -260,7 +265,7 @@ TEST_P(EllipseOffsetProperty, SimpleOutlineAtTheOffsetDistance)
     EXPECT_EQ(GetSequenceWinding(points), 1);
     EXPECT_TRUE(IsSimplePolygon(points));
     const double distance = c.sharp + c.round;
-    const double tolerance = GetApplicationServices().GetTolerance(c.kind, 0);
+    const double tolerance = GetApplicationServices().GetTolerance(c.kind, ELengthUnit::Inches);
     shapechecks::ExpectOnCurve(points, tolerance, [&](const CDPoint2D& p) {
         return std::fabs(DistanceFrom(c.ellipse, p) - distance);
     });

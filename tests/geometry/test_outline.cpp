@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,7 +91,7 @@ void ExpectSameRectangle(const CDBoundingRect& actual, const CDBoundingRect& exp
 }
 
 // The cached bounds agree with bounds computed from scratch out of the same primitives.
-void ExpectBoundsAsFresh(const CDOutline& outline, int units)
+void ExpectBoundsAsFresh(const CDOutline& outline, ELengthUnit units)
 {
     const CDOutline fresh = Fresh(outline);
     ExpectBoxNear(outline.GetAxisAlignedRect(units), fresh.GetAxisAlignedRect(units), 1e-9);
@@ -105,7 +106,7 @@ struct CCallCounts
     int boxes = 0;
     int rectangles = 0;
     int polygons = 0;
-    int lastUnits = -1;
+    std::optional<ELengthUnit> lastUnits;
 };
 
 class CCountingRect final : public CDRect
@@ -121,7 +122,7 @@ class CCountingRect final : public CDRect
     {
         return std::make_unique<CCountingRect>(*this);
     }
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, int units,
+    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
                     bool append) const override
     {
         ++m_counts->polygons;
@@ -161,7 +162,7 @@ TEST(Outline, EmptyOutlineHasTheZeroBoxAndIsNeverHit)
         EXPECT_TRUE(c.outline->IsEmpty());
         EXPECT_EQ(c.outline->GetPrimitiveCount(), 0);
 
-        const CDAxisAlignedRect& box = c.outline->GetAxisAlignedRect(0);
+        const CDAxisAlignedRect& box = c.outline->GetAxisAlignedRect(ELengthUnit::Inches);
         EXPECT_FALSE(box.IsSet());
         CDPoint2D ul(1, 1);
         CDPoint2D lr(1, 1);
@@ -170,7 +171,7 @@ TEST(Outline, EmptyOutlineHasTheZeroBoxAndIsNeverHit)
         EXPECT_EQ(lr, CDPoint2D(0, 0));
 
         CDPoint2DArray corners;
-        c.outline->GetBoundingRect(0).GetCorners(corners);
+        c.outline->GetBoundingRect(ELengthUnit::Inches).GetCorners(corners);
         ASSERT_EQ(corners.size(), 4U);
         for (const CDPoint2D& corner : corners)
             EXPECT_EQ(corner, CDPoint2D(0, 0));
@@ -180,7 +181,7 @@ TEST(Outline, EmptyOutlineHasTheZeroBoxAndIsNeverHit)
     }
     // An empty outline is neutral where boxes are united.
     CDAxisAlignedRect unionBox(CDPoint2D(2, 2), CDPoint2D(3, 3));
-    unionBox |= fresh.GetAxisAlignedRect(0);
+    unionBox |= fresh.GetAxisAlignedRect(ELengthUnit::Inches);
     EXPECT_EQ(unionBox, CDAxisAlignedRect(CDPoint2D(2, 2), CDPoint2D(3, 3)));
 }
 
@@ -232,8 +233,8 @@ TEST(Outline, Bounds)
         SCOPED_TRACE(c.name);
         CDOutline outline;
         c.build(outline);
-        ExpectBoxNear(outline.GetAxisAlignedRect(0), c.box, 1e-12);
-        ExpectSameRectangle(outline.GetBoundingRect(0), c.rectangle, 1e-12);
+        ExpectBoxNear(outline.GetAxisAlignedRect(ELengthUnit::Inches), c.box, 1e-12);
+        ExpectSameRectangle(outline.GetBoundingRect(ELengthUnit::Inches), c.rectangle, 1e-12);
     }
 }
 
@@ -243,11 +244,11 @@ TEST(Outline, RectangleOfSeveralPrimitivesHoldsEveryPointWithinTheBoxArea)
     outline.AddPrimitive(Rect({0, 0}, 2, 2));
     outline.AddPrimitive(Rect({10, 5}, 2, 2));
     outline.AddPrimitive(Circle({3, 8}, 1.5));
-    const CDBoundingRect& rectangle = outline.GetBoundingRect(0);
-    const CDAxisAlignedRect& box = outline.GetAxisAlignedRect(0);
+    const CDBoundingRect& rectangle = outline.GetBoundingRect(ELengthUnit::Inches);
+    const CDAxisAlignedRect& box = outline.GetAxisAlignedRect(ELengthUnit::Inches);
 
     CDPoint2DArray points;
-    outline.GetPolygonPoints(points, 0);
+    outline.GetPolygonPoints(points, ELengthUnit::Inches);
     CDPoint2DArray corners;
     rectangle.GetCorners(corners);
     ASSERT_EQ(corners.size(), 4U);
@@ -342,7 +343,7 @@ TEST(OutlineDeathTest, NullPrimitivesAndBadIndexes)
 {
     CDOutline outline;
     outline.AddPrimitive(Rect({0, 0}, 2, 2));
-    (void)outline.GetAxisAlignedRect(0);
+    (void)outline.GetAxisAlignedRect(ELengthUnit::Inches);
     EXPECT_DEBUG_DEATH(outline.AddPrimitive(nullptr), "null outline primitive");
     EXPECT_DEBUG_DEATH(outline.AddHole(nullptr), "null outline hole");
     EXPECT_DEBUG_DEATH((void)outline.GetPrimitive(1), "out of range");
@@ -361,7 +362,7 @@ TEST(OutlineDeathTest, PolygonPointsOfAnEmptyOutline)
 {
     const CDOutline outline;
     CDPoint2DArray points(std::vector<CDPoint2D>{{7, 7}});
-    EXPECT_DEBUG_DEATH(outline.GetPolygonPoints(points, 0), "empty outline");
+    EXPECT_DEBUG_DEATH(outline.GetPolygonPoints(points, ELengthUnit::Inches), "empty outline");
 #ifdef NDEBUG
     EXPECT_EQ(points.size(), 1U);
 #endif
@@ -415,7 +416,7 @@ TEST(Outline, PolygonPointsAppendEveryPrimitiveInOrderWithoutHoles)
         outline.AddHole(Circle({0, 0}, 0.5));
         outline.AddPrimitive(Rect(c.secondCentre, c.secondWidth, 2));
         CDPoint2DArray points(std::vector<CDPoint2D>{{100, 100}});
-        outline.GetPolygonPoints(points, 0);
+        outline.GetPolygonPoints(points, ELengthUnit::Inches);
         EXPECT_EQ(std::vector<CDPoint2D>(points.begin(), points.end()), c.expected);
     }
 }
@@ -428,8 +429,8 @@ TEST(Outline, OnePrimitiveUsesItsOwnBoundsOnceBetweenChanges)
     CDOutline outline;
     outline.AddPrimitive(std::make_unique<CCountingRect>(CDPoint2D(0, 0), 4, 2, counts));
     for (int i = 0; i < 3; ++i) {
-        (void)outline.GetAxisAlignedRect(0);
-        (void)outline.GetBoundingRect(1);
+        (void)outline.GetAxisAlignedRect(ELengthUnit::Inches);
+        (void)outline.GetBoundingRect(ELengthUnit::Millimetres);
     }
     EXPECT_EQ(counts->boxes, 1);
     EXPECT_EQ(counts->rectangles, 1);
@@ -442,22 +443,25 @@ TEST(Outline, MoveCarriesTheBoundsAndAdditionRecomputesThem)
     CDOutline outline;
     outline.AddPrimitive(std::make_unique<CCountingRect>(CDPoint2D(0, 0), 4, 2, counts));
     outline.AddPrimitive(std::make_unique<CCountingRect>(CDPoint2D(10, 0), 2, 2, counts));
-    ExpectBoxNear(outline.GetAxisAlignedRect(0), CDAxisAlignedRect(-2, -1, 11, 1), 0);
-    (void)outline.GetBoundingRect(0);
+    ExpectBoxNear(outline.GetAxisAlignedRect(ELengthUnit::Inches), CDAxisAlignedRect(-2, -1, 11, 1),
+                  0);
+    (void)outline.GetBoundingRect(ELengthUnit::Inches);
     EXPECT_EQ(counts->polygons, 2);
 
     outline += CDDelta2D(3, 6);
-    ExpectBoxNear(outline.GetAxisAlignedRect(0), CDAxisAlignedRect(1, 5, 14, 7), 0);
-    ExpectSameRectangle(outline.GetBoundingRect(0), CDBoundingRect(CDPoint2D(7.5, 6), 13, 2),
-                        1e-12);
+    ExpectBoxNear(outline.GetAxisAlignedRect(ELengthUnit::Inches), CDAxisAlignedRect(1, 5, 14, 7),
+                  0);
+    ExpectSameRectangle(outline.GetBoundingRect(ELengthUnit::Inches),
+                        CDBoundingRect(CDPoint2D(7.5, 6), 13, 2), 1e-12);
     EXPECT_EQ(counts->polygons, 2) << "a move must not recompute the bounds";
 
     outline.AddPrimitive(std::make_unique<CCountingRect>(CDPoint2D(0, 20), 2, 2, counts));
-    ExpectBoxNear(outline.GetAxisAlignedRect(0), CDAxisAlignedRect(-1, 5, 14, 21), 0);
+    ExpectBoxNear(outline.GetAxisAlignedRect(ELengthUnit::Inches), CDAxisAlignedRect(-1, 5, 14, 21),
+                  0);
     EXPECT_EQ(counts->polygons, 5);
 
     outline.RemoveAll();
-    EXPECT_FALSE(outline.GetAxisAlignedRect(0).IsSet());
+    EXPECT_FALSE(outline.GetAxisAlignedRect(ELengthUnit::Inches).IsSet());
     EXPECT_EQ(counts->polygons, 5);
 }
 
@@ -467,12 +471,12 @@ TEST(Outline, BoundsOfSeveralPrimitivesFollowTheUnitAsked)
     CDOutline outline;
     outline.AddPrimitive(std::make_unique<CCountingRect>(CDPoint2D(0, 0), 4, 2, counts));
     outline.AddPrimitive(std::make_unique<CCountingRect>(CDPoint2D(10, 0), 2, 2, counts));
-    (void)outline.GetAxisAlignedRect(0);
-    (void)outline.GetBoundingRect(0);
-    EXPECT_EQ(counts->lastUnits, 0);
+    (void)outline.GetAxisAlignedRect(ELengthUnit::Inches);
+    (void)outline.GetBoundingRect(ELengthUnit::Inches);
+    EXPECT_EQ(counts->lastUnits, ELengthUnit::Inches);
     EXPECT_EQ(counts->polygons, 2);
-    (void)outline.GetAxisAlignedRect(1);
-    EXPECT_EQ(counts->lastUnits, 1);
+    (void)outline.GetAxisAlignedRect(ELengthUnit::Millimetres);
+    EXPECT_EQ(counts->lastUnits, ELengthUnit::Millimetres);
     EXPECT_EQ(counts->polygons, 4);
 }
 
@@ -513,12 +517,13 @@ TEST(Outline, CachedBoundsMatchAFreshComputationAfterMovesAndAdditions)
     CDOutline outline;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        (void)outline.GetAxisAlignedRect(0);
-        (void)outline.GetBoundingRect(0);
+        (void)outline.GetAxisAlignedRect(ELengthUnit::Inches);
+        (void)outline.GetBoundingRect(ELengthUnit::Inches);
         step.apply(outline);
-        ExpectBoundsAsFresh(outline, 0);
+        ExpectBoundsAsFresh(outline, ELengthUnit::Inches);
     }
-    ExpectBoxNear(outline.GetAxisAlignedRect(0), CDAxisAlignedRect(4, 8, 6, 10), 1e-12);
+    ExpectBoxNear(outline.GetAxisAlignedRect(ELengthUnit::Inches), CDAxisAlignedRect(4, 8, 6, 10),
+                  1e-12);
 }
 
 // ---- moves -----------------------------------------------------------------------------------
@@ -526,7 +531,7 @@ TEST(Outline, CachedBoundsMatchAFreshComputationAfterMovesAndAdditions)
 TEST(Outline, MoveTakesPrimitivesHolesAndHitTestAlong)
 {
     CDOutline outline = ShapeWithHoles();
-    (void)outline.GetAxisAlignedRect(0);
+    (void)outline.GetAxisAlignedRect(ELengthUnit::Inches);
     outline += CDDelta2D(3, 6);
     const HitCase cases[] = {
         {"old inside of the square, now outside", {1, 1}, false},
@@ -595,7 +600,7 @@ TEST(Outline, CopiesAreDeep)
     for (const Maker& maker : makers) {
         SCOPED_TRACE(maker.name);
         const CDOutline original = ShapeWithHoles();
-        const CDAxisAlignedRect originalBox = original.GetAxisAlignedRect(0);
+        const CDAxisAlignedRect originalBox = original.GetAxisAlignedRect(ELengthUnit::Inches);
         const CDOutline before = Fresh(original);
 
         CDOutline copy = maker.copy(original);
@@ -609,14 +614,14 @@ TEST(Outline, CopiesAreDeep)
             EXPECT_NE(copy.GetHole(i), original.GetHole(i));
             EXPECT_TRUE(copy.GetHole(i)->IsEqual(*original.GetHole(i)));
         }
-        EXPECT_EQ(copy.GetAxisAlignedRect(0), originalBox);
+        EXPECT_EQ(copy.GetAxisAlignedRect(ELengthUnit::Inches), originalBox);
 
         copy += CDDelta2D(3, 6);
         for (int i = 0; i < original.GetPrimitiveCount(); ++i)
             EXPECT_TRUE(original.GetPrimitive(i)->IsEqual(*before.GetPrimitive(i)));
         for (int i = 0; i < original.GetHoleCount(); ++i)
             EXPECT_TRUE(original.GetHole(i)->IsEqual(*before.GetHole(i)));
-        EXPECT_EQ(original.GetAxisAlignedRect(0), originalBox);
+        EXPECT_EQ(original.GetAxisAlignedRect(ELengthUnit::Inches), originalBox);
         EXPECT_TRUE(original.HitTest({1, 1}));
         EXPECT_FALSE(copy.HitTest({1, 1}));
 
@@ -641,7 +646,7 @@ TEST(Outline, SelfAssignmentKeepsTheOutline)
 TEST(Outline, MoveLeavesTheSourceEmpty)
 {
     CDOutline source = ShapeWithHoles();
-    (void)source.GetAxisAlignedRect(0);
+    (void)source.GetAxisAlignedRect(ELengthUnit::Inches);
     CDOutline target(std::move(source));
     EXPECT_EQ(target.GetPrimitiveCount(), 2);
     EXPECT_TRUE(target.HitTest({1, 1}));
@@ -649,14 +654,15 @@ TEST(Outline, MoveLeavesTheSourceEmpty)
     // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_TRUE(source.IsEmpty());
     EXPECT_EQ(source.GetHoleCount(), 0);
-    EXPECT_FALSE(source.GetAxisAlignedRect(0).IsSet());
+    EXPECT_FALSE(source.GetAxisAlignedRect(ELengthUnit::Inches).IsSet());
 
     CDOutline assigned;
     assigned = std::move(target);
     EXPECT_EQ(assigned.GetHoleCount(), 3);
-    ExpectBoxNear(assigned.GetAxisAlignedRect(0), CDAxisAlignedRect(0, 0, 16, 10), 1e-12);
+    ExpectBoxNear(assigned.GetAxisAlignedRect(ELengthUnit::Inches), CDAxisAlignedRect(0, 0, 16, 10),
+                  1e-12);
     // NOLINTNEXTLINE(bugprone-use-after-move)
-    EXPECT_FALSE(target.GetAxisAlignedRect(0).IsSet());
+    EXPECT_FALSE(target.GetAxisAlignedRect(ELengthUnit::Inches).IsSet());
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ CMillMachineConfiguration NonDefaultConfiguration()
     machine.SetUseSpeedChanger(true);
     machine.SetXYAxesRotate(CMillMachineConfiguration::kRotatePlus90);
     machine.SetDefaultMaterial(107);
-    machine.SetDefaultLengthUnits(1);
-    machine.SetDefaultRateUnits(3);
+    machine.SetDefaultLengthUnits(ELengthUnit::Millimetres);
+    machine.SetDefaultRateUnits(ERateUnit::MillimetresPerSecond);
     return machine;
 }
 
@@ -85,8 +85,8 @@ CMillMachineConfiguration FieldsConfiguration()
     machine.SetUseSpeedChanger(true);
     machine.SetXYAxesRotate(1);
     machine.SetDefaultMaterial(104);
-    machine.SetDefaultLengthUnits(1);
-    machine.SetDefaultRateUnits(3);
+    machine.SetDefaultLengthUnits(ELengthUnit::Millimetres);
+    machine.SetDefaultRateUnits(ERateUnit::MillimetresPerSecond);
     return machine;
 }
 
@@ -115,8 +115,8 @@ TEST(MachineConfiguration, DefaultsAreTheDocumentedOnesAndValidateSilently)
     EXPECT_FALSE(machine.GetUseSpeedChanger());
     EXPECT_EQ(machine.GetXYAxesRotate(), CMillMachineConfiguration::kRotateNone);
     EXPECT_EQ(machine.GetDefaultMaterial(), 11);
-    EXPECT_EQ(machine.GetDefaultLengthUnits(), 0);
-    EXPECT_EQ(machine.GetDefaultRateUnits(), 0);
+    EXPECT_EQ(machine.GetDefaultLengthUnits(), ELengthUnit::Inches);
+    EXPECT_EQ(machine.GetDefaultRateUnits(), ERateUnit::InchesPerMinute);
 
     const CResultWMessages result = machine.Validate();
     EXPECT_EQ(result.GetState(), CResult::OK);
@@ -161,12 +161,15 @@ TEST(MachineConfiguration, SettersKeepEveryValueWithinItsLimits)
          [](M& m) { EXPECT_EQ(m.GetDefaultOutput(), 0); }},
         {"unknown rotation refused", [](M& m) { m.SetXYAxesRotate(-1); },
          [](M& m) { EXPECT_EQ(m.GetXYAxesRotate(), 0); }},
-        {"unknown length unit refused", [](M& m) { m.SetDefaultLengthUnits(2); },
-         [](M& m) { EXPECT_EQ(m.GetDefaultLengthUnits(), 0); }},
-        {"unknown rate unit refused", [](M& m) { m.SetDefaultRateUnits(4); },
-         [](M& m) { EXPECT_EQ(m.GetDefaultRateUnits(), 0); }},
-        {"known values are stored", [](M& m) { m.SetDefaultRateUnits(3); },
-         [](M& m) { EXPECT_EQ(m.GetDefaultRateUnits(), 3); }},
+        {"unknown length unit refused",
+         [](M& m) { m.SetDefaultLengthUnits(static_cast<ELengthUnit>(2)); },
+         [](M& m) { EXPECT_EQ(m.GetDefaultLengthUnits(), ELengthUnit::Inches); }},
+        {"unknown rate unit refused",
+         [](M& m) { m.SetDefaultRateUnits(static_cast<ERateUnit>(4)); },
+         [](M& m) { EXPECT_EQ(m.GetDefaultRateUnits(), ERateUnit::InchesPerMinute); }},
+        {"known values are stored",
+         [](M& m) { m.SetDefaultRateUnits(ERateUnit::MillimetresPerSecond); },
+         [](M& m) { EXPECT_EQ(m.GetDefaultRateUnits(), ERateUnit::MillimetresPerSecond); }},
     };
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -269,7 +272,7 @@ const CValidateCase kValidateCases[] = {
     {"shopbot_inches_per_second_passes",
      [](M& m) {
          m.SetDefaultOutput(1);
-         m.SetDefaultRateUnits(1);
+         m.SetDefaultRateUnits(ERateUnit::InchesPerSecond);
      },
      CResult::OK,
      {},
@@ -277,21 +280,21 @@ const CValidateCase kValidateCases[] = {
     {"shopbot_millimeters_per_minute",
      [](M& m) {
          m.SetDefaultOutput(1);
-         m.SetDefaultRateUnits(2);
+         m.SetDefaultRateUnits(ERateUnit::MillimetresPerMinute);
      },
      CResult::Warning,
      {},
      {"Shopbot supports only seconds in feedrates, toolpath output will override to use "
       "seconds."}},
     {"gcode_millimeters_per_second",
-     [](M& m) { m.SetDefaultRateUnits(3); },
+     [](M& m) { m.SetDefaultRateUnits(ERateUnit::MillimetresPerSecond); },
      CResult::Warning,
      {},
      {"G Code supports only minutes in feedrates, toolpath output will override to use "
       "minutes."}},
     {"warnings_in_rule_order",
      [](M& m) {
-         m.SetDefaultRateUnits(1);
+         m.SetDefaultRateUnits(ERateUnit::InchesPerSecond);
          m.SetSpeedSignificantDigits(1);
          m.SetCurveApproximation(0.02);
          m.SetSafeZHeight(5.0);
@@ -470,7 +473,7 @@ const CDamagedMachineCase kDamagedCases[] = {
          m.SetSafeZHeight(0.0);
          m.SetDefaultOutput(0);
          m.SetXYAxesRotate(0);
-         m.SetDefaultRateUnits(0);
+         m.SetDefaultRateUnits(ERateUnit::InchesPerMinute);
      },
      CResult::Warning,
      {},

@@ -101,7 +101,7 @@ TEST(ToolGeneralInfo, DefaultsTrimmingAndValidation)
     CToolGeneralInfo info;
     EXPECT_EQ(info.GetToolNumber(), "1");
     EXPECT_TRUE(info.GetAvailable());
-    EXPECT_EQ(info.GetUnits(), 0);
+    EXPECT_EQ(info.GetUnits(), ERateUnit::InchesPerMinute);
     EXPECT_EQ(info.Validate().GetErrors(), Texts({918, 924}));
 
     info.SetToolID(" \t 12 \n");
@@ -125,7 +125,7 @@ TEST(ToolConfiguration, NewToolHasOneDefaultConfigurationForAllMaterials)
     EXPECT_TRUE(tool.GetAllSame());
     ASSERT_EQ(tool.GetConfigurations().size(), 1u);
     EXPECT_EQ(tool.GetConfigurations()[0].GetMaterial(), 0);
-    EXPECT_EQ(tool.GetUnits(), 0);
+    EXPECT_EQ(tool.GetUnits(), ERateUnit::InchesPerMinute);
     EXPECT_FALSE(tool.IsMetric());
     EXPECT_EQ(tool.GetGeneralInfo().GetToolNumber(), "1");
     const CResultWMessages result = tool.Validate();
@@ -173,18 +173,18 @@ TEST(ToolConfiguration, UnitsRelabelEverythingAndConvertNothing)
 {
     CMillToolConfiguration tool = MakeTool();
     tool.AddConfiguration(ConfigurationFor(2));
-    EXPECT_EQ(tool.SetUnits(2), 2);
+    EXPECT_EQ(tool.SetUnits(ERateUnit::MillimetresPerMinute), 2);
     EXPECT_TRUE(tool.IsMetric());
-    EXPECT_EQ(tool.GetGeneralInfo().GetUnits(), 2);
-    EXPECT_EQ(tool.GetGeometry().GetUnits(), 1);
+    EXPECT_EQ(tool.GetGeneralInfo().GetUnits(), ERateUnit::MillimetresPerMinute);
+    EXPECT_EQ(tool.GetGeometry().GetUnits(), ELengthUnit::Millimetres);
     EXPECT_EQ(tool.GetGeometry().GetMainDiameter(), 0.25);
     for (const CMillToolConfigurationGeneric& configuration : tool.GetConfigurations()) {
-        EXPECT_EQ(configuration.GetUnits(), 2);
+        EXPECT_EQ(configuration.GetUnits(), ERateUnit::MillimetresPerMinute);
         EXPECT_EQ(configuration.GetFeedRate(EDGE, true), 15.0);
     }
-    tool.SetUnits(1);
+    tool.SetUnits(ERateUnit::InchesPerSecond);
     EXPECT_FALSE(tool.IsMetric());
-    EXPECT_EQ(tool.GetGeometry().GetUnits(), 0);
+    EXPECT_EQ(tool.GetGeometry().GetUnits(), ELengthUnit::Inches);
 }
 
 TEST(ToolConfiguration, ValidationWarnsAboutMaterialsFinishAndSpeeds)
@@ -265,15 +265,15 @@ TEST(ToolConfigurationXml, RoundTripLosesNothing)
     second.SetFeedRate(1234.5678, EDGE, true);
     tool.AddConfiguration(second);
     tool.AddConfiguration(ConfigurationFor(2));
-    tool.SetUnits(2);
+    tool.SetUnits(ERateUnit::MillimetresPerMinute);
 
     CMillToolConfiguration read;
     const CResultWMessages result = ReadFrom(WriteToText(tool), read);
     EXPECT_EQ(result.GetState(), CResult::OK);
     EXPECT_FALSE(result.HasMessages());
     EXPECT_EQ(read, tool);
-    EXPECT_EQ(read.GetGeometry().GetUnits(), 1);
-    EXPECT_EQ(read.GetConfigurations()[1].GetUnits(), 2);
+    EXPECT_EQ(read.GetGeometry().GetUnits(), ELengthUnit::Millimetres);
+    EXPECT_EQ(read.GetConfigurations()[1].GetUnits(), ERateUnit::MillimetresPerMinute);
 }
 
 TEST(ToolConfigurationXml, AllSameWritesOnlyTheConfigurationThatServes)
@@ -315,7 +315,7 @@ TEST(ToolConfigurationXml, DamagedPartsAreReportedAndEverythingElseIsRead)
     tool.SetAllSame(false);
     tool.AddConfiguration(ConfigurationFor(3));
     tool.GetGeometry().SetMainDiameter(0.5);
-    tool.SetUnits(2);
+    tool.SetUnits(ERateUnit::MillimetresPerMinute);
     const std::string text = WriteToText(tool);
 
     // Without "General": the geometry and the configurations are still read; the unit stays.
@@ -325,7 +325,7 @@ TEST(ToolConfigurationXml, DamagedPartsAreReportedAndEverythingElseIsRead)
               std::vector<std::string>{"Missing tag: CMillToolConfigurationData General"});
     EXPECT_EQ(noGeneral.GetGeometry().GetMainDiameter(), 0.5);
     EXPECT_EQ(noGeneral.GetConfigurations().size(), 2u);
-    EXPECT_EQ(noGeneral.GetUnits(), 0);
+    EXPECT_EQ(noGeneral.GetUnits(), ERateUnit::InchesPerMinute);
 
     // A damaged general information (no tool ID): an error without text of its own.
     CMillToolConfiguration noID;
@@ -341,14 +341,14 @@ TEST(ToolConfigurationXml, DamagedPartsAreReportedAndEverythingElseIsRead)
               std::vector<std::string>{"Missing tag: CMillToolConfigurationData Geometry"});
     EXPECT_EQ(noGeometry.GetGeneralInfo().GetDescription(), "Kept");
     EXPECT_EQ(noGeometry.GetGeometry().GetMainDiameter(), 0.0);
-    EXPECT_EQ(noGeometry.GetGeometry().GetUnits(), 1);
+    EXPECT_EQ(noGeometry.GetGeometry().GetUnits(), ELengthUnit::Millimetres);
 
     CMillToolConfiguration noConfigs;
     result = ReadFrom(Remove(text, "<Configs", "</Configs>"), noConfigs);
     EXPECT_EQ(result.GetErrors(),
               std::vector<std::string>{"Missing tag: CMillToolConfigurationData Configs"});
     ASSERT_EQ(noConfigs.GetConfigurations().size(), 1u);
-    EXPECT_EQ(noConfigs.GetConfigurations()[0].GetUnits(), 2);
+    EXPECT_EQ(noConfigs.GetConfigurations()[0].GetUnits(), ERateUnit::MillimetresPerMinute);
 
     // Nothing at all.
     CMillToolConfiguration nothing;
@@ -404,5 +404,5 @@ TEST(ToolConfigurationXml, RateUnitOutOfRangeIsReplaced)
     const CResultWMessages result = ReadFrom(text, read);
     EXPECT_EQ(result.GetWarnings(),
               std::vector<std::string>{"Invalid value: CToolGeneralInfoData Units"});
-    EXPECT_EQ(read.GetUnits(), 0);
+    EXPECT_EQ(read.GetUnits(), ERateUnit::InchesPerMinute);
 }

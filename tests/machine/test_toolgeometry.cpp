@@ -16,7 +16,8 @@ using G = CMillToolGeometry;
 // Widths involve tan of degrees times 0.017453293, which is not exactly 1 at 45 degrees.
 constexpr double kWidthTolerance = 1e-6;
 
-G MakeTool(int endType, double diameter, double tip = 0.0, double angle = 0.0, int units = 0)
+G MakeTool(int endType, double diameter, double tip = 0.0, double angle = 0.0,
+           ELengthUnit units = ELengthUnit::Inches)
 {
     G geometry;
     geometry.SetUnits(units);
@@ -159,7 +160,7 @@ TEST_P(ToolGeometryCutWidth, MatchesTheShapeOfTheTool)
 {
     const CWidthCase& c = GetParam();
     const G tool = MakeTool(c.endType, c.diameter, c.tip, c.angle);
-    EXPECT_NEAR(tool.GetCutWidthAtDepth(c.depth, 0), c.width, kWidthTolerance);
+    EXPECT_NEAR(tool.GetCutWidthAtDepth(c.depth, ELengthUnit::Inches), c.width, kWidthTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,15 +193,15 @@ TEST(ToolGeometryCutWidthUnits, DepthIsConvertedBeforeTheThresholdAndWidthComesB
 {
     // An inch ball of 0.5: 2.54 mm is 0.1 inch, cutting 0.4 inch = 10.16 mm.
     const G ball = MakeTool(G::END_BALL, 0.5);
-    EXPECT_NEAR(ball.GetCutWidthAtDepth(2.54, 1), 10.16, 1e-9);
+    EXPECT_NEAR(ball.GetCutWidthAtDepth(2.54, ELengthUnit::Millimetres), 10.16, 1e-9);
     // 0.02 mm is above 0.001 as a number but below 0.001 inch: nothing is cut.
-    EXPECT_EQ(ball.GetCutWidthAtDepth(0.02, 1), 0.0);
+    EXPECT_EQ(ball.GetCutWidthAtDepth(0.02, ELengthUnit::Millimetres), 0.0);
     // The full-width answer of a steep V-bit is converted like every other.
     const G vbit = MakeTool(G::END_VBIT, 1.0, 0.0, 2.0);
-    EXPECT_NEAR(vbit.GetCutWidthAtDepth(1.0, 1), 25.4, 1e-9);
+    EXPECT_NEAR(vbit.GetCutWidthAtDepth(1.0, ELengthUnit::Millimetres), 25.4, 1e-9);
     // A millimetre tool asked in inches.
-    const G metric = MakeTool(G::END_FLAT, 6.35, 0, 0, 1);
-    EXPECT_NEAR(metric.GetCutWidthAtDepth(0.1, 0), 0.25, 1e-12);
+    const G metric = MakeTool(G::END_FLAT, 6.35, 0, 0, ELengthUnit::Millimetres);
+    EXPECT_NEAR(metric.GetCutWidthAtDepth(0.1, ELengthUnit::Inches), 0.25, 1e-12);
 }
 
 TEST(ToolGeometryCutWidthUnits, WidthGrowsWithDepthWithoutJumps)
@@ -210,9 +211,9 @@ TEST(ToolGeometryCutWidthUnits, WidthGrowsWithDepthWithoutJumps)
     for (int endType = G::END_FLAT; endType <= G::END_VBIT_BALL_TIP; ++endType) {
         SCOPED_TRACE(endType);
         const G tool = MakeTool(endType, 1.0, 0.2, 45.0);
-        double previous = tool.GetCutWidthAtDepth(0.002, 0);
+        double previous = tool.GetCutWidthAtDepth(0.002, ELengthUnit::Inches);
         for (double depth = 0.003; depth < 1.0; depth += 0.001) {
-            const double width = tool.GetCutWidthAtDepth(depth, 0);
+            const double width = tool.GetCutWidthAtDepth(depth, ELengthUnit::Inches);
             EXPECT_GE(width, previous - 1e-12) << depth;
             EXPECT_LE(width, 1.0 + 1e-12) << depth;
             // The ball's chord grows fastest near the tip; beyond 0.01 deep a step of 0.001 adds
@@ -232,7 +233,7 @@ TEST(ToolGeometryZMap, BallOfQuarterInchAtTwentyCellsPerInch)
 {
     const G ball = MakeTool(G::END_BALL, 0.25);
     G::CToolHeadZMap map;
-    ASSERT_TRUE(ball.BuildToolHeadZMap(map, 20.0, 0));
+    ASSERT_TRUE(ball.BuildToolHeadZMap(map, 20.0, ELengthUnit::Inches));
     // 0.25 · 20 + 0.5 = 5.5: side 5, h 2.
     ASSERT_EQ(map.GetSize(), 5);
     ASSERT_EQ(map.GetHalfSize(), 2);
@@ -259,12 +260,12 @@ TEST(ToolGeometryZMap, BallOfQuarterInchAtTwentyCellsPerInch)
 TEST(ToolGeometryZMap, FlatIsLevelAndVBitFollowsItsFlank)
 {
     G::CToolHeadZMap map;
-    ASSERT_TRUE(MakeTool(G::END_FLAT, 0.25).BuildToolHeadZMap(map, 20.0, 0));
+    ASSERT_TRUE(MakeTool(G::END_FLAT, 0.25).BuildToolHeadZMap(map, 20.0, ELengthUnit::Inches));
     for (const auto& cell : map.GetCells())
         EXPECT_EQ(cell.height, 0.0);
 
     // A 45 degree V-bit of 1 inch at 4 cells per inch: side 5, cells 0.25 inch apart.
-    ASSERT_TRUE(MakeTool(G::END_VBIT, 1.0, 0, 45).BuildToolHeadZMap(map, 4.0, 0));
+    ASSERT_TRUE(MakeTool(G::END_VBIT, 1.0, 0, 45).BuildToolHeadZMap(map, 4.0, ELengthUnit::Inches));
     ASSERT_EQ(map.GetSize(), 5);
     EXPECT_NEAR(map.GetCell(0, 1).height, -0.25, 1e-6);
     EXPECT_NEAR(map.GetCell(0, 2).height, -0.5, 1e-6);
@@ -275,17 +276,20 @@ TEST(ToolGeometryZMap, TipsStayLevelAndBallTipsMeetTheirFlank)
 {
     G::CToolHeadZMap map;
     // V-bit with a flat tip of 0.5 on 1 inch, 4 cells per inch: tip radius 1 cell.
-    ASSERT_TRUE(MakeTool(G::END_VBIT_FLAT_TIP, 1.0, 0.5, 45).BuildToolHeadZMap(map, 4.0, 0));
+    ASSERT_TRUE(MakeTool(G::END_VBIT_FLAT_TIP, 1.0, 0.5, 45)
+                    .BuildToolHeadZMap(map, 4.0, ELengthUnit::Inches));
     EXPECT_EQ(map.GetCell(0, 1).height, 0.0);
     EXPECT_NEAR(map.GetCell(0, 2).height, -0.25, 1e-6);
 
     // V-bit with a ball tip of 0.5: at r = 0.25 = rt the height is −rt; beyond, the flank.
-    ASSERT_TRUE(MakeTool(G::END_VBIT_BALL_TIP, 1.0, 0.5, 45).BuildToolHeadZMap(map, 4.0, 0));
+    ASSERT_TRUE(MakeTool(G::END_VBIT_BALL_TIP, 1.0, 0.5, 45)
+                    .BuildToolHeadZMap(map, 4.0, ELengthUnit::Inches));
     EXPECT_NEAR(map.GetCell(0, 1).height, -0.25, 1e-12);
     EXPECT_NEAR(map.GetCell(0, 2).height, -0.5, 1e-6);
 
     // Ball with a flat tip: level on the tip, the ball shifted up by the cut-off beyond it.
-    ASSERT_TRUE(MakeTool(G::END_BALL_FLAT_TIP, 1.0, 0.5, 0).BuildToolHeadZMap(map, 4.0, 0));
+    ASSERT_TRUE(MakeTool(G::END_BALL_FLAT_TIP, 1.0, 0.5, 0)
+                    .BuildToolHeadZMap(map, 4.0, ELengthUnit::Inches));
     EXPECT_EQ(map.GetCell(0, 1).height, 0.0);
     const double cutOff = 0.5 - std::sqrt(0.25 - 0.0625);
     EXPECT_NEAR(map.GetCell(0, 2).height, -0.5 + cutOff, 1e-12);
@@ -295,16 +299,16 @@ TEST(ToolGeometryZMap, SideIsOddAndAtLeastOne)
 {
     G::CToolHeadZMap map;
     // 0.2 · 20 + 0.5 = 4.5 gives 4, made odd: 5.
-    ASSERT_TRUE(MakeTool(G::END_BALL, 0.2).BuildToolHeadZMap(map, 20.0, 0));
+    ASSERT_TRUE(MakeTool(G::END_BALL, 0.2).BuildToolHeadZMap(map, 20.0, ELengthUnit::Inches));
     EXPECT_EQ(map.GetSize(), 5);
     // 0.05 · 20 + 0.5 = 1.5: one inside cell at height 0.
-    ASSERT_TRUE(MakeTool(G::END_BALL, 0.05).BuildToolHeadZMap(map, 20.0, 0));
+    ASSERT_TRUE(MakeTool(G::END_BALL, 0.05).BuildToolHeadZMap(map, 20.0, ELengthUnit::Inches));
     ASSERT_EQ(map.GetSize(), 1);
     ASSERT_EQ(map.GetCells().size(), 1u);
     EXPECT_TRUE(map.GetCell(0, 0).inside);
     EXPECT_EQ(map.GetCell(0, 0).height, 0.0);
     // An inch tool mapped in millimetres: 6.35 mm at one cell per millimetre is 6.85: 7.
-    ASSERT_TRUE(MakeTool(G::END_BALL, 0.25).BuildToolHeadZMap(map, 1.0, 1));
+    ASSERT_TRUE(MakeTool(G::END_BALL, 0.25).BuildToolHeadZMap(map, 1.0, ELengthUnit::Millimetres));
     EXPECT_EQ(map.GetSize(), 7);
     EXPECT_NEAR(map.GetCell(0, 3).height, -3.175, 1e-12);
 }
@@ -312,8 +316,8 @@ TEST(ToolGeometryZMap, SideIsOddAndAtLeastOne)
 TEST(ToolGeometryZMap, DragToolGivesAnEmptyMap)
 {
     G::CToolHeadZMap map;
-    ASSERT_TRUE(MakeTool(G::END_FLAT, 0.25).BuildToolHeadZMap(map, 20.0, 0));
-    EXPECT_TRUE(MakeTool(G::END_DRAG, 0.25).BuildToolHeadZMap(map, 20.0, 0));
+    ASSERT_TRUE(MakeTool(G::END_FLAT, 0.25).BuildToolHeadZMap(map, 20.0, ELengthUnit::Inches));
+    EXPECT_TRUE(MakeTool(G::END_DRAG, 0.25).BuildToolHeadZMap(map, 20.0, ELengthUnit::Inches));
     EXPECT_EQ(map.GetSize(), 0);
     EXPECT_TRUE(map.GetCells().empty());
 }
@@ -322,14 +326,17 @@ TEST(ToolGeometryZMap, RefusesMapsBeyondTheLimitInsteadOfExhaustingMemory)
 {
     G::CToolHeadZMap map;
     const G huge = MakeTool(G::END_BALL, G::MAX_LENGTH);
-    EXPECT_FALSE(huge.BuildToolHeadZMap(map, 1000.0, 0));
+    EXPECT_FALSE(huge.BuildToolHeadZMap(map, 1000.0, ELengthUnit::Inches));
     EXPECT_EQ(map.GetSize(), 0);
     EXPECT_TRUE(map.GetCells().empty());
     const G ball = MakeTool(G::END_BALL, 0.25);
-    EXPECT_FALSE(ball.BuildToolHeadZMap(map, std::numeric_limits<double>::quiet_NaN(), 0));
-    EXPECT_FALSE(ball.BuildToolHeadZMap(map, std::numeric_limits<double>::infinity(), 0));
+    EXPECT_FALSE(
+        ball.BuildToolHeadZMap(map, std::numeric_limits<double>::quiet_NaN(), ELengthUnit::Inches));
+    EXPECT_FALSE(
+        ball.BuildToolHeadZMap(map, std::numeric_limits<double>::infinity(), ELengthUnit::Inches));
     // The largest side allowed is still built.
-    EXPECT_TRUE(MakeTool(G::END_FLAT, 1.0).BuildToolHeadZMap(map, G::MAX_ZMAP_SIDE - 0.5, 0));
+    EXPECT_TRUE(MakeTool(G::END_FLAT, 1.0)
+                    .BuildToolHeadZMap(map, G::MAX_ZMAP_SIDE - 0.5, ELengthUnit::Inches));
     EXPECT_EQ(map.GetSize(), G::MAX_ZMAP_SIDE);
 }
 
@@ -340,7 +347,8 @@ TEST(ToolGeometryZMap, HeightsAreFiniteAndNeverAboveTheTipEvenForInvalidShapes)
         SCOPED_TRACE(endType);
         for (const double tip : {0.1, 2.0}) {
             G::CToolHeadZMap map;
-            ASSERT_TRUE(MakeTool(endType, 1.0, tip, 30).BuildToolHeadZMap(map, 15.0, 0));
+            ASSERT_TRUE(
+                MakeTool(endType, 1.0, tip, 30).BuildToolHeadZMap(map, 15.0, ELengthUnit::Inches));
             for (const auto& cell : map.GetCells()) {
                 EXPECT_TRUE(std::isfinite(cell.height));
                 EXPECT_LE(cell.height, 0.0);
@@ -418,14 +426,14 @@ TEST(ToolGeometrySetters, UnitsRelabelAndGettersConvert)
     G tool = MakeTool(G::END_FLAT, 0.25);
     tool.SetFreeLength(1.0);
     tool.SetCuttingLength(0.5);
-    EXPECT_NEAR(tool.GetMainDiameterIn(1), 6.35, 1e-12);
-    EXPECT_NEAR(tool.GetFreeLengthIn(1), 25.4, 1e-12);
-    EXPECT_NEAR(tool.GetCuttingLengthIn(1), 12.7, 1e-12);
-    EXPECT_NEAR(tool.GetStepoverIn(1), 1.27, 1e-12);
-    EXPECT_EQ(tool.GetMainDiameterIn(0), 0.25);
-    tool.SetUnits(1);
+    EXPECT_NEAR(tool.GetMainDiameterIn(ELengthUnit::Millimetres), 6.35, 1e-12);
+    EXPECT_NEAR(tool.GetFreeLengthIn(ELengthUnit::Millimetres), 25.4, 1e-12);
+    EXPECT_NEAR(tool.GetCuttingLengthIn(ELengthUnit::Millimetres), 12.7, 1e-12);
+    EXPECT_NEAR(tool.GetStepoverIn(ELengthUnit::Millimetres), 1.27, 1e-12);
+    EXPECT_EQ(tool.GetMainDiameterIn(ELengthUnit::Inches), 0.25);
+    tool.SetUnits(ELengthUnit::Millimetres);
     EXPECT_EQ(tool.GetMainDiameter(), 0.25);
-    EXPECT_NEAR(tool.GetMainDiameterIn(0), 0.25 / 25.4, 1e-15);
+    EXPECT_NEAR(tool.GetMainDiameterIn(ELengthUnit::Inches), 0.25 / 25.4, 1e-15);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -495,7 +503,7 @@ TEST(ToolGeometryXml, WritesTheFieldsInOrderWithTheirDecimals)
     tool.SetCuttingLength(0.75);
     tool.SetRampAngle(45);
     tool.SetPlungeType(G::PLUNGE_RAMP);
-    tool.SetUnits(1);
+    tool.SetUnits(ELengthUnit::Millimetres);
     CXmlMarkup markup;
     ASSERT_TRUE(markup.AddElement("Geometry") && markup.EnterElement());
     ASSERT_EQ(tool.WriteXML(markup).GetState(), CResult::OK);

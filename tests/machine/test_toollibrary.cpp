@@ -61,7 +61,7 @@ CMillToolLibrary MakeRichLibrary()
     vbit.GetConfigurations()[1].SetFeedRate(1.0 / 3.0, EDGE, false);
     library.AddTool(vbit);
     CMillToolConfiguration metric = MakeTool("3", "6 mm flat");
-    metric.SetUnits(2);
+    metric.SetUnits(ERateUnit::MillimetresPerMinute);
     metric.GetGeometry().SetMainDiameter(6.0);
     metric.GetGeometry().SetStepover(0.7);
     metric.GetGeneralInfo().SetAvailable(false);
@@ -420,7 +420,7 @@ TEST(ToolLibraryFile, HostileNumbersAreLimitedAndReported)
     EXPECT_TRUE(fs::exists(BackupPath(file)));
     // The Z map of such a tool is refused, not allocated.
     CMillToolGeometry::CToolHeadZMap map;
-    EXPECT_FALSE(tool.GetGeometry().BuildToolHeadZMap(map, 100.0, 0));
+    EXPECT_FALSE(tool.GetGeometry().BuildToolHeadZMap(map, 100.0, ELengthUnit::Inches));
 }
 
 TEST(ToolLibraryFile, FailedSaveIsReportedAndLeavesTheFileAsItWas)

@@ -100,11 +100,11 @@ TEST(ToolMaterialSettingsValues, DefaultsOfEveryStyle)
 
 TEST(ToolMaterialSettingsValues, MetricDefaultsAreConvertedFromInches)
 {
-    const CEndmillToolSettings edge(EDGE, 2);
+    const CEndmillToolSettings edge(EDGE, ERateUnit::MillimetresPerMinute);
     EXPECT_NEAR(edge.regular.FeedRate, 381.0, 1e-9);
     EXPECT_NEAR(edge.finish.PlungeRate, 127.0, 1e-9);
     EXPECT_EQ(edge.regular.DOC, 150.0);
-    const CDragToolSettings drag(3);
+    const CDragToolSettings drag(ERateUnit::MillimetresPerSecond);
     EXPECT_NEAR(drag.Depth, 5.08, 1e-12);
     EXPECT_NEAR(drag.FeedRate, 12.7, 1e-12);
 }
@@ -149,15 +149,18 @@ TEST(ToolMaterialSettingsValues, ScratchDepthIsNotADepthOfCut)
 TEST(ToolMaterialSettingsValues, RatesAndDepthsConvertOnRequestButNeverOnRelabel)
 {
     CConfig configuration;
-    EXPECT_NEAR(configuration.GetFeedRate(EDGE, true, 3), 6.35, 1e-12);
-    EXPECT_NEAR(configuration.GetPlungeRate(SLOT, true, 2), 127.0, 1e-12);
-    EXPECT_NEAR(configuration.GetDragDepth(1), 5.08, 1e-12);
-    configuration.SetUnits(2);
-    EXPECT_EQ(configuration.GetUnits(), 2);
+    EXPECT_NEAR(configuration.GetFeedRate(EDGE, true, ERateUnit::MillimetresPerSecond), 6.35,
+                1e-12);
+    EXPECT_NEAR(configuration.GetPlungeRate(SLOT, true, ERateUnit::MillimetresPerMinute), 127.0,
+                1e-12);
+    EXPECT_NEAR(configuration.GetDragDepth(ELengthUnit::Millimetres), 5.08, 1e-12);
+    configuration.SetUnits(ERateUnit::MillimetresPerMinute);
+    EXPECT_EQ(configuration.GetUnits(), ERateUnit::MillimetresPerMinute);
     EXPECT_EQ(configuration.GetFeedRate(EDGE, true), 15.0);
     EXPECT_EQ(configuration.GetDragDepth(), 0.2);
-    EXPECT_NEAR(configuration.GetFeedRate(EDGE, true, 0), 15.0 / 25.4, 1e-12);
-    EXPECT_NEAR(configuration.GetDragDepth(0), 0.2 / 25.4, 1e-12);
+    EXPECT_NEAR(configuration.GetFeedRate(EDGE, true, ERateUnit::InchesPerMinute), 15.0 / 25.4,
+                1e-12);
+    EXPECT_NEAR(configuration.GetDragDepth(ELengthUnit::Inches), 0.2 / 25.4, 1e-12);
 }
 
 TEST(ToolMaterialSettingsValues, SettersReplaceValuesOutOfRange)

@@ -20,11 +20,11 @@ class CTestServices : public CApplicationServices
 {
   public:
     [[nodiscard]] double GetCurveApproximation() const override { return curveApproximation; }
-    [[nodiscard]] int GetCurveApproximationUnits() const override
+    [[nodiscard]] ELengthUnit GetCurveApproximationUnits() const override
     {
         return curveApproximationUnits;
     }
-    [[nodiscard]] int GetDocumentUnits() const override { return documentUnits; }
+    [[nodiscard]] ELengthUnit GetDocumentUnits() const override { return documentUnits; }
     [[nodiscard]] int GetNextCutId() override { return nextCutId++; }
     void ReportResult(const CResultWMessages& result) override;
     [[nodiscard]] std::string GetMaterialName(int material) const override;
@@ -56,8 +56,8 @@ class CTestServices : public CApplicationServices
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
     double curveApproximation = 0.001;  // inches, a typical machine setting
-    int curveApproximationUnits = 0;
-    int documentUnits = 0;
+    ELengthUnit curveApproximationUnits = ELengthUnit::Inches;
+    ELengthUnit documentUnits = ELengthUnit::Inches;
     int nextCutId = 1;
     int reportCount = 0;
     std::map<int, std::string> materialNames{{0, "Default"}};

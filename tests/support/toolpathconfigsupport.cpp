@@ -12,14 +12,14 @@ namespace {
 class CTestPart final : public CBasePart
 {
   public:
-    CTestPart(int units, int material, std::string defaultToolID, double defaultCutDepth)
+    CTestPart(ELengthUnit units, int material, std::string defaultToolID, double defaultCutDepth)
     {
         SetConfig(CConfig(defaultCutDepth, 2, 0, units, material, std::move(defaultToolID),
                           CDPoint2D(), false, "Test part"));
     }
     [[nodiscard]] std::unique_ptr<CBasePart> Clone() const override
     {
-        CConfig config(0.0, 0, 0, 0, 0, {}, CDPoint2D(), false, {});
+        CConfig config(0.0, 0, 0, ELengthUnit::Inches, 0, {}, CDPoint2D(), false, {});
         GetConfig(config);
         return std::make_unique<CTestPart>(config.Units, config.Material, config.DefaultToolID,
                                            config.DefaultCutDepth);
@@ -32,14 +32,15 @@ class CTestPart final : public CBasePart
 
 }  // namespace
 
-std::shared_ptr<CBasePartContainer>
-MakeTestPartContainer(int units, int material, std::string defaultToolID, double defaultCutDepth)
+std::shared_ptr<CBasePartContainer> MakeTestPartContainer(ELengthUnit units, int material,
+                                                          std::string defaultToolID,
+                                                          double defaultCutDepth)
 {
     return std::make_shared<CBasePartContainer>(
         std::make_unique<CTestPart>(units, material, std::move(defaultToolID), defaultCutDepth));
 }
 
-void ReplaceTestPart(CBasePartContainer& container, int units, int material,
+void ReplaceTestPart(CBasePartContainer& container, ELengthUnit units, int material,
                      std::string defaultToolID, double defaultCutDepth)
 {
     container.SetPart(
@@ -50,7 +51,7 @@ CMillToolConfiguration MakeTestTool(const std::string& id, int endType, double d
                                     bool metric)
 {
     CMillToolConfiguration tool;
-    tool.SetUnits(metric ? 2 : 0);
+    tool.SetUnits(metric ? ERateUnit::MillimetresPerMinute : ERateUnit::InchesPerMinute);
     tool.GetGeneralInfo().SetToolID(id);
     tool.GetGeneralInfo().SetDescription("Tool " + id);
     tool.GetGeneralInfo().SetToolNumber("T" + id);

@@ -15,15 +15,16 @@ class CXmlMarkup;
 // A container holding the smallest real part: the settings of CBasePart with these values, no
 // outline of its own.
 [[nodiscard]] std::shared_ptr<CBasePartContainer>
-MakeTestPartContainer(int units, int material = 0, std::string defaultToolID = {},
+MakeTestPartContainer(ELengthUnit units, int material = 0, std::string defaultToolID = {},
                       double defaultCutDepth = 0.1);
 
 // Puts a new part with these settings into the same container, as the document does when the
 // user sets up the part anew.
-void ReplaceTestPart(CBasePartContainer& container, int units, int material,
+void ReplaceTestPart(CBasePartContainer& container, ELengthUnit units, int material,
                      std::string defaultToolID, double defaultCutDepth = 0.1);
 
-// A tool with an ID, end type and main diameter, in inches (rate unit 0) or millimetres (2).
+// A tool with an ID, end type and main diameter, in inches (inches per minute) or millimetres
+// (millimetres per minute).
 [[nodiscard]] CMillToolConfiguration MakeTestTool(const std::string& id, int endType,
                                                   double diameter, bool metric = false);
 

@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,6 @@ constexpr int kDepthDecimals = 4;
 // The ranges of the codes a part file holds.
 constexpr int kLastXYOriginType = 4;
 constexpr int kLastZOrigin = 1;
-constexpr int kLastUnits = 1;
 
 // Told when the user gave no replacement for a material or default tool the libraries no
 // longer hold: the part keeps the old value and must be set up again before it is machined.
@@ -92,9 +92,9 @@ bool CBasePartArea::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3D
 // ---------------------------------------------------------------------------------------------
 // CBasePart::CConfig
 
-CBasePart::CConfig::CConfig(double defaultCutDepth, int xyOriginType, int zOrigin, int units,
-                            int material, std::string defaultToolID, const CDPoint2D& originOffset,
-                            bool useOriginOffset, std::string name)
+CBasePart::CConfig::CConfig(double defaultCutDepth, int xyOriginType, int zOrigin,
+                            ELengthUnit units, int material, std::string defaultToolID,
+                            const CDPoint2D& originOffset, bool useOriginOffset, std::string name)
     : XYOriginType(xyOriginType),
       ZOrigin(zOrigin),
       Units(units),
@@ -133,8 +133,8 @@ void CBasePart::ValidateConfig(CResultWMessages& result, const CConfig& config) 
         result.AddError(kDepthNegativeText);
 
     if (config.UseOriginOffset) {
-        const double limit =
-            config.Units == 0 ? kOriginOffsetLimitInches : kOriginOffsetLimitMillimetres;
+        const double limit = config.Units == ELengthUnit::Inches ? kOriginOffsetLimitInches
+                                                                 : kOriginOffsetLimitMillimetres;
         // Written so that an offset that is not a number is reported too.
         const bool withinLimit =
             std::fabs(config.OriginOffset.x) <= limit && std::fabs(config.OriginOffset.y) <= limit;
@@ -185,7 +185,7 @@ bool CBasePart::HasSameSettings(const CBasePart& other) const
     if (m_width != other.m_width || m_height != other.m_height ||
         m_thickness != other.m_thickness || m_configured != other.m_configured)
         return false;
-    const CConfig empty(0.0, 0, 0, 0, 0, {}, {}, false, {});
+    const CConfig empty(0.0, 0, 0, ELengthUnit::Inches, 0, {}, {}, false, {});
     CConfig mine(empty);
     CConfig theirs(empty);
     GetConfig(mine);
@@ -218,10 +218,20 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
             member = value;
             return true;
         };
+        const auto readUnits = [&] {
+            int number = ToFileNumber(m_units);
+            if (!reader.ReadField("Units", number)) return false;
+            const std::optional<ELengthUnit> units = CodeFromFileNumber<ELengthUnit>(number);
+            if (!units) {
+                result.AddError(UnknownCodeText("Units"));
+                return false;
+            }
+            m_units = *units;
+            return true;
+        };
         // Once a field is missing the ones after it are not read and keep their values.
         (void)(readCode("XYOriginType", m_xyOriginType, kLastXYOriginType) &&
-               readCode("ZOrigin", m_zOrigin, kLastZOrigin) &&
-               readCode("Units", m_units, kLastUnits) &&
+               readCode("ZOrigin", m_zOrigin, kLastZOrigin) && readUnits() &&
                reader.ReadField("DefaultCutDepth", m_defaultCutDepth) &&
                reader.ReadObject(
                    "OriginOffset",
@@ -262,7 +272,7 @@ CResultWMessages CBasePart::WriteXML(CXmlMarkup& xml) const
     CResultWMessages result;
     result &= xml.AddElement("XYOriginType", m_xyOriginType);
     result &= xml.AddElement("ZOrigin", m_zOrigin);
-    result &= xml.AddElement("Units", m_units);
+    result &= xml.AddElement("Units", ToFileNumber(m_units));
     // Four decimals as the format has always had them, unless the depth needs more to read back
     // as the same value.
     result &= AddToolDouble(xml, "DefaultCutDepth", m_defaultCutDepth, kDepthDecimals);

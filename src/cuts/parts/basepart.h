@@ -6,7 +6,7 @@
 // configuration, so a part set up anew is seen by all of them at once.
 //
 // Contract:
-// - Lengths are in the part's own length unit (GetUnits: 0 inches, 1 millimetres); cuts use it
+// - Lengths are in the part's own length unit (GetUnits); cuts use it
 //   as their length unit. The outline is centred on the origin, y up: the part covers x from
 //   -Width/2 to +Width/2 and y from -Height/2 to +Height/2. Depths are positive downwards from
 //   the top of the part.
@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/units.h"
 #include "cuts/parts/partstock.h"
 #include "geometry/outline.h"
 #include "geometry/point2d.h"
@@ -63,9 +64,9 @@ class CBasePart
     class CConfig
     {
       public:
-        CConfig(double defaultCutDepth, int xyOriginType, int zOrigin, int units, int material,
-                std::string defaultToolID, const CDPoint2D& originOffset, bool useOriginOffset,
-                std::string name);
+        CConfig(double defaultCutDepth, int xyOriginType, int zOrigin, ELengthUnit units,
+                int material, std::string defaultToolID, const CDPoint2D& originOffset,
+                bool useOriginOffset, std::string name);
         CConfig(const CConfig&) = default;
         CConfig& operator=(const CConfig&) = default;
         CConfig(CConfig&&) = default;
@@ -81,7 +82,7 @@ class CBasePart
 
         int XYOriginType = 2;
         int ZOrigin = 0;
-        int Units = 0;
+        ELengthUnit Units = ELengthUnit::Inches;
         int Material = 0;
         std::string DefaultToolID;
         double DefaultCutDepth = 0.1;
@@ -136,7 +137,7 @@ class CBasePart
     [[nodiscard]] double GetWidth() const;
     [[nodiscard]] double GetHeight() const;
     [[nodiscard]] double GetThickness() const;
-    [[nodiscard]] int GetUnits() const { return m_units; }
+    [[nodiscard]] ELengthUnit GetUnits() const { return m_units; }
     [[nodiscard]] int GetMaterial() const { return m_material; }
     [[nodiscard]] const std::string& GetDefaultToolID() const { return m_defaultToolID; }
     [[nodiscard]] int GetZOrigin() const { return m_zOrigin; }
@@ -170,7 +171,7 @@ class CBasePart
     std::string m_defaultToolID;
     int m_xyOriginType = 2;
     int m_zOrigin = 0;
-    int m_units = 0;
+    ELengthUnit m_units = ELengthUnit::Inches;
     double m_defaultCutDepth = 0.0;
     bool m_useOriginOffset = false;
     CDPoint2D m_originOffset;

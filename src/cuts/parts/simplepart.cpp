@@ -77,12 +77,12 @@ void SetOutlinePolygon(CPolygonObjectsArray& out, CDPoint2DArray points)
 // CSimplePartAbstract::CConfig
 
 CSimplePartAbstract::CConfig::CConfig()
-    : CBasePart::CConfig(0.1, 2, 0, 0, 0, {}, CDPoint2D(0.0, 0.0), false, {})
+    : CBasePart::CConfig(0.1, 2, 0, ELengthUnit::Inches, 0, {}, CDPoint2D(0.0, 0.0), false, {})
 {}
 
 CSimplePartAbstract::CConfig::CConfig(double height, double width, double thickness,
                                       double defaultCutDepth, int xyOriginType, int zOrigin,
-                                      int units, int material, std::string defaultToolID,
+                                      ELengthUnit units, int material, std::string defaultToolID,
                                       const CDPoint2D& originOffset, bool useOriginOffset,
                                       std::string name)
     : CBasePart::CConfig(defaultCutDepth, xyOriginType, zOrigin, units, material,
@@ -107,8 +107,8 @@ bool CSimplePartAbstract::CConfig::operator==(const CConfig& other) const
 }
 
 CRectangularPart::CConfig::CConfig(double height, double width, double thickness,
-                                   double defaultCutDepth, int xyOriginType, int zOrigin, int units,
-                                   int material, std::string defaultToolID,
+                                   double defaultCutDepth, int xyOriginType, int zOrigin,
+                                   ELengthUnit units, int material, std::string defaultToolID,
                                    const CDPoint2D& originOffset, bool useOriginOffset,
                                    std::string name)
     : CSimplePartAbstract::CConfig(height, width, thickness, defaultCutDepth, xyOriginType, zOrigin,
@@ -119,7 +119,7 @@ CRectangularPart::CConfig::CConfig(double height, double width, double thickness
 }
 
 CRoundPart::CConfig::CConfig(double height, double width, double thickness, double defaultCutDepth,
-                             int xyOriginType, int zOrigin, int units, int material,
+                             int xyOriginType, int zOrigin, ELengthUnit units, int material,
                              std::string defaultToolID, const CDPoint2D& originOffset,
                              bool useOriginOffset, std::string name)
     : CSimplePartAbstract::CConfig(height, width, thickness, defaultCutDepth, xyOriginType, zOrigin,
@@ -137,7 +137,7 @@ void CSimplePartAbstract::ValidateSimpleConfig(CResultWMessages& result,
 {
     ValidateConfig(result, config);
 
-    const bool inches = config.Units == 0;
+    const bool inches = config.Units == ELengthUnit::Inches;
     const CSizeLimits& sideLimits = inches ? kSideLimitsInches : kSideLimitsMillimetres;
     const CSizeLimits& thicknessLimits =
         inches ? kThicknessLimitsInches : kThicknessLimitsMillimetres;

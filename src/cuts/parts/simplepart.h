@@ -42,8 +42,9 @@ class CSimplePartAbstract : public CBasePart
         // name.
         CConfig();
         CConfig(double height, double width, double thickness, double defaultCutDepth,
-                int xyOriginType, int zOrigin, int units, int material, std::string defaultToolID,
-                const CDPoint2D& originOffset, bool useOriginOffset, std::string name);
+                int xyOriginType, int zOrigin, ELengthUnit units, int material,
+                std::string defaultToolID, const CDPoint2D& originOffset, bool useOriginOffset,
+                std::string name);
 
         // Height and Width not greater than 0.1 become 0.1, a Thickness not greater than 0.05
         // becomes 0.05 (a size that is not a finite number becomes the minimum too); then the
@@ -64,8 +65,8 @@ class CSimplePartAbstract : public CBasePart
     [[nodiscard]] const char* GetRuntimeClassName() const override { return CLASS_NAME; }
 
     // Adds the errors and warnings of ValidateConfig and then of the size checks of config
-    // (669/668, 667, 662, 676/675/674, 679/678, 677; limits by config.Units, any unit other
-    // than 0 taken as millimetres). A size that is not a finite number counts as too small.
+    // (669/668, 667, 662, 676/675/674, 679/678, 677; limits by config.Units). A size that is not a
+    // finite number counts as too small.
     void ValidateSimpleConfig(CResultWMessages& result, const CConfig& config) const;
     // SetConfig plus the three sizes (also into the part's extents); false when SetConfig
     // failed or a size is negative (everything is stored all the same).
@@ -114,8 +115,9 @@ class CRectangularPart final : public CSimplePartAbstract
       public:
         CConfig() = default;
         CConfig(double height, double width, double thickness, double defaultCutDepth,
-                int xyOriginType, int zOrigin, int units, int material, std::string defaultToolID,
-                const CDPoint2D& originOffset, bool useOriginOffset, std::string name);
+                int xyOriginType, int zOrigin, ELengthUnit units, int material,
+                std::string defaultToolID, const CDPoint2D& originOffset, bool useOriginOffset,
+                std::string name);
     };
 
     // Unconfigured (see CBasePart).
@@ -160,8 +162,9 @@ class CRoundPart final : public CSimplePartAbstract
       public:
         CConfig() = default;
         CConfig(double height, double width, double thickness, double defaultCutDepth,
-                int xyOriginType, int zOrigin, int units, int material, std::string defaultToolID,
-                const CDPoint2D& originOffset, bool useOriginOffset, std::string name);
+                int xyOriginType, int zOrigin, ELengthUnit units, int material,
+                std::string defaultToolID, const CDPoint2D& originOffset, bool useOriginOffset,
+                std::string name);
     };
 
     // Unconfigured (see CBasePart).

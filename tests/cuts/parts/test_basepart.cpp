@@ -30,8 +30,9 @@ using CTexts = std::vector<std::string>;
     return texts;
 }
 
-[[nodiscard]] CBasePart::CConfig BaseConfig(double depth, int units, int material, std::string tool,
-                                            CDPoint2D offset = {}, bool useOffset = false)
+[[nodiscard]] CBasePart::CConfig BaseConfig(double depth, ELengthUnit units, int material,
+                                            std::string tool, CDPoint2D offset = {},
+                                            bool useOffset = false)
 {
     return {depth, 2, 0, units, material, std::move(tool), offset, useOffset, "Box"};
 }
@@ -47,7 +48,7 @@ TEST(CBasePartConfig, ValidateRaisesTheDepthToZero)
                                                {inf, 0.0},  {-inf, 0.0}, {0.25, 0.25}};
     for (const auto& [depth, expected] : cases) {
         SCOPED_TRACE(depth);
-        CBasePart::CConfig config = BaseConfig(depth, 0, kOak, "T1");
+        CBasePart::CConfig config = BaseConfig(depth, ELengthUnit::Inches, kOak, "T1");
         config.Validate();
         EXPECT_EQ(config.DefaultCutDepth, expected);
     }
@@ -55,12 +56,12 @@ TEST(CBasePartConfig, ValidateRaisesTheDepthToZero)
 
 TEST(CBasePartConfig, EqualityComparesEverySetting)
 {
-    const CBasePart::CConfig base = BaseConfig(0.1, 0, kOak, "T1", {1, 2}, true);
+    const CBasePart::CConfig base = BaseConfig(0.1, ELengthUnit::Inches, kOak, "T1", {1, 2}, true);
     EXPECT_EQ(base, base);
     std::vector<CBasePart::CConfig> changed(9, base);
     changed[0].XYOriginType = 4;
     changed[1].ZOrigin = 1;
-    changed[2].Units = 1;
+    changed[2].Units = ELengthUnit::Millimetres;
     changed[3].Material = kFoam;
     changed[4].DefaultToolID = "t1";
     changed[5].DefaultCutDepth = 0.2;
@@ -101,46 +102,68 @@ TEST_P(CBasePartValidate, GivesTheCommonMessages)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CBasePartValidate,
     testing::Values(
-        CValidateCase{"Valid", BaseConfig(0.1, 0, kOak, "T1"), {}, {}},
-        CValidateCase{"NegativeDepth", BaseConfig(-0.5, 0, kOak, "T1"), Texts({661}), {}},
-        CValidateCase{"DepthNotANumber",
-                      BaseConfig(std::numeric_limits<double>::quiet_NaN(), 0, kOak, "T1"),
-                      Texts({661}),
+        CValidateCase{"Valid", BaseConfig(0.1, ELengthUnit::Inches, kOak, "T1"), {}, {}},
+        CValidateCase{
+            "NegativeDepth", BaseConfig(-0.5, ELengthUnit::Inches, kOak, "T1"), Texts({661}), {}},
+        CValidateCase{
+            "DepthNotANumber",
+            BaseConfig(std::numeric_limits<double>::quiet_NaN(), ELengthUnit::Inches, kOak, "T1"),
+            Texts({661}),
+            {}},
+        CValidateCase{
+            "NoMaterialNoTool", BaseConfig(0.1, ELengthUnit::Inches, 0, ""), Texts({635}), {}},
+        CValidateCase{
+            "NoMaterialWithTool", BaseConfig(0.1, ELengthUnit::Inches, 0, "T1"), Texts({635}), {}},
+        CValidateCase{"MaterialWithoutTool",
+                      BaseConfig(0.1, ELengthUnit::Inches, kOak, ""),
+                      Texts({634}),
                       {}},
-        CValidateCase{"NoMaterialNoTool", BaseConfig(0.1, 0, 0, ""), Texts({635}), {}},
-        CValidateCase{"NoMaterialWithTool", BaseConfig(0.1, 0, 0, "T1"), Texts({635}), {}},
-        CValidateCase{"MaterialWithoutTool", BaseConfig(0.1, 0, kOak, ""), Texts({634}), {}},
-        CValidateCase{"ToolNotForMaterial", BaseConfig(0.1, 0, kOak, "T2"), Texts({930}), {}},
-        CValidateCase{"ToolForMaterial", BaseConfig(0.1, 0, kFoam, "T2"), {}, {}},
-        CValidateCase{"UnknownTool", BaseConfig(0.1, 0, kOak, "T9"), Texts({930}), {}},
-        CValidateCase{"ToolIdCaseMatters", BaseConfig(0.1, 0, kOak, "t1"), Texts({930}), {}},
+        CValidateCase{"ToolNotForMaterial",
+                      BaseConfig(0.1, ELengthUnit::Inches, kOak, "T2"),
+                      Texts({930}),
+                      {}},
+        CValidateCase{"ToolForMaterial", BaseConfig(0.1, ELengthUnit::Inches, kFoam, "T2"), {}, {}},
         CValidateCase{
-            "OffsetIgnoredWhenUnused", BaseConfig(0.1, 0, kOak, "T1", {5000, 5000}, false), {}, {}},
-        CValidateCase{
-            "OffsetAtInchLimit", BaseConfig(0.1, 0, kOak, "T1", {100, -100}, true), {}, {}},
+            "UnknownTool", BaseConfig(0.1, ELengthUnit::Inches, kOak, "T9"), Texts({930}), {}},
+        CValidateCase{"ToolIdCaseMatters",
+                      BaseConfig(0.1, ELengthUnit::Inches, kOak, "t1"),
+                      Texts({930}),
+                      {}},
+        CValidateCase{"OffsetIgnoredWhenUnused",
+                      BaseConfig(0.1, ELengthUnit::Inches, kOak, "T1", {5000, 5000}, false),
+                      {},
+                      {}},
+        CValidateCase{"OffsetAtInchLimit",
+                      BaseConfig(0.1, ELengthUnit::Inches, kOak, "T1", {100, -100}, true),
+                      {},
+                      {}},
         CValidateCase{"OffsetPastInchLimit",
-                      BaseConfig(0.1, 0, kOak, "T1", {100.0001, 0}, true),
+                      BaseConfig(0.1, ELengthUnit::Inches, kOak, "T1", {100.0001, 0}, true),
                       {},
                       Texts({672})},
         CValidateCase{"OffsetFarPastInchLimitOnce",
-                      BaseConfig(0.1, 0, kOak, "T1", {150, 150}, true),
+                      BaseConfig(0.1, ELengthUnit::Inches, kOak, "T1", {150, 150}, true),
                       {},
                       Texts({672})},
-        CValidateCase{
-            "OffsetAtMillimetreLimit", BaseConfig(0.1, 1, kOak, "T1", {-2500, 2500}, true), {}, {}},
+        CValidateCase{"OffsetAtMillimetreLimit",
+                      BaseConfig(0.1, ELengthUnit::Millimetres, kOak, "T1", {-2500, 2500}, true),
+                      {},
+                      {}},
         CValidateCase{"OffsetPastMillimetreLimit",
-                      BaseConfig(0.1, 1, kOak, "T1", {0, 2500.5}, true),
+                      BaseConfig(0.1, ELengthUnit::Millimetres, kOak, "T1", {0, 2500.5}, true),
                       {},
                       Texts({672})},
-        CValidateCase{
-            "OtherUnitsAsMillimetres", BaseConfig(0.1, 5, kOak, "T1", {2000, 0}, true), {}, {}},
-        CValidateCase{
-            "OffsetNotANumber",
-            BaseConfig(0.1, 0, kOak, "T1", {std::numeric_limits<double>::quiet_NaN(), 0}, true),
-            {},
-            Texts({672})},
-        CValidateCase{"Everything", BaseConfig(-1, 0, 0, "", {0, 101}, true), Texts({661, 635}),
-                      Texts({672})}),
+        CValidateCase{"OtherUnitsAsMillimetres",
+                      BaseConfig(0.1, static_cast<ELengthUnit>(5), kOak, "T1", {2000, 0}, true),
+                      {},
+                      {}},
+        CValidateCase{"OffsetNotANumber",
+                      BaseConfig(0.1, ELengthUnit::Inches, kOak, "T1",
+                                 {std::numeric_limits<double>::quiet_NaN(), 0}, true),
+                      {},
+                      Texts({672})},
+        CValidateCase{"Everything", BaseConfig(-1, ELengthUnit::Inches, 0, "", {0, 101}, true),
+                      Texts({661, 635}), Texts({672})}),
     [](const testing::TestParamInfo<CValidateCase>& testCase) { return testCase.param.name; });
 
 TEST(CBasePartTexts, AreTheSystemsOwn)
@@ -161,21 +184,22 @@ class CBasePartSettings : public CPartTest
 TEST_F(CBasePartSettings, SetConfigStoresANegativeDepthButFails)
 {
     CRectangularPart part;
-    const CBasePart::CConfig config = BaseConfig(-0.5, 1, kFoam, "T2", {3, 4}, true);
+    const CBasePart::CConfig config =
+        BaseConfig(-0.5, ELengthUnit::Millimetres, kFoam, "T2", {3, 4}, true);
     EXPECT_FALSE(part.SetConfig(config));
     EXPECT_EQ(part.GetDefaultCutDepth(), -0.5);
 
-    CBasePart::CConfig out = BaseConfig(0, 0, 0, "");
+    CBasePart::CConfig out = BaseConfig(0, ELengthUnit::Inches, 0, "");
     part.GetConfig(out);
     EXPECT_EQ(out, config);
-    EXPECT_EQ(part.GetUnits(), 1);
+    EXPECT_EQ(part.GetUnits(), ELengthUnit::Millimetres);
     EXPECT_EQ(part.GetMaterial(), kFoam);
     EXPECT_EQ(part.GetDefaultToolID(), "T2");
     EXPECT_EQ(part.GetOriginOffset(), CDPoint2D(3, 4));
     EXPECT_TRUE(part.GetUseOriginOffset());
     EXPECT_EQ(part.GetName(), "Box");
 
-    EXPECT_TRUE(part.SetConfig(BaseConfig(0.0, 1, kFoam, "T2")));
+    EXPECT_TRUE(part.SetConfig(BaseConfig(0.0, ELengthUnit::Millimetres, kFoam, "T2")));
 }
 
 TEST_F(CBasePartSettings, HasSameSettingsComparesKindSizesAndSettings)
@@ -301,8 +325,8 @@ class CBasePartXml : public CPartTest
     // A configured oak part whose settings differ from every value the tests read.
     CBasePartXml()
     {
-        CRectangularPart::CConfig config(20, 30, 2, 0.3, 1, 1, 1, kOak, "T1", CDPoint2D(7, 8), true,
-                                         "Before");
+        CRectangularPart::CConfig config(20, 30, 2, 0.3, 1, 1, ELengthUnit::Millimetres, kOak, "T1",
+                                         CDPoint2D(7, 8), true, "Before");
         m_part.ApplyConfig(config);
     }
 
@@ -351,7 +375,7 @@ TEST_F(CBasePartXml, ReadsEverySettingInAnyOrder)
         EXPECT_EQ(result.GetState(), CResult::OK);
         EXPECT_EQ(m_part.GetXYOriginType(), 3);
         EXPECT_EQ(m_part.GetZOrigin(), 0);
-        EXPECT_EQ(m_part.GetUnits(), 0);
+        EXPECT_EQ(m_part.GetUnits(), ELengthUnit::Inches);
         EXPECT_EQ(m_part.GetDefaultCutDepth(), 0.125);
         EXPECT_EQ(m_part.GetOriginOffset(), CDPoint2D(-1.5, 2));
         EXPECT_TRUE(m_part.GetUseOriginOffset());
@@ -382,7 +406,7 @@ TEST_F(CBasePartXml, MissingUnitsLeavesTheLaterSettings)
 
     EXPECT_EQ(m_part.GetXYOriginType(), 3);  // read before the missing field
     EXPECT_EQ(m_part.GetZOrigin(), 0);
-    EXPECT_EQ(m_part.GetUnits(), 1);  // kept, as everything after it
+    EXPECT_EQ(m_part.GetUnits(), ELengthUnit::Millimetres);  // kept, as everything after it
     EXPECT_EQ(m_part.GetDefaultCutDepth(), 0.3);
     EXPECT_EQ(m_part.GetOriginOffset(), CDPoint2D(7, 8));
     EXPECT_EQ(m_part.GetName(), "Before");
@@ -414,7 +438,7 @@ TEST_F(CBasePartXml, UnknownCodesAreRefused)
         EXPECT_TRUE(result.Failed());
         ASSERT_EQ(result.GetErrors().size(), 1U);
         EXPECT_NE(result.GetErrors()[0].find(field), std::string::npos);
-        EXPECT_EQ(m_part.GetUnits(), 1);  // never an unknown unit
+        EXPECT_EQ(m_part.GetUnits(), ELengthUnit::Millimetres);  // never an unknown unit
         EXPECT_LE(m_part.GetXYOriginType(), 4);
         EXPECT_LE(m_part.GetZOrigin(), 1);
     }
@@ -452,7 +476,7 @@ TEST_F(CBasePartXml, UnansweredQuestionsKeepTheValuesWithAWarning)
     EXPECT_TRUE(m_part.IsConfigured());
 
     // The part is then not valid until it is set up again.
-    CBasePart::CConfig config = BaseConfig(0, 0, 0, "");
+    CBasePart::CConfig config = BaseConfig(0, ELengthUnit::Inches, 0, "");
     m_part.GetConfig(config);
     CResultWMessages validation;
     m_part.ValidateConfig(validation, config);

@@ -33,7 +33,8 @@ using CTexts = std::vector<std::string>;
 
 // A record in oak with tool "T1", so only the size checks speak.
 [[nodiscard]] CSimplePartAbstract::CConfig Sizes(double height, double width, double thickness,
-                                                 double depth = 0.1, int units = 0)
+                                                 double depth = 0.1,
+                                                 ELengthUnit units = ELengthUnit::Inches)
 {
     return {height, width, thickness, depth, 2, 0, units, kOak, "T1", CDPoint2D(), false, ""};
 }
@@ -50,7 +51,7 @@ TEST(CSimplePartConfig, DefaultsAreTheProgramsFreshRecord)
     EXPECT_EQ(config.DefaultCutDepth, 0.1);
     EXPECT_EQ(config.XYOriginType, 2);
     EXPECT_EQ(config.ZOrigin, 0);
-    EXPECT_EQ(config.Units, 0);
+    EXPECT_EQ(config.Units, ELengthUnit::Inches);
     EXPECT_EQ(config.Material, 0);
     EXPECT_EQ(config.DefaultToolID, "");
     EXPECT_EQ(config.OriginOffset, CDPoint2D(0, 0));
@@ -83,8 +84,9 @@ TEST(CSimplePartConfig, ValidateRaisesSizesToTheMinimums)
         EXPECT_EQ(config.DefaultCutDepth, c.expectedDepth);
 
         // The kinds' records are validated when they are built.
-        const CRectangularPart::CConfig kind(c.height, c.width, c.thickness, c.depth, 2, 0, 0, kOak,
-                                             "T1", CDPoint2D(), false, "");
+        const CRectangularPart::CConfig kind(c.height, c.width, c.thickness, c.depth, 2, 0,
+                                             ELengthUnit::Inches, kOak, "T1", CDPoint2D(), false,
+                                             "");
         EXPECT_EQ(kind, config);
     }
 }
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         CSizeCase{"DefaultsInMillimetres",
                   [] {
                       CSimplePartAbstract::CConfig config;
-                      config.Units = 1;
+                      config.Units = ELengthUnit::Millimetres;
                       return config;
                   }(),
                   Texts({635}), Texts({668, 675, 678})},
@@ -144,19 +146,29 @@ INSTANTIATE_TEST_SUITE_P(
         CSizeCase{"ThicknessAtLimits", Sizes(10, 10, 10), {}, {}},
         CSizeCase{"ThicknessZero", Sizes(10, 10, 0, 0), Texts({676}), Texts({662})},
         CSizeCase{"WidthZero", Sizes(10, 0, 1), Texts({679}), {}},
-        CSizeCase{"WidthNegativeMillimetres", Sizes(100, -3, 10, 1, 1), Texts({679}), {}},
+        CSizeCase{"WidthNegativeMillimetres",
+                  Sizes(100, -3, 10, 1, ELengthUnit::Millimetres),
+                  Texts({679}),
+                  {}},
         CSizeCase{"WidthSmall", Sizes(10, 0.99, 1), {}, Texts({678})},
         CSizeCase{"WidthPastLargeLimit", Sizes(10, 101, 1), {}, Texts({677})},
-        CSizeCase{"MillimetreLimits", Sizes(2500, 25, 4, 1, 1), {}, {}},
-        CSizeCase{"MillimetresPast", Sizes(2501, 2600, 251, 1, 1), {}, Texts({667, 674, 677})},
-        CSizeCase{"OtherUnitsAsMillimetres", Sizes(10, 10, 1, 0.1, 3), {}, Texts({668, 675, 678})},
+        CSizeCase{"MillimetreLimits", Sizes(2500, 25, 4, 1, ELengthUnit::Millimetres), {}, {}},
+        CSizeCase{"MillimetresPast",
+                  Sizes(2501, 2600, 251, 1, ELengthUnit::Millimetres),
+                  {},
+                  Texts({667, 674, 677})},
+        CSizeCase{"OtherUnitsAsMillimetres",
+                  Sizes(10, 10, 1, 0.1, static_cast<ELengthUnit>(3)),
+                  {},
+                  Texts({668, 675, 678})},
         CSizeCase{"NotANumber", Sizes(kNan, kNan, kNan), Texts({669, 676, 679}), {}},
-        CSizeCase{"InOrder", Sizes(200, 0, 0.05, 0.1, 0), Texts({679}), Texts({667, 662, 675})},
-        CSizeCase{
-            "CommonChecksFirst",
-            CSimplePartAbstract::CConfig(0, 10, 1, -1, 2, 0, 0, kOak, "", CDPoint2D(), false, ""),
-            Texts({661, 634, 669}),
-            {}}),
+        CSizeCase{"InOrder", Sizes(200, 0, 0.05, 0.1, ELengthUnit::Inches), Texts({679}),
+                  Texts({667, 662, 675})},
+        CSizeCase{"CommonChecksFirst",
+                  CSimplePartAbstract::CConfig(0, 10, 1, -1, 2, 0, ELengthUnit::Inches, kOak, "",
+                                               CDPoint2D(), false, ""),
+                  Texts({661, 634, 669}),
+                  {}}),
     [](const testing::TestParamInfo<CSizeCase>& testCase) { return testCase.param.name; });
 
 TEST(CSimplePartTexts, AreTheSystemsOwn)
@@ -240,13 +252,15 @@ TEST_F(CSimplePartApply, OutlineAreaIsTheKindsPrimitive)
     EXPECT_TRUE(rectangle.GetPrimitive(0)->IsEqual(CDRect(CDPoint2D(0, 0), 6, 4, 0)));
 
     CRoundPart round;
-    round.ApplyConfig(CRoundPart::CConfig(4, 6, 1, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    round.ApplyConfig(
+        CRoundPart::CConfig(4, 6, 1, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1", {}, false, ""));
     const CDOutline& oval = round.GetOutlineArea().GetOutline();
     ASSERT_EQ(oval.GetPrimitiveCount(), 1);
     EXPECT_TRUE(oval.GetPrimitive(0)->IsEqual(CDOval(CDPoint2D(0, 0), 6, 4, 0)));
 
     // A new configuration replaces the outline.
-    round.ApplyConfig(CRoundPart::CConfig(8, 2, 1, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    round.ApplyConfig(
+        CRoundPart::CConfig(8, 2, 1, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1", {}, false, ""));
     ASSERT_EQ(round.GetOutlineArea().GetOutline().GetPrimitiveCount(), 1);
     EXPECT_TRUE(round.GetOutlineArea().GetOutline().GetPrimitive(0)->IsEqual(
         CDOval(CDPoint2D(0, 0), 2, 8, 0)));
@@ -255,8 +269,8 @@ TEST_F(CSimplePartApply, OutlineAreaIsTheKindsPrimitive)
 TEST_F(CSimplePartApply, CloneIsAnIndependentCopyOfTheSameKind)
 {
     CRoundPart original;
-    original.ApplyConfig(
-        CRoundPart::CConfig(3, 7, 0.75, 0.2, 4, 1, 1, kFoam, "T2", {1, -1}, true, "Lid"));
+    original.ApplyConfig(CRoundPart::CConfig(3, 7, 0.75, 0.2, 4, 1, ELengthUnit::Millimetres, kFoam,
+                                             "T2", {1, -1}, true, "Lid"));
     const std::unique_ptr<CBasePart> copy = original.Clone();
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->GetRuntimeClassName(), "CRoundPart");
@@ -281,7 +295,8 @@ TEST_F(CSimplePartApply, CloneIsAnIndependentCopyOfTheSameKind)
 TEST_F(CSimplePartApply, RectangularOutlinePolygonRunsFromTheTopLeftCorner)
 {
     CRectangularPart part;
-    part.ApplyConfig(CRectangularPart::CConfig(4, 6, 1, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    part.ApplyConfig(CRectangularPart::CConfig(4, 6, 1, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1",
+                                               {}, false, ""));
     CPolygonObjectsArray out(3);  // replaced, not appended to
     part.GetOutlinePolygons(out, 2);
     ASSERT_EQ(out.size(), 1U);
@@ -297,7 +312,8 @@ TEST_F(CSimplePartApply, RectangularOutlinePolygonRunsFromTheTopLeftCorner)
 TEST_F(CSimplePartApply, RoundOutlinePolygonIsTheStadium)
 {
     CRoundPart part;
-    part.ApplyConfig(CRoundPart::CConfig(10, 4, 1, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    part.ApplyConfig(
+        CRoundPart::CConfig(10, 4, 1, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1", {}, false, ""));
     for (const auto& [quality, points] :
          std::vector<std::pair<int, std::size_t>>{{0, 39}, {1, 39}, {2, 75}, {7, 39}}) {
         SCOPED_TRACE(quality);
@@ -319,7 +335,8 @@ TEST_F(CSimplePartApply, RoundOutlinePolygonIsTheStadium)
     }
 
     // A square round part is a circle.
-    part.ApplyConfig(CRoundPart::CConfig(4, 4, 1, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    part.ApplyConfig(
+        CRoundPart::CConfig(4, 4, 1, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1", {}, false, ""));
     CPolygonObjectsArray out;
     part.GetOutlinePolygons(out, 1);
     for (const CDPoint2D& p : out[0].GetOuter().GetPoints())
@@ -331,10 +348,11 @@ TEST_F(CSimplePartApply, RoundOutlinePolygonIsTheStadium)
 TEST_F(CSimplePartApply, StockIsTheKindsSolidWithTheOutlineAsFootprint)
 {
     CRectangularPart rectangular;
-    rectangular.ApplyConfig(
-        CRectangularPart::CConfig(4, 6, 1.5, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    rectangular.ApplyConfig(CRectangularPart::CConfig(4, 6, 1.5, 0.1, 2, 0, ELengthUnit::Inches,
+                                                      kOak, "T1", {}, false, ""));
     CRoundPart round;
-    round.ApplyConfig(CRoundPart::CConfig(10, 4, 0.75, 0.1, 2, 0, 0, kOak, "T1", {}, false, ""));
+    round.ApplyConfig(CRoundPart::CConfig(10, 4, 0.75, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1",
+                                          {}, false, ""));
     const struct
     {
         const char* name;
@@ -368,8 +386,8 @@ class CSimplePartXml : public CPartTest
 TEST_F(CSimplePartXml, WritesTheThreeLevels)
 {
     CRectangularPart part;
-    part.ApplyConfig(CRectangularPart::CConfig(0.1, 12.5, 0.75, 0.125, 4, 1, 0, kOak, "T1",
-                                               CDPoint2D(1.5, -2), true, "Sign & co"));
+    part.ApplyConfig(CRectangularPart::CConfig(0.1, 12.5, 0.75, 0.125, 4, 1, ELengthUnit::Inches,
+                                               kOak, "T1", CDPoint2D(1.5, -2), true, "Sign & co"));
     CResultWMessages written;
     const std::string text = PART_TEST::WriteDocument(part, &written);
     EXPECT_EQ(written.GetState(), CResult::OK);
@@ -410,12 +428,12 @@ TEST_F(CSimplePartXml, RoundTripOfBothKinds)
     std::vector<std::unique_ptr<CSimplePartAbstract>> parts;
     auto rectangular = std::make_unique<CRectangularPart>();
     rectangular->ApplyConfig(CRectangularPart::CConfig(1.0 / 3.0, 24.000000000000004, 0.7, 0.25, 0,
-                                                       1, 1, kFoam, "T2", CDPoint2D(-0.1, 0.2),
-                                                       true, "Panel"));
+                                                       1, ELengthUnit::Millimetres, kFoam, "T2",
+                                                       CDPoint2D(-0.1, 0.2), true, "Panel"));
     parts.push_back(std::move(rectangular));
     auto round = std::make_unique<CRoundPart>();
-    round->ApplyConfig(
-        CRoundPart::CConfig(12, 5, 1, 0.0625, 3, 0, 0, kOak, "T1", {}, false, "Ünïcode"));
+    round->ApplyConfig(CRoundPart::CConfig(12, 5, 1, 0.0625, 3, 0, ELengthUnit::Inches, kOak, "T1",
+                                           {}, false, "Ünïcode"));
     parts.push_back(std::move(round));
 
     for (const auto& part : parts) {
