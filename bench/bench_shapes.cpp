@@ -84,7 +84,7 @@ std::vector<std::unique_ptr<CDPrimative2D>> MixedShapes(std::int64_t count)
 
 void BM_FlattenMixedShapes(benchmark::State& state)
 {
-    const int kind = static_cast<int>(state.range(0));
+    const auto kind = static_cast<EToleranceKind>(state.range(0));  // the kind's number
     const std::vector<std::unique_ptr<CDPrimative2D>> shapes = MixedShapes(kShapeCount);
     CDPoint2DArray points;
     std::int64_t produced = 0;

@@ -32,7 +32,7 @@ std::vector<CDCubicSpline> WaveChain(std::int64_t count)
 
 void BM_FlattenSplineChain(benchmark::State& state)
 {
-    const int kind = static_cast<int>(state.range(0));
+    const auto kind = static_cast<EToleranceKind>(state.range(0));  // the kind's number
     const std::vector<CDCubicSpline> chain = WaveChain(state.range(1));
     CDPoint2DArray points;
     std::int64_t produced = 0;

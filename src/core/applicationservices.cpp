@@ -22,12 +22,12 @@ constexpr double kDefaultCurveApproximation = 0.01;
 
 }  // namespace
 
-double CApplicationServices::GetTolerance(int kind, ELengthUnit units) const
+double CApplicationServices::GetTolerance(EToleranceKind kind, ELengthUnit units) const
 {
     switch (kind) {
-    case 1:
+    case EToleranceKind::Fine:
         return CUnits::ConvertLength(kFineToleranceInches, ELengthUnit::Inches, units);
-    case 2: {
+    case EToleranceKind::Machine: {
         double approximation = GetCurveApproximation();
         if (!std::isfinite(approximation))
             approximation = kDefaultCurveApproximation;
@@ -38,7 +38,7 @@ double CApplicationServices::GetTolerance(int kind, ELengthUnit units) const
         return CUnits::ConvertLength(approximation, machineUnits, units);
     }
     default:
-        assert(kind == 0 && "unknown tolerance kind");
+        assert(kind == EToleranceKind::Coarse && "unknown tolerance kind");
         return CUnits::ConvertLength(kCoarseToleranceInches, ELengthUnit::Inches, units);
     }
 }

@@ -22,6 +22,14 @@ class CMaterial;
 class CMillToolLibrary;
 class CResultWMessages;
 
+// How finely curves are flattened into straight pieces: the kinds of GetTolerance.
+enum class EToleranceKind : int
+{
+    Coarse = 0,   // 0.05 inch
+    Fine = 1,     // 0.01 inch
+    Machine = 2,  // the machine configuration's curve approximation
+};
+
 // The ordered list of cuts of the cut framework (cuts/cutcontainer.h declares the same alias).
 using CCutList = std::list<CSharedPointerWContainer>;
 
@@ -39,12 +47,12 @@ class CApplicationServices
   public:
     virtual ~CApplicationServices() = default;
 
-    // The flattening tolerance of a tolerance kind in the length unit `units`: kind 0 is 0.05 inch,
-    // kind 1 is 0.01 inch, kind 2 is the machine configuration's curve approximation converted from
-    // the machine's own unit; any other kind gives the kind-0 value. A machine value below 0.0001
-    // counts as 0.0001 and a non-finite one as the machine default 0.01, so flattening never
-    // divides by zero or loops without bound.
-    [[nodiscard]] double GetTolerance(int kind, ELengthUnit units) const;
+    // The flattening tolerance of a tolerance kind in the length unit `units`: Coarse is 0.05 inch,
+    // Fine 0.01 inch, Machine the machine configuration's curve approximation converted from the
+    // machine's own unit; a kind outside the enumeration gives the Coarse value. A machine value
+    // below 0.0001 counts as 0.0001 and a non-finite one as the machine default 0.01, so flattening
+    // never divides by zero or loops without bound.
+    [[nodiscard]] double GetTolerance(EToleranceKind kind, ELengthUnit units) const;
 
     // The machine configuration's curve approximation length, in the unit
     // GetCurveApproximationUnits gives.

@@ -66,8 +66,8 @@ CSharedPointerWContainer CBaseCut::CloneShared() const
 // ---------------------------------------------------------------------------------------------
 // Geometry out
 
-void CBaseCut::GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, int approximation,
-                                         bool forceFilled) const
+void CBaseCut::GetPolygonRepresentations(std::vector<CCutPolygonRep>& out,
+                                         EToleranceKind approximation, bool forceFilled) const
 {
     EnsureOutline();
     CCutRepresentationArray representations;
@@ -78,7 +78,8 @@ void CBaseCut::GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, int a
     }
 }
 
-void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out, int approximation) const
+void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out,
+                                          EToleranceKind approximation) const
 {
     EnsureOutline();
     GetRepresentations(out, approximation, false, false);
@@ -87,7 +88,7 @@ void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out, int appr
 double CBaseCut::GetArea() const
 {
     std::vector<CCutPolygonRep> representations;
-    GetPolygonRepresentations(representations, 0, true);
+    GetPolygonRepresentations(representations, EToleranceKind::Coarse, true);
     double area = 0.0;
     for (const CCutPolygonRep& representation : representations) {
         for (const CDPolygonWithHoles& polygon : representation.Polygons)

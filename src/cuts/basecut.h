@@ -144,15 +144,16 @@ class CBaseCut
     // Appends the geometry as representations (an undefined cut appends nothing). raw asks for
     // the plain geometry without tool offset; forceFilled marks polygons filled whatever the
     // configuration says; approximation is the tolerance kind of the primitives' flattening.
-    virtual void GetRepresentations(CCutRepresentationArray& out, int approximation,
+    virtual void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                     bool forceFilled, bool raw) const = 0;
     // Copies of the polygon representations of the raw geometry (other kinds are dropped),
     // appended to out.
-    void GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, int approximation,
+    void GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, EToleranceKind approximation,
                                    bool forceFilled) const;
     // The geometry as the tool is to cut it, appended to out.
-    void GetToolPathRepresentations(CCutRepresentationArray& out, int approximation) const;
-    // The summed area of the filled raw polygons (tolerance kind 0).
+    void GetToolPathRepresentations(CCutRepresentationArray& out,
+                                    EToleranceKind approximation) const;
+    // The summed area of the filled raw polygons (tolerance kind Coarse).
     [[nodiscard]] double GetArea() const;
     // Appends offset copies (distance >= 0, inward or outward), each in a new container, placed
     // on the current layer; false when no copy can be made.

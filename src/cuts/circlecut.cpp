@@ -97,7 +97,7 @@ std::unique_ptr<CBaseCut> CCircleCut::Clone() const
     return std::make_unique<CCircleCut>(*this);
 }
 
-void CCircleCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
+void CCircleCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                     bool forceFilled, bool raw) const
 {
     if (!IsDefined()) return;

@@ -80,8 +80,8 @@ class CCircleCut : public CShapeCut
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
 
     // See the contract.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     // One copy: a circle of radius − distance (inward) or + distance (outward), or an empty one
     // (radius 0) when this circle is not defined; it carries the configuration, the offset name
     // and the current layer. An inward offset that leaves less than MIN_RADIUS appends nothing

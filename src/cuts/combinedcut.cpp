@@ -28,7 +28,7 @@ constexpr unsigned kTargetErrorTitle = 1016;
 constexpr unsigned kNoTargetText = 1190;  // "This combination has no target cut left; ..."
 
 // Conversions and offsets flatten with the machine's curve approximation.
-constexpr int kMachineApproximation = 2;
+constexpr EToleranceKind kMachineApproximation = EToleranceKind::Machine;
 // The longest edge that may lie inside a smooth run when a contour is fitted with splines; kept
 // in single precision as the fitting of converted combinations always has been.
 constexpr float kSplineFitMaxEdge = 0.1F;
@@ -311,7 +311,7 @@ std::unique_ptr<CBaseCut> CCombinedCut::Clone() const
 // ---------------------------------------------------------------------------------------------
 // Area
 
-void CCombinedCut::CollectPolygons(const CBaseCut& cut, int approximation,
+void CCombinedCut::CollectPolygons(const CBaseCut& cut, EToleranceKind approximation,
                                    CPolygonObjectsArray& out)
 {
     // Forced filling closes open contours too: an open line combined with others encloses the
@@ -353,7 +353,7 @@ void CCombinedCut::CollectPolygons(const CBaseCut& cut, int approximation,
     }
 }
 
-void CCombinedCut::BuildPolygons(CPolygonObjectsArray& out, int approximation) const
+void CCombinedCut::BuildPolygons(CPolygonObjectsArray& out, EToleranceKind approximation) const
 {
     out.clear();
     if (m_targets.empty()) return;
@@ -378,7 +378,7 @@ void CCombinedCut::BuildPolygons(CPolygonObjectsArray& out, int approximation) c
 void CCombinedCut::RebuildOutline(CDOutline& outline) const
 {
     CPolygonObjectsArray polygons;
-    BuildPolygons(polygons, 0);
+    BuildPolygons(polygons, EToleranceKind::Coarse);
     for (const CDPolygonWithHoles& polygon : polygons) {
         outline.AddPrimitive(polygon.GetOuter().Clone());
         for (int i = 0; i < polygon.GetHoleCount(); ++i)
@@ -386,7 +386,7 @@ void CCombinedCut::RebuildOutline(CDOutline& outline) const
     }
 }
 
-void CCombinedCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
+void CCombinedCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                       bool forceFilled, bool /*raw*/) const
 {
     // The raw area goes out with the configuration as it stands: the tool-path generator

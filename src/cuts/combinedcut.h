@@ -75,7 +75,7 @@ class CCombinedCut final : public CBaseCutWithChildren
     // intersection without a target; with showMessage the "Target Error" message is shown then.
     [[nodiscard]] bool CanRemoveChildren(const CCutArray& cuts, bool showMessage) const;
     // The combination's area (see the contract); approximation is passed to the members.
-    void BuildPolygons(CPolygonObjectsArray& out, int approximation) const;
+    void BuildPolygons(CPolygonObjectsArray& out, EToleranceKind approximation) const;
 
     // --- the cut interface --------------------------------------------------------------------
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
@@ -93,8 +93,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     // Shallow: the copy shares the members.
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
     // See the contract; raw makes no difference.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     // On the cached outline: outline pieces hit minus holes hit is positive.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     // Offsets every contour of the area into closed line cuts named "Line-Offset" on the current
@@ -142,7 +142,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     // The warning that the combination has no target left, naming it.
     void WarnNoTarget(CResultWMessages& result) const;
     // Appends one member's polygons, prepared for the boolean operation.
-    static void CollectPolygons(const CBaseCut& cut, int approximation, CPolygonObjectsArray& out);
+    static void CollectPolygons(const CBaseCut& cut, EToleranceKind approximation,
+                                CPolygonObjectsArray& out);
 
     int m_combineType = CBooleanOps::OPERATION_ADD;
     CCutArray m_targets;

@@ -16,7 +16,7 @@ namespace {
 
 // The flattening kind of the quarter the offset splines are fitted to: the machine's own curve
 // approximation, so the fit sees the curve as finely as the machine will cut it.
-constexpr int kOffsetFlattening = 2;
+constexpr EToleranceKind kOffsetFlattening = EToleranceKind::Machine;
 
 // The spline mirrored by the factors (−1 or 1 per axis) and run backwards, smooth at both ends:
 // the piece of the symmetric quarter that continues the curve.

@@ -130,7 +130,7 @@ std::string CFrameCut::GetName(bool decorated) const
     return MarkEmptyName(name, GetHeight() < size || GetWidth() < size || !IsCenterDefined());
 }
 
-void CFrameCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
+void CFrameCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                    bool forceFilled, bool raw) const
 {
     const double size = GetMinimumSize();

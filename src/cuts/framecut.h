@@ -71,8 +71,8 @@ class CFrameCut : public CShapeCut, public CRotatableCut
     // radius) below GetMinimumSize. Raw or on the line: the shape's outline. Inside or outside:
     // the shape's offset outline at Offset + tool radius, the representation's configuration
     // then saying on the line.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
 
     void Rotate(const CMatrix3DSlow& matrix, double angle) override;
     void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;

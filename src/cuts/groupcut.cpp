@@ -195,7 +195,7 @@ void CGroupCut::RebuildOutline(CDOutline& outline) const
     std::vector<CCutPolygonRep> representations;
     for (const CSharedPointerWContainer& member : m_members) {
         if (const CBaseCut* cut = member->PeekCut())
-            cut->GetPolygonRepresentations(representations, 0, false);
+            cut->GetPolygonRepresentations(representations, EToleranceKind::Coarse, false);
     }
     CDPoint2DArray points;
     for (const CCutPolygonRep& representation : representations) {
@@ -224,7 +224,7 @@ void CGroupCut::RebuildOutline(CDOutline& outline) const
     outline.AddPrimitive(std::make_unique<CDPointSequence>(hull, true, true));
 }
 
-void CGroupCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
+void CGroupCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                    bool forceFilled, bool raw) const
 {
     for (const CSharedPointerWContainer& member : m_members) {
@@ -244,8 +244,9 @@ void CGroupCut::GetRepresentations(CCutRepresentationArray& out, int approximati
 }
 
 void CGroupCut::AppendGroupConfiguredRepresentations(CCutRepresentationArray& out,
-                                                     const CBaseCut& member, int approximation,
-                                                     bool forceFilled, bool raw) const
+                                                     const CBaseCut& member,
+                                                     EToleranceKind approximation, bool forceFilled,
+                                                     bool raw) const
 {
     const bool filled = forceFilled || member.IsFilled();
     if (raw) {

@@ -83,8 +83,8 @@ class CGroupCut final : public CBaseCutWithChildren
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
 
     // See the contract.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     // False without members or outside the hull's rectangle; otherwise whether some member is
     // hit.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
@@ -131,7 +131,8 @@ class CGroupCut final : public CBaseCutWithChildren
     bool AppendChild(const CSharedPointerWContainer& cut);
     // Appends the representations of one member made with the group's configuration.
     void AppendGroupConfiguredRepresentations(CCutRepresentationArray& out, const CBaseCut& member,
-                                              int approximation, bool forceFilled, bool raw) const;
+                                              EToleranceKind approximation, bool forceFilled,
+                                              bool raw) const;
 
     bool m_useMemberToolPaths = true;
     CCutList m_members;

@@ -425,12 +425,12 @@ bool CLineCut::IsFilledContour() const
 void CLineCut::RebuildOutline(CDOutline& outline) const
 {
     if (m_segments.empty()) return;
-    outline.AddPrimitive(
-        std::make_unique<CDPathSequence>(m_segments, 0, PartUnits(), m_closed, IsFilledContour()));
+    outline.AddPrimitive(std::make_unique<CDPathSequence>(
+        m_segments, EToleranceKind::Coarse, PartUnits(), m_closed, IsFilledContour()));
 }
 
-void CLineCut::GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                                  bool /*raw*/) const
+void CLineCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                                  bool forceFilled, bool /*raw*/) const
 {
     if (m_segments.empty()) return;
     auto representation = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false));
@@ -559,7 +559,8 @@ CResultWMessages CLineCut::ReadXML(CXmlMarkup& markup)
     JoinReadSegments(result);
     // Every segment may lie within the limits of a file and the contour still be too large to
     // flatten: its outline then stops at the budget, and the user is told.
-    if (CDPathSequence(m_segments, 0, PartUnits(), m_closed, false).IsTruncated()) {
+    if (CDPathSequence(m_segments, EToleranceKind::Coarse, PartUnits(), m_closed, false)
+            .IsTruncated()) {
         result.AddError(std::string(DATA_TAG) + " ContourData: the contour flattens to more than " +
                         std::to_string(CDPathSequence::MAX_POINTS) + " points.");
     }

@@ -161,8 +161,8 @@ class CLineCut : public CBaseCut
     // copy is the cut's own, so the consumer applies the tool's offset for the location type.
     // raw makes no difference. Nothing without segments. The flattening stops at the segment
     // that finds the polygon beyond CDPathSequence::MAX_POINTS.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     // False without segments and outside the outline's minimum-area rectangle — grown by the
     // path hit distance unless the contour is closed and filled, so that a straight line (whose
     // rectangle has no area) and the outer edges of any stroked contour can be hit. Then a

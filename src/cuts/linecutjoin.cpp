@@ -111,7 +111,7 @@ void JoinChains(std::vector<CSegmentChain>& chains)
     CDPointSequence& outline = polygon.GetOuter();
     outline.SetClosedFilled(true, true);
     for (const auto& segment : segments)
-        segment->GetPolygon(outline.GetPoints(), 0, units, true);
+        segment->GetPolygon(outline.GetPoints(), EToleranceKind::Coarse, units, true);
     polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
     return polygon.GetOutlineArea();
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr unsigned kOffsetSuffixString = 651;  // "Offset"
 // Flattening with the machine's curve approximation: the offset is a tool path's neighbour.
-constexpr int kOffsetApproximation = 2;
+constexpr EToleranceKind kOffsetApproximation = EToleranceKind::Machine;
 
 }  // namespace
 

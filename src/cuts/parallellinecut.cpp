@@ -262,8 +262,9 @@ std::unique_ptr<CBaseCut> CParallelLineCut::Clone() const
     return std::make_unique<CParallelLineCut>(*this);
 }
 
-void CParallelLineCut::GetRepresentations(CCutRepresentationArray& out, int /*approximation*/,
-                                          bool forceFilled, bool raw) const
+void CParallelLineCut::GetRepresentations(CCutRepresentationArray& out,
+                                          EToleranceKind /*approximation*/, bool forceFilled,
+                                          bool raw) const
 {
     std::vector<CDLine2D> lines;
     BuildLines(lines, m_frame);

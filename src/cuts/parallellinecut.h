@@ -147,8 +147,8 @@ class CParallelLineCut : public CFrameCut
     // raw) move every line sideways by Offset + tool radius — inside towards the frame's own +y
     // (horizontal lines) or −x (vertical lines), outside the other way — and the representation's
     // configuration then says on the line. Nothing without lines.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     // Inside the frame and within HIT_DISTANCE of a line.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     // One copy (distance >= 0) with the frame, the settings and a full copy of the configuration

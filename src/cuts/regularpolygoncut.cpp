@@ -131,8 +131,9 @@ std::unique_ptr<CBaseCut> CRegularPolygonCut::Clone() const
     return std::make_unique<CRegularPolygonCut>(*this);
 }
 
-void CRegularPolygonCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
-                                            bool forceFilled, bool raw) const
+void CRegularPolygonCut::GetRepresentations(CCutRepresentationArray& out,
+                                            EToleranceKind approximation, bool forceFilled,
+                                            bool raw) const
 {
     if (!IsDefined() || GetRadius() < MIN_RADIUS) return;
 

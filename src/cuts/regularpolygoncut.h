@@ -88,8 +88,8 @@ class CRegularPolygonCut : public CShapeCut, public CRotatableCut
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
 
     // See the contract.
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     // One polygon with the configuration (holding tabs included), the offset name and the
     // current layer: every side moved out (or in) by distance and the corner radius grown (or
     // shrunk) by it (at least 0); an undefined polygon is copied unchanged. An inward offset that

@@ -201,7 +201,7 @@ bool CDArc2D::IsEqual(const CDPrimative2D& other) const
     return arc != nullptr && arc->m_start == m_start && arc->m_end == m_end && arc->m_mag == m_mag;
 }
 
-void CDArc2D::GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+void CDArc2D::GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,
                          bool append) const
 {
     const std::array<CDCubicSpline, 2> quarters = GetQuarters();

@@ -79,7 +79,7 @@ class CDArc2D final : public CDPath2D
     [[nodiscard]] bool IsEqual(const CDPrimative2D& other) const override;
 
     // The two quarters flattened one after the other, by the spline's rules.
-    void GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The tight box of the curve.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;

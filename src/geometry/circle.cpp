@@ -49,23 +49,24 @@ void CDCircle::SetRadius(double radius)
     m_radius = CheckedRadius(radius);
 }
 
-int CDCircle::GetStepsPerQuarter(int toleranceKind, ELengthUnit units) const
+int CDCircle::GetStepsPerQuarter(EToleranceKind toleranceKind, ELengthUnit units) const
 {
     int n = MIN_STEPS_PER_QUARTER;
     switch (toleranceKind) {
-    case 0:
+    case EToleranceKind::Coarse:
         n = MIN_STEPS_PER_QUARTER;
         break;
-    case 2: {
+    case EToleranceKind::Machine: {
         // One step for about every tolerance length along the arc.
-        const double tolerance = GetApplicationServices().GetTolerance(2, units);
+        const double tolerance =
+            GetApplicationServices().GetTolerance(EToleranceKind::Machine, units);
         n = TruncateStepCount(m_radius * kHalfPi / tolerance + 0.5) + 1;
         break;
     }
     default:
-        assert(toleranceKind == 1 && "unknown tolerance kind");
+        assert(toleranceKind == EToleranceKind::Fine && "unknown tolerance kind");
         [[fallthrough]];
-    case 1:
+    case EToleranceKind::Fine:
         if (m_radius < FINE_MEDIUM_RADIUS)
             n = MIN_STEPS_PER_QUARTER;
         else if (m_radius < FINE_LARGE_RADIUS)
@@ -141,7 +142,7 @@ void CDCircle::Mirror(int axis, const CDPoint2D& about)
     m_origin.Mirror(axis, about);
 }
 
-void CDCircle::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+void CDCircle::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                           bool append) const
 {
     // Written so that values that are not finite give nothing as well.

@@ -7,8 +7,8 @@
 //   LoadXML stores the value as read.
 // - Outlines run counter-clockwise from (x + r, y) and end with a copy of their start
 //   (geometry/shapeoutline.h). Each quarter turn is flattened in n steps: 130 for tolerance
-//   kind 0; for kind 1 130, 260 or 390 as the radius is below 0.125, below 0.5 or larger; for
-//   kind 2 one step for about every tolerance length of the arc, at least 130. No kind puts
+//   kind Coarse; for Fine 130, 260 or 390 as the radius is below 0.125, below 0.5 or larger; for
+//   Machine one step for about every tolerance length of the arc, at least 130. No kind puts
 //   out more than MAX_OUTLINE_STEPS_PER_QUARTER steps a quarter.
 // - A circle below MIN_RADIUS (0.02), or one whose centre or radius is not a finite number, is
 //   neither drawn (answering true) nor flattened.
@@ -37,7 +37,7 @@ class CDCircle final : public CDPrimative2D
     static constexpr double MIN_RADIUS = 0.02;
     // Handle length of a Bezier quarter circle as a fraction of the radius.
     static constexpr double QUARTER_HANDLE = 0.55228475;
-    // The fewest steps a quarter turn is flattened into, and the steps of tolerance kind 1 for
+    // The fewest steps a quarter turn is flattened into, and the steps of tolerance kind Fine for
     // radii from FINE_MEDIUM_RADIUS and from FINE_LARGE_RADIUS.
     static constexpr int MIN_STEPS_PER_QUARTER = 130;
     static constexpr int FINE_MEDIUM_STEPS = 260;
@@ -83,7 +83,7 @@ class CDCircle final : public CDPrimative2D
     // 4n + 1 points (n as in the contract above), counter-clockwise from (x + r, y), the last an
     // exact copy of the first. Only the first quarter is computed (at single precision, as the
     // machine outlines always were); the others are its mirror images.
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The square of side 2r about the centre.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
@@ -105,7 +105,7 @@ class CDCircle final : public CDPrimative2D
 
   private:
     // The number of steps a quarter turn is flattened into for toleranceKind in units.
-    [[nodiscard]] int GetStepsPerQuarter(int toleranceKind, ELengthUnit units) const;
+    [[nodiscard]] int GetStepsPerQuarter(EToleranceKind toleranceKind, ELengthUnit units) const;
 
     CDPoint2D m_origin;
     double m_radius = 0.0;

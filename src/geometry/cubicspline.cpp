@@ -203,15 +203,15 @@ constexpr double kLimitJoinDistance = 0.0001;
 // fraction of this many subdivision steps, so the count bounds the work and the memory.
 constexpr long kMaxFlattenSteps = 1L << 21;
 
-double FlattenToleranceSquared(int toleranceKind)
+double FlattenToleranceSquared(EToleranceKind toleranceKind)
 {
     switch (toleranceKind) {
-    case 1:
+    case EToleranceKind::Fine:
         return 2.5e-05;
-    case 2:
+    case EToleranceKind::Machine:
         return 4e-06;
     default:
-        assert(toleranceKind == 0 && "unknown tolerance kind");
+        assert(toleranceKind == EToleranceKind::Coarse && "unknown tolerance kind");
         return 0.0001;
     }
 }
@@ -479,7 +479,7 @@ double CDCubicSpline::GetClosestParameter(const CDPoint2D& p) const
     return t;
 }
 
-void CDCubicSpline::FlattenInto(std::vector<CDPoint2D>& out, int toleranceKind) const
+void CDCubicSpline::FlattenInto(std::vector<CDPoint2D>& out, EToleranceKind toleranceKind) const
 {
     const double toleranceSquared = FlattenToleranceSquared(toleranceKind);
     out.push_back(m_points[0]);
@@ -492,7 +492,7 @@ void CDCubicSpline::FlattenInto(std::vector<CDPoint2D>& out, int toleranceKind) 
     out.push_back(m_points[3]);
 }
 
-void CDCubicSpline::Flatten(CDPoint2DArray& out, int toleranceKind) const
+void CDCubicSpline::Flatten(CDPoint2DArray& out, EToleranceKind toleranceKind) const
 {
     FlattenInto(out, toleranceKind);
 }
@@ -568,7 +568,7 @@ bool CDCubicSpline::IsEqual(const CDPrimative2D& other) const
     return spline != nullptr && spline->m_points == m_points;
 }
 
-void CDCubicSpline::GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+void CDCubicSpline::GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,
                                bool append) const
 {
     if (!append) {
@@ -577,11 +577,12 @@ void CDCubicSpline::GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUn
         out.reserve(FLATTEN_GROW_STEP);
     }
 
-    if (toleranceKind == 2) {
-        const double tolerance = GetApplicationServices().GetTolerance(2, units);
+    if (toleranceKind == EToleranceKind::Machine) {
+        const double tolerance =
+            GetApplicationServices().GetTolerance(EToleranceKind::Machine, units);
         std::vector<CDPoint2D> flattened;
         flattened.reserve(FLATTEN_GROW_STEP);
-        FlattenInto(flattened, 2);
+        FlattenInto(flattened, EToleranceKind::Machine);
 
         // Keep only points at least the machine's curve approximation apart; the ends stay.
         std::vector<CDPoint2D> thinned;
@@ -735,7 +736,7 @@ double CDCubicSpline::GetLength() const
 {
     std::vector<CDPoint2D> flattened;
     flattened.reserve(FLATTEN_GROW_STEP);
-    FlattenInto(flattened, 0);
+    FlattenInto(flattened, EToleranceKind::Coarse);
     double length = 0.0;
     for (std::size_t i = 1; i < flattened.size(); ++i)
         length += flattened[i - 1].GetDistance(flattened[i]);
@@ -759,7 +760,7 @@ bool CDCubicSpline::GetPointAtDistance(double distance, bool fromEnd, CDPoint2D&
 
     std::vector<CDPoint2D> flattened;
     flattened.reserve(FLATTEN_GROW_STEP);
-    FlattenInto(flattened, 0);
+    FlattenInto(flattened, EToleranceKind::Coarse);
     if (fromEnd) std::reverse(flattened.begin(), flattened.end());
 
     double walked = 0.0;

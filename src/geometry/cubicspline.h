@@ -11,11 +11,11 @@
 //   are swapped by Reverse, copied by Copy and assignment, persisted, and handed to the pieces of
 //   Split. IsEqual ignores them.
 // - Flattening is adaptive subdivision (squared distance tolerance 0.0001, 2.5e-05 and 4e-06
-//   for tolerance kinds 0, 1 and 2, in the coordinates' unit); kind 2 then thins the points to
-//   the machine's curve approximation. The result always starts with P0 and ends with P3.
+//   for tolerance kinds Coarse, Fine and Machine, in the coordinates' unit); Machine then thins the
+//   points to the machine's curve approximation. The result always starts with P0 and ends with P3.
 //   Control points that are not finite flatten to just P0 and P3, and no input makes the
 //   subdivision run unbounded.
-// - Lengths, points and tangents at a distance walk the kind-0 flattening; the nearest point is
+// - Lengths, points and tangents at a distance walk the Coarse flattening; the nearest point is
 //   the exact root of the distance condition (a degree-5 polynomial) to the root finder's
 //   precision. Nothing is cached: each query flattens or searches afresh.
 // A plain value used by one thread at a time.
@@ -90,7 +90,7 @@ class CDCubicSpline : public CDPath2D
     [[nodiscard]] double GetClosestParameter(const CDPoint2D& p) const;
     // Appends the adaptive flattening to out: P0, the subdivision points in curve order, P3.
     // toleranceKind 0, 1 or 2 (another value is a programming error and flattens as 0).
-    void Flatten(CDPoint2DArray& out, int toleranceKind) const;
+    void Flatten(CDPoint2DArray& out, EToleranceKind toleranceKind) const;
 
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
 
@@ -112,12 +112,12 @@ class CDCubicSpline : public CDPath2D
     // True for this object, or another spline with exactly equal points (flags not compared).
     [[nodiscard]] bool IsEqual(const CDPrimative2D& other) const override;
 
-    // The flattening appended to out (see the contract above). toleranceKind 2 reads the
-    // machine's curve approximation in units and thins the points to it; kinds 0 and 1 do not
-    // read units. append: continue the polyline in out, leaving out the first point when it lies
-    // within 0.001 of out's last point; without append out is expected to be empty
+    // The flattening appended to out (see the contract above). toleranceKind Machine reads
+    // the machine's curve approximation in units and thins the points to it; Coarse and Fine do
+    // not read units. append: continue the polyline in out, leaving out the first point when it
+    // lies within 0.001 of out's last point; without append out is expected to be empty
     // (programming error otherwise; it is then emptied).
-    void GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The box of the four control points: it holds the curve but is not its tight box.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
@@ -143,11 +143,11 @@ class CDCubicSpline : public CDPath2D
     bool GetTangentAngle(double distance, bool fromEnd, double& angle) const override;
     [[nodiscard]] double GetDistanceSquared(const CDPoint2D& p) const override;
     [[nodiscard]] bool IsWithinDistance(const CDPoint2D& p, double distance) const override;
-    // The length of the kind-0 flattening.
+    // The length of the Coarse flattening.
     [[nodiscard]] double GetLength() const override;
     // Swaps the ends, the handles and the two flags.
     void Reverse() override;
-    // The point at distance along the kind-0 flattening. A distance below 0.00001 gives the
+    // The point at distance along the Coarse flattening. A distance below 0.00001 gives the
     // start (the end when fromEnd). A distance past the end by 0.00001 or more answers false
     // with at set to the far end; a negative distance answers false with at unchanged.
     bool GetPointAtDistance(double distance, bool fromEnd, CDPoint2D& at) const override;
@@ -156,7 +156,7 @@ class CDCubicSpline : public CDPath2D
     // The curve point B(t).
     [[nodiscard]] CDPoint2D PointAt(double t) const;
     // Flattening into any point vector (the body of Flatten).
-    void FlattenInto(std::vector<CDPoint2D>& out, int toleranceKind) const;
+    void FlattenInto(std::vector<CDPoint2D>& out, EToleranceKind toleranceKind) const;
     [[nodiscard]] bool HasFinitePoints() const;
 
     std::array<CDPoint2D, 4> m_points{};

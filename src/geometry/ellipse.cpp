@@ -36,8 +36,8 @@ CDEllipse::CDEllipse(const CDPoint2D& origin, double width, double height, doubl
 // ---------------------------------------------------------------------------------------------
 // The parallel curve
 
-void CDEllipse::GetPolygonOffset(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
-                                 bool inward, double offset) const
+void CDEllipse::GetPolygonOffset(CDPoint2DArray& out, EToleranceKind toleranceKind,
+                                 ELengthUnit units, bool inward, double offset) const
 {
     assert(!(offset < 0.0) && "an offset distance must not be negative");
     if (!(offset >= 0.0)) offset = 0.0;
@@ -55,12 +55,12 @@ void CDEllipse::GetPolygonOffset(CDPoint2DArray& out, int toleranceKind, ELength
         return;
 
     int n = COARSE_STEPS;
-    if (toleranceKind == 0) {
+    if (toleranceKind == EToleranceKind::Coarse) {
         n = COARSE_STEPS;
-    } else if (toleranceKind == 1) {
+    } else if (toleranceKind == EToleranceKind::Fine) {
         n = FINE_STEPS;
     } else {
-        assert(toleranceKind == 2 && "unknown tolerance kind");
+        assert(toleranceKind == EToleranceKind::Machine && "unknown tolerance kind");
         // One step for about every tolerance length along the larger quarter.
         const double tolerance = GetApplicationServices().GetTolerance(toleranceKind, units);
         n = TruncateStepCount(std::max(aOffset, bOffset) * kTwoPi / tolerance / 4.0 + 0.5) + 1;
@@ -211,7 +211,7 @@ bool CDEllipse::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow
     return canvas->DrawLines(pen, pixels);
 }
 
-void CDEllipse::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+void CDEllipse::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                            bool append) const
 {
     CDPoint2DArray quarter;
@@ -258,9 +258,9 @@ CResultWMessages CDEllipse::SaveXML(CXmlMarkup& xml) const
     return result;
 }
 
-void CDEllipse::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
-                                 bool inward, double sharpOffset, double roundOffset,
-                                 bool append) const
+void CDEllipse::GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                                 ELengthUnit units, bool inward, double sharpOffset,
+                                 double roundOffset, bool append) const
 {
     assert(!(sharpOffset < 0.0) && !(roundOffset < 0.0) && "offset distances must not be negative");
     if (!(sharpOffset >= 0.0)) sharpOffset = 0.0;

@@ -8,7 +8,7 @@
 //   The bounds are the rectangle's (for a turned ellipse larger than the curve's own extent).
 // - Outlines run counter-clockwise from the end of the a axis and end with a copy of their
 //   start (geometry/shapeoutline.h). A quarter is flattened in n equal parameter steps: 30 for
-//   tolerance kind 0, 60 for kind 1, and for kind 2 about one step per tolerance length along
+//   tolerance kind Coarse, 60 for Fine, and for Machine about one step per tolerance length along
 //   the larger axis, at least 30 and at most MAX_OUTLINE_STEPS_PER_QUARTER.
 // - Offsets are true parallel curves (rounded everywhere) at the summed distance, outward or,
 //   with inward, toward the centre. An inward offset beyond the smallest radius of curvature
@@ -34,7 +34,7 @@ class CDEllipse final : public CDRect
 
     // Handle length of a Bezier quarter as a fraction of the semi-axis.
     static constexpr double QUARTER_HANDLE = 0.55228475;
-    // Steps per quarter of tolerance kinds 0 and 1, and the fewest of kind 2.
+    // Steps per quarter of tolerance kinds Coarse and Fine, and the fewest of Machine.
     static constexpr int COARSE_STEPS = 30;
     static constexpr int FINE_STEPS = 60;
     // Offsets up to this size leave the curve as it is.
@@ -56,8 +56,8 @@ class CDEllipse final : public CDRect
     // inward) about the origin and unturned, replacing out's content: n + 1 points from the
     // positive x axis to the positive y axis (n as in the contract, for the offset semi-axes).
     // out is untouched when the curve has no outline (see the contract).
-    void GetPolygonOffset(CDPoint2DArray& out, int toleranceKind, ELengthUnit units, bool inward,
-                          double offset) const;
+    void GetPolygonOffset(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,
+                          bool inward, double offset) const;
 
     // --- the primitive interface --------------------------------------------------------------
     // Copies another ellipse; any other kind changes nothing.
@@ -73,7 +73,7 @@ class CDEllipse final : public CDRect
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     // 4n + 1 points counter-clockwise from (x + a, y) turned, the last an exact copy of the
     // first; nothing when both semi-axes are below MIN_SIDE.
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // Inside or on the ellipse, in the local frame of ToLocal; a flat ellipse is never hit.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
@@ -88,8 +88,9 @@ class CDEllipse final : public CDRect
 
     // The parallel curve at sharpOffset + roundOffset (both ≥ 0) as a whole outline, appended
     // by the rule of GetPolygon.
-    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units, bool inward,
-                          double sharpOffset, double roundOffset, bool append) const override;
+    void GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
+                          bool inward, double sharpOffset, double roundOffset,
+                          bool append) const override;
 
   private:
     // The whole outline from a first quarter: mirrored, turned, closed and placed.

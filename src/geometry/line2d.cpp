@@ -309,8 +309,8 @@ void CDLine2D::Mirror(int axis, const CDPoint2D& about)
     end.Mirror(axis, about);
 }
 
-void CDLine2D::GetPolygon(CDPoint2DArray& points, int /*toleranceKind*/, ELengthUnit /*units*/,
-                          bool append) const
+void CDLine2D::GetPolygon(CDPoint2DArray& points, EToleranceKind /*toleranceKind*/,
+                          ELengthUnit /*units*/, bool append) const
 {
     assert((append || points.empty()) && "a new polygon starts from an empty array");
     if (!append || points.empty() || !points.back().IsNear(start, POINT_TOLERANCE))

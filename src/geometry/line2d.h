@@ -135,7 +135,7 @@ class CDLine2D final : public CDPath2D
     // Appends start, unless append continues an array whose last point lies within
     // POINT_TOLERANCE of it, then end, unless it lies within POINT_TOLERANCE of start.
     // toleranceKind and units do not matter for a straight segment.
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The box of the two ends.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;

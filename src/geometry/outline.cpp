@@ -149,7 +149,7 @@ void CDOutline::GetPolygonPoints(CDPoint2DArray& out, ELengthUnit units) const
 {
     assert(!IsEmpty() && "polygon points of an empty outline");
     for (const auto& primitive : m_primitives)
-        primitive->GetPolygon(out, 0, units, true);
+        primitive->GetPolygon(out, EToleranceKind::Coarse, units, true);
 }
 
 const CDAxisAlignedRect& CDOutline::GetAxisAlignedRect(ELengthUnit units) const

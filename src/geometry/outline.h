@@ -12,7 +12,7 @@
 // - Bounds ignore the holes. No primitives give the unset box (both corners at the origin, so it
 //   is the zero box and neutral in unions) and the empty rectangle; one primitive gives its own
 //   box and rectangle; several give the box and the minimum-area rectangle of their outlines
-//   flattened coarsely (tolerance kind 0) in the length unit the query passes.
+//   flattened coarsely (tolerance kind Coarse) in the length unit the query passes.
 // - The bounds are computed at most once between changes: adding or removing primitives drops
 //   them, a move moves them with the primitives, and a query in another length unit computes
 //   them again. Primitives are handed out read-only, so nothing changes behind the cache.
@@ -69,8 +69,8 @@ class CDOutline final
     [[nodiscard]] const CDPrimative2D* GetHole(int i) const;
 
     // --- geometry -----------------------------------------------------------------------------
-    // Appends the flattened outline of every primitive in order (tolerance kind 0 in units, the
-    // primitives' append rule), holes left out. Asking an empty outline is a programming error
+    // Appends the flattened outline of every primitive in order (tolerance kind Coarse in units,
+    // the primitives' append rule), holes left out. Asking an empty outline is a programming error
     // and appends nothing.
     void GetPolygonPoints(CDPoint2DArray& out, ELengthUnit units) const;
     // The cached bounds (see the contract), computed first when out of date. units is the part's

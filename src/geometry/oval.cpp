@@ -98,14 +98,14 @@ CDPoint2DArray CDOval::LocalOutline(int n, bool withClosingMirror) const
     return outline;
 }
 
-void CDOval::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+void CDOval::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                         bool append) const
 {
     int n = kCoarseSteps;
-    if (toleranceKind == 1) {
+    if (toleranceKind == EToleranceKind::Fine) {
         n = kFineSteps;
-    } else if (toleranceKind != 0) {
-        assert(toleranceKind == 2 && "unknown tolerance kind");
+    } else if (toleranceKind != EToleranceKind::Coarse) {
+        assert(toleranceKind == EToleranceKind::Machine && "unknown tolerance kind");
         // Steps of the curve approximation along the cap; at least the coarse count.
         const double tolerance = GetApplicationServices().GetTolerance(toleranceKind, units);
         const double r = std::min(GetWidth(), GetHeight()) / 2.0;
@@ -119,9 +119,9 @@ void CDOval::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit u
     AppendClosedOutline(points, outline, append);
 }
 
-void CDOval::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
-                              bool inward, double sharpOffset, double roundOffset,
-                              bool append) const
+void CDOval::GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                              ELengthUnit units, bool inward, double sharpOffset,
+                              double roundOffset, bool append) const
 {
     const double offset = CheckedOffset(sharpOffset) + CheckedOffset(roundOffset);
     // Offsets that are not numbers or not finite have no outline.

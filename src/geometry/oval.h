@@ -12,7 +12,7 @@
 //   sides along x = ±r between (0, ±s), s = (h − w)/2. w = h is a circle.
 // - Outlines run counter-clockwise from the right end of the long axis (s + r, 0) of a
 //   horizontal oval, or from its top (0, s + r) of a vertical one. Each quarter of a cap is
-//   flattened in n equal angular steps: 30 for tolerance kind 0, 60 for kind 1, and for kind 2
+//   flattened in n equal angular steps: 30 for tolerance kind Coarse, 60 for Fine, and for Machine
 //   as many as make steps of the machine's curve approximation along the cap (at least 30, at
 //   most MAX_OUTLINE_STEPS_PER_QUARTER of geometry/shapeoutline.h); the flattened outline has
 //   4n + 3 points, the last a copy of the first. Drawing takes 30, 60 or 90 steps a quarter by
@@ -64,7 +64,7 @@ class CDOval final : public CDRect
     // rounded half away from zero, as one polyline; the canvas's answer.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     // The flattened outline, appended by the closed shapes' rule (geometry/shapeoutline.h).
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // Inside or on the outline, in the local frame of ToLocal.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
@@ -81,8 +81,9 @@ class CDOval final : public CDRect
     // 2g, g = sharpOffset + roundOffset (neither negative: programming error, counted as 0), or
     // shrunk when inward. Nothing when a half size would become negative, when both would fall
     // below MIN_SIDE, or when an offset is not finite.
-    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units, bool inward,
-                          double sharpOffset, double roundOffset, bool append) const override;
+    void GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
+                          bool inward, double sharpOffset, double roundOffset,
+                          bool append) const override;
 
   private:
     // The closed outline in the oval's own frame (centre at the origin, not turned) with n steps

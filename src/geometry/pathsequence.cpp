@@ -27,8 +27,8 @@ constexpr std::size_t kWorkingCapacity = 1024;
 // ---- construction -------------------------------------------------------------------------
 
 CDPathSequence::CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& input,
-                               int toleranceKind, ELengthUnit units, bool closed, bool filled,
-                               std::size_t maxPoints)
+                               EToleranceKind toleranceKind, ELengthUnit units, bool closed,
+                               bool filled, std::size_t maxPoints)
     : Closed(closed),
       Filled(filled)
 {
@@ -40,8 +40,9 @@ CDPathSequence::CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& inp
     sequence.SetClosedFilled(closed, filled);
 }
 
-CDPathSequence::CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& input, int toleranceKind,
-                               ELengthUnit units, bool closed, bool filled, std::size_t maxPoints)
+CDPathSequence::CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& input,
+                               EToleranceKind toleranceKind, ELengthUnit units, bool closed,
+                               bool filled, std::size_t maxPoints)
     : Closed(closed),
       Filled(filled)
 {
@@ -69,8 +70,8 @@ CDPathSequence& CDPathSequence::operator=(const CDPathSequence& other)
     return *this;
 }
 
-void CDPathSequence::AddPart(const CDPath2D* part, CDPoint2DArray& working, int toleranceKind,
-                             ELengthUnit units, std::size_t maxPoints)
+void CDPathSequence::AddPart(const CDPath2D* part, CDPoint2DArray& working,
+                             EToleranceKind toleranceKind, ELengthUnit units, std::size_t maxPoints)
 {
     assert(part != nullptr && "a null part in a path sequence");
     if (part == nullptr || Truncated) return;
@@ -157,8 +158,8 @@ void CDPathSequence::Mirror(int axis, const CDPoint2D& about)
         part->Mirror(axis, about);
 }
 
-void CDPathSequence::GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
-                                bool /*append*/) const
+void CDPathSequence::GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind,
+                                ELengthUnit units, bool /*append*/) const
 {
     if (parts.empty()) return;
     for (const std::shared_ptr<CDPath2D>& part : parts)

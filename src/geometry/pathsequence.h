@@ -53,9 +53,10 @@ class CDPathSequence : public CDPrimative2D
     // Clones the parts in order and flattens each one (toleranceKind, units as GetPolygon) into
     // the sequence, whose flags become closed and filled, within the budget of maxPoints. A null
     // part is a programming error and is skipped; filled without closed is a programming error.
-    CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& parts, int toleranceKind,
-                   ELengthUnit units, bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
-    CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& parts, int toleranceKind,
+    CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& parts,
+                   EToleranceKind toleranceKind, ELengthUnit units, bool closed, bool filled,
+                   std::size_t maxPoints = MAX_POINTS);
+    CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& parts, EToleranceKind toleranceKind,
                    ELengthUnit units, bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
     // Empty, then Copy(other).
     explicit CDPathSequence(const CDPrimative2D& other);
@@ -86,7 +87,7 @@ class CDPathSequence : public CDPrimative2D
     void Mirror(int axis, const CDPoint2D& about) override;
     // Each part appends its polygon (always as appending, so shared joints appear once), then
     // the contour's first point when it is closed and does not end there.
-    void GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The box and minimum-area rectangle of the flattened contour.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
@@ -104,7 +105,7 @@ class CDPathSequence : public CDPrimative2D
 
   private:
     // Clones and flattens one input part (see the constructors).
-    void AddPart(const CDPath2D* part, CDPoint2DArray& working, int toleranceKind,
+    void AddPart(const CDPath2D* part, CDPoint2DArray& working, EToleranceKind toleranceKind,
                  ELengthUnit units, std::size_t maxPoints);
     // True when the contour needs a closing line: closed, and the flattened contour does not end
     // exactly where it starts.

@@ -159,8 +159,8 @@ void CDPoint2D::Mirror(int axis, const CDPoint2D& about)
     }
 }
 
-void CDPoint2D::GetPolygon(CDPoint2DArray& points, int /*toleranceKind*/, ELengthUnit /*units*/,
-                           bool append) const
+void CDPoint2D::GetPolygon(CDPoint2DArray& points, EToleranceKind /*toleranceKind*/,
+                           ELengthUnit /*units*/, bool append) const
 {
     if (append) {
         // A point that continues a chain at its last point adds nothing new.

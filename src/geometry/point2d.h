@@ -157,7 +157,7 @@ class CDPoint2D final : public CDPoint2DBase, public CDPath2D
     void Mirror(int axis, const CDPoint2D& about) override;
     // The point itself: with append it is added unless points already ends within 0.001 of it;
     // without append points must be empty (programming error otherwise) and it is added.
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The box of side BOX_SIZE centred on the point.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;

@@ -331,14 +331,14 @@ void CDPointSequence::Mirror(int axis, const CDPoint2D& about)
         p.Mirror(axis, about);
 }
 
-void CDPointSequence::GetPolygon(CDPoint2DArray& out, int /*toleranceKind*/, ELengthUnit /*units*/,
-                                 bool append) const
+void CDPointSequence::GetPolygon(CDPoint2DArray& out, EToleranceKind /*toleranceKind*/,
+                                 ELengthUnit /*units*/, bool append) const
 {
     if (points.empty()) return;
     if (&out == &points) {
         // Flattening a sequence into its own points works from a copy of them.
         const CDPointSequence copy(*this);
-        copy.GetPolygon(out, 0, ELengthUnit::Inches, append);
+        copy.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, append);
         return;
     }
     if (!append)

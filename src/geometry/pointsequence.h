@@ -118,7 +118,7 @@ class CDPointSequence : public CDPath2D
     // The points (toleranceKind and units do not matter). Without append out is replaced by
     // them; with append the first is left out when out ends within POINT_TOLERANCE of it. A
     // closed sequence then comes back to points[0] unless it already ends exactly there.
-    void GetPolygon(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The box of the points (the unset box for no points).
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;

@@ -22,6 +22,7 @@
 // A primitive is a value-like object used by one thread at a time; worker threads use clones.
 #pragma once
 
+#include "core/applicationservices.h"
 #include "core/result.h"
 #include "core/units.h"
 
@@ -66,12 +67,12 @@ class CDPrimative2D
     virtual void Mirror(int axis, const CDPoint2D& about) = 0;
 
     // --- flattened outline and bounds ---------------------------------------------------------
-    // The outline as points, curves flattened with the tolerance of toleranceKind (0 coarse,
-    // 1 fine, 2 the machine's curve approximation) in the length unit units, resolved through
-    // GetApplicationServices().GetTolerance(toleranceKind, units). Without append, points must
-    // be empty on entry (programming error otherwise). With append the points are added to the
-    // end, and the first one is left out when it lies within 0.001 of the array's last point.
-    virtual void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    // The outline as points, curves flattened with the tolerance of toleranceKind in the length
+    // unit units, resolved through GetApplicationServices().GetTolerance(toleranceKind, units).
+    // Without append, points must be empty on entry (programming error otherwise). With append
+    // the points are added to the end, and the first one is left out when it lies within 0.001
+    // of the array's last point.
+    virtual void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                             bool append) const = 0;
     // The axis-aligned box of the shape.
     [[nodiscard]] virtual CDAxisAlignedRect GetAxisAlignedRect() const = 0;

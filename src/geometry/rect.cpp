@@ -208,8 +208,8 @@ void CDRect::Mirror(int axis, const CDPoint2D& about)
         SetRotation(-m_rotation);
 }
 
-void CDRect::GetPolygon(CDPoint2DArray& points, int /*toleranceKind*/, ELengthUnit /*units*/,
-                        bool append) const
+void CDRect::GetPolygon(CDPoint2DArray& points, EToleranceKind /*toleranceKind*/,
+                        ELengthUnit /*units*/, bool append) const
 {
     if (!(m_width >= MIN_SIDE && m_height >= MIN_SIDE)) return;
     const std::array<CDPoint2D, 4> corners = GetTurnedCorners();
@@ -337,9 +337,9 @@ CResultWMessages CDRect::SaveXML(CXmlMarkup& xml) const
 // ---------------------------------------------------------------------------------------------
 // Offsets and moves
 
-void CDRect::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
-                              bool inward, double sharpOffset, double roundOffset,
-                              bool append) const
+void CDRect::GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                              ELengthUnit units, bool inward, double sharpOffset,
+                              double roundOffset, bool append) const
 {
     sharpOffset = CheckedOffset(sharpOffset);
     roundOffset = CheckedOffset(roundOffset);

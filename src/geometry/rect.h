@@ -97,7 +97,7 @@ class CDRect : public CDPrimative2D
     void Mirror(int axis, const CDPoint2D& about) override;
     // TL, BL, BR, TR and a copy of TL, turned about the centre; toleranceKind and units do not
     // matter.
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // The box of the turned corners; for rotations of (about) 0, ±kHalfPi and ±kPi the box is
     // built from the centre and the sizes, so it holds no rounding noise.
@@ -130,9 +130,9 @@ class CDRect : public CDPrimative2D
     // 2 · (sharpOffset + roundOffset) in each size (nothing once a side falls below MIN_SIDE).
     // Outward: a counter-clockwise outline from the upper end of the moved right edge, closed
     // with a copy of its start. Appended by the rule of GetPolygon.
-    virtual void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
-                                  bool inward, double sharpOffset, double roundOffset,
-                                  bool append) const;
+    virtual void GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                                  ELengthUnit units, bool inward, double sharpOffset,
+                                  double roundOffset, bool append) const;
     // Moves the centre back by d.
     virtual CDRect& operator-=(const CDDelta2D& d);
 

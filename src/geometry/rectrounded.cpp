@@ -100,8 +100,8 @@ CDPoint2DArray CDRectRounded::LocalOutline(double step) const
     return aRectPts;
 }
 
-void CDRectRounded::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
-                               bool append) const
+void CDRectRounded::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                               ELengthUnit units, bool append) const
 {
     if (!(GetEffectiveRounding() >= MIN_ROUNDING)) {
         CDRect::GetPolygon(points, toleranceKind, units, append);
@@ -115,9 +115,9 @@ void CDRectRounded::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengt
     AppendClosedOutline(points, outline, append);
 }
 
-void CDRectRounded::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
-                                     bool inward, double sharpOffset, double roundOffset,
-                                     bool append) const
+void CDRectRounded::GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                                     ELengthUnit units, bool inward, double sharpOffset,
+                                     double roundOffset, bool append) const
 {
     if (!(GetEffectiveRounding() >= MIN_ROUNDING)) {
         CDRect::GetOffsetPolygon(points, toleranceKind, units, inward, sharpOffset, roundOffset,

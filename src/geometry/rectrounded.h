@@ -73,7 +73,7 @@ class CDRectRounded final : public CDRect
     // rounded half away from zero, as one polyline; the canvas's answer.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     // The flattened outline, appended by the closed shapes' rule (geometry/shapeoutline.h).
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
     // Inside or on the outline, in the local frame of ToLocal.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
@@ -94,8 +94,9 @@ class CDRectRounded final : public CDRect
     // stored rounding grown by g (at least 0), so outward corners stay concentric and inward ones
     // sharpen until they are square; offsets that are not finite give nothing. Without rounding,
     // the rectangle's offset outline.
-    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units, bool inward,
-                          double sharpOffset, double roundOffset, bool append) const override;
+    void GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
+                          bool inward, double sharpOffset, double roundOffset,
+                          bool append) const override;
 
   private:
     // The closed outline (without its closing copy) in the shape's own frame, centre at the

@@ -19,7 +19,7 @@
 
 namespace {
 
-// Corner arcs step this far (model units) for tolerance kinds 0 and 1.
+// Corner arcs step this far (model units) for tolerance kinds Coarse and Fine.
 constexpr double kCoarseArcStep = 0.02;
 constexpr double kFineArcStep = 0.01;
 
@@ -164,8 +164,8 @@ bool CDRegularPolygon::FindCornerArc(CDPoint2D& arcCentre, CDLine2D& previous, C
     return true;
 }
 
-void CDRegularPolygon::GeneratePoints(CDPoint2DArray& out, int toleranceKind, ELengthUnit units,
-                                      bool sharp, bool closed) const
+void CDRegularPolygon::GeneratePoints(CDPoint2DArray& out, EToleranceKind toleranceKind,
+                                      ELengthUnit units, bool sharp, bool closed) const
 {
     out.clear();
     // Written so that a radius that is not a number has no outline either.
@@ -197,9 +197,9 @@ void CDRegularPolygon::GeneratePoints(CDPoint2DArray& out, int toleranceKind, EL
     }
 
     double arcStep = kCoarseArcStep;
-    if (toleranceKind == 2)
-        arcStep = GetApplicationServices().GetTolerance(2, units);
-    else if (toleranceKind == 1)
+    if (toleranceKind == EToleranceKind::Machine)
+        arcStep = GetApplicationServices().GetTolerance(EToleranceKind::Machine, units);
+    else if (toleranceKind == EToleranceKind::Fine)
         arcStep = kFineArcStep;
     // Never more steps than the cap allows for each quarter turn of arc; also replaces a step
     // that is not a positive number.
@@ -226,7 +226,7 @@ CDPoint2D CDRegularPolygon::GetFirstVertex() const
     return m_origin + PointAtAngle(FirstVertexAngle());
 }
 
-void CDRegularPolygon::GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind,
+void CDRegularPolygon::GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
                                         ELengthUnit units, bool inward, double sharpOffset,
                                         double roundOffset, bool append) const
 {
@@ -272,7 +272,7 @@ void CDRegularPolygon::ToCubicSplines(std::vector<CDCubicSpline>& splines) const
 
     if (!HasRoundedCorners()) {
         CDPoint2DArray vertices;
-        GeneratePoints(vertices, 0, GetDocumentUnits(), true, false);
+        GeneratePoints(vertices, EToleranceKind::Coarse, GetDocumentUnits(), true, false);
         const std::size_t n = vertices.size();
         for (std::size_t i = 0; i < n; ++i)
             splines.push_back(StraightSpline(vertices[i], vertices[(i + 1) % n], false));
@@ -338,7 +338,7 @@ bool CDRegularPolygon::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatri
     if (!(m_radius >= MIN_DRAWN_RADIUS)) return true;
 
     CDPoint2DArray list;
-    GeneratePoints(list, 0, GetDocumentUnits(), false, false);
+    GeneratePoints(list, EToleranceKind::Coarse, GetDocumentUnits(), false, false);
     if (list.empty()) return true;
     view.TransformArray(list);
 
@@ -368,8 +368,8 @@ void CDRegularPolygon::Mirror(int axis, const CDPoint2D& about)
         SetRotation(kPi - m_rotation);
 }
 
-void CDRegularPolygon::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
-                                  bool append) const
+void CDRegularPolygon::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                                  ELengthUnit units, bool append) const
 {
     if (!(m_radius >= MIN_DRAWN_RADIUS)) return;
     CDPoint2DArray list;
@@ -380,14 +380,14 @@ void CDRegularPolygon::GetPolygon(CDPoint2DArray& points, int toleranceKind, ELe
 CDAxisAlignedRect CDRegularPolygon::GetAxisAlignedRect() const
 {
     CDPoint2DArray list;
-    GeneratePoints(list, 0, GetDocumentUnits(), false, false);
+    GeneratePoints(list, EToleranceKind::Coarse, GetDocumentUnits(), false, false);
     return CDAxisAlignedRect(list);
 }
 
 CDBoundingRect CDRegularPolygon::GetBoundingRect() const
 {
     CDPoint2DArray list;
-    GeneratePoints(list, 0, GetDocumentUnits(), false, false);
+    GeneratePoints(list, EToleranceKind::Coarse, GetDocumentUnits(), false, false);
     return CDBoundingRect(list);
 }
 
@@ -396,7 +396,7 @@ bool CDRegularPolygon::HitTest(const CDPoint2D& p) const
     if (p.GetDistanceSquared(m_origin) > m_radius * m_radius) return false;
 
     CDPoint2DArray list;
-    GeneratePoints(list, 0, GetDocumentUnits(), false, false);
+    GeneratePoints(list, EToleranceKind::Coarse, GetDocumentUnits(), false, false);
     // Even-odd rule: a ray from p toward +x crosses the outline an odd number of times.
     bool inside = false;
     std::size_t j = list.size() - 1;

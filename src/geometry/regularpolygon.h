@@ -15,11 +15,11 @@
 //   radius R in every form: flattening, drawing, bounds, hit test and the spline form alike.
 // - Flattened outlines run counter-clockwise from vertex 0 (or the start of corner 0's arc) and,
 //   when closed, end with a copy of their first point. Corner arcs step 0.02 model units for
-//   tolerance kind 0, 0.01 for kind 1 and the machine's curve approximation for kind 2, with at
+//   tolerance kind Coarse, 0.01 for Fine and the machine's curve approximation for Machine, with at
 //   most MAX_OUTLINE_STEPS_PER_QUARTER steps for each quarter turn of arc (geometry/
 //   shapeoutline.h), so no tolerance and no size makes an outline endless or enormous. A
 //   circumradius below MIN_OUTLINE_RADIUS (or not finite) has no outline.
-// - Drawing, hit test and bounds use tolerance kind 0 with the active document's length unit.
+// - Drawing, hit test and bounds use tolerance kind Coarse with the active document's length unit.
 // A plain value used by one thread at a time; every point-based operation regenerates the
 // outline, nothing is cached.
 #pragma once
@@ -85,8 +85,8 @@ class CDRegularPolygon final : public CDPrimative2D
     // otherwise the rounded outline (or the circumcircle when the rounding does not fit); with
     // closed, a copy of the first point ends it. Empty for a circumradius below
     // MIN_OUTLINE_RADIUS.
-    void GeneratePoints(CDPoint2DArray& out, int toleranceKind, ELengthUnit units, bool sharp,
-                        bool closed) const;
+    void GeneratePoints(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,
+                        bool sharp, bool closed) const;
     // Vertex 0 of the sharp polygon, also for a rounded one; the centre itself for a polygon
     // without extent.
     [[nodiscard]] CDPoint2D GetFirstVertex() const;
@@ -95,8 +95,8 @@ class CDRegularPolygon final : public CDPrimative2D
     // by the same amount, at least 0, about the unchanged arc centres, so an outward offset of a
     // sharp polygon gets corners of radius sharpOffset + roundOffset. Offsets that are not finite
     // give nothing. Appended as GetPolygon does.
-    void GetOffsetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units, bool inward,
-                          double sharpOffset, double roundOffset, bool append) const;
+    void GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
+                          bool inward, double sharpOffset, double roundOffset, bool append) const;
     // The length unit the drawing, hit test and bounds flatten in: the active document's.
     [[nodiscard]] static ELengthUnit GetDocumentUnits();
 
@@ -111,7 +111,7 @@ class CDRegularPolygon final : public CDPrimative2D
     // four quarters of the circumcircle. splines is expected to be empty (programming error
     // otherwise; the splines are appended all the same). No radius, no splines.
     void ToCubicSplines(std::vector<CDCubicSpline>& splines) const override;
-    // The kind-0 outline through view, rounded half away from zero, stroked closed; nothing
+    // The Coarse outline through view, rounded half away from zero, stroked closed; nothing
     // below MIN_DRAWN_RADIUS (answer true). Otherwise the canvas's answer.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     // A rigid turn: the centre goes through m and the rotation follows the turned direction of
@@ -123,13 +123,13 @@ class CDRegularPolygon final : public CDPrimative2D
     // Nothing below MIN_DRAWN_RADIUS; otherwise the closed outline, appended: with append the
     // first point is left out when points ends within 0.001 of it; without append points must
     // be empty (programming error otherwise; the points are appended all the same).
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override;
-    // The box of the kind-0 outline; the unset box at the origin when there is none.
+    // The box of the Coarse outline; the unset box at the origin when there is none.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
-    // The minimum-area rectangle of the kind-0 outline.
+    // The minimum-area rectangle of the Coarse outline.
     [[nodiscard]] CDBoundingRect GetBoundingRect() const override;
-    // Inside the circumcircle and inside the kind-0 outline (even-odd crossing rule).
+    // Inside the circumcircle and inside the Coarse outline (even-odd crossing rule).
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     // The centre and the point R above it go through m; the radius becomes their distance.
     // Rotation, sides and corner radius stay (a scale does not scale the corners).

@@ -5,7 +5,7 @@
 // Units: CurveApproximation and SafeZHeight are lengths in DefaultLengthUnits, JogSpeed a rate in
 // DefaultRateUnits, all stored as entered; readers convert them with CUnits into the unit they work
 // in. The curve approximation (the length of the straight pieces curves are divided into) is the
-// application's tolerance of kind 2.
+// application's Machine tolerance kind.
 //
 // Every value the object holds is within the setters' limits, also after reading a file: digit
 // counts 1 to kMaxSignificantDigits, a curve approximation of at least kMinCurveApproximation,

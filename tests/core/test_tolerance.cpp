@@ -10,16 +10,17 @@ namespace {
 constexpr ELengthUnit kIn = ELengthUnit::Inches;
 constexpr ELengthUnit kMm = ELengthUnit::Millimetres;
 
-// A unit no enumerator names, as only a cast can make one.
-constexpr ELengthUnit Unknown(int number)
+// A code no enumerator names, as only a cast can make one.
+template <class E = ELengthUnit>
+constexpr E Unknown(int number)
 {
-    return static_cast<ELengthUnit>(number);
+    return static_cast<E>(number);
 }
 
 struct CToleranceCase
 {
     const char* name;
-    int kind;
+    EToleranceKind kind;
     ELengthUnit units;
     double machineApproximation;
     ELengthUnit machineUnits;
@@ -30,24 +31,26 @@ class Tolerance : public testing::TestWithParam<CToleranceCase>
 {};
 
 const CToleranceCase kToleranceCases[] = {
-    {"CoarseInches", 0, kIn, 0.001, kIn, 0.05},
-    {"CoarseMillimeters", 0, kMm, 0.001, kIn, 1.27},
-    {"FineInches", 1, kIn, 0.001, kIn, 0.01},
-    {"FineMillimeters", 1, kMm, 0.001, kIn, 0.254},
-    {"MachineInchesInInches", 2, kIn, 0.002, kIn, 0.002},
-    {"MachineInchesInMillimeters", 2, kMm, 0.002, kIn, 0.0508},
-    {"MachineMillimetersInInches", 2, kIn, 0.0254, kMm, 0.001},
-    {"MachineMillimetersInMillimeters", 2, kMm, 0.02, kMm, 0.02},
+    {"CoarseInches", EToleranceKind::Coarse, kIn, 0.001, kIn, 0.05},
+    {"CoarseMillimeters", EToleranceKind::Coarse, kMm, 0.001, kIn, 1.27},
+    {"FineInches", EToleranceKind::Fine, kIn, 0.001, kIn, 0.01},
+    {"FineMillimeters", EToleranceKind::Fine, kMm, 0.001, kIn, 0.254},
+    {"MachineInchesInInches", EToleranceKind::Machine, kIn, 0.002, kIn, 0.002},
+    {"MachineInchesInMillimeters", EToleranceKind::Machine, kMm, 0.002, kIn, 0.0508},
+    {"MachineMillimetersInInches", EToleranceKind::Machine, kIn, 0.0254, kMm, 0.001},
+    {"MachineMillimetersInMillimeters", EToleranceKind::Machine, kMm, 0.02, kMm, 0.02},
     // The machine does not change the fixed kinds.
-    {"CoarseIgnoresTheMachine", 0, kMm, 0.3, kMm, 1.27},
+    {"CoarseIgnoresTheMachine", EToleranceKind::Coarse, kMm, 0.3, kMm, 1.27},
     // A damaged machine setting: below the machine's minimum 0.0001 counts as the minimum, a
     // non-finite one as the machine's default 0.01, an unknown unit as inches.
-    {"MachineZero", 2, kIn, 0.0, kIn, 0.0001},
-    {"MachineNegative", 2, kMm, -1.0, kMm, 0.0001},
-    {"MachineTiny", 2, kIn, 1e-300, kIn, 0.0001},
-    {"MachineNotANumber", 2, kIn, std::numeric_limits<double>::quiet_NaN(), kIn, 0.01},
-    {"MachineInfinite", 2, kMm, std::numeric_limits<double>::infinity(), kMm, 0.01},
-    {"MachineUnknownUnit", 2, kMm, 0.001, Unknown(7), 0.0254},
+    {"MachineZero", EToleranceKind::Machine, kIn, 0.0, kIn, 0.0001},
+    {"MachineNegative", EToleranceKind::Machine, kMm, -1.0, kMm, 0.0001},
+    {"MachineTiny", EToleranceKind::Machine, kIn, 1e-300, kIn, 0.0001},
+    {"MachineNotANumber", EToleranceKind::Machine, kIn, std::numeric_limits<double>::quiet_NaN(),
+     kIn, 0.01},
+    {"MachineInfinite", EToleranceKind::Machine, kMm, std::numeric_limits<double>::infinity(), kMm,
+     0.01},
+    {"MachineUnknownUnit", EToleranceKind::Machine, kMm, 0.001, Unknown(7), 0.0254},
 };
 
 TEST_P(Tolerance, ConvertsTheKindsValueToTheAskedUnit)
@@ -65,10 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Tolerance, testing::ValuesIn(kToleranceCases),
 TEST(ToleranceDeathTest, UnknownKindGivesTheCoarseValue)
 {
 #ifdef NDEBUG
-    EXPECT_DOUBLE_EQ(GetApplicationServices().GetTolerance(3, kMm), 1.27);
-    EXPECT_DOUBLE_EQ(GetApplicationServices().GetTolerance(-1, kIn), 0.05);
+    EXPECT_DOUBLE_EQ(GetApplicationServices().GetTolerance(Unknown<EToleranceKind>(3), kMm), 1.27);
+    EXPECT_DOUBLE_EQ(GetApplicationServices().GetTolerance(Unknown<EToleranceKind>(-1), kIn), 0.05);
 #else
-    EXPECT_DEATH((void)GetApplicationServices().GetTolerance(3, kMm), "unknown tolerance kind");
+    EXPECT_DEATH((void)GetApplicationServices().GetTolerance(Unknown<EToleranceKind>(3), kMm),
+                 "unknown tolerance kind");
 #endif
 }
 

@@ -48,8 +48,9 @@ std::unique_ptr<CBaseCut> CTestPolygonCut::Clone() const
     return std::make_unique<CTestPolygonCut>(*this);
 }
 
-void CTestPolygonCut::GetRepresentations(CCutRepresentationArray& out, int /*approximation*/,
-                                         bool forceFilled, bool /*raw*/) const
+void CTestPolygonCut::GetRepresentations(CCutRepresentationArray& out,
+                                         EToleranceKind /*approximation*/, bool forceFilled,
+                                         bool /*raw*/) const
 {
     if (polygons.empty()) return;
     if (pointOnly) {

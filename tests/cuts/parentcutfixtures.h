@@ -42,8 +42,8 @@ class CTestPolygonCut final : public CBaseCut
 
     void Copy(const CBaseCut& source) override;
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     bool Offset(CCutArray& out, double distance, bool inward) const override;
     void ConvertToLineCuts() override {}
     void Transform(const CMatrix3DSlow& matrix) override;

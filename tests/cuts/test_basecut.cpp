@@ -435,11 +435,11 @@ TEST_F(BaseCut, PolygonRepresentationsAndAreaComeFromTheRawGeometry)
     BoxOf(box).addPointRepresentation = true;
 
     CCutRepresentationArray all;
-    box->GetCut()->GetToolPathRepresentations(all, 0);
+    box->GetCut()->GetToolPathRepresentations(all, EToleranceKind::Coarse);
     EXPECT_EQ(all.size(), 2U);
 
     std::vector<CCutPolygonRep> polygons;
-    box->GetCut()->GetPolygonRepresentations(polygons, 0, true);
+    box->GetCut()->GetPolygonRepresentations(polygons, EToleranceKind::Coarse, true);
     ASSERT_EQ(polygons.size(), 1U) << "the point representation is dropped";
     EXPECT_TRUE(polygons[0].Polygons.at(0).IsFilled());
     EXPECT_DOUBLE_EQ(box->GetCut()->GetArea(), 6.0);

@@ -144,7 +144,7 @@ TEST_F(CircleCut, RepresentationsFollowTheToolInsideOutsideAndOnTheLine)
         circle->GetToolPathConfig().SetLocationType(c.location);
         circle->GetToolPathConfig().SetOffset(c.offset);
         CCutRepresentationArray out;
-        circle->GetRepresentations(out, 1, false, false);
+        circle->GetRepresentations(out, EToleranceKind::Fine, false, false);
 
         if (c.expect == Nothing) {
             EXPECT_TRUE(out.empty());
@@ -184,7 +184,7 @@ TEST_F(CircleCut, HoldingTabsTurnTheCircleIntoItsPolygon)
         circle->GetToolPathConfig().SetLocationType(c.location);
         circle->GetToolPathConfig().SetUseTabs(true, false);
         CCutRepresentationArray out;
-        circle->GetRepresentations(out, 0, false, false);
+        circle->GetRepresentations(out, EToleranceKind::Coarse, false, false);
 
         const auto polygon = SinglePolygon(out);
         ASSERT_NE(polygon, nullptr);
@@ -206,7 +206,7 @@ TEST_F(CircleCut, RawGeometryIsThePlainCircleAboveTheSmallestPath)
         auto circle = MakeCircle({0, 0}, 0.5);
         circle->GetToolPathConfig().SetLocationType(CCutToolPathConfig::LOCATION_INSIDE);
         CCutRepresentationArray out;
-        circle->GetRepresentations(out, 0, true, true);
+        circle->GetRepresentations(out, EToleranceKind::Coarse, true, true);
         const auto polygon = SinglePolygon(out);
         ASSERT_NE(polygon, nullptr);
         EXPECT_EQ(polygon->Config.GetLocationType(), CCutToolPathConfig::LOCATION_INSIDE)
@@ -221,13 +221,13 @@ TEST_F(CircleCut, RawGeometryIsThePlainCircleAboveTheSmallestPath)
     auto metric = MakeCircle({0, 0}, 0.2);
     ASSERT_TRUE(metric->IsDefined());
     CCutRepresentationArray out;
-    metric->GetRepresentations(out, 0, true, true);
+    metric->GetRepresentations(out, EToleranceKind::Coarse, true, true);
     EXPECT_TRUE(out.empty());
 
     // Above the plunge limit but too small to flatten: no empty outline is handed out.
     UsePart(ELengthUnit::Inches, 0.25);
     auto tiny = MakeCircle({0, 0}, 0.015);
-    tiny->GetRepresentations(out, 0, true, true);
+    tiny->GetRepresentations(out, EToleranceKind::Coarse, true, true);
     EXPECT_TRUE(out.empty());
 }
 
@@ -244,7 +244,7 @@ TEST_F(CircleCut, TheCircleRepresentationIsFilledByTheCutOrOnRequest)
         auto circle = MakeCircle({0, 0}, 1.0);
         circle->SetFilled(c.filled);
         CCutRepresentationArray out;
-        circle->GetRepresentations(out, 0, c.forceFilled, false);
+        circle->GetRepresentations(out, EToleranceKind::Coarse, c.forceFilled, false);
         ASSERT_EQ(out.size(), 1U);
         ASSERT_STREQ(out[0]->GetClassName(), "CCutCircleRep");
         EXPECT_EQ(out[0]->Config.GetFilled(), c.expected);

@@ -130,7 +130,7 @@ TEST_F(CombinedCut, CombinesTheAreasOfItsMembers)
         const CSharedPointerWContainer holder = MakeCombination(targets, clips, c.type);
         const CCombinedCut& combination = CombinationOf(holder);
         CPolygonObjectsArray polygons;
-        combination.BuildPolygons(polygons, 0);
+        combination.BuildPolygons(polygons, EToleranceKind::Coarse);
         EXPECT_EQ(polygons.size(), c.polygons);
         EXPECT_EQ(HoleCount(polygons), c.holes);
         EXPECT_NEAR(AreaOf(polygons), c.area, 1e-9);
@@ -447,7 +447,7 @@ TEST_F(CombinedCut, HandsOutItsRawAreaWithItsConfiguration)
     combination.SetName("Frame");
 
     CCutRepresentationArray filled;
-    combination.GetToolPathRepresentations(filled, 0);
+    combination.GetToolPathRepresentations(filled, EToleranceKind::Coarse);
     ASSERT_EQ(filled.size(), 1U);
     const auto& area = dynamic_cast<const CCutPolygonRep&>(*filled.front());
     EXPECT_EQ(area.Name, "Frame");
@@ -458,7 +458,7 @@ TEST_F(CombinedCut, HandsOutItsRawAreaWithItsConfiguration)
 
     combination.SetFilled(false);
     CCutRepresentationArray contours;
-    combination.GetToolPathRepresentations(contours, 0);
+    combination.GetToolPathRepresentations(contours, EToleranceKind::Coarse);
     ASSERT_EQ(contours.size(), 1U);
     const auto& lines = dynamic_cast<const CCutPolygonRep&>(*contours.front());
     ASSERT_EQ(lines.Polygons.size(), 2U) << "the outline and the hole, each a contour";
@@ -469,7 +469,7 @@ TEST_F(CombinedCut, HandsOutItsRawAreaWithItsConfiguration)
     }
 
     CCutRepresentationArray forced;
-    combination.GetRepresentations(forced, 0, true, true);
+    combination.GetRepresentations(forced, EToleranceKind::Coarse, true, true);
     ASSERT_EQ(forced.size(), 1U);
     EXPECT_EQ(dynamic_cast<const CCutPolygonRep&>(*forced.front()).Polygons.size(), 1U);
 
@@ -477,7 +477,7 @@ TEST_F(CombinedCut, HandsOutItsRawAreaWithItsConfiguration)
         MakeCombination({MakeSquareCut({0, 0}, 1.0)}, {MakeSquareCut({5, 0}, 1.0)},
                         CBooleanOps::OPERATION_INTERSECTION);
     CCutRepresentationArray none;
-    apart->GetCut()->GetToolPathRepresentations(none, 0);
+    apart->GetCut()->GetToolPathRepresentations(none, EToleranceKind::Coarse);
     EXPECT_TRUE(none.empty());
 }
 
@@ -493,7 +493,7 @@ void ExpectClosedCounterClockwiseLine(const CBaseCut& cut, const std::string& na
     EXPECT_TRUE(line->IsClosed());
     EXPECT_FALSE(line->IsFilled());
     std::vector<CCutPolygonRep> polygons;
-    line->GetPolygonRepresentations(polygons, 0, false);
+    line->GetPolygonRepresentations(polygons, EToleranceKind::Coarse, false);
     ASSERT_EQ(polygons.size(), 1U);
     ASSERT_EQ(polygons[0].Polygons.size(), 1U);
     EXPECT_EQ(polygons[0].Polygons[0].GetOutlineWinding(), 1);

@@ -46,8 +46,8 @@ TEST_F(CutRepresentation, AnUndefinedCutAppendsNothing)
     out.push_back(std::make_shared<CCutSingularPointRep>(CCutToolPathConfig(), "Earlier"));
 
     CTestBoxCut undefined;
-    undefined.GetToolPathRepresentations(out, 0);
-    undefined.GetRepresentations(out, 0, true, true);
+    undefined.GetToolPathRepresentations(out, EToleranceKind::Coarse);
+    undefined.GetRepresentations(out, EToleranceKind::Coarse, true, true);
 
     ASSERT_EQ(out.size(), 1U);
     EXPECT_EQ(out[0]->Name, "Earlier");
@@ -59,7 +59,7 @@ TEST_F(CutRepresentation, ARepresentationIsASnapshotThatOutlivesTheCut)
     {
         const CSharedPointerWContainer box = MakeBox(CDPoint2D(), 2.0, 2.0);
         BoxOf(box).SetName("Before");
-        box->GetCut()->GetToolPathRepresentations(out, 0);
+        box->GetCut()->GetToolPathRepresentations(out, EToleranceKind::Coarse);
 
         BoxOf(box).SetName("After");
         BoxOf(box).width = 10.0;

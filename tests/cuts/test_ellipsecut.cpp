@@ -32,7 +32,7 @@ class EllipseCut : public CShapeCutTest
     static CCutRepresentationArray Representations(const CEllipseCut& ellipse, bool raw = false)
     {
         CCutRepresentationArray out;
-        ellipse.GetRepresentations(out, 1, false, raw);
+        ellipse.GetRepresentations(out, EToleranceKind::Fine, false, raw);
         return out;
     }
 };
@@ -183,7 +183,7 @@ TEST_F(EllipseCut, TheOffsetIsAFittedLineCut)
     EXPECT_LE(LargestFitError(*line, {10, 5}, 0.3, 2.0, 1.0, 0.5),
               CEllipseCut::FIT_TOLERANCE_INCHES);
     CCutRepresentationArray representations;
-    line->GetRepresentations(representations, 1, false, true);
+    line->GetRepresentations(representations, EToleranceKind::Fine, false, true);
     ASSERT_EQ(representations.size(), 1U);
     EXPECT_EQ(
         dynamic_cast<const CCutPolygonRep&>(*representations[0]).Polygons.at(0).GetOutlineWinding(),

@@ -537,7 +537,7 @@ class GroupMachining : public CParentCutTest
 TEST_F(GroupMachining, MembersUseTheirOwnConfigurationsByDefault)
 {
     CCutRepresentationArray representations;
-    Group().GetToolPathRepresentations(representations, 0);
+    Group().GetToolPathRepresentations(representations, EToleranceKind::Coarse);
     ASSERT_EQ(representations.size(), 2U);
     for (const auto& representation : representations) {
         EXPECT_EQ(representation->Config.GetLibraryToolToUse(), "");
@@ -553,7 +553,7 @@ TEST_F(GroupMachining, WithTheGroupsConfigurationEachMemberIsOffsetOnce)
 {
     Group().SetUseMemberToolPaths(false);
     CCutRepresentationArray representations;
-    Group().GetToolPathRepresentations(representations, 0);
+    Group().GetToolPathRepresentations(representations, EToleranceKind::Coarse);
     ASSERT_EQ(representations.size(), 2U);
     const std::vector<std::string> names{"Filled", "Open"};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -577,7 +577,7 @@ TEST_F(GroupMachining, RawGeometryCarriesTheGroupsConfiguration)
     for (const bool forceFilled : {false, true}) {
         SCOPED_TRACE(forceFilled ? "forced filled" : "as the members are");
         CCutRepresentationArray representations;
-        Group().GetRepresentations(representations, 0, forceFilled, true);
+        Group().GetRepresentations(representations, EToleranceKind::Coarse, forceFilled, true);
         ASSERT_EQ(representations.size(), 2U);
         for (std::size_t i = 0; i < 2; ++i) {
             const auto& polygon = dynamic_cast<const CCutPolygonRep&>(*representations[i]);

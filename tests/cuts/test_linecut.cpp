@@ -442,7 +442,7 @@ TEST_F(LineCut, OpenContourIsNeverFilled)
     EXPECT_FALSE(sequence->IsClosed());
     EXPECT_FALSE(sequence->IsFilled());
     CCutRepresentationArray representations;
-    cut->GetRepresentations(representations, 0, false, true);
+    cut->GetRepresentations(representations, EToleranceKind::Coarse, false, true);
     ASSERT_EQ(representations.size(), 1U);
     const auto& polygon =
         dynamic_cast<const CCutPolygonRep&>(*representations.front()).Polygons.at(0);
@@ -680,7 +680,7 @@ TEST_F(LineCut, RepresentationOfAnOpenContourIsItsOpenPolyline)
     const auto cut = Corner();
     cut->SetName("Bend");
     CCutRepresentationArray representations;
-    cut->GetRepresentations(representations, 0, false, false);
+    cut->GetRepresentations(representations, EToleranceKind::Coarse, false, false);
     const CDPolygonWithHoles& polygon = OnlyPolygon(representations);
     EXPECT_EQ(representations.front()->Name, "Bend");
     EXPECT_EQ(polygon.GetHoleCount(), 0);
@@ -694,7 +694,7 @@ TEST_F(LineCut, RepresentationOfAnOpenContourIsItsOpenPolyline)
     // Forced filling closes and fills it, turned counter-clockwise.
     const auto clockwise = MakePolyline({{0, 0}, {0, 1}, {1, 1}});
     CCutRepresentationArray filled;
-    clockwise->GetRepresentations(filled, 0, true, true);
+    clockwise->GetRepresentations(filled, EToleranceKind::Coarse, true, true);
     const CDPolygonWithHoles& area = OnlyPolygon(filled);
     EXPECT_TRUE(area.GetOuter().IsClosed());
     EXPECT_TRUE(area.GetOuter().IsFilled());
@@ -707,7 +707,7 @@ TEST_F(LineCut, RepresentationOfAClosedContourRunsCounterClockwise)
     const auto cut = MakePolyline({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, true);
     cut->SetFilled(true);
     CCutRepresentationArray representations;
-    cut->GetRepresentations(representations, 0, false, false);
+    cut->GetRepresentations(representations, EToleranceKind::Coarse, false, false);
     const CDPolygonWithHoles& polygon = OnlyPolygon(representations);
     EXPECT_TRUE(polygon.GetOuter().IsClosed());
     EXPECT_TRUE(polygon.GetOuter().IsFilled());
@@ -715,7 +715,7 @@ TEST_F(LineCut, RepresentationOfAClosedContourRunsCounterClockwise)
     EXPECT_DOUBLE_EQ(cut->GetArea(), 4.0);
 
     CCutRepresentationArray none;
-    CLineCut().GetRepresentations(none, 0, true, false);
+    CLineCut().GetRepresentations(none, EToleranceKind::Coarse, true, false);
     EXPECT_TRUE(none.empty());
 }
 
@@ -733,7 +733,7 @@ TEST_F(LineCut, RepresentationLeavesTheToolOffsetToTheConsumer)
         cut->GetToolPathConfig().SetLocationType(location);
         cut->GetToolPathConfig().SetOffset(0.125);
         CCutRepresentationArray representations;
-        cut->GetToolPathRepresentations(representations, 1);
+        cut->GetToolPathRepresentations(representations, EToleranceKind::Fine);
         const CDPolygonWithHoles& polygon = OnlyPolygon(representations);
         EXPECT_TRUE(representations.front()->Config == cut->GetToolPathConfig());
         EXPECT_EQ(representations.front()->Config.GetLocationType(), location);
@@ -750,8 +750,8 @@ TEST_F(LineCut, RepresentationFlattensCurvesFromStartToEnd)
     CLineCut cut;
     ASSERT_TRUE(cut.AddSegment(CDArc2D({0, 0}, {2, 0}, 1.0), false, false));
     ASSERT_TRUE(cut.AddSegment(CDLine2D({2, 0}, {2, -1}), false, false));
-    for (const int approximation : {0, 1, 2}) {
-        SCOPED_TRACE(approximation);
+    for (const EToleranceKind approximation : kAllToleranceKinds) {
+        SCOPED_TRACE(static_cast<int>(approximation));
         CCutRepresentationArray representations;
         cut.GetRepresentations(representations, approximation, false, false);
         const CDPoint2DArray& points = OnlyPolygon(representations).GetOuter().GetPoints();

@@ -31,7 +31,7 @@ class OvalCut : public CShapeCutTest
                                                    bool raw = false)
     {
         CCutRepresentationArray out;
-        oval.GetRepresentations(out, 1, forceFilled, raw);
+        oval.GetRepresentations(out, EToleranceKind::Fine, forceFilled, raw);
         return out;
     }
 };

@@ -369,7 +369,7 @@ TEST_F(ParallelLineCut, ToolPathsMoveAcrossTheLines)
             std::fabs(c.rotation) > 0.01 ? FRAME_CUT::Turn(c.move, c.rotation) : c.move;
 
         CCutRepresentationArray out;
-        cut->GetRepresentations(out, 0, false, false);
+        cut->GetRepresentations(out, EToleranceKind::Coarse, false, false);
         const CCutPolygonRep* polygons = PolygonRep(out);
         ASSERT_NE(polygons, nullptr);
         EXPECT_EQ(polygons->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
@@ -389,7 +389,7 @@ TEST_F(ParallelLineCut, ToolPathsMoveAcrossTheLines)
 
         // Raw geometry lies on the lines and keeps the location; forced filling closes them.
         CCutRepresentationArray raw;
-        cut->GetRepresentations(raw, 0, true, true);
+        cut->GetRepresentations(raw, EToleranceKind::Coarse, true, true);
         const CCutPolygonRep* rawPolygons = PolygonRep(raw);
         ASSERT_NE(rawPolygons, nullptr);
         EXPECT_EQ(rawPolygons->Config.GetLocationType(), c.location);

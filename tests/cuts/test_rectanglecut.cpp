@@ -37,7 +37,7 @@ class RectangleCut : public CShapeCutTest
         copy->GetToolPathConfig().SetLocationType(location);
         copy->GetToolPathConfig().SetOffset(offset);
         CCutRepresentationArray out;
-        copy->GetRepresentations(out, 1, false, false);
+        copy->GetRepresentations(out, EToleranceKind::Fine, false, false);
         return out;
     }
 };
@@ -53,7 +53,7 @@ TEST_F(RectangleCut, OneLongSideDefinesButTwoAreNeededToMachine)
     EXPECT_FALSE(rectangle->IsOutlineEmpty());
     EXPECT_EQ(rectangle->GetName(true), "Rectangle (Empty)");
     CCutRepresentationArray out;
-    rectangle->GetRepresentations(out, 0, true, true);
+    rectangle->GetRepresentations(out, EToleranceKind::Coarse, true, true);
     EXPECT_TRUE(out.empty());
 
     CCutArray offsets;
@@ -151,7 +151,7 @@ TEST_F(RectangleCut, RawGeometryIsTheTurnedOutlineFilledOnRequest)
     auto rectangle = MakeRectangle({1, 1}, 2.0, 1.0, kHalfPi);
     rectangle->GetToolPathConfig().SetLocationType(CCutToolPathConfig::LOCATION_OUTSIDE);
     CCutRepresentationArray out;
-    rectangle->GetRepresentations(out, 0, true, true);
+    rectangle->GetRepresentations(out, EToleranceKind::Coarse, true, true);
     const auto polygon = SinglePolygon(out);
     ASSERT_NE(polygon, nullptr);
     EXPECT_EQ(polygon->Config.GetLocationType(), CCutToolPathConfig::LOCATION_OUTSIDE);
@@ -162,7 +162,7 @@ TEST_F(RectangleCut, RawGeometryIsTheTurnedOutlineFilledOnRequest)
     EXPECT_NEAR(rectangle->GetArea(), 2.0, 1e-9);
 
     out.clear();
-    rectangle->GetRepresentations(out, 0, false, true);
+    rectangle->GetRepresentations(out, EToleranceKind::Coarse, false, true);
     EXPECT_FALSE(SinglePolygon(out)->Polygons[0].IsFilled()) << "unfilled as the cut";
 }
 

@@ -38,7 +38,7 @@ class RegularPolygonCut : public CShapeCutTest
         auto copy = cut.Clone();
         copy->GetToolPathConfig().SetLocationType(location);
         CCutRepresentationArray out;
-        copy->GetRepresentations(out, 1, false, false);
+        copy->GetRepresentations(out, EToleranceKind::Fine, false, false);
         return out;
     }
 
@@ -168,7 +168,7 @@ TEST_F(RegularPolygonCut, ToolOutlinesLieHalfTheCutWidthFromTheSides)
 {
     const auto hexagon = MakePolygon(6, 1.0);
     CCutRepresentationArray raw;
-    hexagon->GetRepresentations(raw, 1, true, true);
+    hexagon->GetRepresentations(raw, EToleranceKind::Fine, true, true);
     const auto rawPolygon = SinglePolygon(raw);
     ASSERT_NE(rawPolygon, nullptr);
     const CDPoint2DArray& sides = OutlineOf(*rawPolygon);
@@ -264,7 +264,7 @@ TEST_F(RegularPolygonCut, SideCountsOutsideTheRangeAreRefusedWhenRead)
         EXPECT_EQ(polygon.GetSides(), 3) << "the count it had is kept";
         EXPECT_EQ(polygon.GetName(false), "Polygon") << "the base part is not read";
         CCutRepresentationArray out;
-        polygon.GetRepresentations(out, 2, true, true);
+        polygon.GetRepresentations(out, EToleranceKind::Machine, true, true);
         EXPECT_LE(out.size(), 1U);
     }
 

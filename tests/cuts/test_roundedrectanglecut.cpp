@@ -36,7 +36,7 @@ class RoundedRectangleCut : public CShapeCutTest
         copy->GetToolPathConfig().SetLocationType(location);
         copy->GetToolPathConfig().SetOffset(offset);
         CCutRepresentationArray out;
-        copy->GetRepresentations(out, 1, false, false);
+        copy->GetRepresentations(out, EToleranceKind::Fine, false, false);
         const auto polygon = SinglePolygon(out);
         if (polygon == nullptr) return {};
         EXPECT_EQ(polygon->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);

@@ -61,7 +61,7 @@ class ShapeCutFile : public CShapeCutTest
              {CCutToolPathConfig::LOCATION_ON_LINE, CCutToolPathConfig::LOCATION_INSIDE,
               CCutToolPathConfig::LOCATION_OUTSIDE}) {
             cut->GetToolPathConfig().SetLocationType(location);
-            for (int kind = 0; kind < 3; ++kind) {
+            for (const EToleranceKind kind : kAllToleranceKinds) {
                 CCutRepresentationArray out;
                 cut->GetRepresentations(out, kind, false, false);
                 cut->GetRepresentations(out, kind, true, true);

@@ -53,8 +53,8 @@ TYPED_TEST(ShapeCutKind, ANewCutIsEmptyAndUndefined)
     EXPECT_EQ(cut.GetHelpTopicId(), Kind::kHelpTopic);
 
     CCutRepresentationArray out;
-    cut.GetRepresentations(out, 0, true, true);
-    cut.GetRepresentations(out, 0, false, false);
+    cut.GetRepresentations(out, EToleranceKind::Coarse, true, true);
+    cut.GetRepresentations(out, EToleranceKind::Coarse, false, false);
     EXPECT_TRUE(out.empty());
 }
 

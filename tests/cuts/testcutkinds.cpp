@@ -60,7 +60,7 @@ std::unique_ptr<CBaseCut> CTestBoxCut::Clone() const
     return std::make_unique<CTestBoxCut>(*this);
 }
 
-void CTestBoxCut::GetRepresentations(CCutRepresentationArray& out, int /*approximation*/,
+void CTestBoxCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind /*approximation*/,
                                      bool forceFilled, bool /*raw*/) const
 {
     if (!IsDefined()) return;
@@ -250,7 +250,7 @@ std::unique_ptr<CBaseCut> CTestGroupCut::Clone() const
     return copy;
 }
 
-void CTestGroupCut::GetRepresentations(CCutRepresentationArray& out, int approximation,
+void CTestGroupCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                        bool forceFilled, bool raw) const
 {
     for (const auto& member : members)

@@ -34,8 +34,8 @@ class CTestBoxCut final : public CPrimativeCut
 
     void Copy(const CBaseCut& source) override;
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     bool Offset(CCutArray& out, double distance, bool inward) const override;
     void ConvertToLineCuts() override;
     void Transform(const CMatrix3DSlow& matrix) override;
@@ -89,8 +89,8 @@ class CTestGroupCut final : public CBaseCut
     [[nodiscard]] bool CanBeFilled() const override { return true; }
     [[nodiscard]] int GetAllowedLocationTypes() const override { return 7; }
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
-    void GetRepresentations(CCutRepresentationArray& out, int approximation, bool forceFilled,
-                            bool raw) const override;
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
     bool Offset(CCutArray& out, double distance, bool inward) const override;
     void ConvertToLineCuts() override {}
     void Transform(const CMatrix3DSlow& matrix) override;

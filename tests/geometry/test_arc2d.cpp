@@ -300,9 +300,10 @@ TEST(Arc2DPolygon, RunsFromStartToEndOverTheCurve)
 {
     const CDArc2D arc({1, 1}, {4, 5}, -1.5);
     const std::vector<CDPoint2D> curve = SampleArc(arc);
-    const double tolerances[] = {0.01, 0.005, 0.002};
-    for (int kind : {0, 1, 2}) {
-        SCOPED_TRACE(kind);
+    for (const auto& [kind, tolerance] :
+         {std::pair{EToleranceKind::Coarse, 0.01}, std::pair{EToleranceKind::Fine, 0.005},
+          std::pair{EToleranceKind::Machine, 0.002}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         CDPoint2DArray polygon;
         arc.GetPolygon(polygon, kind, ELengthUnit::Inches, false);
         ASSERT_GE(polygon.size(), 3U);
@@ -310,11 +311,11 @@ TEST(Arc2DPolygon, RunsFromStartToEndOverTheCurve)
         ExpectNear(polygon.back(), arc.GetEnd(), 1e-12);
         for (std::size_t i = 1; i < polygon.size(); ++i)
             EXPECT_FALSE(polygon[i] == polygon[i - 1]) << i;  // the apex is not repeated
-        EXPECT_LE(FarthestDistance(polygon, curve), tolerances[kind]);
+        EXPECT_LE(FarthestDistance(polygon, curve), tolerance);
     }
 
     CDPoint2DArray chained{CDPoint2D(0, 0), CDPoint2D(1.0004, 1)};
-    arc.GetPolygon(chained, 0, ELengthUnit::Inches, true);
+    arc.GetPolygon(chained, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     EXPECT_EQ(chained[1], CDPoint2D(1.0004, 1));
     EXPECT_FALSE(chained[2].IsNear(chained[1], 0.001));
 }
@@ -325,7 +326,7 @@ TEST(Arc2DPolygon, BrokenArcReturnsPromptly)
     for (const CDArc2D& arc : {CDArc2D({0, 0}, {2, 0}, nan), CDArc2D({nan, 0}, {2, 0}, 1),
                                CDArc2D({0, 0}, {2, 0}, std::numeric_limits<double>::infinity())}) {
         CDPoint2DArray polygon;
-        arc.GetPolygon(polygon, 2, ELengthUnit::Inches, false);
+        arc.GetPolygon(polygon, EToleranceKind::Machine, ELengthUnit::Inches, false);
         EXPECT_LE(polygon.size(), 4U);
         std::vector<std::shared_ptr<CDPath2D>> pieces;
         arc.Split({1, 1}, pieces);

@@ -30,7 +30,7 @@ struct CCircleCountCase
 {
     std::string name;
     double radius;
-    int kind;
+    EToleranceKind kind;
     double curveApproximation;  // the machine's, in inches (kind 2)
     ELengthUnit units;
     std::size_t expected;
@@ -57,33 +57,44 @@ TEST_P(CircleCount, GivesTheMachinesPointCount)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CircleCount,
     testing::Values(
-        CCircleCountCase{"TooSmall", 0.019, 0, 0.001, ELengthUnit::Inches, 0},
-        CCircleCountCase{"SmallestDrawn", 0.02, 0, 0.001, ELengthUnit::Inches, 521},
-        CCircleCountCase{"CoarseLarge", 100, 0, 0.001, ELengthUnit::Inches, 521},
-        CCircleCountCase{"FineSmall", 0.1249, 1, 0.001, ELengthUnit::Inches, 521},
-        CCircleCountCase{"FineMediumFrom", 0.125, 1, 0.001, ELengthUnit::Inches, 1041},
-        CCircleCountCase{"FineMediumTo", 0.4999, 1, 0.001, ELengthUnit::Inches, 1041},
-        CCircleCountCase{"FineLarge", 0.5, 1, 0.001, ELengthUnit::Inches, 1561},
+        CCircleCountCase{"TooSmall", 0.019, EToleranceKind::Coarse, 0.001, ELengthUnit::Inches, 0},
+        CCircleCountCase{"SmallestDrawn", 0.02, EToleranceKind::Coarse, 0.001, ELengthUnit::Inches,
+                         521},
+        CCircleCountCase{"CoarseLarge", 100, EToleranceKind::Coarse, 0.001, ELengthUnit::Inches,
+                         521},
+        CCircleCountCase{"FineSmall", 0.1249, EToleranceKind::Fine, 0.001, ELengthUnit::Inches,
+                         521},
+        CCircleCountCase{"FineMediumFrom", 0.125, EToleranceKind::Fine, 0.001, ELengthUnit::Inches,
+                         1041},
+        CCircleCountCase{"FineMediumTo", 0.4999, EToleranceKind::Fine, 0.001, ELengthUnit::Inches,
+                         1041},
+        CCircleCountCase{"FineLarge", 0.5, EToleranceKind::Fine, 0.001, ELengthUnit::Inches, 1561},
         // n = (int)(1570.796… + 0.5) + 1 = 1572.
-        CCircleCountCase{"MachineFine", 1, 2, 0.001, ELengthUnit::Inches, 6289},
+        CCircleCountCase{"MachineFine", 1, EToleranceKind::Machine, 0.001, ELengthUnit::Inches,
+                         6289},
         // The formula gives 32, raised to the fewest steps, 130.
-        CCircleCountCase{"MachineCoarse", 1, 2, 0.05, ELengthUnit::Inches, 521},
+        CCircleCountCase{"MachineCoarse", 1, EToleranceKind::Machine, 0.05, ELengthUnit::Inches,
+                         521},
         // 25.4 mm with 0.001 inch is the same circle as radius 1 inch.
-        CCircleCountCase{"MachineMillimetres", 25.4, 2, 0.001, ELengthUnit::Millimetres, 6289},
+        CCircleCountCase{"MachineMillimetres", 25.4, EToleranceKind::Machine, 0.001,
+                         ELengthUnit::Millimetres, 6289},
         // A zero tolerance counts as the smallest machine value, 0.0001: n = 15709.
-        CCircleCountCase{"ZeroTolerance", 1, 2, 0, ELengthUnit::Inches, 62837},
+        CCircleCountCase{"ZeroTolerance", 1, EToleranceKind::Machine, 0, ELengthUnit::Inches,
+                         62837},
         // A huge radius is held to the cap of steps per quarter.
-        CCircleCountCase{"HugeRadius", 1e9, 2, 0.001, ELengthUnit::Inches,
+        CCircleCountCase{"HugeRadius", 1e9, EToleranceKind::Machine, 0.001, ELengthUnit::Inches,
                          4 * static_cast<std::size_t>(MAX_OUTLINE_STEPS_PER_QUARTER) + 1},
-        CCircleCountCase{"InfiniteRadius", kInf, 2, 0.001, ELengthUnit::Inches, 0},
-        CCircleCountCase{"NotANumberRadius", kNaN, 1, 0.001, ELengthUnit::Inches, 0}),
+        CCircleCountCase{"InfiniteRadius", kInf, EToleranceKind::Machine, 0.001,
+                         ELengthUnit::Inches, 0},
+        CCircleCountCase{"NotANumberRadius", kNaN, EToleranceKind::Fine, 0.001, ELengthUnit::Inches,
+                         0}),
     [](const testing::TestParamInfo<CCircleCountCase>& testCase) { return testCase.param.name; });
 
 TEST(CircleFlatten, NonFiniteCentreGivesNothing)
 {
     CDPoint2DArray points;
-    CDCircle({kNaN, 0}, 1).GetPolygon(points, 0, ELengthUnit::Inches, false);
-    CDCircle({0, kInf}, 1).GetPolygon(points, 0, ELengthUnit::Inches, false);
+    CDCircle({kNaN, 0}, 1).GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
+    CDCircle({0, kInf}, 1).GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_TRUE(points.empty());
 }
 
@@ -101,7 +112,7 @@ TEST(CircleFlatten, UnknownKindFlattensAsFine)
 TEST(CircleFlatten, RunsCounterClockwiseFromAngleZeroAndCloses)
 {
     CDPoint2DArray points;
-    CDCircle({10, 20}, 1).GetPolygon(points, 1, ELengthUnit::Inches, false);
+    CDCircle({10, 20}, 1).GetPolygon(points, EToleranceKind::Fine, ELengthUnit::Inches, false);
     const std::size_t n = CDCircle::FINE_LARGE_STEPS;
     ASSERT_EQ(points.size(), 4 * n + 1);
     EXPECT_EQ(points[0], CDPoint2D(11, 20));
@@ -115,7 +126,7 @@ TEST(CircleFlatten, RunsCounterClockwiseFromAngleZeroAndCloses)
 TEST(CircleFlatten, OtherQuartersAreExactMirrorImagesOfTheFirst)
 {
     CDPoint2DArray points;
-    CDCircle({0, 0}, 1.5).GetPolygon(points, 0, ELengthUnit::Inches, false);
+    CDCircle({0, 0}, 1.5).GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     const std::size_t n = CDCircle::MIN_STEPS_PER_QUARTER;
     ASSERT_EQ(points.size(), 4 * n + 1);
     for (std::size_t i = 0; i <= n; ++i) {
@@ -131,7 +142,7 @@ TEST(CircleFlatten, OtherQuartersAreExactMirrorImagesOfTheFirst)
 TEST(CircleFlatten, UsesSinglePrecisionAnglesAndTrigonometry)
 {
     CDPoint2DArray points;
-    CDCircle({0, 0}, 2).GetPolygon(points, 0, ELengthUnit::Inches, false);
+    CDCircle({0, 0}, 2).GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     const auto angle = static_cast<float>(7 * kHalfPi / 130);
     EXPECT_EQ(points[7].x, 2 * static_cast<double>(static_cast<float>(std::cos(double{angle}))));
     EXPECT_EQ(points[7].y, 2 * static_cast<double>(static_cast<float>(std::sin(double{angle}))));
@@ -156,7 +167,7 @@ TEST_P(CircleAppend, LeavesOutAStartThatContinuesTheArray)
 {
     const CCircleAppendCase& c = GetParam();
     CDPoint2DArray points(c.before);
-    CDCircle({10, 20}, 1).GetPolygon(points, 0, ELengthUnit::Inches, true);
+    CDCircle({10, 20}, 1).GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     ASSERT_EQ(points.size(), c.before.size() + c.added);
     EXPECT_EQ(points.back(), CDPoint2D(11, 20));
     if (!c.before.empty()) {
@@ -176,7 +187,7 @@ struct CCircleToleranceCase
 {
     std::string name;
     double radius;
-    int kind;
+    EToleranceKind kind;
     double curveApproximation;
     ELengthUnit units;
 };
@@ -206,14 +217,19 @@ TEST_P(CircleTolerance, PointsAndChordsStayWithinTheTolerance)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, CircleTolerance,
-    testing::Values(CCircleToleranceCase{"CoarseSmall", 0.02, 0, 0.001, ELengthUnit::Inches},
-                    CCircleToleranceCase{"CoarseLarge", 200, 0, 0.001, ELengthUnit::Inches},
-                    CCircleToleranceCase{"FineMedium", 0.3, 1, 0.001, ELengthUnit::Inches},
-                    CCircleToleranceCase{"FineLarge", 80, 1, 0.001, ELengthUnit::Inches},
-                    CCircleToleranceCase{"MachineInches", 3, 2, 0.0005, ELengthUnit::Inches},
-                    CCircleToleranceCase{"MachineMillimetres", 150, 2, 0.002,
-                                         ELengthUnit::Millimetres},
-                    CCircleToleranceCase{"MachineLarge", 500, 2, 0.001, ELengthUnit::Inches}),
+    testing::Values(
+        CCircleToleranceCase{"CoarseSmall", 0.02, EToleranceKind::Coarse, 0.001,
+                             ELengthUnit::Inches},
+        CCircleToleranceCase{"CoarseLarge", 200, EToleranceKind::Coarse, 0.001,
+                             ELengthUnit::Inches},
+        CCircleToleranceCase{"FineMedium", 0.3, EToleranceKind::Fine, 0.001, ELengthUnit::Inches},
+        CCircleToleranceCase{"FineLarge", 80, EToleranceKind::Fine, 0.001, ELengthUnit::Inches},
+        CCircleToleranceCase{"MachineInches", 3, EToleranceKind::Machine, 0.0005,
+                             ELengthUnit::Inches},
+        CCircleToleranceCase{"MachineMillimetres", 150, EToleranceKind::Machine, 0.002,
+                             ELengthUnit::Millimetres},
+        CCircleToleranceCase{"MachineLarge", 500, EToleranceKind::Machine, 0.001,
+                             ELengthUnit::Inches}),
     [](const testing::TestParamInfo<CCircleToleranceCase>& testCase) {
         return testCase.param.name;
     });
@@ -523,7 +539,7 @@ TEST(CircleXml, NegativeRadiusFromAFileIsKeptButNeverFlattened)
     EXPECT_EQ(circle.LoadXML(xml), CResult::OK);
     EXPECT_EQ(circle.GetRadius(), -3.0);
     CDPoint2DArray points;
-    circle.GetPolygon(points, 2, ELengthUnit::Inches, false);
+    circle.GetPolygon(points, EToleranceKind::Machine, ELengthUnit::Inches, false);
     EXPECT_TRUE(points.empty());
     CRecordingCanvas canvas;
     EXPECT_TRUE(circle.Draw(&canvas, CCanvasPen{}, CMatrix3DSlow()));

@@ -52,7 +52,7 @@ void ExpectNear(const CDPoint2D& p, const CDPoint2D& expected, double tolerance 
     EXPECT_NEAR(p.y, expected.y, tolerance);
 }
 
-std::vector<CDPoint2D> Flattened(const CDCubicSpline& spline, int kind)
+std::vector<CDPoint2D> Flattened(const CDCubicSpline& spline, EToleranceKind kind)
 {
     CDPoint2DArray points;
     spline.Flatten(points, kind);
@@ -71,8 +71,8 @@ void OpenRoot(CXmlMarkup& xml, std::string_view body)
 TEST(CubicSplineFlatten, StraightSplineWithInnerHandlesIsItsChord)
 {
     const CDCubicSpline straight({0, 0}, {1, 0}, {2, 0}, {3, 0});
-    for (int kind : {0, 1, 2}) {
-        SCOPED_TRACE(kind);
+    for (const EToleranceKind kind : kAllToleranceKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
         const std::vector<CDPoint2D> points = Flattened(straight, kind);
         ASSERT_EQ(points.size(), 2U);
         EXPECT_EQ(points[0], CDPoint2D(0, 0));
@@ -83,8 +83,8 @@ TEST(CubicSplineFlatten, StraightSplineWithInnerHandlesIsItsChord)
 TEST(CubicSplineFlatten, CoincidentPointsGiveThreeCopies)
 {
     const CDCubicSpline dot({2, 5}, {2, 5}, {2, 5}, {2, 5});
-    for (int kind : {0, 1}) {
-        SCOPED_TRACE(kind);
+    for (const EToleranceKind kind : {EToleranceKind::Coarse, EToleranceKind::Fine}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         const std::vector<CDPoint2D> points = Flattened(dot, kind);
         ASSERT_EQ(points.size(), 3U);
         for (const CDPoint2D& p : points)
@@ -95,9 +95,9 @@ TEST(CubicSplineFlatten, CoincidentPointsGiveThreeCopies)
 TEST(CubicSplineFlatten, FinerKindsGiveMorePointsBetweenTheSameEnds)
 {
     const CDCubicSpline arch({0, 0}, {0, 1}, {1, 1}, {1, 0});
-    const std::vector<CDPoint2D> coarse = Flattened(arch, 0);
-    const std::vector<CDPoint2D> fine = Flattened(arch, 1);
-    const std::vector<CDPoint2D> machine = Flattened(arch, 2);
+    const std::vector<CDPoint2D> coarse = Flattened(arch, EToleranceKind::Coarse);
+    const std::vector<CDPoint2D> fine = Flattened(arch, EToleranceKind::Fine);
+    const std::vector<CDPoint2D> machine = Flattened(arch, EToleranceKind::Machine);
     EXPECT_GT(fine.size(), coarse.size());
     EXPECT_GE(machine.size(), fine.size());
     EXPECT_GT(machine.size(), coarse.size());
@@ -110,7 +110,7 @@ TEST(CubicSplineFlatten, FinerKindsGiveMorePointsBetweenTheSameEnds)
 TEST(CubicSplineFlatten, FlattenAppendsToWhatIsThere)
 {
     CDPoint2DArray points{CDPoint2D(-7, -7)};
-    CDCubicSpline({0, 0}, {0, 1}, {1, 1}, {1, 0}).Flatten(points, 0);
+    CDCubicSpline({0, 0}, {0, 1}, {1, 1}, {1, 0}).Flatten(points, EToleranceKind::Coarse);
     ASSERT_GT(points.size(), 3U);
     EXPECT_EQ(points[0], CDPoint2D(-7, -7));
     EXPECT_EQ(points[1], CDPoint2D(0, 0));
@@ -122,13 +122,13 @@ TEST(CubicSplineFlatten, FlattenAppendsToWhatIsThere)
 // to twice the tolerance; every flattened point still lies within the tolerance of the curve.
 TEST(CubicSplineFlatten, PolylineStaysWithinTheToleranceOfTheCurve)
 {
-    const double tolerances[] = {0.01, 0.005, 0.002};
     for (const CNamedSpline& shape : ShapeZoo()) {
         const std::vector<CDPoint2D> curve = Sample(shape.spline, 5000);
-        for (int kind : {0, 1, 2}) {
-            SCOPED_TRACE(shape.name + " kind " + std::to_string(kind));
+        for (const auto& [kind, tolerance] :
+             {std::pair{EToleranceKind::Coarse, 0.01}, std::pair{EToleranceKind::Fine, 0.005},
+              std::pair{EToleranceKind::Machine, 0.002}}) {
+            SCOPED_TRACE(shape.name + " kind " + std::to_string(static_cast<int>(kind)));
             const std::vector<CDPoint2D> polyline = Flattened(shape.spline, kind);
-            const double tolerance = tolerances[kind];
             EXPECT_LE(FarthestDistance(polyline, curve), tolerance);
             EXPECT_LE(FarthestDistance(curve, polyline),
                       shape.name == "Cusp" ? 2 * tolerance : tolerance);
@@ -148,12 +148,12 @@ TEST(CubicSplineFlatten, NonFiniteOrHugePointsReturnPromptly)
         CDCubicSpline({nan, nan}, {nan, nan}, {nan, nan}, {nan, nan}),
     };
     for (const CDCubicSpline& spline : broken) {
-        for (int kind : {0, 1, 2}) {
+        for (const EToleranceKind kind : kAllToleranceKinds) {
             const std::vector<CDPoint2D> points = Flattened(spline, kind);
             ASSERT_EQ(points.size(), 2U);
         }
         CDPoint2DArray polygon;
-        spline.GetPolygon(polygon, 2, ELengthUnit::Inches, false);
+        spline.GetPolygon(polygon, EToleranceKind::Machine, ELengthUnit::Inches, false);
         EXPECT_EQ(polygon.size(), 2U);
         (void)spline.GetLength();
         EXPECT_EQ(spline.GetClosestParameter({0.5, 0.5}), 0.0);
@@ -161,7 +161,7 @@ TEST(CubicSplineFlatten, NonFiniteOrHugePointsReturnPromptly)
 
     // Finite coordinates whose products overflow: bounded work and memory.
     const CDCubicSpline huge({-1e200, 0}, {-1e200, 1e200}, {1e200, 1e200}, {1e200, 0});
-    const std::vector<CDPoint2D> points = Flattened(huge, 2);
+    const std::vector<CDPoint2D> points = Flattened(huge, EToleranceKind::Machine);
     EXPECT_LE(points.size(), 3000000U);
     EXPECT_EQ(points.front(), CDPoint2D(-1e200, 0));
     EXPECT_EQ(points.back(), CDPoint2D(1e200, 0));
@@ -172,8 +172,8 @@ TEST(CubicSplineFlatten, NonFiniteOrHugePointsReturnPromptly)
 TEST(CubicSplinePolygon, CoarseAndFineKindsAreTheFlattening)
 {
     const CDCubicSpline arch({0, 0}, {0, 1}, {1, 1}, {1, 0});
-    for (int kind : {0, 1}) {
-        SCOPED_TRACE(kind);
+    for (const EToleranceKind kind : {EToleranceKind::Coarse, EToleranceKind::Fine}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         CDPoint2DArray polygon;
         arch.GetPolygon(polygon, kind, ELengthUnit::Millimetres, false);
         EXPECT_EQ(std::vector<CDPoint2D>(polygon), Flattened(arch, kind));
@@ -183,8 +183,8 @@ TEST(CubicSplinePolygon, CoarseAndFineKindsAreTheFlattening)
 TEST(CubicSplinePolygon, AppendLeavesOutAJoinedFirstPoint)
 {
     const CDCubicSpline arch({0, 0}, {0, 1}, {1, 1}, {1, 0});
-    for (int kind : {0, 1, 2}) {
-        SCOPED_TRACE(kind);
+    for (const EToleranceKind kind : kAllToleranceKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
         CDPoint2DArray alone;
         arch.GetPolygon(alone, kind, ELengthUnit::Inches, false);
 
@@ -206,12 +206,12 @@ TEST(CubicSplinePolygon, MachineKindThinsToTheCurveApproximation)
     const CDCubicSpline spline({0, 0}, {0, 10}, {10, 10}, {10, 0});
     const std::vector<CDPoint2D> curve = Sample(spline, 20000);
     for (double approximation : {0.001, 0.05, 0.5}) {
-        SCOPED_TRACE(approximation);
+        SCOPED_TRACE(static_cast<int>(approximation));
         CScopedTestServices services;
         services->curveApproximation = approximation;
         services->curveApproximationUnits = ELengthUnit::Inches;
         CDPoint2DArray polygon;
-        spline.GetPolygon(polygon, 2, ELengthUnit::Inches, false);
+        spline.GetPolygon(polygon, EToleranceKind::Machine, ELengthUnit::Inches, false);
         ASSERT_GE(polygon.size(), 2U);
         EXPECT_EQ(polygon.front(), CDPoint2D(0, 0));
         EXPECT_EQ(polygon.back(), CDPoint2D(10, 0));
@@ -229,9 +229,10 @@ TEST(CubicSplinePolygon, MachineApproximationInMillimetresReadsInTheRequestedUni
     services->curveApproximationUnits = ELengthUnit::Millimetres;
     const CDCubicSpline spline({0, 0}, {0, 1}, {1, 1}, {1, 0});
     CDPoint2DArray inches;
-    spline.GetPolygon(inches, 2, ELengthUnit::Inches, false);  // 0.5 mm is 0.0197 in: a few points
+    spline.GetPolygon(inches, EToleranceKind::Machine, ELengthUnit::Inches,
+                      false);  // 0.5 mm is 0.0197 in: a few points
     CDPoint2DArray millimetres;
-    spline.GetPolygon(millimetres, 2, ELengthUnit::Millimetres,
+    spline.GetPolygon(millimetres, EToleranceKind::Machine, ELengthUnit::Millimetres,
                       false);  // 0.5 mm on a 1 mm curve: almost none
     EXPECT_GT(inches.size(), millimetres.size());
 }
@@ -243,9 +244,9 @@ TEST(CubicSplinePolygon, ZeroOrBrokenMachineApproximationStillEnds)
         CScopedTestServices services;
         services->curveApproximation = approximation;
         CDPoint2DArray polygon;
-        spline.GetPolygon(polygon, 2, ELengthUnit::Inches, false);
+        spline.GetPolygon(polygon, EToleranceKind::Machine, ELengthUnit::Inches, false);
         EXPECT_GE(polygon.size(), 2U);
-        EXPECT_LE(polygon.size(), Flattened(spline, 2).size());
+        EXPECT_LE(polygon.size(), Flattened(spline, EToleranceKind::Machine).size());
     }
 }
 
@@ -451,7 +452,7 @@ TEST(CubicSplineWalk, WalkedPointsLieOnTheCurveInOrder)
 {
     for (const CNamedSpline& shape : ShapeZoo()) {
         SCOPED_TRACE(shape.name);
-        const std::vector<CDPoint2D> polyline = Flattened(shape.spline, 0);
+        const std::vector<CDPoint2D> polyline = Flattened(shape.spline, EToleranceKind::Coarse);
         const double length = shape.spline.GetLength();
         CDPoint2D previous = shape.spline.GetPoints()[0];
         for (int i = 1; i <= 20; ++i) {

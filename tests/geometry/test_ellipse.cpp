@@ -24,7 +24,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-CDPoint2DArray Outline(const CDEllipse& ellipse, int kind = 0,
+CDPoint2DArray Outline(const CDEllipse& ellipse, EToleranceKind kind = EToleranceKind::Coarse,
                        ELengthUnit units = ELengthUnit::Inches)
 {
     CDPoint2DArray points;
@@ -33,7 +33,8 @@ CDPoint2DArray Outline(const CDEllipse& ellipse, int kind = 0,
 }
 
 CDPoint2DArray OffsetOutline(const CDEllipse& ellipse, bool inward, double sharp, double round,
-                             int kind = 2, ELengthUnit units = ELengthUnit::Inches)
+                             EToleranceKind kind = EToleranceKind::Machine,
+                             ELengthUnit units = ELengthUnit::Inches)
 {
     CDPoint2DArray points;
     ellipse.GetOffsetPolygon(points, kind, units, inward, sharp, round, false);
@@ -53,7 +54,7 @@ struct CEllipseCountCase
 {
     std::string name;
     CDEllipse ellipse;
-    int kind;
+    EToleranceKind kind;
     double curveApproximation;
     std::size_t expected;
 };
@@ -77,34 +78,39 @@ TEST_P(EllipseCount, GivesTheMachinesPointCount)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EllipseCount,
     testing::Values(
-        CEllipseCountCase{"Coarse", CDEllipse({1, 1}, 4, 2, 0), 0, 0.001, 121},
-        CEllipseCountCase{"Fine", CDEllipse({1, 1}, 4, 2, 0.3), 1, 0.001, 241},
+        CEllipseCountCase{"Coarse", CDEllipse({1, 1}, 4, 2, 0), EToleranceKind::Coarse, 0.001, 121},
+        CEllipseCountCase{"Fine", CDEllipse({1, 1}, 4, 2, 0.3), EToleranceKind::Fine, 0.001, 241},
         // n = (int)(5 · 2π / 0.01 / 4 + 0.5) + 1 = 786.
-        CEllipseCountCase{"Machine", CDEllipse({0, 0}, 10, 4, 0), 2, 0.01, 3145},
+        CEllipseCountCase{"Machine", CDEllipse({0, 0}, 10, 4, 0), EToleranceKind::Machine, 0.01,
+                          3145},
         // The formula gives fewer than 30 steps: raised to 30.
-        CEllipseCountCase{"MachineCoarse", CDEllipse({0, 0}, 0.5, 0.4, 0), 2, 0.05, 121},
-        CEllipseCountCase{"ZeroTolerance", CDEllipse({0, 0}, 2, 1, 0), 2, 0, 62837},
-        CEllipseCountCase{"HugeEllipse", CDEllipse({0, 0}, 2e9, 1, 0), 2, 0.001,
-                          4 * static_cast<std::size_t>(MAX_OUTLINE_STEPS_PER_QUARTER) + 1},
-        CEllipseCountCase{"TooSmall", CDEllipse({0, 0}, 0.005, 0.008, 0), 0, 0.001, 0},
-        CEllipseCountCase{"OneSideLargeEnough", CDEllipse({0, 0}, 0.005, 0.02, 0), 0, 0.001, 121},
-        CEllipseCountCase{"Flat", CDEllipse({0, 0}, 4, 0, 0), 0, 0.001, 121}),
+        CEllipseCountCase{"MachineCoarse", CDEllipse({0, 0}, 0.5, 0.4, 0), EToleranceKind::Machine,
+                          0.05, 121},
+        CEllipseCountCase{"ZeroTolerance", CDEllipse({0, 0}, 2, 1, 0), EToleranceKind::Machine, 0,
+                          62837},
+        CEllipseCountCase{"HugeEllipse", CDEllipse({0, 0}, 2e9, 1, 0), EToleranceKind::Machine,
+                          0.001, 4 * static_cast<std::size_t>(MAX_OUTLINE_STEPS_PER_QUARTER) + 1},
+        CEllipseCountCase{"TooSmall", CDEllipse({0, 0}, 0.005, 0.008, 0), EToleranceKind::Coarse,
+                          0.001, 0},
+        CEllipseCountCase{"OneSideLargeEnough", CDEllipse({0, 0}, 0.005, 0.02, 0),
+                          EToleranceKind::Coarse, 0.001, 121},
+        CEllipseCountCase{"Flat", CDEllipse({0, 0}, 4, 0, 0), EToleranceKind::Coarse, 0.001, 121}),
     [](const testing::TestParamInfo<CEllipseCountCase>& testCase) { return testCase.param.name; });
 
 TEST(EllipseFlatten, NonFiniteSizesGiveNothing)
 {
     CDEllipse ellipse({0, 0}, 1, 1, 0);
     ellipse.SetWidth(std::numeric_limits<double>::infinity());
-    EXPECT_TRUE(Outline(ellipse, 2).empty());
+    EXPECT_TRUE(Outline(ellipse, EToleranceKind::Machine).empty());
     ellipse.SetWidth(kNaN);
-    EXPECT_TRUE(Outline(ellipse, 2).empty());
+    EXPECT_TRUE(Outline(ellipse, EToleranceKind::Machine).empty());
 }
 
 // ---- flattening: coordinates -----------------------------------------------------------------
 
 TEST(EllipseFlatten, RunsCounterClockwiseFromTheLongAxisAndCloses)
 {
-    const CDPoint2DArray points = Outline(CDEllipse({0, 0}, 4, 2, 0), 0);
+    const CDPoint2DArray points = Outline(CDEllipse({0, 0}, 4, 2, 0), EToleranceKind::Coarse);
     const std::size_t n = CDEllipse::COARSE_STEPS;
     ASSERT_EQ(points.size(), 4 * n + 1);
     EXPECT_EQ(points[0], CDPoint2D(2, 0));
@@ -118,7 +124,7 @@ TEST(EllipseFlatten, RunsCounterClockwiseFromTheLongAxisAndCloses)
 
 TEST(EllipseFlatten, TurnsAndPlacesTheOutline)
 {
-    const CDPoint2DArray points = Outline(CDEllipse({5, -1}, 4, 2, kHalfPi), 1);
+    const CDPoint2DArray points = Outline(CDEllipse({5, -1}, 4, 2, kHalfPi), EToleranceKind::Fine);
     ASSERT_EQ(points.size(), 241U);
     EXPECT_TRUE(points[0].IsNear({5, 1}, 1e-6));
     EXPECT_TRUE(points[60].IsNear({4, -1}, 1e-6));
@@ -131,7 +137,7 @@ TEST(EllipseFlatten, TurnsAndPlacesTheOutline)
 
 TEST(EllipseFlatten, FlatEllipseRunsAlongItsAxis)
 {
-    const CDPoint2DArray points = Outline(CDEllipse({0, 0}, 4, 0, 0), 0);
+    const CDPoint2DArray points = Outline(CDEllipse({0, 0}, 4, 0, 0), EToleranceKind::Coarse);
     ASSERT_EQ(points.size(), 121U);
     EXPECT_EQ(points[0], CDPoint2D(2, 0));
     EXPECT_TRUE(points[60].IsNear({-2, 0}, 1e-7));
@@ -142,7 +148,8 @@ TEST(EllipseFlatten, FlatEllipseRunsAlongItsAxis)
 TEST(EllipseFlatten, AppendLeavesOutAJoinedStart)
 {
     CDPoint2DArray points({{2.0004, 1.0004}});
-    CDEllipse({0, 1}, 4, 2, 0).GetPolygon(points, 0, ELengthUnit::Inches, true);
+    CDEllipse({0, 1}, 4, 2, 0)
+        .GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     EXPECT_EQ(points.size(), 121U);
     EXPECT_EQ(points.back(), CDPoint2D(2, 1));
 }
@@ -151,7 +158,7 @@ struct CEllipseToleranceCase
 {
     std::string name;
     CDEllipse ellipse;
-    int kind;
+    EToleranceKind kind;
     double curveApproximation;
     ELengthUnit units;
 };
@@ -178,16 +185,17 @@ TEST_P(EllipseTolerance, PointsAndChordsStayWithinTheTolerance)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, EllipseTolerance,
-    testing::Values(CEllipseToleranceCase{"CoarseDesignSize", CDEllipse({1, 2}, 6, 3, 0.4), 0,
-                                          0.001, ELengthUnit::Inches},
-                    CEllipseToleranceCase{"FineDesignSize", CDEllipse({-1, 0}, 4, 1, -1.2), 1,
-                                          0.001, ELengthUnit::Inches},
-                    CEllipseToleranceCase{"MachineWide", CDEllipse({0, 0}, 10, 4, 0), 2, 0.001,
-                                          ELengthUnit::Inches},
-                    CEllipseToleranceCase{"MachineNarrow", CDEllipse({3, 3}, 0.5, 8, 2.0), 2, 0.002,
-                                          ELengthUnit::Inches},
+    testing::Values(CEllipseToleranceCase{"CoarseDesignSize", CDEllipse({1, 2}, 6, 3, 0.4),
+                                          EToleranceKind::Coarse, 0.001, ELengthUnit::Inches},
+                    CEllipseToleranceCase{"FineDesignSize", CDEllipse({-1, 0}, 4, 1, -1.2),
+                                          EToleranceKind::Fine, 0.001, ELengthUnit::Inches},
+                    CEllipseToleranceCase{"MachineWide", CDEllipse({0, 0}, 10, 4, 0),
+                                          EToleranceKind::Machine, 0.001, ELengthUnit::Inches},
+                    CEllipseToleranceCase{"MachineNarrow", CDEllipse({3, 3}, 0.5, 8, 2.0),
+                                          EToleranceKind::Machine, 0.002, ELengthUnit::Inches},
                     CEllipseToleranceCase{"MachineMillimetres", CDEllipse({50, 20}, 300, 120, 0.1),
-                                          2, 0.002, ELengthUnit::Millimetres}),
+                                          EToleranceKind::Machine, 0.002,
+                                          ELengthUnit::Millimetres}),
     [](const testing::TestParamInfo<CEllipseToleranceCase>& testCase) {
         return testCase.param.name;
     });
@@ -197,12 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EllipseOffset, QuarterRunsFromTheXAxisToTheYAxis)
 {
     CDPoint2DArray quarter;
-    CDEllipse({5, 5}, 4, 2, 0.7).GetPolygonOffset(quarter, 0, ELengthUnit::Inches, false, 0.5);
+    CDEllipse({5, 5}, 4, 2, 0.7)
+        .GetPolygonOffset(quarter, EToleranceKind::Coarse, ELengthUnit::Inches, false, 0.5);
     ASSERT_EQ(quarter.size(), 31U);
     EXPECT_EQ(quarter.front(), CDPoint2D(2.5, 0));
     EXPECT_TRUE(quarter.back().IsNear({0, 1.5}, 1e-7));
 
-    CDEllipse({5, 5}, 4, 2, 0.7).GetPolygonOffset(quarter, 1, ELengthUnit::Inches, true, 0.25);
+    CDEllipse({5, 5}, 4, 2, 0.7)
+        .GetPolygonOffset(quarter, EToleranceKind::Fine, ELengthUnit::Inches, true, 0.25);
     ASSERT_EQ(quarter.size(), 61U);
     EXPECT_EQ(quarter.front(), CDPoint2D(1.75, 0));
     EXPECT_TRUE(quarter.back().IsNear({0, 0.75}, 1e-7));
@@ -213,14 +223,16 @@ TEST(EllipseOffset, NoOutlineLeavesTheOutputUntouched)
     const CDPoint2DArray sentinel({{9, 9}, {8, 8}});
     CDPoint2DArray quarter = sentinel;
     // a' = 0.5 − 1 < 0.
-    CDEllipse({0, 0}, 1, 4, 0).GetPolygonOffset(quarter, 0, ELengthUnit::Inches, true, 1);
+    CDEllipse({0, 0}, 1, 4, 0)
+        .GetPolygonOffset(quarter, EToleranceKind::Coarse, ELengthUnit::Inches, true, 1);
     EXPECT_EQ(quarter, sentinel);
     // Both offset semi-axes below 0.01.
     CDEllipse({0, 0}, 0.02, 0.02, 0)
-        .GetPolygonOffset(quarter, 0, ELengthUnit::Inches, true, 0.0051);
+        .GetPolygonOffset(quarter, EToleranceKind::Coarse, ELengthUnit::Inches, true, 0.0051);
     EXPECT_EQ(quarter, sentinel);
     // An inward offset of exactly the short semi-axis leaves a single point.
-    CDEllipse({0, 0}, 4, 2, 0).GetPolygonOffset(quarter, 0, ELengthUnit::Inches, true, 1);
+    CDEllipse({0, 0}, 4, 2, 0)
+        .GetPolygonOffset(quarter, EToleranceKind::Coarse, ELengthUnit::Inches, true, 1);
     EXPECT_EQ(quarter, sentinel);
     EXPECT_TRUE(OffsetOutline(CDEllipse({0, 0}, 4, 2, 0), true, 0.5, 0.5).empty());
 }
@@ -243,7 +255,7 @@ struct CEllipseOffsetCase
     bool inward;
     double sharp;
     double round;
-    int kind;
+    EToleranceKind kind;
 };
 
 void PrintTo(const CEllipseOffsetCase& c, std::ostream* os)
@@ -276,20 +288,23 @@ TEST_P(EllipseOffsetProperty, SimpleOutlineAtTheOffsetDistance)
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, EllipseOffsetProperty,
-    testing::Values(
-        CEllipseOffsetCase{"Outward", CDEllipse({0, 0}, 4, 2, 0), false, 0.1, 0.125, 2},
-        CEllipseOffsetCase{"OutwardTurned", CDEllipse({3, -2}, 1, 6, 0.8), false, 0, 0.5, 2},
-        CEllipseOffsetCase{"InwardWithinTheCurvature", CDEllipse({0, 0}, 4, 2, 0), true, 0.2, 0.25,
-                           2},
-        // The radius of curvature at the ends of the long axis is b²/a = 0.5: beyond it the
-        // raw parallel curve folds over itself.
-        CEllipseOffsetCase{"InwardBeyondTheCurvature", CDEllipse({0, 0}, 4, 2, 0), true, 0.45, 0.25,
-                           2},
-        CEllipseOffsetCase{"InwardNearlyTheShortAxis", CDEllipse({1, 1}, 4, 2, 0.3), true, 0.9,
-                           0.05, 2},
-        CEllipseOffsetCase{"InwardTallBeyondTheCurvature", CDEllipse({-2, 4}, 2, 6, -0.6), true,
-                           0.5, 0.25, 2},
-        CEllipseOffsetCase{"InwardNarrowCoarse", CDEllipse({0, 0}, 10, 1, 0), true, 0.3, 0, 0}),
+    testing::Values(CEllipseOffsetCase{"Outward", CDEllipse({0, 0}, 4, 2, 0), false, 0.1, 0.125,
+                                       EToleranceKind::Machine},
+                    CEllipseOffsetCase{"OutwardTurned", CDEllipse({3, -2}, 1, 6, 0.8), false, 0,
+                                       0.5, EToleranceKind::Machine},
+                    CEllipseOffsetCase{"InwardWithinTheCurvature", CDEllipse({0, 0}, 4, 2, 0), true,
+                                       0.2, 0.25, EToleranceKind::Machine},
+                    // The radius of curvature at the ends of the long axis is b²/a = 0.5: beyond it
+                    // the raw parallel curve folds over itself.
+                    CEllipseOffsetCase{"InwardBeyondTheCurvature", CDEllipse({0, 0}, 4, 2, 0), true,
+                                       0.45, 0.25, EToleranceKind::Machine},
+                    CEllipseOffsetCase{"InwardNearlyTheShortAxis", CDEllipse({1, 1}, 4, 2, 0.3),
+                                       true, 0.9, 0.05, EToleranceKind::Machine},
+                    CEllipseOffsetCase{"InwardTallBeyondTheCurvature",
+                                       CDEllipse({-2, 4}, 2, 6, -0.6), true, 0.5, 0.25,
+                                       EToleranceKind::Machine},
+                    CEllipseOffsetCase{"InwardNarrowCoarse", CDEllipse({0, 0}, 10, 1, 0), true, 0.3,
+                                       0, EToleranceKind::Coarse}),
     [](const testing::TestParamInfo<CEllipseOffsetCase>& testCase) { return testCase.param.name; });
 
 TEST(EllipseOffset, FoldedOutlineIsCutOnTheLongAxis)
@@ -297,7 +312,8 @@ TEST(EllipseOffset, FoldedOutlineIsCutOnTheLongAxis)
     CScopedTestServices services;
     // a = 2, b = 1, d = 0.7: the curve's halves meet at x = cos u · (a − b²/a) with
     // sin² u = ((d·a/b)² − b²)/(a² − b²).
-    const CDPoint2DArray points = OffsetOutline(CDEllipse({0, 0}, 4, 2, 0), true, 0.7, 0, 0);
+    const CDPoint2DArray points =
+        OffsetOutline(CDEllipse({0, 0}, 4, 2, 0), true, 0.7, 0, EToleranceKind::Coarse);
     ASSERT_EQ(points.size(), 121U);
     const double sine2 = (1.4 * 1.4 - 1.0) / (4.0 - 1.0);
     const double meet = std::sqrt(1.0 - sine2) * 1.5;
@@ -310,7 +326,8 @@ TEST(EllipseOffset, FoldedOutlineIsCutOnTheLongAxis)
 
 TEST(EllipseOffset, FlatEllipseOffsetReachesPastTheEnds)
 {
-    const CDPoint2DArray points = OffsetOutline(CDEllipse({0, 0}, 4, 0, 0), false, 0.5, 0, 0);
+    const CDPoint2DArray points =
+        OffsetOutline(CDEllipse({0, 0}, 4, 0, 0), false, 0.5, 0, EToleranceKind::Coarse);
     ASSERT_EQ(points.size(), 121U);
     EXPECT_EQ(points.front(), CDPoint2D(2.5, 0));
     EXPECT_TRUE(points[30].IsNear({0, 0.5}, 1e-7));
@@ -320,8 +337,8 @@ TEST(EllipseOffset, FlatEllipseOffsetReachesPastTheEnds)
 #ifdef NDEBUG
 TEST(EllipseOffset, NegativeOffsetsCountAsZero)
 {
-    EXPECT_EQ(OffsetOutline(CDEllipse({0, 0}, 4, 2, 0), false, -1, -1, 0),
-              Outline(CDEllipse({0, 0}, 4, 2, 0), 0));
+    EXPECT_EQ(OffsetOutline(CDEllipse({0, 0}, 4, 2, 0), false, -1, -1, EToleranceKind::Coarse),
+              Outline(CDEllipse({0, 0}, 4, 2, 0), EToleranceKind::Coarse));
 }
 #endif
 
@@ -579,7 +596,7 @@ TEST(EllipseXml, HostileSizesFromAFileGiveNoOutline)
     ASSERT_TRUE(xml.FindElement("Root"));
     CDEllipse ellipse;
     EXPECT_EQ(ellipse.LoadXML(xml), CResult::Error) << "a height beyond any machine is refused";
-    EXPECT_TRUE(Outline(ellipse, 2).empty());
+    EXPECT_TRUE(Outline(ellipse, EToleranceKind::Machine).empty());
     EXPECT_TRUE(OffsetOutline(ellipse, false, 1, 1).empty());
     EXPECT_FALSE(ellipse.HitTest({1, 2}));
 }

@@ -377,19 +377,20 @@ TEST(Line2DPolygon, FlattensToItsEnds)
 {
     const CDLine2D line({1, 1}, {3, 1});
     CDPoint2DArray fresh;
-    line.GetPolygon(fresh, 2, ELengthUnit::Millimetres, false);
+    line.GetPolygon(fresh, EToleranceKind::Machine, ELengthUnit::Millimetres, false);
     EXPECT_EQ(fresh, CDPoint2DArray({{1, 1}, {3, 1}}));
 
     CDPoint2DArray chained({{0, 0}, {1, 1.0009}});
-    line.GetPolygon(chained, 0, ELengthUnit::Inches, true);
+    line.GetPolygon(chained, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     EXPECT_EQ(chained, CDPoint2DArray({{0, 0}, {1, 1.0009}, {3, 1}}));
 
     CDPoint2DArray apart({{1, 1.002}});
-    line.GetPolygon(apart, 0, ELengthUnit::Inches, true);
+    line.GetPolygon(apart, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     EXPECT_EQ(apart, CDPoint2DArray({{1, 1.002}, {1, 1}, {3, 1}}));
 
     CDPoint2DArray shortLine;
-    CDLine2D({1, 1}, {1.0005, 1.0005}).GetPolygon(shortLine, 0, ELengthUnit::Inches, false);
+    CDLine2D({1, 1}, {1.0005, 1.0005})
+        .GetPolygon(shortLine, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_EQ(shortLine, CDPoint2DArray({{1, 1}}));
 }
 

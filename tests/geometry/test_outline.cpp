@@ -122,7 +122,7 @@ class CCountingRect final : public CDRect
     {
         return std::make_unique<CCountingRect>(*this);
     }
-    void GetPolygon(CDPoint2DArray& points, int toleranceKind, ELengthUnit units,
+    void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
                     bool append) const override
     {
         ++m_counts->polygons;

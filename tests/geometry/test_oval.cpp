@@ -84,7 +84,7 @@ struct CCountCase
 {
     std::string name;
     CDOval oval;
-    int toleranceKind;
+    EToleranceKind toleranceKind;
     double curveApproximation;  // inches
     ELengthUnit units;
     std::size_t points;
@@ -113,24 +113,27 @@ TEST_P(OvalCounts, QuarterStepsFollowTheToleranceKind)
 // 4n + 3 points for n steps a quarter.
 INSTANTIATE_TEST_SUITE_P(
     Table, OvalCounts,
-    testing::Values(CCountCase{"Coarse", kOval, 0, 0.001, ELengthUnit::Inches, 123},
-                    CCountCase{"Fine", kOval, 1, 0.001, ELengthUnit::Inches, 243},
-                    // r = 1, tolerance 0.01: ⌊157.0796… + 0.5⌋ = 157 steps.
-                    CCountCase{"Machine", kOval, 2, 0.01, ELengthUnit::Inches, 4 * 157 + 3},
-                    // The same tolerance in millimetres for a part in millimetres: 0.254 mm.
-                    CCountCase{"MachineMillimetres", CDOval({0, 0}, 40, 20, 0), 2, 0.01,
-                               ELengthUnit::Millimetres, 4 * 62 + 3},
-                    // Fewer than 30 steps are raised to 30.
-                    CCountCase{"MachineCoarse", kOval, 2, 0.1, ELengthUnit::Inches, 123},
-                    CCountCase{"Vertical", CDOval({1, 1}, 2, 4, 0.5), 2, 0.01, ELengthUnit::Inches,
-                               4 * 157 + 3},
-                    CCountCase{"NoExtent", CDOval({3, 3}, 0, 0, 0), 0, 0.01, ELengthUnit::Inches,
-                               123}));
+    testing::Values(
+        CCountCase{"Coarse", kOval, EToleranceKind::Coarse, 0.001, ELengthUnit::Inches, 123},
+        CCountCase{"Fine", kOval, EToleranceKind::Fine, 0.001, ELengthUnit::Inches, 243},
+        // r = 1, tolerance 0.01: ⌊157.0796… + 0.5⌋ = 157 steps.
+        CCountCase{"Machine", kOval, EToleranceKind::Machine, 0.01, ELengthUnit::Inches,
+                   4 * 157 + 3},
+        // The same tolerance in millimetres for a part in millimetres: 0.254 mm.
+        CCountCase{"MachineMillimetres", CDOval({0, 0}, 40, 20, 0), EToleranceKind::Machine, 0.01,
+                   ELengthUnit::Millimetres, 4 * 62 + 3},
+        // Fewer than 30 steps are raised to 30.
+        CCountCase{"MachineCoarse", kOval, EToleranceKind::Machine, 0.1, ELengthUnit::Inches, 123},
+        CCountCase{"Vertical", CDOval({1, 1}, 2, 4, 0.5), EToleranceKind::Machine, 0.01,
+                   ELengthUnit::Inches, 4 * 157 + 3},
+        CCountCase{"NoExtent", CDOval({3, 3}, 0, 0, 0), EToleranceKind::Coarse, 0.01,
+                   ELengthUnit::Inches, 123}));
 
 TEST(OvalPolygon, StartsAtTheEndOfTheLongAxis)
 {
     CDPoint2DArray horizontal;
-    CDOval({1, 2}, 4, 2, 0).GetPolygon(horizontal, 0, ELengthUnit::Inches, false);
+    CDOval({1, 2}, 4, 2, 0)
+        .GetPolygon(horizontal, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ASSERT_EQ(horizontal.size(), 123U);
     // The quarter turn is single precision: its cosine is not quite 0.
     ExpectNear(horizontal.front(), {3, 2});
@@ -140,7 +143,8 @@ TEST(OvalPolygon, StartsAtTheEndOfTheLongAxis)
     EXPECT_EQ(horizontal.back(), horizontal.front());
 
     CDPoint2DArray vertical;
-    CDOval({0, 0}, 2, 4, 0).GetPolygon(vertical, 0, ELengthUnit::Inches, false);
+    CDOval({0, 0}, 2, 4, 0)
+        .GetPolygon(vertical, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ExpectNear(vertical.front(), {0, 2}, 1e-6);
     ExpectNear(vertical[30], {-1, 1}, 1e-6);
     ExpectNear(vertical[31], {-1, -1}, 1e-6);
@@ -154,9 +158,9 @@ TEST(OvalPolygon, FlattenedPointsLieOnTheTrueOutline)
     const CDOval ovals[] = {kOval, CDOval({1, -2}, 2, 5, 0.7), CDOval({-3, 4}, 3, 3, -2.5),
                             CDOval({10, 10}, 0.5, 0.1, 4), CDOval({0, 0}, 100, 60, 1)};
     for (const CDOval& oval : ovals) {
-        for (int kind = 0; kind <= 2; ++kind) {
-            SCOPED_TRACE(testing::Message()
-                         << oval.GetWidth() << " x " << oval.GetHeight() << " kind " << kind);
+        for (const EToleranceKind kind : kAllToleranceKinds) {
+            SCOPED_TRACE(testing::Message() << oval.GetWidth() << " x " << oval.GetHeight()
+                                            << " kind " << static_cast<int>(kind));
             CDPoint2DArray points;
             oval.GetPolygon(points, kind, ELengthUnit::Inches, false);
             EXPECT_EQ(GetSequenceWinding(points), 1);
@@ -165,7 +169,9 @@ TEST(OvalPolygon, FlattenedPointsLieOnTheTrueOutline)
                 worstPoint = std::max(worstPoint, ModelOf(oval).Deviation(p));
             EXPECT_LE(worstPoint, 1e-9 * std::max(oval.GetWidth(), 1.0));
             // The chords stay within the kind's tolerance of the caps.
-            const double tolerance = kind == 0 ? 0.05 : kind == 1 ? 0.01 : 0.003;
+            const double tolerance = kind == EToleranceKind::Coarse ? 0.05
+                                     : kind == EToleranceKind::Fine ? 0.01
+                                                                    : 0.003;
             EXPECT_LE(OutlineDeviation(points, ModelOf(oval)), tolerance);
         }
     }
@@ -174,22 +180,24 @@ TEST(OvalPolygon, FlattenedPointsLieOnTheTrueOutline)
 TEST(OvalPolygon, AppendSkipsAJoinedStart)
 {
     CDPoint2DArray points{{0, 0}, {2.0005, 0}};
-    kOval.GetPolygon(points, 0, ELengthUnit::Inches, true);
+    kOval.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     EXPECT_EQ(points.size(), 2U + 122U);
     CDPoint2DArray apart{{0, 0}, {2.002, 0}};
-    kOval.GetPolygon(apart, 0, ELengthUnit::Inches, true);
+    kOval.GetPolygon(apart, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     EXPECT_EQ(apart.size(), 2U + 123U);
 }
 
 TEST(OvalPolygon, SmallRotationsAreIgnored)
 {
     CDPoint2DArray straight;
-    kOval.GetPolygon(straight, 0, ELengthUnit::Inches, false);
+    kOval.GetPolygon(straight, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     CDPoint2DArray slightly;
-    CDOval({0, 0}, 4, 2, 0.0005).GetPolygon(slightly, 0, ELengthUnit::Inches, false);
+    CDOval({0, 0}, 4, 2, 0.0005)
+        .GetPolygon(slightly, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_EQ(slightly, straight);
     CDPoint2DArray turned;
-    CDOval({0, 0}, 4, 2, 0.005).GetPolygon(turned, 0, ELengthUnit::Inches, false);
+    CDOval({0, 0}, 4, 2, 0.005)
+        .GetPolygon(turned, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_NE(turned, straight);
 }
 
@@ -198,17 +206,18 @@ TEST(OvalPolygon, BrokenSizesAndTolerancesStayBounded)
     CScopedTestServices services;
     services->curveApproximation = 0.0;
     CDPoint2DArray huge;
-    CDOval({0, 0}, 4e12, 2e12, 0).GetPolygon(huge, 2, ELengthUnit::Inches, false);
+    CDOval({0, 0}, 4e12, 2e12, 0)
+        .GetPolygon(huge, EToleranceKind::Machine, ELengthUnit::Inches, false);
     EXPECT_EQ(huge.size(), 4U * MAX_OUTLINE_STEPS_PER_QUARTER + 3U);
 
     CDPoint2DArray endless;
     CDOval({0, 0}, std::numeric_limits<double>::infinity(), 2, 0)
-        .GetPolygon(endless, 2, ELengthUnit::Inches, false);
+        .GetPolygon(endless, EToleranceKind::Machine, ELengthUnit::Inches, false);
     EXPECT_LE(endless.size(), 4U * MAX_OUTLINE_STEPS_PER_QUARTER + 3U);
 
     services->curveApproximation = std::nan("");
     CDPoint2DArray unknown;
-    kOval.GetPolygon(unknown, 2, ELengthUnit::Inches, false);
+    kOval.GetPolygon(unknown, EToleranceKind::Machine, ELengthUnit::Inches, false);
     EXPECT_GE(unknown.size(), 123U);
 }
 
@@ -372,9 +381,11 @@ TEST(OvalOffset, OutwardIsTheGrownOval)
 {
     CDPoint2DArray offset;
     CDOval({1, 2}, 4, 2, 0.3)
-        .GetOffsetPolygon(offset, 1, ELengthUnit::Inches, false, 0.1, 0.125, false);
+        .GetOffsetPolygon(offset, EToleranceKind::Fine, ELengthUnit::Inches, false, 0.1, 0.125,
+                          false);
     CDPoint2DArray grown;
-    CDOval({1, 2}, 4.45, 2.45, 0.3).GetPolygon(grown, 1, ELengthUnit::Inches, false);
+    CDOval({1, 2}, 4.45, 2.45, 0.3)
+        .GetPolygon(grown, EToleranceKind::Fine, ELengthUnit::Inches, false);
     ASSERT_EQ(offset.size(), grown.size());
     for (std::size_t i = 0; i < offset.size(); ++i)
         ExpectNear(offset[i], grown[i], 1e-12);
@@ -389,7 +400,8 @@ TEST(OvalOffset, OffsetOutlineLiesAtTheOffsetDistance)
         for (const bool inward : {false, true}) {
             SCOPED_TRACE(inward);
             CDPoint2DArray points;
-            oval.GetOffsetPolygon(points, 2, ELengthUnit::Inches, inward, 0.2, 0.1, false);
+            oval.GetOffsetPolygon(points, EToleranceKind::Machine, ELengthUnit::Inches, inward, 0.2,
+                                  0.1, false);
             ASSERT_FALSE(points.empty());
             EXPECT_LE(OutlineDeviation(points, ModelOf(oval, inward ? -0.3 : 0.3)), 0.002);
         }
@@ -399,17 +411,21 @@ TEST(OvalOffset, OffsetOutlineLiesAtTheOffsetDistance)
 TEST(OvalOffset, InwardBeyondTheHalfSideGivesNothing)
 {
     CDPoint2DArray points;
-    kOval.GetOffsetPolygon(points, 0, ELengthUnit::Inches, true, 0.5, 0.5001, false);
+    kOval.GetOffsetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, true, 0.5, 0.5001,
+                           false);
     EXPECT_TRUE(points.empty());
     // Both half sizes below the smallest side.
     CDOval({0, 0}, 1, 1, 0)
-        .GetOffsetPolygon(points, 0, ELengthUnit::Inches, true, 0.25, 0.245, false);
+        .GetOffsetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, true, 0.25, 0.245,
+                          false);
     EXPECT_TRUE(points.empty());
     // Offsets that are not numbers have no outline.
-    kOval.GetOffsetPolygon(points, 0, ELengthUnit::Inches, false, std::nan(""), 0, false);
+    kOval.GetOffsetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false, std::nan(""),
+                           0, false);
     EXPECT_TRUE(points.empty());
     // Exactly half the smaller side leaves a flat oval.
-    kOval.GetOffsetPolygon(points, 0, ELengthUnit::Inches, true, 0.5, 0.5, false);
+    kOval.GetOffsetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, true, 0.5, 0.5,
+                           false);
     EXPECT_EQ(points.size(), 123U);
 }
 

@@ -34,8 +34,8 @@ void ExpectPoints(const std::vector<CDPoint2D>& points, const std::vector<CDPoin
 // Two lines from (0, 0) over (1, 0) to (1, 1); the closing line runs from (1, 1) to (0, 0).
 CDPathSequence Corner(bool closed, bool filled)
 {
-    return CDPathSequence(PathParts{Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1})}, 0,
-                          ELengthUnit::Inches, closed, filled);
+    return CDPathSequence(PathParts{Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1})},
+                          EToleranceKind::Coarse, ELengthUnit::Inches, closed, filled);
 }
 
 // The lines a recording canvas saw, as pairs of pixels.
@@ -69,7 +69,7 @@ TEST(PathSequence, FlattensThePartsOnceWithSharedJointsOnce)
 TEST(PathSequence, ListAndArrayGiveTheSameContour)
 {
     const std::list<std::shared_ptr<CDPath2D>> parts{Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1})};
-    const CDPathSequence fromList(parts, 0, ELengthUnit::Inches, true, true);
+    const CDPathSequence fromList(parts, EToleranceKind::Coarse, ELengthUnit::Inches, true, true);
     EXPECT_TRUE(fromList.IsEqual(Corner(true, true)));
     EXPECT_TRUE(fromList.GetSequence().IsEqual(Corner(true, true).GetSequence()));
 }
@@ -77,17 +77,18 @@ TEST(PathSequence, ListAndArrayGiveTheSameContour)
 TEST(PathSequence, PartsArePrivateClones)
 {
     const auto line = std::make_shared<CDLine2D>(CDPoint2D(0, 0), CDPoint2D(1, 0));
-    const CDPathSequence path(PathParts{line, Line({1, 0}, {1, 1})}, 0, ELengthUnit::Inches, false,
-                              false);
+    const CDPathSequence path(PathParts{line, Line({1, 0}, {1, 1})}, EToleranceKind::Coarse,
+                              ELengthUnit::Inches, false, false);
     line->SetEnd({5, 5});
     CDPoint2DArray out;
-    path.GetPolygon(out, 0, ELengthUnit::Inches, false);
+    path.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ExpectPoints(out, {{0, 0}, {1, 0}, {1, 1}});
 }
 
 TEST(PathSequence, BuiltFromNoParts)
 {
-    const CDPathSequence empty(PathParts{}, 0, ELengthUnit::Inches, true, true);
+    const CDPathSequence empty(PathParts{}, EToleranceKind::Coarse, ELengthUnit::Inches, true,
+                               true);
     EXPECT_TRUE(empty.GetSequence().GetPoints().empty());
     EXPECT_TRUE(empty.GetSequence().IsClosed());  // the sequence keeps its defaults
     EXPECT_FALSE(empty.GetSequence().IsFilled());
@@ -96,7 +97,7 @@ TEST(PathSequence, BuiltFromNoParts)
     EXPECT_TRUE(empty.Draw(&canvas, CCanvasPen(), CMatrix3DSlow()));
     EXPECT_TRUE(canvas.calls.empty());
     CDPoint2DArray out{{7, 7}};
-    empty.GetPolygon(out, 0, ELengthUnit::Inches, true);
+    empty.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     ExpectPoints(out, {{7, 7}});
     EXPECT_FALSE(empty.HitTest({0, 0}));
 
@@ -126,12 +127,13 @@ TEST(PathSequence, FlatteningStopsAtItsBudget)
     };
     for (const CBudgetCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "budget " << c.maxPoints);
-        const CDPathSequence path(parts, 0, ELengthUnit::Inches, true, true, c.maxPoints);
+        const CDPathSequence path(parts, EToleranceKind::Coarse, ELengthUnit::Inches, true, true,
+                                  c.maxPoints);
         EXPECT_EQ(path.IsTruncated(), c.truncated);
         ExpectPoints(path.GetSequence().GetPoints(), c.points);
         // Drawing, flattening again and copies follow the parts that were flattened.
         CDPoint2DArray out;
-        path.GetPolygon(out, 0, ELengthUnit::Inches, false);
+        path.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, false);
         EXPECT_LE(out.size(), c.points.size() + 1);
         const CDPathSequence copy(path);
         EXPECT_EQ(copy.IsTruncated(), c.truncated);
@@ -141,13 +143,14 @@ TEST(PathSequence, FlatteningStopsAtItsBudget)
 
 TEST(PathSequence, NullPartIsAProgrammingError)
 {
-    EXPECT_DEBUG_DEATH(CDPathSequence(PathParts{nullptr}, 0, ELengthUnit::Inches, false, false),
+    EXPECT_DEBUG_DEATH(CDPathSequence(PathParts{nullptr}, EToleranceKind::Coarse,
+                                      ELengthUnit::Inches, false, false),
                        "null part");
 #ifdef NDEBUG
-    const CDPathSequence path(PathParts{Line({0, 0}, {1, 0}), nullptr}, 0, ELengthUnit::Inches,
-                              false, false);
-    EXPECT_TRUE(path.IsEqual(
-        CDPathSequence(PathParts{Line({0, 0}, {1, 0})}, 0, ELengthUnit::Inches, false, false)));
+    const CDPathSequence path(PathParts{Line({0, 0}, {1, 0}), nullptr}, EToleranceKind::Coarse,
+                              ELengthUnit::Inches, false, false);
+    EXPECT_TRUE(path.IsEqual(CDPathSequence(PathParts{Line({0, 0}, {1, 0})}, EToleranceKind::Coarse,
+                                            ELengthUnit::Inches, false, false)));
 #endif
 }
 
@@ -156,16 +159,16 @@ TEST(PathSequence, NullPartIsAProgrammingError)
 TEST(PathSequence, PolygonComesBackToItsStartWhenClosed)
 {
     CDPoint2DArray out;
-    Corner(true, false).GetPolygon(out, 0, ELengthUnit::Inches, false);
+    Corner(true, false).GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ExpectPoints(out, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
 
     out.clear();
-    Corner(false, false).GetPolygon(out, 0, ELengthUnit::Inches, false);
+    Corner(false, false).GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ExpectPoints(out, {{0, 0}, {1, 0}, {1, 1}});
 
     // Parts always append: a first point near the array's end is left out.
     CDPoint2DArray appended{{-1, 0}, {0, 0.0005}};
-    Corner(false, false).GetPolygon(appended, 0, ELengthUnit::Inches, true);
+    Corner(false, false).GetPolygon(appended, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     ExpectPoints(appended, {{-1, 0}, {0, 0.0005}, {1, 0}, {1, 1}});
 }
 
@@ -190,8 +193,8 @@ TEST(PathSequence, DrawsThePartsAndTheClosingLine)
 
 TEST(PathSequence, ClosingLineIsTruncatedTowardZero)
 {
-    const CDPathSequence path(PathParts{Line({0, 0}, {1, 0}), Line({1, 0}, {-1.37, -2.78})}, 0,
-                              ELengthUnit::Inches, true, false);
+    const CDPathSequence path(PathParts{Line({0, 0}, {1, 0}), Line({1, 0}, {-1.37, -2.78})},
+                              EToleranceKind::Coarse, ELengthUnit::Inches, true, false);
     CRecordingCanvas canvas;
     EXPECT_TRUE(path.Draw(&canvas, CCanvasPen(), CMatrix3DSlow()));
     ASSERT_EQ(canvas.calls.size(), 3u);
@@ -202,13 +205,13 @@ TEST(PathSequence, ClosingLineIsTruncatedTowardZero)
 TEST(PathSequence, ContourEndingAtItsStartHasNoClosingLine)
 {
     const CDPathSequence triangle(
-        PathParts{Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}), Line({1, 1}, {0, 0})}, 0,
-        ELengthUnit::Inches, true, false);
+        PathParts{Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}), Line({1, 1}, {0, 0})},
+        EToleranceKind::Coarse, ELengthUnit::Inches, true, false);
     CRecordingCanvas canvas;
     EXPECT_TRUE(triangle.Draw(&canvas, CCanvasPen(), CMatrix3DSlow()));
     EXPECT_EQ(canvas.calls.size(), 3u);
     CDPoint2DArray out;
-    triangle.GetPolygon(out, 0, ELengthUnit::Inches, false);
+    triangle.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ExpectPoints(out, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
     // Nothing but the parts is tested: 0.05 off the last part is a hit, 0.2 off it is not.
     EXPECT_TRUE(triangle.HitTest({0.5, 0.45}));
@@ -253,17 +256,19 @@ TEST(PathSequence, EqualityComparesThePartsNotTheFlattening)
     const PathParts parts{std::make_shared<CDCubicSpline>(CDPoint2D(0, 0), CDPoint2D(0, 1),
                                                           CDPoint2D(2, 1), CDPoint2D(2, 0)),
                           Line({2, 0}, {0, 0})};
-    const CDPathSequence coarse(parts, 0, ELengthUnit::Inches, true, false);
-    const CDPathSequence fine(parts, 1, ELengthUnit::Inches, true, false);
+    const CDPathSequence coarse(parts, EToleranceKind::Coarse, ELengthUnit::Inches, true, false);
+    const CDPathSequence fine(parts, EToleranceKind::Fine, ELengthUnit::Inches, true, false);
     EXPECT_NE(coarse.GetSequence().GetPoints().size(), fine.GetSequence().GetPoints().size());
     EXPECT_TRUE(coarse.IsEqual(fine));
 
-    EXPECT_FALSE(coarse.IsEqual(CDPathSequence(parts, 0, ELengthUnit::Inches, true, true)));
-    EXPECT_FALSE(coarse.IsEqual(CDPathSequence(parts, 0, ELengthUnit::Inches, false, false)));
-    EXPECT_FALSE(
-        coarse.IsEqual(CDPathSequence(PathParts{parts[0]}, 0, ELengthUnit::Inches, true, false)));
     EXPECT_FALSE(coarse.IsEqual(
-        CDPathSequence(PathParts{parts[1], parts[0]}, 0, ELengthUnit::Inches, true, false)));
+        CDPathSequence(parts, EToleranceKind::Coarse, ELengthUnit::Inches, true, true)));
+    EXPECT_FALSE(coarse.IsEqual(
+        CDPathSequence(parts, EToleranceKind::Coarse, ELengthUnit::Inches, false, false)));
+    EXPECT_FALSE(coarse.IsEqual(CDPathSequence(PathParts{parts[0]}, EToleranceKind::Coarse,
+                                               ELengthUnit::Inches, true, false)));
+    EXPECT_FALSE(coarse.IsEqual(CDPathSequence(
+        PathParts{parts[1], parts[0]}, EToleranceKind::Coarse, ELengthUnit::Inches, true, false)));
     EXPECT_FALSE(coarse.IsEqual(coarse.GetSequence()));
 }
 
@@ -275,7 +280,7 @@ TEST(PathSequence, CopiesOwnTheirParts)
     copy.Translate(CDDelta2D(1, 0));
     EXPECT_FALSE(copy.IsEqual(original));
     CDPoint2DArray out;
-    original.GetPolygon(out, 0, ELengthUnit::Inches, false);
+    original.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ExpectPoints(out, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
 
     CDPathSequence assigned;
@@ -314,13 +319,13 @@ TEST(PathSequence, TransformsMoveThePartsAndTheContourTogether)
     ExpectPoints(path.GetSequence().GetPoints(), {{10, 20}, {11, 20}, {11, 21}});
     EXPECT_TRUE(path.HitTest({10.9, 20.2}));
     CDPoint2DArray out;
-    path.GetPolygon(out, 0, ELengthUnit::Inches, false);
+    path.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ExpectPoints(out, {{10, 20}, {11, 20}, {11, 21}, {10, 20}});
 
     path.Transform(Scale(2));
     ExpectPoints(path.GetSequence().GetPoints(), {{20, 40}, {22, 40}, {22, 42}});
     out.clear();
-    path.GetPolygon(out, 0, ELengthUnit::Inches, false);
+    path.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ExpectPoints(out, {{20, 40}, {22, 40}, {22, 42}, {20, 40}});
 
     CDPathSequence turned = Corner(false, false);
@@ -337,7 +342,7 @@ TEST(PathSequence, BoundsComeFromTheFlattenedContour)
     const CDPathSequence path(
         PathParts{std::make_shared<CDCubicSpline>(CDPoint2D(0, 0), CDPoint2D(0, 1), CDPoint2D(2, 1),
                                                   CDPoint2D(2, 0))},
-        1, ELengthUnit::Inches, true, true);
+        EToleranceKind::Fine, ELengthUnit::Inches, true, true);
     const CDPoint2DArray& points = path.GetSequence().GetPoints();
     const CDAxisAlignedRect box = path.GetAxisAlignedRect();
     EXPECT_EQ(box, CDAxisAlignedRect(points));

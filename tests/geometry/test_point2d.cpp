@@ -38,8 +38,8 @@ class COtherPath final : public CDPath2D
     }
     void Rotate(const CMatrix3DSlow& /*m*/) override {}
     void Mirror(int /*axis*/, const CDPoint2D& /*about*/) override {}
-    void GetPolygon(CDPoint2DArray& /*points*/, int /*toleranceKind*/, ELengthUnit /*units*/,
-                    bool /*append*/) const override
+    void GetPolygon(CDPoint2DArray& /*points*/, EToleranceKind /*toleranceKind*/,
+                    ELengthUnit /*units*/, bool /*append*/) const override
     {}
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override { return {}; }
     [[nodiscard]] CDBoundingRect GetBoundingRect() const override { return {}; }
@@ -395,7 +395,7 @@ TEST(Point2DPrimitive, HitTestUsesThePathTolerance)
 TEST(Point2DPrimitive, PolygonIsThePointItself)
 {
     CDPoint2DArray fresh;
-    CDPoint2D(3, 4).GetPolygon(fresh, 0, ELengthUnit::Inches, false);
+    CDPoint2D(3, 4).GetPolygon(fresh, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ASSERT_EQ(fresh.size(), 1U);
     ExpectPoint(fresh[0], 3, 4);
 
@@ -416,7 +416,7 @@ TEST(Point2DPrimitive, PolygonIsThePointItself)
     for (const CAppendCase& c : cases) {
         SCOPED_TRACE(c.name);
         CDPoint2DArray points = c.before;
-        c.point.GetPolygon(points, 1, ELengthUnit::Inches, true);
+        c.point.GetPolygon(points, EToleranceKind::Fine, ELengthUnit::Inches, true);
         ASSERT_EQ(points.size(), c.sizeAfter);
         if (c.sizeAfter > c.before.size()) {
             EXPECT_EQ(points.back(), c.point);

@@ -650,14 +650,14 @@ TEST_P(PointSequencePolygon, Flattens)
 {
     const CPolygonCase& c = GetParam();
     CDPoint2DArray out(c.before);
-    c.sequence.GetPolygon(out, 0, ELengthUnit::Inches, c.append);
+    c.sequence.GetPolygon(out, EToleranceKind::Coarse, ELengthUnit::Inches, c.append);
     ExpectPoints(out, c.expected);
 }
 
 TEST(PointSequence, FlattensIntoItsOwnPoints)
 {
     CDPointSequence sequence = Corner(true);
-    sequence.GetPolygon(sequence.GetPoints(), 0, ELengthUnit::Inches, true);
+    sequence.GetPolygon(sequence.GetPoints(), EToleranceKind::Coarse, ELengthUnit::Inches, true);
     ExpectPoints(sequence.GetPoints(),
                  {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 0}});
 }

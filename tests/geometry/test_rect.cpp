@@ -27,12 +27,13 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 CDPoint2DArray Outline(const CDRect& rect)
 {
     CDPoint2DArray points;
-    rect.GetPolygon(points, 0, ELengthUnit::Inches, false);
+    rect.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     return points;
 }
 
 CDPoint2DArray OffsetOutline(const CDRect& rect, bool inward, double sharp, double round,
-                             int kind = 0, ELengthUnit units = ELengthUnit::Inches)
+                             EToleranceKind kind = EToleranceKind::Coarse,
+                             ELengthUnit units = ELengthUnit::Inches)
 {
     CDPoint2DArray points;
     rect.GetOffsetPolygon(points, kind, units, inward, sharp, round, false);
@@ -135,10 +136,10 @@ TEST(RectFlatten, TooNarrowGivesNothing)
 TEST(RectFlatten, AppendLeavesOutAJoinedStart)
 {
     CDPoint2DArray points({{0, 0}, {-2.0005, 1.0005}});
-    CDRect({0, 0}, 4, 2, 0).GetPolygon(points, 1, ELengthUnit::Inches, true);
+    CDRect({0, 0}, 4, 2, 0).GetPolygon(points, EToleranceKind::Fine, ELengthUnit::Inches, true);
     EXPECT_EQ(points.size(), 6U);
     EXPECT_EQ(points[2], CDPoint2D(-2, -1));
-    CDRect({0, 0}, 4, 2, 0).GetPolygon(points, 1, ELengthUnit::Inches, true);
+    CDRect({0, 0}, 4, 2, 0).GetPolygon(points, EToleranceKind::Fine, ELengthUnit::Inches, true);
     EXPECT_EQ(points.size(), 10U);
 }
 
@@ -227,7 +228,7 @@ struct CRectRoundCase
     CDRect rect;
     double sharp;
     double round;
-    int kind;
+    EToleranceKind kind;
     ELengthUnit units;
 };
 
@@ -266,14 +267,14 @@ TEST_P(RectOffsetRoundProperty, LiesAtTheOffsetDistance)
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, RectOffsetRoundProperty,
-    testing::Values(CRectRoundCase{"CoarseInches", CDRect({0, 0}, 4, 2, 0), 0.1, 0.125, 0,
-                                   ELengthUnit::Inches},
-                    CRectRoundCase{"FineTurnedAndPlaced", CDRect({5, -3}, 3, 1, 0.7), 0, 0.25, 1,
-                                   ELengthUnit::Inches},
-                    CRectRoundCase{"MachineMillimetres", CDRect({100, 50}, 80, 40, -2.5), 1, 3, 2,
-                                   ELengthUnit::Millimetres},
-                    CRectRoundCase{"MachineBigTool", CDRect({0, 0}, 1, 1, kHalfPi), 0, 2, 2,
-                                   ELengthUnit::Inches}),
+    testing::Values(CRectRoundCase{"CoarseInches", CDRect({0, 0}, 4, 2, 0), 0.1, 0.125,
+                                   EToleranceKind::Coarse, ELengthUnit::Inches},
+                    CRectRoundCase{"FineTurnedAndPlaced", CDRect({5, -3}, 3, 1, 0.7), 0, 0.25,
+                                   EToleranceKind::Fine, ELengthUnit::Inches},
+                    CRectRoundCase{"MachineMillimetres", CDRect({100, 50}, 80, 40, -2.5), 1, 3,
+                                   EToleranceKind::Machine, ELengthUnit::Millimetres},
+                    CRectRoundCase{"MachineBigTool", CDRect({0, 0}, 1, 1, kHalfPi), 0, 2,
+                                   EToleranceKind::Machine, ELengthUnit::Inches}),
     [](const testing::TestParamInfo<CRectRoundCase>& testCase) { return testCase.param.name; });
 
 TEST(RectOffsetRound, ZeroSizedRectangleGivesACircleWithoutRepeatedPoints)
@@ -298,7 +299,8 @@ TEST(RectOffsetRound, HugeOffsetStaysBounded)
 TEST(RectOffsetRound, AppendLeavesOutAJoinedStart)
 {
     CDPoint2DArray points({{2.5, 1.5005}});
-    CDRect({0, 0}, 4, 2, 0).GetOffsetPolygon(points, 0, ELengthUnit::Inches, false, 0.5, 0, true);
+    CDRect({0, 0}, 4, 2, 0)
+        .GetOffsetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false, 0.5, 0, true);
     EXPECT_EQ(points.size(), 5U);
     EXPECT_EQ(points[1], CDPoint2D(-2.5, 1.5));
 }

@@ -77,7 +77,7 @@ const CDRectRounded kShape({0, 0}, 4, 2, 0.5, 0);
 struct CCountCase
 {
     std::string name;
-    int toleranceKind;
+    EToleranceKind toleranceKind;
     ELengthUnit units;
     std::size_t points;
 };
@@ -103,18 +103,22 @@ TEST_P(RectRoundedCounts, CornerStepsFollowTheTolerance)
     EXPECT_EQ(points.back(), points.front());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RectRoundedCounts,
-    testing::Values(CCountCase{"CoarseInches", 0, ELengthUnit::Inches, 4 * 17 + 1},
-                    CCountCase{"FineInches", 1, ELengthUnit::Inches, 4 * 80 + 1},
-                    CCountCase{"MachineInches", 2, ELengthUnit::Inches, 4 * 787 + 1},
-                    // 1.27 mm steps on a 0.5 mm rounding: one step.
-                    CCountCase{"CoarseMillimetres", 0, ELengthUnit::Millimetres, 4 * 2 + 1}));
+INSTANTIATE_TEST_SUITE_P(Table, RectRoundedCounts,
+                         testing::Values(CCountCase{"CoarseInches", EToleranceKind::Coarse,
+                                                    ELengthUnit::Inches, 4 * 17 + 1},
+                                         CCountCase{"FineInches", EToleranceKind::Fine,
+                                                    ELengthUnit::Inches, 4 * 80 + 1},
+                                         CCountCase{"MachineInches", EToleranceKind::Machine,
+                                                    ELengthUnit::Inches, 4 * 787 + 1},
+                                         // 1.27 mm steps on a 0.5 mm rounding: one step.
+                                         CCountCase{"CoarseMillimetres", EToleranceKind::Coarse,
+                                                    ELengthUnit::Millimetres, 4 * 2 + 1}));
 
 TEST(RectRoundedPolygon, StartsOnTheRightSideAndRunsCounterClockwise)
 {
     CDPoint2DArray points;
-    CDRectRounded({1, 2}, 4, 2, 0.5, 0).GetPolygon(points, 0, ELengthUnit::Inches, false);
+    CDRectRounded({1, 2}, 4, 2, 0.5, 0)
+        .GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ASSERT_EQ(points.size(), 69U);
     EXPECT_EQ(points.front(), CDPoint2D(3, 2.5));
     ExpectNear(points[16], {2.5, 3});   // the end of the first corner
@@ -131,14 +135,16 @@ TEST(RectRoundedPolygon, FlattenedPointsLieOnTheTrueOutline)
         kShape, CDRectRounded({1, -2}, 3, 5, 0.8, 0.7), CDRectRounded({-3, 4}, 10, 1, 7, -2.5),
         CDRectRounded({0, 0}, 2, 2, 1, 0.3), CDRectRounded({5, 5}, 100, 40, 12, 1)};
     for (const CDRectRounded& shape : shapes) {
-        for (int kind = 0; kind <= 2; ++kind) {
-            SCOPED_TRACE(testing::Message()
-                         << shape.GetWidth() << " x " << shape.GetHeight() << " kind " << kind);
+        for (const EToleranceKind kind : kAllToleranceKinds) {
+            SCOPED_TRACE(testing::Message() << shape.GetWidth() << " x " << shape.GetHeight()
+                                            << " kind " << static_cast<int>(kind));
             CDPoint2DArray points;
             shape.GetPolygon(points, kind, ELengthUnit::Inches, false);
             EXPECT_EQ(GetSequenceWinding(points), 1);
             // Chords of a step s on radius r leave the arc by at most s²/(8r), far within s.
-            const double step = kind == 0 ? 0.05 : kind == 1 ? 0.01 : 0.002;
+            const double step = kind == EToleranceKind::Coarse ? 0.05
+                                : kind == EToleranceKind::Fine ? 0.01
+                                                               : 0.002;
             EXPECT_LE(OutlineDeviation(points, shape), step);
         }
     }
@@ -147,7 +153,7 @@ TEST(RectRoundedPolygon, FlattenedPointsLieOnTheTrueOutline)
 TEST(RectRoundedPolygon, AppendSkipsAJoinedStart)
 {
     CDPoint2DArray points{{0, 0}, {2, 0.5005}};
-    kShape.GetPolygon(points, 0, ELengthUnit::Inches, true);
+    kShape.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, true);
     EXPECT_EQ(points.size(), 2U + 68U);
 }
 
@@ -156,13 +162,14 @@ TEST(RectRoundedPolygon, BrokenSizesAndTolerancesStayBounded)
     CScopedTestServices services;
     services->curveApproximation = 0.0;
     CDPoint2DArray huge;
-    CDRectRounded({0, 0}, 4e12, 2e12, 5e11, 0).GetPolygon(huge, 2, ELengthUnit::Inches, false);
+    CDRectRounded({0, 0}, 4e12, 2e12, 5e11, 0)
+        .GetPolygon(huge, EToleranceKind::Machine, ELengthUnit::Inches, false);
     EXPECT_LE(huge.size(), 4U * (MAX_OUTLINE_STEPS_PER_QUARTER + 1U) + 1U);
     EXPECT_GT(huge.size(), 4U * MAX_OUTLINE_STEPS_PER_QUARTER);
 
     CDPoint2DArray endless;
     CDRectRounded({0, 0}, std::numeric_limits<double>::infinity(), 2, 0.5, 0)
-        .GetPolygon(endless, 2, ELengthUnit::Inches, false);
+        .GetPolygon(endless, EToleranceKind::Machine, ELengthUnit::Inches, false);
     EXPECT_LE(endless.size(), 4U * (MAX_OUTLINE_STEPS_PER_QUARTER + 1U) + 1U);
 }
 
@@ -243,15 +250,17 @@ TEST(RectRoundedSharp, TinyRoundingBehavesAsTheRectangle)
     ExpectSameSplines(a, b);
 
     CDPoint2DArray p;
-    rounded.GetPolygon(p, 1, ELengthUnit::Inches, false);
+    rounded.GetPolygon(p, EToleranceKind::Fine, ELengthUnit::Inches, false);
     CDPoint2DArray q;
-    rect.GetPolygon(q, 1, ELengthUnit::Inches, false);
+    rect.GetPolygon(q, EToleranceKind::Fine, ELengthUnit::Inches, false);
     EXPECT_EQ(p, q);
 
     CDPoint2DArray offsetP;
-    rounded.GetOffsetPolygon(offsetP, 1, ELengthUnit::Inches, false, 0.1, 0.2, false);
+    rounded.GetOffsetPolygon(offsetP, EToleranceKind::Fine, ELengthUnit::Inches, false, 0.1, 0.2,
+                             false);
     CDPoint2DArray offsetQ;
-    rect.GetOffsetPolygon(offsetQ, 1, ELengthUnit::Inches, false, 0.1, 0.2, false);
+    rect.GetOffsetPolygon(offsetQ, EToleranceKind::Fine, ELengthUnit::Inches, false, 0.1, 0.2,
+                          false);
     EXPECT_EQ(offsetP, offsetQ);
 
     CRecordingCanvas canvasP;
@@ -354,9 +363,10 @@ TEST_P(RectRoundedOffset, IsTheGrownOrShrunkShape)
 {
     const COffsetCase& c = GetParam();
     CDPoint2DArray offset;
-    kShape.GetOffsetPolygon(offset, 1, ELengthUnit::Inches, c.inward, c.sharp, c.round, false);
+    kShape.GetOffsetPolygon(offset, EToleranceKind::Fine, ELengthUnit::Inches, c.inward, c.sharp,
+                            c.round, false);
     CDPoint2DArray expected;
-    c.expected.GetPolygon(expected, 1, ELengthUnit::Inches, false);
+    c.expected.GetPolygon(expected, EToleranceKind::Fine, ELengthUnit::Inches, false);
     ASSERT_EQ(offset.size(), expected.size());
     for (std::size_t i = 0; i < offset.size(); ++i)
         ExpectNear(offset[i], expected[i], 1e-12);
@@ -381,7 +391,8 @@ TEST(RectRoundedOffsets, OutlineLiesAtTheOffsetDistance)
         for (const bool inward : {false, true}) {
             SCOPED_TRACE(testing::Message() << shape.GetWidth() << " inward " << inward);
             CDPoint2DArray points;
-            shape.GetOffsetPolygon(points, 2, ELengthUnit::Inches, inward, 0.2, 0.1, false);
+            shape.GetOffsetPolygon(points, EToleranceKind::Machine, ELengthUnit::Inches, inward,
+                                   0.2, 0.1, false);
             ASSERT_FALSE(points.empty());
             EXPECT_LE(OutlineDeviation(points, shape, inward ? -0.3 : 0.3), 0.002);
         }
@@ -544,9 +555,9 @@ TEST(RectRoundedXml, NegativeRoundingFromAFileIsSharp)
     CDRectRounded read;
     ASSERT_EQ(read.LoadXML(xml), CResult::OK);
     CDPoint2DArray points;
-    read.GetPolygon(points, 0, ELengthUnit::Inches, false);
+    read.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     CDPoint2DArray sharp;
-    CDRect({1, 2}, 4, 2, 0.5).GetPolygon(sharp, 0, ELengthUnit::Inches, false);
+    CDRect({1, 2}, 4, 2, 0.5).GetPolygon(sharp, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_EQ(points, sharp);
     std::vector<CDCubicSpline> splines;
     read.ToCubicSplines(splines);

@@ -101,9 +101,9 @@ TEST(RegularPolygonOutline, DefaultPolygonHasNoOutline)
     const CDRegularPolygon polygon;
     EXPECT_EQ(polygon.GetSides(), 3);
     CDPoint2DArray points;
-    polygon.GetPolygon(points, 0, ELengthUnit::Inches, false);
+    polygon.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_TRUE(points.empty());
-    polygon.GeneratePoints(points, 1, ELengthUnit::Inches, false, true);
+    polygon.GeneratePoints(points, EToleranceKind::Fine, ELengthUnit::Inches, false, true);
     EXPECT_TRUE(points.empty());
 
     CRecordingCanvas canvas;
@@ -120,7 +120,7 @@ TEST(RegularPolygonOutline, SquareStandsOnItsSide)
 {
     const CDRegularPolygon square({0, 0}, 1.4142135623730951, 4);
     CDPoint2DArray points;
-    square.GetPolygon(points, 0, ELengthUnit::Inches, false);
+    square.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ASSERT_EQ(points.size(), 5U);
     const CDPoint2D expected[] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     for (std::size_t i = 0; i < 5; ++i)
@@ -132,7 +132,7 @@ TEST(RegularPolygonOutline, TrianglePointsUp)
 {
     const CDRegularPolygon triangle({0, 0}, 1, 3);
     CDPoint2DArray points;
-    triangle.GeneratePoints(points, 0, ELengthUnit::Inches, false, false);
+    triangle.GeneratePoints(points, EToleranceKind::Coarse, ELengthUnit::Inches, false, false);
     ASSERT_EQ(points.size(), 3U);
     ExpectNear(points[0], {0.8660254, -0.5});
     ExpectNear(points[1], {0, 1});
@@ -145,7 +145,7 @@ struct CCountCase
     std::string name;
     int sides;
     double cornerRadius;
-    int toleranceKind;
+    EToleranceKind toleranceKind;
     ELengthUnit units;
     std::size_t points;  // including the closing copy
 };
@@ -175,24 +175,30 @@ TEST_P(RegularPolygonCounts, PointsPerCornerFollowTheArcStep)
 INSTANTIATE_TEST_SUITE_P(
     Table, RegularPolygonCounts,
     testing::Values(
-        CCountCase{"SharpHexagon", 6, 0.0, 0, ELengthUnit::Inches, 7},
-        CCountCase{"CornerAtTheSharpLimit", 6, 0.02, 1, ELengthUnit::Inches, 7},
-        CCountCase{"HexagonCoarse", 6, 0.5, 0, ELengthUnit::Inches, 6 * 28 + 1},  // 27 steps
-        CCountCase{"HexagonFine", 6, 0.5, 1, ELengthUnit::Inches, 6 * 54 + 1},    // 53 steps
+        CCountCase{"SharpHexagon", 6, 0.0, EToleranceKind::Coarse, ELengthUnit::Inches, 7},
+        CCountCase{"CornerAtTheSharpLimit", 6, 0.02, EToleranceKind::Fine, ELengthUnit::Inches, 7},
+        CCountCase{"HexagonCoarse", 6, 0.5, EToleranceKind::Coarse, ELengthUnit::Inches,
+                   6 * 28 + 1},  // 27 steps
+        CCountCase{"HexagonFine", 6, 0.5, EToleranceKind::Fine, ELengthUnit::Inches,
+                   6 * 54 + 1},  // 53 steps
         // The kind-0 and kind-1 steps are model units, whatever the unit.
-        CCountCase{"HexagonCoarseMillimetres", 6, 0.5, 0, ELengthUnit::Millimetres, 6 * 28 + 1},
-        CCountCase{"HexagonMachineInches", 6, 0.5, 2, ELengthUnit::Inches, 6 * 525 + 1},  // 0.001
-        CCountCase{"HexagonMachineMillimetres", 6, 0.5, 2, ELengthUnit::Millimetres,
-                   6 * 22 + 1},  // 0.0254
-        CCountCase{"JustRounded", 6, 0.021, 0, ELengthUnit::Inches, 6 * 3 + 1},
-        CCountCase{"Triangle", 3, 0.4, 0, ELengthUnit::Inches, 3 * 43 + 1},  // 42 steps
-        CCountCase{"FiftySides", 50, 0.3, 0, ELengthUnit::Inches, 50 * 3 + 1}));
+        CCountCase{"HexagonCoarseMillimetres", 6, 0.5, EToleranceKind::Coarse,
+                   ELengthUnit::Millimetres, 6 * 28 + 1},
+        CCountCase{"HexagonMachineInches", 6, 0.5, EToleranceKind::Machine, ELengthUnit::Inches,
+                   6 * 525 + 1},  // 0.001
+        CCountCase{"HexagonMachineMillimetres", 6, 0.5, EToleranceKind::Machine,
+                   ELengthUnit::Millimetres, 6 * 22 + 1},  // 0.0254
+        CCountCase{"JustRounded", 6, 0.021, EToleranceKind::Coarse, ELengthUnit::Inches, 6 * 3 + 1},
+        CCountCase{"Triangle", 3, 0.4, EToleranceKind::Coarse, ELengthUnit::Inches,
+                   3 * 43 + 1},  // 42 steps
+        CCountCase{"FiftySides", 50, 0.3, EToleranceKind::Coarse, ELengthUnit::Inches,
+                   50 * 3 + 1}));
 
 TEST(RegularPolygonOutline, RoundedHexagonLiesOnItsArcs)
 {
     const CDRegularPolygon hexagon = MakePolygon({0, 0}, 1, 6, 0.5);
     CDPoint2DArray points;
-    hexagon.GetPolygon(points, 0, ELengthUnit::Inches, false);
+    hexagon.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     ASSERT_EQ(points.size(), 169U);
     // Corner j's 28 points lie 0.5 from its arc centre, 1 − 0.5/cos 30° from the centre.
     const double d = 1.0 - 0.5 / std::cos(kPi / 6.0);
@@ -214,14 +220,17 @@ TEST(RegularPolygonOutline, FlattenedPointsLieOnTheTrueOutline)
         MakePolygon({-2, 5}, 2, 50, 0.9, -2), MakePolygon({0.5, 0.5}, 1, 4, 0.7071),
         MakePolygon({1, 2}, 5, 7, 0.0, 1.0)};
     for (const CDRegularPolygon& shape : shapes) {
-        for (int kind = 0; kind <= 2; ++kind) {
-            SCOPED_TRACE(testing::Message() << "sides " << shape.GetSides() << " kind " << kind);
+        for (const EToleranceKind kind : kAllToleranceKinds) {
+            SCOPED_TRACE(testing::Message()
+                         << "sides " << shape.GetSides() << " kind " << static_cast<int>(kind));
             CDPoint2DArray points;
             shape.GetPolygon(points, kind, ELengthUnit::Inches, false);
             ASSERT_GT(points.size(), 3U);
             EXPECT_EQ(GetSequenceWinding(points), 1);  // counter-clockwise
             // Chords of a step s on radius c leave the arc by at most s²/(8c): within the step.
-            const double step = kind == 0 ? 0.02 : kind == 1 ? 0.01 : 0.002;
+            const double step = kind == EToleranceKind::Coarse ? 0.02
+                                : kind == EToleranceKind::Fine ? 0.01
+                                                               : 0.002;
             EXPECT_LE(OutlineDeviation(points, ArcCentrePolygon(shape), shape.GetCornerRadius()),
                       step);
         }
@@ -251,9 +260,9 @@ TEST_P(RegularPolygonNoFit, EveryFormIsTheCircumcircle)
     const CDRegularPolygon square = MakePolygon({2, 3}, 1, 4, GetParam().cornerRadius, 0.2);
 
     CDPoint2DArray points;
-    square.GetPolygon(points, 0, ELengthUnit::Inches, false);
+    square.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     CDPoint2DArray circle;
-    CDCircle({2, 3}, 1).GetPolygon(circle, 0, ELengthUnit::Inches, false);
+    CDCircle({2, 3}, 1).GetPolygon(circle, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_EQ(points, circle);
 
     std::vector<CDCubicSpline> splines;
@@ -336,7 +345,7 @@ TEST(RegularPolygonSplines, RoundedSquareStartsWithTheArcOfCornerZero)
     ASSERT_EQ(splines.size(), 8U);
     // Corner 0 is the lower right one; its arc runs from the bottom side up to the right side.
     CDPoint2DArray points;
-    square.GeneratePoints(points, 0, ELengthUnit::Inches, false, false);
+    square.GeneratePoints(points, EToleranceKind::Coarse, ELengthUnit::Inches, false, false);
     ExpectNear(splines[0].GetPoints()[0], points.front(), 1e-9);
     const double h = std::sqrt(0.5);
     // Up to the single-precision quarter turns of the vertex angles.
@@ -401,7 +410,7 @@ TEST(RegularPolygonPlacement, MirrorTurnsTheTriangleOver)
     triangle.Mirror(1, {0, 0});
     EXPECT_EQ(triangle.GetRotation(), kPi);
     CDPoint2DArray points;
-    triangle.GeneratePoints(points, 0, ELengthUnit::Inches, false, false);
+    triangle.GeneratePoints(points, EToleranceKind::Coarse, ELengthUnit::Inches, false, false);
     // The apex now points down.
     const auto lowest = std::min_element(points.begin(), points.end(),
                                          [](const auto& a, const auto& b) { return a.y < b.y; });
@@ -426,11 +435,11 @@ TEST(RegularPolygonPlacement, MirrorImageIsTheReflectedOutline)
         CDRegularPolygon mirrored = source;
         mirrored.Mirror(axis, {-1, 0.5});
         CDPoint2DArray expected;
-        source.GeneratePoints(expected, 0, ELengthUnit::Inches, true, false);
+        source.GeneratePoints(expected, EToleranceKind::Coarse, ELengthUnit::Inches, true, false);
         for (CDPoint2D& p : expected)
             p.Mirror(axis, {-1, 0.5});
         CDPoint2DArray vertices;
-        mirrored.GeneratePoints(vertices, 0, ELengthUnit::Inches, true, false);
+        mirrored.GeneratePoints(vertices, EToleranceKind::Coarse, ELengthUnit::Inches, true, false);
         // The same vertex set (in the other order).
         for (const CDPoint2D& v : vertices) {
             const bool found = std::any_of(expected.begin(), expected.end(),
@@ -495,13 +504,15 @@ TEST(RegularPolygonOffset, SharpSquareGrowsRoundCornersAndShrinksSharp)
 {
     const CDRegularPolygon square({0, 0}, 1.4142135623730951, 4);  // inradius 1
     CDPoint2DArray outward;
-    square.GetOffsetPolygon(outward, 0, ELengthUnit::Inches, false, 0.25, 0.25, false);
+    square.GetOffsetPolygon(outward, EToleranceKind::Coarse, ELengthUnit::Inches, false, 0.25, 0.25,
+                            false);
     ASSERT_GT(outward.size(), 5U);
     // Inradius 1.5 with corners of radius 0.5 about the sharp square's corners.
     EXPECT_LE(OutlineDeviation(outward, {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}}, 0.5), 0.02);
 
     CDPoint2DArray inward;
-    square.GetOffsetPolygon(inward, 0, ELengthUnit::Inches, true, 0.25, 0.25, false);
+    square.GetOffsetPolygon(inward, EToleranceKind::Coarse, ELengthUnit::Inches, true, 0.25, 0.25,
+                            false);
     ASSERT_EQ(inward.size(), 5U);
     const CDPoint2D expected[] = {{0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}, {-0.5, -0.5}, {0.5, -0.5}};
     for (std::size_t i = 0; i < 5; ++i)
@@ -533,7 +544,8 @@ TEST_P(RegularPolygonOffsetDistance, OutlineLiesAtTheOffsetDistance)
     CScopedTestServices services;
     services->curveApproximation = 0.001;
     CDPoint2DArray points;
-    c.polygon.GetOffsetPolygon(points, 2, ELengthUnit::Inches, c.inward, c.sharp, c.round, false);
+    c.polygon.GetOffsetPolygon(points, EToleranceKind::Machine, ELengthUnit::Inches, c.inward,
+                               c.sharp, c.round, false);
     ASSERT_GT(points.size(), 3U);
     const double t = c.sharp + c.round;
     const double expected = c.polygon.GetCornerRadius() + (c.inward ? -t : t);
@@ -559,7 +571,7 @@ TEST(RegularPolygonBounds, HugeShapesAndTinyTolerancesGiveBoundedOutlines)
     services->curveApproximation = 0.0;  // a damaged machine setting
     const CDRegularPolygon huge = MakePolygon({0, 0}, 1e9, 6, 5e8);
     CDPoint2DArray points;
-    huge.GetPolygon(points, 2, ELengthUnit::Inches, false);
+    huge.GetPolygon(points, EToleranceKind::Machine, ELengthUnit::Inches, false);
     ASSERT_FALSE(points.empty());
     EXPECT_LE(points.size(), 4U * MAX_OUTLINE_STEPS_PER_QUARTER + 6U * 2U + 1U);
     EXPECT_EQ(points.back(), points.front());
@@ -573,7 +585,7 @@ TEST(RegularPolygonBounds, ValuesThatAreNotNumbersGiveNoOutline)
         CDRegularPolygon polygon = MakePolygon({0, 0}, 1, 5, 0.3);
         polygon.SetRadius(radius);
         CDPoint2DArray points;
-        polygon.GetPolygon(points, 2, ELengthUnit::Inches, false);
+        polygon.GetPolygon(points, EToleranceKind::Machine, ELengthUnit::Inches, false);
         EXPECT_TRUE(points.empty());
         std::vector<CDCubicSpline> splines;
         polygon.ToCubicSplines(splines);
@@ -586,7 +598,7 @@ TEST(RegularPolygonBounds, ValuesThatAreNotNumbersGiveNoOutline)
     CDRegularPolygon sharp({0, 0}, 1, 5);
     sharp.SetCornerRadius(std::nan(""));
     CDPoint2DArray points;
-    sharp.GetPolygon(points, 0, ELengthUnit::Inches, false);
+    sharp.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_EQ(points.size(), 6U);
 }
 
@@ -606,7 +618,7 @@ TEST(RegularPolygonDraw, StrokesTheClosedKindZeroOutline)
     EXPECT_EQ(call.points.front(), call.points.back());
 
     CDPoint2DArray model;
-    hexagon.GeneratePoints(model, 0, ELengthUnit::Inches, false, false);
+    hexagon.GeneratePoints(model, EToleranceKind::Coarse, ELengthUnit::Inches, false, false);
     for (std::size_t i = 0; i < model.size(); ++i) {
         EXPECT_EQ(call.points[i].x, static_cast<int>(std::lround(model[i].x * 100)));
         EXPECT_EQ(call.points[i].y, static_cast<int>(std::lround(-model[i].y * 100)));
@@ -824,7 +836,7 @@ TEST(RegularPolygonXml, ValuesAreStoredAsRead)
     EXPECT_EQ(read.GetRotation(), 20.0);
     // A negative radius has no outline and touches nothing.
     CDPoint2DArray points;
-    read.GetPolygon(points, 0, ELengthUnit::Inches, false);
+    read.GetPolygon(points, EToleranceKind::Coarse, ELengthUnit::Inches, false);
     EXPECT_TRUE(points.empty());
     EXPECT_FALSE(read.HitTest({1, 2}));
 }

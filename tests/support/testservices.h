@@ -106,6 +106,10 @@ class CTestServices : public CApplicationServices
     std::vector<std::vector<std::string>> invalidToolLists;
 };
 
+// Every tolerance kind, for tests that go through them all.
+inline constexpr EToleranceKind kAllToleranceKinds[] = {
+    EToleranceKind::Coarse, EToleranceKind::Fine, EToleranceKind::Machine};
+
 // The instance installed for every core test program; tests may change its values and put them
 // back with Reset.
 CTestServices& TestServices();

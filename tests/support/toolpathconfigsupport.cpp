@@ -24,7 +24,7 @@ class CTestPart final : public CBasePart
         return std::make_unique<CTestPart>(config.Units, config.Material, config.DefaultToolID,
                                            config.DefaultCutDepth);
     }
-    void GetOutlinePolygons(CPolygonObjectsArray& out, int /*quality*/) const override
+    void GetOutlinePolygons(CPolygonObjectsArray& out, EToleranceKind /*quality*/) const override
     {
         out.clear();
     }

@@ -294,7 +294,7 @@ CResultWMessages CBasePart::WriteXML(CXmlMarkup& xml) const
     return result;
 }
 
-CPartStock CBasePart::GetStock(int quality) const
+CPartStock CBasePart::GetStock(EToleranceKind quality) const
 {
     CPartStock stock;
     stock.Shape = GetStockShape();

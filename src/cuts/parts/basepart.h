@@ -116,15 +116,15 @@ class CBasePart
     [[nodiscard]] bool HasSameSettings(const CBasePart& other) const;
 
     // --- geometry -----------------------------------------------------------------------------
-    // Replaces out by one closed, filled polygon without holes: the part outline. quality 2
-    // asks for a finer outline of curved kinds; other values are the normal one.
-    virtual void GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const = 0;
+    // Replaces out by one closed, filled polygon without holes: the part outline. quality
+    // Machine asks for a finer outline of curved kinds; the other kinds give the normal one.
+    virtual void GetOutlinePolygons(CPolygonObjectsArray& out, EToleranceKind quality) const = 0;
     // Strokes the outline area (outline primitives, then holes) with pen through view.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const;
     [[nodiscard]] const CBasePartArea& GetOutlineArea() const { return *m_outlineArea; }
     // The stock the part is machined from: the kind's solid, the three extents and the outline
     // polygon at quality as its footprint.
-    [[nodiscard]] CPartStock GetStock(int quality) const;
+    [[nodiscard]] CPartStock GetStock(EToleranceKind quality) const;
 
     // --- persistence --------------------------------------------------------------------------
     // The "CBasePartData" element among the children of the current element (read) or at the

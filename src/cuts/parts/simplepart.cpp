@@ -278,7 +278,8 @@ void CRectangularPart::FillConfig(CConfig& out) const
     GetSimpleConfig(out);
 }
 
-void CRectangularPart::GetOutlinePolygons(CPolygonObjectsArray& out, int /*quality*/) const
+void CRectangularPart::GetOutlinePolygons(CPolygonObjectsArray& out,
+                                          EToleranceKind /*quality*/) const
 {
     const double halfWidth = GetWidth() / 2.0;
     const double halfHeight = GetHeight() / 2.0;
@@ -328,10 +329,11 @@ void CRoundPart::FillConfig(CConfig& out) const
     GetSimpleConfig(out);
 }
 
-void CRoundPart::GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const
+void CRoundPart::GetOutlinePolygons(CPolygonObjectsArray& out, EToleranceKind quality) const
 {
     CDPoint2DArray points;
-    C3DPrimatives::GetStadiumOutline(quality == 2 ? FINE_OUTLINE_SEGMENTS : OUTLINE_SEGMENTS,
+    C3DPrimatives::GetStadiumOutline(quality == EToleranceKind::Machine ? FINE_OUTLINE_SEGMENTS
+                                                                        : OUTLINE_SEGMENTS,
                                      GetWidth(), GetHeight(), points, true);
     SetOutlinePolygon(out, std::move(points));
 }

@@ -11,7 +11,7 @@
 // - The outline polygon runs counter-clockwise: the rectangle from its top-left corner
 //   (-W/2, +H/2) down to (-W/2, -H/2), (+W/2, -H/2), (+W/2, +H/2); the stadium as
 //   C3DPrimatives::GetStadiumOutline gives it, with 18 segments per half circle, 36 for
-//   quality 2.
+//   quality Machine.
 // - The stock (GetStock) is a rectangular block for CRectangularPart and a stadium block for
 //   CRoundPart, with that outline polygon as its footprint.
 // - Documents name the kinds by "CRectangularPart" and "CRoundPart" (the "Class" of
@@ -134,7 +134,7 @@ class CRectangularPart final : public CSimplePartAbstract
     void FillConfig(CConfig& out) const;
 
     // The four corners, counter-clockwise from the top-left one; quality is not used.
-    void GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const override;
+    void GetOutlinePolygons(CPolygonObjectsArray& out, EToleranceKind quality) const override;
 
     // "NewPart" (Class "CRectangularPart") holding "CRectangularPartData" (ReadKindXML,
     // WriteKindXML).
@@ -152,7 +152,7 @@ class CRoundPart final : public CSimplePartAbstract
   public:
     static constexpr const char* CLASS_NAME = "CRoundPart";
 
-    // Segments per half circle of the outline polygon, normal and fine (quality 2).
+    // Segments per half circle of the outline polygon, normal and fine (quality Machine).
     static constexpr int OUTLINE_SEGMENTS = 18;
     static constexpr int FINE_OUTLINE_SEGMENTS = 36;
 
@@ -181,7 +181,7 @@ class CRoundPart final : public CSimplePartAbstract
     void FillConfig(CConfig& out) const;
 
     // The stadium outline of Width by Height.
-    void GetOutlinePolygons(CPolygonObjectsArray& out, int quality) const override;
+    void GetOutlinePolygons(CPolygonObjectsArray& out, EToleranceKind quality) const override;
 
     // "NewPart" (Class "CRoundPart") holding "CRoundPartData" (ReadKindXML, WriteKindXML).
     CResultWMessages ReadXML(CXmlMarkup& xml) override;

@@ -224,7 +224,7 @@ TEST_F(CSimplePartApply, SetSimpleConfigFailsOnNegativeValuesButStoresThem)
     struct CProbe : CSimplePartAbstract
     {
         std::unique_ptr<CBasePart> Clone() const override { return nullptr; }
-        void GetOutlinePolygons(CPolygonObjectsArray&, int) const override {}
+        void GetOutlinePolygons(CPolygonObjectsArray&, EToleranceKind) const override {}
         std::unique_ptr<CDPrimative2D> NewOutline(double, double) const override { return nullptr; }
     };
     CProbe part;
@@ -298,7 +298,7 @@ TEST_F(CSimplePartApply, RectangularOutlinePolygonRunsFromTheTopLeftCorner)
     part.ApplyConfig(CRectangularPart::CConfig(4, 6, 1, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1",
                                                {}, false, ""));
     CPolygonObjectsArray out(3);  // replaced, not appended to
-    part.GetOutlinePolygons(out, 2);
+    part.GetOutlinePolygons(out, EToleranceKind::Machine);
     ASSERT_EQ(out.size(), 1U);
     const CDPolygonWithHoles& polygon = out[0];
     EXPECT_EQ(polygon.GetHoleCount(), 0);
@@ -314,9 +314,12 @@ TEST_F(CSimplePartApply, RoundOutlinePolygonIsTheStadium)
     CRoundPart part;
     part.ApplyConfig(
         CRoundPart::CConfig(10, 4, 1, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1", {}, false, ""));
-    for (const auto& [quality, points] :
-         std::vector<std::pair<int, std::size_t>>{{0, 39}, {1, 39}, {2, 75}, {7, 39}}) {
-        SCOPED_TRACE(quality);
+    for (const auto& [quality, points] : std::vector<std::pair<EToleranceKind, std::size_t>>{
+             {EToleranceKind::Coarse, 39},
+             {EToleranceKind::Fine, 39},
+             {EToleranceKind::Machine, 75},
+             {static_cast<EToleranceKind>(7), 39}}) {
+        SCOPED_TRACE(static_cast<int>(quality));
         CPolygonObjectsArray out;
         part.GetOutlinePolygons(out, quality);
         ASSERT_EQ(out.size(), 1U);
@@ -338,7 +341,7 @@ TEST_F(CSimplePartApply, RoundOutlinePolygonIsTheStadium)
     part.ApplyConfig(
         CRoundPart::CConfig(4, 4, 1, 0.1, 2, 0, ELengthUnit::Inches, kOak, "T1", {}, false, ""));
     CPolygonObjectsArray out;
-    part.GetOutlinePolygons(out, 1);
+    part.GetOutlinePolygons(out, EToleranceKind::Fine);
     for (const CDPoint2D& p : out[0].GetOuter().GetPoints())
         EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, 1e-5);
 }
@@ -361,8 +364,9 @@ TEST_F(CSimplePartApply, StockIsTheKindsSolidWithTheOutlineAsFootprint)
     } kinds[] = {{"Rectangular", rectangular, EStockShape::Block},
                  {"Round", round, EStockShape::Stadium}};
     for (const auto& kind : kinds) {
-        for (const int quality : {1, 2}) {
-            SCOPED_TRACE(testing::Message() << kind.name << " quality " << quality);
+        for (const EToleranceKind quality : {EToleranceKind::Fine, EToleranceKind::Machine}) {
+            SCOPED_TRACE(testing::Message()
+                         << kind.name << " quality " << static_cast<int>(quality));
             const CPartStock stock = kind.part.GetStock(quality);
             EXPECT_EQ(stock.Shape, kind.shape);
             EXPECT_EQ(stock.Width, kind.part.GetWidth());
@@ -374,7 +378,7 @@ TEST_F(CSimplePartApply, StockIsTheKindsSolidWithTheOutlineAsFootprint)
             EXPECT_EQ(stock.Footprint, outline[0].GetOuter().GetPoints());
         }
     }
-    EXPECT_EQ(round.GetStock(2).Footprint.size(), 75U);
+    EXPECT_EQ(round.GetStock(EToleranceKind::Machine).Footprint.size(), 75U);
 }
 
 // ---------------------------------------------------------------------------------------------
