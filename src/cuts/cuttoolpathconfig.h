@@ -38,6 +38,7 @@
 #include "cuts/toolpathtabholders.h"
 #include "geometry/point2d.h"
 #include "machine/toolgeometry.h"
+#include "machine/toolmaterialsettings.h"
 
 #include <memory>
 #include <string>
@@ -229,9 +230,9 @@ class CCutToolPathConfig
 
     // --- Machining values ---------------------------------------------------------------------
     // Length results are in the part's unit, rates in the rate unit asked for.
-    // Styles: TOOL_CONSTANTS::EDGE (1), SLOT (2), SCRATCH (3). The "found" result of the
-    // per-material queries is true when the tool is set up for the part's material (or for all
-    // materials); false means the default-material settings answered.
+    // Styles are TOOL_CONSTANTS::STYLE_TYPE values. The "found" result of the per-material queries
+    // is true when the tool is set up for the part's material (or for all materials); false means
+    // the default-material settings answered.
 
     // The effective tool's ID: LibraryToolToUse, or the part's DefaultToolID when that is empty.
     [[nodiscard]] std::string GetEffectiveToolID() const;
@@ -258,19 +259,21 @@ class CCutToolPathConfig
     // The effective ramp angle in radians (not normalised).
     [[nodiscard]] double GetRampAngleRadians() const;
 
-    // Depth of one pass: DOC of the chosen set times the tool diameter / 100 (styles 1 and 2).
-    bool GetDepthOfCut(double& depth, int style, bool finish) const;
-    // Sideways step of one pass: WOC times the diameter / 100; style 3 gives the full diameter.
-    bool GetWidthOfCut(double& width, int style, bool finish) const;
-    bool GetFeedRate(double& rate, int style, bool finish, ERateUnit rateUnit) const;
-    bool GetPlungeRate(double& rate, int style, bool finish, ERateUnit rateUnit) const;
-    // Style 3 answers false at once and leaves rpm unchanged.
-    bool GetSpindleRPM(int& rpm, int style, bool finish) const;
-    // The style's UseFinish (false for style 3).
-    bool GetUseFinishPass(bool& useFinish, int style) const;
-    // A drag tool gives 2 (either) and true.
-    bool GetBoundaryDirection(int& direction) const;
-    bool GetInteriorDirection(int& direction) const;
+    // Depth of one pass: DOC of the chosen set times the tool diameter / 100 (EDGE and SLOT).
+    bool GetDepthOfCut(double& depth, TOOL_CONSTANTS::STYLE_TYPE style, bool finish) const;
+    // Sideways step of one pass: WOC times the diameter / 100; SCRATCH gives the full diameter.
+    bool GetWidthOfCut(double& width, TOOL_CONSTANTS::STYLE_TYPE style, bool finish) const;
+    bool GetFeedRate(double& rate, TOOL_CONSTANTS::STYLE_TYPE style, bool finish,
+                     ERateUnit rateUnit) const;
+    bool GetPlungeRate(double& rate, TOOL_CONSTANTS::STYLE_TYPE style, bool finish,
+                       ERateUnit rateUnit) const;
+    // SCRATCH answers false at once and leaves rpm unchanged.
+    bool GetSpindleRPM(int& rpm, TOOL_CONSTANTS::STYLE_TYPE style, bool finish) const;
+    // The style's UseFinish (false for SCRATCH).
+    bool GetUseFinishPass(bool& useFinish, TOOL_CONSTANTS::STYLE_TYPE style) const;
+    // A drag tool gives EITHER and true.
+    bool GetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction) const;
+    bool GetInteriorDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction) const;
     // Not a drag tool: 0 and false. Otherwise the drag depth of the settings for the part's
     // material (even when they defer to the default material) and found.
     bool GetDragDepth(double& depth) const;
@@ -317,7 +320,9 @@ class CCutToolPathConfig
     // GetDragDepth with the tool resolved already.
     bool DragDepthOf(const CMillToolConfiguration& tool, double& depth) const;
     // A direction of the settings (get), or either direction for a drag tool (true).
-    bool ReadDirection(int& direction, int (CMillToolConfigurationGeneric::*get)() const) const;
+    using CDirectionGetter =
+        TOOL_CONSTANTS::DIRECTION_TYPE (CMillToolConfigurationGeneric::*)() const;
+    bool ReadDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction, CDirectionGetter get) const;
     void ReadFields(CXmlClassReader& reader, bool& toolPresent, double& expectedDiameter,
                     bool& diameterPresent, int& expectedEndType, bool& endTypePresent);
     void LimitReadValues(CResultWMessages& result);

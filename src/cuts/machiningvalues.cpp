@@ -198,7 +198,8 @@ double CCutToolPathConfig::GetRampAngleRadians() const
 // ---------------------------------------------------------------------------------------------
 // Cutting values by material
 
-bool CCutToolPathConfig::GetDepthOfCut(double& depth, int style, bool finish) const
+bool CCutToolPathConfig::GetDepthOfCut(double& depth, TOOL_CONSTANTS::STYLE_TYPE style,
+                                       bool finish) const
 {
     return ReadToolSettings(
         [&](const CMillToolConfiguration& tool, const CMillToolConfigurationGeneric& settings) {
@@ -207,7 +208,8 @@ bool CCutToolPathConfig::GetDepthOfCut(double& depth, int style, bool finish) co
         });
 }
 
-bool CCutToolPathConfig::GetWidthOfCut(double& width, int style, bool finish) const
+bool CCutToolPathConfig::GetWidthOfCut(double& width, TOOL_CONSTANTS::STYLE_TYPE style,
+                                       bool finish) const
 {
     return ReadToolSettings(
         [&](const CMillToolConfiguration& tool, const CMillToolConfigurationGeneric& settings) {
@@ -216,7 +218,8 @@ bool CCutToolPathConfig::GetWidthOfCut(double& width, int style, bool finish) co
         });
 }
 
-bool CCutToolPathConfig::GetFeedRate(double& rate, int style, bool finish, ERateUnit rateUnit) const
+bool CCutToolPathConfig::GetFeedRate(double& rate, TOOL_CONSTANTS::STYLE_TYPE style, bool finish,
+                                     ERateUnit rateUnit) const
 {
     return ReadToolSettings(
         [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
@@ -224,7 +227,7 @@ bool CCutToolPathConfig::GetFeedRate(double& rate, int style, bool finish, ERate
         });
 }
 
-bool CCutToolPathConfig::GetPlungeRate(double& rate, int style, bool finish,
+bool CCutToolPathConfig::GetPlungeRate(double& rate, TOOL_CONSTANTS::STYLE_TYPE style, bool finish,
                                        ERateUnit rateUnit) const
 {
     return ReadToolSettings(
@@ -233,17 +236,18 @@ bool CCutToolPathConfig::GetPlungeRate(double& rate, int style, bool finish,
         });
 }
 
-bool CCutToolPathConfig::GetSpindleRPM(int& rpm, int style, bool finish) const
+bool CCutToolPathConfig::GetSpindleRPM(int& rpm, TOOL_CONSTANTS::STYLE_TYPE style,
+                                       bool finish) const
 {
     // A drag tool does not turn; callers count it as 0 themselves.
-    if (style == TOOL_CONSTANTS::SCRATCH) return false;
+    if (style == TOOL_CONSTANTS::STYLE_TYPE::SCRATCH) return false;
     return ReadToolSettings(
         [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
             rpm = settings.GetSpindleRPM(style, !finish);
         });
 }
 
-bool CCutToolPathConfig::GetUseFinishPass(bool& useFinish, int style) const
+bool CCutToolPathConfig::GetUseFinishPass(bool& useFinish, TOOL_CONSTANTS::STYLE_TYPE style) const
 {
     return ReadToolSettings(
         [&](const CMillToolConfiguration&, const CMillToolConfigurationGeneric& settings) {
@@ -251,22 +255,22 @@ bool CCutToolPathConfig::GetUseFinishPass(bool& useFinish, int style) const
         });
 }
 
-bool CCutToolPathConfig::GetBoundaryDirection(int& direction) const
+bool CCutToolPathConfig::GetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction) const
 {
     return ReadDirection(direction, &CMillToolConfigurationGeneric::GetBoundaryDirection);
 }
 
-bool CCutToolPathConfig::GetInteriorDirection(int& direction) const
+bool CCutToolPathConfig::GetInteriorDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction) const
 {
     return ReadDirection(direction, &CMillToolConfigurationGeneric::GetInteriorDirection);
 }
 
-bool CCutToolPathConfig::ReadDirection(int& direction,
-                                       int (CMillToolConfigurationGeneric::*get)() const) const
+bool CCutToolPathConfig::ReadDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction,
+                                       CDirectionGetter get) const
 {
     const CMillToolConfiguration tool = ResolvedTool();
     if (tool.GetGeometry().GetEndType() == CMillToolGeometry::END_DRAG) {
-        direction = TOOL_CONSTANTS::EITHER;
+        direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
         return true;
     }
     const CMillToolConfigurationGeneric* settings = nullptr;

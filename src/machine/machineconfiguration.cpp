@@ -66,13 +66,6 @@ bool IsKnownOutput(int output)
            output == CMillMachineConfiguration::kOutputShopBot;
 }
 
-bool IsKnownRotation(int rotate)
-{
-    return rotate == CMillMachineConfiguration::kRotateNone ||
-           rotate == CMillMachineConfiguration::kRotateMinus90 ||
-           rotate == CMillMachineConfiguration::kRotatePlus90;
-}
-
 // A digit count within the limits; program text with no decimals or with millions of them is
 // useless.
 int LimitDigits(int digits)
@@ -177,9 +170,9 @@ void CMillMachineConfiguration::SetDefaultOutput(int output)
         TraceToolValue("Unknown output format refused.");
 }
 
-void CMillMachineConfiguration::SetXYAxesRotate(int rotate)
+void CMillMachineConfiguration::SetXYAxesRotate(EAxesRotation rotate)
 {
-    if (IsKnownRotation(rotate))
+    if (IsKnownFileCode(rotate))
         m_xyAxesRotate = rotate;
     else
         TraceToolValue("Unknown axes rotation refused.");
@@ -215,9 +208,9 @@ void CMillMachineConfiguration::GetAxesRotateDescriptions(
     std::vector<CAxesRotateDescription>& descriptions)
 {
     descriptions.clear();
-    descriptions.push_back({Text(kMinus90String), kRotateMinus90});
-    descriptions.push_back({Text(kNoRotationString), kRotateNone});
-    descriptions.push_back({Text(kPlus90String), kRotatePlus90});
+    descriptions.push_back({Text(kMinus90String), EAxesRotation::Minus90});
+    descriptions.push_back({Text(kNoRotationString), EAxesRotation::None});
+    descriptions.push_back({Text(kPlus90String), EAxesRotation::Plus90});
 }
 
 // ---- judging ---------------------------------------------------------------------------------
@@ -287,9 +280,7 @@ CResultWMessages CMillMachineConfiguration::ReadXML(CXmlMarkup& markup)
         [this] { return m_defaultOutput; });
     reader.ReadField("UseToolChanger", m_useToolChanger);
     reader.ReadField("UseSpeedChanger", m_useSpeedChanger);
-    ReadThroughSetter<int>(
-        reader, "XYAxesRotate", [this](int value) { SetXYAxesRotate(value); },
-        [this] { return m_xyAxesRotate; });
+    ReadCode(reader, "XYAxesRotate", m_xyAxesRotate);
     reader.ReadField("DefaultMaterial", m_defaultMaterial);
     ReadCode(reader, "DefaultLengthUnits", m_defaultLengthUnits);
     ReadCode(reader, "DefaultRateUnits", m_defaultRateUnits);
@@ -317,7 +308,7 @@ CResultWMessages CMillMachineConfiguration::WriteXML(CXmlMarkup& markup) const
     add("DefaultOutput", FormatXmlInt(m_defaultOutput));
     add("UseToolChanger", FormatXmlInt(m_useToolChanger ? 1 : 0));
     add("UseSpeedChanger", FormatXmlInt(m_useSpeedChanger ? 1 : 0));
-    add("XYAxesRotate", FormatXmlInt(m_xyAxesRotate));
+    add("XYAxesRotate", FormatXmlInt(ToFileNumber(m_xyAxesRotate)));
     add("DefaultMaterial", FormatXmlInt(m_defaultMaterial));
     add("DefaultLengthUnits", FormatXmlInt(ToFileNumber(m_defaultLengthUnits)));
     add("DefaultRateUnits", FormatXmlInt(ToFileNumber(m_defaultRateUnits)));

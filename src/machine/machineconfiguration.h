@@ -16,6 +16,7 @@
 // get an immutable snapshot (std::shared_ptr<const CMillMachineConfiguration>).
 #pragma once
 
+#include "core/filecode.h"
 #include "core/result.h"
 #include "core/units.h"
 
@@ -26,16 +27,28 @@
 
 class CXmlMarkup;
 
+// The rotation of the XY axes in the machine program (XYAxesRotate): none, minus or plus 90
+// degrees.
+enum class EAxesRotation : int
+{
+    None = 0,
+    Minus90 = 1,
+    Plus90 = 2,
+};
+
+template <>
+struct CFileCodeRange<EAxesRotation>
+{
+    static constexpr EAxesRotation first = EAxesRotation::None;
+    static constexpr EAxesRotation last = EAxesRotation::Plus90;
+};
+
 class CMillMachineConfiguration
 {
   public:
     // DefaultOutput values.
     static constexpr int kOutputGCode = 0;
     static constexpr int kOutputShopBot = 1;
-    // XYAxesRotate values.
-    static constexpr int kRotateNone = 0;
-    static constexpr int kRotateMinus90 = 1;
-    static constexpr int kRotatePlus90 = 2;
 
     // The digit counts the machine dialog offers; values read from a file are kept within them.
     static constexpr int kMinSignificantDigits = 1;
@@ -55,7 +68,7 @@ class CMillMachineConfiguration
     struct CAxesRotateDescription
     {
         std::string text;
-        int value = 0;
+        EAxesRotation value = EAxesRotation::None;
     };
 
     // The defaults: 3 and 2 digits, curve approximation 0.01, G-code, safe Z 0.5, jog speed 60,
@@ -72,7 +85,7 @@ class CMillMachineConfiguration
     [[nodiscard]] double GetJogSpeed() const { return m_jogSpeed; }
     [[nodiscard]] bool GetUseToolChanger() const { return m_useToolChanger; }
     [[nodiscard]] bool GetUseSpeedChanger() const { return m_useSpeedChanger; }
-    [[nodiscard]] int GetXYAxesRotate() const { return m_xyAxesRotate; }
+    [[nodiscard]] EAxesRotation GetXYAxesRotate() const { return m_xyAxesRotate; }
     [[nodiscard]] int GetDefaultMaterial() const { return m_defaultMaterial; }
     [[nodiscard]] ELengthUnit GetDefaultLengthUnits() const { return m_defaultLengthUnits; }
     [[nodiscard]] ERateUnit GetDefaultRateUnits() const { return m_defaultRateUnits; }
@@ -91,7 +104,7 @@ class CMillMachineConfiguration
     void SetDefaultOutput(int output);
     void SetUseToolChanger(bool use) { m_useToolChanger = use; }
     void SetUseSpeedChanger(bool use) { m_useSpeedChanger = use; }
-    void SetXYAxesRotate(int rotate);
+    void SetXYAxesRotate(EAxesRotation rotate);
     void SetDefaultMaterial(int material) { m_defaultMaterial = material; }
     void SetDefaultLengthUnits(ELengthUnit units);
     void SetDefaultRateUnits(ERateUnit units);
@@ -99,7 +112,7 @@ class CMillMachineConfiguration
     // ---- lists for the dialog ------------------------------------------------------------
     // "G Code" (0), "Shop Bot" (1).
     static void GetToolPathTypeDescriptions(std::vector<CToolPathTypeDescription>& descriptions);
-    // "-90 Degrees" (1), "No Rotation" (0), "+90 Degrees" (2), in that order.
+    // "-90 Degrees" (Minus90), "No Rotation" (None), "+90 Degrees" (Plus90), in that order.
     static void GetAxesRotateDescriptions(std::vector<CAxesRotateDescription>& descriptions);
 
     // ---- judging -------------------------------------------------------------------------
@@ -140,7 +153,7 @@ class CMillMachineConfiguration
     double m_jogSpeed = 60.0;
     bool m_useToolChanger = false;
     bool m_useSpeedChanger = false;
-    int m_xyAxesRotate = kRotateNone;
+    EAxesRotation m_xyAxesRotate = EAxesRotation::None;
     int m_defaultMaterial = 11;  // "Wood - Hard"
     ELengthUnit m_defaultLengthUnits = ELengthUnit::Inches;
     ERateUnit m_defaultRateUnits = ERateUnit::InchesPerMinute;

@@ -13,9 +13,7 @@
 
 namespace {
 
-using TOOL_CONSTANTS::EDGE;
-using TOOL_CONSTANTS::SCRATCH;
-using TOOL_CONSTANTS::SLOT;
+using enum TOOL_CONSTANTS::STYLE_TYPE;
 
 // White space as the tool ID trims it: the ASCII blanks and line breaks.
 constexpr std::string_view kWhiteSpace = " \t\n\r\v\f";

@@ -12,9 +12,8 @@
 
 namespace {
 
-using TOOL_CONSTANTS::EDGE;
-using TOOL_CONSTANTS::SCRATCH;
-using TOOL_CONSTANTS::SLOT;
+using enum TOOL_CONSTANTS::STYLE_TYPE;
+using enum TOOL_CONSTANTS::DIRECTION_TYPE;
 
 constexpr double kDoubleMax = std::numeric_limits<double>::max();
 
@@ -22,7 +21,7 @@ constexpr double kDoubleMax = std::numeric_limits<double>::max();
 constexpr unsigned kEdgeMillingName = 503;
 constexpr unsigned kSlotMillingName = 868;
 
-bool IsRotatingStyle(int style)
+bool IsRotatingStyle(TOOL_CONSTANTS::STYLE_TYPE style)
 {
     return style == EDGE || style == SLOT;
 }
@@ -50,11 +49,6 @@ int LimitPasses(int passes)
         return CMillToolConfigurationGeneric::MAX_DRAG_PASSES;
     }
     return passes;
-}
-
-bool IsDirection(int direction)
-{
-    return direction >= TOOL_CONSTANTS::CLIMB && direction <= TOOL_CONSTANTS::EITHER;
 }
 
 // An error "<prefix><text>".
@@ -121,13 +115,14 @@ CResultWMessages CEndmillBaseSettings::ReadXML(CXmlMarkup& markup)
 // ---------------------------------------------------------------------------------------------
 // CEndmillToolSettings
 
-CEndmillToolSettings::CEndmillToolSettings(int style, ERateUnit rateUnitValue)
+CEndmillToolSettings::CEndmillToolSettings(TOOL_CONSTANTS::STYLE_TYPE style,
+                                           ERateUnit rateUnitValue)
     : rateUnit(rateUnitValue)
 {
     SetDefaults(style);
 }
 
-void CEndmillToolSettings::SetDefaults(int style)
+void CEndmillToolSettings::SetDefaults(TOOL_CONSTANTS::STYLE_TYPE style)
 {
     assert(IsRotatingStyle(style) && "not a rotating style");
     // Depth and width of cut in per cent of the diameter, speeds in inches per minute: a profile
@@ -152,7 +147,8 @@ void CEndmillToolSettings::SetDefaults(int style)
     finish = regular;
 }
 
-CResultWMessages CEndmillToolSettings::Validate(std::string_view prefix, int style) const
+CResultWMessages CEndmillToolSettings::Validate(std::string_view prefix,
+                                                TOOL_CONSTANTS::STYLE_TYPE style) const
 {
     CResultWMessages result;
     const std::string& styleName =
@@ -221,8 +217,9 @@ void CDragToolSettings::SetDefaults()
     Passes = 1;
 }
 
-CResultWMessages CDragToolSettings::Validate(std::string_view prefix,
-                                             [[maybe_unused]] int style) const
+CResultWMessages
+CDragToolSettings::Validate(std::string_view prefix,
+                            [[maybe_unused]] TOOL_CONSTANTS::STYLE_TYPE style) const
 {
     assert(style == SCRATCH && "drag settings validated for another style");
     CResultWMessages result;
@@ -275,31 +272,34 @@ CMillToolConfigurationGeneric::CMillToolConfigurationGeneric()
       m_scratch(ERateUnit::InchesPerMinute)
 {}
 
-const CEndmillToolSettings& CMillToolConfigurationGeneric::Rotating(int style) const
+const CEndmillToolSettings&
+CMillToolConfigurationGeneric::Rotating(TOOL_CONSTANTS::STYLE_TYPE style) const
 {
     assert(IsRotatingStyle(style) && "not a rotating style");
     return style == EDGE ? m_edge : m_slot;
 }
 
-CEndmillToolSettings& CMillToolConfigurationGeneric::Rotating(int style)
+CEndmillToolSettings& CMillToolConfigurationGeneric::Rotating(TOOL_CONSTANTS::STYLE_TYPE style)
 {
     assert(IsRotatingStyle(style) && "not a rotating style");
     return style == EDGE ? m_edge : m_slot;
 }
 
-const CEndmillBaseSettings& CMillToolConfigurationGeneric::ReadSet(int style, bool regular) const
+const CEndmillBaseSettings& CMillToolConfigurationGeneric::ReadSet(TOOL_CONSTANTS::STYLE_TYPE style,
+                                                                   bool regular) const
 {
     const CEndmillToolSettings& settings = Rotating(style);
     return regular || !settings.UseFinish ? settings.regular : settings.finish;
 }
 
-CEndmillBaseSettings& CMillToolConfigurationGeneric::WriteSet(int style, bool regular)
+CEndmillBaseSettings& CMillToolConfigurationGeneric::WriteSet(TOOL_CONSTANTS::STYLE_TYPE style,
+                                                              bool regular)
 {
     CEndmillToolSettings& settings = Rotating(style);
     return regular ? settings.regular : settings.finish;
 }
 
-double CMillToolConfigurationGeneric::GetDOC(int style, bool regular) const
+double CMillToolConfigurationGeneric::GetDOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const
 {
     if (style == SCRATCH) {
         assert(false && "drag depth asked through GetDOC");
@@ -308,49 +308,54 @@ double CMillToolConfigurationGeneric::GetDOC(int style, bool regular) const
     return ReadSet(style, regular).DOC;
 }
 
-double CMillToolConfigurationGeneric::GetWOC(int style, bool regular) const
+double CMillToolConfigurationGeneric::GetWOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const
 {
     // A drag tool scratches its full width on every pass.
     if (style == SCRATCH) return 100.0;
     return ReadSet(style, regular).WOC;
 }
 
-int CMillToolConfigurationGeneric::GetSpindleRPM(int style, bool regular) const
+int CMillToolConfigurationGeneric::GetSpindleRPM(TOOL_CONSTANTS::STYLE_TYPE style,
+                                                 bool regular) const
 {
     if (style == SCRATCH) return 0;
     return ReadSet(style, regular).SpindleRPM;
 }
 
-double CMillToolConfigurationGeneric::GetFeedRate(int style, bool regular) const
+double CMillToolConfigurationGeneric::GetFeedRate(TOOL_CONSTANTS::STYLE_TYPE style,
+                                                  bool regular) const
 {
     if (style == SCRATCH) return m_scratch.FeedRate;
     return ReadSet(style, regular).FeedRate;
 }
 
-double CMillToolConfigurationGeneric::GetFeedRate(int style, bool regular, ERateUnit rateUnit) const
+double CMillToolConfigurationGeneric::GetFeedRate(TOOL_CONSTANTS::STYLE_TYPE style, bool regular,
+                                                  ERateUnit rateUnit) const
 {
     return CUnits::ConvertRate(GetFeedRate(style, regular), GetUnits(), rateUnit);
 }
 
-double CMillToolConfigurationGeneric::GetPlungeRate(int style, bool regular) const
+double CMillToolConfigurationGeneric::GetPlungeRate(TOOL_CONSTANTS::STYLE_TYPE style,
+                                                    bool regular) const
 {
     if (style == SCRATCH) return m_scratch.PlungeRate;
     return ReadSet(style, regular).PlungeRate;
 }
 
-double CMillToolConfigurationGeneric::GetPlungeRate(int style, bool regular,
+double CMillToolConfigurationGeneric::GetPlungeRate(TOOL_CONSTANTS::STYLE_TYPE style, bool regular,
                                                     ERateUnit rateUnit) const
 {
     return CUnits::ConvertRate(GetPlungeRate(style, regular), GetUnits(), rateUnit);
 }
 
-bool CMillToolConfigurationGeneric::GetUseFinish(int style) const
+bool CMillToolConfigurationGeneric::GetUseFinish(TOOL_CONSTANTS::STYLE_TYPE style) const
 {
     if (style == SCRATCH) return false;
     return Rotating(style).UseFinish;
 }
 
-void CMillToolConfigurationGeneric::SetDOC(double percent, int style, bool regular)
+void CMillToolConfigurationGeneric::SetDOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style,
+                                           bool regular)
 {
     percent = NonNegative(percent, "DOC set to negative value.");
     if (style == SCRATCH) {
@@ -361,7 +366,8 @@ void CMillToolConfigurationGeneric::SetDOC(double percent, int style, bool regul
     WriteSet(style, regular).DOC = percent;
 }
 
-void CMillToolConfigurationGeneric::SetWOC(double percent, int style, bool regular)
+void CMillToolConfigurationGeneric::SetWOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style,
+                                           bool regular)
 {
     percent = NonNegative(percent, "WOC set to negative value.");
     if (style == SCRATCH) {
@@ -371,7 +377,8 @@ void CMillToolConfigurationGeneric::SetWOC(double percent, int style, bool regul
     WriteSet(style, regular).WOC = percent;
 }
 
-void CMillToolConfigurationGeneric::SetSpindleRPM(int rpm, int style, bool regular)
+void CMillToolConfigurationGeneric::SetSpindleRPM(int rpm, TOOL_CONSTANTS::STYLE_TYPE style,
+                                                  bool regular)
 {
     rpm = NonNegative(rpm, "RPM set to negative value.");
     if (style == SCRATCH) {
@@ -381,7 +388,8 @@ void CMillToolConfigurationGeneric::SetSpindleRPM(int rpm, int style, bool regul
     WriteSet(style, regular).SpindleRPM = rpm;
 }
 
-void CMillToolConfigurationGeneric::SetFeedRate(double rate, int style, bool regular)
+void CMillToolConfigurationGeneric::SetFeedRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style,
+                                                bool regular)
 {
     rate = NonNegative(rate, "Feed rate set to negative value.");
     if (style == SCRATCH)
@@ -390,7 +398,8 @@ void CMillToolConfigurationGeneric::SetFeedRate(double rate, int style, bool reg
         WriteSet(style, regular).FeedRate = rate;
 }
 
-void CMillToolConfigurationGeneric::SetPlungeRate(double rate, int style, bool regular)
+void CMillToolConfigurationGeneric::SetPlungeRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style,
+                                                  bool regular)
 {
     rate = NonNegative(rate, "Plunge rate set to negative value.");
     if (style == SCRATCH)
@@ -399,7 +408,7 @@ void CMillToolConfigurationGeneric::SetPlungeRate(double rate, int style, bool r
         WriteSet(style, regular).PlungeRate = rate;
 }
 
-void CMillToolConfigurationGeneric::SetUseFinish(bool useFinish, int style)
+void CMillToolConfigurationGeneric::SetUseFinish(bool useFinish, TOOL_CONSTANTS::STYLE_TYPE style)
 {
     if (style == SCRATCH) {
         assert(false && "a drag tool has no finish pass");
@@ -424,20 +433,20 @@ void CMillToolConfigurationGeneric::SetDragPasses(int passes)
     m_scratch.Passes = LimitPasses(passes);
 }
 
-void CMillToolConfigurationGeneric::SetBoundaryDirection(int direction)
+void CMillToolConfigurationGeneric::SetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE direction)
 {
-    if (!IsDirection(direction)) {
+    if (!IsKnownFileCode(direction)) {
         TraceToolValue("Boundary direction set to invalid value.");
-        direction = TOOL_CONSTANTS::CLIMB;
+        direction = CLIMB;
     }
     m_boundaryDirection = direction;
 }
 
-void CMillToolConfigurationGeneric::SetInteriorDirection(int direction)
+void CMillToolConfigurationGeneric::SetInteriorDirection(TOOL_CONSTANTS::DIRECTION_TYPE direction)
 {
-    if (!IsDirection(direction)) {
+    if (!IsKnownFileCode(direction)) {
         TraceToolValue("Interior direction set to invalid value.");
-        direction = TOOL_CONSTANTS::CLIMB;
+        direction = CLIMB;
     }
     m_interiorDirection = direction;
 }
@@ -454,7 +463,7 @@ void CMillToolConfigurationGeneric::SetUnits(ERateUnit rateUnit)
 // ---------------------------------------------------------------------------------------------
 // CMillToolConfigurationGeneric: validation and XML
 
-CResultWMessages CMillToolConfigurationGeneric::Validate(int style) const
+CResultWMessages CMillToolConfigurationGeneric::Validate(TOOL_CONSTANTS::STYLE_TYPE style) const
 {
     CResultWMessages result;
     // Such a material takes the settings of material 0, which are examined there.
@@ -487,8 +496,8 @@ CResultWMessages CMillToolConfigurationGeneric::WriteXML(CXmlMarkup& markup) con
     }
     result &= markup.AddElement("Material", m_material);
     result &= markup.AddElement("UseDefault", m_useDefault ? 1 : 0);
-    result &= markup.AddElement("BoundaryDirection", m_boundaryDirection);
-    result &= markup.AddElement("InteriorDirection", m_interiorDirection);
+    result &= markup.AddElement("BoundaryDirection", ToFileNumber(m_boundaryDirection));
+    result &= markup.AddElement("InteriorDirection", ToFileNumber(m_interiorDirection));
     const auto writeStyle = [&](const char* type, const auto& settings) {
         if (!markup.AddElement("Style") || !markup.SetAttribute("Type", type) ||
             !markup.EnterElement()) {
@@ -512,12 +521,14 @@ CResultWMessages CMillToolConfigurationGeneric::ReadXML(CXmlMarkup& markup)
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
     reader.ReadField("Material", m_material);
     reader.ReadField("UseDefault", m_useDefault);
-    reader.ReadField("BoundaryDirection", m_boundaryDirection);
-    reader.ReadField("InteriorDirection", m_interiorDirection);
-    ReplaceReadValue(result, DATA_TAG, "BoundaryDirection", m_boundaryDirection,
-                     TOOL_CONSTANTS::CLIMB, TOOL_CONSTANTS::EITHER, TOOL_CONSTANTS::CLIMB);
-    ReplaceReadValue(result, DATA_TAG, "InteriorDirection", m_interiorDirection,
-                     TOOL_CONSTANTS::CLIMB, TOOL_CONSTANTS::EITHER, TOOL_CONSTANTS::CLIMB);
+    int boundaryDirection = ToFileNumber(m_boundaryDirection);
+    int interiorDirection = ToFileNumber(m_interiorDirection);
+    reader.ReadField("BoundaryDirection", boundaryDirection);
+    reader.ReadField("InteriorDirection", interiorDirection);
+    m_boundaryDirection =
+        ReplaceReadCode(result, DATA_TAG, "BoundaryDirection", boundaryDirection, CLIMB);
+    m_interiorDirection =
+        ReplaceReadCode(result, DATA_TAG, "InteriorDirection", interiorDirection, CLIMB);
 
     markup.ResetChildPosition();
     while (markup.FindChildElement("Style")) {

@@ -9,15 +9,16 @@
 // drag depth is in millimetres when that unit is metric, else in inches. Setting the unit relabels
 // and never converts.
 //
-// Style arguments are 1 EDGE, 2 SLOT or 3 SCRATCH; another value is a programming error and is
-// treated as SLOT. The `regular` argument picks the set of a rotating style: getters give the
-// regular set for true, and for false the finish set when the style uses finish, else the regular
-// set; setters write the regular set for true and the finish set for false.
+// Style arguments are EDGE, SLOT or SCRATCH; a value outside the enumeration is a programming
+// error and is treated as SLOT. The `regular` argument picks the set of a rotating style: getters
+// give the regular set for true, and for false the finish set when the style uses finish, else the
+// regular set; setters write the regular set for true and the finish set for false.
 //
 // Setters never fail: negative values become 0 (drag passes stay within 1..MAX_DRAG_PASSES) and
 // are traced for developers. Values read from files pass the same limits, with a warning.
 #pragma once
 
+#include "core/filecode.h"
 #include "core/result.h"
 #include "core/units.h"
 
@@ -29,8 +30,8 @@ class CXmlMarkup;
 
 namespace TOOL_CONSTANTS {
 
-// Cutting direction on boundaries and in interiors.
-enum DIRECTION_TYPE : int
+// Cutting direction on boundaries and in interiors; tool files store the numbers.
+enum class DIRECTION_TYPE : int
 {
     CLIMB = 0,
     CONVENTIONAL = 1,
@@ -38,7 +39,7 @@ enum DIRECTION_TYPE : int
 };
 
 // The ways of machining a configuration holds settings for.
-enum STYLE_TYPE : int
+enum class STYLE_TYPE : int
 {
     EDGE = 1,
     SLOT = 2,
@@ -46,6 +47,13 @@ enum STYLE_TYPE : int
 };
 
 }  // namespace TOOL_CONSTANTS
+
+template <>
+struct CFileCodeRange<TOOL_CONSTANTS::DIRECTION_TYPE>
+{
+    static constexpr TOOL_CONSTANTS::DIRECTION_TYPE first = TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    static constexpr TOOL_CONSTANTS::DIRECTION_TYPE last = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
+};
 
 // One set of values for one pass of a rotating tool.
 class CEndmillBaseSettings
@@ -75,20 +83,22 @@ class CEndmillToolSettings
   public:
     static constexpr const char* DATA_TAG = "CEndmillToolSettingsData";
 
-    // The defaults of the style (1 EDGE, 2 SLOT) in the given rate unit.
-    explicit CEndmillToolSettings(int style = TOOL_CONSTANTS::EDGE,
-                                  ERateUnit rateUnit = ERateUnit::InchesPerMinute);
+    // The defaults of the style (EDGE or SLOT) in the given rate unit.
+    explicit CEndmillToolSettings(
+        TOOL_CONSTANTS::STYLE_TYPE style = TOOL_CONSTANTS::STYLE_TYPE::EDGE,
+        ERateUnit rateUnit = ERateUnit::InchesPerMinute);
 
     [[nodiscard]] bool operator==(const CEndmillToolSettings& other) const = default;
 
     // The regular set of the style's defaults, copied into the finish set, finish off, and the
     // rates converted from inches per minute into this object's rate unit. Another style changes
     // nothing but the conversion (a programming error).
-    void SetDefaults(int style);
+    void SetDefaults(TOOL_CONSTANTS::STYLE_TYPE style);
 
     // Errors "<prefix><style name>: <message>" for every value of the regular set, and of the
     // finish set when it is used, that is 0 or less.
-    [[nodiscard]] CResultWMessages Validate(std::string_view prefix, int style) const;
+    [[nodiscard]] CResultWMessages Validate(std::string_view prefix,
+                                            TOOL_CONSTANTS::STYLE_TYPE style) const;
 
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // Missing "UseFinish", "Regular" or "Finish" keeps the values and makes the result an error
@@ -116,7 +126,8 @@ class CDragToolSettings
     void SetDefaults();
 
     // Errors "<prefix><message>" for a depth, number of passes, feed or plunge rate of 0 or less.
-    [[nodiscard]] CResultWMessages Validate(std::string_view prefix, int style) const;
+    [[nodiscard]] CResultWMessages Validate(std::string_view prefix,
+                                            TOOL_CONSTANTS::STYLE_TYPE style) const;
 
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // A missing value keeps its value and makes the result an error (without text); values
@@ -153,29 +164,31 @@ class CMillToolConfigurationGeneric
     // --- Values of a style ---
     // SCRATCH is a programming error: the drag depth is a length, asked with GetDragDepth (the
     // drag depth is still the answer).
-    [[nodiscard]] double GetDOC(int style, bool regular) const;
+    [[nodiscard]] double GetDOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
     // SCRATCH: 100.
-    [[nodiscard]] double GetWOC(int style, bool regular) const;
+    [[nodiscard]] double GetWOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
     // SCRATCH: 0.
-    [[nodiscard]] int GetSpindleRPM(int style, bool regular) const;
-    [[nodiscard]] double GetFeedRate(int style, bool regular) const;
-    [[nodiscard]] double GetFeedRate(int style, bool regular, ERateUnit rateUnit) const;
-    [[nodiscard]] double GetPlungeRate(int style, bool regular) const;
-    [[nodiscard]] double GetPlungeRate(int style, bool regular, ERateUnit rateUnit) const;
+    [[nodiscard]] int GetSpindleRPM(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
+    [[nodiscard]] double GetFeedRate(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
+    [[nodiscard]] double GetFeedRate(TOOL_CONSTANTS::STYLE_TYPE style, bool regular,
+                                     ERateUnit rateUnit) const;
+    [[nodiscard]] double GetPlungeRate(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
+    [[nodiscard]] double GetPlungeRate(TOOL_CONSTANTS::STYLE_TYPE style, bool regular,
+                                       ERateUnit rateUnit) const;
     // SCRATCH: false.
-    [[nodiscard]] bool GetUseFinish(int style) const;
+    [[nodiscard]] bool GetUseFinish(TOOL_CONSTANTS::STYLE_TYPE style) const;
 
     // SCRATCH is a programming error: the drag depth is set with SetDragDepth (the value still
     // becomes the drag depth).
-    void SetDOC(double percent, int style, bool regular);
+    void SetDOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
     // SCRATCH: nothing (a programming error).
-    void SetWOC(double percent, int style, bool regular);
+    void SetWOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
     // SCRATCH: nothing (a programming error).
-    void SetSpindleRPM(int rpm, int style, bool regular);
-    void SetFeedRate(double rate, int style, bool regular);
-    void SetPlungeRate(double rate, int style, bool regular);
+    void SetSpindleRPM(int rpm, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
+    void SetFeedRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
+    void SetPlungeRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
     // SCRATCH: nothing (a programming error).
-    void SetUseFinish(bool useFinish, int style);
+    void SetUseFinish(bool useFinish, TOOL_CONSTANTS::STYLE_TYPE style);
 
     // --- Other values ---
     [[nodiscard]] double GetDragDepth() const { return m_scratch.Depth; }
@@ -183,17 +196,23 @@ class CMillToolConfigurationGeneric
     [[nodiscard]] int GetDragPasses() const { return m_scratch.Passes; }
     [[nodiscard]] int GetMaterial() const { return m_material; }
     [[nodiscard]] bool GetUseDefault() const { return m_useDefault; }
-    [[nodiscard]] int GetBoundaryDirection() const { return m_boundaryDirection; }
-    [[nodiscard]] int GetInteriorDirection() const { return m_interiorDirection; }
+    [[nodiscard]] TOOL_CONSTANTS::DIRECTION_TYPE GetBoundaryDirection() const
+    {
+        return m_boundaryDirection;
+    }
+    [[nodiscard]] TOOL_CONSTANTS::DIRECTION_TYPE GetInteriorDirection() const
+    {
+        return m_interiorDirection;
+    }
     [[nodiscard]] ERateUnit GetUnits() const { return m_scratch.rateUnit; }
 
     void SetDragDepth(double depth);
     void SetDragPasses(int passes);
     void SetMaterial(int material) { m_material = material; }
     void SetUseDefault(bool useDefault) { m_useDefault = useDefault; }
-    // A direction outside 0..2 becomes climb.
-    void SetBoundaryDirection(int direction);
-    void SetInteriorDirection(int direction);
+    // A direction outside the enumeration becomes climb.
+    void SetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE direction);
+    void SetInteriorDirection(TOOL_CONSTANTS::DIRECTION_TYPE direction);
     // The rate unit of every style's settings, without converting any value.
     void SetUnits(ERateUnit rateUnit);
 
@@ -205,7 +224,7 @@ class CMillToolConfigurationGeneric
     // The values of one style, with messages that begin with the material's name (from the
     // application's materials library) and ": ". A material other than 0 that uses the default
     // settings is not examined.
-    [[nodiscard]] CResultWMessages Validate(int style) const;
+    [[nodiscard]] CResultWMessages Validate(TOOL_CONSTANTS::STYLE_TYPE style) const;
 
     // --- XML ---
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
@@ -227,17 +246,18 @@ class CMillToolConfigurationGeneric
     bool PasteFromClipboardData(std::string_view data);
 
   private:
-    [[nodiscard]] const CEndmillToolSettings& Rotating(int style) const;
-    [[nodiscard]] CEndmillToolSettings& Rotating(int style);
+    [[nodiscard]] const CEndmillToolSettings& Rotating(TOOL_CONSTANTS::STYLE_TYPE style) const;
+    [[nodiscard]] CEndmillToolSettings& Rotating(TOOL_CONSTANTS::STYLE_TYPE style);
     // The set a getter reads and the set a setter writes.
-    [[nodiscard]] const CEndmillBaseSettings& ReadSet(int style, bool regular) const;
-    [[nodiscard]] CEndmillBaseSettings& WriteSet(int style, bool regular);
+    [[nodiscard]] const CEndmillBaseSettings& ReadSet(TOOL_CONSTANTS::STYLE_TYPE style,
+                                                      bool regular) const;
+    [[nodiscard]] CEndmillBaseSettings& WriteSet(TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
 
     CEndmillToolSettings m_edge;
     CEndmillToolSettings m_slot;
     CDragToolSettings m_scratch;
     bool m_useDefault = true;
-    int m_boundaryDirection = TOOL_CONSTANTS::CLIMB;
-    int m_interiorDirection = TOOL_CONSTANTS::CLIMB;
+    TOOL_CONSTANTS::DIRECTION_TYPE m_boundaryDirection = TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    TOOL_CONSTANTS::DIRECTION_TYPE m_interiorDirection = TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
     int m_material = 0;
 };

@@ -12,9 +12,9 @@
 
 namespace {
 
-using TOOL_CONSTANTS::EDGE;
-using TOOL_CONSTANTS::SCRATCH;
-using TOOL_CONSTANTS::SLOT;
+using enum TOOL_CONSTANTS::STYLE_TYPE;
+using enum TOOL_CONSTANTS::DIRECTION_TYPE;
+
 using CTexts = std::vector<std::string>;
 
 // Settings for one material with the edge depth of cut (per cent of the diameter) that tells
@@ -43,8 +43,8 @@ CMillToolConfiguration FlatTool()
     defaults.SetPlungeRate(12.0, EDGE, true);
     defaults.SetSpindleRPM(18000, EDGE, true);
     defaults.SetUseFinish(false, EDGE);
-    defaults.SetBoundaryDirection(TOOL_CONSTANTS::CONVENTIONAL);
-    defaults.SetInteriorDirection(TOOL_CONSTANTS::CLIMB);
+    defaults.SetBoundaryDirection(CONVENTIONAL);
+    defaults.SetInteriorDirection(CLIMB);
     tool.AddConfiguration(Settings(5, true, 999.0));
     tool.AddConfiguration(Settings(6, false, 50.0));
     return tool;
@@ -197,11 +197,11 @@ TEST_F(MachiningValues, RatesAreConvertedIntoTheUnitAskedFor)
     EXPECT_FALSE(Config("F").GetSpindleRPM(rpm, SCRATCH, false));
     EXPECT_EQ(rpm, -1) << "a drag style gives no speed";
 
-    int direction = -1;
+    TOOL_CONSTANTS::DIRECTION_TYPE direction = static_cast<TOOL_CONSTANTS::DIRECTION_TYPE>(-1);
     EXPECT_TRUE(Config("F").GetBoundaryDirection(direction));
-    EXPECT_EQ(direction, TOOL_CONSTANTS::CONVENTIONAL);
+    EXPECT_EQ(direction, CONVENTIONAL);
     EXPECT_TRUE(Config("F").GetInteriorDirection(direction));
-    EXPECT_EQ(direction, TOOL_CONSTANTS::CLIMB);
+    EXPECT_EQ(direction, CLIMB);
 }
 
 TEST_F(MachiningValues, DragToolsUseTheirOwnDepthPlungeRampAndDirections)
@@ -216,11 +216,11 @@ TEST_F(MachiningValues, DragToolsUseTheirOwnDepthPlungeRampAndDirections)
     EXPECT_EQ(config.GetRampAngle(true), 90);
     EXPECT_DOUBLE_EQ(config.GetRampAngleRadians(), DegreesToRadians(90.0, false));
 
-    int direction = -1;
+    TOOL_CONSTANTS::DIRECTION_TYPE direction = static_cast<TOOL_CONSTANTS::DIRECTION_TYPE>(-1);
     EXPECT_TRUE(config.GetBoundaryDirection(direction));
-    EXPECT_EQ(direction, TOOL_CONSTANTS::EITHER);
+    EXPECT_EQ(direction, EITHER);
     EXPECT_TRUE(config.GetInteriorDirection(direction));
-    EXPECT_EQ(direction, TOOL_CONSTANTS::EITHER);
+    EXPECT_EQ(direction, EITHER);
 
     int passes = 0;
     EXPECT_TRUE(config.GetDragPasses(passes));

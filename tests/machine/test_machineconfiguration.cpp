@@ -31,7 +31,7 @@ CMillMachineConfiguration NonDefaultConfiguration()
     machine.SetDefaultOutput(CMillMachineConfiguration::kOutputShopBot);
     machine.SetUseToolChanger(true);
     machine.SetUseSpeedChanger(true);
-    machine.SetXYAxesRotate(CMillMachineConfiguration::kRotatePlus90);
+    machine.SetXYAxesRotate(EAxesRotation::Plus90);
     machine.SetDefaultMaterial(107);
     machine.SetDefaultLengthUnits(ELengthUnit::Millimetres);
     machine.SetDefaultRateUnits(ERateUnit::MillimetresPerSecond);
@@ -83,7 +83,7 @@ CMillMachineConfiguration FieldsConfiguration()
     machine.SetDefaultOutput(1);
     machine.SetUseToolChanger(true);
     machine.SetUseSpeedChanger(true);
-    machine.SetXYAxesRotate(1);
+    machine.SetXYAxesRotate(EAxesRotation::Minus90);
     machine.SetDefaultMaterial(104);
     machine.SetDefaultLengthUnits(ELengthUnit::Millimetres);
     machine.SetDefaultRateUnits(ERateUnit::MillimetresPerSecond);
@@ -113,7 +113,7 @@ TEST(MachineConfiguration, DefaultsAreTheDocumentedOnesAndValidateSilently)
     EXPECT_EQ(machine.GetJogSpeed(), 60.0);
     EXPECT_FALSE(machine.GetUseToolChanger());
     EXPECT_FALSE(machine.GetUseSpeedChanger());
-    EXPECT_EQ(machine.GetXYAxesRotate(), CMillMachineConfiguration::kRotateNone);
+    EXPECT_EQ(machine.GetXYAxesRotate(), EAxesRotation::None);
     EXPECT_EQ(machine.GetDefaultMaterial(), 11);
     EXPECT_EQ(machine.GetDefaultLengthUnits(), ELengthUnit::Inches);
     EXPECT_EQ(machine.GetDefaultRateUnits(), ERateUnit::InchesPerMinute);
@@ -159,8 +159,9 @@ TEST(MachineConfiguration, SettersKeepEveryValueWithinItsLimits)
          [](M& m) { EXPECT_EQ(m.GetSafeZHeight(), 0.0); }},
         {"unknown output format refused", [](M& m) { m.SetDefaultOutput(2); },
          [](M& m) { EXPECT_EQ(m.GetDefaultOutput(), 0); }},
-        {"unknown rotation refused", [](M& m) { m.SetXYAxesRotate(-1); },
-         [](M& m) { EXPECT_EQ(m.GetXYAxesRotate(), 0); }},
+        {"unknown rotation refused",
+         [](M& m) { m.SetXYAxesRotate(static_cast<EAxesRotation>(-1)); },
+         [](M& m) { EXPECT_EQ(m.GetXYAxesRotate(), EAxesRotation::None); }},
         {"unknown length unit refused",
          [](M& m) { m.SetDefaultLengthUnits(static_cast<ELengthUnit>(2)); },
          [](M& m) { EXPECT_EQ(m.GetDefaultLengthUnits(), ELengthUnit::Inches); }},
@@ -181,15 +182,16 @@ TEST(MachineConfiguration, SettersKeepEveryValueWithinItsLimits)
 
 TEST(MachineConfiguration, ListsForTheDialogCarryTheirValuesInDisplayOrder)
 {
-    std::vector<CMillMachineConfiguration::CAxesRotateDescription> rotations{{"stale", 9}};
+    std::vector<CMillMachineConfiguration::CAxesRotateDescription> rotations{
+        {"stale", EAxesRotation::Plus90}};
     CMillMachineConfiguration::GetAxesRotateDescriptions(rotations);
     ASSERT_EQ(rotations.size(), 3U);
     EXPECT_EQ(rotations[0].text, "-90 Degrees");
-    EXPECT_EQ(rotations[0].value, 1);
+    EXPECT_EQ(rotations[0].value, EAxesRotation::Minus90);
     EXPECT_EQ(rotations[1].text, "No Rotation");
-    EXPECT_EQ(rotations[1].value, 0);
+    EXPECT_EQ(rotations[1].value, EAxesRotation::None);
     EXPECT_EQ(rotations[2].text, "+90 Degrees");
-    EXPECT_EQ(rotations[2].value, 2);
+    EXPECT_EQ(rotations[2].value, EAxesRotation::Plus90);
 
     std::vector<CMillMachineConfiguration::CToolPathTypeDescription> outputs{{"stale", 9}};
     CMillMachineConfiguration::GetToolPathTypeDescriptions(outputs);
@@ -472,7 +474,7 @@ const CDamagedMachineCase kDamagedCases[] = {
          m.SetCurveApproximation(0.0001);
          m.SetSafeZHeight(0.0);
          m.SetDefaultOutput(0);
-         m.SetXYAxesRotate(0);
+         m.SetXYAxesRotate(EAxesRotation::None);
          m.SetDefaultRateUnits(ERateUnit::InchesPerMinute);
      },
      CResult::Warning,

@@ -10,9 +10,8 @@
 
 namespace {
 
-using TOOL_CONSTANTS::EDGE;
-using TOOL_CONSTANTS::SCRATCH;
-using TOOL_CONSTANTS::SLOT;
+using enum TOOL_CONSTANTS::STYLE_TYPE;
+using enum TOOL_CONSTANTS::DIRECTION_TYPE;
 
 std::vector<std::string> Texts(std::initializer_list<unsigned> ids)
 {

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TOOL_CONSTANTS::EDGE;
+using enum TOOL_CONSTANTS::STYLE_TYPE;
+using enum TOOL_CONSTANTS::DIRECTION_TYPE;
 
 using CTexts = std::vector<std::string>;
 

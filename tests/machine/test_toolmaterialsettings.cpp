@@ -10,9 +10,9 @@
 
 namespace {
 
-using TOOL_CONSTANTS::EDGE;
-using TOOL_CONSTANTS::SCRATCH;
-using TOOL_CONSTANTS::SLOT;
+using enum TOOL_CONSTANTS::STYLE_TYPE;
+using enum TOOL_CONSTANTS::DIRECTION_TYPE;
+
 using CConfig = CMillToolConfigurationGeneric;
 
 std::string WriteToText(const CConfig& configuration)
@@ -70,13 +70,13 @@ TEST(ToolMaterialSettingsValues, DefaultsOfEveryStyle)
     const CConfig configuration;
     struct CCase
     {
-        int style;
+        TOOL_CONSTANTS::STYLE_TYPE style;
         double doc, woc;
         int rpm;
         double feed, plunge;
     };
     for (const CCase& c : {CCase{EDGE, 150, 10, 10000, 15, 5}, CCase{SLOT, 30, 90, 10000, 15, 5}}) {
-        SCOPED_TRACE(c.style);
+        SCOPED_TRACE(static_cast<int>(c.style));
         for (const bool regular : {true, false}) {
             EXPECT_EQ(configuration.GetDOC(c.style, regular), c.doc);
             EXPECT_EQ(configuration.GetWOC(c.style, regular), c.woc);
@@ -92,10 +92,10 @@ TEST(ToolMaterialSettingsValues, DefaultsOfEveryStyle)
     EXPECT_EQ(configuration.GetDragPasses(), 1);
     EXPECT_EQ(configuration.GetMaterial(), 0);
     EXPECT_TRUE(configuration.GetUseDefault());
-    EXPECT_EQ(configuration.GetBoundaryDirection(), TOOL_CONSTANTS::CLIMB);
-    EXPECT_EQ(configuration.GetInteriorDirection(), TOOL_CONSTANTS::CLIMB);
-    for (const int style : {EDGE, SLOT, SCRATCH})
-        EXPECT_EQ(configuration.Validate(style).GetState(), CResult::OK) << style;
+    EXPECT_EQ(configuration.GetBoundaryDirection(), CLIMB);
+    EXPECT_EQ(configuration.GetInteriorDirection(), CLIMB);
+    for (const TOOL_CONSTANTS::STYLE_TYPE style : {EDGE, SLOT, SCRATCH})
+        EXPECT_EQ(configuration.Validate(style).GetState(), CResult::OK) << static_cast<int>(style);
 }
 
 TEST(ToolMaterialSettingsValues, MetricDefaultsAreConvertedFromInches)
@@ -182,10 +182,10 @@ TEST(ToolMaterialSettingsValues, SettersReplaceValuesOutOfRange)
     EXPECT_EQ(configuration.GetDragPasses(), 1);
     configuration.SetDragPasses(2'000'000'000);
     EXPECT_EQ(configuration.GetDragPasses(), CConfig::MAX_DRAG_PASSES);
-    configuration.SetBoundaryDirection(5);
-    EXPECT_EQ(configuration.GetBoundaryDirection(), TOOL_CONSTANTS::CLIMB);
-    configuration.SetInteriorDirection(TOOL_CONSTANTS::EITHER);
-    EXPECT_EQ(configuration.GetInteriorDirection(), TOOL_CONSTANTS::EITHER);
+    configuration.SetBoundaryDirection(static_cast<TOOL_CONSTANTS::DIRECTION_TYPE>(5));
+    EXPECT_EQ(configuration.GetBoundaryDirection(), CLIMB);
+    configuration.SetInteriorDirection(EITHER);
+    EXPECT_EQ(configuration.GetInteriorDirection(), EITHER);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +202,7 @@ TEST(ToolMaterialSettingsValidation, MessagesNameMaterialStyleAndValue)
         const char* name;
         int material;
         bool useDefault;
-        int style;
+        TOOL_CONSTANTS::STYLE_TYPE style;
         void (*change)(CConfig&);
         std::vector<std::string> errors;
     };
@@ -324,7 +324,7 @@ TEST(ToolMaterialSettingsXml, WritesEveryElementInOrder)
     CConfig configuration;
     configuration.SetMaterial(4);
     configuration.SetUseDefault(false);
-    configuration.SetInteriorDirection(TOOL_CONSTANTS::CONVENTIONAL);
+    configuration.SetInteriorDirection(CONVENTIONAL);
     const std::string text = WriteToText(configuration);
     const char* inOrder[] = {
         "<CMillToolConfigurationGenericData Version=\"1\">",
@@ -365,8 +365,8 @@ TEST(ToolMaterialSettingsXml, RoundTripLosesNothing)
     CConfig configuration;
     configuration.SetMaterial(103);
     configuration.SetUseDefault(false);
-    configuration.SetBoundaryDirection(TOOL_CONSTANTS::EITHER);
-    configuration.SetInteriorDirection(TOOL_CONSTANTS::CONVENTIONAL);
+    configuration.SetBoundaryDirection(EITHER);
+    configuration.SetInteriorDirection(CONVENTIONAL);
     // Both styles use finish: an unused finish set reads back as a copy of the regular one.
     configuration.SetUseFinish(true, SLOT);
     configuration.SetUseFinish(true, EDGE);
@@ -394,8 +394,8 @@ TEST(ToolMaterialSettingsXml, UnusedFinishFollowsTheRegularSet)
     EXPECT_EQ(read.GetFeedRate(EDGE, true), 20.0);
     EXPECT_EQ(read.GetMaterial(), 3);
     EXPECT_FALSE(read.GetUseDefault());
-    EXPECT_EQ(read.GetBoundaryDirection(), TOOL_CONSTANTS::CONVENTIONAL);
-    EXPECT_EQ(read.GetInteriorDirection(), TOOL_CONSTANTS::EITHER);
+    EXPECT_EQ(read.GetBoundaryDirection(), CONVENTIONAL);
+    EXPECT_EQ(read.GetInteriorDirection(), EITHER);
 
     ASSERT_TRUE(
         ReadFrom(ConfigText(EdgeStyle("SLOT", "1", "20.0000", "99.0000")), read).Succeeded());
@@ -418,7 +418,7 @@ TEST(ToolMaterialSettingsXml, UnknownStyleTypesAreReportedAndChangeNothing)
 TEST(ToolMaterialSettingsXml, MissingElementsAreNamedAndTheirValuesKept)
 {
     CConfig read;
-    read.SetBoundaryDirection(TOOL_CONSTANTS::EITHER);
+    read.SetBoundaryDirection(EITHER);
     const CResultWMessages result =
         ReadFrom(ConfigText({}, "<Material>8</Material><UseDefault>0</UseDefault>"), read);
     EXPECT_EQ(result.GetErrors(),
@@ -426,7 +426,7 @@ TEST(ToolMaterialSettingsXml, MissingElementsAreNamedAndTheirValuesKept)
                   "Missing tag: CMillToolConfigurationGenericData BoundaryDirection",
                   "Missing tag: CMillToolConfigurationGenericData InteriorDirection"}));
     EXPECT_EQ(read.GetMaterial(), 8);
-    EXPECT_EQ(read.GetBoundaryDirection(), TOOL_CONSTANTS::EITHER);
+    EXPECT_EQ(read.GetBoundaryDirection(), EITHER);
 
     CConfig none;
     EXPECT_EQ(ReadFrom("<ConfigByMaterial/>", none).GetErrors(),
@@ -466,8 +466,8 @@ TEST(ToolMaterialSettingsXml, HostileValuesAreReplacedWithAWarning)
     EXPECT_EQ(read.GetFeedRate(EDGE, false), 1e308);
     EXPECT_EQ(read.GetDragDepth(), 0.0);
     EXPECT_EQ(read.GetDragPasses(), CConfig::MAX_DRAG_PASSES);
-    EXPECT_EQ(read.GetBoundaryDirection(), TOOL_CONSTANTS::CLIMB);
-    EXPECT_EQ(read.GetInteriorDirection(), TOOL_CONSTANTS::CLIMB);
+    EXPECT_EQ(read.GetBoundaryDirection(), CLIMB);
+    EXPECT_EQ(read.GetInteriorDirection(), CLIMB);
     const std::vector<std::string> warnings = {
         "Invalid value: CMillToolConfigurationGenericData BoundaryDirection",
         "Invalid value: CMillToolConfigurationGenericData InteriorDirection",
