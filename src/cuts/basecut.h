@@ -194,8 +194,8 @@ class CBaseCut
     // --- changes ------------------------------------------------------------------------------
     // Moves the geometry's reference points through the matrix without changing its size.
     virtual void Transform(const CMatrix3DSlow& matrix) = 0;
-    // Axis 0 mirrors x about about.x, axis 1 mirrors y about about.y.
-    virtual void Mirror(int axis, const CDPoint2D& about) = 0;
+    // Vertical mirrors x about about.x, Horizontal mirrors y about about.y.
+    virtual void Mirror(EMirrorAxis axis, const CDPoint2D& about) = 0;
     // The base step every kind runs after moving its own geometry: a top-level cut without
     // dependents moves its cached outline along (no rebuild); with forceRebuild, a parent or any
     // dependent entry the cut is marked for a rebuild instead.

@@ -108,7 +108,7 @@ void CBaseCutWithChildren::Transform(const CMatrix3DSlow& matrix)
     SetValid(false);
 }
 
-void CBaseCutWithChildren::Mirror(int axis, const CDPoint2D& about)
+void CBaseCutWithChildren::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Mirror(axis, about); });
     SetValid(false);

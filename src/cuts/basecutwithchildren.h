@@ -80,7 +80,7 @@ class CBaseCutWithChildren : public CBaseCut
 
     // --- forwarded operations -----------------------------------------------------------------
     void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     void Translate(const CDDelta2D& delta, bool forceRebuild) override;
     void Rotate(const CMatrix3DSlow& matrix, double angle) override;
     void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;

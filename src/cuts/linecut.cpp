@@ -401,7 +401,7 @@ void CLineCut::Transform(const CMatrix3DSlow& matrix)
     SetValid(false);
 }
 
-void CLineCut::Mirror(int axis, const CDPoint2D& about)
+void CLineCut::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     if (m_segments.empty()) return;
     for (const auto& segment : m_segments)

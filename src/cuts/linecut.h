@@ -152,7 +152,7 @@ class CLineCut : public CBaseCut
     void Rotate(const CMatrix3DSlow& matrix, double angle) override;
     void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
     void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
 
     // --- outline, representations, hit test ---------------------------------------------------
     // One polygon representation without holes: every segment's flattening (approximation,

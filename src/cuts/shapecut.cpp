@@ -29,7 +29,7 @@ void CShapeCut::Transform(const CMatrix3DSlow& matrix)
     SetValid(false);
 }
 
-void CShapeCut::Mirror(int axis, const CDPoint2D& about)
+void CShapeCut::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     if (GetDefinitionState() != STATE_NO_CENTRE) EditShape().Mirror(axis, about);
     SetValid(false);

@@ -35,7 +35,7 @@ class CShapeCut : public CPrimativeCut
     void ConvertToLineCuts() override;
 
     void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     void Translate(const CDDelta2D& delta, bool forceRebuild) override;
 
     bool AddDefiningPoint(const CDPoint2D& point) final;

@@ -178,10 +178,10 @@ void CDArc2D::Transform(const CMatrix3DSlow& m)
     SetMagFromPoint(apex);
 }
 
-void CDArc2D::Mirror(int axis, const CDPoint2D& about)
+void CDArc2D::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
-    assert((axis == 0 || axis == 1) && "mirror axis must be 0 or 1");
-    if (axis != 0 && axis != 1) return;
+    assert(IsMirrorAxis(axis) && "unknown mirror axis");
+    if (!IsMirrorAxis(axis)) return;
     m_start.Mirror(axis, about);
     m_end.Mirror(axis, about);
     m_mag = -m_mag;

@@ -70,9 +70,9 @@ class CDArc2D final : public CDPath2D
     // reflection keeps the apex on its side of the curve.
     void Rotate(const CMatrix3DSlow& m) override;
     void Transform(const CMatrix3DSlow& m) override;
-    // Mirrors both ends and changes the sign of mag: the mirror image. An axis other than 0 or
-    // 1 is a programming error and changes nothing.
-    void Mirror(int axis, const CDPoint2D& about) override;
+    // Mirrors both ends and changes the sign of mag: the mirror image. An axis outside the
+    // enumeration is a programming error and changes nothing.
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     // Moves both ends; mag stays.
     CDPrimative2D& Translate(const CDDelta2D& d) override;
     // True for this object, or another arc with exactly equal ends and mag.

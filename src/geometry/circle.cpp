@@ -137,7 +137,7 @@ void CDCircle::Rotate(const CMatrix3DSlow& m)
     m.TransformPoint(m_origin);
 }
 
-void CDCircle::Mirror(int axis, const CDPoint2D& about)
+void CDCircle::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     m_origin.Mirror(axis, about);
 }

@@ -79,7 +79,7 @@ class CDCircle final : public CDPrimative2D
     // The centre through m; the radius stays.
     void Rotate(const CMatrix3DSlow& m) override;
     // Mirrors the centre.
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     // 4n + 1 points (n as in the contract above), counter-clockwise from (x + r, y), the last an
     // exact copy of the first. Only the first quarter is computed (at single precision, as the
     // machine outlines always were); the others are its mirror images.

@@ -546,10 +546,10 @@ void CDCubicSpline::Transform(const CMatrix3DSlow& m)
     m.TransformPoints(m_points);
 }
 
-void CDCubicSpline::Mirror(int axis, const CDPoint2D& about)
+void CDCubicSpline::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
-    assert((axis == 0 || axis == 1) && "mirror axis must be 0 or 1");
-    if (axis != 0 && axis != 1) return;
+    assert(IsMirrorAxis(axis) && "unknown mirror axis");
+    if (!IsMirrorAxis(axis)) return;
     for (CDPoint2D& p : m_points)
         p.Mirror(axis, about);
 }

@@ -105,9 +105,9 @@ class CDCubicSpline : public CDPath2D
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     void Rotate(const CMatrix3DSlow& m) override;
     void Transform(const CMatrix3DSlow& m) override;
-    // Mirrors the four points; the flags and the direction P0 → P3 stay. An axis other than 0
-    // or 1 is a programming error and changes nothing.
-    void Mirror(int axis, const CDPoint2D& about) override;
+    // Mirrors the four points; the flags and the direction P0 → P3 stay. An axis outside the
+    // enumeration is a programming error and changes nothing.
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     CDPrimative2D& Translate(const CDDelta2D& d) override;
     // True for this object, or another spline with exactly equal points (flags not compared).
     [[nodiscard]] bool IsEqual(const CDPrimative2D& other) const override;

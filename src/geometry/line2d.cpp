@@ -303,7 +303,7 @@ void CDLine2D::Transform(const CMatrix3DSlow& m)
     m.TransformPoint(end);
 }
 
-void CDLine2D::Mirror(int axis, const CDPoint2D& about)
+void CDLine2D::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     start.Mirror(axis, about);
     end.Mirror(axis, about);

@@ -131,7 +131,7 @@ class CDLine2D final : public CDPath2D
     // Both ends through m.
     void Rotate(const CMatrix3DSlow& m) override;
     void Transform(const CMatrix3DSlow& m) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     // Appends start, unless append continues an array whose last point lies within
     // POINT_TOLERANCE of it, then end, unless it lies within POINT_TOLERANCE of start.
     // toleranceKind and units do not matter for a straight segment.

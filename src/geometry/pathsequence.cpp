@@ -149,10 +149,10 @@ void CDPathSequence::Rotate(const CMatrix3DSlow& m)
         part->Rotate(m);
 }
 
-void CDPathSequence::Mirror(int axis, const CDPoint2D& about)
+void CDPathSequence::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
-    assert((axis == 0 || axis == 1) && "mirror axis must be 0 or 1");
-    if (axis != 0 && axis != 1) return;
+    assert(IsMirrorAxis(axis) && "unknown mirror axis");
+    if (!IsMirrorAxis(axis)) return;
     sequence.Mirror(axis, about);
     for (const std::shared_ptr<CDPath2D>& part : parts)
         part->Mirror(axis, about);

@@ -84,7 +84,7 @@ class CDPathSequence : public CDPrimative2D
     // toward zero. Answers true whatever the parts answer.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     void Rotate(const CMatrix3DSlow& m) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     // Each part appends its polygon (always as appending, so shared joints appear once), then
     // the contour's first point when it is closed and does not end there.
     void GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind, ELengthUnit units,

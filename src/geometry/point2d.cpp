@@ -144,17 +144,17 @@ void CDPoint2D::Transform(const CMatrix3DSlow& m)
     m.TransformPoint(*this);
 }
 
-void CDPoint2D::Mirror(int axis, const CDPoint2D& about)
+void CDPoint2D::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     switch (axis) {
-    case 0:
+    case EMirrorAxis::Vertical:
         x -= 2.0 * (x - about.x);
         break;
-    case 1:
+    case EMirrorAxis::Horizontal:
         y -= 2.0 * (y - about.y);
         break;
     default:
-        assert(false && "mirror axis must be 0 or 1");
+        assert(false && "unknown mirror axis");
         break;
     }
 }

@@ -152,9 +152,9 @@ class CDPoint2D final : public CDPoint2DBase, public CDPath2D
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     void Rotate(const CMatrix3DSlow& m) override;
     void Transform(const CMatrix3DSlow& m) override;
-    // Axis 0 reflects in the vertical line through about, axis 1 in the horizontal one; any
-    // other axis is a programming error and changes nothing.
-    void Mirror(int axis, const CDPoint2D& about) override;
+    // Reflects in the vertical or horizontal line through about; an axis outside the
+    // enumeration is a programming error and changes nothing.
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     // The point itself: with append it is added unless points already ends within 0.001 of it;
     // without append points must be empty (programming error otherwise) and it is added.
     void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,

@@ -323,10 +323,10 @@ void CDPointSequence::Rotate(const CMatrix3DSlow& m)
     m.TransformPoints(points);
 }
 
-void CDPointSequence::Mirror(int axis, const CDPoint2D& about)
+void CDPointSequence::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
-    assert((axis == 0 || axis == 1) && "mirror axis must be 0 or 1");
-    if (axis != 0 && axis != 1) return;
+    assert(IsMirrorAxis(axis) && "unknown mirror axis");
+    if (!IsMirrorAxis(axis)) return;
     for (CDPoint2D& p : points)
         p.Mirror(axis, about);
 }

@@ -114,7 +114,7 @@ class CDPointSequence : public CDPath2D
     // (true); otherwise the canvas's answer.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const override;
     void Rotate(const CMatrix3DSlow& m) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     // The points (toleranceKind and units do not matter). Without append out is replaced by
     // them; with append the first is left out when out ends within POINT_TOLERANCE of it. A
     // closed sequence then comes back to points[0] unless it already ends exactly there.

@@ -12,8 +12,8 @@
 //   rounding as each class states) and answers true, also for shapes too small to draw.
 // - Rotate places a shape by a rotation (with translation): defining points are mapped, sizes
 //   stay. Transform applies a general transform that may scale; sizes are re-measured.
-// - Mirror axis 0 reflects in the vertical line x = about.x, axis 1 in the horizontal line
-//   y = about.y; other axes are programming errors.
+// - Mirror reflects in the vertical line x = about.x or in the horizontal line y = about.y
+//   (EMirrorAxis); an axis outside the enumeration is a programming error.
 // - Paths: distances along a path are measured from the start, or from the end backwards when
 //   fromEnd is set; a negative distance or one beyond the length answers false. HitTest of a
 //   path is "within kPathHitTolerance of it".
@@ -40,6 +40,18 @@ class CDPoint2DArray;
 class CMatrix3DSlow;
 class CXmlMarkup;
 
+// The line a shape is mirrored in, through the point given with it.
+enum class EMirrorAxis : int
+{
+    Vertical = 0,    // x = about.x: x is reflected
+    Horizontal = 1,  // y = about.y: y is reflected
+};
+
+[[nodiscard]] constexpr bool IsMirrorAxis(EMirrorAxis axis)
+{
+    return axis == EMirrorAxis::Vertical || axis == EMirrorAxis::Horizontal;
+}
+
 // The distance within which a point touches a path: 0.1 in single precision.
 inline constexpr double kPathHitTolerance = static_cast<double>(0.1F);
 
@@ -64,7 +76,7 @@ class CDPrimative2D
 
     // --- placement ----------------------------------------------------------------------------
     virtual void Rotate(const CMatrix3DSlow& m) = 0;
-    virtual void Mirror(int axis, const CDPoint2D& about) = 0;
+    virtual void Mirror(EMirrorAxis axis, const CDPoint2D& about) = 0;
 
     // --- flattened outline and bounds ---------------------------------------------------------
     // The outline as points, curves flattened with the tolerance of toleranceKind in the length

@@ -199,12 +199,12 @@ void CDRect::Rotate(const CMatrix3DSlow& m)
     m.TransformPoint(m_origin);
 }
 
-void CDRect::Mirror(int axis, const CDPoint2D& about)
+void CDRect::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     m_origin.Mirror(axis, about);
-    if (axis == 0)
+    if (axis == EMirrorAxis::Vertical)
         SetRotation(kPi - m_rotation);
-    else if (axis == 1)
+    else if (axis == EMirrorAxis::Horizontal)
         SetRotation(-m_rotation);
 }
 

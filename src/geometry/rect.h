@@ -92,9 +92,9 @@ class CDRect : public CDPrimative2D
     // A rigid placement: the centre goes through m and the rotation becomes the angle of the
     // mapped x direction (folded); width and height stay.
     void Rotate(const CMatrix3DSlow& m) override;
-    // Mirrors the centre; axis 0 then sets the rotation kPi − rotation, axis 1 −rotation (both
-    // folded). Another axis is a programming error and keeps the rotation.
-    void Mirror(int axis, const CDPoint2D& about) override;
+    // Mirrors the centre; Vertical then sets the rotation kPi − rotation, Horizontal −rotation
+    // (both folded). Another axis is a programming error and keeps the rotation.
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     // TL, BL, BR, TR and a copy of TL, turned about the centre; toleranceKind and units do not
     // matter.
     void GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,

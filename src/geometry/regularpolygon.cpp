@@ -359,12 +359,12 @@ void CDRegularPolygon::Rotate(const CMatrix3DSlow& m)
     m.TransformPoint(m_origin);
 }
 
-void CDRegularPolygon::Mirror(int axis, const CDPoint2D& about)
+void CDRegularPolygon::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     m_origin.Mirror(axis, about);
-    if (axis == 0)
+    if (axis == EMirrorAxis::Vertical)
         SetRotation(-m_rotation);
-    else if (axis == 1)
+    else if (axis == EMirrorAxis::Horizontal)
         SetRotation(kPi - m_rotation);
 }
 

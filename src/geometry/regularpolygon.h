@@ -117,9 +117,9 @@ class CDRegularPolygon final : public CDPrimative2D
     // A rigid turn: the centre goes through m and the rotation follows the turned direction of
     // the polygon's own x axis; radius, sides and corner radius stay.
     void Rotate(const CMatrix3DSlow& m) override;
-    // Axis 0 (x reflected) negates the rotation, axis 1 turns it into π − rotation; another
+    // Vertical (x reflected) negates the rotation, Horizontal turns it into π − rotation; another
     // axis is a programming error and only the centre's own check applies.
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     // Nothing below MIN_DRAWN_RADIUS; otherwise the closed outline, appended: with append the
     // first point is left out when points ends within 0.001 of it; without append points must
     // be empty (programming error otherwise; the points are appended all the same).

@@ -76,7 +76,7 @@ void CTestPolygonCut::Transform(const CMatrix3DSlow& /*matrix*/)
     SetValid(false);
 }
 
-void CTestPolygonCut::Mirror(int /*axis*/, const CDPoint2D& /*about*/)
+void CTestPolygonCut::Mirror(EMirrorAxis /*axis*/, const CDPoint2D& /*about*/)
 {
     SetValid(false);
 }

@@ -47,7 +47,7 @@ class CTestPolygonCut final : public CBaseCut
     bool Offset(CCutArray& out, double distance, bool inward) const override;
     void ConvertToLineCuts() override {}
     void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     void Translate(const CDDelta2D& delta, bool forceRebuild) override;
 
     CPolygonObjectsArray polygons;

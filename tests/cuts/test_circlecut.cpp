@@ -306,7 +306,7 @@ TEST_F(CircleCut, TransformsMoveTheCentreAndScaleTheRadiusByTheVerticalFactor)
 
     circle->Translate(CDDelta2D(1, 1), false);
     EXPECT_NEAR(circle->GetCenter().GetX(), 0.0, 1e-6);
-    circle->Mirror(1, {0, 0});
+    circle->Mirror(EMirrorAxis::Horizontal, {0, 0});
     EXPECT_NEAR(circle->GetCenter().GetY(), -2.0, 1e-6);
     EXPECT_NEAR(circle->GetRadius(), 3.0, 1e-6);
 }

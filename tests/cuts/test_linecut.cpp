@@ -527,10 +527,10 @@ TEST_F(LineCut, EveryTransformMovesEverySegmentAlikeAndInvalidates)
          [&](CDPath2D& segment) { segment.Transform(scaling); }},
         {"Transform", [&](CLineCut& cut) { cut.Transform(rotation); },
          [&](CDPath2D& segment) { segment.Transform(rotation); }},
-        {"MirrorX", [&](CLineCut& cut) { cut.Mirror(0, CDPoint2D(3, 3)); },
-         [&](CDPath2D& segment) { segment.Mirror(0, CDPoint2D(3, 3)); }},
-        {"MirrorY", [&](CLineCut& cut) { cut.Mirror(1, CDPoint2D(3, 3)); },
-         [&](CDPath2D& segment) { segment.Mirror(1, CDPoint2D(3, 3)); }},
+        {"MirrorX", [&](CLineCut& cut) { cut.Mirror(EMirrorAxis::Vertical, CDPoint2D(3, 3)); },
+         [&](CDPath2D& segment) { segment.Mirror(EMirrorAxis::Vertical, CDPoint2D(3, 3)); }},
+        {"MirrorY", [&](CLineCut& cut) { cut.Mirror(EMirrorAxis::Horizontal, CDPoint2D(3, 3)); },
+         [&](CDPath2D& segment) { segment.Mirror(EMirrorAxis::Horizontal, CDPoint2D(3, 3)); }},
     };
     for (const CTransformCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -574,7 +574,7 @@ TEST_F(LineCut, TransformsOfAnEmptyCutDoNothing)
     cut.Rotate(RotationMatrix(1.0, CDPoint2D()), 1.0);
     cut.Scale(ScaleMatrix2D(CDScale2D(2, 2), CDPoint2D()), CDScale2D(2, 2));
     cut.Transform(RotationMatrix(1.0, CDPoint2D()));
-    cut.Mirror(0, CDPoint2D());
+    cut.Mirror(EMirrorAxis::Vertical, CDPoint2D());
     EXPECT_TRUE(cut.IsValid());
     EXPECT_EQ(cut.GetSegmentCount(), 0);
 }

@@ -314,7 +314,7 @@ TYPED_TEST(ShapeCutKind, PlacementEditsMoveTurnAndScaleTheFrame)
         EXPECT_NEAR(cut->GetCenter().GetY(), 1.0, 1e-7);
         EXPECT_EQ(cut->GetWidth(), 2.0);
 
-        cut->Mirror(1, {0, 0});
+        cut->Mirror(EMirrorAxis::Horizontal, {0, 0});
         EXPECT_NEAR(cut->GetRotation(), -(0.25 + kHalfPi), 1e-6);
         EXPECT_NEAR(cut->GetCenter().GetY(), -1.0, 1e-7);
 
@@ -357,7 +357,7 @@ TYPED_TEST(ShapeCutKind, ACutWithoutCentreStaysWhereItIs)
     const std::string undefined = WriteText(cut);
     cut.Translate(CDDelta2D(1, 1), false);
     cut.Transform(TranslationMatrix2D(CDDelta2D(5, 5)));
-    cut.Mirror(0, {0, 0});
+    cut.Mirror(EMirrorAxis::Vertical, {0, 0});
     cut.Rotate(RotationMatrix(kHalfPi, {0, 0}), kHalfPi);
     cut.Scale(ScaleMatrix2D(CDScale2D(2, 3), {0, 0}), CDScale2D(2, 3));
     EXPECT_EQ(cut.GetCenter(), CDPoint2D(Kind::kSentinel, Kind::kSentinel));

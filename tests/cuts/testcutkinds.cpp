@@ -104,7 +104,7 @@ void CTestBoxCut::Transform(const CMatrix3DSlow& matrix)
     SetValid(false);
 }
 
-void CTestBoxCut::Mirror(int axis, const CDPoint2D& about)
+void CTestBoxCut::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     centre.Mirror(axis, about);
     SetValid(false);
@@ -269,7 +269,7 @@ void CTestGroupCut::Transform(const CMatrix3DSlow& matrix)
     SetValid(false);
 }
 
-void CTestGroupCut::Mirror(int axis, const CDPoint2D& about)
+void CTestGroupCut::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
     for (const auto& member : members)
         member->GetCut()->Mirror(axis, about);

@@ -39,7 +39,7 @@ class CTestBoxCut final : public CPrimativeCut
     bool Offset(CCutArray& out, double distance, bool inward) const override;
     void ConvertToLineCuts() override;
     void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
     void Translate(const CDDelta2D& delta, bool forceRebuild) override;
     [[nodiscard]] bool DependsOn(const CSharedPointerWContainer& cut) const override;
 
@@ -94,7 +94,7 @@ class CTestGroupCut final : public CBaseCut
     bool Offset(CCutArray& out, double distance, bool inward) const override;
     void ConvertToLineCuts() override {}
     void Transform(const CMatrix3DSlow& matrix) override;
-    void Mirror(int axis, const CDPoint2D& about) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
 
     // Appends a member and makes this group's container its parent.
     void AddMember(const CSharedPointerWContainer& member);

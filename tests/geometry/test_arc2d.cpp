@@ -148,12 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Arc2DPlacement, MirrorGivesTheMirrorImage)
 {
     CDArc2D vertical = kSemicircle;
-    vertical.Mirror(0, {0, 0});
+    vertical.Mirror(EMirrorAxis::Vertical, {0, 0});
     ExpectNear(vertical.GetArcMidPoint(), {-1, 1});
     EXPECT_EQ(vertical.GetEnd(), CDPoint2D(-2, 0));
 
     CDArc2D horizontal = kSemicircle;
-    horizontal.Mirror(1, {0, 0});
+    horizontal.Mirror(EMirrorAxis::Horizontal, {0, 0});
     ExpectNear(horizontal.GetArcMidPoint(), {1, -1});
 
     // The reflection as a general transform gives the same arc.
@@ -167,7 +167,7 @@ TEST(Arc2DPlacement, MirrorGivesTheMirrorImage)
     }
 
     CDArc2D kept = kSemicircle;
-    EXPECT_DEBUG_DEATH(kept.Mirror(5, {0, 0}), "axis");
+    EXPECT_DEBUG_DEATH(kept.Mirror(static_cast<EMirrorAxis>(5), {0, 0}), "axis");
     EXPECT_TRUE(kept.IsEqual(kSemicircle));
 }
 

@@ -297,9 +297,9 @@ TEST(CirclePlacement, RotateMirrorAndTranslateMoveOnlyTheCentre)
     EXPECT_EQ(circle.GetRadius(), 2.0);
 
     CDCircle mirrored({3, 4}, 1);
-    mirrored.Mirror(0, CDPoint2D(1, 0));
+    mirrored.Mirror(EMirrorAxis::Vertical, CDPoint2D(1, 0));
     EXPECT_EQ(mirrored.GetOrigin(), CDPoint2D(-1, 4));
-    mirrored.Mirror(1, CDPoint2D(0, 1));
+    mirrored.Mirror(EMirrorAxis::Horizontal, CDPoint2D(0, 1));
     EXPECT_EQ(mirrored.GetOrigin(), CDPoint2D(-1, -2));
 
     mirrored.Translate(CDDelta2D(0.5, 0.25));

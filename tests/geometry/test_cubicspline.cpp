@@ -710,15 +710,15 @@ TEST(CubicSplinePrimitive, PlacementMovesAllFourPoints)
     EXPECT_TRUE(scaled.IsEqual(CDCubicSpline({0, 0}, {0, 3}, {2, 3}, {4, 0})));
 
     CDCubicSpline mirrored = source;
-    mirrored.Mirror(0, {1, 0});
+    mirrored.Mirror(EMirrorAxis::Vertical, {1, 0});
     EXPECT_TRUE(mirrored.IsEqual(CDCubicSpline({2, 0}, {2, 1}, {1, 1}, {0, 0})));
     EXPECT_TRUE(mirrored.IsSmoothAt(0));  // flags and direction stay
     mirrored = source;
-    mirrored.Mirror(1, {0, 1});
+    mirrored.Mirror(EMirrorAxis::Horizontal, {0, 1});
     EXPECT_TRUE(mirrored.IsEqual(CDCubicSpline({0, 2}, {0, 1}, {1, 1}, {2, 2})));
 
     CDCubicSpline kept = source;
-    EXPECT_DEBUG_DEATH(kept.Mirror(2, {0, 0}), "axis");
+    EXPECT_DEBUG_DEATH(kept.Mirror(static_cast<EMirrorAxis>(2), {0, 0}), "axis");
     EXPECT_TRUE(kept.IsEqual(source));
 }
 

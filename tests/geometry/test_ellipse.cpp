@@ -424,7 +424,7 @@ TEST(EllipsePlacement, InheritsTheRectanglesTransforms)
     CDEllipse ellipse({1, 1}, 4, 2, 0);
     ellipse.Transform(ScaleMatrix2D(CDScale2D(2, 3), CDPoint2D(0, 0)));
     EXPECT_TRUE(ellipse.IsEqual(CDEllipse({2, 3}, 8, 6, 0)));
-    ellipse.Mirror(0, CDPoint2D(0, 0));
+    ellipse.Mirror(EMirrorAxis::Vertical, CDPoint2D(0, 0));
     EXPECT_EQ(ellipse.GetRotation(), kPi);
     EXPECT_EQ(ellipse.GetAxisAlignedRect(), CDAxisAlignedRect(CDPoint2D(-2, 3), 8, 6));
 }

@@ -695,9 +695,9 @@ TEST(Line2DPrimitive, Moves)
     ExpectLine(line, {5, 0}, {-5, -10});
 
     line.Set({3, 5}, {1, 2});
-    line.Mirror(0, {1, 0});
+    line.Mirror(EMirrorAxis::Vertical, {1, 0});
     ExpectLine(line, {-1, 5}, {1, 2});
-    line.Mirror(1, {0, 1});
+    line.Mirror(EMirrorAxis::Horizontal, {0, 1});
     ExpectLine(line, {-1, -3}, {1, 0});
 
     CDLine2D turned({2, 1}, {1, 1});

@@ -285,7 +285,7 @@ TEST(PathSequence, CopiesOwnTheirParts)
 
     CDPathSequence assigned;
     assigned = original;
-    assigned.Mirror(1, {0, 0});
+    assigned.Mirror(EMirrorAxis::Horizontal, {0, 0});
     EXPECT_TRUE(original.HitTest({1, 0.5}));
     EXPECT_FALSE(original.HitTest({1, -0.5}));
 

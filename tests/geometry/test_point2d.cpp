@@ -37,7 +37,7 @@ class COtherPath final : public CDPath2D
         return true;
     }
     void Rotate(const CMatrix3DSlow& /*m*/) override {}
-    void Mirror(int /*axis*/, const CDPoint2D& /*about*/) override {}
+    void Mirror(EMirrorAxis /*axis*/, const CDPoint2D& /*about*/) override {}
     void GetPolygon(CDPoint2DArray& /*points*/, EToleranceKind /*toleranceKind*/,
                     ELengthUnit /*units*/, bool /*append*/) const override
     {}
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CMirrorCase
 {
     std::string name;
-    int axis;
+    EMirrorAxis axis;
     CDPoint2D about;
     CDPoint2D from;
     CDPoint2D to;
@@ -314,15 +314,15 @@ TEST_P(PointMirror, Reflects)
 
 INSTANTIATE_TEST_SUITE_P(
     Primitive, PointMirror,
-    testing::Values(CMirrorCase{"VerticalLine", 0, {1, 0}, {3, 5}, {-1, 5}},
-                    CMirrorCase{"HorizontalLine", 1, {0, 1}, {3, 5}, {3, -3}},
-                    CMirrorCase{"OnTheMirrorStays", 0, {3, 9}, {3, 5}, {3, 5}}),
+    testing::Values(CMirrorCase{"VerticalLine", EMirrorAxis::Vertical, {1, 0}, {3, 5}, {-1, 5}},
+                    CMirrorCase{"HorizontalLine", EMirrorAxis::Horizontal, {0, 1}, {3, 5}, {3, -3}},
+                    CMirrorCase{"OnTheMirrorStays", EMirrorAxis::Vertical, {3, 9}, {3, 5}, {3, 5}}),
     [](const testing::TestParamInfo<CMirrorCase>& testCase) { return testCase.param.name; });
 
 TEST(Point2DPrimitive, MirrorWithAnotherAxisChangesNothing)
 {
     CDPoint2D p(3, 5);
-    EXPECT_DEBUG_DEATH(p.Mirror(2, {1, 1}), "axis");
+    EXPECT_DEBUG_DEATH(p.Mirror(static_cast<EMirrorAxis>(2), {1, 1}), "axis");
     ExpectPoint(p, 3, 5);
 }
 

@@ -717,9 +717,9 @@ TEST(PointSequence, Placement)
     sequence.Translate(CDDelta2D(1, 2));
     ExpectPoints(sequence.GetPoints(), {{1, 2}, {11, 2}, {11, 12}});
 
-    sequence.Mirror(0, {1, 0});
+    sequence.Mirror(EMirrorAxis::Vertical, {1, 0});
     ExpectPoints(sequence.GetPoints(), {{1, 2}, {-9, 2}, {-9, 12}});
-    EXPECT_DEBUG_DEATH(sequence.Mirror(2, {0, 0}), "mirror axis");
+    EXPECT_DEBUG_DEATH(sequence.Mirror(static_cast<EMirrorAxis>(2), {0, 0}), "mirror axis");
 
     CDPointSequence turned = Corner(false);
     turned.Rotate(RotationMatrix(std::numbers::pi / 2, {0, 0}));

@@ -344,14 +344,14 @@ TEST(RectSplines, FourStraightSegmentsRoundTheCorners)
 TEST(RectPlacement, MirrorAdjustsTheRotation)
 {
     CDRect rect({1, 2}, 4, 2, 0);
-    rect.Mirror(0, CDPoint2D(0, 0));
+    rect.Mirror(EMirrorAxis::Vertical, CDPoint2D(0, 0));
     EXPECT_EQ(rect.GetOrigin(), CDPoint2D(-1, 2));
     EXPECT_EQ(rect.GetRotation(), kPi);
     // A half turn is recognised: the box is the unturned one, without rounding noise.
     EXPECT_EQ(rect.GetAxisAlignedRect(), CDAxisAlignedRect(CDPoint2D(-1, 2), 4, 2));
 
     CDRect other({1, 2}, 4, 2, 0.5);
-    other.Mirror(1, CDPoint2D(0, 1));
+    other.Mirror(EMirrorAxis::Horizontal, CDPoint2D(0, 1));
     EXPECT_EQ(other.GetOrigin(), CDPoint2D(1, 0));
     EXPECT_EQ(other.GetRotation(), -0.5);
 }

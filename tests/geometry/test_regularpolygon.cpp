@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RegularPolygonPlacement, MirrorTurnsTheTriangleOver)
 {
     CDRegularPolygon triangle({0, 0}, 1, 3);
-    triangle.Mirror(1, {0, 0});
+    triangle.Mirror(EMirrorAxis::Horizontal, {0, 0});
     EXPECT_EQ(triangle.GetRotation(), kPi);
     CDPoint2DArray points;
     triangle.GeneratePoints(points, EToleranceKind::Coarse, ELengthUnit::Inches, false, false);
@@ -417,21 +417,21 @@ TEST(RegularPolygonPlacement, MirrorTurnsTheTriangleOver)
     ExpectNear(*lowest, {0, -1});
 
     CDRegularPolygon upright({0, 0}, 1, 3);
-    upright.Mirror(0, {0, 0});
+    upright.Mirror(EMirrorAxis::Vertical, {0, 0});
     EXPECT_EQ(upright.GetRotation(), 0.0);
     EXPECT_TRUE(std::signbit(upright.GetRotation()));
 
     // Mirroring in a line away from the centre moves the centre.
     CDRegularPolygon moved({1, 2}, 1, 5);
-    moved.Mirror(0, {3, 0});
+    moved.Mirror(EMirrorAxis::Vertical, {3, 0});
     EXPECT_EQ(moved.GetOrigin(), CDPoint2D(5, 2));
 }
 
 TEST(RegularPolygonPlacement, MirrorImageIsTheReflectedOutline)
 {
     const CDRegularPolygon source = MakePolygon({1, 2}, 2, 5, 0.4, 0.3);
-    for (int axis = 0; axis <= 1; ++axis) {
-        SCOPED_TRACE(axis);
+    for (const EMirrorAxis axis : {EMirrorAxis::Vertical, EMirrorAxis::Horizontal}) {
+        SCOPED_TRACE(static_cast<int>(axis));
         CDRegularPolygon mirrored = source;
         mirrored.Mirror(axis, {-1, 0.5});
         CDPoint2DArray expected;
