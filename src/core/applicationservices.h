@@ -122,6 +122,10 @@ class CApplicationServices
     // Shows a message the user can only acknowledge, with an information icon.
     virtual void ShowInformation(const std::string& title, const std::string& instruction,
                                  const std::string& content) = 0;
+    // Shows a warning the user can only acknowledge, with the check box "Do not show this dialog
+    // again." (string 198); true when the user ticked it.
+    virtual bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
+                                       const std::string& content) = 0;
     // Tells the user that the tools of these cuts are no longer in the tool library for the
     // part's material ("Tools Are Invalid"), one name per line, offering to copy the names.
     virtual void ShowInvalidCutTools(const std::vector<std::string>& cutNames) = 0;

@@ -14,6 +14,7 @@ struct CStringEntry
 
 // Kept sorted by number; a test checks the order and that no number appears twice.
 constexpr std::array kStrings{
+    CStringEntry{198, "Do not show this dialog again."},
     CStringEntry{362, "circle_cut.htm"},
     CStringEntry{363, "ellipse_cut.htm"},
     CStringEntry{371, "oval_cut.htm"},
@@ -143,6 +144,30 @@ constexpr std::array kStrings{
     CStringEntry{719, "Standard Width of Cut must be larger than 0."},
     CStringEntry{725, "Rename"},
     CStringEntry{726, "ReOrder"},
+    CStringEntry{750, "Drill"},
+    CStringEntry{754, "In drill type cut, layout style informatino missing."},
+    CStringEntry{775, "Drill Cut Conversion Warning"},
+    CStringEntry{779, "Conversion dimension will be different"},
+    CStringEntry{
+        781,
+        "A drill cut is based on a single point.  A line must consist of 2 or more points.  The "
+        "conversion will use the drill cut diameter to create a circle which will then be "
+        "used as the basis for the conversion, resulting in a size that will be larger "
+        "than anticipated."},
+    CStringEntry{782, "Drill Size Too Small"},
+    CStringEntry{784, "Offset creates invalid drill hole"},
+    CStringEntry{
+        791,
+        "The offset you are using is resulting in a hole size that is too small to make.  You will "
+        "need to manually edit the resulting cut."},
+    CStringEntry{797, "Drill Offset Information"},
+    CStringEntry{808, "The offset cut will have a manually specified diameter."},
+    CStringEntry{811,
+                 "The original drill cut made its hole by a vertical motion.  Because you are now "
+                 "specifying "
+                 "an offset, the new cut will rely on a manually set diameter instead of simply "
+                 "using the tool diameter.  Be sure to verify the resulting size and toolpath are "
+                 "what you expect."},
     CStringEntry{827, "Ramp angle must be between 1 and 90 degrees."},
     CStringEntry{830, "Tool only supports simple plunge."},
     CStringEntry{845, "-90 Degrees"},

@@ -3,6 +3,7 @@
 #include "core/dynamic.h"
 #include "cuts/circlecut.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
 #include "cuts/ellipsecut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
@@ -50,5 +51,8 @@ void RegisterCutClasses()
         [[maybe_unused]] const bool combination =
             DYNAMIC::RegisterClass<CBaseCut, CCombinedCut>(CCombinedCut::CLASS_NAME);
         assert(combination && "a cut class name is registered twice");
+        [[maybe_unused]] const bool drill =
+            DYNAMIC::RegisterClass<CBaseCut, CDrillCut>(CDrillCut::CLASS_NAME);
+        assert(drill && "a cut class name is registered twice");
     });
 }

@@ -128,6 +128,13 @@ void CDocumentServices::ShowInformation(const std::string& title, const std::str
     m_application.ShowInformation(title, instruction, content);
 }
 
+bool CDocumentServices::ShowWarningWithOptOut(const std::string& title,
+                                              const std::string& instruction,
+                                              const std::string& content)
+{
+    return m_application.ShowWarningWithOptOut(title, instruction, content);
+}
+
 void CDocumentServices::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
 {
     m_application.ShowInvalidCutTools(cutNames);

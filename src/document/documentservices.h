@@ -47,6 +47,8 @@ class CDocumentServices final : public CApplicationServices
     bool AskMinimumCutArea(double& area) override;
     void ShowInformation(const std::string& title, const std::string& instruction,
                          const std::string& content) override;
+    bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
+                               const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
 
   private:

@@ -101,3 +101,10 @@ void CTestServices::ShowInformation(const std::string& title, const std::string&
 {
     shownInformation.push_back({title, instruction, content});
 }
+
+bool CTestServices::ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
+                                          const std::string& content)
+{
+    shownOptOutWarnings.push_back({title, instruction, content});
+    return optOutAnswer;
+}

@@ -51,6 +51,8 @@ class CTestServices : public CApplicationServices
     bool AskMinimumCutArea(double& area) override;
     void ShowInformation(const std::string& title, const std::string& instruction,
                          const std::string& content) override;
+    bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
+                               const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
@@ -102,6 +104,10 @@ class CTestServices : public CApplicationServices
     double offeredMinimumArea = 0.0;
     // Information messages shown.
     std::vector<CShownError> shownInformation;
+    // Warnings shown with the "Do not show this dialog again." box, and whether the user ticks
+    // it.
+    std::vector<CShownError> shownOptOutWarnings;
+    bool optOutAnswer = false;
     // The lists of cuts with invalid tools shown.
     std::vector<std::vector<std::string>> invalidToolLists;
 };

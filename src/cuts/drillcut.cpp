@@ -1,0 +1,400 @@
+#include "cuts/drillcut.h"
+
+#include "core/stringtable.h"
+#include "core/units.h"
+#include "core/xmlmarkup.h"
+#include "cuts/shapecutsupport.h"
+#include "geometry/circle.h"
+#include "geometry/line2d.h"
+#include "geometry/point2darray.h"
+#include "geometry/transforms.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kDefaultNameText = 750;     // "Drill"
+constexpr unsigned kBadLayoutStyleText = 754;  // "In drill type cut, layout style informatino ..."
+
+}  // namespace
+
+CDrillCut::CDrillCut()
+{
+    SetDefaults();
+}
+
+CDrillCut::CDrillCut(const CDrillCut& other) : CDrillCut()
+{
+    Copy(other);
+}
+
+CDrillCut::~CDrillCut() = default;
+
+void CDrillCut::SetDefaults()
+{
+    m_single.ClearPosition();
+    m_grid = DrillCutData::CGridLayout();
+    m_radial = DrillCutData::CRadialLayout();
+    m_layoutStyle = EDrillLayoutStyle::Single;
+    m_useSpecified = false;
+    m_diameter = InchesInPartUnits(1.0);
+    SetValid(false);
+    SetName(GetDefaultName());
+}
+
+double CDrillCut::InchesInPartUnits(double inches) const
+{
+    return CUnits::ConvertLength(inches, ELengthUnit::Inches, GetToolPathConfig().GetPartUnits());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+DrillCutData::COptions CDrillCut::GetOptions() const
+{
+    DrillCutData::COptions options;
+    options.LayoutStyle = m_layoutStyle;
+    options.Single = m_single;
+    options.Grid = m_grid;
+    options.Radial = m_radial;
+    options.UseSpecified = m_useSpecified;
+    options.Diameter = m_diameter;
+    return options;
+}
+
+void CDrillCut::SetOptions(const DrillCutData::COptions& options)
+{
+    assert(IsKnownFileCode(options.LayoutStyle) && "a drill layout style is one of three");
+    if (!IsKnownFileCode(options.LayoutStyle)) return;
+    m_layoutStyle = options.LayoutStyle;
+    switch (m_layoutStyle) {
+    case EDrillLayoutStyle::Single:
+        m_single = options.Single;
+        break;
+    case EDrillLayoutStyle::Grid:
+        m_grid = options.Grid;
+        break;
+    case EDrillLayoutStyle::Radial:
+        m_radial = options.Radial;
+        break;
+    }
+    m_useSpecified = options.UseSpecified;
+    m_diameter = options.Diameter;
+    SetValid(false);
+}
+
+const DrillCutData::CLayoutAbstract& CDrillCut::GetActiveLayout() const
+{
+    switch (m_layoutStyle) {
+    case EDrillLayoutStyle::Grid:
+        return m_grid;
+    case EDrillLayoutStyle::Radial:
+        return m_radial;
+    default:
+        return m_single;
+    }
+}
+
+DrillCutData::CLayoutAbstract& CDrillCut::GetActiveLayout()
+{
+    const CDrillCut& self = *this;
+    return const_cast<DrillCutData::CLayoutAbstract&>(self.GetActiveLayout());
+}
+
+double CDrillCut::GetHoleRadius() const
+{
+    return (m_useSpecified ? m_diameter : GetToolPathConfig().GetToolCutWidth()) / 2.0;
+}
+
+void CDrillCut::GetHolePositions(CDPoint2DArray& out) const
+{
+    GetActiveLayout().GetHolePositions(out);
+}
+
+bool CDrillCut::GetReferencePoint(CDPoint2D& out) const
+{
+    if (!IsDefined()) return false;
+    out = GetActiveLayout().GetReferencePoint();
+    return true;
+}
+
+void CDrillCut::SetReferencePoint(const CDPoint2D& point, bool clear)
+{
+    if (clear)
+        GetActiveLayout().ClearPosition();
+    else
+        GetActiveLayout().SetReferencePoint(point);
+    SetValid(false);
+}
+
+bool CDrillCut::IsHoleSizeValid() const
+{
+    if (!GetActiveLayout().IsPositionSet()) return false;
+    if (!m_useSpecified) return true;
+    return !(m_diameter - GetToolPathConfig().GetToolCutWidth() <
+             InchesInPartUnits(MIN_CLEARANCE_INCHES));
+}
+
+bool CDrillCut::HasSingleHole() const
+{
+    switch (m_layoutStyle) {
+    case EDrillLayoutStyle::Grid:
+        return !m_grid.HasSeveralHoles();
+    case EDrillLayoutStyle::Radial:
+        return m_radial.GetCount() == 1;
+    default:
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cut interface
+
+std::string CDrillCut::GetDefaultName() const
+{
+    return GetResourceString(kDefaultNameText);
+}
+
+bool CDrillCut::CanBeFilled() const
+{
+    return m_useSpecified && IsHoleSizeValid();
+}
+
+int CDrillCut::GetAllowedLocationTypes() const
+{
+    return CCutToolPathConfig::LOCATION_ON_LINE;
+}
+
+int CDrillCut::GetCapabilities() const
+{
+    if (!IsHoleSizeValid()) return 0;
+    int capabilities = CAPABILITY_MOVE_AND_SIZE | CAPABILITY_DIRECT_REPAINT;
+    if (m_useSpecified) capabilities |= CAPABILITY_SCALE_UNIFORM;
+    switch (m_layoutStyle) {
+    case EDrillLayoutStyle::Grid:
+        if (m_grid.HasSeveralHoles()) capabilities |= CAPABILITY_ROTATE;
+        if (std::fabs(m_grid.GetAngle()) < DrillCutData::CLayoutAbstract::ANGLE_TOLERANCE) {
+            // An upright grid stretches along y (0x8) with several rows and along x (0x4) with
+            // several columns.
+            if (m_grid.GetRowCount() > 1) capabilities |= CAPABILITY_SCALE_ONE_AXIS;
+            if (m_grid.GetColumnCount() > 1) capabilities |= CAPABILITY_STRAIGHT_LINES;
+        } else if (m_grid.HasSeveralHoles()) {
+            capabilities |= CAPABILITY_SCALE_UNIFORM;
+        }
+        break;
+    case EDrillLayoutStyle::Radial:
+        if (m_radial.GetCount() > 1) capabilities |= CAPABILITY_ROTATE | CAPABILITY_SCALE_UNIFORM;
+        break;
+    case EDrillLayoutStyle::Single:
+        break;
+    }
+    return capabilities;
+}
+
+std::string CDrillCut::GetName(bool decorated) const
+{
+    const std::string name = CBaseCut::GetName(false);
+    return decorated ? MarkEmptyName(name, !IsHoleSizeValid()) : name;
+}
+
+bool CDrillCut::HitTest(const CDPoint2D& p) const
+{
+    if (!IsDefined()) return false;
+    CDPoint2DArray holes;
+    GetHolePositions(holes);
+    const double radius = GetHoleRadius();
+    return std::any_of(holes.begin(), holes.end(),
+                       [&](const CDPoint2D& hole) { return hole.IsNear(p, radius); });
+}
+
+void CDrillCut::Copy(const CBaseCut& source)
+{
+    if (&source == this) return;
+    const auto* drill = dynamic_cast<const CDrillCut*>(&source);
+    assert(drill != nullptr && "a drill cut copies only another drill cut");
+    if (drill != nullptr) {
+        m_layoutStyle = drill->m_layoutStyle;
+        m_single = drill->m_single;
+        m_grid = drill->m_grid;
+        m_radial = drill->m_radial;
+        m_useSpecified = drill->m_useSpecified;
+        m_diameter = drill->m_diameter;
+    }
+    CBaseCut::Copy(source);
+}
+
+std::unique_ptr<CBaseCut> CDrillCut::Clone() const
+{
+    return std::make_unique<CDrillCut>(*this);
+}
+
+void CDrillCut::RebuildOutline(CDOutline& outline) const
+{
+    if (!IsDefined()) return;
+    CDPoint2DArray holes;
+    GetHolePositions(holes);
+    const double radius = GetHoleRadius();
+    const CDPoint2D across(radius / 2.0, 0.0);
+    const CDPoint2D up(0.0, radius / 2.0);
+    for (const CDPoint2D& hole : holes) {
+        outline.AddPrimitive(std::make_unique<CDCircle>(hole, radius));
+        outline.AddPrimitive(std::make_unique<CDLine2D>(hole - across, hole + across));
+        outline.AddPrimitive(std::make_unique<CDLine2D>(hole - up, hole + up));
+    }
+}
+
+void CDrillCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                                   bool forceFilled, bool raw) const
+{
+    if (!IsDefined()) return;
+    const CCutToolPathConfig& config = GetToolPathConfig();
+    const double width = config.GetToolCutWidth();
+    const bool specified = !raw && m_useSpecified;
+    if (specified && width > m_diameter) return;
+
+    CDPoint2DArray holes;
+    GetHolePositions(holes);
+    if (holes.empty()) return;
+
+    bool plunge = !raw && !m_useSpecified;
+    const double pathRadius = (m_diameter - width) / 2.0;
+    if (specified) {
+        if (pathRadius < -FIT_TOLERANCE) return;
+        if (InchesInPartUnits(PLUNGE_LIMIT_INCHES) > pathRadius) plunge = true;
+    }
+
+    const CCutToolPathConfig onTheLine = OnTheLineConfig(config);
+    if (plunge) {
+        auto points = std::make_shared<CCutSingularPointRep>(onTheLine, GetName(false));
+        points->Points = holes;
+        out.push_back(std::move(points));
+        return;
+    }
+
+    const double radius = raw ? m_diameter / 2.0 : pathRadius;
+    const ELengthUnit units = config.GetPartUnits();
+    for (const CDPoint2D& hole : holes) {
+        CDPoint2DArray outline;
+        CDCircle(hole, radius).GetPolygon(outline, approximation, units, false);
+        AppendShapePolygon(out, *this, onTheLine, outline, forceFilled);
+    }
+}
+
+void CDrillCut::SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs)
+{
+    CBaseCut::SetToolPathConfig(config, clearTabs);
+    SetValid(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes
+
+void CDrillCut::Translate(const CDDelta2D& delta, bool /*forceRebuild*/)
+{
+    if (!IsDefined()) return;
+    GetActiveLayout().Translate(delta);
+    // The caller's request is not passed on: moving every hole alike keeps the outline's shape.
+    CBaseCut::Translate(delta, false);
+}
+
+void CDrillCut::Transform(const CMatrix3DSlow& matrix)
+{
+    if (!IsDefined()) return;
+    GetActiveLayout().Transform(matrix);
+    SetValid(false);
+}
+
+void CDrillCut::Mirror(EMirrorAxis axis, const CDPoint2D& about)
+{
+    if (!IsDefined()) return;
+    GetActiveLayout().Mirror(axis, about);
+    SetValid(false);
+}
+
+void CDrillCut::Rotate(const CMatrix3DSlow& matrix, double angle)
+{
+    if (!IsDefined() || HasSingleHole()) return;
+    if (m_layoutStyle == EDrillLayoutStyle::Grid)
+        m_grid.SetAngle(m_grid.GetAngle() + angle);
+    else
+        m_radial.SetAngle(m_radial.GetAngle() + angle);
+    CBaseCut::Rotate(matrix, angle);
+}
+
+void CDrillCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
+{
+    if (!IsDefined()) return;
+    const double larger = std::max(factors.GetX(), factors.GetY());
+    if (HasSingleHole()) {
+        if (m_useSpecified) m_diameter *= larger;
+    } else if (m_layoutStyle == EDrillLayoutStyle::Grid) {
+        if (m_grid.GetColumnCount() > 1)
+            m_grid.SetColumnSpacing(m_grid.GetColumnSpacing() * factors.GetX());
+        if (m_grid.GetRowCount() > 1) m_grid.SetRowSpacing(m_grid.GetRowSpacing() * factors.GetY());
+    } else {
+        m_radial.SetRadius(m_radial.GetRadius() * larger);
+    }
+    CBaseCut::Scale(matrix, factors);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persistence
+
+CResultWMessages CDrillCut::WriteXML(CXmlMarkup& markup) const
+{
+    const bool wrapped = std::string_view(CLASS_NAME) == GetClassName();
+    if (wrapped && !AddClassWrapper(markup, "NewCut", CLASS_NAME)) return CResultWMessages(false);
+
+    CResultWMessages result;
+    if (AddClassElement(markup, DATA_TAG)) {
+        result &= markup.AddElement("LayoutStyle", ToFileNumber(m_layoutStyle));
+        result &= markup.AddElement("Diameter", m_diameter) &&
+                  markup.SetAttribute("UseSpecified", m_useSpecified ? 1 : 0);
+        const bool entered = markup.AddElement("LayoutData") && markup.EnterElement();
+        result &= entered;
+        if (entered) {
+            result &= GetActiveLayout().WriteXML(markup);
+            result &= markup.LeaveElement();
+        }
+        result &= CBaseCut::WriteXML(markup);
+        result &= markup.LeaveElement();
+    } else {
+        result &= false;
+    }
+    if (wrapped) result &= markup.LeaveElement();
+    return result;
+}
+
+CResultWMessages CDrillCut::ReadXML(CXmlMarkup& markup)
+{
+    SetDefaults();
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
+
+    int style = ToFileNumber(m_layoutStyle);
+    reader.ReadField("LayoutStyle", style);
+    if (result.Succeeded() && reader.ReadField("Diameter", m_diameter)) {
+        int useSpecified = 0;
+        result &= markup.ReadChildAttributeInt("UseSpecified", useSpecified);
+        m_useSpecified = useSpecified != 0;
+        LimitReadSize(result, DATA_TAG, "Diameter", m_diameter);
+    }
+    if (result.Succeeded()) {
+        if (const auto code = CodeFromFileNumber<EDrillLayoutStyle>(style)) {
+            m_layoutStyle = *code;
+            DrillCutData::CLayoutAbstract& layout = GetActiveLayout();
+            reader.ReadObject("LayoutData",
+                              [&layout](CXmlMarkup& xml) { return layout.ReadXML(xml); });
+        } else {
+            result.AddError(GetResourceString(kBadLayoutStyleText) + " : " + DATA_TAG);
+        }
+    }
+    markup.ResetChildPosition();
+    if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);
+    reader.LeaveClassElement();
+    SetValid(false);
+    return result;
+}

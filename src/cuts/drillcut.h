@@ -1,0 +1,186 @@
+// CDrillCut: the cut kind for holes — one hole, a grid of holes or holes on a circle (the layouts
+// of cuts/drilllayouts.h). A hole is either plunged straight down (its size is then the tool's
+// cut width) or, with a specified diameter, cut as a circle around the hole centre. Beside it,
+// DrillCutData::COptions, the value record of all drill settings that the option pages and the
+// drill undo commands exchange with the cut.
+//
+// Contract:
+// - Lengths in the part's length unit, y up; angles in radians, counter-clockwise.
+// - The cut holds all three layouts; only the one its layout style selects (the active layout) is
+//   used, stored and machined, and the other two keep their values.
+// - The hole radius is half the specified diameter, or half the tool's cut width at the cut depth
+//   without one. The cut is defined while the active layout is placed and, with a specified
+//   diameter, while that diameter exceeds the tool's cut width by at least MIN_CLEARANCE_INCHES
+//   (in the part's unit). An undefined cut has no outline, representations, capabilities or
+//   reference point, and ignores transforms.
+// - Representations: plunged holes are one point representation of all hole centres; specified
+//   holes are one polygon per hole, the circle the tool's centre follows (the raw geometry: the
+//   hole itself), or plunge points when that circle is too small to cut.
+// - Converting to line cuts and offsetting tell the user, once per program run until the user
+//   opts out, that the result is not what a plain outline operation gives; offset copies always
+//   have a specified diameter and a fresh id.
+// Editors are not part of the cut: the user interface opens the drill-cut editor by class name.
+#pragma once
+
+#include "cuts/basecut.h"
+#include "cuts/drilllayouts.h"
+
+#include <memory>
+#include <string>
+
+// Which layout a drill cut uses; files store the number.
+enum class EDrillLayoutStyle : int
+{
+    Single = 0,
+    Grid = 1,
+    Radial = 2,
+};
+
+template <>
+struct CFileCodeRange<EDrillLayoutStyle>
+{
+    static constexpr EDrillLayoutStyle first = EDrillLayoutStyle::Single;
+    static constexpr EDrillLayoutStyle last = EDrillLayoutStyle::Radial;
+};
+
+namespace DrillCutData {
+
+// All settings of a drill cut as one value.
+struct COptions
+{
+    EDrillLayoutStyle LayoutStyle = EDrillLayoutStyle::Single;
+    CSingleLayout Single;
+    CGridLayout Grid;
+    CRadialLayout Radial;
+    bool UseSpecified = false;
+    double Diameter = 0.0;
+};
+
+}  // namespace DrillCutData
+
+class CDrillCut final : public CBaseCut
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CDrillCut";
+    static constexpr const char* DATA_TAG = "CDrillCutData";
+    // A specified diameter must exceed the tool's cut width by this much (inches, converted).
+    static constexpr double MIN_CLEARANCE_INCHES = 0.0001;
+    // Specified holes whose tool path radius falls below this (inches, converted) are plunged.
+    static constexpr double PLUNGE_LIMIT_INCHES = 0.00005;
+    // A tool whose path radius falls this far below zero does not fit into the hole.
+    static constexpr double FIT_TOLERANCE = 0.00001;
+    // Offset copies whose diameter is at most this (inches, converted) cannot be made.
+    static constexpr double MIN_OFFSET_DIAMETER_INCHES = 0.0001;
+
+    // --- life ---------------------------------------------------------------------------------
+    // SetDefaults.
+    CDrillCut();
+    // As a new cut, then Copy(other).
+    CDrillCut(const CDrillCut& other);
+    CDrillCut& operator=(const CDrillCut&) = delete;
+    ~CDrillCut() override;
+
+    // Every layout unplaced and at its defaults, single style, plunged, Diameter one inch in the
+    // part's unit, named "Drill".
+    void SetDefaults();
+    // The three notices of conversions and offsets are shown again (as at program start).
+    static void ResetNotices();
+
+    // --- options ------------------------------------------------------------------------------
+    [[nodiscard]] DrillCutData::COptions GetOptions() const;
+    // Takes the style, the layout of that style (the other two stay), UseSpecified and Diameter;
+    // then invalidates. A style outside the enumeration is a programming error and is ignored.
+    void SetOptions(const DrillCutData::COptions& options);
+    [[nodiscard]] EDrillLayoutStyle GetLayoutStyle() const { return m_layoutStyle; }
+    [[nodiscard]] bool GetUseSpecified() const { return m_useSpecified; }
+    [[nodiscard]] double GetDiameter() const { return m_diameter; }
+    [[nodiscard]] const DrillCutData::CLayoutAbstract& GetActiveLayout() const;
+    [[nodiscard]] DrillCutData::CLayoutAbstract& GetActiveLayout();
+    // The hole radius (see the contract).
+    [[nodiscard]] double GetHoleRadius() const;
+    // The hole centres of the active layout, in its order.
+    void GetHolePositions(CDPoint2DArray& out) const;
+    // False when the cut is undefined; otherwise the active layout's reference point.
+    bool GetReferencePoint(CDPoint2D& out) const;
+    // Places the active layout by its reference point, or unplaces it with clear; invalidates.
+    void SetReferencePoint(const CDPoint2D& point, bool clear);
+    // The definition test of the contract.
+    [[nodiscard]] bool IsHoleSizeValid() const;
+
+    // --- the cut interface --------------------------------------------------------------------
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+    // "Drill".
+    [[nodiscard]] std::string GetDefaultName() const override;
+    [[nodiscard]] bool IsDefined() const override { return IsHoleSizeValid(); }
+    // Specified holes of a valid size.
+    [[nodiscard]] bool CanBeFilled() const override;
+    // On the line only.
+    [[nodiscard]] int GetAllowedLocationTypes() const override;
+    // Move and size and direct repaint; uniform scaling with a specified diameter or a pattern of
+    // several holes; rotation for several holes; a grid that is not turned may be stretched along
+    // each axis with more than one hole. Nothing when undefined.
+    [[nodiscard]] int GetCapabilities() const override;
+    // With decorated, an invalid hole size marks the name empty.
+    [[nodiscard]] std::string GetName(bool decorated) const override;
+    // Within the hole radius (edge included) of any hole centre; never when undefined.
+    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
+
+    // Copies the style, all three layouts, UseSpecified and Diameter, then the base part; another
+    // kind is a programming error and only the base part is copied.
+    void Copy(const CBaseCut& source) override;
+    [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
+    // See the contract; the configuration copies are set to follow the line.
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
+    // The base step, then invalidation (the hole radius follows the new tool).
+    void SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs) override;
+
+    // One copy with holes larger (outward) or smaller (inward) by twice the distance, named with
+    // the "-Offset" suffix, on the current layer, with a fresh id and a specified diameter (not
+    // below 0; a plunged original's copy is filled). An undefined cut gives a renamed copy.
+    // Always true.
+    bool Offset(CCutArray& out, double distance, bool inward) const override;
+    // Puts a closed line cut of the four quarter-circle splines of each hole in the cut's place
+    // (a group of them for several holes; an empty line cut for an undefined cut).
+    void ConvertToLineCuts() override;
+
+    // --- changes (each does nothing while the cut is undefined) -------------------------------
+    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
+    void Transform(const CMatrix3DSlow& matrix) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
+    // Turns the pattern in place by angle (the grid about its reference point, the ring about
+    // its centre); a pattern of one hole stays as it is.
+    void Rotate(const CMatrix3DSlow& matrix, double angle) override;
+    // Scales the spacings (each axis with more than one hole) or the radius (by the larger
+    // factor); a single specified hole grows its diameter by the larger factor instead. The
+    // position is kept.
+    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
+
+    // --- persistence --------------------------------------------------------------------------
+    // "NewCut" (Class "CDrillCut") holding "CDrillCutData" (Version 1) with "LayoutStyle",
+    // "Diameter" (attribute "UseSpecified"), "LayoutData" holding the active layout's element,
+    // and the base cut's element.
+    CResultWMessages WriteXML(CXmlMarkup& markup) const override;
+    // SetDefaults, then reads "CDrillCutData" among the current element's children: only the
+    // active layout is read. A missing element is an error without a message and ends the
+    // reading; a style outside the three is an error naming the data element; a negative
+    // diameter becomes 0 with a warning.
+    CResultWMessages ReadXML(CXmlMarkup& markup) override;
+
+  protected:
+    // Per hole a circle of the hole radius with a small cross at its centre.
+    void RebuildOutline(CDOutline& outline) const override;
+
+  private:
+    // One inch in the part's unit.
+    [[nodiscard]] double InchesInPartUnits(double inches) const;
+    // Whether the active pattern has a single hole.
+    [[nodiscard]] bool HasSingleHole() const;
+
+    EDrillLayoutStyle m_layoutStyle = EDrillLayoutStyle::Single;
+    DrillCutData::CSingleLayout m_single;
+    DrillCutData::CGridLayout m_grid;
+    DrillCutData::CRadialLayout m_radial;
+    bool m_useSpecified = false;
+    double m_diameter = 0.0;
+};
