@@ -4,6 +4,7 @@
 #include "core/units.h"
 #include "core/xmlmarkup.h"
 #include "cuts/shapecutsupport.h"
+#include "geometry/boundingrect.h"
 #include "geometry/circle.h"
 #include "geometry/line2d.h"
 #include "geometry/point2darray.h"
@@ -133,8 +134,33 @@ bool CDrillCut::IsHoleSizeValid() const
 {
     if (!GetActiveLayout().IsPositionSet()) return false;
     if (!m_useSpecified) return true;
-    return !(m_diameter - GetToolPathConfig().GetToolCutWidth() <
-             InchesInPartUnits(MIN_CLEARANCE_INCHES));
+    // Typed sizes such as 0.2501 and 0.25 differ by a hair less than their decimal difference
+    // once they are doubles; that rounding must not make a hole of exactly the margin invalid.
+    const double clearance = m_diameter - GetToolPathConfig().GetToolCutWidth();
+    return !(clearance + CLEARANCE_ROUNDING < InchesInPartUnits(MIN_CLEARANCE_INCHES));
+}
+
+bool CDrillCut::DrawLayoutGuides(CCanvas* canvas, const CCanvasPen& cutPen,
+                                 const CCanvasPen& guidePen, const CMatrix3DSlow& view,
+                                 const CDAxisAlignedRect& visible) const
+{
+    bool drawn = Draw(canvas, cutPen, view, visible);
+    if (!IsDefined()) return drawn;
+    if (m_layoutStyle == EDrillLayoutStyle::Grid && m_grid.HasSeveralHoles()) {
+        CDPoint2DArray holes;
+        GetHolePositions(holes);
+        CDPoint2DArray corners;
+        CDBoundingRect(holes).GetCorners(corners);
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const CDLine2D edge(corners[k], corners[(k + 1) % corners.size()]);
+            drawn = edge.Draw(canvas, guidePen, view) && drawn;
+        }
+    } else if (m_layoutStyle == EDrillLayoutStyle::Radial &&
+               !(m_radial.GetCount() <= 1 && m_radial.GetIncludeCenter())) {
+        const CDCircle ring(m_radial.GetOrigin(), m_radial.GetRadius());
+        drawn = ring.Draw(canvas, guidePen, view) && drawn;
+    }
+    return drawn;
 }
 
 bool CDrillCut::HasSingleHole() const

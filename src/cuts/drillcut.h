@@ -65,6 +65,8 @@ class CDrillCut final : public CBaseCut
     static constexpr const char* DATA_TAG = "CDrillCutData";
     // A specified diameter must exceed the tool's cut width by this much (inches, converted).
     static constexpr double MIN_CLEARANCE_INCHES = 0.0001;
+    // The rounding of two doubles that the clearance test forgives, in the part's unit.
+    static constexpr double CLEARANCE_ROUNDING = 1e-9;
     // Specified holes whose tool path radius falls below this (inches, converted) are plunged.
     static constexpr double PLUNGE_LIMIT_INCHES = 0.00005;
     // A tool whose path radius falls this far below zero does not fit into the hole.
@@ -106,6 +108,12 @@ class CDrillCut final : public CBaseCut
     void SetReferencePoint(const CDPoint2D& point, bool clear);
     // The definition test of the contract.
     [[nodiscard]] bool IsHoleSizeValid() const;
+    // Draws the cut with cutPen (as Draw does within visible), then, for a defined cut, the guide
+    // of its pattern with guidePen: the four edges of the minimum-area rectangle around the hole
+    // centres of a grid of several holes, or the circle of a ring (not for a centre hole alone);
+    // nothing for one hole. False when drawing failed.
+    bool DrawLayoutGuides(CCanvas* canvas, const CCanvasPen& cutPen, const CCanvasPen& guidePen,
+                          const CMatrix3DSlow& view, const CDAxisAlignedRect& visible) const;
 
     // --- the cut interface --------------------------------------------------------------------
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }

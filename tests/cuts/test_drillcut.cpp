@@ -1,0 +1,369 @@
+#include "cuts/drillcut.h"
+#include "cuts/shapecuttestsupport.h"
+#include "geometry/circle.h"
+#include "geometry/matrix3dslow.h"
+#include "geometry/transforms.h"
+#include "support/recordingcanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace shapecuttest;
+
+// Inch part; its default tool is a flat end mill 0.25 across (so the tool's cut width is 0.25).
+class DrillCut : public CShapeCutTest
+{
+  protected:
+    // A drill cut of the given style placed by its reference point.
+    static std::unique_ptr<CDrillCut> MakeDrill(EDrillLayoutStyle style, bool useSpecified,
+                                                double diameter, const CDPoint2D& reference)
+    {
+        auto drill = std::make_unique<CDrillCut>();
+        DrillCutData::COptions options = drill->GetOptions();
+        options.LayoutStyle = style;
+        options.UseSpecified = useSpecified;
+        options.Diameter = diameter;
+        drill->SetOptions(options);
+        drill->SetReferencePoint(reference, false);
+        return drill;
+    }
+    static std::unique_ptr<CDrillCut> MakeGridDrill(int columns, int rows, bool useSpecified,
+                                                    double diameter)
+    {
+        auto drill = std::make_unique<CDrillCut>();
+        DrillCutData::COptions options = drill->GetOptions();
+        options.LayoutStyle = EDrillLayoutStyle::Grid;
+        options.Grid.SetColumnCount(columns);
+        options.Grid.SetRowCount(rows);
+        options.UseSpecified = useSpecified;
+        options.Diameter = diameter;
+        drill->SetOptions(options);
+        drill->SetReferencePoint({0, 0}, false);
+        return drill;
+    }
+};
+
+TEST_F(DrillCut, ANewCutIsAnUnplacedSingleHoleOfOneInch)
+{
+    for (const ELengthUnit units : {ELengthUnit::Inches, ELengthUnit::Millimetres}) {
+        SCOPED_TRACE(static_cast<int>(units));
+        UsePart(units, 0.25);
+        const CDrillCut drill;
+        EXPECT_EQ(drill.GetName(false), "Drill");
+        EXPECT_EQ(drill.GetDefaultName(), "Drill");
+        EXPECT_EQ(drill.GetLayoutStyle(), EDrillLayoutStyle::Single);
+        EXPECT_FALSE(drill.GetUseSpecified());
+        EXPECT_EQ(drill.GetDiameter(), units == ELengthUnit::Inches ? 1.0 : 25.4);
+        EXPECT_FALSE(drill.IsDefined());
+        EXPECT_EQ(drill.GetName(true), "Drill (Empty)");
+        EXPECT_EQ(drill.GetCapabilities(), 0);
+        EXPECT_EQ(drill.GetAllowedLocationTypes(), CCutToolPathConfig::LOCATION_ON_LINE);
+        EXPECT_TRUE(drill.IsOutlineEmpty());
+        CDPoint2D reference(7, 7);
+        EXPECT_FALSE(drill.GetReferencePoint(reference));
+        EXPECT_EQ(reference, CDPoint2D(7, 7));
+    }
+}
+
+// A specified hole must be larger than the tool; how much larger is measured in the part's unit.
+TEST_F(DrillCut, ASpecifiedDiameterMustExceedTheToolsCutWidth)
+{
+    const struct
+    {
+        bool useSpecified;
+        double diameter;
+        bool defined;
+        const char* decorated;
+    } cases[] = {
+        {true, 0.25, false, "Drill (Empty)"}, {true, 0.25009, false, "Drill (Empty)"},
+        {true, 0.2501, true, "Drill"},        {true, 0.5, true, "Drill"},
+        {true, 0.1, false, "Drill (Empty)"},  {false, 0.1, true, "Drill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diameter);
+        auto drill = MakeDrill(EDrillLayoutStyle::Single, c.useSpecified, c.diameter, {1, 1});
+        EXPECT_EQ(drill->IsHoleSizeValid(), c.defined);
+        EXPECT_EQ(drill->IsDefined(), c.defined);
+        EXPECT_EQ(drill->GetName(true), c.decorated);
+        EXPECT_EQ(drill->CanBeFilled(), c.defined && c.useSpecified);
+        EXPECT_EQ(drill->IsOutlineEmpty(), !c.defined);
+    }
+}
+
+TEST_F(DrillCut, PlungedHolesAreOnePointRepresentationAndSpecifiedHolesCircles)
+{
+    auto plunged = MakeGridDrill(2, 2, false, 1);
+    CCutRepresentationArray out;
+    plunged->GetRepresentations(out, EToleranceKind::Fine, false, false);
+    ASSERT_EQ(out.size(), 1U);
+    const auto points = std::dynamic_pointer_cast<const CCutSingularPointRep>(out[0]);
+    ASSERT_NE(points, nullptr);
+    CDPoint2DArray holes;
+    plunged->GetHolePositions(holes);
+    EXPECT_EQ(points->Points, holes);
+    EXPECT_EQ(points->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
+
+    // Raw geometry is the hole itself, whatever the tool.
+    out.clear();
+    plunged->GetRepresentations(out, EToleranceKind::Fine, false, true);
+    ASSERT_EQ(out.size(), 4U);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto polygon = std::dynamic_pointer_cast<const CCutPolygonRep>(out[i]);
+        ASSERT_NE(polygon, nullptr);
+        const CRadialRange range = RadialRange(OutlineOf(*polygon), holes[i]);
+        EXPECT_NEAR(range.farthest, 0.5, 1e-6);
+    }
+
+    // Specified holes: the circle the tool's centre follows, one per hole in hole order.
+    auto specified = MakeGridDrill(3, 1, true, 0.5);
+    specified->GetToolPathConfig().SetLocationType(CCutToolPathConfig::LOCATION_ON_LINE);
+    specified->SetFilled(true);
+    out.clear();
+    specified->GetRepresentations(out, EToleranceKind::Fine, false, false);
+    specified->GetHolePositions(holes);
+    ASSERT_EQ(out.size(), 3U);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto polygon = std::dynamic_pointer_cast<const CCutPolygonRep>(out[i]);
+        ASSERT_NE(polygon, nullptr);
+        const CRadialRange range = RadialRange(OutlineOf(*polygon), holes[i]);
+        EXPECT_NEAR(range.farthest, 0.125, 1e-6);
+        EXPECT_GT(range.nearest, 0.12);
+        EXPECT_TRUE(polygon->Polygons[0].IsFilled());
+        EXPECT_EQ(polygon->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
+    }
+}
+
+TEST_F(DrillCut, OutlineAndHitTestFollowTheHoleRadius)
+{
+    auto drill = MakeDrill(EDrillLayoutStyle::Single, false, 1, {1, 2});
+    // A plunged hole is as wide as the tool: a circle of 0.125 with its cross.
+    EXPECT_EQ(drill->GetOutline().GetPrimitiveCount(), 3);
+    EXPECT_TRUE(drill->IsHit({1.125, 2}));
+    EXPECT_FALSE(drill->IsHit({1.13, 2}));
+    EXPECT_NEAR(drill->GetAxisAlignedRect().GetWidth(), 0.25, 1e-9);
+
+    // A new tool changes the hole.
+    UsePart(ELengthUnit::Inches, 0.5);
+    auto wide = MakeDrill(EDrillLayoutStyle::Single, false, 1, {1, 2});
+    drill->SetToolPathConfig(wide->GetToolPathConfig(), false);
+    EXPECT_TRUE(drill->IsHit({1.24, 2}));
+}
+
+TEST_F(DrillCut, GuidesShowTheGridsRectangleAndTheRingsCircle)
+{
+    const CMatrix3DSlow view;
+    const CDAxisAlignedRect visible(CDPoint2D(-100, -100), CDPoint2D(100, 100));
+    CCanvasPen guidePen;
+    guidePen.argb = 0xff00ff00;
+    const auto guideCalls = [&](const CDrillCut& drill) {
+        CRecordingCanvas canvas;
+        EXPECT_TRUE(drill.DrawLayoutGuides(&canvas, CCanvasPen(), guidePen, view, visible));
+        std::vector<CCanvasCall> guides;
+        for (const CCanvasCall& call : canvas.calls)
+            if (call.pen == guidePen) guides.push_back(call);
+        return guides;
+    };
+    const std::vector<CCanvasCall> grid = guideCalls(*MakeGridDrill(3, 2, false, 1));
+    ASSERT_EQ(grid.size(), 4U);
+    for (const CCanvasCall& edge : grid)
+        EXPECT_EQ(edge.kind, CCanvasCall::EKind::Line);
+    EXPECT_TRUE(guideCalls(*MakeGridDrill(1, 1, false, 1)).empty());
+    EXPECT_TRUE(guideCalls(*MakeDrill(EDrillLayoutStyle::Single, false, 1, {0, 0})).empty());
+    const std::vector<CCanvasCall> ring =
+        guideCalls(*MakeDrill(EDrillLayoutStyle::Radial, false, 1, {0, 0}));
+    ASSERT_EQ(ring.size(), 1U);
+    EXPECT_EQ(ring[0].kind, CCanvasCall::EKind::Ellipse);
+}
+
+TEST_F(DrillCut, CapabilitiesFollowThePattern)
+{
+    constexpr int kBase = CBaseCut::CAPABILITY_MOVE_AND_SIZE | CBaseCut::CAPABILITY_DIRECT_REPAINT;
+    constexpr int kUniform = CBaseCut::CAPABILITY_SCALE_UNIFORM;
+    constexpr int kRotate = CBaseCut::CAPABILITY_ROTATE;
+    constexpr int kAlongX = CBaseCut::CAPABILITY_STRAIGHT_LINES;
+    constexpr int kAlongY = CBaseCut::CAPABILITY_SCALE_ONE_AXIS;
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<CDrillCut>()> make;
+        int capabilities;
+    } cases[] = {
+        {"single plunged",
+         [] {
+             return MakeDrill(EDrillLayoutStyle::Single, false, 1, {0, 0});
+         },
+         kBase},
+        {"single specified",
+         [] {
+             return MakeDrill(EDrillLayoutStyle::Single, true, 1, {0, 0});
+         },
+         kBase | kUniform},
+        {"grid 3 by 1", [] { return MakeGridDrill(3, 1, false, 1); }, kBase | kRotate | kAlongX},
+        {"grid 1 by 3", [] { return MakeGridDrill(1, 3, false, 1); }, kBase | kRotate | kAlongY},
+        {"grid 1 by 1", [] { return MakeGridDrill(1, 1, false, 1); }, kBase},
+        {"grid 2 by 2 specified", [] { return MakeGridDrill(2, 2, true, 1); },
+         kBase | kRotate | kUniform | kAlongX | kAlongY},
+        {"turned grid",
+         [] {
+             auto drill = MakeGridDrill(2, 2, false, 1);
+             drill->Rotate(CMatrix3DSlow(), 0.5);
+             return drill;
+         },
+         kBase | kRotate | kUniform},
+        {"ring",
+         [] {
+             return MakeDrill(EDrillLayoutStyle::Radial, false, 1, {0, 0});
+         },
+         kBase | kRotate | kUniform},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.make()->GetCapabilities(), c.capabilities);
+    }
+}
+
+TEST_F(DrillCut, RotatingAndScalingChangeThePatternNotItsPlace)
+{
+    // One hole stays where it is.
+    auto single = MakeDrill(EDrillLayoutStyle::Single, true, 0.5, {1, 1});
+    single->Rotate(RotationMatrix(1.0, {0, 0}), 1.0);
+    CDPoint2DArray holes;
+    single->GetHolePositions(holes);
+    EXPECT_EQ(holes.front(), CDPoint2D(1, 1));
+    // Its specified diameter grows by the larger factor.
+    single->Scale(ScaleMatrix2D(CDScale2D(1, 3), {1, 1}), CDScale2D(1, 3));
+    EXPECT_DOUBLE_EQ(single->GetDiameter(), 1.5);
+
+    // A grid anchored top left turns about that corner.
+    auto grid = MakeGridDrill(2, 2, false, 1);
+    grid->Rotate(RotationMatrix(0.5, {5, 5}), 0.5);
+    CDPoint2D reference;
+    ASSERT_TRUE(grid->GetReferencePoint(reference));
+    EXPECT_NEAR(reference.GetX(), 0.0, 1e-12);
+    EXPECT_NEAR(reference.GetY(), 0.0, 1e-12);
+    EXPECT_NEAR(grid->GetOptions().Grid.GetAngle(), 0.5, 1e-12);
+
+    // Spacings scale only along an axis with several holes; the hole size stays.
+    auto row = MakeGridDrill(3, 1, true, 0.5);
+    row->Scale(ScaleMatrix2D(CDScale2D(2, 2), {0, 0}), CDScale2D(2, 2));
+    EXPECT_EQ(row->GetOptions().Grid.GetColumnSpacing(), 2.0);
+    EXPECT_EQ(row->GetOptions().Grid.GetRowSpacing(), 1.0);
+    EXPECT_EQ(row->GetDiameter(), 0.5);
+
+    auto ring = MakeDrill(EDrillLayoutStyle::Radial, false, 1, {0, 0});
+    ring->Scale(ScaleMatrix2D(CDScale2D(0.5, 3), {0, 0}), CDScale2D(0.5, 3));
+    EXPECT_EQ(ring->GetOptions().Radial.GetRadius(), 3.0);
+
+    // An undefined cut ignores every change.
+    auto undefined = MakeDrill(EDrillLayoutStyle::Single, true, 0.1, {1, 1});
+    undefined->Translate(CDDelta2D(1, 1), false);
+    undefined->Mirror(EMirrorAxis::Vertical, {0, 0});
+    undefined->GetHolePositions(holes);
+    EXPECT_EQ(holes.front(), CDPoint2D(1, 1));
+}
+
+TEST_F(DrillCut, SetOptionsTakesOnlyTheLayoutOfTheNewStyle)
+{
+    auto drill = MakeGridDrill(4, 2, false, 1);
+    DrillCutData::COptions options = drill->GetOptions();
+    options.LayoutStyle = EDrillLayoutStyle::Radial;
+    options.Grid.SetColumnCount(9);
+    options.Radial.SetCount(7);
+    options.Radial.SetReferencePoint({3, 3});
+    drill->SetOptions(options);
+    EXPECT_EQ(drill->GetOptions().Grid.GetColumnCount(), 4) << "the grid keeps its value";
+    EXPECT_EQ(drill->GetOptions().Radial.GetCount(), 7);
+    CDPoint2DArray holes;
+    drill->GetHolePositions(holes);
+    EXPECT_EQ(holes.size(), 7U);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+TEST_F(DrillCut, WritesTheGoldenFileAndReadsItBackByteForByte)
+{
+    auto drill = MakeGridDrill(3, 2, true, 0.375);
+    DrillCutData::COptions options = drill->GetOptions();
+    options.Grid.SetAngle(0.25);
+    options.Grid.SetColumnSpacing(0.75);
+    drill->SetOptions(options);
+    drill->SetName("Bolt holes");
+    drill->SetColor(0x00336699);
+    drill->SetLayer(2);
+    const std::string written = WriteText(*drill);
+    EXPECT_EQ(written, GoldenText("drillcut.xml", written));
+
+    CResultWMessages result;
+    const std::unique_ptr<CBaseCut> read = ReadText(written, result);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(result.GetState(), CResult::OK);
+    EXPECT_EQ(WriteText(*read), written);
+    const auto& readDrill = dynamic_cast<const CDrillCut&>(*read);
+    EXPECT_TRUE(readDrill.GetUseSpecified());
+    EXPECT_EQ(readDrill.GetDiameter(), 0.375);
+    CDPoint2DArray expected;
+    CDPoint2DArray holes;
+    drill->GetHolePositions(expected);
+    readDrill.GetHolePositions(holes);
+    EXPECT_EQ(holes, expected);
+    // Only the active layout is stored: the others come back with their defaults.
+    EXPECT_FALSE(readDrill.GetOptions().Radial.IsPositionSet());
+    EXPECT_EQ(readDrill.GetOptions().Radial.GetCount(), 4);
+    EXPECT_FALSE(readDrill.GetOptions().Single.IsPositionSet());
+
+    for (const EDrillLayoutStyle style : {EDrillLayoutStyle::Single, EDrillLayoutStyle::Radial}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        auto other = MakeDrill(style, false, 1, {0.5, -0.5});
+        const std::string text = WriteText(*other);
+        const std::unique_ptr<CBaseCut> back = ReadText(text, result);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(result.GetState(), CResult::OK);
+        EXPECT_EQ(WriteText(*back), text);
+    }
+}
+
+TEST_F(DrillCut, BrokenFilesAreReportedAndLimited)
+{
+    const std::string text = WriteText(*MakeGridDrill(3, 2, true, 0.375));
+
+    // An unknown layout style names the data element.
+    CResultWMessages result;
+    std::unique_ptr<CBaseCut> read = ReadText(
+        Replace(text, "<LayoutStyle>1</LayoutStyle>", "<LayoutStyle>5</LayoutStyle>"), result);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(result.GetState(), CResult::Error);
+    ASSERT_EQ(result.GetErrors().size(), 1U);
+    EXPECT_EQ(result.GetErrors()[0],
+              "In drill type cut, layout style informatino missing. : CDrillCutData");
+
+    // A billion holes in a cut file become the largest pattern allowed, with a warning.
+    read = ReadText(Replace(text, "<Count>3</Count>", "<Count>1000000000</Count>"), result);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(result.GetState(), CResult::Warning);
+    EXPECT_EQ(dynamic_cast<const CDrillCut&>(*read).GetOptions().Grid.GetColumnCount(), 5000);
+
+    // A negative diameter becomes 0 (and the cut undefined) with a warning.
+    read = ReadText(Replace(text, "0.375</Diameter>", "-2</Diameter>"), result);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(result.GetState(), CResult::Warning);
+    EXPECT_EQ(dynamic_cast<const CDrillCut&>(*read).GetDiameter(), 0.0);
+    EXPECT_FALSE(read->IsDefined());
+
+    // A missing layout is an error without a message of its own.
+    const auto start = text.find("<LayoutData>");
+    const auto end = text.find("</LayoutData>");
+    ASSERT_NE(start, std::string::npos);
+    std::string noLayout = text;
+    noLayout.erase(start, end + 13 - start);
+    read = ReadText(noLayout, result);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(result.GetState(), CResult::Error);
+}
+
+}  // namespace
