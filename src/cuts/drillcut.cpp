@@ -403,9 +403,8 @@ CResultWMessages CDrillCut::ReadXML(CXmlMarkup& markup)
     int style = ToFileNumber(m_layoutStyle);
     reader.ReadField("LayoutStyle", style);
     if (result.Succeeded() && reader.ReadField("Diameter", m_diameter)) {
-        int useSpecified = 0;
-        result &= markup.ReadChildAttributeInt("UseSpecified", useSpecified);
-        m_useSpecified = useSpecified != 0;
+        // An absent flag reads as 0: the holes are plunged.
+        m_useSpecified = markup.GetChildAttributeInt("UseSpecified") != 0;
         LimitReadSize(result, DATA_TAG, "Diameter", m_diameter);
     }
     if (result.Succeeded()) {

@@ -261,12 +261,12 @@ void CAnchoredLayout::ReadOrigin(CXmlMarkup& markup, CResultWMessages& result, c
     CXmlClassReader reader(markup, result, dataTag, CXmlMissing::Required);
     reader.ReadObject("Origin", [&](CXmlMarkup& xml) {
         CResultWMessages inner;
-        int location = ToFileNumber(m_location);
-        inner &= xml.ReadAttributeInt("Location", location);
-        if (inner.Succeeded())
+        // Without a readable "Location" the anchor keeps its value.
+        int location = 0;
+        if (xml.ReadAttributeInt("Location", location))
             m_location =
                 ReplaceReadCode(inner, dataTag, "Location", location, EDrillAnchor::Centre);
-        if (inner.Succeeded()) inner &= m_origin.LoadXML(xml);
+        inner &= m_origin.LoadXML(xml);
         return inner;
     });
 }

@@ -521,6 +521,15 @@ TEST_F(DrillLayout, ReadingStopsAtAMissingElementAndTakesAnyFlagButZero)
     EXPECT_EQ(flagged.GetState(), CResult::OK);
     EXPECT_TRUE(read.GetIncludeCenter());
 
+    // An origin without its anchor keeps the anchor the layout had.
+    CGridLayout anchored;
+    const CResultWMessages noAnchor = ReadLayout(
+        anchored, Replace(WriteLayout(MakeGrid(2, 2, 1, 1, EDrillAnchor::BottomRight, 0, {3, 4})),
+                          " Location=\"8\"", ""));
+    EXPECT_EQ(noAnchor.GetState(), CResult::OK);
+    EXPECT_EQ(anchored.GetLocation(), EDrillAnchor::TopLeft);
+    EXPECT_TRUE(anchored.IsPositionSet());
+
     // Without "Row", the row values and the angle keep what they had.
     const CGridLayout grid = MakeGrid(4, 5, 2, 3, EDrillAnchor::Centre, 0.5, {1, 1});
     std::string text = WriteLayout(grid);
