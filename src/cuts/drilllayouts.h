@@ -147,7 +147,7 @@ class CAnchoredLayout : public CLayoutAbstract
     void Mirror(EMirrorAxis axis, const CDPoint2D& about) final;
 
   protected:
-    CAnchoredLayout(EDrillAnchor location) : m_location(location) {}
+    explicit CAnchoredLayout(EDrillAnchor location) : m_location(location) {}
     CAnchoredLayout(const CAnchoredLayout&) = default;
     CAnchoredLayout& operator=(const CAnchoredLayout&) = default;
 
