@@ -1,0 +1,470 @@
+// CToolPather: the moves of the machine program (WriteSequence) and the line builders that the
+// header, footer and moves share.
+#include "core/constants.h"
+#include "core/utilities.h"
+#include "toolpath/programtext.h"
+#include "toolpath/toolpather.h"
+
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+namespace {
+
+// Tool-change messages: a warning once per program when the operator must change tools, and a
+// ShopBot program cannot ask its changer.
+constexpr unsigned kManualToolChanges = 1099;
+constexpr std::string_view kNoShopBotToolChanger = "Automatic Tool Change has not been implemented";
+
+// A feed or spindle line is written again when the value changes by more than this, per cent.
+constexpr double kRateChangePercent = 2.0;
+
+bool Cancelled(const std::atomic<bool>* cancel)
+{
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+TOOL_CONSTANTS::STYLE_TYPE Style(int style)
+{
+    return static_cast<TOOL_CONSTANTS::STYLE_TYPE>(style);
+}
+
+// A value printed with `digits` decimals, into a small reusable buffer (comparing printed depths
+// tells whether a move changes z as the program will show it).
+class CPrinted
+{
+  public:
+    void Print(double value, int digits)
+    {
+        const auto result = std::to_chars(m_buffer.data(), m_buffer.data() + m_buffer.size(), value,
+                                          std::chars_format::fixed, digits);
+        m_size =
+            result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - m_buffer.data()) : 0;
+    }
+    [[nodiscard]] std::string_view View() const { return {m_buffer.data(), m_size}; }
+
+  private:
+    std::array<char, 340> m_buffer{};
+    std::size_t m_size = 0;
+};
+
+}  // namespace
+
+// ---- line builders -------------------------------------------------------------------------
+
+void CToolPather::AppendPosition(std::string& line, double value) const
+{
+    AppendFixed(line, value, m_positionDigits);
+}
+
+void CToolPather::AppendSpeed(std::string& line, double value) const
+{
+    AppendFixed(line, value, m_speedDigits);
+}
+
+void CToolPather::FormatPoint(std::string& line, std::string_view head, const CDPoint3D& point,
+                              bool withZ) const
+{
+    CDPoint3D p = point;
+    m_output.TransformPoint3D(p);
+    // G-code words ("G01 X1 Y2") or ShopBot arguments ("M2, 1, 2"), told apart by the head.
+    const bool gcode = head.front() == 'G';
+    line.assign(head);
+    line.append(gcode ? " X" : ", ");
+    AppendPosition(line, p.x);
+    line.append(gcode ? " Y" : ", ");
+    AppendPosition(line, p.y);
+    if (!withZ) return;
+    line.append(gcode ? " Z" : ", ");
+    AppendPosition(line, p.z);
+}
+
+void CToolPather::FormatZ(std::string& line, std::string_view head, double z) const
+{
+    CDPoint3D p(0, 0, z);
+    m_output.TransformPoint3D(p);
+    line.assign(head);
+    AppendPosition(line, p.z);
+}
+
+void CToolPather::FormatCircle(std::string& line, bool gcode, bool clockwise,
+                               const CDPoint3D& centre, const CDPoint3D& start) const
+{
+    CDPoint3D c = centre;
+    CDPoint3D s = start;
+    m_output.TransformPoint3D(c);
+    m_output.TransformPoint3D(s);
+    if (gcode) {
+        line.assign(clockwise ? "G17 G02 X" : "G17 G03 X");
+        AppendPosition(line, s.x);
+        line.append(" Y");
+        AppendPosition(line, s.y);
+        line.append(" I");
+        AppendPosition(line, c.x - s.x);
+        line.append(" J");
+        AppendPosition(line, c.y - s.y);
+        return;
+    }
+    line.assign("CG, , ");
+    AppendPosition(line, s.x);
+    line.append(", ");
+    AppendPosition(line, s.y);
+    line.append(", ");
+    AppendPosition(line, c.x - s.x);
+    line.append(", ");
+    AppendPosition(line, c.y - s.y);
+    line.append(clockwise ? ", T, 1, 0, 1, 1, 1, 0, 1, 0" : ", T, 0, 0, 1, 1, 1, 0, 1, 0");
+}
+
+void CToolPather::AppendSafeZ(CCodeBuffer& buffer, bool gcode)
+{
+    FormatZ(m_line, gcode ? "G00 Z" : "JZ, ", m_safeZ);
+    buffer.Append(m_line);
+}
+
+void CToolPather::AppendFeedLine(CCodeBuffer& buffer, bool gcode, double feed, double plunge)
+{
+    if (gcode) {
+        m_line.assign("F");
+        AppendSpeed(m_line, feed);
+    } else {
+        m_line.assign("MS, ");
+        AppendSpeed(m_line, feed);
+        m_line.append(", ");
+        AppendSpeed(m_line, plunge);
+    }
+    buffer.Append(m_line);
+}
+
+void CToolPather::AppendSpindleSpeed(CCodeBuffer& buffer, bool gcode, int rpm)
+{
+    m_line.assign(gcode ? "S " : "TR, ");
+    m_line.append(std::to_string(rpm));
+    if (!gcode) m_line.append(", 1");
+    buffer.Append(m_line);
+}
+
+void CToolPather::AppendSpindleOn(CCodeBuffer& buffer, bool gcode)
+{
+    // The dwell lets the spindle reach its speed before the tool enters the stock.
+    buffer.Append(gcode ? "M03" : "SO, 1, 1");
+    buffer.Append(gcode ? "G04 P5000" : "PAUSE 5");
+}
+
+void CToolPather::AppendSpindleOff(CCodeBuffer& buffer, bool gcode)
+{
+    buffer.Append(gcode ? "M05" : "SO, 1, 0");
+}
+
+void CToolPather::WriteBuffer(std::ostream& file, CCodeBuffer& buffer)
+{
+    const std::string& text = buffer.GetText();
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    buffer.ClearText();
+    m_lastLine = buffer.GetLast();
+}
+
+// ---- moves ---------------------------------------------------------------------------------
+
+// The settings of one sequence, looked up once: its tool and, per style the run uses, the
+// rates in the program's rate unit and the spindle speed.
+struct CToolPather::CSequenceSettings
+{
+    struct CStyleSettings
+    {
+        bool used = false;
+        double feed = 0.0;
+        double plunge = 0.0;
+        int rpm = 0;
+    };
+
+    bool drag = false;
+    int passes = 1;
+    int firstStyle = 2;
+    double toolRadius = 0.0;
+    bool ballEnd = false;
+    // Indexed by style number 1 (EDGE), 2 (SLOT), 3 (SCRATCH); 0 unused.
+    std::array<CStyleSettings, 4> styles{};
+};
+
+bool CToolPather::CheckSequence(const CToolPathSequence& sequence,
+                                const CCutToolPathConfig& resolved, bool finish, bool gcode,
+                                CSequenceSettings& settings)
+{
+    const CResultWMessages toolCheck = resolved.CheckTool();
+    if (toolCheck.Failed()) {
+        m_cutMessages &= toolCheck;
+        return false;
+    }
+    const std::string description = resolved.GetToolDescription(true);
+    bool ok = true;
+
+    settings.drag = resolved.IsDragTool();
+    if (settings.drag) resolved.GetDragPasses(settings.passes);
+    settings.passes = std::max(1, settings.passes);
+    settings.toolRadius = resolved.GetToolDiameter() / 2;
+    settings.ballEnd = resolved.GetToolEndType() == CMillToolGeometry::END_BALL;
+
+    int found = 0;
+    int kind = 0;
+    int style = 0;
+    sequence.points.GetFirstMoveKinds(found, kind, style);
+    settings.firstStyle = style != 0 ? style : (settings.drag ? 3 : 2);
+    settings.styles[static_cast<std::size_t>(settings.firstStyle)].used = true;
+    for (const CToolPathPoint& point : sequence.points) {
+        point.GetMoveKind(kind, style);
+        if (style != 0) settings.styles[static_cast<std::size_t>(style)].used = true;
+    }
+
+    bool ratesOk = true;
+    for (int s = 1; s <= 3; ++s) {
+        auto& styleSettings = settings.styles[static_cast<std::size_t>(s)];
+        if (!styleSettings.used) continue;
+        resolved.GetFeedRate(styleSettings.feed, Style(s), finish, m_outputRateUnits);
+        resolved.GetPlungeRate(styleSettings.plunge, Style(s), finish, m_outputRateUnits);
+        if (!settings.drag) resolved.GetSpindleRPM(styleSettings.rpm, Style(s), finish);
+        // A zero rate would stall the machine on a move (or make the controller refuse the
+        // program) and give an endless machining time.
+        if (!(styleSettings.feed > 0.0) || !(styleSettings.plunge > 0.0) ||
+            !std::isfinite(styleSettings.feed) || !std::isfinite(styleSettings.plunge))
+            ratesOk = false;
+    }
+    if (!ratesOk) {
+        m_cutMessages.AddError("The feed rate or the plunge rate of tool " + description +
+                               " is not above zero, so its tool paths were not written.");
+        ok = false;
+    }
+
+    const bool newTool = m_currentToolID != resolved.GetLibraryToolToUse();
+    if (newTool && m_toolChanger && gcode && !ParseToolNumber(resolved.GetToolNumber())) {
+        m_cutMessages.AddError(
+            "Tool " + description +
+            " needs a tool number (a whole number, 0 or larger) for the tool changer, so its "
+            "tool paths were not written.");
+        ok = false;
+    }
+    return ok;
+}
+
+void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved, bool gcode)
+{
+    const bool first = m_currentToolID.empty();
+    m_currentToolID = resolved.GetLibraryToolToUse();
+    const bool automatic = m_toolChanger && gcode;
+    if (m_toolChanger && !gcode) m_warnings.AddWarning(kNoShopBotToolChanger);
+    if (first && !automatic) return;
+
+    // No tool is ever changed in a turning spindle: it is stopped here and started again, with
+    // its dwell, before the new tool's first move.
+    AppendSafeZ(buffer, gcode);
+    if (m_spindleControl && m_spindleOn) {
+        AppendSpindleOff(buffer, gcode);
+        m_spindleOn = false;
+        m_currentRPM = 0;
+    }
+    const std::string number = SafeCommentText(resolved.GetToolNumber());
+    const std::string description = SafeCommentText(resolved.GetToolDescription(true));
+    if (automatic) {
+        m_line.assign("T");
+        m_line.append(std::to_string(*ParseToolNumber(resolved.GetToolNumber())));
+        m_line.append(" M06");
+        buffer.Append(m_line);
+        return;
+    }
+    if (!m_toolChangeWarned) {
+        m_toolChangeWarned = true;
+        m_warnings.AddWarning(kManualToolChanges);
+    }
+    // The program stops until the operator has put the named tool in.
+    const std::string request = "Change to tool " + number + ", " + description;
+    if (gcode) {
+        buffer.Append("M00 (" + request + ")");
+    } else {
+        buffer.Append("'" + request);
+        buffer.Append("PAUSE");
+    }
+}
+
+void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group, bool gcode,
+                                const std::atomic<bool>* cancel)
+{
+    CCodeBuffer buffer;
+    buffer.SetLast(m_lastLine);
+    for (const bool finish : {false, true}) {
+        const CToolPathSequenceArray& sequences = finish ? group.finalRuns : group.regularRuns;
+        for (const CToolPathSequence& sequence : sequences) {
+            if (Cancelled(cancel)) break;
+            if (sequence.points.empty()) continue;
+            CCutToolPathConfig resolved;
+            sequence.config.GetResolvedCopy(resolved);
+            resolved.PinToolLibrary(m_libraries.tools);
+            CSequenceSettings settings;
+            if (!CheckSequence(sequence, resolved, finish, gcode, settings)) continue;
+            for (int pass = 0; pass < settings.passes; ++pass) {
+                buffer.ClearText(PASS_TEXT_RESERVE);
+                if (m_currentToolID != resolved.GetLibraryToolToUse())
+                    ChangeTool(buffer, resolved, gcode);
+                WritePass(buffer, sequence, settings, gcode, cancel);
+                WriteBuffer(file, buffer);
+            }
+        }
+    }
+    m_lastLine = buffer.GetLast();
+}
+
+void CToolPather::WritePass(CCodeBuffer& buffer, const CToolPathSequence& sequence,
+                            const CSequenceSettings& settings, bool gcode,
+                            const std::atomic<bool>* cancel)
+{
+    const CToolPathPointsArray& run = sequence.points;
+    CToolPathRun& statistics = GetRun(sequence.config);
+    const auto adjust = [&](const CToolPathPoint& point) {
+        return AdjustToSurface(point, settings.toolRadius, settings.ballEnd);
+    };
+
+    AppendSafeZ(buffer, gcode);
+    statistics.UpdateZ(m_safeZ);
+
+    CToolPathPoint approachStart = run.front();
+    approachStart.z -= m_approachClearance;
+    const CToolPathPoint approach = adjust(approachStart);
+    FormatPoint(m_line, gcode ? "G00" : "J2", approach, false);
+    buffer.Append(m_line);
+    statistics.UpdateXY(approach);
+
+    int style = settings.firstStyle;
+    const auto rpmOf = [&](int s) { return settings.styles[static_cast<std::size_t>(s)].rpm; };
+    const int rpm = rpmOf(style);
+    if (rpm != m_currentRPM) {
+        m_currentRPM = rpm;
+        if (m_spindleControl) {
+            AppendSpindleSpeed(buffer, gcode, rpm);
+            if (rpm == 0) {
+                if (m_spindleOn) AppendSpindleOff(buffer, gcode);
+                m_spindleOn = false;
+            } else {
+                if (!m_spindleOn) AppendSpindleOn(buffer, gcode);
+                m_spindleOn = true;
+            }
+        }
+    }
+    if (m_firstRPM == -1) m_firstRPM = m_currentRPM;
+
+    FormatPoint(m_line, gcode ? "G00" : "J3", approach, true);
+    buffer.Append(m_line);
+    CPrinted lastZ;
+    lastZ.Print(approach.z, m_positionDigits);
+
+    // The move onto the first point is a plunge.
+    {
+        const auto& rates = settings.styles[static_cast<std::size_t>(style)];
+        if (gcode) {
+            if (m_currentRate < 1e-5 ||
+                PercentDifference(m_currentRate, rates.plunge) > kRateChangePercent) {
+                AppendFeedLine(buffer, gcode, rates.plunge, rates.plunge);
+                m_currentRate = rates.plunge;
+            }
+        } else {
+            m_currentRate = rates.plunge;
+            if (PercentDifference(rates.plunge, m_lastZSpeed) > kRateChangePercent ||
+                PercentDifference(rates.feed, m_lastXYSpeed) > kRateChangePercent) {
+                AppendFeedLine(buffer, gcode, rates.feed, rates.plunge);
+                m_lastXYSpeed = rates.feed;
+                m_lastZSpeed = rates.plunge;
+            }
+        }
+    }
+    const auto minutesRate = [&] {
+        return CUnits::ConvertRate(m_currentRate, m_outputRateUnits, m_partRateUnits);
+    };
+    double timeRate = minutesRate();
+    CToolPathPoint prev = approach;
+    int kind = CToolPathPoint::PLUNGE;
+    CPrinted nextZ;
+
+    for (std::size_t index = 0; index < run.size(); ++index) {
+        if (Cancelled(cancel)) break;
+        const CToolPathPoint& point = run[index];
+        CToolPathPoint pt = adjust(point);
+        const bool circle = kind == CToolPathPoint::CIRCLE_CW || kind == CToolPathPoint::CIRCLE_CCW;
+        double radius = 0.0;
+        if (circle) {
+            FormatCircle(m_line, gcode, kind == CToolPathPoint::CIRCLE_CW, pt, prev);
+            nextZ = lastZ;
+            radius = pt.GetDistanceXY(prev);
+            statistics.UpdateXY(CDPoint3D(pt.x + radius, pt.y + radius, 0));
+            statistics.UpdateXY(CDPoint3D(pt.x - radius, pt.y - radius, 0));
+        } else {
+            nextZ.Print(pt.z, m_positionDigits);
+            const bool rapid = kind == CToolPathPoint::RAPID;
+            if (nextZ.View() == lastZ.View()) {
+                FormatPoint(m_line, gcode ? (rapid ? "G00" : "G01") : (rapid ? "J2" : "M2"), pt,
+                            false);
+                statistics.UpdateXY(pt);
+            } else {
+                FormatPoint(m_line, gcode ? (rapid ? "G00" : "G01") : (rapid ? "J3" : "M3"), pt,
+                            true);
+                statistics.UpdateXYZ(pt);
+            }
+        }
+
+        const bool same = m_line == buffer.GetLast();
+        if (same && point.GetFlags() == 0) continue;
+        if (!same) {
+            if (circle) {
+                const double length = kTwoPi * radius;
+                statistics.distance += length;
+                statistics.time += length / timeRate;
+                // The tool ends the circle where it started.
+                pt = prev;
+            } else if (kind != CToolPathPoint::RAPID) {
+                const double length = prev.GetDistance(pt);
+                statistics.distance += length;
+                statistics.time += length / timeRate;
+            }
+            lastZ = nextZ;
+            prev = pt;
+            buffer.Append(m_line);
+        }
+
+        if (point.GetFlags() == 0 && kind != CToolPathPoint::RAMP) continue;
+        int k = 0;
+        int s = 0;
+        point.GetMoveKind(k, s);
+        bool restyled = false;
+        if (s != 0 && s != style) {
+            restyled = true;
+            style = s;
+            const int styleRPM = rpmOf(style);
+            if (styleRPM != m_currentRPM) {
+                m_currentRPM = styleRPM;
+                AppendSpindleSpeed(buffer, gcode, styleRPM);
+            }
+        }
+        if (!restyled && k == 0 && kind != CToolPathPoint::RAMP) continue;
+        if (k != 0) kind = k;
+        if (kind != CToolPathPoint::RAPID) {
+            const auto& rates = settings.styles[static_cast<std::size_t>(style)];
+            double rate = m_currentRate;
+            GetMoveRate(rate, rates.feed, rates.plunge, kind, run, index);
+            if (gcode) {
+                if (PercentDifference(rate, m_currentRate) > kRateChangePercent) {
+                    AppendFeedLine(buffer, gcode, rate, rate);
+                    m_currentRate = rate;
+                }
+            } else {
+                if (PercentDifference(rates.plunge, m_lastZSpeed) > kRateChangePercent ||
+                    PercentDifference(rates.feed, m_lastXYSpeed) > kRateChangePercent) {
+                    AppendFeedLine(buffer, gcode, rates.feed, rates.plunge);
+                    m_lastXYSpeed = rates.feed;
+                    m_lastZSpeed = rates.plunge;
+                }
+                m_currentRate = rate;
+            }
+        }
+        timeRate = minutesRate();
+    }
+    AppendSafeZ(buffer, gcode);
+}

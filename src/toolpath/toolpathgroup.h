@@ -1,0 +1,55 @@
+// The containers in which the tool-path generator hands its result to the program writer, the
+// machining summary and the stock simulation: a run of points (one continuous pass of the tool,
+// in machining order), a sequence (a run with the configuration it is machined with) and a group
+// (the sequences made for one contour of a cut: regular runs, written first with the tool's
+// regular settings, then final runs with its finish settings, and runs of a separate roughing
+// tool, which no writer uses). Coordinates are those of CToolPathPoint. Plain values.
+#pragma once
+
+#include "core/arrayex.h"
+#include "cuts/cuttoolpathconfig.h"
+#include "toolpath/toolpathpoint.h"
+
+#include <vector>
+
+class CToolPathPointsArray : public CArrayEx<CToolPathPoint>
+{
+  public:
+    using CArrayEx<CToolPathPoint>::CArrayEx;
+
+    // The run's first move kind and first style. Walking from the first point: the first point
+    // whose kind and style are both non-zero, while neither has been seen yet, gives both with
+    // found = 1. Otherwise each takes the first non-zero value seen for it (found = 0), and the
+    // walk stops once both are known. All three are 0 for an empty run.
+    void GetFirstMoveKinds(int& found, int& kind, int& style) const;
+};
+
+// A working list of runs.
+using CToolPathPointsArrayArray = std::vector<CToolPathPointsArray>;
+
+struct CToolPathSequence
+{
+    CToolPathPointsArray points;
+    // The tool, depths and styles the run is machined with; the writer takes the tool's feeds,
+    // speeds and passes from it.
+    CCutToolPathConfig config;
+};
+
+using CToolPathSequenceArray = std::vector<CToolPathSequence>;
+
+class CToolPathGroup
+{
+  public:
+    // True when all three arrays are empty.
+    [[nodiscard]] bool IsEmpty() const
+    {
+        return finalRuns.empty() && regularRuns.empty() && roughingToolRuns.empty();
+    }
+
+    CToolPathSequenceArray finalRuns;
+    CToolPathSequenceArray regularRuns;
+    CToolPathSequenceArray roughingToolRuns;
+};
+
+// The groups made for one cut representation, one per contour.
+using CToolPathGroupArray = std::vector<CToolPathGroup>;
