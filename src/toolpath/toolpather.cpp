@@ -176,8 +176,10 @@ CToolPathPoint CToolPather::AdjustToSurface(const CToolPathPoint& point,
                                             const CCutToolPathConfig& config)
 {
     if (IsNone(m_surface.get())) return point;
-    return AdjustToSurface(point, config.GetToolDiameter() / 2,
-                           config.GetToolEndType() == CMillToolGeometry::END_BALL);
+    CCutToolPathConfig pinned = config;
+    pinned.PinToolLibrary(m_libraries.tools);
+    return AdjustToSurface(point, pinned.GetToolDiameter() / 2,
+                           pinned.GetToolEndType() == CMillToolGeometry::END_BALL);
 }
 
 CToolPathPoint CToolPather::AdjustToSurface(const CToolPathPoint& point, double toolRadius,

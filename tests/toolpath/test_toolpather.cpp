@@ -208,9 +208,8 @@ TEST(ToolPather, AdjustToSurface)
     EXPECT_EQ(pather->GetCutMessages().GetWarnings(),
               std::vector<std::string>{"Using a non ball end tool with and adjusted surface."});
 
-    // The ball touches the dome along its normal: its centre lies r above the tip.
-    const double r = ball.GetToolDiameter() / 2;
-    ASSERT_GT(r, 0);
+    // The ball (diameter 0.5) touches the dome along its normal: its centre lies r above the tip.
+    const double r = 0.25;
     const P adjusted = pather->AdjustToSurface(point, ball);
     CDPoint3D normal;
     ASSERT_TRUE(surface->GetNormal(1, 0, normal));
