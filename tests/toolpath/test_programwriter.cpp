@@ -462,6 +462,49 @@ TEST_P(RefusedSequence, WritesNothingAndFailsTheCut)
 INSTANTIATE_TEST_SUITE_P(Writer, RefusedSequence, ::testing::ValuesIn(kRefused),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// ---- summary -------------------------------------------------------------------------------
+
+// Bounds are measured in program coordinates: zero at the bottom of a 0.75 thick part lifts
+// every height by 0.75, and a millimetre part (10 mm wide) written as an inch program reports
+// inches.
+TEST(Writer, SummaryBoundsAndUnits)
+{
+    const CWriterWorld bottom(ELengthUnit::Inches, 2, 1);
+    const auto pather = bottom.MakePather();
+    (void)WriteProgram(
+        *pather, true,
+        {RegularGroup({bottom.Sequence("", {P(1, 1, 0.25, kFeedSlot), P(2, 1, 0.25)})})});
+    std::string summary;
+    pather->GetSummary(summary, true);
+    EXPECT_NE(summary.find("( Z zero is at the bottom of the part.  )"), std::string::npos);
+    EXPECT_NE(summary.find("( \t Z min: 0.500   Z max: 1.250  )"), std::string::npos) << summary;
+
+    CWriterWorld metric(ELengthUnit::Millimetres);
+    const auto inches = metric.MakePather(ELengthUnit::Inches);
+    (void)WriteProgram(
+        *inches, true,
+        {RegularGroup({metric.Sequence("", {P(0, 0, 2.54, kFeedSlot), P(25.4, 0, 2.54)})})});
+    std::string inchSummary;
+    inches->GetSummary(inchSummary, true);
+    EXPECT_NE(inchSummary.find("( Total machining distance: 1.00 inches  )"), std::string::npos)
+        << inchSummary;
+    EXPECT_NE(inchSummary.find("( \t X min: 0.197   X max: 1.197  )"), std::string::npos)
+        << inchSummary;
+}
+
+TEST(Writer, CancelStopsBetweenRuns)
+{
+    const CWriterWorld world;
+    const auto pather = world.MakePather();
+    std::ostringstream header;
+    pather->WriteGCodeHeader(header);
+    std::atomic<bool> cancel = true;
+    std::ostringstream moves;
+    pather->WriteSequence(moves, RegularGroup({world.Sequence("", {P(1, 1, 0.1, kFeedSlot)})}),
+                          true, &cancel);
+    EXPECT_EQ(moves.str(), "");
+}
+
 // ---- numbers -------------------------------------------------------------------------------
 
 TEST(Writer, NumbersIgnoreTheLocale)
