@@ -2,10 +2,7 @@
 
 #include "core/constants.h"
 #include "cuts/parts/basepart.h"
-#include "machine/materials.h"
-#include "machine/toollibrary.h"
 #include "toolpath/adjustmentsurface.h"
-#include "toolpath/programtext.h"
 
 #include <algorithm>
 #include <cassert>

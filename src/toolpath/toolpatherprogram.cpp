@@ -222,11 +222,13 @@ void CToolPather::GetSummary(std::string& out, bool gcode) const
 
     for (std::size_t i = 0; i < m_runs.size(); ++i) {
         const CToolPathRun& run = m_runs[i];
+        // A tool gone from the library is named by its ID.
         CMillToolConfiguration tool;
-        m_libraries.tools->GetToolByID(run.toolID, tool);
+        const bool known = m_libraries.tools->GetToolByID(run.toolID, tool);
         const CToolGeneralInfo& info = tool.GetGeneralInfo();
-        out += open + " \t " + Text(kToolText) + " # " + SafeCommentText(info.GetToolNumber()) +
-               ", " + SafeCommentText(info.GetDescription()) + " " + close + end;
+        out += open + " \t " + Text(kToolText) + " # " +
+               SafeCommentText(known ? info.GetToolNumber() : "?") + ", " +
+               SafeCommentText(known ? info.GetDescription() : run.toolID) + " " + close + end;
         out += open + " \t " + Text(kTotalMachiningTime) + ": " + fixed(run.time, 1) + " " +
                Text(kMinutes) + " " + close + end;
         out += open + " \t " + Text(kTotalMachiningDistance) + ": " +

@@ -40,6 +40,13 @@ using CToolPathSequenceArray = std::vector<CToolPathSequence>;
 class CToolPathGroup
 {
   public:
+    // Empties all three arrays.
+    void RemoveAll()
+    {
+        finalRuns.clear();
+        regularRuns.clear();
+        roughingToolRuns.clear();
+    }
     // True when all three arrays are empty.
     [[nodiscard]] bool IsEmpty() const
     {

@@ -62,6 +62,9 @@ TEST(ToolPathPoint, FirstMoveKindsOfARun)
     EXPECT_TRUE(group.IsEmpty());
     group.roughingToolRuns.emplace_back();
     EXPECT_FALSE(group.IsEmpty());
+    group.finalRuns.emplace_back();
+    group.RemoveAll();
+    EXPECT_TRUE(group.IsEmpty());
 }
 
 TEST(ToolPather, LimitsInThePartUnit)
