@@ -1,9 +1,9 @@
 // The G-code writer's speed: one run of 1,000,000 feed moves (a raster at one depth, stepping
-// down every 1000 points, so most lines are "G01 X.. Y.." and some carry Z) written into memory,
-// beside the bare cost of printing the same two coordinates per line with std::to_chars. The
-// writer transforms every point, compares the printed depth, drops repeated lines and keeps its
-// statistics, so the goal is at least a third of the bare rate: 1 million lines per second or
-// more in a release build.
+// down every 1000 points, so most lines are "G01 X.. Y.." and some carry Z) written to a sink that
+// takes the text as a file would and counts it, beside the bare cost of printing the same two
+// coordinates per line with std::to_chars into memory. The writer transforms every point, compares
+// the printed depth, drops repeated lines and keeps its statistics; the goal is at least 1 million
+// lines per second in a release build (about a third of the bare rate or better).
 #include "cuts/parts/basepart.h"
 #include "cuts/parts/simplepart.h"
 #include "machine/materials.h"
@@ -16,7 +16,8 @@
 #include <array>
 #include <charconv>
 #include <memory>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 namespace {
@@ -60,6 +61,25 @@ struct CWorld
     CToolPathGroup group;
 };
 
+// Takes the program text as a file would and counts it.
+class CCountingBuffer : public std::streambuf
+{
+  public:
+    std::streamsize written = 0;
+
+  protected:
+    std::streamsize xsputn(const char* /*text*/, std::streamsize count) override
+    {
+        written += count;
+        return count;
+    }
+    int_type overflow(int_type c) override
+    {
+        ++written;
+        return c;
+    }
+};
+
 void WriteMoves(benchmark::State& state)
 {
     const CWorld world;
@@ -69,10 +89,11 @@ void WriteMoves(benchmark::State& state)
     for (auto _ : state) {
         CToolPather pather(ELengthUnit::Inches, world.part, nullptr, EAxesRotation::None,
                            libraries);
-        std::ostringstream program;
+        CCountingBuffer sink;
+        std::ostream program(&sink);
         pather.WriteGCodeHeader(program);
         pather.WriteSequence(program, world.group, true);
-        benchmark::DoNotOptimize(program.tellp());
+        benchmark::DoNotOptimize(sink.written);
     }
     state.SetItemsProcessed(state.iterations() * kMoves);
 }

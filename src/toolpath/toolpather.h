@@ -69,7 +69,8 @@ class CToolPather
     static constexpr double MIN_OFFSET_INCHES = 0.005;
     static constexpr double MIN_HALF_CUT_WIDTH_INCHES = 0.01;
     static constexpr double MIN_APPROACH_CLEARANCE_INCHES = 0.005;
-    // Room reserved for the text of one pass, so that appending rarely reallocates.
+    // Room reserved for the text of one pass, so that appending never reallocates; a longer pass
+    // is written in pieces of this size.
     static constexpr std::size_t PASS_TEXT_RESERVE = 10'240'000;
 
     // The part container must hold a part and the libraries must all be set.
@@ -198,7 +199,7 @@ class CToolPather
     bool CheckSequence(const CToolPathSequence& sequence, const CCutToolPathConfig& resolved,
                        bool finish, bool gcode, CSequenceSettings& settings);
     void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved, bool gcode);
-    void WritePass(CCodeBuffer& buffer, const CToolPathSequence& sequence,
+    void WritePass(std::ostream& file, CCodeBuffer& buffer, const CToolPathSequence& sequence,
                    const CSequenceSettings& settings, bool gcode, const std::atomic<bool>* cancel);
     CToolPathPoint AdjustToSurface(const CToolPathPoint& point, double toolRadius, bool ballEnd);
 

@@ -38,14 +38,17 @@ class CPrinted
   public:
     void Print(double value, int digits)
     {
+        m_value = value;
         const auto result = std::to_chars(m_buffer.data(), m_buffer.data() + m_buffer.size(), value,
                                           std::chars_format::fixed, digits);
         m_size =
             result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - m_buffer.data()) : 0;
     }
+    [[nodiscard]] double Value() const { return m_value; }
     [[nodiscard]] std::string_view View() const { return {m_buffer.data(), m_size}; }
 
   private:
+    double m_value = 0.0;
     std::array<char, 340> m_buffer{};
     std::size_t m_size = 0;
 };
@@ -306,7 +309,7 @@ void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
                 buffer.ClearText(PASS_TEXT_RESERVE);
                 if (m_currentToolID != resolved.GetLibraryToolToUse())
                     ChangeTool(buffer, resolved, gcode);
-                WritePass(buffer, sequence, settings, gcode, cancel);
+                WritePass(file, buffer, sequence, settings, gcode, cancel);
                 WriteBuffer(file, buffer);
             }
         }
@@ -314,9 +317,9 @@ void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
     m_lastLine = buffer.GetLast();
 }
 
-void CToolPather::WritePass(CCodeBuffer& buffer, const CToolPathSequence& sequence,
-                            const CSequenceSettings& settings, bool gcode,
-                            const std::atomic<bool>* cancel)
+void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
+                            const CToolPathSequence& sequence, const CSequenceSettings& settings,
+                            bool gcode, const std::atomic<bool>* cancel)
 {
     const CToolPathPointsArray& run = sequence.points;
     CToolPathRun& statistics = GetRun(sequence.config);
@@ -354,8 +357,11 @@ void CToolPather::WritePass(CCodeBuffer& buffer, const CToolPathSequence& sequen
 
     FormatPoint(m_line, gcode ? "G00" : "J3", approach, true);
     buffer.Append(m_line);
-    CPrinted lastZ;
-    lastZ.Print(approach.z, m_positionDigits);
+    // The printed depth of the last line appended and of the point at hand; two buffers that
+    // swap roles, so that a depth is printed once however many points share it.
+    std::array<CPrinted, 2> zTexts;
+    std::size_t lastZ = 0;
+    zTexts[lastZ].Print(approach.z, m_positionDigits);
 
     // The move onto the first point is a plunge.
     {
@@ -382,7 +388,7 @@ void CToolPather::WritePass(CCodeBuffer& buffer, const CToolPathSequence& sequen
     double timeRate = minutesRate();
     CToolPathPoint prev = approach;
     int kind = CToolPathPoint::PLUNGE;
-    CPrinted nextZ;
+    std::size_t nextZ = 0;
 
     for (std::size_t index = 0; index < run.size(); ++index) {
         if (Cancelled(cancel)) break;
@@ -397,9 +403,13 @@ void CToolPather::WritePass(CCodeBuffer& buffer, const CToolPathSequence& sequen
             statistics.UpdateXY(CDPoint3D(pt.x + radius, pt.y + radius, 0));
             statistics.UpdateXY(CDPoint3D(pt.x - radius, pt.y - radius, 0));
         } else {
-            nextZ.Print(pt.z, m_positionDigits);
+            nextZ = lastZ;
+            if (pt.z != zTexts[lastZ].Value()) {
+                nextZ = 1 - lastZ;
+                zTexts[nextZ].Print(pt.z, m_positionDigits);
+            }
             const bool rapid = kind == CToolPathPoint::RAPID;
-            if (nextZ.View() == lastZ.View()) {
+            if (zTexts[nextZ].View() == zTexts[lastZ].View()) {
                 FormatPoint(m_line, gcode ? (rapid ? "G00" : "G01") : (rapid ? "J2" : "M2"), pt,
                             false);
                 statistics.UpdateXY(pt);
@@ -427,6 +437,10 @@ void CToolPather::WritePass(CCodeBuffer& buffer, const CToolPathSequence& sequen
             lastZ = nextZ;
             prev = pt;
             buffer.Append(m_line);
+            // A long pass goes out in pieces of the reserved size, so its text never grows.
+            if (buffer.GetText().size() + m_line.size() + CCodeBuffer::LINE_END.size() >
+                PASS_TEXT_RESERVE)
+                WriteBuffer(file, buffer);
         }
 
         if (point.GetFlags() == 0 && kind != CToolPathPoint::RAMP) continue;
