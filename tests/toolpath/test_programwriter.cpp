@@ -280,6 +280,70 @@ TEST(Writer, DragToolWritesEachPass)
     EXPECT_TRUE(AcceptedByRs274(program, {7}));
 }
 
+// A ramp's rate is worked out for each segment: the fastest at which neither the feed across nor
+// the plunge rate down (the larger of both up) is exceeded.
+TEST(Writer, RampRatesFollowEachSegment)
+{
+    const CWriterWorld world;
+    const auto pather = world.MakePather();
+    std::string body;
+    const std::string program = WriteProgram(
+        *pather, true,
+        {RegularGroup({world.Sequence("", {P(0, 0, 0, kFeedSlot), P(3, 0, 0, P::RAMP), P(6, 0, 4),
+                                           P(3, 0, 0), P(0, 0, 0, P::FEED)})})},
+        &body);
+    const auto lines = Lines(body);
+    const std::vector<std::string> moves(lines.begin() + 9, lines.end() - 3);
+    // Down 4 over 3 across: min(5 × 30 / 3, 5 × 10 / 4) = 12.5; back up: min(50, 5 × 30 / 4).
+    const std::vector<std::string> expected = {
+        "F10.00", "G01 X5.000 Y3.000 Z0.000",   "F30.00",     "G01 X8.000 Y3.000",
+        "F12.50", "G01 X11.000 Y3.000 Z-4.000", "F37.50",     "G01 X8.000 Y3.000 Z0.000",
+        "F30.00", "G01 X5.000 Y3.000",          "G00 Z0.500",
+    };
+    EXPECT_EQ(moves, expected) << body;
+    EXPECT_TRUE(AcceptedByRs274(program, {1}));
+}
+
+// ShopBot's rates are per second and both speeds go on one line; its circle is a CG command.
+TEST(Writer, ShopBotMovesAndRates)
+{
+    CWriterWorld world;
+    world.machine.SetUseSpeedChanger(true);
+    const auto pather = world.MakePather();
+    std::string body;
+    (void)WriteProgram(
+        *pather, false,
+        {RegularGroup({world.Sequence("", {P(2, 0, 0.1, P::CIRCLE_CW | P::STYLE_SLOT),
+                                           P(0, 0, 0.1, P::CENTRE | P::FEED), P(2, 1, 0.1)})})},
+        &body);
+    const std::vector<std::string> expected = {
+        "'Setup configuration",
+        "SA,",
+        "IF %(25) = 1 THEN GOSUB UnitsWarning",
+        "JS, 1.00, 1.00",
+        "JZ, 0.500",
+        "J2, 7.000, 3.000",
+        "TR, 10000, 1",
+        "SO, 1, 1",
+        "PAUSE 5",
+        "J3, 7.000, 3.000, -0.095",
+        "MS, 0.50, 0.17",
+        "M3, 7.000, 3.000, -0.100",
+        "CG, , 7.000, 3.000, -2.000, 0.000, T, 1, 0, 1, 1, 1, 0, 1, 0",
+        "M2, 7.000, 4.000",
+        "JZ, 0.500",
+        "JH,",
+        "SO, 1,0",
+        "END",
+        "",
+        "UnitsWarning:",
+        "MSGBOX(ToolPath uses english but shopbot using metric.  Abort?, YesNo, Units Error)",
+        "IF &MsgAnswer=No RETURN",
+        "END",
+    };
+    EXPECT_EQ(Lines(body), expected);
+}
+
 // ---- what must never reach a machine -------------------------------------------------------
 
 // Names from documents and libraries cannot end a comment or start a command.
