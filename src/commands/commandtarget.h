@@ -13,20 +13,21 @@
 #include "commands/commandhost.h"
 #include "commands/viewhint.h"
 #include "cuts/cutcontainer.h"
+#include "cuts/cutlookup.h"
 #include "cuts/layer.h"
 
 namespace UNDO {
 
-class CCommandTarget : public CCommandHost
+class CCommandTarget : public CCommandHost, public CCutLookup
 {
   public:
     // --- part ---------------------------------------------------------------------------------
     [[nodiscard]] virtual bool IsPartUndefined() const = 0;
 
     // --- cuts ---------------------------------------------------------------------------------
+    // IsCutInDocument and FindCutById come with CCutLookup.
     // The top-level cuts in document order.
     [[nodiscard]] virtual const CCutList& GetCutList() const = 0;
-    [[nodiscard]] virtual bool IsCutInDocument(const CSharedPointerWContainer& cut) const = 0;
     // Registers the cut with its members and inserts it before position index (appends for a
     // negative index or one past the end); its parent link is cleared.
     virtual void AddCut(const CSharedPointerWContainer& cut, int index) = 0;

@@ -412,7 +412,7 @@ void CBaseCut::PruneDependents()
     }
 }
 
-void CBaseCut::ResolveReferences(CMirvexDoc& /*document*/) {}
+void CBaseCut::ResolveReferences(CCutLookup& /*document*/) {}
 
 void CBaseCut::RelinkReferences() {}
 

@@ -48,7 +48,7 @@ class CDDelta2D;
 class CDPoint2D;
 class CDScale2D;
 class CMatrix3DSlow;
-class CMirvexDoc;
+class CCutLookup;
 class CXmlMarkup;
 
 // A node describing a cut and its members for the cut-list pane and for selection rules.
@@ -248,6 +248,8 @@ class CBaseCut
     // container; callers check IsNull where that can happen.
     [[nodiscard]] CSharedPointerWContainer
     GetContainer(std::source_location where = std::source_location::current()) const;
+    // Whether the cut sits in a container (GetContainer would find it).
+    [[nodiscard]] bool HasContainer() const { return !m_container.Expired(); }
     // The parent (an empty container at document level).
     [[nodiscard]] CSharedPointerWContainer GetParent() const { return m_parent.Lock(); }
     // Makes parent this cut's parent; refused (false, nothing changed) when that would make the
@@ -277,7 +279,7 @@ class CBaseCut
     // cut.
     virtual void PruneDependents();
     // Looks up cuts this one refers to by id after a document was read; nothing here.
-    virtual void ResolveReferences(CMirvexDoc& document);
+    virtual void ResolveReferences(CCutLookup& document);
     // Registers again with the cuts this one refers to; nothing here.
     virtual void RelinkReferences();
 

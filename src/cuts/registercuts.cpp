@@ -12,6 +12,7 @@
 #include "cuts/rectanglecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
+#include "cuts/textcut.h"
 
 #include <cassert>
 #include <mutex>
@@ -54,5 +55,8 @@ void RegisterCutClasses()
         [[maybe_unused]] const bool drill =
             DYNAMIC::RegisterClass<CBaseCut, CDrillCut>(CDrillCut::CLASS_NAME);
         assert(drill && "a cut class name is registered twice");
+        [[maybe_unused]] const bool text =
+            DYNAMIC::RegisterClass<CBaseCut, CTextCut>(CTextCut::CLASS_NAME);
+        assert(text && "a cut class name is registered twice");
     });
 }

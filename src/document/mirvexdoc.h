@@ -124,7 +124,7 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // The id map cuts resolve their references with while a file or pasted data is read; id 0 is
     // never entered.
     void MapCutId(std::uint32_t id, const CSharedPointerWContainer& cut);
-    [[nodiscard]] CSharedPointerWContainer FindCutById(std::uint32_t id) const;
+    [[nodiscard]] CSharedPointerWContainer FindCutById(std::uint32_t id) const override;
     void ClearCutIdMap() { m_cutIds.clear(); }
 
     // --- selection ----------------------------------------------------------------------------

@@ -1,0 +1,285 @@
+// CTextCut: a cut whose geometry is the outline of a string written in an installed font. The
+// letters are laid on a straight horizontal line, stacked in a vertical column, or along the
+// outline of another cut of the document (the path cut), at an offset from it, shifted along it
+// and optionally walking it backwards. Beside it: CTextCut::CFontInfo (face, bold, italic) and
+// CTextCut::CPathInfo (everything about the path cut).
+//
+// Contract:
+// - Lengths in the part's length unit, y up; angles in radians, counter-clockwise. The em of the
+//   font is Sizing points at CTextFont::PIXELS_PER_INCH, and a pixel is 0.01 inch, converted
+//   into the part's unit: a 72-point text is 0.96 inch high in an inch part and 24.384 mm in a
+//   millimetre part. Spacing, PathOffset and PathStartShift are plain lengths in the part's unit.
+// - The text is read as UTF-8; each code point is one character of the layout.
+// - Layout (BuildGlyphOutlines, textcutlayout.cpp): glyphs come from CTextFont, so outer loops
+//   run counter-clockwise and holes clockwise for every font format. The layout runs afresh for
+//   each outline rebuild, representation, offset and conversion; the glyph outlines themselves
+//   are cached per face and size by CTextFont.
+// - The path cut is observed through a weak pointer and counts only while the recorded document
+//   reports it as registered (GetPathCut); otherwise the text is laid horizontally at Origin. A
+//   text following a live path cut is one of its dependents, so a change of the path re-lays the
+//   text. A path that leads back to the text itself (a text along a text along the first) is
+//   refused by SetPathCut, and a cycle read from a file lays the inner text without a path.
+// - Setters answer true only when the value changed (doubles within their tolerance count as
+//   unchanged) and then invalidate the outline; Sizing is kept within 1..MAX_SIZING.
+// - Files are not trusted: Sizing and CurveType out of range are replaced with a warning, and a
+//   face that is not installed keeps its name (fontconfig lays it in a replacement face) with a
+//   warning.
+// Cuts belong to the user-interface thread; the layout itself keeps no state but the two handle
+// points.
+#pragma once
+
+#include "core/result.h"
+#include "cuts/basecut.h"
+#include "cuts/primativecut.h"
+#include "geometry/point2d.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCutLookup;
+class CDPath2D;
+class CDPointSequence;
+
+class CTextCut : public CBaseCut, public CRotatableCut
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CTextCut";
+    static constexpr const char* DATA_TAG = "CTextCutData";
+    // The face of a new text; fontconfig lays it in a metric-compatible face where it is not
+    // installed itself.
+    static constexpr const char* DEFAULT_FACE = "Arial";
+    static constexpr int DEFAULT_SIZING = 72;
+    // Sizes in points; beyond the largest an em would span several metres of part.
+    static constexpr int MIN_SIZING = 1;
+    static constexpr int MAX_SIZING = 7200;
+    // Setter tolerances in model units.
+    static constexpr double SPACING_TOLERANCE = 0.001;
+    static constexpr double PATH_OFFSET_TOLERANCE = 0.001;
+    static constexpr double PATH_START_SHIFT_TOLERANCE = 0.003;
+    // Spacing and Rotation at most this large (in magnitude) are not applied.
+    static constexpr double IGNORED_SPACING = 0.001;
+    static constexpr double IGNORED_ROTATION = 0.001;
+    // Glyph pixels to inches.
+    static constexpr double PIXEL_SCALE = static_cast<double>(0.01F);
+
+    enum CURVATURE_TYPE : int
+    {
+        CURVATURE_HORIZONTAL = 0,
+        CURVATURE_VERTICAL = 1,
+        CURVATURE_PATH = 2,
+    };
+
+    class CFontInfo
+    {
+      public:
+        static constexpr const char* DATA_TAG = "CFontInfo";
+
+        // An empty face, not italic, not bold.
+        CFontInfo() = default;
+        CFontInfo(std::string face, bool italic, bool bold)
+            : Face(std::move(face)),
+              Italic(italic),
+              Bold(bold)
+        {}
+
+        [[nodiscard]] bool operator==(const CFontInfo&) const = default;
+
+        // Reads "CFontInfo" among the current element's children ("Font", "Italic", "Bold" in
+        // any order); a missing element or key is an error without a message and keeps the
+        // field. When everything was read and the face is not installed, the warning "Font
+        // <face> was not found on your computer." with the explanation that another font is
+        // used for now.
+        CResultWMessages ReadXML(CXmlMarkup& markup);
+        // Adds "CFontInfo" (Version 1) with "Font", "Italic" and "Bold" after the current
+        // element.
+        CResultWMessages WriteXML(CXmlMarkup& markup) const;
+
+        std::string Face;
+        bool Italic = false;
+        bool Bold = false;
+    };
+
+    class CPathInfo
+    {
+      public:
+        bool PathReverse = false;
+        double PathOffset = 0.0;
+        double PathStartShift = 0.0;
+        CWeakPointerWContainer PathCut;
+        // The document in which the path cut must be registered; not owned.
+        CCutLookup* Document = nullptr;
+    };
+
+    // One laid letter: the pen position on the baseline when it was laid, and its black box.
+    class CGlyphInfo
+    {
+      public:
+        CDPoint2D Position;
+        double Width = 0.0;
+        double Height = 0.0;
+    };
+
+    // Segments end to end form a closed contour; contours form a letter.
+    using CContour = std::vector<std::shared_ptr<CDPath2D>>;
+    using CLetter = std::vector<CContour>;
+
+    // What one layout makes: the letters (characters with at least one contour) in text order,
+    // one CGlyphInfo per letter, and for each character without contours that follows a letter
+    // the index of the last letter before it.
+    class CLayout
+    {
+      public:
+        std::vector<CLetter> Letters;
+        std::vector<CGlyphInfo> Positions;
+        std::vector<int> Spaces;
+    };
+
+    // --- life ---------------------------------------------------------------------------------
+    // The defaults: "Type Text Here" in DEFAULT_FACE at 72 points, horizontal, filled, named
+    // "Text".
+    CTextCut();
+    // Defaults, then Copy(other).
+    CTextCut(const CTextCut& other);
+    CTextCut& operator=(const CTextCut&) = delete;
+    ~CTextCut() override;
+
+    // --- the cut interface --------------------------------------------------------------------
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+    // "Text".
+    [[nodiscard]] std::string GetDefaultName() const override;
+    // The name; with decorated and an undefined cut, followed by " (Empty)".
+    [[nodiscard]] std::string GetName(bool decorated) const override;
+    // Text and face both non-empty.
+    [[nodiscard]] bool IsDefined() const override;
+    [[nodiscard]] bool CanBeFilled() const override { return true; }
+    // On the line, inside and outside.
+    [[nodiscard]] int GetAllowedLocationTypes() const override;
+    // None while the text follows a path cut of its document (the path places it); otherwise
+    // moving and rotating.
+    [[nodiscard]] int GetCapabilities() const override;
+    [[nodiscard]] double GetRotation() const override { return m_rotation; }
+
+    // Copies another text cut's settings, hands the dependency over to its path cut, then the
+    // base part. Another kind is a programming error: only the base part is copied.
+    void Copy(const CBaseCut& source) override;
+    [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
+    // The clone in a new container, recorded as a dependent of the path cut.
+    [[nodiscard]] CSharedPointerWContainer CloneShared() const override;
+
+    // --- geometry out (textcutgeometry.cpp) ---------------------------------------------------
+    // One polygon representation: filled (or forceFilled) texts give per letter the union of its
+    // contours, so inner contours become holes; letters are not united with each other.
+    // Unfilled texts give every contour as an unfilled counter-clockwise polygon. raw makes no
+    // difference.
+    void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled, bool raw) const override;
+    // Offsets every contour; one result is a line cut named "<name>-Offset", several a
+    // combination of that name (counter-clockwise results added, clockwise ones subtracted).
+    // False without letters or results.
+    bool Offset(CCutArray& out, double distance, bool inward) const override;
+    // Replaces the text by line cuts: one contour gives one line cut, several a group (a letter
+    // of several contours a group of its own inside it); no letters give one empty line cut.
+    void ConvertToLineCuts() override;
+
+    // --- changes ------------------------------------------------------------------------------
+    // Not supported for text: nothing changes.
+    void Transform(const CMatrix3DSlow& matrix) override;
+    void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
+    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
+    // Undefined texts stay as they are; otherwise Origin and the end handle move (and Rotation
+    // turns by angle), then the base step.
+    void Translate(const CDDelta2D& delta, bool forceRebuild) override;
+    void Rotate(const CMatrix3DSlow& matrix, double angle) override;
+
+    // --- settings -----------------------------------------------------------------------------
+    [[nodiscard]] const std::string& GetText() const { return m_text; }
+    [[nodiscard]] const CFontInfo& GetFontInfo() const { return m_font; }
+    [[nodiscard]] const CDPoint2D& GetOriginPoint() const { return m_origin; }
+    [[nodiscard]] double GetSpacing() const { return m_spacing; }
+    [[nodiscard]] int GetSizing() const { return m_sizing; }
+    [[nodiscard]] CURVATURE_TYPE GetCurveType() const { return m_curveType; }
+    [[nodiscard]] bool GetPathReverse() const { return m_path.PathReverse; }
+    [[nodiscard]] double GetPathOffset() const { return m_path.PathOffset; }
+    [[nodiscard]] double GetPathStartShift() const { return m_path.PathStartShift; }
+    // The path cut while it lives and the recorded document reports it registered; else empty.
+    [[nodiscard]] CSharedPointerWContainer GetPathCut() const;
+    // The handles the editor shows; the layout runs first when the outline is out of date.
+    [[nodiscard]] CDPoint2D GetStartHandlePoint() const;
+    [[nodiscard]] CDPoint2D GetEndHandlePoint() const;
+
+    bool SetText(const std::string& text);
+    bool SetFontInfo(const CFontInfo& font);
+    // Clamped to MIN_SIZING..MAX_SIZING first.
+    bool SetSizing(int sizing);
+    bool SetSpacing(double spacing);
+    // Resets PathStartShift to 0 when the type changes.
+    bool SetCurveType(CURVATURE_TYPE type);
+    bool SetPathReverse(bool reverse);
+    bool SetPathOffset(double offset);
+    bool SetPathStartShift(double shift);
+    // Always store and invalidate; true when the layout uses them (horizontal or vertical).
+    bool SetOrigin(const CDPoint2D& origin);
+    bool SetRotation(double rotation);
+    // Follows path in document (null document: follows nothing), moving the dependency from
+    // the previous path cut and resetting PathStartShift. False when path already is the path
+    // cut, or when following it would lead back to this text.
+    bool SetPathCut(const CSharedPointerWContainer& path, CCutLookup* document);
+
+    // --- references ---------------------------------------------------------------------------
+    // Whether cut is the path cut.
+    [[nodiscard]] bool DependsOn(const CSharedPointerWContainer& cut) const override;
+    // Looks the path cut up by the id read from the file.
+    void ResolveReferences(CCutLookup& document) override;
+    // Registers again as a dependent of the path cut.
+    void RelinkReferences() override;
+
+    // --- layout (textcutlayout.cpp) -----------------------------------------------------------
+    // Lays the text out in model coordinates into out (which must be empty) and places the two
+    // handle points. No letters for an undefined text or a face fontconfig cannot open.
+    void BuildGlyphOutlines(CLayout& out) const;
+    // The path cut's outline, clockwise, along which the path layout walks; false without a
+    // live path cut or when it has no polygon.
+    bool GetPathSequence(CDPointSequence& out) const;
+
+    // --- persistence --------------------------------------------------------------------------
+    // Writes "NewCut" (Class "CTextCut", only for this exact class) holding "CTextCutData"
+    // (Version 1): Text, Font, Origin, Rotation, Spacing, Sizing, PathGUID, PathOffset,
+    // PathReverse, PathStartShift, CurveType and the base element. A text whose path cut is gone
+    // is written as a horizontal text with the path keys 0.
+    CResultWMessages WriteXML(CXmlMarkup& markup) const override;
+    // Reads "CTextCutData"; a missing key is an error without a message, after which the keys
+    // that follow are not taken. The path is resolved later (ResolveReferences).
+    CResultWMessages ReadXML(CXmlMarkup& markup) override;
+
+  protected:
+    // One path sequence per contour, closed and filled: counter-clockwise ones as primitives,
+    // the others as holes.
+    void RebuildOutline(CDOutline& outline) const override;
+
+  private:
+    void SetDefaults();
+    [[nodiscard]] ELengthUnit PartUnits() const;
+    // Model units per glyph pixel in the part's unit.
+    [[nodiscard]] double ModelUnitsPerPixel() const;
+    // Whether following path would make the layout of path need this text's.
+    [[nodiscard]] bool WouldRecurse(const CSharedPointerWContainer& path) const;
+    // The three layouts of BuildGlyphOutlines; bounds are those of all letters.
+    void PlaceHorizontally(CLayout& layout, const CDAxisAlignedRect& bounds) const;
+    void PlaceVertically(CLayout& layout) const;
+    void PlaceAlongPath(CLayout& layout, const CDAxisAlignedRect& bounds) const;
+
+    std::string m_text;
+    CFontInfo m_font;
+    CDPoint2D m_origin;
+    double m_rotation = 0.0;
+    double m_spacing = 0.0;
+    int m_sizing = DEFAULT_SIZING;
+    CURVATURE_TYPE m_curveType = CURVATURE_HORIZONTAL;
+    // Handles are results of the layout, which const readers run.
+    mutable CDPoint2D m_endHandlePoint;
+    mutable CDPoint2D m_startHandlePoint;
+    CPathInfo m_path;
+    std::uint32_t m_pathGUID = 0;
+};
