@@ -42,7 +42,8 @@ TEST_F(TextCut, DefaultsAndNames)
     EXPECT_TRUE(text.IsFilled());
     EXPECT_TRUE(text.IsDefined());
     EXPECT_EQ(text.GetName(true), "Text");
-    EXPECT_EQ(text.GetCapabilities(), CBaseCut::CAPABILITY_MOVE_AND_SIZE | CBaseCut::CAPABILITY_ROTATE);
+    EXPECT_EQ(text.GetCapabilities(),
+              CBaseCut::CAPABILITY_MOVE_AND_SIZE | CBaseCut::CAPABILITY_ROTATE);
     // The default face is laid in its metric-compatible replacement, not left empty.
     EXPECT_FALSE(text.GetOutline().IsEmpty());
 
@@ -76,8 +77,7 @@ TEST_F(TextCut, SettersAnswerChangesWithinTheirTolerances)
     } const cases[] = {
         {"spacing", &CTextCut::SetSpacing, &CTextCut::GetSpacing, 0.0009, 0.0011},
         {"path offset", &CTextCut::SetPathOffset, &CTextCut::GetPathOffset, 0.0009, 0.0011},
-        {"start shift", &CTextCut::SetPathStartShift, &CTextCut::GetPathStartShift, 0.0029,
-         0.0031},
+        {"start shift", &CTextCut::SetPathStartShift, &CTextCut::GetPathStartShift, 0.0029, 0.0031},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +139,8 @@ TEST_F(TextCut, FollowingAPathMakesTheTextItsDependent)
     // is laid horizontally, may be moved and is saved as horizontal.
     document.registered = {path, cut};
     EXPECT_TRUE(text.GetPathCut().IsNull());
-    EXPECT_EQ(text.GetCapabilities(), CBaseCut::CAPABILITY_MOVE_AND_SIZE | CBaseCut::CAPABILITY_ROTATE);
+    EXPECT_EQ(text.GetCapabilities(),
+              CBaseCut::CAPABILITY_MOVE_AND_SIZE | CBaseCut::CAPABILITY_ROTATE);
     const std::string saved = WriteText(text);
     EXPECT_NE(saved.find("<CurveType>0</CurveType>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<PathGUID>0</PathGUID>"), std::string::npos) << saved;
@@ -232,17 +233,16 @@ TEST_F(TextCut, FilesAreNotTrusted)
          CTextCut::CURVATURE_HORIZONTAL, "Sizing"},
         {"huge size", Replace(saved, "<Sizing>72<", "<Sizing>2000000000<"), CResult::Warning,
          CTextCut::MAX_SIZING, CTextCut::CURVATURE_HORIZONTAL, "Sizing"},
-        {"unknown layout", Replace(saved, "<CurveType>0<", "<CurveType>7<"), CResult::Warning,
-         72, CTextCut::CURVATURE_HORIZONTAL, "CurveType"},
+        {"unknown layout", Replace(saved, "<CurveType>0<", "<CurveType>7<"), CResult::Warning, 72,
+         CTextCut::CURVATURE_HORIZONTAL, "CurveType"},
         {"vertical", Replace(saved, "<CurveType>0<", "<CurveType>1<"), CResult::OK, 72,
          CTextCut::CURVATURE_VERTICAL, nullptr},
-        {"face not installed",
-         Replace(saved, "<Font>DejaVu Sans<", "<Font>No Such Face Anywhere<"), CResult::Warning,
-         72, CTextCut::CURVATURE_HORIZONTAL,
+        {"face not installed", Replace(saved, "<Font>DejaVu Sans<", "<Font>No Such Face Anywhere<"),
+         CResult::Warning, 72, CTextCut::CURVATURE_HORIZONTAL,
          "Font No Such Face Anywhere was not found on your computer."},
         // A missing key stops the reading of the keys after it: the size stays the default.
-        {"missing size", Replace(Replace(saved, "<Sizing>72</Sizing>", ""), "<Spacing>0<",
-                                 "<Spacing>0.5<"),
+        {"missing size",
+         Replace(Replace(saved, "<Sizing>72</Sizing>", ""), "<Spacing>0<", "<Spacing>0.5<"),
          CResult::Error, 72, CTextCut::CURVATURE_HORIZONTAL, nullptr},
     };
     for (const CCase& c : cases) {

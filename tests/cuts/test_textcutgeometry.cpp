@@ -46,7 +46,8 @@ TEST_F(TextGeometry, LettersWithHolesGiveOutlinesAndHoles)
             EXPECT_EQ(outline.GetHoleCount(), c.holes);
             // The middle of the O is in a hole, its ring is not.
             if (std::string(c.text) == "O") {
-                const CDPoint2D middle = outline.GetAxisAlignedRect(ELengthUnit::Inches).GetCenter();
+                const CDPoint2D middle =
+                    outline.GetAxisAlignedRect(ELengthUnit::Inches).GetCenter();
                 EXPECT_FALSE(cut->GetCut()->IsHit(middle));
             }
         }
@@ -95,8 +96,8 @@ TEST_F(TextGeometry, OverlappingLettersAreNotUnited)
     ASSERT_EQ(representation->Polygons.size(), 2U);
     CPolygonObjectsArray common;
     ASSERT_TRUE(CBooleanOps().Execute(CBooleanOps::OPERATION_INTERSECTION,
-                                      {representation->Polygons[0]},
-                                      {representation->Polygons[1]}, common, true));
+                                      {representation->Polygons[0]}, {representation->Polygons[1]},
+                                      common, true));
     EXPECT_FALSE(common.empty());
 }
 

@@ -83,9 +83,10 @@ TEST_F(TextLayout, ThePenAdvancesByTheGlyphMetricsAndTheKerning)
         ASSERT_EQ(layout.Letters.size(), characters.size());
         for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
             const CTextFont::CGlyph& glyph = font->GetGlyph(characters[i]);
-            const int pixels = glyph.advance + glyph.originX +
-                               font->GetKerning(characters[i], characters[i + 1]);
-            EXPECT_NEAR(layout.Positions[i + 1].Position.GetX() - layout.Positions[i].Position.GetX(),
+            const int pixels =
+                glyph.advance + glyph.originX + font->GetKerning(characters[i], characters[i + 1]);
+            EXPECT_NEAR(layout.Positions[i + 1].Position.GetX() -
+                            layout.Positions[i].Position.GetX(),
                         pixels * CTextCut::PIXEL_SCALE, 1e-9);
             EXPECT_NEAR(layout.Positions[i].Width, glyph.blackBoxX * CTextCut::PIXEL_SCALE, 1e-9);
         }
@@ -95,9 +96,8 @@ TEST_F(TextLayout, ThePenAdvancesByTheGlyphMetricsAndTheKerning)
         const CTextCut::CLayout layout = Lay(TextOf(MakeText(text, face)));
         return layout.Positions[1].Position.GetX() - layout.Positions[0].Position.GetX();
     };
-    const double kern =
-        CTextFont::Open(kQuadraticFace, false, false, 72)->GetKerning(U'A', U'V') *
-        CTextCut::PIXEL_SCALE;
+    const double kern = CTextFont::Open(kQuadraticFace, false, false, 72)->GetKerning(U'A', U'V') *
+                        CTextCut::PIXEL_SCALE;
     EXPECT_LT(kern, 0.0);
     EXPECT_NEAR(step(kQuadraticFace, "AV") - step(kQuadraticFace, "AX"),
                 kern + (CTextFont::Open(kQuadraticFace, false, false, 72)->GetKerning(U'A', U'X') *
@@ -114,11 +114,7 @@ TEST_F(TextLayout, BlanksMoveThePenWithoutLetters)
         std::size_t letters;
         std::vector<int> spaces;
     } const cases[] = {
-        {"   ", 0, {}},
-        {"A B", 2, {0}},
-        {" A", 1, {}},
-        {"A  B", 2, {0, 0}},
-        {"AB ", 2, {1}},
+        {"   ", 0, {}}, {"A B", 2, {0}}, {" A", 1, {}}, {"A  B", 2, {0, 0}}, {"AB ", 2, {1}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -311,8 +307,8 @@ TEST_F(TextAlongPath, AlongAnArcTheLettersKeepTheirBaselineSpacing)
         if (i > 0) {
             const CTextCut::CGlyphInfo& a = placed.Positions[i - 1];
             const CTextCut::CGlyphInfo& b = placed.Positions[i];
-            const double along = (b.Position.GetX() + b.Width / 2.0) -
-                                 (a.Position.GetX() + a.Width / 2.0);
+            const double along =
+                (b.Position.GetX() + b.Width / 2.0) - (a.Position.GetX() + a.Width / 2.0);
             double turned = previousAngle - angle;
             if (turned < 0.0) turned += 2.0 * std::numbers::pi;
             EXPECT_NEAR(turned * 3.0, along, 0.01);
@@ -358,9 +354,8 @@ TEST_F(TextAlongPath, TextsFollowingEachOtherFromAFileDoNotRecurse)
     // Files can name any path: each text names the other.
     for (const auto& [cut, other] : {std::pair{first, second}, std::pair{second, first}}) {
         std::string saved = shapecuttest::WriteText(*cut->GetCut());
-        saved = shapecuttest::Replace(saved, "<PathGUID>0<",
-                                      "<PathGUID>" + std::to_string(other->GetCut()->GetGUID()) +
-                                          "<");
+        saved = shapecuttest::Replace(
+            saved, "<PathGUID>0<", "<PathGUID>" + std::to_string(other->GetCut()->GetGUID()) + "<");
         saved = shapecuttest::Replace(saved, "<CurveType>0<", "<CurveType>2<");
         ASSERT_TRUE(shapecuttest::ReadTextInto(*cut->GetCut(), saved).Succeeded());
         reading.ids[static_cast<std::uint32_t>(cut->GetCut()->GetGUID())] = cut;

@@ -1,0 +1,265 @@
+// The text-cut commands run through the document's history: one step per change, none for a
+// change to the same value, and undo and redo that give back exactly what was there.
+#include "commands/textcutcommands.h"
+#include "cuts/linecut.h"
+#include "documentfixture.h"
+#include "geometry/line2d.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace DOCUMENT_TEST;
+
+namespace {
+
+class TextCutCommands : public CDocumentTest
+{
+  protected:
+    TextCutCommands()
+    {
+        auto made = std::make_unique<CTextCut>();
+        made->SetText("Sign");
+        made->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+        made->SetName("Name");
+        text = CSharedPointerWContainer(std::move(made));
+        document.AddCut(text, -1);
+        path = AddLine(0.0);
+        view.hints.clear();
+    }
+
+    CSharedPointerWContainer AddLine(double y)
+    {
+        auto line = std::make_unique<CLineCut>();
+        EXPECT_TRUE(line->AddSegment(CDLine2D({-4.0, y}, {4.0, y}), false, false));
+        line->AssignNewGUID();
+        CSharedPointerWContainer cut(std::move(line));
+        document.AddCut(cut, -1);
+        return cut;
+    }
+
+    CTextCut& Text() const { return dynamic_cast<CTextCut&>(*text->GetCut()); }
+    bool Do(std::unique_ptr<UNDO::CCommand> command)
+    {
+        return document.GetCommandManager().DoCommand(std::move(command), false);
+    }
+    UNDO::CCommandManager& History() { return document.GetCommandManager(); }
+
+    CSharedPointerWContainer text;
+    CSharedPointerWContainer path;
+};
+
+TEST_F(TextCutCommands, ValueCommandsExchangeTheirValue)
+{
+    struct CCase
+    {
+        const char* name;
+        std::function<std::unique_ptr<UNDO::CCommand>(CMirvexDoc&, const CSharedPointerWContainer&)>
+            make;
+        std::function<std::string(const CTextCut&)> value;
+        const char* before;
+        const char* after;
+        const char* description;
+    } const cases[] = {
+        {"size",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutSizeCommand>(d, c, 48);
+         },
+         [](const CTextCut& t) { return std::to_string(t.GetSizing()); }, "72", "48",
+         "Text Size 48 Name"},
+        {"text",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutTextCommand>(d, c, "Hello");
+         },
+         [](const CTextCut& t) { return t.GetText(); }, "Sign", "Hello", "Text change. Hello"},
+        {"spacing",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutSpacingCommand>(d, c, 0.25);
+         },
+         [](const CTextCut& t) { return std::to_string(t.GetSpacing()); }, "0.000000", "0.250000",
+         "Text spacing Name"},
+        {"offset",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutPathOffsetCommand>(d, c, -0.5);
+         },
+         [](const CTextCut& t) { return std::to_string(t.GetPathOffset()); }, "0.000000",
+         "-0.500000", "Text offset Name"},
+        {"reverse",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutPathReverseCommand>(d, c, true);
+         },
+         [](const CTextCut& t) { return std::to_string(t.GetPathReverse()); }, "0", "1",
+         "Text Path Reverse Name"},
+        {"shift",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutPathShiftCommand>(d, c, 2.0);
+         },
+         [](const CTextCut& t) { return std::to_string(t.GetPathStartShift()); }, "0.000000",
+         "2.000000", "Text Path Start Name"},
+        {"bold",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutFontCommand>(
+                 d, c, CTextCut::CFontInfo("DejaVu Sans", false, true),
+                 UNDO::ETextFontChange::Bold);
+         },
+         [](const CTextCut& t) { return std::to_string(t.GetFontInfo().Bold); }, "0", "1",
+         "Text bold. Name"},
+        {"face",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutFontCommand>(
+                 d, c, CTextCut::CFontInfo("FreeSans", false, false), UNDO::ETextFontChange::Face);
+         },
+         [](const CTextCut& t) { return t.GetFontInfo().Face; }, "DejaVu Sans", "FreeSans",
+         "Text font. Name"},
+        {"position",
+         [](CMirvexDoc& d, const CSharedPointerWContainer& c) {
+             return std::make_unique<UNDO::CTextCutCenterPositionCommand>(d, c, CDPoint2D(1, 2));
+         },
+         [](const CTextCut& t) {
+             return std::to_string(t.GetOriginPoint().GetX()) + "," +
+                    std::to_string(t.GetOriginPoint().GetY());
+         },
+         "0.000000,0.000000", "1.000000,2.000000", "Position Name"},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        History().Clear();
+        view.hints.clear();
+        ASSERT_EQ(c.value(Text()), c.before);
+        ASSERT_TRUE(Do(c.make(document, text)));
+        EXPECT_EQ(c.value(Text()), c.after);
+        EXPECT_EQ(History().GetUndoName(0), c.description);
+        EXPECT_EQ(view.hints, std::vector<int>{2});
+        History().Undo(false);
+        EXPECT_EQ(c.value(Text()), c.before);
+        History().Redo(false);
+        EXPECT_EQ(c.value(Text()), c.after);
+        History().Undo(false);
+        EXPECT_EQ(History().GetRedoCount(), 1);
+    }
+}
+
+TEST_F(TextCutCommands, AChangeToTheSameValueLeavesNoStep)
+{
+    ASSERT_TRUE(Text().SetSpacing(0.1));
+    for (auto* make :
+         {+[](CMirvexDoc&d, const CSharedPointerWContainer&c) -> std::unique_ptr<UNDO::CCommand> {
+              return std::make_unique<UNDO::CTextCutSizeCommand>(d, c, 72);
+          },
+          +[](CMirvexDoc&d, const CSharedPointerWContainer&c) -> std::unique_ptr<UNDO::CCommand> {
+              return std::make_unique<UNDO::CTextCutSpacingCommand>(d, c, 0.1009);
+          },
+          +[](CMirvexDoc&d, const CSharedPointerWContainer&c) -> std::unique_ptr<UNDO::CCommand> {
+              return std::make_unique<UNDO::CTextCutPathOffsetCommand>(d, c, 0.0009);
+          },
+          +[](CMirvexDoc&d, const CSharedPointerWContainer&c) -> std::unique_ptr<UNDO::CCommand> {
+              return std::make_unique<UNDO::CTextCutPathShiftCommand>(d, c, 0.0029);
+          },
+          +[](CMirvexDoc&d, const CSharedPointerWContainer&c) -> std::unique_ptr<UNDO::CCommand> {
+              return std::make_unique<UNDO::CTextCutTextCommand>(d, c, "Sign");
+          }}) {
+        EXPECT_FALSE(Do(make(document, text)));
+    }
+    EXPECT_EQ(History().GetUndoCount(), 0);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(view.hints.empty());
+}
+
+TEST_F(TextCutCommands, ChangingTheLayoutAndUndoingRestoresTheStartShift)
+{
+    ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
+    ASSERT_TRUE(Text().SetPathCut(path, &document));
+    ASSERT_TRUE(Text().SetPathStartShift(1.5));
+
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+        document, text, CTextCut::CURVATURE_HORIZONTAL, Text().GetPathCut())));
+    EXPECT_EQ(History().GetUndoName(0), "Text Curve Type Name");
+    EXPECT_EQ(Text().GetCurveType(), CTextCut::CURVATURE_HORIZONTAL);
+    EXPECT_EQ(Text().GetPathStartShift(), 0.0);
+    History().Undo(false);
+    EXPECT_EQ(Text().GetCurveType(), CTextCut::CURVATURE_PATH);
+    EXPECT_EQ(Text().GetPathStartShift(), 1.5);
+    History().Redo(false);
+    EXPECT_EQ(Text().GetPathStartShift(), 0.0);
+
+    // The same layout again changes nothing.
+    EXPECT_FALSE(Do(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+        document, text, CTextCut::CURVATURE_HORIZONTAL, Text().GetPathCut())));
+}
+
+TEST_F(TextCutCommands, PickingAnotherPathIsUndoneToThePreviousOne)
+{
+    ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
+    const CSharedPointerWContainer other = AddLine(2.0);
+
+    // From no path to one, and back to none.
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+        document, text, CTextCut::CURVATURE_PATH, path)));
+    EXPECT_EQ(Text().GetPathCut(), path);
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+        document, text, CTextCut::CURVATURE_PATH, other)));
+    EXPECT_EQ(Text().GetPathCut(), other);
+    EXPECT_TRUE(path->GetCut()->GetDependents().empty());
+
+    History().Undo(false);
+    EXPECT_EQ(Text().GetPathCut(), path);
+    EXPECT_EQ(path->GetCut()->GetDependents().size(), 1U);
+    History().Undo(false);
+    EXPECT_TRUE(Text().GetPathCut().IsNull());
+    History().Redo(false);
+    History().Redo(false);
+    EXPECT_EQ(Text().GetPathCut(), other);
+}
+
+TEST_F(TextCutCommands, StoppingTheMillingOfThePathIsUndoneInFull)
+{
+    ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
+    ASSERT_TRUE(Text().SetPathCut(path, &document));
+    CCutToolPathConfig milled = path->GetCut()->GetToolPathConfig();
+    milled.SetOverrideDefault(true);
+    milled.SetStartDepth(0.05);
+    milled.SetFinishDepth(0.2);
+    milled.SetRepeat(2);
+    path->GetCut()->SetToolPathConfig(milled, false);
+    ASSERT_TRUE(UNDO::CTextCutPathCutPathCommand::IsMilled(milled));
+
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, text, false)));
+    EXPECT_EQ(History().GetUndoName(0), "Text Path Cutable Name");
+    EXPECT_EQ(view.hints, std::vector<int>{11});
+    const CCutToolPathConfig& stopped = path->GetCut()->GetToolPathConfig();
+    EXPECT_TRUE(stopped.GetOverrideDefault());
+    EXPECT_EQ(stopped.GetStartDepth(), 0.0);
+    EXPECT_EQ(stopped.GetFinishDepth(false), 0.0);
+    EXPECT_FALSE(UNDO::CTextCutPathCutPathCommand::IsMilled(stopped));
+
+    History().Undo(false);
+    const CCutToolPathConfig& back = path->GetCut()->GetToolPathConfig();
+    EXPECT_EQ(back.GetStartDepth(), 0.05);
+    EXPECT_EQ(back.GetFinishDepth(false), 0.2);
+    EXPECT_EQ(back.GetRepeat(), 2);
+
+    // Asked to mill a stopped path again, the path gets the configuration it had when asked
+    // for it if that one was milled, else the part's default depth.
+    History().Redo(false);
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, text, true)));
+    const CCutToolPathConfig& resumed = path->GetCut()->GetToolPathConfig();
+    EXPECT_FALSE(resumed.GetOverrideDefault());
+    EXPECT_TRUE(UNDO::CTextCutPathCutPathCommand::IsMilled(resumed));
+
+    // Without a path there is nothing to mill.
+    ASSERT_TRUE(Text().SetPathCut(CSharedPointerWContainer(), nullptr));
+    EXPECT_FALSE(Do(std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, text, false)));
+}
+
+TEST_F(TextCutCommands, ACommandForATextThatLeftTheDocumentFails)
+{
+    auto command = std::make_unique<UNDO::CTextCutSizeCommand>(document, text, 10);
+    document.RemoveCut(text);
+    EXPECT_FALSE(Do(std::move(command)));
+    EXPECT_EQ(Text().GetSizing(), 72);
+}
+
+}  // namespace
