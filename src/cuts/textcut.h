@@ -265,10 +265,6 @@ class CTextCut : public CBaseCut, public CRotatableCut
     [[nodiscard]] double ModelUnitsPerPixel() const;
     // Whether following path would make the layout of path need this text's.
     [[nodiscard]] bool WouldRecurse(const CSharedPointerWContainer& path) const;
-    // The three layouts of BuildGlyphOutlines; bounds are those of all letters.
-    void PlaceHorizontally(CLayout& layout, const CDAxisAlignedRect& bounds) const;
-    void PlaceVertically(CLayout& layout) const;
-    void PlaceAlongPath(CLayout& layout, const CDAxisAlignedRect& bounds) const;
 
     std::string m_text;
     CFontInfo m_font;

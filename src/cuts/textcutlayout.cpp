@@ -1,6 +1,7 @@
-// The glyph layout of CTextCut: characters to glyph contours, a pen advanced by the glyph
-// metrics, kerning and letter spacing, scaled into the part's unit and placed horizontally,
-// vertically or along the path cut.
+// The glyph layout of CTextCut: characters to glyphs, a pen advanced by the glyph metrics,
+// kerning and letter spacing, and a placement of every letter horizontally, vertically or along
+// the path cut. Placements are worked out on the cached glyph boxes first; each glyph's contours
+// are then copied once, straight to where they belong.
 #include "cuts/textcut.h"
 #include "cuts/textfont.h"
 #include "geometry/axisalignedrect.h"
@@ -10,9 +11,9 @@
 #include "geometry/polygonwithholes.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,10 +33,10 @@ std::vector<char32_t> DecodeUtf8(const std::string& text)
         if (lead >= 0xF0 && lead < 0xF8) {
             length = 4;
             code = lead & 0x07U;
-        } else if (lead >= 0xE0) {
+        } else if (lead >= 0xE0 && lead < 0xF0) {
             length = 3;
             code = lead & 0x0FU;
-        } else if (lead >= 0xC0) {
+        } else if (lead >= 0xC0 && lead < 0xE0) {
             length = 2;
             code = lead & 0x1FU;
         } else if (lead >= 0x80) {
@@ -58,117 +59,95 @@ std::vector<char32_t> DecodeUtf8(const std::string& text)
     return out;
 }
 
-// Applies map to every point of a line or spline segment.
-template <class Map>
-void MapSegment(CDPath2D& segment, const Map& map)
+// x' = xx·x + xy·y + dx, y' = yx·x + yy·y + dy.
+struct CAffine
 {
-    if (auto* spline = dynamic_cast<CDCubicSpline*>(&segment)) {
-        for (CDPoint2D& point : spline->GetPoints())
-            point = map(point);
-        return;
+    double xx = 1.0;
+    double xy = 0.0;
+    double yx = 0.0;
+    double yy = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+
+    CDPoint2D operator()(const CDPoint2D& p) const
+    {
+        return {xx * p.GetX() + xy * p.GetY() + dx, yx * p.GetX() + yy * p.GetY() + dy};
     }
-    auto& line = static_cast<CDLine2D&>(segment);
-    line.Set(map(line.GetStart()), map(line.GetEnd()));
-}
-
-template <class Map>
-void MapLetter(CTextCut::CLetter& letter, const Map& map)
-{
-    for (CTextCut::CContour& contour : letter)
-        for (const auto& segment : contour)
-            MapSegment(*segment, map);
-}
-
-void TranslateLetter(CTextCut::CLetter& letter, const CDPoint2D& by)
-{
-    MapLetter(letter, [&by](const CDPoint2D& p) { return p + by; });
-}
-
-// The exact extent of a cubic Bezier along one axis, from its end points and the roots of the
-// derivative.
-void CubicExtent(double p0, double p1, double p2, double p3, double& low, double& high)
-{
-    low = std::min(p0, p3);
-    high = std::max(p0, p3);
-    const double a = -p0 + 3.0 * p1 - 3.0 * p2 + p3;
-    const double b = 2.0 * (p0 - 2.0 * p1 + p2);
-    const double c = p1 - p0;
-    std::array<double, 2> roots{-1.0, -1.0};
-    if (std::fabs(a) < 1e-12) {
-        if (std::fabs(b) > 1e-12) roots[0] = -c / b;
-    } else {
-        const double discriminant = b * b - 4.0 * a * c;
-        if (discriminant >= 0.0) {
-            const double root = std::sqrt(discriminant);
-            roots[0] = (-b + root) / (2.0 * a);
-            roots[1] = (-b - root) / (2.0 * a);
-        }
+    static CAffine Translation(const CDPoint2D& by) { return {1, 0, 0, 1, by.GetX(), by.GetY()}; }
+    static CAffine Scale(double factor) { return {factor, 0, 0, factor, 0, 0}; }
+    // Turns by angle about centre.
+    static CAffine Rotation(double angle, const CDPoint2D& centre)
+    {
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        return {c,
+                -s,
+                s,
+                c,
+                centre.GetX() - c * centre.GetX() + s * centre.GetY(),
+                centre.GetY() - s * centre.GetX() - c * centre.GetY()};
     }
-    for (const double t : roots) {
-        if (!(t > 0.0 && t < 1.0)) continue;
-        const double u = 1.0 - t;
-        const double value =
-            u * u * u * p0 + 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t * p3;
-        low = std::min(low, value);
-        high = std::max(high, value);
+    // This map applied after first.
+    [[nodiscard]] CAffine After(const CAffine& first) const
+    {
+        return {xx * first.xx + xy * first.yx,      xx * first.xy + xy * first.yy,
+                yx * first.xx + yy * first.yx,      yx * first.xy + yy * first.yy,
+                xx * first.dx + xy * first.dy + dx, yx * first.dx + yy * first.dy + dy};
     }
-}
+};
 
-void ExtendBounds(const CDPath2D& segment, double& left, double& bottom, double& right, double& top)
+// A letter: its glyph and the pen (pixels) where it was laid.
+struct CLaidGlyph
 {
-    if (const auto* spline = dynamic_cast<const CDCubicSpline*>(&segment)) {
-        const auto points = spline->GetPoints();
-        double low = 0.0;
-        double high = 0.0;
-        CubicExtent(points[0].GetX(), points[1].GetX(), points[2].GetX(), points[3].GetX(), low,
-                    high);
-        left = std::min(left, low);
-        right = std::max(right, high);
-        CubicExtent(points[0].GetY(), points[1].GetY(), points[2].GetY(), points[3].GetY(), low,
-                    high);
-        bottom = std::min(bottom, low);
-        top = std::max(top, high);
-        return;
-    }
-    const auto& line = static_cast<const CDLine2D&>(segment);
-    for (const CDPoint2D& p : {line.GetStart(), line.GetEnd()}) {
-        left = std::min(left, p.GetX());
-        right = std::max(right, p.GetX());
-        bottom = std::min(bottom, p.GetY());
-        top = std::max(top, p.GetY());
-    }
-}
+    const CTextFont::CGlyph* glyph;
+    double pen;
+};
 
-// The box of the letters' curves; unset without segments.
-CDAxisAlignedRect LettersBounds(const std::vector<CTextCut::CLetter>& letters)
+// The segments of one layout in two blocks. Letters hand out pointers into them that share the
+// blocks' ownership, so a layout of many thousand segments costs two allocations instead of one
+// per segment. The blocks are sized before the first segment goes in and never grow, so no
+// pointer into them moves.
+struct CSegmentStore
 {
-    double left = HUGE_VAL;
-    double bottom = HUGE_VAL;
-    double right = -HUGE_VAL;
-    double top = -HUGE_VAL;
-    for (const CTextCut::CLetter& letter : letters)
-        for (const CTextCut::CContour& contour : letter)
-            for (const auto& segment : contour)
-                ExtendBounds(*segment, left, bottom, right, top);
-    if (left > right) return {};
-    return CDAxisAlignedRect(left, top, right, bottom);
-}
+    std::vector<CDCubicSpline> curves;
+    std::vector<CDLine2D> lines;
+};
 
-// A placed copy of a cached glyph contour, moved by the pen.
-CTextCut::CContour PlaceContour(const CTextFont::CContour& source, const CDPoint2D& pen)
+// A placed copy of a cached glyph contour, its segments kept in the store.
+CTextCut::CContour PlaceContour(const CTextFont::CContour& source, const CAffine& map,
+                                const std::shared_ptr<CSegmentStore>& store)
 {
     CTextCut::CContour contour;
     contour.reserve(source.size());
     for (const auto& segment : source) {
-        std::shared_ptr<CDPath2D> copy;
-        if (const auto* spline = dynamic_cast<const CDCubicSpline*>(segment.get()))
-            copy = std::make_shared<CDCubicSpline>(*spline);
-        else
-            copy = std::make_shared<CDLine2D>(static_cast<const CDLine2D&>(*segment));
-        MapSegment(*copy, [&pen](const CDPoint2D& p) { return p + pen; });
-        contour.push_back(std::move(copy));
+        if (const auto* spline = dynamic_cast<const CDCubicSpline*>(segment.get())) {
+            assert(store->curves.size() < store->curves.capacity() && "the store never grows");
+            CDCubicSpline& copy = store->curves.emplace_back(*spline);
+            for (CDPoint2D& point : copy.GetPoints())
+                point = map(point);
+            contour.emplace_back(store, &copy);
+        } else {
+            assert(store->lines.size() < store->lines.capacity() && "the store never grows");
+            const auto& line = static_cast<const CDLine2D&>(*segment);
+            CDLine2D& copy = store->lines.emplace_back(map(line.GetStart()), map(line.GetEnd()));
+            contour.emplace_back(store, &copy);
+        }
     }
     return contour;
+}
+
+CDAxisAlignedRect Union(const std::vector<CDAxisAlignedRect>& boxes)
+{
+    CDAxisAlignedRect all;
+    for (const CDAxisAlignedRect& box : boxes)
+        all |= box;
+    return all;
+}
+
+// The handle beside a laid letter: (x + 1.75 w, y + 0.5 h) before placement.
+CDPoint2D EndHandleOf(const CTextCut::CGlyphInfo& info)
+{
+    return {info.Position.GetX() + 1.75 * info.Width, info.Position.GetY() + 0.5 * info.Height};
 }
 
 // The texts whose path sequence is being found on this thread: a text met again there would lay
@@ -186,177 +165,164 @@ void CTextCut::BuildGlyphOutlines(CLayout& out) const
         CTextFont::Open(m_font.Face, m_font.Bold, m_font.Italic, m_sizing);
     if (font == nullptr) return;
 
-    const double unitsPerPixel = ModelUnitsPerPixel();
-    const double spacingPixels =
-        std::fabs(m_spacing) > IGNORED_SPACING ? m_spacing / unitsPerPixel : 0.0;
+    // The pen runs in the font's pixels; a character the font cannot give at all does not move
+    // it, but spacing still does.
+    const double scale = ModelUnitsPerPixel();
+    const double spacingPixels = std::fabs(m_spacing) > IGNORED_SPACING ? m_spacing / scale : 0.0;
     const std::vector<char32_t> characters = DecodeUtf8(m_text);
+    std::vector<CLaidGlyph> laid;
     double pen = 0.0;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const char32_t character = characters[i];
         const bool last = i + 1 == characters.size();
         const char32_t next = last ? U'\0' : characters[i + 1];
-        const CTextFont::CGlyph* glyph = &font->GetGlyph(character);
-        if (glyph->loaded && !glyph->contours.empty()) {
-            CLetter letter;
-            letter.reserve(glyph->contours.size());
-            for (const CTextFont::CContour& contour : glyph->contours)
-                letter.push_back(PlaceContour(contour, CDPoint2D(pen, 0.0)));
-            out.Letters.push_back(std::move(letter));
-            out.Positions.push_back(CGlyphInfo{CDPoint2D(pen, 0.0),
-                                               static_cast<double>(glyph->blackBoxX),
-                                               static_cast<double>(glyph->blackBoxY)});
-            if (!last) pen += glyph->advance + glyph->originX + font->GetKerning(character, next);
-        } else if (glyph->loaded) {
-            if (!out.Letters.empty())
-                out.Spaces.push_back(static_cast<int>(out.Letters.size()) - 1);
-            pen += glyph->advance + glyph->originX + font->GetKerning(character, next);
+        const CTextFont::CGlyph& glyph = font->GetGlyph(character);
+        if (glyph.loaded && !glyph.contours.empty()) {
+            laid.push_back({&glyph, pen});
+            out.Positions.push_back(CGlyphInfo{CDPoint2D(pen * scale, 0.0), glyph.blackBoxX * scale,
+                                               glyph.blackBoxY * scale});
+            if (!last) pen += glyph.advance + glyph.originX + font->GetKerning(character, next);
+        } else if (glyph.loaded) {
+            if (!laid.empty()) out.Spaces.push_back(static_cast<int>(laid.size()) - 1);
+            pen += glyph.advance + glyph.originX + font->GetKerning(character, next);
         }
-        // A character the font cannot give at all does not move the pen; spacing still does.
         pen += spacingPixels;
     }
-    if (out.Letters.empty()) return;
+    if (laid.empty()) return;
 
-    for (CLetter& letter : out.Letters)
-        MapLetter(letter, [unitsPerPixel](const CDPoint2D& p) { return p * unitsPerPixel; });
-    for (CGlyphInfo& info : out.Positions) {
-        info.Position *= unitsPerPixel;
-        info.Width *= unitsPerPixel;
-        info.Height *= unitsPerPixel;
+    // Every letter's box in model units, before it is placed.
+    std::vector<CDAxisAlignedRect> boxes;
+    boxes.reserve(laid.size());
+    for (const CLaidGlyph& letter : laid) {
+        const CTextFont::CGlyph& glyph = *letter.glyph;
+        boxes.emplace_back((glyph.left + letter.pen) * scale, glyph.top * scale,
+                           (glyph.right + letter.pen) * scale, glyph.bottom * scale);
     }
+    const CDAxisAlignedRect bounds = Union(boxes);
 
-    const CDAxisAlignedRect bounds = LettersBounds(out.Letters);
+    // Where each letter goes: one map per letter from the unplaced model coordinates.
+    std::vector<CAffine> places(laid.size());
+    const auto placeAll = [&places](const CAffine& map) {
+        for (CAffine& place : places)
+            place = map.After(place);
+    };
+    const auto horizontally = [&] {
+        const CDPoint2D by = m_origin - bounds.GetCenter();
+        placeAll(CAffine::Translation(by));
+        m_endHandlePoint = EndHandleOf(out.Positions.back()) + by;
+    };
+
     switch (m_curveType) {
     case CURVATURE_HORIZONTAL:
-        PlaceHorizontally(out, bounds);
+        horizontally();
         break;
-    case CURVATURE_VERTICAL:
-        PlaceVertically(out);
+    case CURVATURE_VERTICAL: {
+        const double inches = CUnits::ConvertLength(1.0, ELengthUnit::Inches, PartUnits());
+        // A tenth of an inch per 72 points between letters, three quarters of an inch per 72
+        // points for a blank.
+        const double gap = m_sizing / 72.0 / 10.0 * inches + m_spacing;
+        const double blank = m_sizing * 3.0 / 72.0 / 4.0 * inches;
+        double along = 0.0;
+        std::vector<CDAxisAlignedRect> stacked;
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            const CDPoint2D by = CDPoint2D(0.0, along) - boxes[i].GetCenter();
+            places[i] = CAffine::Translation(by);
+            stacked.emplace_back(boxes[i].GetCenter() + by, boxes[i].GetWidth(),
+                                 boxes[i].GetHeight());
+            along -= boxes[i].GetHeight() / 2.0 + gap;
+            if (i + 1 < laid.size()) along -= boxes[i + 1].GetHeight() / 2.0;
+            const auto blanks =
+                std::count(out.Spaces.begin(), out.Spaces.end(), static_cast<int>(i));
+            along -= static_cast<double>(blanks) * (blank - gap);
+        }
+        const CDAxisAlignedRect column = Union(stacked);
+        const CDPoint2D by = m_origin - column.GetCenter();
+        placeAll(CAffine::Translation(by));
+        m_endHandlePoint = CDPoint2D(column.GetCenter().GetX(), column.GetCenter().GetY() -
+                                                                    column.GetHeight() / 2.0 -
+                                                                    column.GetWidth() / 2.0) +
+                           by;
         break;
-    case CURVATURE_PATH:
-        PlaceAlongPath(out, bounds);
+    }
+    case CURVATURE_PATH: {
+        if (GetPathCut().IsNull()) {
+            horizontally();
+            break;
+        }
+        CDPointSequence path;
+        if (!GetPathSequence(path)) {
+            placeAll(CAffine::Translation(CDPoint2D(0.0, 0.0) - bounds.GetCenter()));
+            break;
+        }
+        const double shift = m_path.PathStartShift;
+        const bool reverse = m_path.PathReverse;
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            const CGlyphInfo& info = out.Positions[i];
+            const double x = info.Position.GetX();
+            const double w = info.Width;
+            CDPoint2D start;
+            CDPoint2D middle;
+            CDPoint2D end;
+            const bool startFound = path.GetPointAtDistance(x + shift, reverse, start);
+            if (!path.GetPointAtDistance(x + shift + w / 2.0, reverse, middle)) {
+                // The middle of the letter lies beyond the end of an open path.
+                laid.resize(i);
+                places.resize(i);
+                out.Positions.resize(i);
+                break;
+            }
+            if (!startFound) start = middle;
+            if (!path.GetPointAtDistance(x + shift + w, reverse, end)) {
+                const CDPoint2D half = middle - start;
+                const double direction = std::atan2(half.GetY(), half.GetX());
+                end = middle + CDPoint2D(std::cos(direction), std::sin(direction)) *
+                                   std::sqrt(half.DotProduct(half));
+            }
+            const double angle = std::atan2(end.GetY() - start.GetY(), end.GetX() - start.GetX());
+            CDPoint2D offset =
+                CDPoint2D(std::cos(angle + kQuarterTurn), std::sin(angle + kQuarterTurn)) *
+                m_path.PathOffset;
+            if (reverse) offset = -offset;
+            // The baseline point half a black box after the pen sits on the path (moved off it
+            // by the offset), the letter turned along the chord of its box.
+            const CDPoint2D anchor(x + w / 2.0, info.Position.GetY());
+            places[i] = CAffine::Translation(middle + offset)
+                            .After(CAffine::Rotation(angle, CDPoint2D(0.0, 0.0)))
+                            .After(CAffine::Translation(CDPoint2D(0.0, 0.0) - anchor));
+            if (i == 0)
+                m_startHandlePoint =
+                    places[i](CDPoint2D(x - 0.75 * w, info.Position.GetY() + 0.5 * info.Height));
+            m_endHandlePoint = places[i](EndHandleOf(info));
+        }
         break;
+    }
     }
 
     if (std::fabs(m_rotation) > IGNORED_ROTATION && m_curveType != CURVATURE_PATH) {
-        const double c = std::cos(m_rotation);
-        const double s = std::sin(m_rotation);
-        const CDPoint2D origin = m_origin;
-        const auto rotate = [c, s, origin](const CDPoint2D& p) {
-            const CDPoint2D d = p - origin;
-            return CDPoint2D(origin.GetX() + c * d.GetX() - s * d.GetY(),
-                             origin.GetY() + s * d.GetX() + c * d.GetY());
-        };
-        for (CLetter& letter : out.Letters)
-            MapLetter(letter, rotate);
-        m_endHandlePoint = rotate(m_endHandlePoint);
-    }
-}
-
-void CTextCut::PlaceHorizontally(CLayout& layout, const CDAxisAlignedRect& bounds) const
-{
-    const CDPoint2D by = m_origin - bounds.GetCenter();
-    for (CLetter& letter : layout.Letters)
-        TranslateLetter(letter, by);
-    if (!layout.Positions.empty()) {
-        const CGlyphInfo& info = layout.Positions.back();
-        m_endHandlePoint = CDPoint2D(info.Position.GetX() + 1.75 * info.Width,
-                                     info.Position.GetY() + 0.5 * info.Height) +
-                           by;
-    }
-}
-
-void CTextCut::PlaceVertically(CLayout& layout) const
-{
-    const double inches = CUnits::ConvertLength(1.0, ELengthUnit::Inches, PartUnits());
-    // A tenth of an inch per 72 points between letters, and three quarters of an inch per 72
-    // points for a blank.
-    const double gap = m_sizing / 72.0 / 10.0 * inches + m_spacing;
-    const double blank = m_sizing * 3.0 / 72.0 / 4.0 * inches;
-
-    std::vector<CDAxisAlignedRect> boxes;
-    boxes.reserve(layout.Letters.size());
-    for (const CLetter& letter : layout.Letters)
-        boxes.push_back(LettersBounds({letter}));
-
-    double along = 0.0;
-    for (std::size_t i = 0; i < layout.Letters.size(); ++i) {
-        TranslateLetter(layout.Letters[i], CDPoint2D(0.0, along) - boxes[i].GetCenter());
-        along -= boxes[i].GetHeight() / 2.0 + gap;
-        if (i + 1 < layout.Letters.size()) along -= boxes[i + 1].GetHeight() / 2.0;
-        const auto blanks =
-            std::count(layout.Spaces.begin(), layout.Spaces.end(), static_cast<int>(i));
-        along -= static_cast<double>(blanks) * (blank - gap);
+        const CAffine turn = CAffine::Rotation(m_rotation, m_origin);
+        placeAll(turn);
+        m_endHandlePoint = turn(m_endHandlePoint);
     }
 
-    const CDAxisAlignedRect column = LettersBounds(layout.Letters);
-    const CDPoint2D by = m_origin - column.GetCenter();
-    for (CLetter& letter : layout.Letters)
-        TranslateLetter(letter, by);
-    m_endHandlePoint =
-        CDPoint2D(column.GetCenter().GetX(),
-                  column.GetCenter().GetY() - column.GetHeight() / 2.0 - column.GetWidth() / 2.0) +
-        by;
-}
-
-void CTextCut::PlaceAlongPath(CLayout& layout, const CDAxisAlignedRect& bounds) const
-{
-    if (GetPathCut().IsNull()) {
-        PlaceHorizontally(layout, bounds);
-        return;
+    auto store = std::make_shared<CSegmentStore>();
+    std::size_t curves = 0;
+    std::size_t lines = 0;
+    for (const CLaidGlyph& letter : laid) {
+        curves += letter.glyph->curveCount;
+        lines += letter.glyph->lineCount;
     }
-    CDPointSequence path;
-    if (!GetPathSequence(path)) {
-        const CDPoint2D by = CDPoint2D(0.0, 0.0) - bounds.GetCenter();
-        for (CLetter& letter : layout.Letters)
-            TranslateLetter(letter, by);
-        return;
-    }
-
-    const double shift = m_path.PathStartShift;
-    const bool reverse = m_path.PathReverse;
-    for (std::size_t i = 0; i < layout.Letters.size(); ++i) {
-        const CGlyphInfo& info = layout.Positions[i];
-        const double x = info.Position.GetX();
-        const double y = info.Position.GetY();
-        const double w = info.Width;
-        const double h = info.Height;
-        CDPoint2D start;
-        CDPoint2D middle;
-        CDPoint2D end;
-        const bool startFound = path.GetPointAtDistance(x + shift, reverse, start);
-        if (!path.GetPointAtDistance(x + shift + w / 2.0, reverse, middle)) {
-            // The middle of the letter lies beyond the end of an open path.
-            layout.Letters.erase(layout.Letters.begin() + static_cast<std::ptrdiff_t>(i),
-                                 layout.Letters.end());
-            layout.Positions.erase(layout.Positions.begin() + static_cast<std::ptrdiff_t>(i),
-                                   layout.Positions.end());
-            break;
-        }
-        if (!startFound) start = middle;
-        if (!path.GetPointAtDistance(x + shift + w, reverse, end)) {
-            const CDPoint2D half = middle - start;
-            const double length = std::sqrt(half.DotProduct(half));
-            const double direction = std::atan2(half.GetY(), half.GetX());
-            end = middle + CDPoint2D(std::cos(direction), std::sin(direction)) * length;
-        }
-        const double angle = std::atan2(end.GetY() - start.GetY(), end.GetX() - start.GetX());
-        CDPoint2D offset =
-            CDPoint2D(std::cos(angle + kQuarterTurn), std::sin(angle + kQuarterTurn)) *
-            m_path.PathOffset;
-        if (reverse) offset = -offset;
-
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
-        const CDPoint2D anchor(x + w / 2.0, y);
-        const CDPoint2D target = middle + offset;
-        const auto place = [c, s, anchor, target](const CDPoint2D& p) {
-            const CDPoint2D d = p - anchor;
-            return CDPoint2D(target.GetX() + c * d.GetX() - s * d.GetY(),
-                             target.GetY() + s * d.GetX() + c * d.GetY());
-        };
-        if (i == 0) m_startHandlePoint = place(CDPoint2D(x - 0.75 * w, y + 0.5 * h));
-        m_endHandlePoint = place(CDPoint2D(x + 1.75 * w, y + 0.5 * h));
-        MapLetter(layout.Letters[i], place);
+    store->curves.reserve(curves);
+    store->lines.reserve(lines);
+    out.Letters.reserve(laid.size());
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        const CAffine map = places[i]
+                                .After(CAffine::Scale(scale))
+                                .After(CAffine::Translation(CDPoint2D(laid[i].pen, 0.0)));
+        CLetter letter;
+        letter.reserve(laid[i].glyph->contours.size());
+        for (const CTextFont::CContour& contour : laid[i].glyph->contours)
+            letter.push_back(PlaceContour(contour, map, store));
+        out.Letters.push_back(std::move(letter));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -204,6 +205,75 @@ void MoveSegmentEnd(CDPath2D& segment, const CDPoint2D& to, bool atStart)
         line.SetEnd(to);
 }
 
+// The exact extent of a cubic Bezier along one axis, from its end points and the roots of the
+// derivative.
+void CubicExtent(double p0, double p1, double p2, double p3, double& low, double& high)
+{
+    low = std::min(p0, p3);
+    high = std::max(p0, p3);
+    const double a = -p0 + 3.0 * p1 - 3.0 * p2 + p3;
+    const double b = 2.0 * (p0 - 2.0 * p1 + p2);
+    const double c = p1 - p0;
+    double roots[2] = {-1.0, -1.0};
+    if (std::fabs(a) < 1e-12) {
+        if (std::fabs(b) > 1e-12) roots[0] = -c / b;
+    } else {
+        const double discriminant = b * b - 4.0 * a * c;
+        if (discriminant >= 0.0) {
+            const double root = std::sqrt(discriminant);
+            roots[0] = (-b + root) / (2.0 * a);
+            roots[1] = (-b - root) / (2.0 * a);
+        }
+    }
+    for (const double t : roots) {
+        if (!(t > 0.0 && t < 1.0)) continue;
+        const double u = 1.0 - t;
+        const double value =
+            u * u * u * p0 + 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t * p3;
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+}
+
+// The glyph's extent and segment counts from its finished contours.
+void MeasureGlyph(CTextFont::CGlyph& glyph)
+{
+    double left = HUGE_VAL;
+    double bottom = HUGE_VAL;
+    double right = -HUGE_VAL;
+    double top = -HUGE_VAL;
+    for (const CTextFont::CContour& contour : glyph.contours) {
+        for (const auto& segment : contour) {
+            if (const auto* spline = dynamic_cast<const CDCubicSpline*>(segment.get())) {
+                const auto p = spline->GetPoints();
+                double low = 0.0;
+                double high = 0.0;
+                CubicExtent(p[0].GetX(), p[1].GetX(), p[2].GetX(), p[3].GetX(), low, high);
+                left = std::min(left, low);
+                right = std::max(right, high);
+                CubicExtent(p[0].GetY(), p[1].GetY(), p[2].GetY(), p[3].GetY(), low, high);
+                bottom = std::min(bottom, low);
+                top = std::max(top, high);
+                ++glyph.curveCount;
+                continue;
+            }
+            const auto& line = static_cast<const CDLine2D&>(*segment);
+            ++glyph.lineCount;
+            for (const CDPoint2D& p : {line.GetStart(), line.GetEnd()}) {
+                left = std::min(left, p.GetX());
+                right = std::max(right, p.GetX());
+                bottom = std::min(bottom, p.GetY());
+                top = std::max(top, p.GetY());
+            }
+        }
+    }
+    if (left > right) return;
+    glyph.left = left;
+    glyph.bottom = bottom;
+    glyph.right = right;
+    glyph.top = top;
+}
+
 // Brings one contour to the contract's form: outer loops counter-clockwise, closed, joints
 // shared and smooth where the font drew them nearly straight.
 void FinishContour(std::vector<std::shared_ptr<CDPath2D>>& contour, bool reverse)
@@ -250,6 +320,7 @@ struct CTextFont::CImpl
     // FreeType faces are not safe to share between threads: every use of face holds this lock.
     std::mutex mutex;
     std::unordered_map<char32_t, CGlyph> glyphs;
+    std::unordered_map<std::uint64_t, int> kerning;
 
     ~CImpl()
     {
@@ -308,6 +379,7 @@ CTextFont::CGlyph CTextFont::CImpl::LoadGlyph(char32_t character) const
         if (contour.size() < 2) continue;
         glyph.contours.emplace_back(contour.begin(), contour.end());
     }
+    MeasureGlyph(glyph);
     return glyph;
 }
 
@@ -372,11 +444,16 @@ int CTextFont::GetKerning(char32_t left, char32_t right) const
     const std::lock_guard lock(m_impl->mutex);
     FT_Face face = m_impl->face;
     if (!FT_HAS_KERNING(face)) return 0;
+    const std::uint64_t pair = (static_cast<std::uint64_t>(left) << 32U) | right;
+    const auto known = m_impl->kerning.find(pair);
+    if (known != m_impl->kerning.end()) return known->second;
     FT_Vector kerning{0, 0};
+    int pixels = 0;
     if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
-                       FT_KERNING_DEFAULT, &kerning) != 0)
-        return 0;
-    return static_cast<int>(kerning.x >> 6);
+                       FT_KERNING_DEFAULT, &kerning) == 0)
+        pixels = static_cast<int>(kerning.x >> 6);
+    m_impl->kerning.emplace(pair, pixels);
+    return pixels;
 }
 
 bool IsFontFamilyInstalled(const std::string& face)

@@ -26,6 +26,7 @@
 
 #include "geometry/primative2d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,14 @@ class CTextFont
         int originX = 0;    // left edge of the black box relative to the pen
         int blackBoxX = 0;  // black-box width
         int blackBoxY = 0;  // black-box height
+        // The exact extent of the contours (not of their control points); zeros without any.
+        double left = 0.0;
+        double bottom = 0.0;
+        double right = 0.0;
+        double top = 0.0;
+        // How many segments of each kind the contours hold, so a layout can size its storage.
+        std::size_t curveCount = 0;
+        std::size_t lineCount = 0;
     };
 
     CTextFont(const CTextFont&) = delete;
@@ -66,7 +75,8 @@ class CTextFont
 
     // The glyph of a character, read on first use.
     [[nodiscard]] const CGlyph& GetGlyph(char32_t character) const;
-    // The kerning between two characters in whole pixels (negative: closer).
+    // The kerning between two characters in whole pixels (negative: closer); pairs are looked up
+    // once per face and size.
     [[nodiscard]] int GetKerning(char32_t left, char32_t right) const;
     [[nodiscard]] int GetEmPixels() const { return m_emPixels; }
     // The family of the face actually opened, and its file.

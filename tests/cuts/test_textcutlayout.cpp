@@ -35,15 +35,15 @@ CDPoint2D FirstPoint(const CTextCut::CLetter& letter)
     return dynamic_cast<const CDLine2D&>(segment).GetStart();
 }
 
-// A point of the letter far from the first one, so two points fix its placement.
-CDPoint2D FarPoint(const CTextCut::CLetter& letter)
+// The start of the segment half way round the letter's first contour: with the first point, two
+// points that fix where the letter was put.
+CDPoint2D HalfWayPoint(const CTextCut::CLetter& letter)
 {
-    const CDPoint2D first = FirstPoint(letter);
-    CDPoint2D far = first;
-    for (const CTextCut::CContour& contour : letter)
-        for (const CDPoint2D& p : ContourPoints(contour))
-            if (p.GetDistance(first) > far.GetDistance(first)) far = p;
-    return far;
+    const CTextCut::CContour& contour = letter.front();
+    const CDPath2D& segment = *contour[contour.size() / 2];
+    if (const auto* spline = dynamic_cast<const CDCubicSpline*>(&segment))
+        return spline->GetPoints()[0];
+    return dynamic_cast<const CDLine2D&>(segment).GetStart();
 }
 
 // The box of every letter's flattened contours.
@@ -64,8 +64,8 @@ CDPoint2D PlacedAs(const CTextCut::CLetter& horizontal, const CTextCut::CLetter&
 {
     const CDPoint2D p1 = FirstPoint(horizontal);
     const CDPoint2D q1 = FirstPoint(placed);
-    const CDPoint2D dp = FarPoint(horizontal) - p1;
-    const CDPoint2D dq = FarPoint(placed) - q1;
+    const CDPoint2D dp = HalfWayPoint(horizontal) - p1;
+    const CDPoint2D dq = HalfWayPoint(placed) - q1;
     const double turn = std::atan2(dq.GetY(), dq.GetX()) - std::atan2(dp.GetY(), dp.GetX());
     const CDPoint2D d = at - p1;
     return q1 + CDPoint2D(std::cos(turn) * d.GetX() - std::sin(turn) * d.GetY(),
