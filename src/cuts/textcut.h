@@ -89,8 +89,8 @@ class CTextCut : public CBaseCut, public CRotatableCut
         // Reads "CFontInfo" among the current element's children ("Font", "Italic", "Bold" in
         // any order); a missing element or key is an error without a message and keeps the
         // field. When everything was read and the face is not installed, the warning "Font
-        // <face> was not found on your computer." with the explanation that another font is
-        // used for now.
+        // <face> was not found on your computer." followed by the explanation that another
+        // font stands in (string 1009); the face name is kept.
         CResultWMessages ReadXML(CXmlMarkup& markup);
         // Adds "CFontInfo" (Version 1) with "Font", "Italic" and "Bold" after the current
         // element.
