@@ -1,0 +1,296 @@
+#include "ui/app/mirvexapp.h"
+
+#include "core/stringtable.h"
+#include "cuts/parts/basepart.h"
+#include "document/partfile.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/taskdialog/xtaskdialogclient.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QSettings>
+#include <QStringList>
+
+using namespace TASK_DIALOG;
+
+namespace {
+
+constexpr unsigned kFileChangedTitle = 1030;
+constexpr unsigned kSaveChangesQuestion = 61699;  // "Save changes to %1?"
+constexpr unsigned kSaveCurrentName = 1028;
+constexpr unsigned kSaveOtherName = 1029;
+constexpr unsigned kDoNotSave = 1026;
+constexpr unsigned kCancelOperation = 1027;
+constexpr unsigned kToolsInvalidTitle = 664;
+constexpr unsigned kToolsInvalidInstruction = 670;
+constexpr unsigned kCleanCutsTitle = 449;  // "Clean Cuts"
+constexpr int kSaveButton = 100;
+constexpr int kSaveAsButton = 101;
+constexpr int kDontSaveButton = 102;
+constexpr int kCancelButton = 103;
+constexpr int kCopyNamesButton = 100;
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+void ShowNotice(QWidget* parent, const std::string& title, const std::string& instruction,
+                const std::string& content, EIcon icon)
+{
+    CXTaskDialogClient dialog(parent);
+    dialog.SetWindowTitle(title);
+    dialog.SetMainInstruction(instruction);
+    dialog.SetContent(content);
+    dialog.SetMainIcon(icon);
+    dialog.ModifyFlags(0, AllowCancellation);
+    dialog.DoModal();
+}
+
+}  // namespace
+
+CMirvexApp::CMirvexApp(CMirvexAppFolders folders, QSettings& settings)
+    : m_folders(std::move(folders)),
+      m_settings(settings),
+      m_toolSnapshot(std::make_shared<const CMillToolLibrary>())
+{
+    SetApplicationServices(this);
+}
+
+CMirvexApp::~CMirvexApp()
+{
+    SetApplicationServices(nullptr);
+}
+
+std::vector<CResultWMessages> CMirvexApp::LoadLibraries()
+{
+    CResultWMessages tools = m_tools.LoadUserLibrary(m_folders.userData, m_folders.defaults);
+    tools.SetTitle("Tool library");
+    m_toolSnapshot = std::make_shared<const CMillToolLibrary>(m_tools);
+    CResultWMessages machine =
+        m_machine.LoadUserConfiguration(m_folders.userData, m_folders.defaults);
+    machine.SetTitle("Machine configuration");
+    CResultWMessages materials =
+        m_materials.LoadUserLibrary(m_folders.userData, m_folders.defaults);
+    materials.SetTitle("Materials library");
+
+    std::vector<CResultWMessages> problems;
+    for (CResultWMessages* result : {&tools, &machine, &materials})
+        if (result->HasMessages()) problems.push_back(std::move(*result));
+    return problems;
+}
+
+double CMirvexApp::GetCurveApproximation() const
+{
+    return m_machine.GetCurveApproximation();
+}
+
+ELengthUnit CMirvexApp::GetCurveApproximationUnits() const
+{
+    return m_machine.GetDefaultLengthUnits();
+}
+
+ELengthUnit CMirvexApp::GetDocumentUnits() const
+{
+    const CBasePart* part = m_document.GetPart();
+    return part == nullptr ? ELengthUnit::Inches : part->GetUnits();
+}
+
+int CMirvexApp::GetNextCutId()
+{
+    return m_document.AllocateCutId();
+}
+
+std::string CMirvexApp::GetMaterialName(int material) const
+{
+    return m_materials.GetName(material);
+}
+
+bool CMirvexApp::GetMachineUsesSpeedChanger() const
+{
+    return m_machine.GetUseSpeedChanger();
+}
+
+std::shared_ptr<CBasePartContainer> CMirvexApp::GetPartContainer() const
+{
+    return m_document.GetPartContainer();
+}
+
+int CMirvexApp::GetCurrentLayerIndex() const
+{
+    return m_document.GetCurrentLayerIndex();
+}
+
+void CMirvexApp::RegisterCut(const CSharedPointerWContainer& cut, bool add)
+{
+    m_document.RegisterCut(cut, add);
+}
+
+bool CMirvexApp::DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants)
+{
+    // Cuts that are not (or no longer) registered cannot be selected.
+    if (!m_document.IsCutInDocument(cut)) return false;
+    return m_document.DeselectCut(cut, withDescendants, true);
+}
+
+void CMirvexApp::ReportResult(const CResultWMessages& result)
+{
+    if (!result.HasMessages()) return;
+    // The title is the dialog's caption; the page lists the messages without repeating it.
+    CResultWMessages untitled = result;
+    untitled.SetTitle(std::string_view());
+    const QString caption = result.GetTitle().empty() ? QCoreApplication::applicationName()
+                                                      : ToQString(result.GetTitle());
+    CErrorWarningsDlg dialog(m_dialogParent, caption, false, CErrorWarningsDlg::kShowOK, untitled);
+    dialog.exec();
+}
+
+bool CMirvexApp::ChooseMissingMaterial(int& material)
+{
+    std::vector<CMaterial::CMaterialDescription> choices;
+    m_materials.GetDescriptions(choices, false, true);
+    if (choices.empty()) return false;
+    QStringList names;
+    for (const CMaterial::CMaterialDescription& choice : choices)
+        names.append(ToQString(choice.name));
+    bool chosen = false;
+    const QString name = QInputDialog::getItem(
+        m_dialogParent, QStringLiteral("Material Missing"),
+        QStringLiteral("The part uses a material that is no longer available, select a new "
+                       "material."),
+        names, 0, false, &chosen);
+    if (!chosen) return false;
+    material = choices[static_cast<std::size_t>(names.indexOf(name))].id;
+    return true;
+}
+
+bool CMirvexApp::ChooseMissingDefaultTool(int material, std::string& toolID)
+{
+    std::vector<std::string> descriptions;
+    std::vector<std::string> ids;
+    m_tools.GetToolsForMaterial(material, descriptions, ids);
+    if (ids.empty()) return false;
+    QStringList names;
+    for (const std::string& description : descriptions)
+        names.append(ToQString(description));
+    bool chosen = false;
+    const QString name = QInputDialog::getItem(
+        m_dialogParent, QStringLiteral("Tool Missing"),
+        QStringLiteral("The part uses a default tool that is no longer available, select a new "
+                       "tool."),
+        names, 0, false, &chosen);
+    if (!chosen) return false;
+    toolID = ids[static_cast<std::size_t>(names.indexOf(name))];
+    return true;
+}
+
+void CMirvexApp::ShowError(const std::string& title, const std::string& instruction,
+                           const std::string& content)
+{
+    ShowNotice(m_dialogParent, title, instruction, content, EIcon::Error);
+}
+
+void CMirvexApp::ShowInformation(const std::string& title, const std::string& instruction,
+                                 const std::string& content)
+{
+    ShowNotice(m_dialogParent, title, instruction, content, EIcon::Information);
+}
+
+ESaveChangesAnswer CMirvexApp::AskSaveChanges(const std::string& name)
+{
+    CXTaskDialogClient dialog(m_dialogParent);
+    dialog.SetWindowTitle(kFileChangedTitle);
+    dialog.SetMainInstruction(ToQString(GetResourceString(kSaveChangesQuestion))
+                                  .replace(QStringLiteral("%1"), ToQString(name))
+                                  .toStdString());
+    dialog.SetMainIcon(EIcon::Warning);
+    dialog.SetButtons({{kSaveButton, kSaveCurrentName},
+                       {kSaveAsButton, kSaveOtherName},
+                       {kDontSaveButton, kDoNotSave},
+                       {kCancelButton, kCancelOperation}},
+                      kSaveButton);
+    dialog.ModifyFlags(0, UseCommandLinks | AllowCancellation);
+    switch (dialog.DoModal()) {
+    case kSaveButton:
+        return ESaveChangesAnswer::Save;
+    case kSaveAsButton:
+        return ESaveChangesAnswer::SaveAs;
+    case kDontSaveButton:
+        return ESaveChangesAnswer::DontSave;
+    default:
+        return ESaveChangesAnswer::Cancel;
+    }
+}
+
+bool CMirvexApp::AskSavePath(std::filesystem::path& path)
+{
+    return AskPartFilePath(m_dialogParent, true, path);
+}
+
+std::unique_ptr<CBasePart> CMirvexApp::AskForPart(const CBasePart* /*current*/)
+{
+    // The program has no part setup dialog: the document is left without a new part, exactly as
+    // when the user cancels that dialog.
+    return nullptr;
+}
+
+bool CMirvexApp::AskCutOrder(CCutList& /*order*/)
+{
+    // The program has no cut order dialog: the order stays, as when the user cancels it.
+    return false;
+}
+
+bool CMirvexApp::AskMinimumCutArea(double& area)
+{
+    bool chosen = false;
+    const double answer = QInputDialog::getDouble(
+        m_dialogParent, ToQString(GetResourceString(kCleanCutsTitle)),
+        QStringLiteral("Remove the cuts smaller than this area:"), area, 0.0, 1e9, 4, &chosen);
+    if (!chosen) return false;
+    area = answer;
+    return true;
+}
+
+void CMirvexApp::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
+{
+    QStringList names;
+    for (const std::string& name : cutNames)
+        names.append(ToQString(name));
+    const QString joined = names.join(QLatin1Char('\n'));
+
+    // The names go to the clipboard only when the user asks: the clipboard may hold the user's
+    // own data.
+    CXTaskDialogClient dialog(m_dialogParent);
+    dialog.SetWindowTitle(kToolsInvalidTitle);
+    dialog.SetMainInstruction(kToolsInvalidInstruction, -1);
+    dialog.SetContent(joined.toStdString());
+    dialog.SetMainIcon(EIcon::Warning);
+    dialog.SetButtons(std::vector<CTaskDialogButton>{{kCopyNamesButton, "Copy names"}}, 0);
+    dialog.SetCommonButtons(OkButton);
+    dialog.SetDefaultButton(IDOK);
+    dialog.ModifyFlags(0, AllowCancellation);
+    if (dialog.DoModal() == kCopyNamesButton) QGuiApplication::clipboard()->setText(joined);
+}
+
+bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(UiString(UI_STRING::kMirvexFiles));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The extension without its dot.
+    dialog.setDefaultSuffix(QString::fromLatin1(PART_FILE::PART_EXTENSION).mid(1));
+    if (!path.empty()) {
+        const QString start = QString::fromStdString(path.string());
+        if (path.has_parent_path())
+            dialog.setDirectory(QString::fromStdString(path.parent_path().string()));
+        dialog.selectFile(start);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    return true;
+}

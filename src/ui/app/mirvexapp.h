@@ -1,0 +1,108 @@
+// CMirvexApp: the application object. It owns what the whole program shares — the tool library,
+// the machine configuration, the materials, the one document and the settings — and answers the
+// core's application services (core/applicationservices.h) with them: tolerances and library
+// look-ups from the libraries, the active document's part, layer, cut ids and registry from the
+// document, and the questions and reports to the user through task dialogs, the error and
+// warning dialog and file dialogs, all modal over the main window.
+//
+// The libraries live in the user's data folder; on first use the installed defaults are copied
+// there. A library file that does not read cleanly is kept as it was (a ".bak" copy beside it)
+// and nothing here ever writes a library back; the load results are shown once, when the window
+// first appears.
+//
+// Construction installs the object as the application services and destruction uninstalls it.
+// User-interface thread only.
+#pragma once
+
+#include "core/applicationservices.h"
+#include "document/mirvexdoc.h"
+#include "machine/machineconfiguration.h"
+#include "machine/materials.h"
+#include "machine/toollibrary.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+
+class QSettings;
+class QWidget;
+
+// Where the libraries are: the user's folder and the installed defaults copied into it on first
+// use.
+struct CMirvexAppFolders
+{
+    std::filesystem::path userData;
+    std::filesystem::path defaults;
+};
+
+class CMirvexApp final : public CApplicationServices
+{
+  public:
+    // settings must outlive the object.
+    CMirvexApp(CMirvexAppFolders folders, QSettings& settings);
+    CMirvexApp(const CMirvexApp&) = delete;
+    CMirvexApp& operator=(const CMirvexApp&) = delete;
+    ~CMirvexApp() override;
+
+    // Loads the tool library, the machine configuration and the materials, in this order, from
+    // the user's folder; the results that have something to tell, each titled with its library.
+    std::vector<CResultWMessages> LoadLibraries();
+
+    [[nodiscard]] CMirvexDoc& GetDocument() { return m_document; }
+    [[nodiscard]] const CMillMachineConfiguration& GetMachineConfiguration() const
+    {
+        return m_machine;
+    }
+    [[nodiscard]] QSettings& GetSettings() { return m_settings; }
+    [[nodiscard]] const CMirvexAppFolders& GetFolders() const { return m_folders; }
+    // The window the dialogs are modal over (null: the active window).
+    void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
+    [[nodiscard]] QWidget* GetDialogParent() const { return m_dialogParent; }
+
+    // --- application services -----------------------------------------------------------------
+    [[nodiscard]] double GetCurveApproximation() const override;
+    [[nodiscard]] ELengthUnit GetCurveApproximationUnits() const override;
+    [[nodiscard]] ELengthUnit GetDocumentUnits() const override;
+    [[nodiscard]] int GetNextCutId() override;
+    void ReportResult(const CResultWMessages& result) override;
+    [[nodiscard]] std::string GetMaterialName(int material) const override;
+    [[nodiscard]] bool GetMachineUsesSpeedChanger() const override;
+    [[nodiscard]] const CMillToolLibrary& GetToolLibrary() const override { return m_tools; }
+    [[nodiscard]] const CMaterial& GetMaterials() const override { return m_materials; }
+    [[nodiscard]] std::shared_ptr<const CMillToolLibrary> GetToolLibrarySnapshot() const override
+    {
+        return m_toolSnapshot;
+    }
+    [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override;
+    [[nodiscard]] int GetCurrentLayerIndex() const override;
+    bool ChooseMissingMaterial(int& material) override;
+    bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
+    void ShowError(const std::string& title, const std::string& instruction,
+                   const std::string& content) override;
+    ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
+    bool AskSavePath(std::filesystem::path& path) override;
+    std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
+    bool AskCutOrder(CCutList& order) override;
+    bool AskMinimumCutArea(double& area) override;
+    void ShowInformation(const std::string& title, const std::string& instruction,
+                         const std::string& content) override;
+    void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
+    void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+
+  private:
+    CMirvexAppFolders m_folders;
+    QSettings& m_settings;
+    CMillToolLibrary m_tools;
+    std::shared_ptr<const CMillToolLibrary> m_toolSnapshot;
+    CMillMachineConfiguration m_machine;
+    CMaterial m_materials;
+    CMirvexDoc m_document;
+    QWidget* m_dialogParent = nullptr;
+};
+
+// The file dialog of part documents ("Mirvex Files (*.MirvexPart)"), starting at path: opening
+// (save false) or saving (true, with overwrite confirmation and the extension added to a name
+// without one). True with path set to the choice; false when the user cancelled.
+bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path);

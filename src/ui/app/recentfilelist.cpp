@@ -1,0 +1,40 @@
+#include "ui/app/recentfilelist.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+const QString kKey = QStringLiteral("RecentFiles");
+
+}  // namespace
+
+CRecentFileList::CRecentFileList(QSettings& settings) : m_settings(settings)
+{
+    for (const QString& file : m_settings.value(kKey).toStringList()) {
+        if (file.isEmpty() || static_cast<int>(m_files.size()) == kSize) continue;
+        m_files.emplace_back(file.toStdString());
+    }
+}
+
+void CRecentFileList::Add(const std::filesystem::path& path)
+{
+    std::erase(m_files, path);
+    m_files.insert(m_files.begin(), path);
+    if (static_cast<int>(m_files.size()) > kSize) m_files.resize(kSize);
+    Store();
+}
+
+void CRecentFileList::Remove(const std::filesystem::path& path)
+{
+    if (std::erase(m_files, path) > 0) Store();
+}
+
+void CRecentFileList::Store() const
+{
+    QStringList files;
+    for (const std::filesystem::path& file : m_files)
+        files.append(QString::fromStdString(file.string()));
+    m_settings.setValue(kKey, files);
+}

@@ -1,0 +1,92 @@
+// CMainFrame: the program's one top-level window. The tabbed view of the document fills it; the
+// "Instructor" pane docks at the right and the "Cut List" pane at the left; the status bar holds a
+// message pane and the cursor position pane. Its menus carry the document commands (New, Open,
+// Save, Save As, Close, the four recent files, Undo and Redo), the pane toggles and the visual
+// styles.
+//
+// The window title is the document's title followed by " - Mirvex". Save, Save As and Close are
+// offered only while the document holds a part. Closing the window asks the document first
+// (every view, then the save question); the window stays when the user keeps the document.
+#pragma once
+
+#include "document/documentobserver.h"
+#include "ui/app/doctemplatewpart.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <vector>
+
+class CMirvexApp;
+class CRecentFileList;
+class CResultWMessages;
+class CTabbedView;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+
+class CMainFrame final : public QMainWindow, public CDocumentObserver
+{
+    Q_OBJECT
+
+  public:
+    // All three must outlive the frame.
+    CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
+               CRecentFileList& recentFiles, QWidget* parent = nullptr);
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+    ~CMainFrame() override;
+
+    [[nodiscard]] CTabbedView* GetTabbedView() const { return m_tabbedView; }
+    [[nodiscard]] QDockWidget* GetInstructorPane() const { return m_instructorPane; }
+    [[nodiscard]] QDockWidget* GetCutListPane() const { return m_cutListPane; }
+    [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
+    // Shows text in the cursor position pane.
+    void SetPositionText(const QString& text);
+
+    // The document commands; each answers whether it did what was asked.
+    bool OnFileNew();
+    bool OnFileOpen();
+    bool OpenFile(const std::filesystem::path& path);
+    bool OnOpenRecentFile(int index);
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    bool OnFileClose();
+    void OnApplicationLook(unsigned id);
+
+    // Shows the problems of the libraries read at start-up, once, in the error and warning
+    // dialog; nothing when there are none.
+    void ShowLibraryProblems(const std::vector<CResultWMessages>& problems);
+
+    // Brings the title, the enabled commands and the recent-file menu up to date with the
+    // document.
+    void UpdateFromDocument();
+
+    void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreateMenus();
+    void CreateStatusBar();
+    void CreateDockingWindows();
+    void UpdateRecentFileMenu();
+
+    CMirvexApp& m_application;
+    CDocTemplateWPart& m_docTemplate;
+    CRecentFileList& m_recentFiles;
+    CTabbedView* m_tabbedView = nullptr;
+    QDockWidget* m_instructorPane = nullptr;
+    QDockWidget* m_cutListPane = nullptr;
+    QLabel* m_messagePane = nullptr;
+    QLabel* m_positionPane = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
+    QAction* m_closeAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QMenu* m_recentFileMenu = nullptr;
+    QMenu* m_viewMenu = nullptr;
+};

@@ -1,0 +1,121 @@
+#include "ui/views/qtcanvas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+namespace {
+
+QColor ToColor(std::uint32_t argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+QPolygon ToPolygon(const std::vector<CCanvasPoint>& points)
+{
+    QPolygon polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const CCanvasPoint& point : points)
+        polygon.append(QPoint(point.x, point.y));
+    return polygon;
+}
+
+Qt::PenStyle ToPenStyle(ECanvasDash dash)
+{
+    switch (dash) {
+    case ECanvasDash::Dash:
+        return Qt::DashLine;
+    case ECanvasDash::Dot:
+        return Qt::DotLine;
+    case ECanvasDash::DashDot:
+        return Qt::DashDotLine;
+    case ECanvasDash::Solid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+}  // namespace
+
+CQtCanvas::CQtCanvas(QPainter& painter) : m_painter(painter), m_base(painter.transform()) {}
+
+void CQtCanvas::UsePen(const CCanvasPen& pen)
+{
+    QPen qpen(ToColor(pen.argb), static_cast<qreal>(pen.width), ToPenStyle(pen.dash));
+    m_painter.setPen(qpen);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void CQtCanvas::UseBrush(const CCanvasBrush& brush)
+{
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(QBrush(ToColor(brush.argb)));
+}
+
+bool CQtCanvas::DrawLine(const CCanvasPen& pen, CCanvasPoint from, CCanvasPoint to)
+{
+    UsePen(pen);
+    m_painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    return true;
+}
+
+bool CQtCanvas::DrawLines(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points)
+{
+    UsePen(pen);
+    m_painter.drawPolyline(ToPolygon(points));
+    return true;
+}
+
+bool CQtCanvas::DrawBeziers(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points)
+{
+    if (points.empty()) return true;
+    UsePen(pen);
+    QPainterPath path(QPointF(points[0].x, points[0].y));
+    for (std::size_t i = 1; i + 2 < points.size(); i += 3)
+        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
+                     QPointF(points[i + 2].x, points[i + 2].y));
+    m_painter.drawPath(path);
+    return true;
+}
+
+bool CQtCanvas::DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height)
+{
+    UsePen(pen);
+    m_painter.drawEllipse(left, top, width, height);
+    return true;
+}
+
+bool CQtCanvas::DrawRectangle(const CCanvasPen& pen, int left, int top, int width, int height)
+{
+    UsePen(pen);
+    m_painter.drawRect(left, top, width, height);
+    return true;
+}
+
+bool CQtCanvas::DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points)
+{
+    UsePen(pen);
+    m_painter.drawPolygon(ToPolygon(points));
+    return true;
+}
+
+bool CQtCanvas::FillPolygon(const CCanvasBrush& brush, const std::vector<CCanvasPoint>& points)
+{
+    UseBrush(brush);
+    m_painter.drawPolygon(ToPolygon(points));
+    return true;
+}
+
+bool CQtCanvas::FillRectangle(const CCanvasBrush& brush, int left, int top, int width, int height)
+{
+    m_painter.fillRect(left, top, width, height, ToColor(brush.argb));
+    return true;
+}
+
+void CQtCanvas::SetTransform(const CCanvasTransform& transform)
+{
+    m_transform = transform;
+    m_painter.setTransform(QTransform(transform.m11, transform.m12, transform.m21, transform.m22,
+                                      transform.dx, transform.dy) *
+                           m_base);
+}

@@ -1,0 +1,38 @@
+// CQtCanvas: the core's drawing surface (core/canvas.h) on a QPainter. Points arrive in device
+// pixels; the canvas transform is applied on top of the painter's own. Pens map to QPen (colour,
+// width, dash), brushes to solid QBrush; every call answers true, a painter draws or ignores.
+#pragma once
+
+#include "core/canvas.h"
+
+#include <QTransform>
+
+class QPainter;
+
+class CQtCanvas final : public CCanvas
+{
+  public:
+    // painter must stay active while the canvas is used.
+    explicit CQtCanvas(QPainter& painter);
+
+    bool DrawLine(const CCanvasPen& pen, CCanvasPoint from, CCanvasPoint to) override;
+    bool DrawLines(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
+    bool DrawBeziers(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
+    bool DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height) override;
+    bool DrawRectangle(const CCanvasPen& pen, int left, int top, int width, int height) override;
+    bool DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
+    bool FillPolygon(const CCanvasBrush& brush, const std::vector<CCanvasPoint>& points) override;
+    bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
+                       int height) override;
+    void SetTransform(const CCanvasTransform& transform) override;
+    [[nodiscard]] CCanvasTransform GetTransform() const override { return m_transform; }
+
+  private:
+    void UsePen(const CCanvasPen& pen);
+    void UseBrush(const CCanvasBrush& brush);
+
+    QPainter& m_painter;
+    // The painter's own transform, under the canvas transform.
+    QTransform m_base;
+    CCanvasTransform m_transform;
+};

@@ -1,0 +1,24 @@
+// CTabbedView: the main window's working area, a tab per view of the document: "Design" (the
+// part and its cuts) and "3D View". The "Design" tab is active at start.
+//
+// The 3D view is not part of this program: its tab shows its empty state, a plain text saying so.
+#pragma once
+
+#include <QTabWidget>
+
+class CMirvexDoc;
+
+class CTabbedView final : public QTabWidget
+{
+    Q_OBJECT
+
+  public:
+    enum ETab : int
+    {
+        kDesignTab = 0,
+        k3DViewTab = 1,
+    };
+
+    // document must outlive the view.
+    explicit CTabbedView(CMirvexDoc& document, QWidget* parent = nullptr);
+};
