@@ -1,7 +1,7 @@
 // Scripted answers to the modal dialogs a UI test runs into: each answer waits for the next modal
 // dialog to appear, records its window title and acts on it (clicks a task dialog button, picks a
-// file, presses Escape). A dialog that appears when no answer is left is rejected and recorded as
-// unexpected, so a test never hangs on a question it did not expect.
+// file, presses Escape). A dialog that appears when no answer is left, or that an answer does not
+// fit, is closed (and recorded or failed), so a test never hangs on a question it did not expect.
 #pragma once
 
 #include "ui/taskdialog/xtaskdialog.h"
@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -35,9 +36,11 @@ class CDialogScript
     {
         m_answers.emplace_back([id](QWidget* dialog) {
             auto* task = qobject_cast<CXTaskDialog*>(dialog);
-            QVERIFY2(task != nullptr, "expected a task dialog");
-            QAbstractButton* button = task->FindButton(id);
-            QVERIFY2(button != nullptr, "the task dialog has no such button");
+            QAbstractButton* button = task != nullptr ? task->FindButton(id) : nullptr;
+            if (button == nullptr) {
+                Dismiss(dialog);
+                QFAIL("expected a task dialog with that button");
+            }
             button->click();
         });
         return *this;
@@ -53,8 +56,16 @@ class CDialogScript
     {
         m_answers.emplace_back([path](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
-            QVERIFY2(files != nullptr, "expected a file dialog");
-            files->selectFile(path);
+            if (files == nullptr) {
+                Dismiss(dialog);
+                QFAIL("expected a file dialog");
+            }
+            // selectFile ignores a new name while the name field has the focus; type it.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name != nullptr)
+                name->setText(path);
+            else
+                files->selectFile(path);
             QMetaObject::invokeMethod(files, "accept");
         });
         return *this;
@@ -72,6 +83,15 @@ class CDialogScript
     [[nodiscard]] const QStringList& Unexpected() const { return m_unexpected; }
 
   private:
+    // Closes a dialog the script cannot answer, whatever buttons it has.
+    static void Dismiss(QWidget* dialog)
+    {
+        if (auto* modal = qobject_cast<QDialog*>(dialog); modal != nullptr)
+            modal->done(QDialog::Rejected);
+        else
+            dialog->close();
+    }
+
     void Poll()
     {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -79,7 +99,7 @@ class CDialogScript
         m_last = dialog;
         if (m_answers.empty()) {
             m_unexpected.append(dialog->windowTitle());
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            QTimer::singleShot(0, dialog, [dialog] { Dismiss(dialog); });
             return;
         }
         m_titles.append(dialog->windowTitle());

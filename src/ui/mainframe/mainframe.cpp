@@ -63,16 +63,22 @@ CMainFrame::~CMainFrame()
 void CMainFrame::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&New"), QKeySequence::New, this, &CMainFrame::OnFileNew);
-    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &CMainFrame::OnFileOpen);
+    file->addAction(QStringLiteral("&New"), QKeySequence::New, this, &CMainFrame::OnFileNew)
+        ->setObjectName(QStringLiteral("fileNew"));
+    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &CMainFrame::OnFileOpen)
+        ->setObjectName(QStringLiteral("fileOpen"));
     m_saveAction =
         file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &CMainFrame::OnFileSave);
+    m_saveAction->setObjectName(QStringLiteral("fileSave"));
     m_saveAsAction = file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
                                      &CMainFrame::OnFileSaveAs);
+    m_saveAsAction->setObjectName(QStringLiteral("fileSaveAs"));
     m_closeAction = file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this,
                                     &CMainFrame::OnFileClose);
+    m_closeAction->setObjectName(QStringLiteral("fileClose"));
     file->addSeparator();
     m_recentFileMenu = file->addMenu(QStringLiteral("Recent &Files"));
+    m_recentFileMenu->setObjectName(QStringLiteral("recentFiles"));
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
 
@@ -81,10 +87,12 @@ void CMainFrame::CreateMenus()
         m_application.GetDocument().UndoRedo(true, 1);
         UpdateFromDocument();
     });
+    m_undoAction->setObjectName(QStringLiteral("editUndo"));
     m_redoAction = edit->addAction(QStringLiteral("&Redo"), QKeySequence::Redo, this, [this] {
         m_application.GetDocument().UndoRedo(false, 1);
         UpdateFromDocument();
     });
+    m_redoAction->setObjectName(QStringLiteral("editRedo"));
 
     m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     auto* looks = new QActionGroup(this);

@@ -1,0 +1,298 @@
+// The main window with the real application object and document: what it shows at start, and the
+// New, Open, Save, Save As and Close flows with the user's answers scripted, including the save
+// question before changes could be lost, failed opens that leave the document as it was, and the
+// recent-file list.
+#include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
+#include "dialogscript.h"
+#include "document/mirvexdoc.h"
+#include "geometry/registergeometry.h"
+#include "support/tempfolder.h"
+#include "ui/app/doctemplatewpart.h"
+#include "ui/app/mirvexapp.h"
+#include "ui/app/recentfilelist.h"
+#include "ui/mainframe/mainframe.h"
+#include "ui/views/tabbedview.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixture = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
+const QString kPartTitle = QStringLiteral("Every kind - Mirvex");
+const QString kEmptyTitle = QStringLiteral("Empty - Mirvex");
+constexpr int kSaveButton = 100;
+constexpr int kSaveAsButton = 101;
+constexpr int kDontSaveButton = 102;
+constexpr int kCancelButton = 103;
+
+QString ToQString(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A program as the start-up builds it, in a folder of its own: settings, libraries (copied from
+// the installed defaults), the document with its template and the main window.
+struct CProgram
+{
+    CProgram()
+        : settings(ToQString(folder / "settings.ini"), QSettings::IniFormat),
+          app({folder / "data", fs::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings),
+          recentFiles(settings),
+          docTemplate(app.GetDocument(), recentFiles),
+          frame(app, docTemplate, recentFiles)
+    {
+        libraryProblems = app.LoadLibraries();
+        app.SetDialogParent(&frame);
+        docTemplate.OpenDocumentFile(std::nullopt);
+        frame.UpdateFromDocument();
+    }
+
+    // A copy of the part fixture in the program's folder.
+    fs::path CopyOfFixture(const std::string& name = "part.MirvexPart") const
+    {
+        const fs::path copy = folder / name;
+        fs::copy_file(kFixture, copy, fs::copy_options::overwrite_existing);
+        return copy;
+    }
+    [[nodiscard]] CMirvexDoc& Document() { return app.GetDocument(); }
+    [[nodiscard]] bool IsEnabled(const char* action) const
+    {
+        return frame.findChild<QAction*>(QString::fromLatin1(action))->isEnabled();
+    }
+
+    CTempFolder folder;
+    QSettings settings;
+    CMirvexApp app;
+    CRecentFileList recentFiles;
+    CDocTemplateWPart docTemplate;
+    CMainFrame frame;
+    std::vector<CResultWMessages> libraryProblems;
+};
+
+}  // namespace
+
+class CMainFrameTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
+    void startsWithAnEmptyDocument()
+    {
+        CProgram program;
+        QVERIFY(program.libraryProblems.empty());
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        QCOMPARE(program.frame.windowTitle(), kEmptyTitle);
+
+        const CTabbedView* tabs = program.frame.GetTabbedView();
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(CTabbedView::kDesignTab), QStringLiteral("Design"));
+        QCOMPARE(tabs->tabText(CTabbedView::k3DViewTab), QStringLiteral("3D View"));
+        QCOMPARE(tabs->currentIndex(), int(CTabbedView::kDesignTab));
+
+        QCOMPARE(program.frame.dockWidgetArea(program.frame.GetInstructorPane()),
+                 Qt::RightDockWidgetArea);
+        QCOMPARE(program.frame.GetInstructorPane()->windowTitle(), QStringLiteral("Instructor"));
+        QCOMPARE(program.frame.dockWidgetArea(program.frame.GetCutListPane()),
+                 Qt::LeftDockWidgetArea);
+        QCOMPARE(program.frame.GetCutListPane()->windowTitle(), QStringLiteral("Cut List"));
+        QCOMPARE(program.frame.GetPositionPane()->text(), QStringLiteral("0, 0"));
+        program.frame.SetPositionText(QStringLiteral("Pos= 1.00, 2.00"));
+        QCOMPARE(program.frame.GetPositionPane()->text(), QStringLiteral("Pos= 1.00, 2.00"));
+
+        // Nothing to save or close without a part.
+        for (const char* action : {"fileSave", "fileSaveAs", "fileClose"})
+            QVERIFY2(!program.IsEnabled(action), action);
+        QVERIFY(program.IsEnabled("fileNew") && program.IsEnabled("fileOpen"));
+    }
+
+    void openShowsThePart()
+    {
+        CProgram program;
+        CDialogScript script;
+        const fs::path part = program.CopyOfFixture();
+        QVERIFY(program.frame.OpenFile(part));
+        QCOMPARE(program.frame.windowTitle(), kPartTitle);
+        QCOMPARE(program.Document().GetPathName(), part);
+        QVERIFY(!program.Document().IsModified());
+        for (const char* action : {"fileSave", "fileSaveAs", "fileClose"})
+            QVERIFY2(program.IsEnabled(action), action);
+        QCOMPARE(program.recentFiles.GetFiles(), std::vector<fs::path>{part});
+        QCOMPARE(program.frame.findChild<QMenu*>(QStringLiteral("recentFiles"))->actions().size(),
+                 1);
+        QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    void failedOpenLeavesTheDocument_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not XML") << "this is not a part"
+                                 << "File Load Error";
+        QTest::newRow("no part document") << "<?xml version=\"1.0\"?><Other/>"
+                                          << "File Load Problems";
+        QTest::newRow("no file") << QString() << "File Load Error";
+    }
+    void failedOpenLeavesTheDocument()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, told);
+        CProgram program;
+        const fs::path part = program.CopyOfFixture();
+        QVERIFY(program.frame.OpenFile(part));
+        program.Document().SetModifiedFlag(true);
+
+        const fs::path bad = content.isEmpty()
+                                 ? program.folder / "missing.MirvexPart"
+                                 : program.folder.Write("bad.MirvexPart", content.toStdString());
+        // The changes may go, but the failed open keeps them all the same.
+        CDialogScript script;
+        script.Click(kDontSaveButton).Escape();
+        QVERIFY(!program.frame.OpenFile(bad));
+        QCOMPARE(script.Titles(), QStringList({"File Changed", told}));
+        QCOMPARE(program.frame.windowTitle(), kPartTitle);
+        QCOMPARE(program.Document().GetPathName(), part);
+        QVERIFY(program.Document().IsModified());
+        QCOMPARE(program.recentFiles.GetFiles(), std::vector<fs::path>{part});
+    }
+
+    void saveAsWritesTheFile()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CDialogScript script;
+        script.ChooseFile(ToQString(program.folder / "copy"));
+        QVERIFY(program.frame.OnFileSaveAs());
+        const fs::path copy = program.folder / "copy.MirvexPart";
+        QVERIFY(fs::exists(copy));
+        QCOMPARE(program.Document().GetPathName(), copy);
+        QCOMPARE(program.recentFiles.GetFiles().front(), copy);
+
+        // The copy opens again as the same part.
+        QVERIFY(program.frame.OnFileClose());
+        QCOMPARE(program.frame.windowTitle(), kEmptyTitle);
+        QVERIFY(program.frame.OpenFile(copy));
+        QCOMPARE(program.frame.windowTitle(), kPartTitle);
+        QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    // Close with unsaved changes: the save question decides.
+    void closeAsksAboutChanges_data()
+    {
+        QTest::addColumn<int>("answer");  // 0: Escape
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("savedInPlace");
+        QTest::addColumn<bool>("savedElsewhere");
+        QTest::newRow("save") << kSaveButton << true << true << false;
+        QTest::newRow("save as") << kSaveAsButton << true << false << true;
+        QTest::newRow("do not save") << kDontSaveButton << true << false << false;
+        QTest::newRow("cancel") << kCancelButton << false << false << false;
+        QTest::newRow("escape") << 0 << false << false << false;
+    }
+    void closeAsksAboutChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, savedInPlace);
+        QFETCH(bool, savedElsewhere);
+        CProgram program;
+        const fs::path part = program.CopyOfFixture();
+        QVERIFY(program.frame.OpenFile(part));
+        fs::resize_file(part, 0);  // a save in place writes it again
+        program.Document().SetModifiedFlag(true);
+
+        CDialogScript script;
+        if (answer == 0)
+            script.Escape();
+        else
+            script.Click(answer);
+        if (answer == kSaveAsButton) script.ChooseFile(ToQString(program.folder / "other"));
+        QCOMPARE(program.frame.OnFileClose(), closed);
+
+        QCOMPARE(script.Titles().value(0), QStringLiteral("File Changed"));
+        QVERIFY(script.IsDone());
+        QCOMPARE(program.frame.windowTitle(), closed ? kEmptyTitle : kPartTitle);
+        QCOMPARE(fs::file_size(part) > 0, savedInPlace);
+        QCOMPARE(fs::exists(program.folder / "other.MirvexPart"), savedElsewhere);
+        QCOMPARE(program.Document().IsModified(), !closed);
+    }
+
+    void saveQuestionNamesTheFile()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture("named.MirvexPart")));
+        program.Document().SetModifiedFlag(true);
+        CDialogScript script;
+        script.Then([](QWidget* dialog) {
+            QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("mainInstruction"))->text(),
+                     QStringLiteral("Save changes to named.MirvexPart?"));
+            qobject_cast<CXTaskDialog*>(dialog)->FindButton(kCancelButton)->click();
+        });
+        QVERIFY(!program.frame.OnFileNew());
+        QVERIFY(script.IsDone());
+        QCOMPARE(program.frame.windowTitle(), kPartTitle);
+    }
+
+    void closingTheWindowAsks()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.Document().SetModifiedFlag(true);
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+
+        CDialogScript script;
+        script.Click(kCancelButton).Click(kDontSaveButton);
+        program.frame.close();
+        QVERIFY(program.frame.isVisible());
+        program.frame.close();
+        QVERIFY(!program.frame.isVisible());
+        QCOMPARE(script.Titles(), QStringList({"File Changed", "File Changed"}));
+    }
+
+    void recentFiles()
+    {
+        CProgram program;
+        const fs::path first = program.CopyOfFixture("first.MirvexPart");
+        const fs::path gone = program.CopyOfFixture("gone.MirvexPart");
+        QVERIFY(program.frame.OpenFile(first));
+        QVERIFY(program.frame.OpenFile(gone));
+        QCOMPARE(program.recentFiles.GetFiles(), (std::vector<fs::path>{gone, first}));
+
+        // Kept when the user keeps the changed document; dropped when it cannot be opened.
+        fs::remove(gone);
+        program.Document().SetModifiedFlag(true);
+        CDialogScript script;
+        script.Click(kCancelButton).Click(kDontSaveButton).Click(TASK_DIALOG::IDOK);
+        QVERIFY(!program.frame.OnOpenRecentFile(0));
+        QCOMPARE(program.recentFiles.GetFiles(), (std::vector<fs::path>{gone, first}));
+        QVERIFY(!program.frame.OnOpenRecentFile(0));
+        QCOMPARE(script.Titles(), QStringList({"File Changed", "File Changed", "File Load Error"}));
+        QCOMPARE(program.recentFiles.GetFiles(), std::vector<fs::path>{first});
+
+        // The list outlives the program.
+        CRecentFileList reread(program.settings);
+        QCOMPARE(reread.GetFiles(), std::vector<fs::path>{first});
+    }
+};
+
+QTEST_MAIN(CMainFrameTest)
+#include "test_mainframe.moc"
