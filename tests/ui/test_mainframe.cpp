@@ -124,6 +124,19 @@ class CMainFrameTest : public QObject
         QVERIFY(program.IsEnabled("fileNew") && program.IsEnabled("fileOpen"));
     }
 
+    void fontListArrivesAndTheWorkerIsJoined()
+    {
+        {
+            CProgram program;
+            QTRY_VERIFY(program.frame.HasFontFamilies());
+            QVERIFY(!program.frame.GetFontFamilies().isEmpty());
+        }
+        // A frame that goes at once stops and joins its worker; nothing reports to it afterwards.
+        for (int i = 0; i < 5; ++i)
+            CProgram program;
+        QCoreApplication::processEvents();
+    }
+
     void openShowsThePart()
     {
         CProgram program;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -53,10 +54,28 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
     CreateDockingWindows();
     m_application.GetDocument().AddObserver(this);
     UpdateFromDocument();
+
+    m_fontListThread = std::jthread([this](const std::stop_token& stop) {
+        QStringList families;
+        for (const QString& family : QFontDatabase::families()) {
+            if (stop.stop_requested()) return;
+            if (QFontDatabase::isScalable(family)) families.append(family);
+        }
+        families.sort(Qt::CaseInsensitive);
+        QMetaObject::invokeMethod(
+            this,
+            [this, families = std::move(families)] {
+                m_fontFamilies = families;
+                m_fontFamiliesListed = true;
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 CMainFrame::~CMainFrame()
 {
+    m_fontListThread.request_stop();
+    m_fontListThread.join();
     m_application.GetDocument().RemoveObserver(this);
 }
 

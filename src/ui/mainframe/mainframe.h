@@ -7,14 +7,21 @@
 // The window title is the document's title followed by " - Mirvex". Save, Save As and Close are
 // offered only while the document holds a part. Closing the window asks the document first
 // (every view, then the save question); the window stays when the user keeps the document.
+//
+// Threads: at construction the frame starts one worker that lists the installed scalable font
+// families (so that font choices need not wait for the list later); the list reaches the frame
+// through a queued call on the user-interface thread. The frame asks the worker to stop and joins
+// it before it goes, so the worker never reports to a destroyed frame.
 #pragma once
 
 #include "document/documentobserver.h"
 #include "ui/app/doctemplatewpart.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 class CMirvexApp;
@@ -44,6 +51,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
     // Shows text in the cursor position pane.
     void SetPositionText(const QString& text);
+    // The installed scalable font families, sorted; empty until the worker has reported.
+    [[nodiscard]] const QStringList& GetFontFamilies() const { return m_fontFamilies; }
+    [[nodiscard]] bool HasFontFamilies() const { return m_fontFamiliesListed; }
 
     // The document commands; each answers whether it did what was asked.
     bool OnFileNew();
@@ -89,4 +99,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QAction* m_redoAction = nullptr;
     QMenu* m_recentFileMenu = nullptr;
     QMenu* m_viewMenu = nullptr;
+    QStringList m_fontFamilies;
+    bool m_fontFamiliesListed = false;
+    std::jthread m_fontListThread;
 };
