@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -124,6 +125,35 @@ class CMainFrameTest : public QObject
         QVERIFY(program.IsEnabled("fileNew") && program.IsEnabled("fileOpen"));
     }
 
+    // The visual style is stored by its id; an id the program does not know is kept, with the
+    // default colours.
+    void looksAreStoredById()
+    {
+        CProgram program;
+        QCOMPARE(program.settings.value(QStringLiteral("ApplicationLook")).toUInt(), 33001u);
+        const QColor blue = QApplication::palette().color(QPalette::Window);
+
+        const QList<QAction*> looks = program.frame.findChildren<QAction*>();
+        const auto look = [&](unsigned id) -> QAction* {
+            for (QAction* action : looks)
+                if (action->data().toUInt() == id && action->isCheckable()) return action;
+            return nullptr;
+        };
+        QVERIFY(look(33001)->isChecked());
+        QVERIFY(!look(32998)->isEnabled());
+        look(33005)->trigger();
+        QVERIFY(look(33005)->isChecked() && !look(33001)->isChecked());
+        QCOMPARE(program.settings.value(QStringLiteral("ApplicationLook")).toUInt(), 33005u);
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+
+        program.frame.OnApplicationLook(12345);
+        QCOMPARE(program.settings.value(QStringLiteral("ApplicationLook")).toUInt(), 12345u);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), blue);
+        QVERIFY(std::none_of(looks.begin(), looks.end(), [](const QAction* action) {
+            return action->isCheckable() && action->data().isValid() && action->isChecked();
+        }));
+    }
+
     void fontListArrivesAndTheWorkerIsJoined()
     {
         {
@@ -152,6 +182,34 @@ class CMainFrameTest : public QObject
         QCOMPARE(program.frame.findChild<QMenu*>(QStringLiteral("recentFiles"))->actions().size(),
                  1);
         QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    // The Design tab: "No Part Defined" on white without a part; the part and its cuts drawn over
+    // the grey background with one.
+    void designTabDrawsThePart()
+    {
+        CProgram program;
+        program.frame.resize(800, 600);
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        QWidget* design = program.frame.GetTabbedView()->widget(CTabbedView::kDesignTab);
+        const auto count = [design](QRgb colour) {
+            const QImage image = design->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int found = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    found += (image.pixel(x, y) & 0xffffffU) == (colour & 0xffffffU) ? 1 : 0;
+            return std::pair(found, image.width() * image.height());
+        };
+        const QRgb white = qRgb(255, 255, 255);
+        const QRgb grey = qRgb(240, 240, 240);
+        auto [whites, all] = count(white);
+        QVERIFY2(whites > all * 9 / 10, "an empty document shows white");
+
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        auto [greys, total] = count(grey);
+        QVERIFY2(greys > total / 2, "the background is grey");
+        QVERIFY2(greys < total - 1000, "the part and its cuts are drawn");
     }
 
     void failedOpenLeavesTheDocument_data()

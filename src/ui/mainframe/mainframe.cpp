@@ -114,7 +114,9 @@ void CMainFrame::CreateMenus()
     m_redoAction->setObjectName(QStringLiteral("editRedo"));
 
     m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-    auto* looks = new QActionGroup(this);
+    // A stored id the program does not know checks no look.
+    m_looks = new QActionGroup(this);
+    m_looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     QMenu* style = m_viewMenu->addMenu(QStringLiteral("&Style"));
     const unsigned current = ReadApplicationLook(m_application.GetSettings());
     for (const CApplicationLook& look : GetApplicationLooks()) {
@@ -123,7 +125,7 @@ void CMainFrame::CreateMenus()
         action->setChecked(look.id == current);
         action->setEnabled(look.offered);
         action->setData(look.id);
-        looks->addAction(action);
+        m_looks->addAction(action);
         connect(action, &QAction::triggered, this, [this, id = look.id] { OnApplicationLook(id); });
     }
 }
@@ -270,6 +272,9 @@ bool CMainFrame::OnFileClose()
 void CMainFrame::OnApplicationLook(unsigned id)
 {
     ApplyApplicationLook(id, m_application.GetSettings());
+    if (m_looks == nullptr) return;
+    for (QAction* action : m_looks->actions())
+        action->setChecked(action->data().toUInt() == id);
 }
 
 void CMainFrame::ShowLibraryProblems(const std::vector<CResultWMessages>& problems)

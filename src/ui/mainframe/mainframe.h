@@ -29,6 +29,7 @@ class CRecentFileList;
 class CResultWMessages;
 class CTabbedView;
 class QAction;
+class QActionGroup;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -99,6 +100,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QAction* m_redoAction = nullptr;
     QMenu* m_recentFileMenu = nullptr;
     QMenu* m_viewMenu = nullptr;
+    QActionGroup* m_looks = nullptr;
     QStringList m_fontFamilies;
     bool m_fontFamiliesListed = false;
     std::jthread m_fontListThread;
