@@ -170,9 +170,10 @@ class CMainFrameTest : public QObject
     void openShowsThePart()
     {
         CProgram program;
-        CDialogScript script;
         const fs::path part = program.CopyOfFixture();
-        QVERIFY(program.frame.OpenFile(part));
+        CDialogScript script;
+        script.ChooseFile(ToQString(part));
+        QVERIFY(program.frame.OnFileOpen());
         QCOMPARE(program.frame.windowTitle(), kPartTitle);
         QCOMPARE(program.Document().GetPathName(), part);
         QVERIFY(!program.Document().IsModified());
@@ -181,6 +182,7 @@ class CMainFrameTest : public QObject
         QCOMPARE(program.recentFiles.GetFiles(), std::vector<fs::path>{part});
         QCOMPARE(program.frame.findChild<QMenu*>(QStringLiteral("recentFiles"))->actions().size(),
                  1);
+        QVERIFY(script.IsDone());
         QVERIFY(script.Unexpected().isEmpty());
     }
 

@@ -277,6 +277,7 @@ void CMirvexApp::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
 
 bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
 {
+    // The program's own file dialog: the same on every desktop, and modal over the window.
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(UiString(UI_STRING::kMirvexFiles));
@@ -284,11 +285,13 @@ bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The extension without its dot.
     dialog.setDefaultSuffix(QString::fromLatin1(PART_FILE::PART_EXTENSION).mid(1));
-    if (!path.empty()) {
-        const QString start = QString::fromStdString(path.string());
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        dialog.setDirectory(QString::fromStdString(path.string()));
+    } else if (!path.empty()) {
         if (path.has_parent_path())
             dialog.setDirectory(QString::fromStdString(path.parent_path().string()));
-        dialog.selectFile(start);
+        dialog.selectFile(QString::fromStdString(path.string()));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
