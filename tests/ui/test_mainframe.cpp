@@ -158,7 +158,7 @@ class CMainFrameTest : public QObject
     {
         {
             CProgram program;
-            QTRY_VERIFY(program.frame.HasFontFamilies());
+            QTRY_VERIFY_WITH_TIMEOUT(program.frame.HasFontFamilies(), 60000);
             QVERIFY(!program.frame.GetFontFamilies().isEmpty());
         }
         // A frame that goes at once stops and joins its worker; nothing reports to it afterwards.

@@ -20,9 +20,10 @@ CRecentFileList::CRecentFileList(QSettings& settings) : m_settings(settings)
 
 void CRecentFileList::Add(const std::filesystem::path& path)
 {
-    std::erase(m_files, path);
-    m_files.insert(m_files.begin(), path);
-    if (static_cast<int>(m_files.size()) > kSize) m_files.resize(kSize);
+    std::vector<std::filesystem::path> files{path};
+    for (const std::filesystem::path& file : m_files)
+        if (file != path && static_cast<int>(files.size()) < kSize) files.push_back(file);
+    m_files = std::move(files);
     Store();
 }
 
