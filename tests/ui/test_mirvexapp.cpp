@@ -11,6 +11,7 @@
 #include "ui/app/recentfilelist.h"
 #include "ui/mainframe/mainframe.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -144,6 +145,34 @@ class CMirvexAppTest : public QObject
         each.app.ShowInvalidCutTools({"Circle <1>", "Group member"});
         QCOMPARE(script.Titles(), QStringList{QStringLiteral("Tools Are Invalid")});
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+
+    // The opt-out box answers whether the user ticked it, whichever way the notice was closed.
+    void warningOptOut_data()
+    {
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("OK") << false << false;
+        QTest::newRow("ticked, OK") << true << false;
+        QTest::newRow("ticked, Escape") << true << true;
+    }
+    void warningOptOut()
+    {
+        QFETCH(bool, tick);
+        QFETCH(bool, escape);
+        CApp each;
+        CDialogScript script;
+        script.Then([tick, escape](QWidget* dialog) {
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("verification"));
+            QCOMPARE(box->text(), QStringLiteral("Do not show this dialog again."));
+            if (tick) box->click();
+            if (escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                qobject_cast<CXTaskDialog*>(dialog)->FindButton(TASK_DIALOG::IDOK)->click();
+        });
+        QCOMPARE(each.app.ShowWarningWithOptOut("Title", "Instruction", "Content"), tick);
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("Title")});
     }
 
     void saveQuestionAnswers_data()

@@ -27,6 +27,7 @@ constexpr unsigned kCancelOperation = 1027;
 constexpr unsigned kToolsInvalidTitle = 664;
 constexpr unsigned kToolsInvalidInstruction = 670;
 constexpr unsigned kCleanCutsTitle = 449;  // "Clean Cuts"
+constexpr unsigned kDoNotShowAgain = 198;  // "Do not show this dialog again."
 constexpr int kSaveButton = 100;
 constexpr int kSaveAsButton = 101;
 constexpr int kDontSaveButton = 102;
@@ -197,6 +198,20 @@ void CMirvexApp::ShowInformation(const std::string& title, const std::string& in
                                  const std::string& content)
 {
     ShowNotice(m_dialogParent, title, instruction, content, EIcon::Information);
+}
+
+bool CMirvexApp::ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
+                                       const std::string& content)
+{
+    CXTaskDialogClient dialog(m_dialogParent);
+    dialog.SetWindowTitle(title);
+    dialog.SetMainInstruction(instruction);
+    dialog.SetContent(content);
+    dialog.SetMainIcon(EIcon::Warning);
+    dialog.SetVerificationText(kDoNotShowAgain);
+    dialog.ModifyFlags(0, AllowCancellation);
+    dialog.DoModal();
+    return dialog.IsVerificationChecked();
 }
 
 ESaveChangesAnswer CMirvexApp::AskSaveChanges(const std::string& name)

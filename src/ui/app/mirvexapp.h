@@ -87,6 +87,8 @@ class CMirvexApp final : public CApplicationServices
     bool AskMinimumCutArea(double& area) override;
     void ShowInformation(const std::string& title, const std::string& instruction,
                          const std::string& content) override;
+    bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
+                               const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
