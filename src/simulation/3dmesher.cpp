@@ -1,0 +1,335 @@
+#include "simulation/3dmesher.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+bool Cancelled(const std::atomic<bool>* cancel)
+{
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+// The cells a quality shares out over the part's area.
+double CellBudget(int quality)
+{
+    switch (quality) {
+    case 0:
+        return 250000.0;
+    case 1:
+        return 500000.0;
+    default:
+        return 1000000.0;
+    }
+}
+
+// A side of the grid: odd and at least 3, so that an inner cell and the empty ring around it
+// always exist.
+int GridSide(double cells)
+{
+    int side = static_cast<int>(cells);
+    if (side % 2 == 0) ++side;
+    return std::max(side, 3);
+}
+
+int BitLength(int value)
+{
+    int bits = 0;
+    for (; value > 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+// Lattice positions from -extent/2 to extent/2 in steps, both ends included.
+int LatticeCount(double extent, double step)
+{
+    return static_cast<int>(std::ceil(extent / step)) + 1;
+}
+
+double LatticePosition(int index, int count, double extent, double step)
+{
+    return index + 1 == count ? extent / 2.0 : -extent / 2.0 + index * step;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction and layout
+
+C3DMesher::C3DMesher(double width, double height, double thickness, int quality, int slotCount)
+    : m_width(width),
+      m_height(height),
+      m_thickness(thickness)
+{
+    assert(width > 0.0 && height > 0.0 && thickness > 0.0);
+    // Whole cells per unit keep the grid lines on round lengths; a part larger than the budget
+    // in square units would get none, so it takes the fraction instead.
+    const double perUnit = std::sqrt(CellBudget(quality) / (width * height));
+    const double cellsPerUnit = perUnit >= 1.0 ? std::trunc(perUnit) : perUnit;
+    m_nx = GridSide(cellsPerUnit * width);
+    m_ny = GridSide(cellsPerUnit * height);
+    m_levelCount = BitLength(std::max(m_nx, m_ny));
+
+    // The smallest step of 0.0001 + k × 0.001 that is no finer than a grid cell; the part lays
+    // its stock out at half of three quarters of it, so that every cell under the part is hit.
+    double step = 0.0001;
+    while (m_nx < width / step)
+        step += 0.001;
+    m_sampleStep = 0.75 * step;
+
+    const auto cells = static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny);
+    m_grid.heights.assign(cells, NO_MATERIAL);
+    m_grid.attributes.assign(cells, 0);
+    SetToolCount(slotCount);
+}
+
+double C3DMesher::GetCellsPerUnit() const
+{
+    return (m_nx - 2) / m_width;
+}
+
+void C3DMesher::SetStockHeight(double x, double y, double depth, std::uint16_t attribute,
+                               bool onlyRaise)
+{
+    const auto gx = static_cast<int>((m_nx - 2) * x / m_width);
+    const auto gy = static_cast<int>((m_ny - 2) * y / m_height);
+    if (std::abs(gx) > (m_nx - 2) / 2 || std::abs(gy) > (m_ny - 2) / 2) return;
+
+    std::uint16_t value = 0;
+    if (depth <= 0.001)
+        value = 0;
+    else if (depth >= m_thickness - 0.001)
+        value = NO_MATERIAL;
+    else
+        value = static_cast<std::uint16_t>(depth * NO_MATERIAL / m_thickness);
+
+    const std::size_t index =
+        static_cast<std::size_t>(gy + m_ny / 2) * m_nx + static_cast<std::size_t>(gx + m_nx / 2);
+    if (onlyRaise && m_grid.heights[index] < value) return;
+    m_grid.heights[index] = value;
+    m_grid.attributes[index] = attribute;
+}
+
+void C3DMesher::LayOutStock(EStockSolid solid, const std::atomic<bool>* cancel)
+{
+    // The stadium: a centre rectangle shortened by r at each end of the longer side, and two end
+    // circles of radius r on the longer axis.
+    const bool alongX = m_width >= m_height;
+    const double radius = std::min(m_width, m_height) / 2.0;
+    const double centre = std::max(m_width, m_height) / 2.0 - radius;
+    const auto onSolid = [&](double x, double y) {
+        if (solid == EStockSolid::Block) return true;
+        const double along = std::abs(alongX ? x : y);
+        const double across = alongX ? y : x;
+        if (along <= centre) return true;
+        const double dx = along - centre;
+        return dx * dx + across * across <= radius * radius;
+    };
+
+    const double step = m_sampleStep / 2.0;
+    const int columns = LatticeCount(m_width, step);
+    const int rows = LatticeCount(m_height, step);
+    for (int j = 0; j < rows && !Cancelled(cancel); ++j) {
+        const double y = LatticePosition(j, rows, m_height, step);
+        for (int i = 0; i < columns; ++i) {
+            const double x = LatticePosition(i, columns, m_width, step);
+            if (onSolid(x, y)) SetStockHeight(x, y, 0.0, 0, false);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slots and maps
+
+void C3DMesher::SetToolCount(int count)
+{
+    assert(count > 0);
+    m_slots.clear();
+    m_slots.resize(static_cast<std::size_t>(std::max(count, 1)));
+}
+
+int C3DMesher::FindToolMap(int slot, const std::string& toolKey) const
+{
+    const std::vector<CToolHeightMapData>& maps = m_slots.at(slot).maps;
+    for (std::size_t i = 0; i < maps.size(); ++i)
+        if (maps[i].toolKey == toolKey) return static_cast<int>(i);
+    return -1;
+}
+
+int C3DMesher::AddToolMap(int slot, const std::string& toolKey,
+                          const CMillToolGeometry::CToolHeadZMap& footprint)
+{
+    const int side = footprint.GetSize();
+    if (side == 0) return -1;
+
+    CToolHeightMapData map;
+    map.toolKey = toolKey;
+    map.side = side;
+    map.lift.resize(static_cast<std::size_t>(side) * side);
+    const int half = footprint.GetHalfSize();
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const CMillToolGeometry::CToolHeadZMap::CZMap& cell =
+                footprint.GetCell(row - half, column - half);
+            // The tool's surface lies above its tip by -height; a cell off the tool's circle
+            // lies above everything, so it never lowers the stock.
+            const double lift = -cell.height * NO_MATERIAL / m_thickness;
+            map.lift[static_cast<std::size_t>(row) * side + column] =
+                cell.inside ? static_cast<std::uint16_t>(std::clamp(lift, 0.0, 65535.0))
+                            : NO_MATERIAL;
+        }
+    }
+    map.width = m_nx - 2 + side;
+    map.height = m_ny - 2 + side;
+    if (map.width % 2 == 0) ++map.width;
+    if (map.height % 2 == 0) ++map.height;
+    const auto cells = static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height);
+    map.heights.assign(cells, 0);
+    map.attributes.assign(cells, 0);
+
+    std::vector<CToolHeightMapData>& maps = m_slots.at(slot).maps;
+    maps.push_back(std::move(map));
+    return static_cast<int>(maps.size()) - 1;
+}
+
+void C3DMesher::CutRun(std::span<const CToolPathPoint> run, int slot, int map,
+                       std::uint16_t attribute, const std::atomic<bool>* cancel)
+{
+    if (Cancelled(cancel)) return;
+    CToolSlot& toolSlot = m_slots.at(slot);
+    CToolHeightMapData& target = toolSlot.maps.at(map);
+
+    toolSlot.scratch.clear();
+    WalkRun(run, toolSlot.scratch);
+
+    const int hw = target.width / 2;
+    const int hh = target.height / 2;
+    for (const CIntegerVertex& v : toolSlot.scratch) {
+        if (std::abs(v.x) > hw || std::abs(v.y) > hh || v.z <= 0) continue;
+        const std::size_t index =
+            static_cast<std::size_t>(v.y + hh) * target.width + static_cast<std::size_t>(v.x + hw);
+        if (target.heights[index] < v.z) {
+            target.heights[index] = static_cast<std::uint16_t>(std::min(v.z, 65535));
+            target.attributes[index] = attribute;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stamping and merging
+
+namespace {
+
+// One footprint row pressed into one stock row: the tip at depth tip makes the tool's surface
+// tip - lift deep (saturating at the top); a stock cell only ever deepens, and takes the larger
+// of its own and the map's attribute when it does. Written without branches on plain arrays so
+// that the compiler vectorises it.
+void StampSpan(const std::uint16_t* lift, std::uint16_t* heights, std::uint16_t* attributes,
+               int count, std::uint16_t tip, std::uint16_t attribute)
+{
+    for (int c = 0; c < count; ++c) {
+        const std::uint16_t l = lift[c];
+        const auto depth = static_cast<std::uint16_t>(tip > l ? tip - l : 0);
+        const std::uint16_t old = heights[c];
+        const bool deeper = depth > old;
+        heights[c] = deeper ? depth : old;
+        const std::uint16_t a = attributes[c];
+        attributes[c] = deeper ? std::max(a, attribute) : a;
+    }
+}
+
+}  // namespace
+
+void C3DMesher::StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstRow, int lastRow,
+                          const std::atomic<bool>* cancel) const
+{
+    // The inner cells: grid coordinates within -hx..hx and -hy..hy.
+    const int hx = (m_nx - 2) / 2;
+    const int firstColumn = m_nx / 2 - hx;
+    const int lastColumn = m_nx / 2 + hx;
+
+    for (const CToolHeightMapData& map : slot.maps) {
+        const int mw = map.width / 2;
+        const int mh = map.height / 2;
+        const int s = map.side;
+        const int h = s / 2;
+        // Map rows whose footprint reaches the band: the footprint of map row j covers the grid
+        // rows j - h .. j - h + s - 1 (as rows: plus ny/2).
+        const int lowJ = std::max(-mh, firstRow - m_ny / 2 + h - (s - 1));
+        const int highJ = std::min(mh, lastRow - m_ny / 2 + h);
+        for (int j = lowJ; j <= highJ; ++j) {
+            const std::size_t mapRow = static_cast<std::size_t>(j + mh) * map.width;
+            const int y0 = j - h + m_ny / 2;
+            const int rowBegin = std::max(y0, firstRow);
+            const int rowEnd = std::min(y0 + s - 1, lastRow);
+            for (int k = -mw; k <= mw; ++k) {
+                const std::uint16_t tip = map.heights[mapRow + static_cast<std::size_t>(k + mw)];
+                if (tip == 0) continue;
+                if (Cancelled(cancel)) return;
+                const std::uint16_t attribute =
+                    map.attributes[mapRow + static_cast<std::size_t>(k + mw)];
+                const int x0 = k - h + m_nx / 2;
+                const int columnBegin = std::max(x0, firstColumn);
+                const int columnEnd = std::min(x0 + s - 1, lastColumn);
+                if (columnBegin > columnEnd) continue;
+                for (int row = rowBegin; row <= rowEnd; ++row) {
+                    const std::size_t at = static_cast<std::size_t>(row) * m_nx + columnBegin;
+                    StampSpan(
+                        &map.lift[static_cast<std::size_t>(row - y0) * s + (columnBegin - x0)],
+                        &stock.heights[at], &stock.attributes[at], columnEnd - columnBegin + 1, tip,
+                        attribute);
+                }
+            }
+        }
+    }
+}
+
+void C3DMesher::ApplyToolMap(int slot, const std::atomic<bool>* cancel, int threadCount)
+{
+    CToolSlot& toolSlot = m_slots.at(slot);
+    assert(toolSlot.stock.IsEmpty());
+    if (toolSlot.maps.empty()) return;
+    toolSlot.stock = m_grid;
+
+    // The inner rows 1 .. ny - 2, shared out in bands; each band is written by one thread only.
+    const int firstRow = m_ny / 2 - (m_ny - 2) / 2;
+    const int lastRow = m_ny / 2 + (m_ny - 2) / 2;
+    const int rows = lastRow - firstRow + 1;
+    const int bands = std::clamp(threadCount, 1, rows);
+    const auto bandStart = [&](int band) { return firstRow + rows * band / bands; };
+    {
+        std::vector<std::jthread> workers;
+        for (int band = 1; band < bands; ++band)
+            workers.emplace_back([this, &toolSlot, cancel, band, &bandStart] {
+                StampRows(toolSlot, toolSlot.stock, bandStart(band), bandStart(band + 1) - 1,
+                          cancel);
+            });
+        StampRows(toolSlot, toolSlot.stock, bandStart(0), bandStart(1) - 1, cancel);
+    }
+    if (Cancelled(cancel)) return;
+    toolSlot.maps.clear();
+}
+
+void C3DMesher::MergeStocks(const std::atomic<bool>* cancel)
+{
+    auto first = std::find_if(m_slots.begin(), m_slots.end(),
+                              [](const CToolSlot& slot) { return !slot.stock.IsEmpty(); });
+    if (first == m_slots.end() || Cancelled(cancel)) return;
+
+    m_grid = first->stock;
+    for (auto slot = std::next(first); slot != m_slots.end(); ++slot) {
+        if (slot->stock.IsEmpty()) continue;
+        assert(slot->stock.heights.size() == m_grid.heights.size());
+        for (std::size_t i = 0; i < m_grid.heights.size(); ++i) {
+            if ((i & 0xFFFF) == 0 && Cancelled(cancel)) return;
+            if (slot->stock.heights[i] >= m_grid.heights[i]) {
+                m_grid.heights[i] = slot->stock.heights[i];
+                m_grid.attributes[i] = slot->stock.attributes[i];
+            }
+        }
+    }
+    for (CToolSlot& slot : m_slots)
+        slot.stock = {};
+}
