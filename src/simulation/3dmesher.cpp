@@ -25,13 +25,13 @@ double CellBudget(int quality)
     }
 }
 
-// A side of the grid: odd and at least 3, so that an inner cell and the empty ring around it
-// always exist.
+// A side of the grid: one more than a multiple of four, and at least 5. The mesh's coarser
+// lattices (every 2nd and every 4th cell from the grid's corner) then meet the empty outer ring,
+// so the model's sides close at every mesh quality.
 int GridSide(double cells)
 {
-    int side = static_cast<int>(cells);
-    if (side % 2 == 0) ++side;
-    return std::max(side, 3);
+    const int side = std::max(static_cast<int>(cells), 5);
+    return side + (5 - side % 4) % 4;
 }
 
 int BitLength(int value)

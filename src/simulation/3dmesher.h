@@ -10,12 +10,13 @@
 // - A cell's height is a depth in depth units, 65535 of which make the thickness T: 0 is the
 //   untouched top, 65535 means no material. Its attribute is the 1-based number of the cut that
 //   last lowered it, 0 where no cut reached.
-// - The grid is nx × ny cells, both odd; grid coordinates gx, gy count from the centre cell
+// - The grid is nx × ny cells, each one more than a multiple of four; grid coordinates gx, gy count
+// from the centre cell
 //   (column = gx + nx/2, row = gy + ny/2). A length becomes (nx - 2)/W cells, so the part covers
 //   |gx| <= (nx - 3)/2 and the outermost ring of cells never holds material, which closes the
 //   sides of the meshed model. Positions outside the grid read as no material.
-// - Every grid, slot stock and tool map has at least 3 × 3 cells, whatever the part's size: the
-//   cell budget of the quality is shared out by area and never rounds down to nothing.
+// - A grid has at least 5 × 5 cells, whatever the part's size: the cell budget of the quality
+//   is shared out by area and never rounds down to nothing.
 // - Threads: no locking of its own. SetToolCount runs before any worker starts; each thread
 //   passes only its own slot to the cutting calls (which write nothing outside that slot and
 //   only read the grid); MergeStocks runs after all of them have ended. BuildMesh only reads, so

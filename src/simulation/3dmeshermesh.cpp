@@ -90,8 +90,14 @@ class CMeshBuilder
           m_mesh(mesh),
           m_cancel(cancel)
     {
-        const int level = mesher.GetLevelCount();
-        m_root = {nullptr, &m_rootNode, 0, level, -(1 << level), -(1 << level)};
+        // The root starts at the grid's corner, so that the lattices of every level run through
+        // the grid's first row and column.
+        m_root = {nullptr,
+                  &m_rootNode,
+                  0,
+                  mesher.GetLevelCount(),
+                  -(mesher.GetColumns() / 2),
+                  -(mesher.GetRows() / 2)};
     }
 
     [[nodiscard]] const CCornerData& Root() const { return m_root; }
@@ -136,8 +142,8 @@ class CMeshBuilder
     void ReleaseChild(const CCornerData& cd, int index);
     // Deletes children that exist but are inactive, which a consistent tree never has.
     static void DropInactiveChildren(CQuadNode& node);
-    // Whether the node at its target level may go: no children and no active square touching
-    // any of its edges.
+    // Whether the node at its target level may go: no children, no active square touching any of
+    // its edges, and a parent that lies on the grid.
     [[nodiscard]] bool Removable(const CCornerData& cd) const;
     void CoarsenLevel(const CCornerData& cd, int level, float threshold);
     void PruneFlatLevel(const CCornerData& cd, int level);
@@ -314,6 +320,12 @@ bool CMeshBuilder::Removable(const CCornerData& cd) const
 {
     const CQuadNode& node = *cd.node;
     if (cd.parent == nullptr) return false;
+    // The parent would draw the freed square with its own lattice points; where some lie off the
+    // grid those triangles are dropped, which would leave a hole.
+    const int parentSize = 2 << cd.parent->level;
+    if (cd.parent->x + parentSize > m_mesher.GetColumns() / 2 ||
+        cd.parent->y + parentSize > m_mesher.GetRows() / 2)
+        return false;
     for (const std::unique_ptr<CQuadNode>& child : node.children)
         if (child) return false;
     if (node.countA != 0 || node.countB != 0) return false;

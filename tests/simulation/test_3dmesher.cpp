@@ -91,8 +91,8 @@ TEST(StockGrid, SizesFollowTheCellBudget)
     for (const CGridCase& c : cases) {
         SCOPED_TRACE(c.name);
         const C3DMesher mesher(c.width, c.height, 1.0, c.quality, 1);
-        EXPECT_EQ(mesher.GetColumns() % 2, 1);
-        EXPECT_EQ(mesher.GetRows() % 2, 1);
+        EXPECT_EQ(mesher.GetColumns() % 4, 1);
+        EXPECT_EQ(mesher.GetRows() % 4, 1);
         if (c.columns != 0) {
             EXPECT_EQ(mesher.GetColumns(), c.columns);
             EXPECT_EQ(mesher.GetRows(), c.rows);
