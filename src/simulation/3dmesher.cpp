@@ -1,9 +1,12 @@
 #include "simulation/3dmesher.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -222,21 +225,48 @@ void C3DMesher::CutRun(std::span<const CToolPathPoint> run, int slot, int map,
 
 namespace {
 
+// Eight 16-bit cells at a time, in the compiler's portable vector types; comparisons give lanes
+// of all ones or all zeros.
+using CLanes = std::uint16_t __attribute__((vector_size(16)));
+using CMask = std::int16_t __attribute__((vector_size(16)));
+constexpr int kLanes = 8;
+
+CLanes Select(CMask mask, CLanes yes, CLanes no)
+{
+    const auto bits = std::bit_cast<CLanes>(mask);
+    return (yes & bits) | (no & ~bits);
+}
+
 // One footprint row pressed into one stock row: the tip at depth tip makes the tool's surface
-// tip - lift deep (saturating at the top); a stock cell only ever deepens, and takes the larger
-// of its own and the map's attribute when it does. Written without branches on plain arrays so
-// that the compiler vectorises it.
+// tip - lift deep (none where lift reaches the tip); a stock cell only ever deepens, and takes
+// the larger of its own and the map's attribute when it does.
 void StampSpan(const std::uint16_t* lift, std::uint16_t* heights, std::uint16_t* attributes,
                int count, std::uint16_t tip, std::uint16_t attribute)
 {
-    for (int c = 0; c < count; ++c) {
+    const CLanes tips = CLanes{} + tip;
+    const CLanes cuts = CLanes{} + attribute;
+    int c = 0;
+    for (; c + kLanes <= count; c += kLanes) {
+        CLanes l;
+        CLanes old;
+        CLanes a;
+        std::memcpy(&l, lift + c, sizeof l);
+        std::memcpy(&old, heights + c, sizeof old);
+        std::memcpy(&a, attributes + c, sizeof a);
+        const CLanes depth = Select(tips > l, tips - l, CLanes{});
+        const CMask deeper = depth > old;
+        const CLanes newHeights = Select(deeper, depth, old);
+        const CLanes newAttributes = Select(deeper, Select(a > cuts, a, cuts), a);
+        std::memcpy(heights + c, &newHeights, sizeof newHeights);
+        std::memcpy(attributes + c, &newAttributes, sizeof newAttributes);
+    }
+    for (; c < count; ++c) {
         const std::uint16_t l = lift[c];
         const auto depth = static_cast<std::uint16_t>(tip > l ? tip - l : 0);
-        const std::uint16_t old = heights[c];
-        const bool deeper = depth > old;
-        heights[c] = deeper ? depth : old;
-        const std::uint16_t a = attributes[c];
-        attributes[c] = deeper ? std::max(a, attribute) : a;
+        if (depth > heights[c]) {
+            heights[c] = depth;
+            attributes[c] = std::max(attributes[c], attribute);
+        }
     }
 }
 
@@ -291,7 +321,11 @@ void C3DMesher::ApplyToolMap(int slot, const std::atomic<bool>* cancel, int thre
     CToolSlot& toolSlot = m_slots.at(slot);
     assert(toolSlot.stock.IsEmpty());
     if (toolSlot.maps.empty()) return;
-    toolSlot.stock = m_grid;
+    // A lone slot has no other thread reading the grid, so it stamps the grid itself and
+    // leaves nothing to merge.
+    const bool inPlace = m_slots.size() == 1;
+    if (!inPlace) toolSlot.stock = m_grid;
+    CStockPlanes& stock = inPlace ? m_grid : toolSlot.stock;
 
     // The inner rows 1 .. ny - 2, shared out in bands; each band is written by one thread only.
     const int firstRow = m_ny / 2 - (m_ny - 2) / 2;
@@ -302,11 +336,10 @@ void C3DMesher::ApplyToolMap(int slot, const std::atomic<bool>* cancel, int thre
     {
         std::vector<std::jthread> workers;
         for (int band = 1; band < bands; ++band)
-            workers.emplace_back([this, &toolSlot, cancel, band, &bandStart] {
-                StampRows(toolSlot, toolSlot.stock, bandStart(band), bandStart(band + 1) - 1,
-                          cancel);
+            workers.emplace_back([this, &toolSlot, &stock, cancel, band, &bandStart] {
+                StampRows(toolSlot, stock, bandStart(band), bandStart(band + 1) - 1, cancel);
             });
-        StampRows(toolSlot, toolSlot.stock, bandStart(0), bandStart(1) - 1, cancel);
+        StampRows(toolSlot, stock, bandStart(0), bandStart(1) - 1, cancel);
     }
     if (Cancelled(cancel)) return;
     toolSlot.maps.clear();
@@ -318,7 +351,7 @@ void C3DMesher::MergeStocks(const std::atomic<bool>* cancel)
                               [](const CToolSlot& slot) { return !slot.stock.IsEmpty(); });
     if (first == m_slots.end() || Cancelled(cancel)) return;
 
-    m_grid = first->stock;
+    m_grid = std::move(first->stock);
     for (auto slot = std::next(first); slot != m_slots.end(); ++slot) {
         if (slot->stock.IsEmpty()) continue;
         assert(slot->stock.heights.size() == m_grid.heights.size());

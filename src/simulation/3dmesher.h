@@ -121,8 +121,9 @@ class C3DMesher
     void CutRun(std::span<const CToolPathPoint> run, int slot, int map, std::uint16_t attribute,
                 const std::atomic<bool>* cancel = nullptr);
     // Stamps every map of the slot, in creation order, into a fresh copy of the grid (the slot
-    // stock) and then discards the maps. The rows of the stock are shared out among
-    // threadCount (>= 1) joined threads. A slot without maps keeps an empty stock.
+    // stock) and then discards the maps; a mesher with a single slot stamps the grid itself.
+    // The rows of the stock are shared out among threadCount (>= 1) joined threads. A slot
+    // without maps keeps an empty stock.
     void ApplyToolMap(int slot, const std::atomic<bool>* cancel = nullptr, int threadCount = 1);
     // Folds the slot stocks into the grid (the deeper cell wins; a later slot wins ties) and
     // empties them. Without any slot stock the grid stays as it is.
