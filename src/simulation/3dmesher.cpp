@@ -96,8 +96,11 @@ double C3DMesher::GetCellsPerUnit() const
 void C3DMesher::SetStockHeight(double x, double y, double depth, std::uint16_t attribute,
                                bool onlyRaise)
 {
-    const auto gx = static_cast<int>((m_nx - 2) * x / m_width);
-    const auto gy = static_cast<int>((m_ny - 2) * y / m_height);
+    const double fx = (m_nx - 2) * x / m_width;
+    const double fy = (m_ny - 2) * y / m_height;
+    if (!(std::abs(fx) < m_nx && std::abs(fy) < m_ny)) return;
+    const auto gx = static_cast<int>(fx);
+    const auto gy = static_cast<int>(fy);
     if (std::abs(gx) > (m_nx - 2) / 2 || std::abs(gy) > (m_ny - 2) / 2) return;
 
     std::uint16_t value = 0;

@@ -9,11 +9,27 @@
 
 namespace {
 
+// Positions and depths from outside are not trusted: anything beyond this many cells (or depth
+// units), or not a number, is held there, which keeps the walk finite and the conversion
+// defined; such positions lie far off every tool map and are ignored there.
+constexpr double kFar = 1 << 20;
+
+double Held(double v)
+{
+    return std::abs(v) < kFar ? v : (v < 0.0 ? -kFar : kFar);
+}
+
 // Rounds half-way values toward zero, so that a tip exactly between two cells stays in the inner
 // one.
 int RoundToCell(double v)
 {
+    v = Held(v);
     return static_cast<int>(v > 0.0 ? v + 0.499 : v - 0.499);
+}
+
+int DepthUnits(double v)
+{
+    return static_cast<int>(Held(v) + 0.5);
 }
 
 class CSegmentRasteriser
@@ -45,8 +61,8 @@ void CSegmentRasteriser::Rasterise(const CDPoint3D& p, const CDPoint3D& q)
     const int y0 = RoundToCell(p.y * m_scale);
     const int x1 = RoundToCell(q.x * m_scale);
     const int y1 = RoundToCell(q.y * m_scale);
-    const auto z0 = static_cast<int>(p.GetZ() * m_depthScale + 0.5);
-    const auto z1 = static_cast<int>(q.GetZ() * m_depthScale + 0.5);
+    const int z0 = DepthUnits(p.GetZ() * m_depthScale);
+    const int z1 = DepthUnits(q.GetZ() * m_depthScale);
 
     const std::size_t first = m_vertices.size();
     Append({x0, y0, z0});

@@ -233,6 +233,21 @@ TEST(StockRaster, RunsBecomeTipPositions)
         }
     }
     {
+        SCOPED_TRACE("points far off the part or not numbers cut only what lies on it");
+        C3DMesher mesher = LaidOutBlock();
+        Cut(mesher, PointFootprint(),
+            {{{0, 0.5, 0.2},
+              {1e300, 0.5, 0.2},
+              {std::nan(""), 0.5, 0.2},
+              {std::nan(""), 0.5, -1e300}}});
+        const auto cells = LoweredCells(mesher);
+        ASSERT_EQ(cells.size(), 250u);  // columns 0..249 of row 25
+        for (const auto& cell : cells) {
+            EXPECT_EQ(cell[1], 25);
+            EXPECT_EQ(cell[2], DepthUnits(0.2));
+        }
+    }
+    {
         SCOPED_TRACE("a diagonal passes one cell per step");
         C3DMesher mesher = LaidOutBlock();
         Cut(mesher, PointFootprint(), {{{0, 0, 0.2}, {1, 0.5, 0.2}, {1, 0.5, 0.2}}});
