@@ -69,18 +69,21 @@ C3DMesher::C3DMesher(double width, double height, double thickness, int quality,
     assert(width > 0.0 && height > 0.0 && thickness > 0.0);
     // Whole cells per unit keep the grid lines on round lengths; a part larger than the budget
     // in square units would get none, so it takes the fraction instead.
-    const double perUnit = std::sqrt(CellBudget(quality) / (width * height));
+    // A side never takes more than the whole budget, however thin the part.
+    const double budget = CellBudget(quality);
+    const double perUnit = std::sqrt(budget / (width * height));
     const double cellsPerUnit = perUnit >= 1.0 ? std::trunc(perUnit) : perUnit;
-    m_nx = GridSide(cellsPerUnit * width);
-    m_ny = GridSide(cellsPerUnit * height);
+    m_nx = GridSide(std::min(cellsPerUnit * width, budget));
+    m_ny = GridSide(std::min(cellsPerUnit * height, budget));
     m_levelCount = BitLength(std::max(m_nx, m_ny));
 
     // The smallest step of 0.0001 + k × 0.001 that is no finer than a grid cell; the part lays
     // its stock out at half of three quarters of it, so that every cell under the part is hit.
+    // Cells finer than the first such step take the cell's own size.
     double step = 0.0001;
     while (m_nx < width / step)
         step += 0.001;
-    m_sampleStep = 0.75 * step;
+    m_sampleStep = std::min(0.75 * step, 1.0 / GetCellsPerUnit());
 
     const auto cells = static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny);
     m_grid.heights.assign(cells, NO_MATERIAL);

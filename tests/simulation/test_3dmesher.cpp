@@ -87,6 +87,8 @@ TEST(StockGrid, SizesFollowTheCellBudget)
         // Larger than the budget in square units: the fraction of a cell per unit is kept.
         {"1220x2440 mm quality 2", 1220, 2440, 2, 0, 0, 0, 0},
         {"1220x2440 mm quality 0", 1220, 2440, 0, 0, 0, 0, 0},
+        // A sliver: the long side takes at most the budget, the short one the fewest cells.
+        {"sliver", 100, 0.0001, 0, 250001, 5, 18, 0},
     };
     for (const CGridCase& c : cases) {
         SCOPED_TRACE(c.name);
