@@ -151,9 +151,10 @@ void CToolPather::AppendSpindleSpeed(CCodeBuffer& buffer, bool gcode, int rpm)
 
 void CToolPather::AppendSpindleOn(CCodeBuffer& buffer, bool gcode)
 {
-    // The dwell lets the spindle reach its speed before the tool enters the stock.
+    // The dwell lets the spindle reach its speed before the tool enters the stock: five seconds in
+    // both dialects (G04's P counts seconds on standard controllers, so never milliseconds here).
     buffer.Append(gcode ? "M03" : "SO, 1, 1");
-    buffer.Append(gcode ? "G04 P5000" : "PAUSE 5");
+    buffer.Append(gcode ? "G04 P5" : "PAUSE 5");
 }
 
 void CToolPather::AppendSpindleOff(CCodeBuffer& buffer, bool gcode)
