@@ -126,6 +126,10 @@ class CApplicationServices
     // again." (string 198); true when the user ticked it.
     virtual bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
                                        const std::string& content) = 0;
+    // Asks a question answered with Yes or No (information icon, No the default button); true
+    // only for Yes, false for No and when the user closed the question.
+    virtual bool AskYesNo(const std::string& title, const std::string& instruction,
+                          const std::string& content) = 0;
     // Tells the user that the tools of these cuts are no longer in the tool library for the
     // part's material ("Tools Are Invalid"), one name per line, offering to copy the names.
     virtual void ShowInvalidCutTools(const std::vector<std::string>& cutNames) = 0;

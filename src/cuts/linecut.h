@@ -39,6 +39,9 @@
 #include <vector>
 
 class CDCubicSpline;
+namespace LINE_CUT {
+class CControlPointSet;
+}
 
 class CLineCut : public CBaseCut
 {
@@ -146,6 +149,42 @@ class CLineCut : public CBaseCut
     // handles. Nothing happens when the end is already there or there are no segments.
     void MoveContourEnd(const CDPoint2D& point, bool atStart);
 
+    // --- control points (cuts/linecutcontrolpoints.h) -----------------------------------------
+    // Fills sets with one set per segment (with lastOnly, one set for the last segment). With
+    // rebuild the list is made anew (flags, screen points and rectangles zero); without it the
+    // sets already there (one per segment, or one with lastOnly; a mismatch is a programming
+    // error and rebuilds) get their count, positions and type again and keep the rest. False,
+    // with the list emptied, when there is no segment.
+    bool UpdateControlPointSets(std::vector<LINE_CUT::CControlPointSet>& sets, bool lastOnly,
+                                bool rebuild) const;
+    bool GetControlPointSets(std::vector<LINE_CUT::CControlPointSet>& sets, bool lastOnly) const;
+    // As GetControlPointSets, then every set shows only its two anchors (count 2).
+    bool GetAnchorPointSets(std::vector<LINE_CUT::CControlPointSet>& sets, bool lastOnly) const;
+    // Moves the highest selected point of set to target and refreshes sets. An anchor carries
+    // the handle next to it along and the neighbour sharing it follows (wrapping round a closed
+    // contour); a spline handle at a smooth joint turns the smooth neighbour spline's handle
+    // onto its line, keeping that handle's length; an arc's apex sets its height over the chord.
+    void MoveControlPoint(std::vector<LINE_CUT::CControlPointSet>& sets,
+                          const LINE_CUT::CControlPointSet& set, const CDPoint2D& target);
+
+    // --- anchor editing (cuts/linecutanchors.cpp) ---------------------------------------------
+    // A segment is near a point within 0.05 (the nearest one, the first on a tie). An anchor may
+    // be added on the nearest segment away from its ends, handles and apex (0.005).
+    [[nodiscard]] bool CanAddAnchorPoint(const CDPoint2D& point) const;
+    // Splits the nearest segment at the point; false when none is near or the split fails.
+    bool AddAnchorPoint(const CDPoint2D& point);
+    // Deletes every selected anchor of the sets (one per segment, not changed) and rejoins the
+    // contour: the segments on both sides of a run of deleted inner anchors become one segment
+    // (a line between lines, else a straight smooth spline fitted to smooth spline neighbours);
+    // the ends of an open contour drop their segment; the closing anchor of a closed contour
+    // joins its last and first segments. A contour left with too few segments is opened, and may
+    // be left empty: the caller then removes the cut. False without segments or selection.
+    bool DeleteAnchorPoints(const std::vector<LINE_CUT::CControlPointSet>& sets);
+    // Makes every selected joint sharp, or smooth (handles turned onto their mean direction when
+    // both sides are splines); the ends of an open contour are no joints. False with fewer than
+    // two segments or no selection.
+    bool SetAnchorPointsSharp(const std::vector<LINE_CUT::CControlPointSet>& sets, bool sharp);
+
     // --- geometry -----------------------------------------------------------------------------
     // Each moves every segment (nothing without segments), then runs the base step.
     void Translate(const CDDelta2D& delta, bool forceRebuild) override;
@@ -232,6 +271,12 @@ class CLineCut : public CBaseCut
     [[nodiscard]] bool IsWithinHitBounds(const CDPoint2D& p) const override;
 
   private:
+    // The segment at index, or null outside the chain.
+    [[nodiscard]] CDPath2D* SegmentAt(int index) const;
+    // The index of the segment near point (see CanAddAnchorPoint), or -1.
+    [[nodiscard]] int FindNearSegment(const CDPoint2D& point) const;
+    // MoveSegmentEnd, but a spline's handle at that end moves along.
+    static void MoveSegmentEndWithHandle(CDPath2D& segment, const CDPoint2D& point, bool atStart);
     // A clone of a segment of one of the three kinds as a shared path; null for another kind.
     [[nodiscard]] static std::shared_ptr<CDPath2D> CloneSegment(const CDPrimative2D& segment);
     // Moves the start (atStart) or the end of a segment onto point (see MoveContourEnd).

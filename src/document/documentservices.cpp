@@ -135,6 +135,12 @@ bool CDocumentServices::ShowWarningWithOptOut(const std::string& title,
     return m_application.ShowWarningWithOptOut(title, instruction, content);
 }
 
+bool CDocumentServices::AskYesNo(const std::string& title, const std::string& instruction,
+                                 const std::string& content)
+{
+    return m_application.AskYesNo(title, instruction, content);
+}
+
 void CDocumentServices::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
 {
     m_application.ShowInvalidCutTools(cutNames);

@@ -49,6 +49,8 @@ class CDocumentServices final : public CApplicationServices
                          const std::string& content) override;
     bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
                                const std::string& content) override;
+    bool AskYesNo(const std::string& title, const std::string& instruction,
+                  const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
 
   private:

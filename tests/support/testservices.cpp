@@ -96,6 +96,13 @@ bool CTestServices::AskMinimumCutArea(double& area)
     return true;
 }
 
+bool CTestServices::AskYesNo(const std::string& title, const std::string& instruction,
+                             const std::string& content)
+{
+    yesNoQuestions.push_back({title, instruction, content});
+    return yesNoAnswer;
+}
+
 void CTestServices::ShowInformation(const std::string& title, const std::string& instruction,
                                     const std::string& content)
 {

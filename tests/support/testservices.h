@@ -53,6 +53,8 @@ class CTestServices : public CApplicationServices
                          const std::string& content) override;
     bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
                                const std::string& content) override;
+    bool AskYesNo(const std::string& title, const std::string& instruction,
+                  const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
@@ -108,6 +110,9 @@ class CTestServices : public CApplicationServices
     // it.
     std::vector<CShownError> shownOptOutWarnings;
     bool optOutAnswer = false;
+    // Yes/No questions asked, and the scripted answer (true: Yes).
+    std::vector<CShownError> yesNoQuestions;
+    bool yesNoAnswer = false;
     // The lists of cuts with invalid tools shown.
     std::vector<std::vector<std::string>> invalidToolLists;
 };

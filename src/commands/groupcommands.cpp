@@ -1,0 +1,369 @@
+#include "commands/groupcommands.h"
+
+#include "commands/cutcommands.h"
+#include "core/applicationservices.h"
+#include "core/stringtable.h"
+#include "cuts/basecutwithchildren.h"
+#include "cuts/combinedcut.h"
+#include "cuts/groupcut.h"
+#include "cuts/linecut.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace UNDO {
+
+namespace {
+
+constexpr unsigned kChangeGroup = 440;
+constexpr unsigned kExplode = 517;
+constexpr unsigned kGroup = 549;
+constexpr unsigned kIntersection = 567;
+constexpr unsigned kMultipleCuts = 632;
+constexpr unsigned kUncombine = 960;
+constexpr unsigned kEmptyCombinationContent = 1020;
+constexpr unsigned kEmptyCombinationInstruction = 1021;
+constexpr unsigned kEmptyCombinationTitle = 1022;
+constexpr unsigned kOpenLineContent = 1046;
+constexpr unsigned kOpenLineInstruction = 1047;
+constexpr unsigned kOpenLineTitle = 1048;
+
+[[nodiscard]] std::string NameOf(const CSharedPointerWContainer& cut)
+{
+    return cut.IsNull() ? std::string() : cut->GetCut()->GetName(false);
+}
+
+[[nodiscard]] bool IsTopLevel(const CSharedPointerWContainer& cut)
+{
+    return !cut.IsNull() && cut->GetCut()->GetParent().IsNull();
+}
+
+void PutBack(CCommandTarget& document, const CACutPosition& positions)
+{
+    for (const CCutPositionInfo& position : positions)
+        document.AddCut(position.Cut, position.Index);
+}
+
+void TellViews(CCommandTarget& document, bool silent)
+{
+    if (!silent) document.UpdateAllViews(EViewHint::Full, nullptr);
+}
+
+// Whether a target is a line that the combination has to close.
+[[nodiscard]] bool HasOpenLine(const CCutArray& targets)
+{
+    return std::any_of(targets.begin(), targets.end(), [](const CSharedPointerWContainer& cut) {
+        const auto* line = dynamic_cast<const CLineCut*>(cut->GetCut());
+        return line != nullptr && !line->IsClosed();
+    });
+}
+
+// Whether cut is one of cuts or lies inside one of them.
+[[nodiscard]] bool IsWithin(const CSharedPointerWContainer& cut, const CCutArray& cuts)
+{
+    for (CSharedPointerWContainer at = cut; !at.IsNull(); at = at->GetCut()->GetParent())
+        if (std::find(cuts.begin(), cuts.end(), at) != cuts.end()) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CGroupCutsCommand
+
+CGroupCutsCommand::CGroupCutsCommand(CCommandTarget& document, CCutArray cuts)
+    : m_cuts(std::move(cuts)),
+      m_document(document)
+{
+    assert(!m_cuts.empty() && "a group of no cuts");
+    assert(std::all_of(m_cuts.begin(), m_cuts.end(), IsTopLevel) && "grouped cuts are top-level");
+    SetDescription(GetResourceString(kGroup));
+}
+
+bool CGroupCutsCommand::Execute(bool silent)
+{
+    if (m_cuts.empty()) return false;
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        if (m_document.GetCutIndex(cut) < 0) return false;
+    DetachCuts(m_document, m_cuts, m_positions);
+    if (m_parked != nullptr) {
+        m_group->SetCut(std::move(m_parked));
+    } else {
+        m_group->SetCut(std::make_unique<CGroupCut>());
+        m_group->GetCut()->AssignNewGUID();
+    }
+    const bool added = dynamic_cast<CGroupCut*>(m_group->GetCut())->AddChildren(m_cuts);
+    assert(added && "free top-level cuts always join a new group");
+    (void)added;
+    m_document.AddCut(m_group, -1);
+    TellViews(m_document, silent);
+    return true;
+}
+
+bool CGroupCutsCommand::Unexecute(bool silent)
+{
+    if (m_group.IsNull() || m_document.GetCutIndex(m_group) < 0) return false;
+    m_document.RemoveCut(m_group);
+    CACutPosition members;
+    for (const CSharedPointerWContainer& cut : m_cuts) {
+        CCutPositionInfo entry;
+        entry.Cut = cut;
+        members.push_back(entry);
+    }
+    AsParentCut(m_group)->RemoveChildren(members, false);
+    PutBack(m_document, m_positions);
+    m_positions.clear();
+    m_parked = m_group->ReplaceCut(nullptr);
+    TellViews(m_document, silent);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CExplodeGroupCommand
+
+CExplodeGroupCommand::CExplodeGroupCommand(CCommandTarget& document, CSharedPointerWContainer group)
+    : m_document(document),
+      m_group(std::move(group))
+{
+    assert(dynamic_cast<const CGroupCut*>(m_group->GetCut()) != nullptr && "explode of a group");
+    SetDescription(GetResourceString(kExplode) + " " + NameOf(m_group));
+}
+
+bool CExplodeGroupCommand::Execute(bool silent)
+{
+    const auto* group =
+        m_group.IsNull() ? nullptr : dynamic_cast<const CGroupCut*>(m_group->GetCut());
+    if (group == nullptr || !group->GetParent().IsNull()) return false;
+    m_groupIndex = m_document.GetCutIndex(m_group);
+    if (m_groupIndex < 0) return false;
+    m_members.clear();
+    group->GetChildren(m_members, false);
+    if (m_members.empty()) return false;
+    m_memberConfigs.clear();
+    for (const CSharedPointerWContainer& member : m_members) {
+        m_memberConfigs.push_back(member->GetCut()->GetToolPathConfig());
+        if (!group->GetUseMemberToolPaths())
+            member->GetCut()->SetToolPathConfig(group->GetToolPathConfig(), true);
+    }
+    m_document.RemoveCut(m_group);
+    for (const CSharedPointerWContainer& member : m_members)
+        m_document.AddCut(member, -1);
+    TellViews(m_document, silent);
+    return true;
+}
+
+bool CExplodeGroupCommand::Unexecute(bool silent)
+{
+    if (m_members.empty()) return false;
+    for (std::size_t i = 0; i < m_members.size(); ++i) {
+        CBaseCut* member = m_members[i]->GetCut();
+        m_document.RemoveCut(m_members[i]);
+        member->SetToolPathConfig(m_memberConfigs[i], false);
+        member->SetParent(m_group);
+    }
+    m_document.AddCut(m_group, m_groupIndex);
+    m_members.clear();
+    m_memberConfigs.clear();
+    TellViews(m_document, silent);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CCombineCutsCommand
+
+CCombineCutsCommand::CCombineCutsCommand(CCommandTarget& document, CCutArray targets,
+                                         CCutArray operands, int type)
+    : m_targets(std::move(targets)),
+      m_operands(std::move(operands)),
+      m_document(document),
+      m_combineType(type)
+{
+    assert(!m_targets.empty() && m_targets.size() + m_operands.size() >= 2 &&
+           "a combination of at least two cuts with a target");
+    const std::size_t count = m_targets.size() + m_operands.size();
+    std::string text = m_targets.empty() ? std::string() : NameOf(m_targets.front());
+    text += " ";
+    if (type == CBooleanOps::OPERATION_SUBTRACT)
+        text += "-";
+    else if (type == CBooleanOps::OPERATION_INTERSECTION)
+        text += GetResourceString(kIntersection);
+    else
+        text += "+";
+    text += " ";
+    if (count == 2)
+        text += m_operands.empty() ? NameOf(m_targets[1]) : NameOf(m_operands.front());
+    else
+        text += GetResourceString(kMultipleCuts);
+    SetDescription(std::move(text));
+}
+
+bool CCombineCutsCommand::Execute(bool silent)
+{
+    if (m_targets.size() + m_operands.size() < 2) return false;
+    for (const CSharedPointerWContainer& target : m_targets)
+        if (std::find(m_operands.begin(), m_operands.end(), target) != m_operands.end())
+            return false;
+    CCutArray all = m_targets;
+    all.insert(all.end(), m_operands.begin(), m_operands.end());
+    for (const CSharedPointerWContainer& cut : all)
+        if (m_document.GetCutIndex(cut) < 0) return false;
+    if (!m_executedOnce && HasOpenLine(m_targets) &&
+        !GetApplicationServices().AskYesNo(GetResourceString(kOpenLineTitle),
+                                           GetResourceString(kOpenLineInstruction),
+                                           GetResourceString(kOpenLineContent)))
+        return false;
+
+    DetachCuts(m_document, all, m_positions);
+    if (m_parked != nullptr) {
+        m_combination->SetCut(std::move(m_parked));
+        dynamic_cast<CCombinedCut*>(m_combination->GetCut())
+            ->SetOperands(m_targets, m_operands, m_combineType);
+    } else {
+        CCombinedCut::CreateIn(m_combination, m_targets, m_operands, m_combineType);
+        m_combination->GetCut()->AssignNewGUID();
+    }
+    if (m_combination->GetCut()->IsOutlineEmpty()) {
+        ParkCombination();
+        RestoreCuts();
+        GetApplicationServices().ShowError(GetResourceString(kEmptyCombinationTitle),
+                                           GetResourceString(kEmptyCombinationInstruction),
+                                           GetResourceString(kEmptyCombinationContent));
+        return false;
+    }
+    m_executedOnce = true;
+    m_document.AddCut(m_combination, -1);
+    TellViews(m_document, silent);
+    return true;
+}
+
+bool CCombineCutsCommand::Unexecute(bool silent)
+{
+    if (m_combination.IsNull() || m_document.GetCutIndex(m_combination) < 0) return false;
+    m_document.RemoveCut(m_combination);
+    ParkCombination();
+    RestoreCuts();
+    TellViews(m_document, silent);
+    return true;
+}
+
+void CCombineCutsCommand::RestoreCuts()
+{
+    PutBack(m_document, m_positions);
+    m_positions.clear();
+}
+
+void CCombineCutsCommand::ParkCombination()
+{
+    dynamic_cast<CCombinedCut*>(m_combination->GetCut())->ClearMembers();
+    m_parked = m_combination->ReplaceCut(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CUnCombineCutCommand
+
+CUnCombineCutCommand::CUnCombineCutCommand(CCommandTarget& document,
+                                           CSharedPointerWContainer combination)
+    : m_document(document),
+      m_combination(std::move(combination))
+{
+    SetDescription(GetResourceString(kUncombine) + " " + NameOf(m_combination));
+}
+
+bool CUnCombineCutCommand::Execute(bool silent)
+{
+    if (m_combination.IsNull() || dynamic_cast<CCombinedCut*>(m_combination->GetCut()) == nullptr ||
+        !IsTopLevel(m_combination) || m_document.GetCutIndex(m_combination) < 0)
+        return false;
+    CCutArray members;
+    m_combination->GetCut()->GetChildren(members, false);
+    DetachCuts(m_document, {m_combination}, m_positions);
+    for (const CSharedPointerWContainer& member : members)
+        m_document.AddCut(member, -1);
+    TellViews(m_document, silent);
+    return true;
+}
+
+bool CUnCombineCutCommand::Unexecute(bool silent)
+{
+    if (m_positions.empty()) return false;
+    CCutArray members;
+    m_combination->GetCut()->GetChildren(members, false);
+    for (const CSharedPointerWContainer& member : members) {
+        m_document.RemoveCut(member);
+        member->GetCut()->SetParent(m_combination);
+    }
+    m_document.AddCut(m_combination, m_positions.front().Index);
+    m_positions.clear();
+    TellViews(m_document, silent);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CChangeParentCommand
+
+CChangeParentCommand::CChangeParentCommand(CCommandTarget& document,
+                                           CSharedPointerWContainer newParent, CCutArray cuts)
+    : m_newParent(std::move(newParent)),
+      m_cuts(std::move(cuts)),
+      m_document(document)
+{
+    assert((m_newParent.IsNull() || m_document.IsCutInDocument(m_newParent)) &&
+           "the new parent is the top level or a cut of the document");
+    if (!m_cuts.empty()) m_oldParent = m_cuts.front()->GetCut()->GetParent();
+    SetDescription(DescribeCuts(kChangeGroup, m_cuts));
+}
+
+bool CChangeParentCommand::Execute(bool silent)
+{
+    if (m_cuts.empty() || m_cuts.front()->GetCut()->GetParent() == m_newParent) return false;
+    // A cut cannot become its own member: moving a group into itself would lose it.
+    if (!m_newParent.IsNull() && IsWithin(m_newParent, m_cuts)) return false;
+    if (!MoveCuts(false)) return false;
+    TellViews(m_document, silent);
+    return true;
+}
+
+bool CChangeParentCommand::Unexecute(bool silent)
+{
+    if (!MoveCuts(true)) return false;
+    TellViews(m_document, silent);
+    return true;
+}
+
+bool CChangeParentCommand::MoveCuts(bool back)
+{
+    if (m_cuts.empty()) return false;
+    const CSharedPointerWContainer& destination = back ? m_oldParent : m_newParent;
+    if (!destination.IsNull() && AsParentCut(destination) == nullptr) return false;
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        if (!m_document.IsCutInDocument(cut)) return false;
+
+    if (!back) {
+        DetachCuts(m_document, m_cuts, m_positions);
+        if (m_newParent.IsNull()) {
+            for (const CSharedPointerWContainer& cut : m_cuts)
+                m_document.AddCut(cut, -1);
+        } else {
+            CACutPosition entries = m_positions;
+            AsParentCut(m_newParent)->InsertChildren(entries, true);
+        }
+        return true;
+    }
+
+    if (m_newParent.IsNull()) {
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            m_document.RemoveCut(cut);
+    } else {
+        AsParentCut(m_newParent)->RemoveChildCuts(m_cuts, true);
+    }
+    if (m_oldParent.IsNull()) {
+        PutBack(m_document, m_positions);
+    } else {
+        CACutPosition entries = m_positions;
+        AsParentCut(m_oldParent)->InsertChildren(entries, false);
+    }
+    return true;
+}
+
+}  // namespace UNDO
