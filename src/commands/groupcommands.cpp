@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <utility>
 
 namespace UNDO {
@@ -220,8 +221,13 @@ bool CCombineCutsCommand::Execute(bool silent)
         dynamic_cast<CCombinedCut*>(m_combination->GetCut())
             ->SetOperands(m_targets, m_operands, m_combineType);
     } else {
-        CCombinedCut::CreateIn(m_combination, m_targets, m_operands, m_combineType);
-        m_combination->GetCut()->AssignNewGUID();
+        CCombinedCut& created =
+            CCombinedCut::CreateIn(m_combination, m_targets, m_operands, m_combineType);
+        // A new id for the combination alone: renumbering it with members in place would
+        // renumber them too.
+        created.ClearMembers();
+        created.AssignNewGUID();
+        created.SetOperands(m_targets, m_operands, m_combineType);
     }
     if (m_combination->GetCut()->IsOutlineEmpty()) {
         ParkCombination();
@@ -345,7 +351,10 @@ bool CChangeParentCommand::MoveCuts(bool back)
             for (const CSharedPointerWContainer& cut : m_cuts)
                 m_document.AddCut(cut, -1);
         } else {
+            // Cuts from the top level or a group join a combination as targets.
             CACutPosition entries = m_positions;
+            for (CCutPositionInfo& entry : entries)
+                if (entry.Extra == nullptr) entry.Extra = std::make_shared<int>(1);
             AsParentCut(m_newParent)->InsertChildren(entries, true);
         }
         return true;
