@@ -16,8 +16,8 @@
 // - Closed implies at least one segment. A closed contour's last segment ends on its start,
 //   except for contours built closed from point lists (offsets), whose closing edge is implied
 //   by the flag. Opening a contour drops its last segment only when SetClosed added that segment
-//   (the cut remembers that); a contour closed by snapping its end onto its start, or read from a
-//   file, keeps every segment.
+//   and no anchor edit has split or merged it since (the cut remembers that); a contour closed by
+//   snapping its end onto its start, or read from a file, keeps every segment.
 // - Filled is the configuration's flag, but an open contour is never filled: SetFilled stores
 //   false while the contour is open, and the outline, the representations and the path text
 //   treat an open contour as unfilled whatever the flag says.

@@ -174,6 +174,8 @@ bool CLineCut::AddAnchorPoint(const CDPoint2D& point)
     if (segment == nullptr) return false;
     std::vector<std::shared_ptr<CDPath2D>> pieces;
     if (!segment->Split(point, pieces) || pieces.empty()) return false;
+    // An anchor on the closing segment makes it the user's: opening keeps both of its pieces.
+    if (index == GetSegmentCount() - 1) m_closingSegmentAdded = false;
     auto place = std::next(m_segments.begin(), index);
     place = m_segments.erase(place);
     m_segments.insert(place, pieces.begin(), pieces.end());
@@ -197,8 +199,11 @@ bool CLineCut::DeleteAnchorPoints(const LINE_CUT::CControlPointSetList& selectio
         m_closingSegmentAdded = false;
         return true;
     };
-    const auto finish = [this, &segments](bool open) {
+    // Once the segment that closing added is merged into another, opening must keep them all.
+    const CDPath2D* lastBefore = m_segments.back().get();
+    const auto finish = [this, &segments, lastBefore](bool open) {
         m_segments.assign(segments.begin(), segments.end());
+        if (m_segments.back().get() != lastBefore) m_closingSegmentAdded = false;
         if (open) {
             m_closed = false;
             m_closingSegmentAdded = false;

@@ -142,6 +142,24 @@ TEST_F(Anchors, DeletingBetweenALineAndASplineGivesASmoothStraightSpline)
     EXPECT_TRUE(Near(SplineAt(cut, 1).GetPoints()[1], {7, 4})) << "the neighbour stays";
 }
 
+TEST_F(Anchors, OpeningAfterTheClosingSegmentWasEditedKeepsEverySegment)
+{
+    // Closing adds the line (2, 2)-(0, 0); deleting the closing anchor merges it with the first
+    // segment, so it is no longer the closing segment that opening would take away.
+    const std::unique_ptr<CLineCut> cut = MakePolyline({{0, 0}, {2, 0}, {2, 2}}, true);
+    ASSERT_EQ(cut->GetSegmentCount(), 3);
+    ASSERT_TRUE(cut->DeleteAnchorPoints(Select(*cut, {{0, 0}})));
+    ExpectRecords(*cut, {{'L', {2, 2}, {2, 0}}, {'L', {2, 0}, {2, 2}}});
+    cut->SetClosed(false);
+    EXPECT_EQ(cut->GetSegmentCount(), 2);
+
+    // The same when an anchor splits the closing segment.
+    const std::unique_ptr<CLineCut> split = MakePolyline({{0, 0}, {2, 0}, {2, 2}}, true);
+    ASSERT_TRUE(split->AddAnchorPoint({1, 1}));
+    split->SetClosed(false);
+    EXPECT_EQ(split->GetSegmentCount(), 4);
+}
+
 TEST_F(Anchors, NothingSelectedOrNoSegmentChangesNothing)
 {
     const std::unique_ptr<CLineCut> cut = MakePolyline({{0, 0}, {1, 0}, {2, 0}});
