@@ -1,12 +1,14 @@
 // The fixture of the structural and line command tests: a document holding one cut of every
-// kind at the top level (the shape kinds, open and closed line cuts, a group and a combination),
-// each with its own id, and helpers to run commands and read the document's file text.
+// kind at the top level (the shape kinds, a drill cut, open and closed line cuts, a group and a
+// combination), each with its own id, and helpers to run commands and read the document's file
+// text.
 #pragma once
 
 #include "../cuts/shapecutkinds.h"
 #include "commands/command.h"
 #include "core/xmlmarkup.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
 #include "cuts/linecut.h"
 #include "documentfixture.h"
 #include "geometry/arc2d.h"
@@ -81,6 +83,16 @@ class CCommandTest : public CDocumentTest
                   MakeShape<CRectangleKind>(),   MakeShape<CRoundedRectangleKind>(),
                   MakeShape<COvalKind>(),        MakeShape<CEllipseKind>(),
                   MakeShape<CParallelLineKind>()};
+        // Holes of a specified diameter: their polygons are the holes themselves.
+        auto drill = std::make_unique<CDrillCut>();
+        DrillCutData::COptions options = drill->GetOptions();
+        options.UseSpecified = true;
+        options.Diameter = 0.75;
+        drill->SetOptions(options);
+        drill->SetReferencePoint({-3, 4}, false);
+        drill->SetName("Holes");
+        drill->AssignNewGUID();
+        shapes.emplace_back(std::move(drill));
         for (const CSharedPointerWContainer& shape : shapes)
             document.AddCut(shape, -1);
 
