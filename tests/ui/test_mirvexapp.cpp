@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QtTest>
 
@@ -172,6 +173,34 @@ class CMirvexAppTest : public QObject
                 qobject_cast<CXTaskDialog*>(dialog)->FindButton(TASK_DIALOG::IDOK)->click();
         });
         QCOMPARE(each.app.ShowWarningWithOptOut("Title", "Instruction", "Content"), tick);
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("Title")});
+    }
+
+    // Only Yes agrees; No is the default, so Return cannot agree by accident.
+    void yesNoQuestionAnswers_data()
+    {
+        QTest::addColumn<int>("button");  // 0: Escape
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << TASK_DIALOG::IDYES << true;
+        QTest::newRow("no") << TASK_DIALOG::IDNO << false;
+        QTest::newRow("escape") << 0 << false;
+    }
+    void yesNoQuestionAnswers()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, answer);
+        CApp each;
+        CDialogScript script;
+        script.Then([button](QWidget* dialog) {
+            auto* no = qobject_cast<QPushButton*>(
+                qobject_cast<CXTaskDialog*>(dialog)->FindButton(TASK_DIALOG::IDNO));
+            QVERIFY(no != nullptr && no->isDefault());
+            if (button == 0)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                qobject_cast<CXTaskDialog*>(dialog)->FindButton(button)->click();
+        });
+        QCOMPARE(each.app.AskYesNo("Title", "Instruction", "Content"), answer);
         QCOMPARE(script.Titles(), QStringList{QStringLiteral("Title")});
     }
 

@@ -214,6 +214,21 @@ bool CMirvexApp::ShowWarningWithOptOut(const std::string& title, const std::stri
     return dialog.IsVerificationChecked();
 }
 
+bool CMirvexApp::AskYesNo(const std::string& title, const std::string& instruction,
+                          const std::string& content)
+{
+    CXTaskDialogClient dialog(m_dialogParent);
+    dialog.SetWindowTitle(title);
+    dialog.SetMainInstruction(instruction);
+    dialog.SetContent(content);
+    dialog.SetMainIcon(EIcon::Information);
+    dialog.SetCommonButtons(YesButton | NoButton);
+    // Return or a stray click must not start what the user did not agree to.
+    dialog.SetDefaultButton(IDNO);
+    dialog.ModifyFlags(0, AllowCancellation);
+    return dialog.DoModal() == IDYES;
+}
+
 ESaveChangesAnswer CMirvexApp::AskSaveChanges(const std::string& name)
 {
     CXTaskDialogClient dialog(m_dialogParent);

@@ -89,6 +89,8 @@ class CMirvexApp final : public CApplicationServices
                          const std::string& content) override;
     bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
                                const std::string& content) override;
+    bool AskYesNo(const std::string& title, const std::string& instruction,
+                  const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
