@@ -83,6 +83,7 @@ void CToolPather::Reset()
     m_floodCoolant = false;
     m_mistCoolant = false;
     m_surfaceToolWarned = false;
+    m_plungeAxisWarned = false;
     m_firstRPM = -1;
     m_spindleOn = false;
     m_currentRPM = 0;

@@ -13,6 +13,14 @@
 // (machine configuration, tool library, materials) are snapshots shared with the job; the
 // configurations of the sequences written are resolved against the snapshot tool library.
 //
+// Generation (toolpather*.cpp besides the writer): GenerateToolPathGroups turns one cut
+// representation into groups of runs — profiles on, inside or outside the line with depth
+// passes, holding tabs and ramped or pecked entries, drill pecks and circles — and lifts
+// profile runs onto the adjustment surface. Expected problems (a cut above the part, a tool
+// too narrow, steps that are not above zero, tabs that do not fit) become cut messages and
+// leave groups empty; nothing throws. Cancel is read at every loop and leaves what was made,
+// which the caller discards.
+//
 // Calling order for one program file: construct (or Create), ClearAll, the four Set... flags,
 // a header; for each cut ClearCutMessages, generation, WriteSequence for each group made, then
 // the cut's GetCutMessages; a footer, GetSummary and GetWarnings. AssembleProgram puts the
@@ -48,6 +56,11 @@
 
 class CAdjustmentSurface;
 class CBasePart;
+class CCutCircleRep;
+class CCutRepresentationBase;
+class CCutSingularPointRep;
+class CDPoint2DArray;
+class CDPolygonWithHoles;
 class CBasePartContainer;
 class CMaterial;
 class CMillToolLibrary;
@@ -141,6 +154,106 @@ class CToolPather
     [[nodiscard]] CToolPathPoint AdjustToSurface(const CToolPathPoint& point,
                                                  const CCutToolPathConfig& config);
 
+    // ---- generation (toolpathergenerate.cpp, and one file per road) -----------------------
+    // Style codes of the entry moves: 0 none, else a TOOL_CONSTANTS::STYLE_TYPE value.
+    static constexpr int STYLE_NONE = 0;
+
+    // Replaces out by the groups of one representation (not null): one per polygon that gives
+    // anything, in polygon order, or one for points and circles; no group stays empty. forOutput
+    // chooses the curve tolerance of offsets (the machine's, else 0.05 inch). Afterwards the
+    // deepest point is checked against the part's thickness and the tool's lengths (not for a
+    // drag tool), and a cut that gives nothing says so in the cut messages.
+    void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
+                                CToolPathGroupArray& out, bool forOutput,
+                                const std::atomic<bool>* cancel = nullptr);
+    // One polygon into one group: refused (warning) above the part or with too narrow a tool;
+    // an unfilled polygon becomes a profile. Pockets of filled polygons are machined by the
+    // pocket road; until it exists a filled polygon leaves the group empty.
+    void GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
+                                 const CCutToolPathConfig& config, CToolPathGroup& out,
+                                 bool forOutput, const std::atomic<bool>* cancel);
+
+    // The profile of an unfilled polygon (simplified in place): its outline and holes, on the
+    // line or offset by the tool radius plus the configured offset to the inside or outside of
+    // the material, cut in depth passes with an optional finish pass and holding tabs. Offset
+    // contours run the way the tool's boundary direction asks: with climb the material stays on
+    // the right of the travel (a clockwise spindle), with conventional on the left, otherwise as
+    // the offset gives them (outlines counter-clockwise, holes clockwise). Runs on the line keep
+    // the direction of the drawing.
+    void GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
+                         const CCutToolPathConfig& config, CToolPathGroup& group, bool forOutput,
+                         const std::atomic<bool>* cancel);
+    // One final run per point: a plunge from the start to the finish depth, pecked for the chip
+    // clear and ramp plunge types.
+    void GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,
+                       const std::atomic<bool>* cancel);
+    // Full-circle arcs round an exact circle whose radius is the tool centre's: separate rings,
+    // connected rings for a drag tool, or a circular pocket widened ring by ring.
+    void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
+                        const std::atomic<bool>* cancel);
+
+    // ---- entry moves and depth passes (toolpatherentry.cpp) -------------------------------
+    // out = the moves from depth zTop down to path's first point by the plunge type
+    // (CMillToolGeometry::PLUNGE_TYPE 1..3), that point kept only with keepLast. A path that
+    // starts no deeper than zTop gives that point alone with the ramp kind.
+    void GeneratePlunge(int plungeType, const CCutToolPathConfig& config, double zTop,
+                        const CToolPathPointsArray& path, CToolPathPointsArray& out, bool keepLast,
+                        int style, const std::atomic<bool>* cancel);
+    // Pecks of a fifth of the tool diameter from top to bottom, each followed by a rapid retract
+    // to top and a rapid return to the approach clearance above the depth reached.
+    void GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
+                                 const CDPoint3D& bottom, CToolPathPointsArray& out, int style,
+                                 const std::atomic<bool>* cancel);
+    // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
+    // over at most four tool diameters; pecks (warning 831) where the path is too short.
+    void GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
+                              const CToolPathPointsArray& path, CToolPathPointsArray& out,
+                              int style, const std::atomic<bool>* cancel);
+    // Replaces the closed ring by all its passes from zTop to zBottom, no pass deeper than
+    // depthOfCut (> 0): layers with a plunge each, or one helical ramp with a lap per level for
+    // the ramp plunge type.
+    void GenerateContourPasses(const CCutToolPathConfig& config, int plungeType,
+                               CToolPathPointsArray& ring, double depthOfCut, double zTop,
+                               double zBottom, int style, double rampAngleRadians,
+                               const std::atomic<bool>* cancel);
+
+    // ---- contours (toolpatherprofile.cpp) ---------------------------------------------------
+    // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.
+    int SimplifyPolygon(CDPolygonWithHoles& polygon) const;
+    // Drops points within the point tolerance of the last kept one and points straight through
+    // their neighbours (never a point where the contour turns back); may empty the array. A
+    // closed result never repeats its first point.
+    void SimplifyContour(CDPoint2DArray& points, bool closed) const;
+    // Drops points within the point tolerance (XY) of the last kept one; a closed run is closed
+    // again by a copy of its first point.
+    void RemoveClosePoints(CToolPathPointsArray& run, bool closed) const;
+
+    // ---- holding tabs (toolpathertabs.cpp) ---------------------------------------------------
+    // The tab stretches of one contour: distances along it (part unit, possibly below 0 or past
+    // its length where a tab crosses the start of a closed contour), pairs (rise, descend) for
+    // flat tabs, fours (ramp start, top start, top end, ramp end) for ramped ones.
+    using CTabStretches = std::vector<double>;
+    // The index of the vertex of run at `distance` along it (pathLength its XY length); without
+    // snapOnly a vertex is inserted there unless one lies within 0.0005, with snapOnly the
+    // nearer end of the segment is taken.
+    static int FindPointAtDistance(CToolPathPointsArray& run, double pathLength, double distance,
+                                   bool snapOnly, bool closed);
+    // Raises the points of one pass (a contour at its depth, vertices already inserted at every
+    // stretch end) to fTabDepth over each stretch, with vertical or ramped climbs and descents.
+    void RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
+                   const CTabStretches& stretches, const CCutToolPathConfig& config,
+                   double fTabDepth, const std::atomic<bool>* cancel);
+
+    // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
+    // out = in with every depth lowered by the surface height under the point; segments longer
+    // than the curve approximation are subdivided to follow the surface.
+    void ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPointsArray& out,
+                          const std::atomic<bool>* cancel);
+    // The points of one segment between two projected ends, steps of about the curve
+    // approximation; a vertical segment is not subdivided.
+    void SubdivideOnSurface(const CToolPathPoint& start, const CToolPathPoint& end,
+                            CToolPathPointsArray& out, const std::atomic<bool>* cancel);
+
     // ---- writing -------------------------------------------------------------------------
     // The first lines of a program; each also chooses the rate unit of the program's feeds
     // (per minute for G-code, per second for ShopBot, metric with a millimetre program).
@@ -174,6 +287,36 @@ class CToolPather
                                 std::string_view program, bool gcode);
 
   private:
+    [[nodiscard]] static bool IsCancelled(const std::atomic<bool>* cancel)
+    {
+        return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+    }
+    // The configuration with its tool resolved (the part's default tool for none) and pinned to
+    // the generator's tool library.
+    [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
+    // False, with the cut error, when a step used to divide a length into passes is too small.
+    bool CheckStep(double step);
+    // The profile's contours: on the line, or offset (false when the offset leaves nothing).
+    bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
+                              bool forOutput, CToolPathPointsArrayArray& contours,
+                              std::vector<bool>& closed);
+    // Tab stretches per contour with their vertices inserted; false when no contour has tabs.
+    bool PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
+                     int polygonIndex, const CCutToolPathConfig& config, double finishDepth,
+                     double& fTabDepth, std::vector<double>& pathLengths,
+                     std::vector<CTabStretches>& stretches);
+    void RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
+                       const CTabStretches& stretches, const CCutToolPathConfig& config,
+                       double fTabDepth, const std::atomic<bool>* cancel);
+    void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
+                         const CTabStretches& stretches, double fTabDepth,
+                         const std::atomic<bool>* cancel);
+    // The deepest point of the groups against the part's thickness and the tool's lengths.
+    void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
+                    const std::atomic<bool>* cancel);
+    // Every final and regular run replaced by its projection onto the surface.
+    void ProjectGroup(CToolPathGroup& group, const std::atomic<bool>* cancel);
+
     void BuildOutputMatrix();
     // The line builders: the point transformed by the output matrix and printed with the
     // position digits.
@@ -234,6 +377,7 @@ class CToolPather
     // Program state, carried from one call to the next.
     bool m_toolChangeWarned = false;
     bool m_surfaceToolWarned = false;
+    bool m_plungeAxisWarned = false;
     std::string m_lastLine;
     int m_firstRPM = -1;
     bool m_spindleOn = false;

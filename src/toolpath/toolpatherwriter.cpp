@@ -21,11 +21,6 @@ constexpr std::string_view kNoShopBotToolChanger = "Automatic Tool Change has no
 // A feed or spindle line is written again when the value changes by more than this, per cent.
 constexpr double kRateChangePercent = 2.0;
 
-bool Cancelled(const std::atomic<bool>* cancel)
-{
-    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-}
-
 TOOL_CONSTANTS::STYLE_TYPE Style(int style)
 {
     return static_cast<TOOL_CONSTANTS::STYLE_TYPE>(style);
@@ -299,7 +294,7 @@ void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
     for (const bool finish : {false, true}) {
         const CToolPathSequenceArray& sequences = finish ? group.finalRuns : group.regularRuns;
         for (const CToolPathSequence& sequence : sequences) {
-            if (Cancelled(cancel)) break;
+            if (IsCancelled(cancel)) break;
             if (sequence.points.empty()) continue;
             CCutToolPathConfig resolved;
             sequence.config.GetResolvedCopy(resolved);
@@ -392,7 +387,7 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
     std::size_t nextZ = 0;
 
     for (std::size_t index = 0; index < run.size(); ++index) {
-        if (Cancelled(cancel)) break;
+        if (IsCancelled(cancel)) break;
         const CToolPathPoint& point = run[index];
         CToolPathPoint pt = adjust(point);
         const bool circle = kind == CToolPathPoint::CIRCLE_CW || kind == CToolPathPoint::CIRCLE_CCW;

@@ -22,6 +22,22 @@ class CToolPathPointsArray : public CArrayEx<CToolPathPoint>
     // found = 1. Otherwise each takes the first non-zero value seen for it (found = 0), and the
     // walk stops once both are known. All three are 0 for an empty run.
     void GetFirstMoveKinds(int& found, int& kind, int& style) const;
+
+    // Orientation codes of a closed run seen from above.
+    static constexpr int CLOCKWISE = 0;
+    static constexpr int COUNTER_CLOCKWISE = 1;
+    static constexpr int UNDETERMINED = 2;
+
+    // The sum of the XY distances of consecutive points (z ignored); 0 for one point. The run
+    // must not be empty (asserted).
+    [[nodiscard]] double GetLength() const;
+    // The turn at the extreme vertex (lowest y, then highest x) of the points taken as a closed
+    // ring, exact repeats and a closing point ignored: UNDETERMINED for fewer than three distinct
+    // points or a straight turn there.
+    [[nodiscard]] int GetOrientation() const;
+    // Reverses the run when its orientation is determined and not the wanted one (CLOCKWISE or
+    // COUNTER_CLOCKWISE); returns the orientation found before.
+    int SetOrientation(int wanted);
 };
 
 // A working list of runs.

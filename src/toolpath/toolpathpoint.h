@@ -52,6 +52,14 @@ class CToolPathPoint : public CDPoint3D
     // number the style bits select, 0 for none; when several are set, scratch wins over edge and
     // edge over slot.
     void GetMoveKind(int& kind, int& style) const;
+    // Clears the move kind; style and centre bits stay.
+    void ClearMoveKind() { SetFlags(GetFlags() & ~MOVE_KIND_MASK); }
+    // Replaces the move kind by kind, which must hold a move-kind bit (asserted).
+    void SetMoveKind(int kind);
+    // The point at XY distance `distance` from this point towards `to` (which must differ from
+    // it), x, y and z interpolated, flags 0. Within a millionth of either end it is a copy of
+    // that end, flags included.
+    [[nodiscard]] CToolPathPoint Interpolate(const CToolPathPoint& to, double distance) const;
 
   private:
     std::uint16_t flags = 0;

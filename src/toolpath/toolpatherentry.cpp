@@ -1,0 +1,354 @@
+// How the tool gets into the material: plain, pecked and ramped plunges, and a closed contour cut
+// down in layers or as one helical ramp.
+#include "core/constants.h"
+#include "toolpath/toolpather.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kPlungeOffAxis = 685;
+constexpr unsigned kRampFallsBackToPecks = 831;
+
+using P = CToolPathPoint;
+
+// A path point this little below the start depth needs no plunge.
+constexpr double kNoPlungeDepth = 0.0001;
+// Pecks are a fifth of the tool's diameter.
+constexpr double kPeckShare = 0.2;
+// Ramps run along at most this many tool diameters of the path.
+constexpr double kRampDiameters = 4.0;
+// Ramp angles steeper than this (degrees) plunge straight down.
+constexpr int kStraightPlungeAngle = 80;
+constexpr double kMinRampAngle = 5.0 * kDegreesToRadians;
+constexpr double kMaxRampAngle = 70.0 * kDegreesToRadians;
+// The layered passes serve angles this close to vertical (π/2 − 0.05, single precision).
+constexpr double kLayeredAngle = 1.5207963705062866;
+constexpr double kHelixMinAngle = 0.0872664663526747;
+constexpr double kHelixMaxAngle = 1.2217305501302083;
+// Passes count as one more only past this share of a step.
+constexpr double kPassEpsilon = 1e-7;
+
+int StyleBits(int style)
+{
+    switch (style) {
+    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::EDGE):
+        return P::STYLE_EDGE;
+    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SLOT):
+        return P::STYLE_SLOT;
+    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SCRATCH):
+        return P::STYLE_SCRATCH;
+    default:
+        assert(style == CToolPather::STYLE_NONE && "unknown style");
+        return 0;
+    }
+}
+
+P WithFlags(const CDPoint3D& point, int flags)
+{
+    return P(point.x, point.y, point.z, flags);
+}
+
+int PassCount(double length, double step)
+{
+    return std::max(1, static_cast<int>(std::ceil((length - kPassEpsilon) / step)));
+}
+
+}  // namespace
+
+void CToolPather::GeneratePlunge(int plungeType, const CCutToolPathConfig& config, double zTop,
+                                 const CToolPathPointsArray& path, CToolPathPointsArray& out,
+                                 bool keepLast, int style, const std::atomic<bool>* cancel)
+{
+    out.clear();
+    assert((!path.empty() || IsCancelled(cancel)) && "a plunge needs a path");
+    if (path.empty()) return;
+    const P& first = path.front();
+    const int bits = StyleBits(style);
+    if (first.z - kNoPlungeDepth <= zTop) {
+        out.push_back(WithFlags(first, P::RAMP | bits));
+        return;
+    }
+    const CDPoint3D top(first.x, first.y, zTop);
+    switch (plungeType) {
+    case CMillToolGeometry::PLUNGE_CHIP_CLEAR:
+        GenerateChipClearPlunge(config, top, first, out, style, cancel);
+        break;
+    case CMillToolGeometry::PLUNGE_RAMP:
+        GenerateRampedPlunge(config, top, path, out, style, cancel);
+        break;
+    default:
+        assert(plungeType == CMillToolGeometry::PLUNGE_SIMPLE && "unknown plunge type");
+        out.push_back(WithFlags(top, P::PLUNGE | bits));
+        out.push_back(WithFlags(first, 0));
+        break;
+    }
+    if (!keepLast && !out.empty()) out.pop_back();
+}
+
+void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
+                                          const CDPoint3D& bottom, CToolPathPointsArray& out,
+                                          int style, const std::atomic<bool>* cancel)
+{
+    // Plunges shorter than this (part unit) go down in one.
+    constexpr double kShortPlunge = 0.01;
+    out.clear();
+    const int bits = StyleBits(style);
+    CDPoint3D direction = bottom - top;
+    const double length = direction.Normalize();
+    if (bottom.z - top.z < 1e-6 || length < kShortPlunge) {
+        out.push_back(WithFlags(top, P::PLUNGE | bits));
+        out.push_back(WithFlags(bottom, 0));
+        return;
+    }
+    if (config.GetToolEndType() != CMillToolGeometry::END_BALL &&
+        std::abs(direction.z - 1.0) > 0.001 && !m_plungeAxisWarned) {
+        m_cutMessages.AddWarning(kPlungeOffAxis);
+        m_plungeAxisWarned = true;
+    }
+    out.push_back(WithFlags(top, P::PLUNGE | bits));
+    double peck = kPeckShare * config.GetToolDiameter();
+    const int count = peck > 0.00001 ? static_cast<int>(std::ceil(length / peck)) : 0;
+    if (count <= 1) {
+        out.push_back(WithFlags(bottom, 0));
+        return;
+    }
+    peck = length / count;
+    const CDPoint3D clearance = direction * m_approachClearance;
+    for (int i = 0; i < count && !IsCancelled(cancel); ++i) {
+        if (i > 0) {
+            const CDPoint3D reached = out.back();
+            out.push_back(WithFlags(top, 0));
+            out.push_back(WithFlags(reached - clearance, P::PLUNGE));
+        }
+        if (i == count - 1)
+            out.push_back(WithFlags(bottom, 0));
+        else
+            out.push_back(WithFlags(top + direction * ((i + 1) * peck), P::RAPID));
+    }
+}
+
+void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
+                                       const CToolPathPointsArray& path, CToolPathPointsArray& out,
+                                       int style, const std::atomic<bool>* cancel)
+{
+    out.clear();
+    if (path.empty()) return;
+    const int bits = StyleBits(style);
+    const P& first = path.front();
+    assert(top.GetDistanceXY(first) < 0.00001 && "a ramp starts above its path");
+    if (first.z - top.z < 1e-6 || config.GetRampAngle(true) > kStraightPlungeAngle) {
+        out.push_back(WithFlags(top, P::PLUNGE | bits));
+        out.push_back(WithFlags(first, 0));
+        return;
+    }
+    const double diameter = config.GetToolDiameter();
+    double rampLimit = kRampDiameters * diameter;
+    double pathLength = 0.0;
+    bool longEnough = false;
+    for (std::size_t i = 1; i < path.size() && !longEnough; ++i) {
+        pathLength += path[i - 1].GetDistanceXY(path[i]);
+        longEnough = pathLength > rampLimit;
+    }
+    bool tooShort = false;
+    if (!longEnough) {
+        if (diameter / 2 < pathLength)
+            rampLimit = pathLength - 1e-6;
+        else
+            tooShort = true;
+    }
+    const double drop = first.z - top.z;
+    if (!tooShort) {
+        double finishDepthOfCut = 0.0;
+        config.GetDepthOfCut(finishDepthOfCut, TOOL_CONSTANTS::STYLE_TYPE::SLOT, true);
+        tooShort = drop < 0.05 * std::min(diameter, finishDepthOfCut);
+    }
+    if (path.size() == 1 || tooShort) {
+        m_cutMessages.AddWarning(kRampFallsBackToPecks);
+        GenerateChipClearPlunge(config, top, first, out, style, cancel);
+        return;
+    }
+
+    const double angle =
+        std::clamp(config.GetRampAngle(true) * kDegreesToRadians, kMinRampAngle, kMaxRampAngle);
+    const double slope = std::tan(angle);
+    int passes = 1;
+    double leg = drop / slope / 2;
+    if (drop / slope > 2 * rampLimit) {
+        passes = std::max(1, static_cast<int>(std::ceil(drop / (2 * rampLimit) / slope)));
+        leg = drop / (slope * 2 * passes);
+    }
+    const double dropPerPass = drop / passes;
+
+    // The stretch of the path the ramp runs back and forth on, and the path's depth at its end.
+    CToolPathPointsArray ramp{WithFlags(first, 0)};
+    double endDepth = first.z;
+    double walked = 0.0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const double segment = path[i - 1].GetDistanceXY(path[i]);
+        if (segment <= 0.00001) {
+            ramp.push_back(WithFlags(path[i], 0));
+            continue;
+        }
+        if (walked + segment >= leg) {
+            const P end = WithFlags(path[i - 1].Interpolate(path[i], leg - walked), 0);
+            endDepth = end.z;
+            if (ramp.size() > 1 &&
+                ramp.back().GetDistanceXY(end) < std::min(0.02 * diameter, 0.0001))
+                ramp.pop_back();
+            ramp.push_back(end);
+            break;
+        }
+        walked += segment;
+        ramp.push_back(WithFlags(path[i], 0));
+    }
+    if (ramp.size() == 1) {
+        assert(false && "a ramp along a path long enough has two points");
+        GenerateChipClearPlunge(config, top, first, out, style, cancel);
+        return;
+    }
+
+    const double clearance = std::min(0.05 * diameter, 0.005);
+    const double floor = first.z - clearance;
+    const std::size_t last = ramp.size() - 1;
+    const auto pathDepth = [&](std::size_t i) { return i == last ? endDepth : ramp[i].z; };
+    const auto descend = [&](double& z, std::size_t from, std::size_t to) {
+        z += ramp[from].GetDistanceXY(ramp[to]) * slope;
+        z = std::min({z, floor, pathDepth(to) - clearance});
+        out.push_back(P(ramp[to].x, ramp[to].y, z));
+    };
+    out.push_back(WithFlags(top, P::RAMP | bits));
+    for (int j = 0; j < passes; ++j) {
+        if (IsCancelled(cancel)) return;
+        double z = top.z + j * dropPerPass;
+        if (j > 0) {
+            const P start(ramp[0].x, ramp[0].y, z, P::RAMP);
+            if (start.GetDistance(out.back()) > 0.001) {
+                out.back().SetFlags(P::PLUNGE);
+                out.push_back(start);
+            }
+        }
+        for (std::size_t i = 1; i <= last; ++i)
+            descend(z, i - 1, i);
+        for (std::size_t i = last; i-- > 0;)
+            descend(z, i + 1, i);
+    }
+    out.push_back(WithFlags(first, 0));
+}
+
+void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int plungeType,
+                                        CToolPathPointsArray& ring, double depthOfCut, double zTop,
+                                        double zBottom, int style, double rampAngleRadians,
+                                        const std::atomic<bool>* cancel)
+{
+    if (ring.size() >= 2 && ring.front().GetDistanceXY(ring.back()) < 0.0001) ring.pop_back();
+    RemoveClosePoints(ring, false);
+    if (ring.size() < 3) {
+        ring.clear();
+        return;
+    }
+    for (P& point : ring)
+        point.SetFlags(0);
+    const int bits = StyleBits(style);
+
+    if (zBottom - zTop < 0.0001) {
+        ring.push_back(ring.front());
+        for (P& point : ring)
+            point.z = zBottom;
+        if (zBottom == zTop) {
+            ring.front().SetFlags(bits | P::FEED);
+        } else {
+            ring.front().SetFlags(P::FEED);
+            ring.insert(ring.begin(), P(ring.front().x, ring.front().y, zTop, bits | P::PLUNGE));
+        }
+        return;
+    }
+    assert(depthOfCut > 0 && "a depth of cut above zero");
+    assert((style != static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SCRATCH) ||
+            plungeType == CMillToolGeometry::PLUNGE_SIMPLE) &&
+           "a drag tool only plunges straight");
+    const int passes = PassCount(zBottom - zTop, depthOfCut);
+    CToolPathPointsArray result;
+
+    if (plungeType != CMillToolGeometry::PLUNGE_RAMP || rampAngleRadians > kLayeredAngle) {
+        const int layerPlunge = plungeType == CMillToolGeometry::PLUNGE_RAMP
+                                    ? static_cast<int>(CMillToolGeometry::PLUNGE_SIMPLE)
+                                    : plungeType;
+        CToolPathPointsArray contour(std::move(ring));
+        contour.push_back(contour.front());
+        contour.front().SetFlags(P::FEED);
+        const double step = (zBottom - zTop) / passes;
+        result.reserve((contour.size() + 500) * static_cast<std::size_t>(passes) + 500);
+        double previous = zTop;
+        CToolPathPointsArray entry;
+        for (int i = 0; i < passes && !IsCancelled(cancel); ++i) {
+            const double z = i == passes - 1 ? zBottom : zTop + (i + 1) * step;
+            for (P& point : contour)
+                point.z = z;
+            GeneratePlunge(layerPlunge, config, previous, contour, entry, false,
+                           i == 0 ? style : STYLE_NONE, cancel);
+            result.insert(result.end(), entry.begin(), entry.end());
+            result.insert(result.end(), contour.begin(), contour.end());
+            previous = z;
+        }
+        ring = std::move(result);
+        return;
+    }
+
+    // One helix: each level ramps down along the contour and then makes a full lap.
+    const double drop = (zBottom - zTop) / passes;
+    const double angle = std::max(rampAngleRadians, kHelixMinAngle);
+    const double rampLength = angle > kHelixMaxAngle ? 0.0 : drop / std::tan(angle);
+    std::size_t begin = 0;
+    double z = zTop;
+    for (int i = 0; i < passes; ++i) {
+        if (IsCancelled(cancel)) break;
+        std::size_t end = begin;
+        double walked = 0.0;
+        while (rampLength > walked && rampLength > 0.00001) {
+            const std::size_t next = (end + 1) % ring.size();
+            const double segment = ring[end].GetDistanceXY(ring[next]);
+            assert(segment > 0 && "close points were removed");
+            if (std::abs(walked + segment - rampLength) < 0.001) {
+                end = next;
+                break;
+            }
+            if (walked + segment < rampLength) {
+                walked += segment;
+                end = next;
+                continue;
+            }
+            const double remaining = rampLength - walked;
+            if (remaining > 0.001) {
+                const P inserted = ring[end].Interpolate(ring[next], remaining);
+                ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(end + 1), inserted);
+                if (begin > end) ++begin;
+                ++end;
+            }
+            break;
+        }
+        const double zNext = i == passes - 1 ? zBottom : std::min(z + drop, zBottom);
+        result.push_back(P(ring[begin].x, ring[begin].y, z, P::RAMP));
+        double along = 0.0;
+        for (std::size_t k = begin; k != end;) {
+            const std::size_t next = (k + 1) % ring.size();
+            along += ring[k].GetDistanceXY(ring[next]);
+            k = next;
+            const double depth =
+                k == end ? zNext : std::min(zNext, z + (zNext - z) * along / rampLength);
+            result.push_back(P(ring[k].x, ring[k].y, depth, k == end ? P::FEED : 0));
+        }
+        if (begin == end) result.push_back(P(ring[end].x, ring[end].y, zNext, P::FEED));
+        z = zNext;
+        const std::size_t n = ring.size();
+        for (std::size_t k = 1; k <= n; ++k) {
+            const P& point = ring[(end + k) % n];
+            result.push_back(P(point.x, point.y, z, k == 1 ? P::FEED : 0));
+        }
+        begin = end % n;
+    }
+    if (!result.empty()) result.front().SetFlags(result.front().GetFlags() | bits);
+    ring = std::move(result);
+}

@@ -1,0 +1,188 @@
+// The generator's entry for one cut representation: the choice of road, the checks every road
+// shares (depth range, tool width, steps, the depth reached) and the drill road.
+#include "core/applicationservices.h"
+#include "cuts/cutrepresentation.h"
+#include "cuts/parts/basepart.h"
+#include "toolpath/toolpather.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr unsigned kAbovePart = 478;
+constexpr unsigned kToolTooNarrow = 479;
+constexpr unsigned kNoMaterialSettings = 842;
+constexpr unsigned kDeeperThanPart = 1120;
+constexpr unsigned kDeeperThanFlutes = 1121;
+constexpr unsigned kDeeperThanFreeLength = 1122;
+constexpr unsigned kDragToolDrill = 1158;
+constexpr unsigned kNoToolPath = 1241;
+constexpr unsigned kStepTooSmall = 1242;
+
+std::size_t MessageCount(const CResultWMessages& result)
+{
+    return result.GetErrors().size() + result.GetWarnings().size();
+}
+
+}  // namespace
+
+CCutToolPathConfig CToolPather::Resolve(const CCutToolPathConfig& config) const
+{
+    CCutToolPathConfig resolved(config);
+    config.GetResolvedCopy(resolved);
+    resolved.PinToolLibrary(m_libraries.tools);
+    return resolved;
+}
+
+bool CToolPather::CheckStep(double step)
+{
+    // A step below the point tolerance would divide a depth or a width into more passes than
+    // any machine program can hold (and a zero step into endless ones).
+    if (step >= m_pointTolerance) return true;
+    m_cutMessages.AddError(kStepTooSmall);
+    return false;
+}
+
+void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
+                                         CToolPathGroupArray& out, bool forOutput,
+                                         const std::atomic<bool>* cancel)
+{
+    out.clear();
+    assert(rep && "a representation to generate from");
+    if (!rep) return;
+    const std::size_t messagesBefore = MessageCount(m_cutMessages);
+
+    if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(rep.get())) {
+        for (std::size_t i = 0; i < polygons->Polygons.size() && !IsCancelled(cancel); ++i) {
+            CToolPathGroup& group = out.emplace_back();
+            GeneratePolygonSequence(polygons->Polygons[i], static_cast<int>(i), rep->Config, group,
+                                    forOutput, cancel);
+            if (group.IsEmpty()) out.pop_back();
+        }
+    } else if (const auto* points = dynamic_cast<const CCutSingularPointRep*>(rep.get())) {
+        out.resize(1);
+        GenerateDrill(*points, out.front(), cancel);
+    } else if (const auto* circle = dynamic_cast<const CCutCircleRep*>(rep.get())) {
+        if (rep->Config.GetFilled() &&
+            rep->Config.GetPocketType() == CCutToolPathConfig::POCKET_ZIGZAG) {
+            // A zig-zag fill works on polygons: the circle becomes one at the machine's
+            // tolerance and goes the polygon's way.
+            auto polygon = std::make_shared<CCutPolygonRep>(rep->Config, rep->Name);
+            polygon->Config = rep->Config;
+            CDPolygonWithHoles& disc = polygon->Polygons.emplace_back();
+            disc.SetClosedFilled(true, rep->Config.GetFilled());
+            circle->Circle.GetPolygon(disc.GetOuter().GetPoints(), EToleranceKind::Machine,
+                                      GetPart().GetUnits(), false);
+            disc.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+            GenerateToolPathGroups(polygon, out, forOutput, cancel);
+            return;
+        }
+        out.resize(1);
+        GenerateCircle(*circle, out.front(), cancel);
+    } else {
+        assert(false && "unknown representation kind");
+        return;
+    }
+    std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
+
+    const CCutToolPathConfig config = Resolve(rep->Config);
+    if (!config.IsDragTool() && !IsCancelled(cancel)) CheckDepth(out, config, cancel);
+    // A cut that silently gives nothing would be missing from the program unnoticed.
+    if (out.empty() && !IsCancelled(cancel) && MessageCount(m_cutMessages) == messagesBefore)
+        m_cutMessages.AddWarning(kNoToolPath);
+}
+
+void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
+                             const std::atomic<bool>* cancel)
+{
+    double deepest = -std::numeric_limits<double>::max();
+    for (const CToolPathGroup& group : groups) {
+        for (const CToolPathSequenceArray* runs : {&group.finalRuns, &group.regularRuns}) {
+            for (const CToolPathSequence& sequence : *runs) {
+                if (IsCancelled(cancel)) return;
+                for (const CToolPathPoint& point : sequence.points)
+                    deepest = std::max(deepest, point.z);
+            }
+        }
+    }
+    if (m_partThickness <= deepest) m_cutMessages.AddWarning(kDeeperThanPart);
+    if (config.GetToolFreeLength() < deepest)
+        m_cutMessages.AddError(kDeeperThanFreeLength);
+    else if (config.GetToolCuttingLength() < deepest)
+        m_cutMessages.AddWarning(kDeeperThanFlutes);
+}
+
+void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
+                                          const CCutToolPathConfig& config, CToolPathGroup& out,
+                                          bool forOutput, const std::atomic<bool>* cancel)
+{
+    out.RemoveAll();
+    const CCutToolPathConfig resolved = Resolve(config);
+    const bool drag = resolved.IsDragTool();
+    const double depth = resolved.GetFinishDepth(true) - resolved.GetStartDepth();
+    if (depth < m_minDepthRange && !drag) {
+        m_cutMessages.AddWarning(kAbovePart);
+        return;
+    }
+    if (resolved.GetToolCutWidth() / 2 < m_minHalfCutWidth && !drag) {
+        m_cutMessages.AddWarning(kToolTooNarrow);
+        return;
+    }
+    // Pocketing a filled polygon is not available here: its group stays empty and the cut
+    // reports that it gave no tool path.
+    if (polygon.GetOuter().IsFilled()) return;
+    CDPolygonWithHoles profile(polygon);
+    GenerateProfile(profile, polygonIndex, config, out, forOutput, cancel);
+}
+
+void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,
+                                const std::atomic<bool>* cancel)
+{
+    out.RemoveAll();
+    if (rep.Points.empty()) return;
+    const CCutToolPathConfig config = Resolve(rep.Config);
+    const double start = config.GetStartDepth();
+    const double finish = config.GetFinishDepth(true);
+    const bool drag = config.IsDragTool();
+    if (!drag && finish - start < m_minDepthRange) {
+        m_cutMessages.AddWarning(kAbovePart);
+        return;
+    }
+    if (drag) {
+        m_cutMessages.AddWarning(kDragToolDrill);
+    } else {
+        bool useFinish = false;
+        if (!config.GetUseFinishPass(useFinish, TOOL_CONSTANTS::STYLE_TYPE::SLOT))
+            m_cutMessages.AddWarning(kNoMaterialSettings);
+    }
+    // A ramp needs a path to run along; a hole has none, so it is pecked instead.
+    int plungeType = config.GetPlungeType(false);
+    if (plungeType == CMillToolGeometry::PLUNGE_RAMP)
+        plungeType = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
+    assert((plungeType == CMillToolGeometry::PLUNGE_SIMPLE ||
+            plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) &&
+           "unknown plunge type");
+
+    out.finalRuns.resize(rep.Points.size());
+    for (std::size_t i = 0; i < rep.Points.size() && !IsCancelled(cancel); ++i) {
+        CToolPathSequence& sequence = out.finalRuns[i];
+        sequence.config = config;
+        const CDPoint2D& hole = rep.Points[i];
+        const CDPoint3D top(hole.x, hole.y, start);
+        const CDPoint3D bottom(hole.x, hole.y, finish);
+        if (plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) {
+            GenerateChipClearPlunge(config, top, bottom, sequence.points,
+                                    static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SLOT), cancel);
+        } else {
+            sequence.points = {CToolPathPoint(hole.x, hole.y, start,
+                                              CToolPathPoint::PLUNGE | CToolPathPoint::STYLE_SLOT),
+                               CToolPathPoint(hole.x, hole.y, finish)};
+        }
+    }
+    // Holes not reached before a cancel leave no empty runs behind.
+    std::erase_if(out.finalRuns,
+                  [](const CToolPathSequence& sequence) { return sequence.points.empty(); });
+}

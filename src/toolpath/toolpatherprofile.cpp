@@ -1,0 +1,281 @@
+// The profile road: an unfilled polygon's outline and holes followed on the line or beside it,
+// cut down in depth passes with an optional finish pass and holding tabs, and the contour
+// clean-up the roads share.
+#include "geometry/polygonwithholes.h"
+#include "cuts/parts/basepart.h"
+#include "toolpath/adjustmentsurface.h"
+#include "toolpath/toolpather.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kNoMaterialSettings = 842;
+constexpr unsigned kLineOrPoint = 1240;
+
+using P = CToolPathPoint;
+
+// Offsets this small leave the tool on the line.
+constexpr double kNoOffset = 0.00001;
+// The offset of the preview approximates curves this coarsely (inches).
+constexpr double kPreviewToleranceInches = 0.05;
+// Cosine of the largest angle at which a point still counts as straight through.
+constexpr double kStraightCosine = 0.9998;
+// A drag tool scratches in one pass a little deeper than asked, so rounding never adds a pass.
+constexpr double kDragPassMargin = 0.1;
+// What is left after a finish pass must exceed this to need depth passes.
+constexpr double kNoDepthLeft = 0.0001;
+constexpr double kPassEpsilon = 1e-7;
+
+CToolPathPointsArray RunOf(const CDPoint2DArray& points, bool close)
+{
+    CToolPathPointsArray run;
+    run.reserve(points.size() + 1);
+    for (const CDPoint2D& point : points)
+        run.emplace_back(point.x, point.y, 0.0);
+    if (close && !points.empty()) run.push_back(run.front());
+    return run;
+}
+
+}  // namespace
+
+int CToolPather::SimplifyPolygon(CDPolygonWithHoles& polygon) const
+{
+    std::vector<CDPointSequence>& sequences = polygon.GetSequences();
+    for (std::size_t i = 0; i < sequences.size(); ++i)
+        SimplifyContour(sequences[i].GetPoints(), i > 0 || sequences[i].IsClosed());
+    return polygon.GetHoleCount();
+}
+
+void CToolPather::SimplifyContour(CDPoint2DArray& points, bool closed) const
+{
+    const double toleranceSquared = m_pointTolerance * m_pointTolerance;
+    if (points.size() < 2) {
+        points.clear();
+        return;
+    }
+    // True when q continues the line from `from` through `through` (not turning back).
+    const auto straightOn = [&](const CDPoint2D& q, const CDPoint2D& from,
+                                const CDPoint2D& through) {
+        bool backwards = false;
+        return q.IsCollinear(from, through, backwards, toleranceSquared, kStraightCosine) &&
+               !backwards;
+    };
+    CDPoint2DArray kept;
+    kept.reserve(points.size());
+    kept.push_back(points.front());
+    CDPoint2D last = points.front();
+    bool hasBeforeLast = false;
+    CDPoint2D beforeLast;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const CDPoint2D& q = points[i];
+        if (q.GetDistanceSquared(last) <= toleranceSquared) continue;
+        if (hasBeforeLast && straightOn(q, beforeLast, last)) {
+            kept.back() = q;
+        } else {
+            kept.push_back(q);
+            beforeLast = last;
+            hasBeforeLast = true;
+        }
+        last = q;
+    }
+    if (kept.size() <= 1) {
+        points.clear();
+        return;
+    }
+    if (closed) {
+        if (kept.back().GetDistanceSquared(kept.front()) <= toleranceSquared) kept.pop_back();
+        if (kept.size() >= 3 && straightOn(kept.front(), kept[kept.size() - 2], kept.back()))
+            kept.pop_back();
+        if (kept.size() < 3) kept.clear();
+    } else if (kept.size() < 2) {
+        kept.clear();
+    }
+    points = std::move(kept);
+}
+
+void CToolPather::RemoveClosePoints(CToolPathPointsArray& run, bool closed) const
+{
+    if (run.empty()) return;
+    const double toleranceSquared = m_pointTolerance * m_pointTolerance;
+    CToolPathPointsArray kept;
+    kept.reserve(run.size() + 1);
+    kept.push_back(run.front());
+    for (std::size_t i = 1; i < run.size(); ++i)
+        if (run[i].GetDistanceXYSquared(kept.back()) > toleranceSquared) kept.push_back(run[i]);
+    if (closed && kept.back().GetDistanceXYSquared(kept.front()) > toleranceSquared)
+        kept.push_back(kept.front());
+    run = std::move(kept);
+}
+
+bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
+                                       const CCutToolPathConfig& config, bool forOutput,
+                                       CToolPathPointsArrayArray& contours,
+                                       std::vector<bool>& closed)
+{
+    contours.clear();
+    closed.clear();
+    const std::vector<CDPointSequence>& sequences = polygon.GetSequences();
+    const int location = config.GetLocationType();
+    const double distance = config.GetOffset() + config.GetToolCutWidth() / 2;
+    if (location == CCutToolPathConfig::LOCATION_ON_LINE || std::abs(distance) <= kNoOffset) {
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            const bool ring = i > 0 || sequences[i].IsClosed();
+            contours.push_back(RunOf(sequences[i].GetPoints(), ring));
+            closed.push_back(ring);
+        }
+        return true;
+    }
+
+    // Every contour is offset as a ring; an open outline is closed by the line back to its
+    // start, and turned counter-clockwise first so that the side asked for is the side made
+    // whichever way it was drawn.
+    CDPolygonWithHoles rings;
+    rings.SetClosedFilled(true, false);
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        const CDPoint2DArray& points = sequences[i].GetPoints();
+        if (points.size() < 3) {
+            m_cutMessages.AddWarning(kLineOrPoint);
+            if (i == 0) return false;
+            continue;
+        }
+        CDPointSequence& ring = i == 0 ? rings.GetOuter() : rings.AddHole();
+        ring.GetPoints() = points;
+    }
+    rings.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+    rings.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
+
+    const bool inward = location == CCutToolPathConfig::LOCATION_INSIDE;
+    const double tolerance = forOutput
+                                 ? m_curveApproximation
+                                 : CUnits::ConvertLength(kPreviewToleranceInches,
+                                                         ELengthUnit::Inches, GetPart().GetUnits());
+    CPolygonObjectsArray offset;
+    if (!rings.Offset(offset, std::max(distance, m_minOffset), inward, tolerance, true))
+        return false;
+
+    // The offset's rings keep the material (inside) or the tool's room (outside) on their left;
+    // climb milling with a clockwise spindle wants the wall being cut on the right.
+    TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
+    config.GetBoundaryDirection(direction);
+    const bool reverse = inward ? direction == TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL
+                                : direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    for (const CDPolygonWithHoles& piece : offset) {
+        for (const CDPointSequence& ring : piece.GetSequences()) {
+            CDPoint2DArray points = ring.GetPoints();
+            SimplifyContour(points, true);
+            if (points.empty()) continue;
+            if (reverse) points.Reverse();
+            contours.push_back(RunOf(points, true));
+            closed.push_back(true);
+        }
+    }
+    return !contours.empty();
+}
+
+void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
+                                  const CCutToolPathConfig& config, CToolPathGroup& group,
+                                  bool forOutput, const std::atomic<bool>* cancel)
+{
+    group.RemoveAll();
+    assert(!polygon.GetOuter().IsFilled() && "a profile is made of an unfilled polygon");
+    SimplifyPolygon(polygon);
+    if (polygon.GetOuter().GetPoints().size() < 2) return;
+    const CCutToolPathConfig resolved = Resolve(config);
+    CToolPathPointsArrayArray contours;
+    std::vector<bool> closed;
+    if (!BuildProfileContours(polygon, resolved, forOutput, contours, closed)) return;
+    const bool outlineClosed = closed.front();
+
+    double finishDepth = resolved.GetFinishDepth(true);
+    const double startDepth = resolved.GetStartDepth();
+    double depth = finishDepth - startDepth;
+    if (IsCancelled(cancel) || depth <= 0) return;
+
+    const bool drag = resolved.IsDragTool();
+    bool useFinish = false;
+    if (!drag && !resolved.GetUseFinishPass(useFinish, TOOL_CONSTANTS::STYLE_TYPE::SLOT))
+        m_cutMessages.AddWarning(kNoMaterialSettings);
+    if (drag) useFinish = false;
+
+    double tabDepth = 0.0;
+    std::vector<double> pathLengths;
+    std::vector<CTabStretches> stretches;
+    const bool tabs = resolved.GetUseTabs() && !drag &&
+                      PrepareTabs(contours, closed, polygonIndex, resolved, finishDepth, tabDepth,
+                                  pathLengths, stretches);
+    const int plungeType = resolved.GetPlungeType(false);
+    const int style = static_cast<int>(drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH
+                                            : TOOL_CONSTANTS::STYLE_TYPE::SLOT);
+    const int firstFlags = P::FEED | (drag ? P::STYLE_SCRATCH : P::STYLE_SLOT);
+
+    // One pass of contour i at depth z, entered from top, appended to runs.
+    CToolPathPointsArray entry;
+    const auto appendPass = [&](CToolPathSequenceArray& runs, std::size_t i, double z, double top,
+                                int passStyle) {
+        CToolPathPointsArray pass = contours[i];
+        for (P& point : pass) {
+            point.z = z;
+            point.SetFlags(0);
+        }
+        pass.front().SetFlags(firstFlags);
+        if (tabs && i < stretches.size() && !stretches[i].empty())
+            RaiseTabs(pass, pathLengths[i], closed[i], stretches[i], resolved, tabDepth, cancel);
+        GeneratePlunge(plungeType, resolved, top, pass, entry, false, passStyle, cancel);
+        CToolPathSequence& sequence = runs.emplace_back();
+        sequence.config = resolved;
+        sequence.points.reserve(entry.size() + pass.size());
+        sequence.points = entry;
+        sequence.points.insert(sequence.points.end(), pass.begin(), pass.end());
+    };
+
+    if (useFinish) {
+        double finishStep = 0.0;
+        resolved.GetDepthOfCut(finishStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, true);
+        finishStep = std::min(finishStep, depth);
+        const double finishTop = std::max(startDepth, finishDepth - finishStep);
+        for (std::size_t i = 0; i < contours.size() && !IsCancelled(cancel); ++i)
+            if (!contours[i].empty()) appendPass(group.finalRuns, i, finishDepth, finishTop, style);
+        depth -= finishStep;
+        finishDepth -= finishStep;
+    }
+
+    if (depth > kNoDepthLeft || !useFinish) {
+        double maxStep = depth + kDragPassMargin;
+        if (!drag) {
+            resolved.GetDepthOfCut(maxStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, false);
+            if (!CheckStep(maxStep)) {
+                group.RemoveAll();
+                return;
+            }
+        }
+        if (!outlineClosed || tabs) {
+            const int passes =
+                drag ? 1
+                     : std::max(1, static_cast<int>(std::ceil((depth - kPassEpsilon) / maxStep)));
+            const double step = depth / passes;
+            for (int j = 1; j <= passes && !IsCancelled(cancel); ++j) {
+                const double z = j == passes ? finishDepth : startDepth + j * step;
+                const double top = std::max(startDepth, z - step);
+                for (std::size_t i = 0; i < contours.size(); ++i)
+                    if (!contours[i].empty()) appendPass(group.regularRuns, i, z, top, style);
+            }
+        } else {
+            for (const CToolPathPointsArray& contour : contours) {
+                if (IsCancelled(cancel)) return;
+                if (contour.empty()) continue;
+                CToolPathPointsArray run = contour;
+                GenerateContourPasses(resolved, plungeType, run,
+                                      drag ? finishDepth + kDragPassMargin : maxStep, startDepth,
+                                      finishDepth, style, resolved.GetRampAngleRadians(), cancel);
+                if (run.empty()) continue;
+                CToolPathSequence& sequence = group.regularRuns.emplace_back();
+                sequence.config = resolved;
+                sequence.points = std::move(run);
+            }
+        }
+    }
+    if (!IsCancelled(cancel) && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
+}
