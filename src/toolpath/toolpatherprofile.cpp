@@ -132,8 +132,9 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     // Every contour is offset as a ring; an open outline is closed by the line back to its
     // start, and turned counter-clockwise first so that the side asked for is the side made
     // whichever way it was drawn.
+    // Offset as an area: the material the tool runs beside.
     CDPolygonWithHoles rings;
-    rings.SetClosedFilled(true, false);
+    rings.SetClosedFilled(true, true);
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         const CDPoint2DArray& points = sequences[i].GetPoints();
         if (points.size() < 3) {
