@@ -1,0 +1,295 @@
+#include "generationfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using P = CToolPathPoint;
+constexpr int kOn = CCutToolPathConfig::LOCATION_ON_LINE;
+constexpr double kPi = 3.141592653589793;
+
+// Where a point lies along a contour: the distance from the contour's start of the nearest
+// point on it, and how far from the contour the point is.
+struct CAlong
+{
+    double s;
+    double off;
+};
+
+CAlong Along(const CDPoint2DArray& contour, bool closed, double x, double y)
+{
+    CAlong best{0.0, std::numeric_limits<double>::max()};
+    double walked = 0.0;
+    const std::size_t segments = closed ? contour.size() : contour.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const CDPoint2D& a = contour[i];
+        const CDPoint2D& b = contour[(i + 1) % contour.size()];
+        const double length = a.GetDistance(b);
+        double t = length > 0
+                       ? ((x - a.x) * (b.x - a.x) + (y - a.y) * (b.y - a.y)) / length / length
+                       : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double off = std::hypot(x - (a.x + t * (b.x - a.x)), y - (a.y + t * (b.y - a.y)));
+        if (off < best.off - 1e-12) best = {walked + t * length, off};
+        walked += length;
+    }
+    return best;
+}
+
+double ContourLength(const CDPoint2DArray& contour, bool closed)
+{
+    double length = 0.0;
+    const std::size_t segments = closed ? contour.size() : contour.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i)
+        length += contour[i].GetDistance(contour[(i + 1) % contour.size()]);
+    return length;
+}
+
+// The distance from s to the tab centred at c along a contour of length L.
+double FromCentre(double s, double c, double length, bool closed)
+{
+    double d = std::abs(s - c);
+    if (closed) d = std::min(d, length - d);
+    return d;
+}
+
+enum class EContour
+{
+    Square,  // straight edges
+    Circle,  // a closed curve of short chords
+    Wave,    // an open curve
+};
+
+struct CTabCase
+{
+    const char* name;
+    EContour contour;
+    int tabType;
+    int plungeType;
+    std::vector<double> positions;
+};
+
+class HoldingTabs : public ::testing::TestWithParam<CTabCase>
+{};
+
+TEST_P(HoldingTabs, TabsStandAtTheirPositionsAndHeightsAndNoPassCutsIntoThem)
+{
+    const CTabCase& c = GetParam();
+    CGenerationTool tool;
+    tool.plungeType = c.plungeType;
+    tool.rampAngle = 20;
+    CGenerationWorld world(tool);
+    CDPoint2DArray contour;
+    bool closed = true;
+    switch (c.contour) {
+    case EContour::Square:
+        contour = Rectangle(-2, -2, 2, 2);
+        break;
+    case EContour::Circle:
+        for (int i = 0; i < 120; ++i)
+            contour.emplace_back(2 * std::cos(i * kPi / 60), 2 * std::sin(i * kPi / 60));
+        break;
+    case EContour::Wave:
+        closed = false;
+        for (int i = 0; i <= 80; ++i)
+            contour.emplace_back(-4 + i * 0.1, std::sin(i * 0.1 * 1.5));
+        break;
+    }
+    const double finish = 0.75;
+    const double tabDepth = 0.75 - 0.25;
+    CCutToolPathConfig config = world.Config(kOn, finish);
+    config.SetUseTabs(true, true);
+    CToolPathTabHolders& tabs = config.GetTabHolders();
+    tabs.SetHeight(0.25);
+    tabs.SetLength(0.5);
+    tabs.SetType(c.tabType);
+    for (const double position : c.positions)
+        tabs.AddPosition(0, 0, position);
+    const auto groups = world.Generate(CGenerationWorld::Profile(config, contour, closed));
+    ASSERT_EQ(groups.size(), 1U);
+
+    const double length = ContourLength(contour, closed);
+    const double half = 0.5 / 2 + 0.25 / 2;
+    const double maxSlope = std::tan(std::clamp(20.0, 5.0, 70.0) * 0.017453293) * (1 + 1e-9);
+    std::vector<int> raisedAtTab(c.positions.size(), 0);
+    bool reachedFinishBetweenTabs = false;
+    // Segments are judged by their middles: one whose middle lies over a tab top must run at
+    // or above the top (a simplified curve may lie a little off the drawn line).
+    for (const CToolPathSequence& sequence : groups[0].regularRuns) {
+        const CToolPathPointsArray& run = sequence.points;
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const P& point = run[i];
+            EXPECT_LE(point.z, finish);
+            EXPECT_LT(Along(contour, closed, point.x, point.y).off, 0.005) << "off the line";
+            if (i == 0) continue;
+            const P& previous = run[i - 1];
+            const double xy = previous.GetDistanceXY(point);
+            const double down = point.z - previous.z;
+            if (xy > 1e-9 && down > 1e-12) {
+                EXPECT_LE(down / xy, maxSlope) << "descends steeper than the ramp angle";
+            }
+            if (xy < 1e-9) continue;
+            const CAlong middle =
+                Along(contour, closed, (previous.x + point.x) / 2, (previous.y + point.y) / 2);
+            bool nearTab = false;
+            for (std::size_t t = 0; t < c.positions.size(); ++t) {
+                const double d =
+                    FromCentre(middle.s, c.positions[t] * length / 100, length, closed);
+                if (d < half) {
+                    EXPECT_LE(std::max(previous.z, point.z), tabDepth + 1e-12)
+                        << "cut into the tab at " << c.positions[t];
+                    if (previous.z == tabDepth && point.z == tabDepth) ++raisedAtTab[t];
+                }
+                // A ramped tab's ramps reach beyond its top.
+                if (d < half + 0.75) nearTab = true;
+            }
+            if (!nearTab && point.z == finish && previous.z == finish)
+                reachedFinishBetweenTabs = true;
+        }
+    }
+    EXPECT_TRUE(reachedFinishBetweenTabs);
+    for (std::size_t t = 0; t < c.positions.size(); ++t)
+        EXPECT_GT(raisedAtTab[t], 0) << "no tab top at position " << c.positions[t];
+}
+
+constexpr int kFlat = CToolPathTabHolders::TAB_FLAT_TOP;
+constexpr int kRamped = CToolPathTabHolders::TAB_RAMPED_TOP;
+constexpr int kSimple = CMillToolGeometry::PLUNGE_SIMPLE;
+constexpr int kPeck = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
+constexpr int kRamp = CMillToolGeometry::PLUNGE_RAMP;
+
+const CTabCase kTabCases[] = {
+    {"SquareFlat", EContour::Square, kFlat, kSimple, {12.5, 37.5, 62.5, 87.5}},
+    {"SquareFlatAcrossTheStart", EContour::Square, kFlat, kSimple, {0, 50}},
+    {"SquareFlatRampedEntries", EContour::Square, kFlat, kRamp, {0, 30, 60}},
+    {"SquareFlatPeckedEntries", EContour::Square, kFlat, kPeck, {25, 75}},
+    {"SquareRamped", EContour::Square, kRamped, kSimple, {12.5, 62.5}},
+    {"SquareRampedAcrossTheStart", EContour::Square, kRamped, kRamp, {0, 50}},
+    {"CircleFlat", EContour::Circle, kFlat, kSimple, {10, 40, 70}},
+    {"CircleFlatRampedEntries", EContour::Circle, kFlat, kRamp, {0, 33, 66}},
+    {"CircleRamped", EContour::Circle, kRamped, kRamp, {5, 55}},
+    {"WaveFlat", EContour::Wave, kFlat, kSimple, {20, 50, 80}},
+    {"WaveFlatAtBothEnds", EContour::Wave, kFlat, kRamp, {0, 100}},
+    {"WaveRamped", EContour::Wave, kRamped, kRamp, {30, 70}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabs, HoldingTabs, ::testing::ValuesIn(kTabCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Tabs, OnlyPassesBelowTheTabTopsAreRaised)
+{
+    CGenerationTool tool;
+    tool.slotDOC = 100;  // 0.25 inch
+    CGenerationWorld world(tool);
+    CCutToolPathConfig config = world.Config(kOn, 0.75);
+    config.SetUseTabs(true, true);
+    config.GetTabHolders().SetHeight(0.25);
+    config.GetTabHolders().SetLength(0.5);
+    config.GetTabHolders().SetType(kFlat);
+    config.GetTabHolders().AddPosition(0, 0, 50);
+    const auto groups =
+        world.Generate(CGenerationWorld::Profile(config, Rectangle(-2, -2, 2, 2), true));
+    ASSERT_EQ(groups.size(), 1U);
+    const auto& runs = groups[0].regularRuns;
+    ASSERT_EQ(runs.size(), 3U);
+    const double depths[] = {0.25, 0.5, 0.75};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        bool raised = false;
+        // The entry moves come first; the pass proper starts at the feed point.
+        std::size_t first = 0;
+        while (first < runs[i].points.size() &&
+               runs[i].points[first].GetFlags() != (P::FEED | P::STYLE_SLOT))
+            ++first;
+        for (std::size_t k = first; k < runs[i].points.size(); ++k) {
+            const double z = runs[i].points[k].z;
+            if (z != depths[i]) {
+                EXPECT_EQ(z, 0.5);
+                raised = true;
+            }
+        }
+        EXPECT_EQ(raised, i == 2);
+    }
+}
+
+TEST(Tabs, OverlappingTabsBecomeOneStretch)
+{
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(kOn, 0.75);
+    config.SetUseTabs(true, true);
+    config.GetTabHolders().SetHeight(0.25);
+    config.GetTabHolders().SetLength(0.5);
+    config.GetTabHolders().SetType(kFlat);
+    config.GetTabHolders().AddPosition(0, 0, 10);
+    config.GetTabHolders().AddPosition(0, 0, 12);
+    const CDPoint2DArray contour = Rectangle(-2, -2, 2, 2);
+    const auto groups = world.Generate(CGenerationWorld::Profile(config, contour, true));
+    ASSERT_EQ(groups.size(), 1U);
+    const CToolPathPointsArray& last = groups[0].regularRuns.back().points;
+    double from = 1e9;
+    double to = -1e9;
+    for (const P& point : last) {
+        if (point.z != 0.5) continue;
+        const double s = Along(contour, true, point.x, point.y).s;
+        from = std::min(from, s);
+        to = std::max(to, s);
+    }
+    // From the first tab's start to the second's end, unbroken.
+    EXPECT_NEAR(from, 1.6 - 0.375, 1e-9);
+    EXPECT_NEAR(to, 1.92 + 0.375, 1e-9);
+    for (const P& point : last) {
+        const double s = Along(contour, true, point.x, point.y).s;
+        if (s > from + 1e-6 && s < to - 1e-6) {
+            EXPECT_EQ(point.z, 0.5);
+        }
+    }
+}
+
+TEST(Tabs, TabsThatDoNotFitAreShortenedOrLeftOut)
+{
+    struct
+    {
+        const char* name;
+        double side;
+        std::string warning;
+    } const cases[] = {
+        {"shortened", 0.1, "Tabholders are too long, they were shortended."},
+        {"left out", 0.009, "Tabholders could not be added."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGenerationTool tool;
+        tool.diameter = 0.03;
+        CGenerationWorld world(tool);
+        CCutToolPathConfig config = world.Config(kOn, 0.7);
+        config.SetUseTabs(true, true);
+        config.GetTabHolders().SetHeight(0.25);
+        config.GetTabHolders().SetLength(0.5);
+        config.GetTabHolders().AddPosition(0, 0, 50);
+        const auto groups = world.Generate(
+            CGenerationWorld::Profile(config, Rectangle(0, 0, c.side, c.side), true));
+        EXPECT_FALSE(groups.empty());
+        EXPECT_EQ(world.pather->GetCutMessages().GetWarnings(),
+                  std::vector<std::string>{c.warning});
+    }
+}
+
+TEST(Tabs, TabTopsAtOrBelowTheCutMakeNoTabs)
+{
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(kOn, 0.3);
+    config.SetUseTabs(true, true);
+    config.GetTabHolders().SetHeight(0.5);  // tops at 0.25 + less than the clearance: none
+    config.GetTabHolders().AddPosition(0, 0, 50);
+    config.SetFinishDepth(0.25 + world.pather->GetApproachClearance() / 2);
+    const auto groups =
+        world.Generate(CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true));
+    ASSERT_EQ(groups.size(), 1U);
+    // Without tabs a closed outline is cut as one multi-depth run.
+    EXPECT_EQ(groups[0].regularRuns.size(), 1U);
+    EXPECT_TRUE(world.pather->GetCutMessages().GetWarnings().empty());
+}
+
+}  // namespace
