@@ -65,11 +65,13 @@ std::shared_ptr<const CCutRepresentationBase> TabbedOutline(CGenerationWorld& wo
     config.GetTabHolders().SetType(tabType);
     for (const double position : {0.0, 25.0, 50.0, 75.0})
         config.GetTabHolders().AddPosition(0, 0, position);
-    return CGenerationWorld::Profile(
-        config,
-        CDPoint2DArray{{-4.8 * s, -2.8 * s}, {4.8 * s, -2.8 * s}, {4.8 * s, 2.8 * s}, {0, 1 * s},
-                       {-4.8 * s, 2.8 * s}},
-        true);
+    return CGenerationWorld::Profile(config,
+                                     CDPoint2DArray{{-4.8 * s, -2.8 * s},
+                                                    {4.8 * s, -2.8 * s},
+                                                    {4.8 * s, 2.8 * s},
+                                                    {0, 1 * s},
+                                                    {-4.8 * s, 2.8 * s}},
+                                     true);
 }
 
 const CProgramCase kPrograms[] = {
