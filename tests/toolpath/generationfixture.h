@@ -108,7 +108,8 @@ class CGenerationWorld
                                    std::move(libraries));
     }
 
-    // A configuration with the world's tool, cutting from start to finish (part unit).
+    // A configuration with the world's tool, cutting from start to finish (part unit), reading
+    // the world's tool library.
     [[nodiscard]] CCutToolPathConfig Config(int location, double finish, double start = 0.0) const
     {
         CCutToolPathConfig config;
@@ -120,6 +121,7 @@ class CGenerationWorld
         config.SetLocationType(location);
         config.SetFilled(false);
         config.SetUseTabs(false, true);
+        config.PinToolLibrary(std::make_shared<const CMillToolLibrary>(tools));
         return config;
     }
 
