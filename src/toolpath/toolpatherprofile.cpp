@@ -1,8 +1,8 @@
 // The profile road: an unfilled polygon's outline and holes followed on the line or beside it,
 // cut down in depth passes with an optional finish pass and holding tabs, and the contour
 // clean-up the roads share.
-#include "geometry/polygonwithholes.h"
 #include "cuts/parts/basepart.h"
+#include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
 #include "toolpath/toolpather.h"
 
@@ -216,7 +216,11 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     CToolPathPointsArray entry;
     const auto appendPass = [&](CToolPathSequenceArray& runs, std::size_t i, double z, double top,
                                 int passStyle) {
-        CToolPathPointsArray pass = contours[i];
+        // Room for the points the tabs insert, so that raising them does not reallocate.
+        CToolPathPointsArray pass;
+        pass.reserve(contours[i].size() +
+                     (tabs && i < stretches.size() ? 4 * stretches[i].size() : 0));
+        pass = contours[i];
         for (P& point : pass) {
             point.z = z;
             point.SetFlags(0);
@@ -228,11 +232,12 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
         CToolPathSequence& sequence = runs.emplace_back();
         sequence.config = resolved;
         sequence.points.reserve(entry.size() + pass.size());
-        sequence.points = entry;
+        sequence.points.insert(sequence.points.end(), entry.begin(), entry.end());
         sequence.points.insert(sequence.points.end(), pass.begin(), pass.end());
     };
 
     if (useFinish) {
+        group.finalRuns.reserve(contours.size());
         double finishStep = 0.0;
         resolved.GetDepthOfCut(finishStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, true);
         finishStep = std::min(finishStep, depth);
@@ -257,6 +262,7 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
                 drag ? 1
                      : std::max(1, static_cast<int>(std::ceil((depth - kPassEpsilon) / maxStep)));
             const double step = depth / passes;
+            group.regularRuns.reserve(static_cast<std::size_t>(passes) * contours.size());
             for (int j = 1; j <= passes && !IsCancelled(cancel); ++j) {
                 const double z = j == passes ? finishDepth : startDepth + j * step;
                 const double top = std::max(startDepth, z - step);

@@ -1,0 +1,99 @@
+// The profile road's speed: a closed outline of 10,000 vertices with eight holding tabs, cut down
+// in ten depth passes. On the line the outline is a fine gear, so that no vertex is straight
+// through and simplified away and every pass carries all of them; outside it is a finely
+// polygonised circle (a gear's offset would measure the clipper's work on thousands of
+// overlapping tooth loops, not the profile). The goal is under 50 ms for the whole profile in a
+// release build; placing tabs walks each contour once per tab end, so doubling the vertices
+// about doubles the time (the Scaling benchmark shows it).
+#include "support/testservices.h"
+#include "toolpath/generationfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+CDPoint2DArray Outline(int vertices, bool gear)
+{
+    CDPoint2DArray points;
+    points.reserve(static_cast<std::size_t>(vertices));
+    for (int i = 0; i < vertices; ++i) {
+        const double angle = 2 * 3.141592653589793 * i / vertices;
+        const double radius = gear && i % 2 == 1 ? 1.98 : 2.0;
+        points.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return points;
+}
+
+std::shared_ptr<const CCutRepresentationBase> TabbedGear(CGenerationWorld& world, int location,
+                                                         int vertices)
+{
+    // Ten passes of 0.07 down to 0.7; tab tops at 0.55.
+    CCutToolPathConfig config = world.Config(location, 0.7);
+    config.SetUseTabs(true, true);
+    config.GetTabHolders().SetHeight(0.2);
+    config.GetTabHolders().SetLength(0.4);
+    for (int i = 0; i < 8; ++i)
+        config.GetTabHolders().AddPosition(0, 0, 12.5 * i + 3);
+    return CGenerationWorld::Profile(
+        config, Outline(vertices, location == CCutToolPathConfig::LOCATION_ON_LINE), true);
+}
+
+CGenerationTool BenchTool()
+{
+    CGenerationTool tool;
+    tool.slotDOC = 28;  // 0.07 inch
+    return tool;
+}
+
+void Profile(benchmark::State& state, int location)
+{
+    CGenerationWorld world(BenchTool());
+    const auto rep = TabbedGear(world, location, 10'000);
+    CToolPathGroupArray groups;
+    for (auto _ : state) {
+        groups = world.Generate(rep);
+        benchmark::DoNotOptimize(groups.data());
+    }
+    state.counters["points"] = static_cast<double>(AllPoints(groups).size());
+}
+
+void ProfileOnTheLine(benchmark::State& state)
+{
+    Profile(state, CCutToolPathConfig::LOCATION_ON_LINE);
+}
+BENCHMARK(ProfileOnTheLine)->Unit(benchmark::kMillisecond);
+
+void ProfileOutside(benchmark::State& state)
+{
+    Profile(state, CCutToolPathConfig::LOCATION_OUTSIDE);
+}
+BENCHMARK(ProfileOutside)->Unit(benchmark::kMillisecond);
+
+// Time against the number of vertices, tabs and passes fixed: linear, not quadratic.
+void Scaling(benchmark::State& state)
+{
+    CGenerationWorld world(BenchTool());
+    const auto rep =
+        TabbedGear(world, CCutToolPathConfig::LOCATION_ON_LINE, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.Generate(rep));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(Scaling)
+    ->RangeMultiplier(2)
+    ->Range(2'500, 40'000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SetApplicationServices(&TestServices());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
