@@ -1,4 +1,7 @@
+#include "cuts/groupcut.h"
+#include "cuts/rectanglecut.h"
 #include "generationfixture.h"
+#include "support/testservices.h"
 
 #include <gtest/gtest.h>
 
@@ -427,6 +430,44 @@ TEST(Profile, OrientationOfARunIgnoresItsClosingPoint)
     EXPECT_EQ(line.SetOrientation(CToolPathPointsArray::CLOCKWISE),
               CToolPathPointsArray::UNDETERMINED);
     EXPECT_EQ(line, before);
+}
+
+// A group machined with its own configuration hands its members over already offset for its
+// tool; the profile must not offset them again.
+TEST(Profile, AGroupsMembersAreOffsetOnce)
+{
+    CScopedTestServices services;
+    CGenerationWorld world;
+    services->partContainer = world.part;
+    services->toolLibrary = world.tools;
+    auto rectangle = std::make_unique<CRectangleCut>();
+    rectangle->SetCenter({0.5, -0.5});
+    rectangle->SetWidth(2);
+    rectangle->SetHeight(2);
+    rectangle->SetFilled(false);
+    const CSharedPointerWContainer member(std::move(rectangle));
+    const CSharedPointerWContainer holder(std::make_unique<CGroupCut>());
+    auto& group = dynamic_cast<CGroupCut&>(*holder->GetCut());
+    ASSERT_TRUE(group.AddChild(member));
+    group.SetUseMemberToolPaths(false);
+    CCutToolPathConfig config = group.GetToolPathConfig();
+    config.SetLibraryToolToUse(CGenerationWorld::TOOL_ID);
+    config.SetLocationType(kOutside);
+    config.SetOverrideDefault(true);
+    config.SetFinishDepth(0.2);
+    group.SetToolPathConfig(config, false);
+
+    CCutRepresentationArray representations;
+    group.GetToolPathRepresentations(representations, EToleranceKind::Machine);
+    ASSERT_EQ(representations.size(), 1U);
+    const CDPoint2DArray square = Rectangle(-0.5, -1.5, 1.5, 0.5);
+    const auto groups = world.Generate(representations.front());
+    ASSERT_FALSE(groups.empty());
+    for (const P& point : AllPoints(groups)) {
+        EXPECT_NEAR(DistanceToRings(point.x, point.y, {square}), world.ToolRadius(),
+                    world.pather->GetCurveApproximation());
+        EXPECT_FALSE(InsideRing(point.x, point.y, square));
+    }
 }
 
 }  // namespace
