@@ -167,8 +167,8 @@ class CToolPather
                                 CToolPathGroupArray& out, bool forOutput,
                                 const std::atomic<bool>* cancel = nullptr);
     // One polygon into one group: refused (warning) above the part or with too narrow a tool;
-    // an unfilled polygon becomes a profile. Pockets of filled polygons are machined by the
-    // pocket road; until it exists a filled polygon leaves the group empty.
+    // an unfilled polygon becomes a profile. A filled polygon is to be pocketed, which this
+    // generator does not do: its group stays empty and the cut warns that it gave no tool path.
     void GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
                                  const CCutToolPathConfig& config, CToolPathGroup& out,
                                  bool forOutput, const std::atomic<bool>* cancel);

@@ -131,8 +131,8 @@ void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int
         m_cutMessages.AddWarning(kToolTooNarrow);
         return;
     }
-    // Pocketing a filled polygon is not available here: its group stays empty and the cut
-    // reports that it gave no tool path.
+    // The pocket road goes here; without it a filled polygon's group stays empty and the cut
+    // warns that it gave no tool path.
     if (polygon.GetOuter().IsFilled()) return;
     CDPolygonWithHoles profile(polygon);
     GenerateProfile(profile, polygonIndex, config, out, forOutput, cancel);
