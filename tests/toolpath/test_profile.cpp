@@ -470,4 +470,15 @@ TEST(Profile, AGroupsMembersAreOffsetOnce)
     }
 }
 
+TEST(Profile, ACancelledCutGivesNothingAndSaysNothing)
+{
+    CGenerationWorld world;
+    const std::atomic<bool> cancel{true};
+    const auto groups = world.Generate(
+        CGenerationWorld::Profile(world.Config(kOutside, 0.3), Rectangle(-1, -1, 1, 1), true),
+        &cancel);
+    EXPECT_TRUE(groups.empty());
+    EXPECT_FALSE(world.pather->GetCutMessages().HasMessages());
+}
+
 }  // namespace

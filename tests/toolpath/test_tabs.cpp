@@ -267,6 +267,7 @@ TEST(Tabs, TabsThatDoNotFitAreShortenedOrLeftOut)
         config.SetUseTabs(true, true);
         config.GetTabHolders().SetHeight(0.25);
         config.GetTabHolders().SetLength(0.5);
+        config.GetTabHolders().SetType(kFlat);
         config.GetTabHolders().AddPosition(0, 0, 50);
         const auto groups = world.Generate(
             CGenerationWorld::Profile(config, Rectangle(0, 0, c.side, c.side), true));
@@ -282,6 +283,7 @@ TEST(Tabs, TabTopsAtOrBelowTheCutMakeNoTabs)
     CCutToolPathConfig config = world.Config(kOn, 0.3);
     config.SetUseTabs(true, true);
     config.GetTabHolders().SetHeight(0.5);  // tops at 0.25 + less than the clearance: none
+    config.GetTabHolders().SetType(kFlat);
     config.GetTabHolders().AddPosition(0, 0, 50);
     config.SetFinishDepth(0.25 + world.pather->GetApproachClearance() / 2);
     const auto groups =
@@ -290,6 +292,72 @@ TEST(Tabs, TabTopsAtOrBelowTheCutMakeNoTabs)
     // Without tabs a closed outline is cut as one multi-depth run.
     EXPECT_EQ(groups[0].regularRuns.size(), 1U);
     EXPECT_TRUE(world.pather->GetCutMessages().GetWarnings().empty());
+}
+
+// The climb onto a ramped tab follows the ramp angle, limited to 5..45 degrees.
+TEST(Tabs, RampedTabsClimbAtTheRampAngleWithinItsLimits)
+{
+    struct
+    {
+        int degrees;
+        double expected;
+    } const cases[] = {{30, 30}, {60, 45}, {3, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        CGenerationTool tool;
+        tool.rampAngle = c.degrees;
+        CGenerationWorld world(tool);
+        CCutToolPathConfig config = world.Config(kOn, 0.6);
+        config.SetUseTabs(true, true);
+        config.GetTabHolders().SetHeight(0.25);
+        config.GetTabHolders().SetLength(0.5);
+        config.GetTabHolders().SetType(kRamped);
+        config.GetTabHolders().AddPosition(0, 0, 50);
+        const auto groups =
+            world.Generate(CGenerationWorld::Profile(config, Rectangle(-3, -2, 3, 2), true));
+        ASSERT_EQ(groups.size(), 1U);
+        const CToolPathPointsArray& last = groups[0].regularRuns.back().points;
+        double steepestRise = 0.0;
+        double highest = 1.0;
+        for (std::size_t i = 1; i < last.size(); ++i) {
+            const double xy = last[i - 1].GetDistanceXY(last[i]);
+            if (xy > 1e-9) steepestRise = std::max(steepestRise, (last[i - 1].z - last[i].z) / xy);
+            highest = std::min(highest, last[i].z);
+        }
+        EXPECT_NEAR(steepestRise, std::tan(c.expected * 0.017453293), 1e-9);
+        EXPECT_DOUBLE_EQ(highest, 0.5);
+    }
+}
+
+// With the simple plunge type the tool leaves a flat tab straight down.
+TEST(Tabs, AFlatTabEndsWithAPlungeFromItsTop)
+{
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(kOn, 0.6);
+    config.SetUseTabs(true, true);
+    config.GetTabHolders().SetHeight(0.25);
+    config.GetTabHolders().SetLength(0.5);
+    config.GetTabHolders().SetType(kFlat);
+    config.GetTabHolders().AddPosition(0, 0, 50);
+    const auto groups =
+        world.Generate(CGenerationWorld::Profile(config, Rectangle(-3, -2, 3, 2), true));
+    ASSERT_EQ(groups.size(), 1U);
+    const CToolPathPointsArray& last = groups[0].regularRuns.back().points;
+    int climbs = 0;
+    int plunges = 0;
+    const auto at = [](const P& point, double z) { return std::abs(point.z - z) < 1e-12; };
+    // The entry from the pass before comes first; the pass proper starts at its second point.
+    for (std::size_t i = 2; i < last.size(); ++i) {
+        if (last[i - 1].GetDistanceXY(last[i]) > 1e-12) continue;
+        if (at(last[i - 1], 0.6) && at(last[i], 0.5)) ++climbs;
+        if (at(last[i - 1], 0.5) && at(last[i], 0.6)) {
+            ++plunges;
+            EXPECT_EQ(last[i - 1].GetFlags() & CToolPathPoint::MOVE_KIND_MASK, P::PLUNGE);
+            EXPECT_EQ(last[i].GetFlags(), P::FEED) << "the pass goes on as before the tab";
+        }
+    }
+    EXPECT_EQ(climbs, 1);
+    EXPECT_EQ(plunges, 1);
 }
 
 }  // namespace
