@@ -26,8 +26,16 @@ constexpr std::array kStrings{
     CStringEntry{398, "Add"},
     CStringEntry{406, "There were to many segments when trying to approximate the curve over the "
                       "adjustment surface."},
+    CStringEntry{407, "Adobe Illustrator Files (*.ai)|*.ai"},
+    CStringEntry{408, "This file has objects that may overlap one another.  You should carefully "
+                      "examine the created cuts to ensure you don't have two or more cuts "
+                      "machining the same area of the part."},
     CStringEntry{416, "Aluminum"},
     CStringEntry{421, "Arrow"},
+    CStringEntry{426, "This data cannot be used.  You may be copying data from an incompatible "
+                      "program or there is an error with this program."},
+    CStringEntry{427, "This file cannot be used.  It is either damaged or may have been "
+                      "incorrectly designated for use by this program."},
     CStringEntry{431, "Brass"},
     CStringEntry{432, "Bronze"},
     CStringEntry{437, "Cast Iron"},
@@ -58,8 +66,17 @@ constexpr std::array kStrings{
     CStringEntry{504, "Edit"},
     CStringEntry{509, "Ellipse"},
     CStringEntry{510, "Empty"},
+    CStringEntry{513, "EPS Files (*.eps)|*.eps"},
     CStringEntry{517, "Explode"},
+    CStringEntry{522, "Design Files (*.MirvexDesign)|*.MirvexDesign"},
     CStringEntry{523, "File Load Problems"},
+    CStringEntry{
+        524,
+        "The file is from a newer version of this program.  To use the file, you will need to "
+        "update this program.  You can do this by using the main menu and clicking on updates."},
+    CStringEntry{525, "This file format is not currently supported. This file must be converted "
+                      "before it can be used.  For best results save it as black and white and "
+                      "then convert into Adobe Illustrator Vector format version 8 or older."},
     CStringEntry{527, "The file being loaded is version that was made using a newer version of "
                       "this program.  The newer program version is required."},
     CStringEntry{528, "Filled"},
@@ -75,6 +92,7 @@ constexpr std::array kStrings{
     CStringEntry{
         547,
         "G Code supports only minutes in feedrates, toolpath output will override to use minutes."},
+    CStringEntry{548, "GIF Files (*.gif)|*.gif"},
     CStringEntry{549, "Group"},
     CStringEntry{557, "inches"},
     CStringEntry{558, "in"},
@@ -84,6 +102,7 @@ constexpr std::array kStrings{
     CStringEntry{562, "in/sec"},
     CStringEntry{567, "Intersection"},
     CStringEntry{568, "The hemi-sphere adjustment surface is invalid."},
+    CStringEntry{573, "JPEG Files (*.jpg)|*.jpg; *.jpeg"},
     CStringEntry{574, "Layer"},
     CStringEntry{577, "Layer Invisible"},
     CStringEntry{578, "Layer Lock"},
@@ -123,6 +142,10 @@ constexpr std::array kStrings{
     CStringEntry{634, "Need to select a default tool."},
     CStringEntry{635, "Need to select a material for the part."},
     CStringEntry{637, "New Layer"},
+    CStringEntry{641, "The file didn't have any errors, but we couldn't create any cuts based on "
+                      "the information it contains.  This can happen if the colors used are all "
+                      "white or very light.  Try using different importing options or re-edit the "
+                      "file in the program used to originally create it."},
     CStringEntry{646, "Could not open the indicated surface adjustment data file."},
     CStringEntry{647, "Using a non ball end tool with and adjusted surface."},
     CStringEntry{648, "Nothing to export."},
@@ -153,6 +176,7 @@ constexpr std::array kStrings{
     CStringEntry{691, "Plywood - Hard"},
     CStringEntry{692, "Plywood - Laminated"},
     CStringEntry{693, "Plywood - Soft"},
+    CStringEntry{694, "PNG Files (*.png)|*.png"},
     CStringEntry{698, "Polygon"},
     CStringEntry{699, "Position"},
     CStringEntry{705, "Ramp"},
@@ -248,7 +272,9 @@ constexpr std::array kStrings{
     CStringEntry{931, "The tool number is empty."},
     CStringEntry{932, "Tip diameter must be 0 or larger."},
     CStringEntry{933, "Tip diameter must be smaller than overall tool diameter."},
-    CStringEntry{946, "The toolPath has gone outside of the defined adjustment surface area, be very careful."},
+    CStringEntry{
+        946,
+        "The toolPath has gone outside of the defined adjustment surface area, be very careful."},
     CStringEntry{960, "Uncombine"},
     CStringEntry{961, "Undo %s"},
     CStringEntry{963, "UnFilled"},
@@ -287,6 +313,11 @@ constexpr std::array kStrings{
                        "does, please report the error to us."},
     CStringEntry{1040, "There was a problem saving the file."},
     CStringEntry{1041, "File Save Error"},
+    CStringEntry{1042, "There are problems loading the data.  We can try and load it anyway, but "
+                       "we don't know what will happen."},
+    CStringEntry{1043, "Are you feeling lucky?"},
+    CStringEntry{1044, "Continue loading the data?"},
+    CStringEntry{1045, "Data Problem"},
     CStringEntry{1046,
                  "The target cut is a non closed line.  It must be closed in order to proceed."},
     CStringEntry{1047, "Do you want to automatically close the line and continue?"},
@@ -348,6 +379,17 @@ constexpr std::array kStrings{
                        "the line it is cut on."},
     CStringEntry{1242, "The tool's depth of cut or stepover for the part's material is too small "
                        "to divide the cut into passes; the cut was skipped."},
+    CStringEntry{1290, "The drawing could not be read: unsupported or damaged PostScript at line"},
+    CStringEntry{
+        1291,
+        "The drawing nests its groups too deeply to be read; the deepest level opens at line"},
+    CStringEntry{1292, "Lines too long to be drawing commands were skipped."},
+    CStringEntry{1293, "The drawing holds too many commands to be read."},
+    CStringEntry{1294, "The file is too large to be a drawing."},
+    CStringEntry{1295, "The drawing ends inside a group, compound path or clip group."},
+    CStringEntry{1296, "The import was cancelled."},
+    CStringEntry{1297, "The file could not be written:"},
+    CStringEntry{1298, "The file holds no drawing commands."},
     CStringEntry{61443, "Untitled"},
     CStringEntry{61699, "Save changes to %1?"},
 };

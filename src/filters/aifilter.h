@@ -1,0 +1,184 @@
+// CAIFilter: the import of Adobe Illustrator drawings (the PostScript-based format of Illustrator
+// 8 and older) and of plain PostScript drawings written one operator per line; CEPSFilter is the
+// same filter under the "EPS Files" entry of the file dialog. The filter claims every file that
+// begins with "%!PS-Adobe-".
+//
+// The import runs in three stages:
+// 1. Reading (aifiltertokenize.cpp). The file is read as lines; everything before the drawing
+//    body (prolog, setup) and after it (trailer) and binary or data sections are skipped; each
+//    remaining line becomes one command, the operator after its last blank and the operand text
+//    before it. Long PostScript names (moveto, lineto, curveto, fill, stroke, ...) become the
+//    short Illustrator operators, and plain PostScript paths of several subpaths are bracketed
+//    as compound paths. Nothing is executed: there is no transformation matrix and no stack.
+// 2. Interpretation (aifilter.cpp). Every painted path becomes a CLineCut of lines and cubic
+//    splines; groups ("u" ... "U"), compound paths ("*u" ... "*U") and clip groups ("q" ... "Q")
+//    are followed level by level; a light filled area is flagged as a hole.
+// 3. Resolution and clean-up (aifilterresolve.cpp). Compound paths and clip groups become
+//    CCombinedCut subtractions and intersections, holes are cut out of what was drawn before
+//    them (painter's order), and the options merge touching areas, drop very small cuts and a
+//    rectangle that bounds everything.
+//
+// Units: stages 2 and 3 work in the file's own unit, the PostScript point, so every tolerance
+// below keeps its meaning whatever the part's unit. The finished cuts are then scaled into the
+// target part's unit: 1/72 inch or 25.4/72 mm per point.
+//
+// Bad input: the file is outside input. It is read as a stream, one byte at a time; lines longer
+// than MAX_LINE_BYTES are skipped with a warning; more than MAX_COMMANDS commands, a file larger
+// than MAX_FILE_BYTES, levels nested deeper than MAX_NESTING, numbers that are not finite or
+// exceed MAX_COORDINATE make the import fail with an error naming the cause.
+#pragma once
+
+#include "filters/basefilter.h"
+#include "filters/importcontext.h"
+#include "geometry/point2d.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CDPoint2DArray;
+class CLineCut;
+
+class CAIFilter : public CBaseFilter
+{
+  public:
+    // Limits on outside input (see the opening comment).
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 256U * 1024U * 1024U;
+    static constexpr std::size_t MAX_LINE_BYTES = 4096;
+    static constexpr std::size_t MAX_COMMANDS = 1'000'000;
+    static constexpr int MAX_NESTING = 256;
+    // Points: about 350 km, far past any machine, and well inside the boolean operations' range.
+    static constexpr double MAX_COORDINATE = 1e9;
+    // PostScript points per inch.
+    static constexpr double POINTS_PER_INCH = 72.0;
+
+    // One command of the body: the operator, the trimmed operand text before it, and the line
+    // of the file it came from (1-based), for messages.
+    struct C2String
+    {
+        std::string sCommand;
+        std::string sOperands;
+        std::size_t iLine = 0;
+    };
+
+    // One imported cut and its flags. bDirection is the direction flag in force when the item
+    // was made; it only chooses the outer subpath of a compound path.
+    struct CCutWHoleFlag
+    {
+        CSharedPointerWContainer spCut;
+        bool bHole = false;  // a light area, cut out of what lies below it
+        bool bClip = false;  // a clipping path (painted with "h" or "H")
+        bool bDirection = false;
+    };
+    using CCutWHoleFlagArray = std::vector<CCutWHoleFlag>;
+
+    // Level kinds of BuildPath.
+    enum class ELevel : int
+    {
+        Path = 0,          // started by a moveto
+        Group = 1,         // "u" to "U"
+        CompoundPath = 2,  // "*u" to "*U"
+        ClipGroup = 3,     // "q" to "Q"
+    };
+
+    CAIFilter() = default;
+
+    // "Adobe Illustrator Files (*.ai)|*.ai".
+    [[nodiscard]] std::string GetFilterString() const override;
+    // NotMine for a file that does not begin "%!PS-Adobe-", cannot be opened or is shorter than
+    // 100 bytes; otherwise the file is this filter's and ImportStream reads it.
+    EImportCode Import(const std::filesystem::path& path, const CMagicBytes& magic, CCutArray& cuts,
+                       CResultWMessages& messages, CImportContext& context) override;
+    // Reads a drawing body from in: tokenizes it, asks the options, interprets, resolves and
+    // scales. Handled (cuts emptied, then filled; warning 641 when none came out) or Unreadable
+    // (cuts untouched, messages say why).
+    EImportCode ImportStream(std::istream& in, CCutArray& cuts, CResultWMessages& messages,
+                             CImportContext& context);
+
+    // --- reading (aifiltertokenize.cpp) -------------------------------------------------------
+    // Fills the command queue from in (read from its start); true when it holds a command.
+    // Overlong lines and the limits are reported in messages.
+    bool Tokenize(std::istream& in, CResultWMessages& messages);
+    [[nodiscard]] const std::vector<C2String>& GetCommands() const { return m_commands; }
+    // Fills points from the operand text, pairs of numbers; false at the first token that is
+    // not a number (points already made stay). A number is read as the C library's atof would,
+    // without the locale; one that is not finite or exceeds MAX_COORDINATE is not a number.
+    static bool ParsePoints(std::string_view operands, CDPoint2DArray& points);
+    // Decides from a colour command whether the colour is light (lightness above 0.75 with the
+    // luminance weights 0.3, 0.59, 0.11): operators g/G grey, k/K CMYK, x/X custom colour (four
+    // numbers, a name in parentheses, a tint), Xa/XA RGB. True when the colour was understood;
+    // light is set as described in the reader's notes (unchanged when there is no operand).
+    static bool ParseColour(std::string operands, std::string_view command, bool& light);
+
+    // --- interpretation (aifilter.cpp) --------------------------------------------------------
+    // Interprets the whole queue into cuts (emptied first, in points); false on a failure, with
+    // cuts untouched and the reason in messages.
+    bool BuildCuts(CCutArray& cuts, CResultWMessages& messages);
+    void SetOptions(const CImportOptions& options) { m_options = options; }
+
+    // --- resolution and clean-up (aifilterresolve.cpp) ----------------------------------------
+    // Empties cuts and fills it with the final cuts: each hole is cut out of every earlier cut
+    // it overlaps (holes touching the same combination join it). items may be consumed.
+    void SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) const;
+    // Merges filled closed line cuts that share whole sides, solids with solids and holes with
+    // holes; the loops a merge leaves over become items of the other kind.
+    void MergeTouchingCuts(CCutWHoleFlagArray& items) const;
+    // Drops closed cuts of area below 0.1 square points; open line cuts stay.
+    static void RemoveSmallCuts(CCutWHoleFlagArray& items);
+    // Drops the first closed line cut of four sides that is an axis-parallel rectangle with the
+    // size and centre of the box of all the items (within 0.0001).
+    static void RemoveBoundingRectangle(CCutWHoleFlagArray& items);
+    [[nodiscard]] static int CountHoles(const CCutWHoleFlagArray& items);
+    [[nodiscard]] static int CountSolids(const CCutWHoleFlagArray& items);
+
+  private:
+    // Interprets one level into result (empty on entry); false on a failure (m_failure says
+    // which). depth counts the levels open around this one.
+    bool BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth);
+    // Takes the next command off the queue; false when it is empty.
+    bool TakeCommand(C2String& command);
+    // Puts the command just taken back at the front of the queue.
+    void PutBackCommand();
+    // The colour, direction and fill-rule commands, at any level; false for another command.
+    bool ApplyState(const C2String& command);
+    // Appends one segment command (L, l, C, c, V, v, Y, y) to the path; false when its points
+    // do not fit the operator.
+    bool AddSegment(CLineCut& path, const C2String& command);
+    // A painting operator ends the path: the item goes to result unless it is dropped.
+    void PaintPath(std::unique_ptr<CLineCut> path, const std::string& command,
+                   CCutWHoleFlagArray& result) const;
+    // The path ends without being painted (another command arrived): a path with segments
+    // counts as a filled closed area.
+    void FinishPath(std::unique_ptr<CLineCut> path, CCutWHoleFlagArray& result) const;
+    // Records why the interpretation failed (the first reason counts).
+    bool Fail(unsigned stringId, std::size_t line);
+    // The compound-path and clip-group resolutions of a level's array.
+    void ResolveCompoundPath(CCutWHoleFlagArray& items) const;
+    void ResolveClipGroup(CCutWHoleFlagArray& items) const;
+    [[nodiscard]] bool IsCancelled() const;
+
+    CDPoint2D m_ptCurrent;
+    bool m_bSmoothCurrent = false;
+    std::vector<C2String> m_commands;
+    std::size_t m_next = 0;  // the front of the queue within m_commands
+    CImportOptions m_options;
+    bool m_bCurrentWhite = false;
+    bool m_bDirection = true;
+    bool m_bNonZeroFill = true;
+    CImportContext* m_context = nullptr;
+    // Why the interpretation failed: a string number and the file's line (0: none).
+    unsigned m_failure = 0;
+    std::size_t m_failureLine = 0;
+};
+
+// The same filter under the "EPS Files (*.eps)|*.eps" entry. It only ever sees files that
+// CAIFilter refused, and refuses them the same way.
+class CEPSFilter final : public CAIFilter
+{
+  public:
+    [[nodiscard]] std::string GetFilterString() const override;
+};

@@ -1,0 +1,400 @@
+// CAIFilter, resolution and clean-up: compound paths and clip groups become combined cuts, holes
+// are cut out of what was drawn before them (later lies on top), and the options merge touching
+// areas, drop small cuts and a bounding rectangle. Areas and distances are in points.
+#include "cuts/combinedcut.h"
+#include "cuts/cutrepresentation.h"
+#include "cuts/linecut.h"
+#include "filters/aifilter.h"
+#include "geometry/booleanops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// A resolved compound path smaller than this is no area (square points).
+constexpr double kSmallestCompoundArea = 0.01;
+// Cuts smaller than this are dropped by the ignore-small option (square points).
+constexpr double kSmallestCutArea = 0.1;
+// Edge, size and centre tolerance of the bounding rectangle (points).
+constexpr double kRectangleTolerance = 0.0001;
+// A rectangle outline's fifth point this close to its first repeats it (points).
+constexpr double kRepeatedPoint = 0.00001;
+// Merge passes per phase; bounds the merge on pathological drawings.
+constexpr int kMaxMergePasses = 999'999;
+// Boxes farther apart than this cannot share a side (wider than the merge's own box growth).
+constexpr double kMergeBoxReach = 0.01;
+
+using CItems = CAIFilter::CCutWHoleFlagArray;
+
+[[nodiscard]] CPolygonObjectsArray PolygonsOf(const CBaseCut& cut)
+{
+    std::vector<CCutPolygonRep> reps;
+    cut.GetPolygonRepresentations(reps, EToleranceKind::Coarse, false);
+    CPolygonObjectsArray polygons;
+    for (const CCutPolygonRep& rep : reps)
+        polygons.insert(polygons.end(), rep.Polygons.begin(), rep.Polygons.end());
+    return polygons;
+}
+
+// Two cuts overlap when their polygons have a common area.
+[[nodiscard]] bool Overlaps(const CBaseCut& a, const CBaseCut& b)
+{
+    const CDAxisAlignedRect& boxA = a.GetAxisAlignedRect();
+    const CDAxisAlignedRect& boxB = b.GetAxisAlignedRect();
+    if (boxA.IsSet() && boxB.IsSet() && !boxA.Intersects(&boxB)) return false;
+    CPolygonObjectsArray common;
+    CBooleanOps().Execute(CBooleanOps::OPERATION_INTERSECTION, PolygonsOf(a), PolygonsOf(b), common,
+                          true);
+    return !common.empty();
+}
+
+[[nodiscard]] const CCombinedCut* AsCombination(const CSharedPointerWContainer& cut)
+{
+    return dynamic_cast<const CCombinedCut*>(cut->GetCut());
+}
+
+// A new combination of the given type in a new holder, named with its default name.
+[[nodiscard]] CSharedPointerWContainer Combine(const CCutArray& targets, const CCutArray& operands,
+                                               int type)
+{
+    const CSharedPointerWContainer holder;
+    CCombinedCut& combination = CCombinedCut::CreateIn(holder, targets, operands, type);
+    combination.SetName(combination.GetDefaultName());
+    return holder;
+}
+
+void Detach(const CCutArray& cuts)
+{
+    for (const CSharedPointerWContainer& cut : cuts)
+        cut->GetCut()->SetParent(CSharedPointerWContainer());
+}
+
+// The boxes of the items with an index sorted by their left edges, so that the pairs that can
+// share a side are found without testing every pair.
+class CBoxIndex
+{
+  public:
+    explicit CBoxIndex(const CItems& items)
+    {
+        m_boxes.reserve(items.size());
+        for (const auto& item : items)
+            m_boxes.push_back(item.spCut->GetCut()->GetAxisAlignedRect());
+        m_byLeft.resize(items.size());
+        std::iota(m_byLeft.begin(), m_byLeft.end(), std::size_t{0});
+        std::sort(m_byLeft.begin(), m_byLeft.end(),
+                  [this](std::size_t a, std::size_t b) { return Left(a) < Left(b); });
+        for (std::size_t i = 0; i < m_boxes.size(); ++i)
+            m_widest = std::max(m_widest, m_boxes[i].GetWidth());
+    }
+
+    // The indices after j whose boxes come within kMergeBoxReach of j's, in index order.
+    [[nodiscard]] std::vector<std::size_t> NeighboursAfter(std::size_t j) const
+    {
+        std::vector<std::size_t> found;
+        const CDAxisAlignedRect& box = m_boxes[j];
+        if (!box.IsSet()) return found;
+        const double from = Left(j) - m_widest - kMergeBoxReach;
+        const double to = Left(j) + box.GetWidth() + kMergeBoxReach;
+        auto it = std::lower_bound(m_byLeft.begin(), m_byLeft.end(), from,
+                                   [this](std::size_t i, double x) { return Left(i) < x; });
+        for (; it != m_byLeft.end() && Left(*it) <= to; ++it) {
+            const std::size_t k = *it;
+            if (k <= j || !m_boxes[k].IsSet()) continue;
+            const CDAxisAlignedRect& other = m_boxes[k];
+            if (other.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) + kMergeBoxReach < Left(j) ||
+                other.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - kMergeBoxReach >
+                    box.GetEdge(CDAxisAlignedRect::EDGE_TOP) ||
+                other.GetEdge(CDAxisAlignedRect::EDGE_TOP) + kMergeBoxReach <
+                    box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM))
+                continue;
+            found.push_back(k);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+  private:
+    [[nodiscard]] double Left(std::size_t i) const
+    {
+        return m_boxes[i].IsSet() ? m_boxes[i].GetEdge(CDAxisAlignedRect::EDGE_LEFT) : 0.0;
+    }
+
+    std::vector<CDAxisAlignedRect> m_boxes;
+    std::vector<std::size_t> m_byLeft;
+    double m_widest = 0.0;
+};
+
+// One merge phase: items of the kind (holes or solids) that share sides are fused, restarting
+// after each merge at the merged index. The loops a merge leaves over become items of the other
+// kind, put before the first item of that kind after the merged one.
+void MergePhase(CItems& items, bool holes, const CImportContext* context)
+{
+    bool changed = true;
+    std::size_t start = 0;
+    for (int pass = 0; changed && pass < kMaxMergePasses; ++pass) {
+        if (context != nullptr && context->IsCancelled()) return;
+        changed = false;
+        const CBoxIndex index(items);
+        for (std::size_t j = start; j + 1 < items.size() && !changed; ++j) {
+            if (items[j].bHole != holes) continue;
+            const auto* line = dynamic_cast<const CLineCut*>(items[j].spCut->GetCut());
+            if (line == nullptr || (!holes && !line->IsFilled())) continue;
+            for (const std::size_t k : index.NeighboursAfter(j)) {
+                if (items[k].bHole != holes) continue;
+                const CSharedPointerWContainer merged;
+                CCutArray extra;
+                if (!line->MergeTouchingCut(items[k].spCut, merged, extra)) continue;
+                changed = true;
+                start = j;
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(j));
+                CAIFilter::CCutWHoleFlag item;
+                item.spCut = merged;
+                item.bHole = holes;
+                items.insert(items.begin() + static_cast<std::ptrdiff_t>(j), item);
+                if (!extra.empty()) {
+                    const auto at = std::find_if(
+                        items.begin() + static_cast<std::ptrdiff_t>(j) + 1, items.end(),
+                        [holes](const auto& each) { return each.bHole != holes; });
+                    CItems leftOver;
+                    for (const CSharedPointerWContainer& cut : extra) {
+                        CAIFilter::CCutWHoleFlag loop;
+                        loop.spCut = cut;
+                        loop.bHole = !holes;
+                        leftOver.push_back(loop);
+                    }
+                    items.insert(at, leftOver.begin(), leftOver.end());
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int CAIFilter::CountHoles(const CCutWHoleFlagArray& items)
+{
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const auto& item) { return item.bHole; }));
+}
+
+int CAIFilter::CountSolids(const CCutWHoleFlagArray& items)
+{
+    return static_cast<int>(items.size()) - CountHoles(items);
+}
+
+void CAIFilter::ResolveCompoundPath(CCutWHoleFlagArray& items) const
+{
+    if (m_options.bIgnoreSmall) RemoveSmallCuts(items);
+    const auto setAll = [&items] {
+        for (auto& item : items)
+            item.bDirection = true;
+    };
+    if (items.size() < 2) {
+        setAll();
+        return;
+    }
+
+    // The outer subpath: under the non-zero rule the one whose direction differs from the
+    // rest, under the even-odd rule the largest.
+    std::size_t outer = 0;
+    if (m_bNonZeroFill) {
+        const auto countSet = static_cast<std::size_t>(std::count_if(
+            items.begin(), items.end(), [](const auto& item) { return item.bDirection; }));
+        const std::size_t countClear = items.size() - countSet;
+        if (countSet == 0 || countClear == 0) {
+            setAll();
+            return;
+        }
+        bool singleSet = countSet == 1;
+        if (countSet > 1 && countClear > 1) {
+            for (auto& item : items)
+                item.bDirection = false;
+            items[0].bDirection = true;
+            singleSet = true;
+        }
+        outer = static_cast<std::size_t>(
+            std::find_if(items.begin(), items.end(),
+                         [singleSet](const auto& item) { return item.bDirection == singleSet; }) -
+            items.begin());
+    } else {
+        setAll();
+        double largest = -1.0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            double area = 0.0;
+            for (const CDPolygonWithHoles& polygon : PolygonsOf(*items[i].spCut->GetCut()))
+                area += polygon.GetOutlineArea();
+            if (area > largest) {
+                largest = area;
+                outer = i;
+            }
+        }
+    }
+    const CCutWHoleFlag outerItem = items[outer];
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(outer));
+    setAll();
+
+    std::vector<std::size_t> overlapping;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (Overlaps(*items[i].spCut->GetCut(), *outerItem.spCut->GetCut()))
+            overlapping.push_back(i);
+    if (overlapping.empty()) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(outer), outerItem);
+        return;
+    }
+    const std::size_t insertAt = std::min(outer, overlapping.front());
+    CCutArray operands;
+    for (auto it = overlapping.rbegin(); it != overlapping.rend(); ++it) {
+        operands.insert(operands.begin(), items[*it].spCut);
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(*it));
+    }
+
+    CCutWHoleFlag item;
+    item.bDirection = true;
+    item.bHole = m_options.bWhiteAsHoles && m_bCurrentWhite;
+    const CCutArray outerCut{outerItem.spCut};
+    item.spCut = Combine(outerCut, operands, CBooleanOps::OPERATION_SUBTRACT);
+    if (item.spCut->GetCut()->GetArea() < kSmallestCompoundArea) {
+        // The inner subpaths cover the outer one: they are the area, the outer one the hole.
+        item.spCut->DeleteCut();
+        Detach(operands);
+        Detach(outerCut);
+        item.spCut = Combine(operands, outerCut, CBooleanOps::OPERATION_SUBTRACT);
+    }
+    if (item.spCut->GetCut()->GetArea() < kSmallestCompoundArea) return;
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(insertAt), item);
+}
+
+void CAIFilter::ResolveClipGroup(CCutWHoleFlagArray& items) const
+{
+    if (items.empty()) return;
+    CCutArray clips;
+    for (auto it = items.begin(); it != items.end();) {
+        if (it->bClip) {
+            clips.push_back(it->spCut);
+            it = items.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (clips.empty()) return;
+    if (m_options.bMergeTouching) MergeTouchingCuts(items);
+    CCutArray simple;
+    SortOuterAndHoles(simple, items);
+    items.clear();
+    if (simple.empty()) return;
+    CCutWHoleFlag item;
+    item.bDirection = true;
+    item.spCut = Combine(simple, clips, CBooleanOps::OPERATION_INTERSECTION);
+    items.push_back(item);
+}
+
+void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) const
+{
+    cuts.clear();
+    if (CountHoles(items) == 0 || CountSolids(items) == 0) {
+        for (const auto& item : items)
+            if (!item.bClip) cuts.push_back(item.spCut);
+        return;
+    }
+    for (const CCutWHoleFlag& item : items) {
+        if (item.bClip) continue;
+        if (!item.bHole) {
+            cuts.push_back(item.spCut);
+            continue;
+        }
+        // Each hole is cut out of every earlier cut it overlaps.
+        CCutArray intersections;
+        for (const CSharedPointerWContainer& cut : cuts)
+            if (Overlaps(*cut->GetCut(), *item.spCut->GetCut())) intersections.push_back(cut);
+        if (intersections.empty()) continue;
+
+        const auto targetAt =
+            std::find_if(intersections.begin(), intersections.end(), [](const auto& cut) {
+                const CCombinedCut* combination = AsCombination(cut);
+                return combination != nullptr &&
+                       combination->GetCombineType() == CBooleanOps::OPERATION_SUBTRACT;
+            });
+        if (targetAt != intersections.end()) {
+            const CSharedPointerWContainer target = *targetAt;
+            intersections.erase(targetAt);
+            auto* combination = dynamic_cast<CCombinedCut*>(target->GetCut());
+            combination->AddOperand(item.spCut);
+            for (const CSharedPointerWContainer& cut : intersections) {
+                const CCombinedCut* other = AsCombination(cut);
+                if (other == nullptr ||
+                    other->GetCombineType() == CBooleanOps::OPERATION_INTERSECTION) {
+                    combination->AddTarget(cut);
+                    continue;
+                }
+                CCutArray targets;
+                CCutArray operands;
+                other->GetOperands(targets, operands);
+                Detach(targets);
+                Detach(operands);
+                combination->AddOperands(operands);
+                combination->AddTargets(targets);
+            }
+        } else {
+            cuts.push_back(
+                Combine(intersections, CCutArray{item.spCut}, CBooleanOps::OPERATION_SUBTRACT));
+        }
+        std::erase_if(cuts, [&intersections](const CSharedPointerWContainer& cut) {
+            return std::find(intersections.begin(), intersections.end(), cut) !=
+                   intersections.end();
+        });
+    }
+    items.clear();
+}
+
+void CAIFilter::MergeTouchingCuts(CCutWHoleFlagArray& items) const
+{
+    if (CountSolids(items) > 0) MergePhase(items, false, m_context);
+    if (CountHoles(items) >= 1) MergePhase(items, true, m_context);
+}
+
+void CAIFilter::RemoveSmallCuts(CCutWHoleFlagArray& items)
+{
+    std::erase_if(items, [](const CCutWHoleFlag& item) {
+        const CBaseCut* cut = item.spCut->GetCut();
+        if (const auto* line = dynamic_cast<const CLineCut*>(cut); line != nullptr)
+            return line->IsClosed() && line->GetArea() < kSmallestCutArea;
+        return cut->GetArea() < kSmallestCutArea;
+    });
+}
+
+void CAIFilter::RemoveBoundingRectangle(CCutWHoleFlagArray& items)
+{
+    if (items.size() < 2) return;
+    CDAxisAlignedRect bounds;
+    for (const auto& item : items)
+        bounds |= item.spCut->GetCut()->GetAxisAlignedRect();
+
+    const auto isBoundingRectangle = [&bounds](const CCutWHoleFlag& item) {
+        const auto* line = dynamic_cast<const CLineCut*>(item.spCut->GetCut());
+        if (line == nullptr || !line->IsClosed()) return false;
+        if (line->GetSegmentCount() != 4 && line->GetSegmentCount() != 5) return false;
+        const CPolygonObjectsArray polygons = PolygonsOf(*line);
+        if (polygons.size() != 1 || polygons[0].GetHoleCount() != 0) return false;
+        std::vector<CDPoint2D> points(polygons[0].GetOuter().GetPoints().begin(),
+                                      polygons[0].GetOuter().GetPoints().end());
+        if (points.size() == 5 && points[4].IsNear(points[0], kRepeatedPoint)) points.pop_back();
+        if (points.size() != 4) return false;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const CDPoint2D& a = points[i];
+            const CDPoint2D& b = points[(i + 1) % 4];
+            if (std::abs(a.GetX() - b.GetX()) > kRectangleTolerance &&
+                std::abs(a.GetY() - b.GetY()) > kRectangleTolerance)
+                return false;
+        }
+        const CDAxisAlignedRect box(CDPoint2DArray(points.begin(), points.end()));
+        return std::abs(box.GetWidth() - bounds.GetWidth()) <= kRectangleTolerance &&
+               std::abs(box.GetHeight() - bounds.GetHeight()) <= kRectangleTolerance &&
+               box.GetCenter().IsNear(bounds.GetCenter(), kRectangleTolerance);
+    };
+    const auto found = std::find_if(items.begin(), items.end(), isBoundingRectangle);
+    if (found != items.end()) items.erase(found);
+}
