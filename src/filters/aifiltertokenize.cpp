@@ -31,19 +31,25 @@ class CLineReader
         line.clear();
         bool ended = false;
         bool overlong = false;
+        bool started = false;
         for (int c = m_buffer.sgetc(); c != std::char_traits<char>::eof(); c = m_buffer.sgetc()) {
             if (c == '\n' || c == '\r' || c == '\f') {
+                // CR LF ends one line of the file; every other line end ends one each.
+                if (c != '\n' || m_previous != '\r') ++m_lineEnds;
                 ended = true;
             } else if (ended) {
                 break;
-            } else if (line.size() < CAIFilter::MAX_LINE_BYTES) {
-                line.push_back(static_cast<char>(c));
             } else {
-                overlong = true;
+                if (!started) m_line = m_lineEnds + 1;
+                started = true;
+                if (line.size() < CAIFilter::MAX_LINE_BYTES)
+                    line.push_back(static_cast<char>(c));
+                else
+                    overlong = true;
             }
+            m_previous = c;
             m_buffer.sbumpc();
         }
-        if (ended || !line.empty() || overlong) ++m_line;
         if (overlong) {
             line.clear();
             ++m_overlong;
@@ -52,19 +58,34 @@ class CLineReader
         return ended || !line.empty();
     }
 
-    [[nodiscard]] std::streampos Tell() { return m_buffer.pubseekoff(0, std::ios::cur); }
-    void Seek(std::streampos position, std::size_t line)
+    // Where the reader stands, to come back to it.
+    struct CPosition
     {
-        m_buffer.pubseekpos(position);
-        m_line = line;
+        std::streampos offset;
+        std::size_t lineEnds = 0;
+        int previous = 0;
+    };
+    [[nodiscard]] CPosition Mark()
+    {
+        return {m_buffer.pubseekoff(0, std::ios::cur, std::ios::in), m_lineEnds, m_previous};
     }
-    void Rewind() { Seek(0, 0); }
+    void Seek(const CPosition& position)
+    {
+        // Only the read position: a string buffer refuses to move both from the current one.
+        m_buffer.pubseekpos(position.offset, std::ios::in);
+        m_lineEnds = position.lineEnds;
+        m_previous = position.previous;
+    }
+    void Rewind() { Seek(CPosition{0, 0, 0}); }
+    // The file's line (1-based) of the last line read.
     [[nodiscard]] std::size_t GetLine() const { return m_line; }
     [[nodiscard]] std::size_t GetOverlongCount() const { return m_overlong; }
 
   private:
     std::streambuf& m_buffer;
     std::size_t m_line = 0;
+    std::size_t m_lineEnds = 0;
+    int m_previous = 0;
     std::size_t m_overlong = 0;
 };
 
@@ -119,8 +140,7 @@ class CLineReader
 std::string SkipToMarker(CLineReader& reader, std::string_view first, std::string_view second,
                          bool inSection)
 {
-    const std::streampos start = reader.Tell();
-    const std::size_t startLine = reader.GetLine();
+    const CLineReader::CPosition start = reader.Mark();
     std::string raw;
     while (reader.ReadLine(raw)) {
         const std::string_view line = CutAtColon(raw);
@@ -134,7 +154,7 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
         if (Contains(line, first) || (!second.empty() && Contains(line, second)))
             return std::string(line);
     }
-    reader.Seek(start, startLine);
+    reader.Seek(start);
     return {};
 }
 

@@ -1,0 +1,267 @@
+// The interpretation of Illustrator drawings: paths and painting operators, levels, holes,
+// compound paths and clip groups in painter's order, failures with their messages, and the units
+// the cuts come back in.
+#include "core/stringtable.h"
+#include "cuts/cutrepresentation.h"
+#include "filters/importsupport.h"
+#include "geometry/cubicspline.h"
+#include "support/testservices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace FILTER_TEST;
+
+// A square path (corners (x, y) and (x + side, y + side)) ended by the painting operator.
+std::string Square(double x, double y, double side, const std::string& paint = "f")
+{
+    const auto p = [](double a, double b) { return std::to_string(a) + " " + std::to_string(b); };
+    return p(x, y) + " m\n" + p(x + side, y) + " L\n" + p(x + side, y + side) + " L\n" +
+           p(x, y + side) + " L\n" + paint + "\n";
+}
+
+const std::string kBlack = "0 g\n";
+const std::string kWhite = "1 g\n";
+
+struct CInterpretCase
+{
+    const char* name;
+    std::string body;
+    CImportOptions options;
+    std::string expected;  // Describe of the cuts
+};
+
+class InterpretationTest : public testing::TestWithParam<CInterpretCase>
+{};
+
+TEST_P(InterpretationTest, GivesTheCuts)
+{
+    CScopedTestServices services;
+    const CImported imported = ImportText(GetParam().body, GetParam().options);
+    ASSERT_EQ(imported.code, EImportCode::Handled)
+        << testing::PrintToString(imported.messages.GetErrors());
+    EXPECT_EQ(Describe(imported.cuts), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, InterpretationTest,
+    testing::Values(
+        CInterpretCase{"FilledSquare", kBlack + Square(0, 0, 100), HolesOnly(),
+                       "Line closed filled"},
+        CInterpretCase{"StrokedSquare", kBlack + Square(0, 0, 100, "S"), HolesOnly(), "Line open"},
+        CInterpretCase{"ClosedStroke", kBlack + Square(0, 0, 100, "s"), HolesOnly(), "Line closed"},
+        CInterpretCase{"StrokeEndingOnItsStart", "0 0 m\n100 0 L\n100 100 L\n0.0005 0 L\nS\n",
+                       HolesOnly(), "Line closed"},
+        CInterpretCase{"DiscardedPath", Square(0, 0, 100, "n") + Square(0, 0, 100, "N"),
+                       HolesOnly(), ""},
+        CInterpretCase{"MoveToThenFill", "0 0 m\nf\n", HolesOnly(), ""},
+        CInterpretCase{"OpenPathClosedByTheNextMoveTo",
+                       "0 0 m\n100 0 L\n100 100 L\n200 200 m\n300 200 L\nS\n", HolesOnly(),
+                       "Line closed filled, Line open"},
+        CInterpretCase{"UnfinishedPathAtTheEnd", "0 0 m\n100 0 L\n100 100 L\n", HolesOnly(),
+                       "Line open"},
+        CInterpretCase{"PaintersOutsideAPathAtTheTopAreDropped",
+                       "f\nclosepath\nS\n" + Square(0, 0, 10) + "U\n*U\nQ\n", HolesOnly(),
+                       "Line closed filled"},
+        CInterpretCase{"GroupMembersComeOut", "u\n" + Square(0, 0, 10) + Square(20, 0, 10) + "U\n",
+                       HolesOnly(), "Line closed filled, Line closed filled"}),
+    [](const testing::TestParamInfo<CInterpretCase>& testCase) { return testCase.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Holes, InterpretationTest,
+    testing::Values(
+        CInterpretCase{"WhiteInsideBlack", kBlack + Square(0, 0, 100) + kWhite + Square(25, 25, 50),
+                       HolesOnly(), "Subtract(Line closed filled | Line closed filled)"},
+        CInterpretCase{"WhiteDrawnFirstIsDropped",
+                       kWhite + Square(25, 25, 50) + kBlack + Square(0, 0, 100), HolesOnly(),
+                       "Line closed filled"},
+        CInterpretCase{"WhiteOverNothingIsDropped",
+                       kBlack + Square(0, 0, 100) + kWhite + Square(200, 200, 50), HolesOnly(),
+                       "Line closed filled"},
+        CInterpretCase{"WhiteAsHolesOff", kBlack + Square(0, 0, 100) + kWhite + Square(25, 25, 50),
+                       NoOptions(), "Line closed filled, Line closed filled"},
+        CInterpretCase{"WhiteStrokeIsDropped",
+                       kBlack + Square(0, 0, 100) + kWhite + Square(25, 25, 50, "S"), HolesOnly(),
+                       "Line closed filled"},
+        CInterpretCase{"ColourSetInAGroupStaysAfterIt",
+                       kBlack + Square(0, 0, 100) + "u\n" + kWhite + "U\n" + Square(25, 25, 50),
+                       HolesOnly(), "Subtract(Line closed filled | Line closed filled)"}),
+    [](const testing::TestParamInfo<CInterpretCase>& testCase) { return testCase.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, InterpretationTest,
+    testing::Values(
+        CInterpretCase{"EvenOddCompoundPath",
+                       "1 XR\n*u\n" + Square(0, 0, 100) + Square(25, 25, 50) + "*U\n", HolesOnly(),
+                       "Subtract(Line closed filled | Line closed filled)"},
+        CInterpretCase{"NonZeroCompoundPathWithOneDirection",
+                       "*u\n" + Square(0, 0, 100) + Square(25, 25, 50) + "*U\n", HolesOnly(),
+                       "Line closed filled, Line closed filled"},
+        CInterpretCase{"NonZeroCompoundPathWithTwoDirections",
+                       "*u\n0 D\n" + Square(0, 0, 100) + "1 D\n" + Square(25, 25, 50) + "*U\n",
+                       HolesOnly(), "Subtract(Line closed filled | Line closed filled)"},
+        CInterpretCase{"CompoundPathWhoseInnerPathTouchesNothing",
+                       "1 XR\n*u\n" + Square(200, 200, 10) + Square(0, 0, 100) + "*U\n",
+                       HolesOnly(), "Line closed filled, Line closed filled"},
+        CInterpretCase{"ClipGroup", "q\n" + Square(0, 0, 100) + Square(25, 25, 50, "h") + "Q\n",
+                       HolesOnly(), "Intersection(Line closed filled | Line closed filled)"},
+        CInterpretCase{"ClipGroupWithoutAClippingPath", "q\n" + Square(0, 0, 100) + "Q\n",
+                       HolesOnly(), "Line closed filled"},
+        CInterpretCase{"ClipGroupOfOnlyClippingPaths", "q\n" + Square(0, 0, 100, "h") + "Q\n",
+                       HolesOnly(), ""},
+        CInterpretCase{"HoleThenClipGroupInAGroup",
+                       kBlack + Square(0, 0, 100) + kWhite + Square(40, 40, 20) + kBlack +
+                           "u\nq\n" + Square(200, 0, 100) + Square(225, 25, 50, "H") + "Q\nU\n",
+                       HolesOnly(),
+                       "Subtract(Line closed filled | Line closed filled), Intersection(Line "
+                       "closed filled | Line closed filled)"}),
+    [](const testing::TestParamInfo<CInterpretCase>& testCase) { return testCase.param.name; });
+
+// Drawings the interpretation refuses: Unreadable, an error naming the cause, and the caller's
+// array untouched.
+TEST(Interpretation, FailuresLeaveTheCallersCutsAndSayWhy)
+{
+    struct CCase
+    {
+        const char* name;
+        std::string body;
+        unsigned text;
+    };
+    const CCase cases[] = {
+        {"MoveToWithTwoPairs", "0 0 1 1 m\n1 1 L\nS\n", 1290},
+        {"CurveWithFourNumbers", "0 0 m\n1 2 3 4 C\nS\n", 1290},
+        {"GroupNeverClosed", "u\n" + Square(0, 0, 10), 1295},
+        {"PainterInAGroupOutsideAPath", "u\nf\nU\n", 1290},
+        {"ClosePathInAGroupOutsideAPath", "u\nclosepath\nU\n", 1290},
+        {"CompoundPathEndedAsAGroup", "*u\n" + Square(0, 0, 10) + "U\n", 1290},
+        {"GroupEndedAsAClipGroup", "u\n" + Square(0, 0, 10) + "Q\n", 1290},
+        {"NestedTooDeeply",
+         [] {
+             std::string deep;
+             for (int i = 0; i <= CAIFilter::MAX_NESTING; ++i)
+                 deep += "u\n";
+             for (int i = 0; i <= CAIFilter::MAX_NESTING; ++i)
+                 deep += "U\n";
+             return deep;
+         }(),
+         1291},
+        {"MoveToOfInfinity", "1e999 0 m\n1 1 L\nS\n", 1290},
+    };
+    CScopedTestServices services;
+    for (const CCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        CScriptedImportContext context;
+        CImported imported;
+        const CSharedPointerWContainer before(std::make_unique<CLineCut>());
+        imported.cuts.push_back(before);
+        std::istringstream in(each.body);
+        CAIFilter filter;
+        imported.code = filter.ImportStream(in, imported.cuts, imported.messages, context);
+        EXPECT_EQ(imported.code, EImportCode::Unreadable);
+        ASSERT_EQ(imported.cuts.size(), 1U);
+        EXPECT_EQ(imported.cuts[0], before);
+        ASSERT_EQ(imported.messages.GetErrors().size(), 1U);
+        EXPECT_EQ(imported.messages.GetErrors()[0].rfind(GetResourceString(each.text), 0), 0U)
+            << imported.messages.GetErrors()[0];
+    }
+}
+
+TEST(Interpretation, FailureNamesTheLineOfTheFile)
+{
+    CScopedTestServices services;
+    const CImported imported = ImportText("%!PS-Adobe-3.0\n1 g\n\n0 0 m\n1 2 3 4 C\n");
+    ASSERT_EQ(imported.messages.GetErrors().size(), 1U);
+    EXPECT_EQ(imported.messages.GetErrors()[0], GetResourceString(1290) + " 5.");
+}
+
+TEST(Interpretation, CancelledOptionsGiveUnreadableWithoutMessages)
+{
+    CScopedTestServices services;
+    CScriptedImportContext context;
+    context.options.reset();
+    std::istringstream in(Square(0, 0, 10));
+    CCutArray cuts;
+    CResultWMessages messages;
+    EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Unreadable);
+    EXPECT_FALSE(messages.HasMessages());
+    EXPECT_EQ(context.optionQuestions, 1);
+    EXPECT_TRUE(context.offered.bWhiteAsHoles && context.offered.bMergeTouching &&
+                context.offered.bRemoveBoundingRect && context.offered.bIgnoreSmall);
+}
+
+TEST(Interpretation, AllWhiteDrawingGivesNoCutsAndWarning641)
+{
+    CScopedTestServices services;
+    CCutArray cuts{CSharedPointerWContainer(std::make_unique<CLineCut>())};
+    CScriptedImportContext context;
+    context.options = HolesOnly();
+    std::istringstream in(kWhite + Square(0, 0, 100) + Square(10, 10, 10));
+    CResultWMessages messages;
+    EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Handled);
+    EXPECT_TRUE(cuts.empty());
+    EXPECT_EQ(messages.GetWarnings(), std::vector<std::string>{GetResourceString(641)});
+}
+
+TEST(Interpretation, SegmentsKeepCornersSmoothPointsAndShortMoves)
+{
+    CScopedTestServices services;
+    const CImported imported =
+        ImportText("0 0 m\n0.00001 0 L\n72 0 L\n72 72 72 72 144 72 c\n144 144 144 144 216 144 C\n"
+                   "216 216 288 216 288 288 C\nS\n");
+    ASSERT_EQ(imported.cuts.size(), 1U);
+    const auto* line = dynamic_cast<const CLineCut*>(imported.cuts[0]->GetCut());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetSegmentCount(), 4);
+    auto segment = line->GetSegments().begin();
+    CDPoint2D start;
+    ASSERT_TRUE(CLineCut::GetSegmentStartPoint(start, segment->get()));
+    EXPECT_NEAR(start.GetX(), 0.00001 / 72.0, 1e-12) << "the short L moved the current point";
+    const auto* first = dynamic_cast<const CDCubicSpline*>((++segment)->get());
+    const auto* second = dynamic_cast<const CDCubicSpline*>((++segment)->get());
+    const auto* third = dynamic_cast<const CDCubicSpline*>((++segment)->get());
+    ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
+    EXPECT_FALSE(first->IsSmoothAt(0)) << "after L";
+    EXPECT_TRUE(first->IsSmoothAt(3));
+    EXPECT_TRUE(second->IsSmoothAt(0)) << "after c";
+    EXPECT_FALSE(third->IsSmoothAt(0)) << "after C";
+}
+
+TEST(Interpretation, FilledSquareHasFourSegmentsWithTheClosingOne)
+{
+    CScopedTestServices services;
+    const CImported imported = ImportText("0 g\n0 0 m\n100 0 L\n100 100 L\n0 100 L\nf\n");
+    ASSERT_EQ(imported.cuts.size(), 1U);
+    const auto* line = dynamic_cast<const CLineCut*>(imported.cuts[0]->GetCut());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetSegmentCount(), 4);
+}
+
+// A 72-point square drawn by a converter is one inch, or 25.4 mm, whatever unit the part has.
+TEST(Interpretation, PointsBecomeInchesOrMillimetres)
+{
+    struct CCase
+    {
+        ELengthUnit units;
+        double unitsPerInch;
+    };
+    for (const CCase& each :
+         {CCase{ELengthUnit::Inches, 1.0}, CCase{ELengthUnit::Millimetres, 25.4}}) {
+        SCOPED_TRACE(each.unitsPerInch);
+        CScopedTestServices services;
+        services->documentUnits = each.units;
+        const CImported imported = ImportFixture("square.ai", CImportOptions{}, each.units);
+        ASSERT_EQ(imported.code, EImportCode::Handled);
+        ASSERT_EQ(imported.cuts.size(), 1U);
+        const CDAxisAlignedRect box = GetCutsAxisAlignedRect(imported.cuts);
+        EXPECT_NEAR(box.GetWidth(), each.unitsPerInch, 1e-9);
+        EXPECT_NEAR(box.GetHeight(), each.unitsPerInch, 1e-9);
+        EXPECT_NEAR(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT), 0.5 * each.unitsPerInch, 1e-9);
+        EXPECT_NEAR(imported.cuts[0]->GetCut()->GetArea(), each.unitsPerInch * each.unitsPerInch,
+                    1e-6);
+    }
+}
+
+}  // namespace
