@@ -120,6 +120,39 @@ INSTANTIATE_TEST_SUITE_P(
                        "closed filled | Line closed filled)"}),
     [](const testing::TestParamInfo<CInterpretCase>& testCase) { return testCase.param.name; });
 
+const CImportOptions kRemoveRectangle{true, false, true, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    CleanUps, InterpretationTest,
+    testing::Values(
+        CInterpretCase{"BoundingRectangleWhateverItsMargin",
+                       Square(0, 0, 100, "s") + Square(90, 90, 5), kRemoveRectangle,
+                       "Line closed filled"},
+        CInterpretCase{"RotatedRectangleStays",
+                       "0 0 m\n100 5 L\n95 105 L\n-5 100 L\ns\n" + Square(40, 40, 10),
+                       kRemoveRectangle, "Line closed, Line closed filled"},
+        CInterpretCase{"RectangleWithAShapeStickingOutStays",
+                       Square(0, 0, 100, "s") + Square(90, 90, 20), kRemoveRectangle,
+                       "Line closed, Line closed filled"},
+        CInterpretCase{"SingleRectangleStays", Square(0, 0, 100, "s"), kRemoveRectangle,
+                       "Line closed"},
+        CInterpretCase{"OnlyTheFirstOfTwoRectangles",
+                       Square(0, 0, 100, "s") + Square(0, 0, 100) + Square(40, 40, 10),
+                       kRemoveRectangle, "Line closed filled, Line closed filled"},
+        CInterpretCase{"SmallOpenPathStays", "0 0 m\n0.1 0 L\n0.1 0.1 L\nS\n" + Square(0, 10, 0.3),
+                       CImportOptions{true, false, false, true}, "Line open"},
+        CInterpretCase{"OpenPathsAreNeverMerged", Square(0, 0, 10, "S") + Square(10, 0, 10, "S"),
+                       CImportOptions{true, true, false, false}, "Line open, Line open"},
+        CInterpretCase{"UnfilledPathsAreNeverMerged",
+                       Square(0, 0, 10, "s") + Square(10, 0, 10, "s"),
+                       CImportOptions{true, true, false, false}, "Line closed, Line closed"},
+        CInterpretCase{"TouchingHolesMergeIntoOneHole",
+                       kBlack + Square(0, 0, 100) + kWhite + Square(20, 20, 20) +
+                           Square(40, 20, 20),
+                       CImportOptions{true, true, false, false},
+                       "Subtract(Line closed filled | Line closed filled)"}),
+    [](const testing::TestParamInfo<CInterpretCase>& testCase) { return testCase.param.name; });
+
 // Drawings the interpretation refuses: Unreadable, an error naming the cause, and the caller's
 // array untouched.
 TEST(Interpretation, FailuresLeaveTheCallersCutsAndSayWhy)

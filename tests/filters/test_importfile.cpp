@@ -1,0 +1,254 @@
+// The import framework: which filter claims a file by its first bytes, the codes and messages
+// that reach the caller, the refused picture formats, and the design-file import.
+#include "core/stringtable.h"
+#include "core/xmlmarkup.h"
+#include "document/documentfixture.h"
+#include "document/partfile.h"
+#include "filters/importsupport.h"
+#include "filters/mirvexfilter.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace FILTER_TEST;
+
+// Bytes padded with blanks to size.
+std::string Padded(std::string bytes, std::size_t size)
+{
+    bytes.resize(std::max(size, bytes.size()), ' ');
+    return bytes;
+}
+
+CImported Import(const std::filesystem::path& path, CScriptedImportContext& context,
+                 CResultWMessages messages = CResultWMessages())
+{
+    CImported imported;
+    imported.messages = messages;
+    imported.code = CBaseFilter::ImportFile(path, imported.cuts, imported.messages, context);
+    return imported;
+}
+
+TEST(ImportFile, CodesAndMessagesByTheFirstBytes)
+{
+    struct CCase
+    {
+        const char* name;
+        std::string bytes;
+        EImportCode code;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<std::string> refused{GetResourceString(525)};
+    const CCase cases[] = {
+        {"Gif87", Padded("GIF87a", 200), EImportCode::Handled, refused},
+        {"Gif89", Padded("GIF89a", 200), EImportCode::Handled, refused},
+        {"GifFirstByteDiffers", Padded("HIF89a", 200), EImportCode::NotMine, {}},
+        {"GifFourthByteDiffers", Padded("GIF9", 200), EImportCode::NotMine, {}},
+        {"Png", Padded("\x89PNG\r\n\x1a\n", 200), EImportCode::Handled, refused},
+        {"PngLastByteDiffers", Padded("\x89PNG\r\n\x1a\r", 200), EImportCode::NotMine, {}},
+        {"Jpeg", Padded("\xff\xd8\xff\xe0", 200), EImportCode::Handled, refused},
+        {"UnknownBytes", Padded("just some text", 300), EImportCode::NotMine, {}},
+        {"Shorter than 200 bytes", Padded("GIF89a", 199), EImportCode::NotMine, {}},
+        {"BinaryPreviewEps", Padded("\xc5\xd0\xd3\xc6", 300), EImportCode::NotMine, {}},
+        {"PostScriptUnder100Bytes", "%!PS-Adobe-3.0\n", EImportCode::NotMine, {}},
+    };
+    const CTempFolder folder;
+    for (const CCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        CScriptedImportContext context;
+        CResultWMessages passedIn;
+        passedIn.AddWarning("from before");
+        const CImported imported = Import(folder.Write("file", each.bytes), context, passedIn);
+        EXPECT_EQ(imported.code, each.code);
+        EXPECT_TRUE(imported.cuts.empty());
+        if (each.code == EImportCode::Handled) {
+            // The filters asked before it refused the file, which reset the messages.
+            EXPECT_EQ(imported.messages.GetWarnings(), refused);
+        } else if (each.bytes.size() >= CBaseFilter::MAGIC_BYTES) {
+            // Every filter refused: the messages are reset.
+            EXPECT_EQ(imported.messages.GetState(), CResult::OK);
+            EXPECT_FALSE(imported.messages.HasMessages());
+        }
+    }
+}
+
+TEST(ImportFile, MissingFileCannotBeOpened)
+{
+    const CTempFolder folder;
+    CScriptedImportContext context;
+    CResultWMessages before;
+    before.AddWarning("kept");
+    const CImported imported = Import(folder / "missing.ai", context, before);
+    EXPECT_EQ(imported.code, EImportCode::CannotOpen);
+    EXPECT_EQ(imported.messages.GetWarnings(), std::vector<std::string>{"kept"});
+}
+
+// A file of a gigabyte (sparse, so the test costs no disk) is refused at once with a message.
+TEST(ImportFile, HugePostScriptFileIsRefusedWithAMessage)
+{
+    const CTempFolder folder;
+    const std::filesystem::path path = folder.Write("huge.eps", Padded("%!PS-Adobe-3.0\n", 200));
+    std::filesystem::resize_file(path, 1024ULL * 1024U * 1024U);
+    CScriptedImportContext context;
+    const CImported imported = Import(path, context);
+    EXPECT_EQ(imported.code, EImportCode::Unreadable);
+    EXPECT_EQ(imported.messages.GetErrors(), std::vector<std::string>{GetResourceString(1294)});
+    EXPECT_EQ(context.optionQuestions, 0);
+}
+
+TEST(ImportFile, BinaryJunkAfterTheHeaderIsUnreadableWithAMessage)
+{
+    std::string junk = "%!PS-Adobe-3.0\n";
+    for (int i = 0; i < 5000; ++i)
+        junk.push_back(static_cast<char>((i * 7919) % 251));
+    const CTempFolder folder;
+    CScriptedImportContext context;
+    const CImported imported = Import(folder.Write("junk.eps", junk), context);
+    // Either nothing came out (a warning says so) or the junk could not be read (an error says
+    // why); never a silent answer.
+    EXPECT_TRUE(
+        (imported.code == EImportCode::Handled && imported.cuts.empty() &&
+         !imported.messages.GetWarnings().empty()) ||
+        (imported.code == EImportCode::Unreadable && !imported.messages.GetErrors().empty()))
+        << static_cast<int>(imported.code);
+}
+
+TEST(ImportFile, FilterStringsAreAppendedInTheDialogsOrder)
+{
+    std::vector<std::string> strings{"All Files (*.*)|*.*"};
+    CBaseFilter::GetFilterStrings(strings);
+    EXPECT_EQ(strings, (std::vector<std::string>{
+                           "All Files (*.*)|*.*", "Design Files (*.MirvexDesign)|*.MirvexDesign",
+                           "Adobe Illustrator Files (*.ai)|*.ai", "EPS Files (*.eps)|*.eps",
+                           "JPEG Files (*.jpg)|*.jpg; *.jpeg", "PNG Files (*.png)|*.png",
+                           "GIF Files (*.gif)|*.gif"}));
+}
+
+// --- design files -------------------------------------------------------------------------------
+
+class DesignImportTest : public DOCUMENT_TEST::CDocumentTest
+{
+  protected:
+    // An exported design of n circles, its Version attribute replaced by version (none: removed).
+    std::string Design(int circles, const std::optional<std::string>& version = std::nullopt)
+    {
+        CCutArray cuts;
+        for (int i = 0; i < circles; ++i)
+            cuts.push_back(DOCUMENT_TEST::MakeCircle(i, 0, 0.5));
+        CXmlMarkup markup;
+        EXPECT_TRUE(document.ExportCuts(markup, cuts).Succeeded());
+        std::string text = markup.GetDocument();
+        const std::string current =
+            std::string("Version=\"") + PART_FILE::ProgramFileVersion() + "\"";
+        const std::size_t at = text.find(current);
+        EXPECT_NE(at, std::string::npos);
+        if (version) text.replace(at, current.size(), "Version=\"" + *version + "\"");
+        return text;
+    }
+
+    CImported ImportDesign(const std::string& text)
+    {
+        return Import(folder.Write("cuts.MirvexDesign", text), context);
+    }
+
+    CTempFolder folder;
+    CScriptedImportContext context;
+};
+
+TEST_F(DesignImportTest, VersionDecidesWhetherTheFileIsRead)
+{
+    const std::string program = PART_FILE::ProgramFileVersion();
+    const std::string newerBuild =
+        program.substr(0, program.rfind('.') + 1) +
+        std::to_string(std::stoi(program.substr(program.rfind('.') + 1)) + 1);
+    struct CCase
+    {
+        std::optional<std::string> version;
+        EImportCode code;
+    };
+    for (const CCase& each :
+         {CCase{program, EImportCode::Handled}, CCase{"", EImportCode::Handled},
+          CCase{newerBuild, EImportCode::Unreadable}, CCase{"99", EImportCode::Unreadable}}) {
+        SCOPED_TRACE(each.version.value_or("none"));
+        const CImported imported = ImportDesign(Design(2, each.version));
+        EXPECT_EQ(imported.code, each.code);
+        if (each.code == EImportCode::Handled) {
+            EXPECT_EQ(imported.cuts.size(), 2U);
+            EXPECT_EQ(Describe(imported.cuts), "CCircleCut, CCircleCut");
+        } else {
+            EXPECT_TRUE(imported.cuts.empty());
+            EXPECT_EQ(imported.messages.GetErrors(),
+                      std::vector<std::string>{GetResourceString(524)});
+        }
+    }
+}
+
+TEST_F(DesignImportTest, AnUnknownOrNonCutClassStopsTheReadingAndTheUserDecides)
+{
+    for (const char* badClass : {"CNoSuchCut", "CRectangularPart", "CDLine2D"}) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(badClass) + (keep ? " kept" : " dropped"));
+            std::string text = Design(3);
+            const std::size_t second =
+                text.find("Class=\"CCircleCut\"", text.find("Class=\"CCircleCut\"") + 1);
+            text.replace(second, 18, std::string("Class=\"") + badClass + "\"");
+            context.continueAnswer = keep;
+            context.continueQuestions = 0;
+            const CImported imported = ImportDesign(text);
+            EXPECT_EQ(context.continueQuestions, 1);
+            EXPECT_EQ(imported.code, keep ? EImportCode::Handled : EImportCode::Unreadable);
+            EXPECT_EQ(imported.cuts.size(), keep ? 1U : 0U);
+            EXPECT_EQ(imported.messages.GetState(), CResult::Error);
+        }
+    }
+}
+
+TEST_F(DesignImportTest, NoCutsGivesWarning641)
+{
+    const CImported imported = ImportDesign(Padded("<?xml version=\"1.0\"?><MirvexExportedCutData "
+                                                   "Version=\"0.0.0.1\"></MirvexExportedCutData>",
+                                                   200));
+    EXPECT_EQ(imported.code, EImportCode::Unreadable);
+    EXPECT_EQ(imported.messages.GetState(), CResult::Warning);
+    EXPECT_EQ(imported.messages.GetWarnings(), std::vector<std::string>{GetResourceString(641)});
+}
+
+TEST_F(DesignImportTest, ClipboardAndFileTextsDiffer)
+{
+    CXmlMarkup markup;
+    ASSERT_TRUE(markup.SetDocument("<Other/>"));
+    for (const bool fromFile : {true, false}) {
+        CCutArray cuts;
+        CResultWMessages messages;
+        EXPECT_FALSE(CMirvexFilter().ReadExportedCuts(markup, cuts, fromFile, messages, context));
+        EXPECT_EQ(messages.GetErrors(),
+                  std::vector<std::string>{GetResourceString(fromFile ? 427 : 426)});
+    }
+}
+
+TEST_F(DesignImportTest, TagBeyondTheFirstBytesOrInWideTextIsNotRecognised)
+{
+    const std::string late = std::string(250, ' ') + Design(1);
+    EXPECT_EQ(ImportDesign(late).code, EImportCode::NotMine);
+    std::string wide = "\xff\xfe";
+    for (const char c : Design(1)) {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    EXPECT_EQ(ImportDesign(wide).code, EImportCode::NotMine);
+}
+
+TEST_F(DesignImportTest, TagInACommentOfAnotherDocumentIsError427)
+{
+    const CImported imported =
+        ImportDesign(Padded("<?xml version=\"1.0\"?><!-- MirvexExportedCutData --><Other/>", 300));
+    EXPECT_EQ(imported.code, EImportCode::Unreadable);
+    EXPECT_EQ(imported.messages.GetErrors(), std::vector<std::string>{GetResourceString(427)});
+}
+
+}  // namespace
