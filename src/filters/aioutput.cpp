@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
+#include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "cuts/parts/basepart.h"
@@ -51,6 +52,10 @@ constexpr std::string_view kHeaderRest =
     "0 0 0 1 k\n"
     "0 J 0 j 1 w 4 M []0 d\n";
 
+// CMYK fill colours: paper white, and the header's black again.
+constexpr std::string_view kWhiteFill = "0 0 0 0 k\n";
+constexpr std::string_view kBlackFill = "0 0 0 1 k\n";
+
 constexpr std::string_view kTrailer = "%%PageTrailer\n"
                                       "gsave annotatepage grestore showpage\n"
                                       "%%Trailer\n"
@@ -82,20 +87,11 @@ std::string CAIOutput::GetText(std::string_view creationDate) const
 {
     if (m_document.IsPartUndefined() || m_document.GetCutCount() == 0) return {};
 
-    // The paths are in points; a millimetre part is first brought to inches.
     const bool millimetres = m_document.GetPart()->GetUnits() == ELengthUnit::Millimetres;
-    const CDScale2D toInches(1.0 / 25.4, 1.0 / 25.4);
-    const CMatrix3DSlow toInchesMatrix = ScaleMatrix2D(toInches, CDPoint2D(0.0, 0.0));
-
     std::ostringstream out;
     out << kHeader << creationDate << '\n' << kHeaderRest;
-    for (const CSharedPointerWContainer& cut : m_document.GetCutList()) {
-        if (!cut->GetCut()->IsDefined()) continue;
-        const CSharedPointerWContainer twin = cut->GetCut()->CloneShared();
-        twin->GetCut()->ConvertToLineCuts();
-        if (millimetres) twin->GetCut()->Scale(toInchesMatrix, toInches);
-        WriteCut(*twin->GetCut(), out);
-    }
+    for (const CSharedPointerWContainer& cut : m_document.GetCutList())
+        WriteWithHoles(*cut->GetCut(), out, millimetres);
     out << kTrailer;
 
     const std::string text = out.str();
@@ -119,6 +115,46 @@ CResultWMessages CAIOutput::Export(const std::filesystem::path& path) const
     CResultWMessages result = SaveTextFileAtomically(path, text);
     if (result.Failed()) result.AddError(GetResourceString(kCannotWrite) + " " + path.string());
     return result;
+}
+
+void CAIOutput::WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres)
+{
+    if (!cut.IsDefined()) return;
+    const CSharedPointerWContainer twin = cut.CloneShared();
+    twin->GetCut()->ConvertToLineCuts();
+    // The paths are in points; a millimetre part is first brought to inches.
+    if (millimetres) {
+        const CDScale2D toInches(1.0 / 25.4, 1.0 / 25.4);
+        twin->GetCut()->Scale(ScaleMatrix2D(toInches, CDPoint2D(0.0, 0.0)), toInches);
+    }
+    WriteCut(*twin->GetCut(), out);
+}
+
+void CAIOutput::WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres)
+{
+    if (!cut.IsDefined()) return;
+    if (const auto* group = dynamic_cast<const CGroupCut*>(&cut)) {
+        CCutArray members;
+        group->GetChildren(members, false);
+        for (const CSharedPointerWContainer& member : members)
+            WriteWithHoles(*member->GetCut(), out, millimetres);
+        return;
+    }
+    const auto* combination = dynamic_cast<const CCombinedCut*>(&cut);
+    if (combination == nullptr ||
+        combination->GetCombineType() != CBooleanOps::OPERATION_SUBTRACT ||
+        combination->GetTargets().empty()) {
+        WriteConverted(cut, out, millimetres);
+        return;
+    }
+    // A subtraction leaves as its targets in black and then its operands in white: the import
+    // cuts each white area out of the black ones drawn before it.
+    for (const CSharedPointerWContainer& target : combination->GetTargets())
+        WriteConverted(*target->GetCut(), out, millimetres);
+    out << kWhiteFill;
+    for (const CSharedPointerWContainer& operand : combination->GetClips())
+        WriteConverted(*operand->GetCut(), out, millimetres);
+    out << kBlackFill;
 }
 
 void CAIOutput::WriteCut(const CBaseCut& cut, std::ostream& out)

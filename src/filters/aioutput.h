@@ -5,7 +5,10 @@
 // Contract:
 // - Every top-level cut is copied and the copy converted to line cuts, so circles, texts,
 //   combinations and the rest all leave as paths of straight lines and cubic Bezier curves;
-//   groups leave no trace but their members' paths, in order. The document is not changed.
+//   groups leave no trace but their members' paths, in order. A subtraction (the form an
+//   imported shape with holes takes) leaves as its targets filled black followed by its
+//   operands filled white, so that importing the file again cuts the same holes out of the same
+//   shapes. The document is not changed.
 // - Coordinates are in PostScript points: x * 72 for a part in inches, x * 72 / 25.4 for one in
 //   millimetres, so that importing the file again gives the same sizes. No translation, no flip.
 // - ASCII text with CR LF line ends and no line end after the final "%%EOF".
@@ -42,5 +45,11 @@ class CAIOutput
     [[nodiscard]] static std::string FormatDate(int year, int month, int day);
 
   private:
+    // A group's members, a subtraction as black targets and white operands, any other cut
+    // converted.
+    static void WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres);
+    // A converted copy of the cut, brought to inches first for a millimetre part.
+    static void WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres);
+
     const CMirvexDoc& m_document;
 };
