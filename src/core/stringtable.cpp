@@ -27,9 +27,6 @@ constexpr std::array kStrings{
     CStringEntry{406, "There were to many segments when trying to approximate the curve over the "
                       "adjustment surface."},
     CStringEntry{407, "Adobe Illustrator Files (*.ai)|*.ai"},
-    CStringEntry{408, "This file has objects that may overlap one another.  You should carefully "
-                      "examine the created cuts to ensure you don't have two or more cuts "
-                      "machining the same area of the part."},
     CStringEntry{416, "Aluminum"},
     CStringEntry{421, "Arrow"},
     CStringEntry{426, "This data cannot be used.  You may be copying data from an incompatible "

@@ -377,6 +377,11 @@ void CAIFilter::RemoveBoundingRectangle(CCutWHoleFlagArray& items)
         const auto* line = dynamic_cast<const CLineCut*>(item.spCut->GetCut());
         if (line == nullptr || !line->IsClosed()) return false;
         if (line->GetSegmentCount() != 4 && line->GetSegmentCount() != 5) return false;
+        // The outline's box already tells most shapes apart, before any polygon is made.
+        const CDAxisAlignedRect& outlineBox = line->GetAxisAlignedRect();
+        if (std::abs(outlineBox.GetWidth() - bounds.GetWidth()) > kRectangleTolerance ||
+            std::abs(outlineBox.GetHeight() - bounds.GetHeight()) > kRectangleTolerance)
+            return false;
         const CPolygonObjectsArray polygons = PolygonsOf(*line);
         if (polygons.size() != 1 || polygons[0].GetHoleCount() != 0) return false;
         std::vector<CDPoint2D> points(polygons[0].GetOuter().GetPoints().begin(),

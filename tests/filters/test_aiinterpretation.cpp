@@ -225,6 +225,23 @@ TEST(Interpretation, CancelledOptionsGiveUnreadableWithoutMessages)
                 context.offered.bRemoveBoundingRect && context.offered.bIgnoreSmall);
 }
 
+TEST(Interpretation, CancelledImportGivesNoCuts)
+{
+    class CCancelled final : public CScriptedImportContext
+    {
+      public:
+        [[nodiscard]] bool IsCancelled() const override { return true; }
+    };
+    CScopedTestServices services;
+    CCancelled context;
+    std::istringstream in(Square(0, 0, 10));
+    CCutArray cuts;
+    CResultWMessages messages;
+    EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Unreadable);
+    EXPECT_TRUE(cuts.empty());
+    EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1296)});
+}
+
 TEST(Interpretation, AllWhiteDrawingGivesNoCutsAndWarning641)
 {
     CScopedTestServices services;

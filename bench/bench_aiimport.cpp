@@ -1,0 +1,88 @@
+// Importing a large Illustrator drawing: reading, interpretation, resolution with all four import
+// options on, and scaling. The drawing is about 5 MB: 20,000 filled discs of four curves each in
+// a grid, every tenth with a white square hole. The goal is under 1 s in a release build.
+#include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
+#include "filters/aifilter.h"
+#include "filters/importcontext.h"
+#include "geometry/registergeometry.h"
+#include "support/testservices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+class CAllOptions final : public CImportContext
+{
+  public:
+    [[nodiscard]] ELengthUnit GetTargetUnits() const override { return ELengthUnit::Inches; }
+    bool AskImportOptions(CImportOptions& /*options*/) override { return true; }
+    bool AskContinueLoading() override { return false; }
+};
+
+std::string MakeDrawing(int discs)
+{
+    // Handle length of a quarter circle drawn as one cubic Bezier curve.
+    constexpr double kKappa = 0.5522847498;
+    constexpr double kRadius = 8.0;
+    constexpr double kHandle = kRadius * kKappa;
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(3);
+    out << "%!PS-Adobe-3.0\n%%EndSetup\n0 0 0 1 k\n";
+    for (int i = 0; i < discs; ++i) {
+        const double x = (i % 150) * 20.0;
+        const double y = (i / 150) * 20.0;
+        out << x + kRadius << ' ' << y << " m\n";
+        out << x + kRadius << ' ' << y + kHandle << ' ' << x + kHandle << ' ' << y + kRadius << ' '
+            << x << ' ' << y + kRadius << " c\n";
+        out << x - kHandle << ' ' << y + kRadius << ' ' << x - kRadius << ' ' << y + kHandle << ' '
+            << x - kRadius << ' ' << y << " c\n";
+        out << x - kRadius << ' ' << y - kHandle << ' ' << x - kHandle << ' ' << y - kRadius << ' '
+            << x << ' ' << y - kRadius << " c\n";
+        out << x + kHandle << ' ' << y - kRadius << ' ' << x + kRadius << ' ' << y - kHandle << ' '
+            << x + kRadius << ' ' << y << " c\nf\n";
+        if (i % 10 == 0) {
+            out << "0 0 0 0 k\n"
+                << x - 2 << ' ' << y - 2 << " m\n"
+                << x + 2 << ' ' << y - 2 << " L\n"
+                << x + 2 << ' ' << y + 2 << " L\n"
+                << x - 2 << ' ' << y + 2 << " L\nf\n0 0 0 1 k\n";
+        }
+    }
+    out << "%%PageTrailer\n%%EOF\n";
+    return out.str();
+}
+
+void ImportDrawing(benchmark::State& state)
+{
+    const std::string drawing = MakeDrawing(static_cast<int>(state.range(0)));
+    state.counters["bytes"] = static_cast<double>(drawing.size());
+    for (auto _ : state) {
+        CAllOptions context;
+        std::istringstream in(drawing);
+        CCutArray cuts;
+        CResultWMessages messages;
+        CAIFilter filter;
+        benchmark::DoNotOptimize(filter.ImportStream(in, cuts, messages, context));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(ImportDrawing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SetApplicationServices(&TestServices());
+    RegisterGeometryClasses();
+    RegisterCutClasses();
+    RegisterPartClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
