@@ -105,11 +105,9 @@ EImportCode CAIFilter::ImportStream(std::istream& in, CCutArray& cuts, CResultWM
     return EImportCode::Handled;
 }
 
-bool CAIFilter::TakeCommand(C2String& command)
+const CAIFilter::C2String* CAIFilter::TakeCommand()
 {
-    if (m_next >= m_commands.size()) return false;
-    command = m_commands[m_next++];
-    return true;
+    return m_next < m_commands.size() ? &m_commands[m_next++] : nullptr;
 }
 
 void CAIFilter::PutBackCommand()
@@ -163,8 +161,10 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
 
     CCutWHoleFlagArray items;
     bool failed = false;
-    C2String command;
-    while (!failed && TakeCommand(command)) {
+    while (!failed) {
+        const C2String* taken = TakeCommand();
+        if (taken == nullptr) break;
+        const C2String& command = *taken;
         if (IsCancelled()) {
             failed = !Fail(kCancelled, 0);
             break;
@@ -212,7 +212,13 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
     items.erase(items.begin(), firstSolid);
     if (m_options.bIgnoreSmall) RemoveSmallCuts(items);
     if (m_options.bRemoveBoundingRect) RemoveBoundingRectangle(items);
-    SortOuterAndHoles(cuts, items);
+    CCutArray sorted;
+    SortOuterAndHoles(sorted, items);
+    if (IsCancelled()) {
+        messages.AddError(kCancelled);
+        return false;
+    }
+    cuts = std::move(sorted);
     return true;
 }
 
@@ -226,8 +232,8 @@ bool CAIFilter::BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth)
     std::unique_ptr<CLineCut> path;
     if (kind == ELevel::Path) path = std::make_unique<CLineCut>();
 
-    C2String command;
-    while (TakeCommand(command)) {
+    while (const C2String* taken = TakeCommand()) {
+        const C2String& command = *taken;
         if (IsCancelled()) return Fail(kCancelled, 0);
         if (ApplyState(command)) continue;
         const std::string& op = command.sCommand;

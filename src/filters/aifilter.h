@@ -139,8 +139,9 @@ class CAIFilter : public CBaseFilter
     // Interprets one level into result (empty on entry); false on a failure (m_failure says
     // which). depth counts the levels open around this one.
     bool BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth);
-    // Takes the next command off the queue; false when it is empty.
-    bool TakeCommand(C2String& command);
+    // Takes the next command off the queue; null when it is empty. The queue does not change
+    // while it is interpreted, so the command stays valid.
+    [[nodiscard]] const C2String* TakeCommand();
     // Puts the command just taken back at the front of the queue.
     void PutBackCommand();
     // The colour, direction and fill-rule commands, at any level; false for another command.

@@ -8,6 +8,7 @@
 #include "geometry/booleanops.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -124,6 +125,83 @@ class CBoxIndex
     std::vector<CDAxisAlignedRect> m_boxes;
     std::vector<std::size_t> m_byLeft;
     double m_widest = 0.0;
+};
+
+// A uniform grid over the boxes of the cuts placed so far, so that a hole is tested only against
+// the cuts near it. Entries are only added; a cut whose box changes is added again, and callers
+// test the current box of every candidate.
+class CPlacedGrid
+{
+  public:
+    // bounds covers every box that will be added (a box outside it lands in the border cells).
+    CPlacedGrid(const CDAxisAlignedRect& bounds, std::size_t expected)
+    {
+        if (!bounds.IsSet()) return;
+        const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(double(expected)))) + 1;
+        m_columns = std::clamp<std::size_t>(side, 1, kMaxCellsPerSide);
+        m_rows = m_columns;
+        m_left = bounds.GetEdge(CDAxisAlignedRect::EDGE_LEFT);
+        m_bottom = bounds.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM);
+        m_cellWidth = std::max(bounds.GetWidth() / double(m_columns), 1e-9);
+        m_cellHeight = std::max(bounds.GetHeight() / double(m_rows), 1e-9);
+        m_cells.resize(m_columns * m_rows);
+    }
+
+    void Add(std::size_t index, const CDAxisAlignedRect& box)
+    {
+        const auto [c0, c1, r0, r1] = Span(box);
+        if (!box.IsSet() || m_cells.empty() || (c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerEntry) {
+            m_everywhere.push_back(index);
+            return;
+        }
+        for (std::size_t r = r0; r <= r1; ++r)
+            for (std::size_t c = c0; c <= c1; ++c)
+                m_cells[r * m_columns + c].push_back(index);
+    }
+
+    // The indices whose boxes may meet box, each once, in increasing order.
+    [[nodiscard]] std::vector<std::size_t> Near(const CDAxisAlignedRect& box) const
+    {
+        std::vector<std::size_t> found(m_everywhere);
+        if (!m_cells.empty() && box.IsSet()) {
+            const auto [c0, c1, r0, r1] = Span(box);
+            for (std::size_t r = r0; r <= r1; ++r)
+                for (std::size_t c = c0; c <= c1; ++c)
+                    found.insert(found.end(), m_cells[r * m_columns + c].begin(),
+                                 m_cells[r * m_columns + c].end());
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+  private:
+    static constexpr std::size_t kMaxCellsPerSide = 2048;
+    static constexpr std::size_t kMaxCellsPerEntry = 4096;
+
+    // First and last column and row a box covers, clamped into the grid.
+    [[nodiscard]] std::array<std::size_t, 4> Span(const CDAxisAlignedRect& box) const
+    {
+        if (m_cells.empty() || !box.IsSet()) return {0, 0, 0, 0};
+        const auto cell = [](double offset, double size, std::size_t count) {
+            const double at = std::floor(offset / size);
+            if (!(at > 0.0)) return std::size_t{0};
+            return std::min(static_cast<std::size_t>(std::min(at, 1e9)), count - 1);
+        };
+        return {cell(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT) - m_left, m_cellWidth, m_columns),
+                cell(box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) - m_left, m_cellWidth, m_columns),
+                cell(box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - m_bottom, m_cellHeight, m_rows),
+                cell(box.GetEdge(CDAxisAlignedRect::EDGE_TOP) - m_bottom, m_cellHeight, m_rows)};
+    }
+
+    std::size_t m_columns = 0;
+    std::size_t m_rows = 0;
+    double m_left = 0.0;
+    double m_bottom = 0.0;
+    double m_cellWidth = 1.0;
+    double m_cellHeight = 1.0;
+    std::vector<std::vector<std::size_t>> m_cells;
+    std::vector<std::size_t> m_everywhere;
 };
 
 // One merge phase: items of the kind (holes or solids) that share sides are fused, restarting
@@ -300,30 +378,60 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
             if (!item.bClip) cuts.push_back(item.spCut);
         return;
     }
+
+    // The cut array as it grows, with each cut's box kept beside it and a grid over the boxes,
+    // so that a hole is tested only against the cuts near it; cuts taken into a combination are
+    // marked gone rather than erased, which keeps the order without moving the array.
+    struct CPlaced
+    {
+        CSharedPointerWContainer cut;
+        CDAxisAlignedRect box;
+        bool gone = false;
+    };
+    CDAxisAlignedRect bounds;
+    for (const auto& item : items)
+        bounds |= item.spCut->GetCut()->GetAxisAlignedRect();
+    CPlacedGrid grid(bounds, items.size());
+    std::vector<CPlaced> placed;
+    const auto place = [&placed, &grid](const CSharedPointerWContainer& cut) {
+        placed.push_back({cut, cut->GetCut()->GetAxisAlignedRect(), false});
+        grid.Add(placed.size() - 1, placed.back().box);
+    };
+
     for (const CCutWHoleFlag& item : items) {
+        // Each hole is tested against the cuts before it: a long run on a huge drawing can be
+        // stopped (the caller then fails the import).
+        if (IsCancelled()) break;
         if (item.bClip) continue;
         if (!item.bHole) {
-            cuts.push_back(item.spCut);
+            place(item.spCut);
             continue;
         }
         // Each hole is cut out of every earlier cut it overlaps.
-        CCutArray intersections;
-        for (const CSharedPointerWContainer& cut : cuts)
-            if (Overlaps(*cut->GetCut(), *item.spCut->GetCut())) intersections.push_back(cut);
-        if (intersections.empty()) continue;
+        const CBaseCut& hole = *item.spCut->GetCut();
+        const CDAxisAlignedRect& holeBox = hole.GetAxisAlignedRect();
+        std::vector<std::size_t> overlapping;
+        for (const std::size_t i : grid.Near(holeBox)) {
+            if (placed[i].gone || !holeBox.IsSet() || !placed[i].box.IsSet() ||
+                !holeBox.Intersects(&placed[i].box))
+                continue;
+            if (Overlaps(*placed[i].cut->GetCut(), hole)) overlapping.push_back(i);
+        }
+        if (overlapping.empty()) continue;
 
         const auto targetAt =
-            std::find_if(intersections.begin(), intersections.end(), [](const auto& cut) {
-                const CCombinedCut* combination = AsCombination(cut);
+            std::find_if(overlapping.begin(), overlapping.end(), [&placed](std::size_t i) {
+                const CCombinedCut* combination = AsCombination(placed[i].cut);
                 return combination != nullptr &&
                        combination->GetCombineType() == CBooleanOps::OPERATION_SUBTRACT;
             });
-        if (targetAt != intersections.end()) {
-            const CSharedPointerWContainer target = *targetAt;
-            intersections.erase(targetAt);
-            auto* combination = dynamic_cast<CCombinedCut*>(target->GetCut());
+        if (targetAt != overlapping.end()) {
+            const std::size_t targetIndex = *targetAt;
+            overlapping.erase(targetAt);
+            auto* combination = dynamic_cast<CCombinedCut*>(placed[targetIndex].cut->GetCut());
             combination->AddOperand(item.spCut);
-            for (const CSharedPointerWContainer& cut : intersections) {
+            for (const std::size_t i : overlapping) {
+                const CSharedPointerWContainer& cut = placed[i].cut;
                 const CCombinedCut* other = AsCombination(cut);
                 if (other == nullptr ||
                     other->GetCombineType() == CBooleanOps::OPERATION_INTERSECTION) {
@@ -338,15 +446,19 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
                 combination->AddOperands(operands);
                 combination->AddTargets(targets);
             }
+            placed[targetIndex].box = combination->GetAxisAlignedRect();
+            grid.Add(targetIndex, placed[targetIndex].box);
         } else {
-            cuts.push_back(
-                Combine(intersections, CCutArray{item.spCut}, CBooleanOps::OPERATION_SUBTRACT));
+            CCutArray targets;
+            for (const std::size_t i : overlapping)
+                targets.push_back(placed[i].cut);
+            place(Combine(targets, CCutArray{item.spCut}, CBooleanOps::OPERATION_SUBTRACT));
         }
-        std::erase_if(cuts, [&intersections](const CSharedPointerWContainer& cut) {
-            return std::find(intersections.begin(), intersections.end(), cut) !=
-                   intersections.end();
-        });
+        for (const std::size_t i : overlapping)
+            placed[i].gone = true;
     }
+    for (const CPlaced& each : placed)
+        if (!each.gone) cuts.push_back(each.cut);
     items.clear();
 }
 
