@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <iostream>
 #include <vector>
 
@@ -232,8 +231,10 @@ bool CLineCut::MergeTouchingCut(const CSharedPointerWContainer& other,
     chains.emplace_back();
     collect(touching->m_segments, aNCommonSide);
     std::erase_if(chains, [](const CSegmentChain& chain) { return chain.empty(); });
-    assert(chains.size() > 1 && "unshared sides of two contours form at least two runs");
-    if (chains.empty()) return false;
+    // Two proper contours leave at least one run each. A contour that repeats a side (imported
+    // drawings can) may have every side of the other matched without the two being identical:
+    // such contours are not merged.
+    if (chains.size() < 2) return false;
 
     JoinChains(chains);
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -314,9 +315,11 @@ bool CAIFilter::AddSegment(CLineCut& path, const C2String& command)
     // Upper case makes a corner at the new point, lower case a smooth point.
     const bool smoothEnd = op == lower;
     const CDPoint2D start = m_ptCurrent;
+    // A path closed by "closepath" takes no more segments; the current point still moves.
+    const bool open = !path.IsClosed();
     if (lower == "l") {
         if (points.size() != 1) return false;
-        if (!start.IsNear(points[0], kShortestLine))
+        if (open && !start.IsNear(points[0], kShortestLine))
             path.AddSegment(CDLine2D(start, points[0]), false, true);
         m_ptCurrent = points[0];
     } else {
@@ -331,7 +334,7 @@ bool CAIFilter::AddSegment(CLineCut& path, const C2String& command)
         else
             spline =
                 CDCubicSpline(start, points[0], points[1], points[1], m_bSmoothCurrent, smoothEnd);
-        path.AddSegment(spline, false, true);
+        if (open) path.AddSegment(spline, false, true);
         m_ptCurrent = points[needed - 1];
     }
     m_bSmoothCurrent = smoothEnd;

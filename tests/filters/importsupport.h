@@ -66,8 +66,8 @@ struct CImported
     CResultWMessages messages;
 };
 
-// Imports a drawing body given as text (the interpretation keeps points when scale is false:
-// the part is then taken to be in inches and every coordinate is multiplied back by 72).
+// Imports a drawing given as text (PostScript points) into a part of the given unit, with the
+// options the user chose.
 inline CImported ImportText(const std::string& text, const CImportOptions& options = HolesOnly(),
                             ELengthUnit units = ELengthUnit::Inches)
 {

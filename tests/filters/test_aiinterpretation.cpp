@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         CInterpretCase{"OpenPathClosedByTheNextMoveTo",
                        "0 0 m\n100 0 L\n100 100 L\n200 200 m\n300 200 L\nS\n", HolesOnly(),
                        "Line closed filled, Line open"},
+        CInterpretCase{"SegmentsAfterClosePathAreDropped",
+                       "0 0 m\n100 0 L\n100 100 L\nclosepath\n50 200 L\n0 200 100 300 50 50 C\nS\n",
+                       HolesOnly(), "Line closed"},
         CInterpretCase{"UnfinishedPathAtTheEnd", "0 0 m\n100 0 L\n100 100 L\n", HolesOnly(),
                        "Line open"},
         CInterpretCase{"PaintersOutsideAPathAtTheTopAreDropped",
@@ -146,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         CInterpretCase{"UnfilledPathsAreNeverMerged",
                        Square(0, 0, 10, "s") + Square(10, 0, 10, "s"),
                        CImportOptions{true, true, false, false}, "Line closed, Line closed"},
+        // A clipping path outside a clip group is merged like a solid and then dropped.
+        CInterpretCase{"ContoursRepeatingASideDoNotMerge",
+                       "0 100 m\n100 200 L\n250 250 L\n50 250 L\n0 20 L\n250 250 L\n50 250 "
+                       "L\n0 100 m\n100 200 L\n250 250 L\n50 250 L\nh\n",
+                       CImportOptions{true, true, false, false}, "Line closed filled"},
         CInterpretCase{"TouchingHolesMergeIntoOneHole",
                        kBlack + Square(0, 0, 100) + kWhite + Square(20, 20, 20) +
                            Square(40, 20, 20),

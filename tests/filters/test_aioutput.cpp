@@ -1,6 +1,7 @@
 // The Illustrator export: the exact file text, the units it writes, and the round trip through the
 // import that must give the same cuts back.
 #include "core/stringtable.h"
+#include "cuts/drillcut.h"
 #include "document/documentfixture.h"
 #include "filters/aioutput.h"
 #include "filters/importsupport.h"
@@ -182,6 +183,28 @@ TEST_F(ExportTest, NegativeCoordinatesAndGroups)
               (std::vector<std::string>{"-36.000000 0.000000 m", "72.000000 0.000000 L", "S",
                                         "0.000000 72.000000 m", "72.000000 72.000000 L", "S",
                                         "0.000000 144.000000 m", "72.000000 144.000000 L", "S"}));
+}
+
+// A drill hole leaves as the closed path of its four quarter circles.
+TEST_F(ExportTest, DrillHoleLeavesAsItsCircle)
+{
+    auto drill = std::make_unique<CDrillCut>();
+    DrillCutData::COptions options = drill->GetOptions();
+    options.LayoutStyle = EDrillLayoutStyle::Single;
+    options.UseSpecified = true;
+    options.Diameter = 1.0;
+    drill->SetOptions(options);
+    drill->SetReferencePoint({2, 2}, false);
+    drill->AssignNewGUID();
+    document.AddCut(CSharedPointerWContainer(std::unique_ptr<CBaseCut>(std::move(drill))), -1);
+    const std::vector<std::string> paths = Paths(Text());
+    ASSERT_EQ(paths.size(), 6U);
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(),
+                            [](const std::string& line) {
+                                return line.ends_with(" c") || line.ends_with(" C");
+                            }),
+              4);
+    EXPECT_TRUE(paths.back() == "b" || paths.back() == "s") << paths.back();
 }
 
 TEST_F(ExportTest, NothingToExportWritesNoFile)

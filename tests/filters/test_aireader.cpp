@@ -102,6 +102,20 @@ TEST(Tokenizer, OverlongLinesAreSkippedWithAWarning)
     EXPECT_EQ(messages.GetWarnings(), std::vector<std::string>{GetResourceString(1292)});
 }
 
+TEST(Tokenizer, TooManyCommandsAreRefusedWithAMessage)
+{
+    std::string text;
+    text.reserve(2 * (CAIFilter::MAX_COMMANDS + 1));
+    for (std::size_t i = 0; i <= CAIFilter::MAX_COMMANDS; ++i)
+        text += "n\n";
+    CAIFilter filter;
+    std::istringstream in(text);
+    CResultWMessages messages;
+    EXPECT_FALSE(filter.Tokenize(in, messages));
+    EXPECT_TRUE(filter.GetCommands().empty());
+    EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1293)});
+}
+
 TEST(Tokenizer, NothingButCommentsGivesNoCommand)
 {
     CAIFilter filter;
