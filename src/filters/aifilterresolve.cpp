@@ -393,9 +393,12 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
         bounds |= item.spCut->GetCut()->GetAxisAlignedRect();
     CPlacedGrid grid(bounds, items.size());
     std::vector<CPlaced> placed;
-    const auto place = [&placed, &grid](const CSharedPointerWContainer& cut) {
-        placed.push_back({cut, cut->GetCut()->GetAxisAlignedRect(), false});
-        grid.Add(placed.size() - 1, placed.back().box);
+    // A subtraction's area lies within its targets, so the union of their boxes serves as its
+    // box without building its area.
+    const auto place = [&placed, &grid](const CSharedPointerWContainer& cut,
+                                        const CDAxisAlignedRect& box) {
+        placed.push_back({cut, box, false});
+        grid.Add(placed.size() - 1, box);
     };
 
     for (const CCutWHoleFlag& item : items) {
@@ -404,7 +407,7 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
         if (IsCancelled()) break;
         if (item.bClip) continue;
         if (!item.bHole) {
-            place(item.spCut);
+            place(item.spCut, item.spCut->GetCut()->GetAxisAlignedRect());
             continue;
         }
         // Each hole is cut out of every earlier cut it overlaps.
@@ -430,7 +433,9 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
             overlapping.erase(targetAt);
             auto* combination = dynamic_cast<CCombinedCut*>(placed[targetIndex].cut->GetCut());
             combination->AddOperand(item.spCut);
+            CDAxisAlignedRect box = placed[targetIndex].box;
             for (const std::size_t i : overlapping) {
+                box |= placed[i].box;
                 const CSharedPointerWContainer& cut = placed[i].cut;
                 const CCombinedCut* other = AsCombination(cut);
                 if (other == nullptr ||
@@ -446,13 +451,16 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
                 combination->AddOperands(operands);
                 combination->AddTargets(targets);
             }
-            placed[targetIndex].box = combination->GetAxisAlignedRect();
-            grid.Add(targetIndex, placed[targetIndex].box);
+            placed[targetIndex].box = box;
+            grid.Add(targetIndex, box);
         } else {
             CCutArray targets;
-            for (const std::size_t i : overlapping)
+            CDAxisAlignedRect box;
+            for (const std::size_t i : overlapping) {
                 targets.push_back(placed[i].cut);
-            place(Combine(targets, CCutArray{item.spCut}, CBooleanOps::OPERATION_SUBTRACT));
+                box |= placed[i].box;
+            }
+            place(Combine(targets, CCutArray{item.spCut}, CBooleanOps::OPERATION_SUBTRACT), box);
         }
         for (const std::size_t i : overlapping)
             placed[i].gone = true;
