@@ -54,6 +54,8 @@ class CCommandTarget : public CCommandHost, public CCutLookup
     virtual void ClearSelection(bool notify) = 0;
     [[nodiscard]] virtual bool IsCutSelected(const CSharedPointerWContainer& cut) const = 0;
     [[nodiscard]] virtual const CCutArray& GetSelectedCuts() const = 0;
+    // The cuts open in an editor.
+    [[nodiscard]] virtual const CCutArray& GetEditedCuts() const = 0;
 
     // --- layers -------------------------------------------------------------------------------
     [[nodiscard]] virtual CLayerArray& GetLayers() = 0;

@@ -108,6 +108,9 @@ class CBaseCut
     static constexpr int CAPABILITY_MOVE_POINTS = 0x10;     // single control points may move
     static constexpr int CAPABILITY_ROTATE = 0x20;          // the cut may be rotated
     static constexpr int CAPABILITY_DIRECT_REPAINT = 0x40;  // an editor refresh repaints directly
+    // The same bit read as a permission: the kinds an editor repaints directly are exactly the
+    // kinds whose reflection is a cut of the same kind, so reflections ask for it.
+    static constexpr int CAPABILITY_MIRROR = CAPABILITY_DIRECT_REPAINT;
 
     CBaseCut(const CBaseCut&) = delete;
     CBaseCut& operator=(const CBaseCut&) = delete;

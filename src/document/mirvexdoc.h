@@ -162,7 +162,7 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     void SetEditedCuts(const CDocumentObserver* sender, const CCutArray* cuts);
     // An empty cut ends editing.
     void SetEditedCut(const CDocumentObserver* sender, const CSharedPointerWContainer& cut);
-    [[nodiscard]] const CCutArray& GetEditedCuts() const { return m_edited; }
+    [[nodiscard]] const CCutArray& GetEditedCuts() const override { return m_edited; }
     [[nodiscard]] bool IsEditedCut(const CSharedPointerWContainer& cut) const;
     // True when the top-level cut or one of its members is edited.
     [[nodiscard]] bool IsCutBeingEdited(const CSharedPointerWContainer& cut) const;
