@@ -23,9 +23,9 @@ constexpr unsigned kResize = 728;
 constexpr unsigned kFlipCuts = 535;
 constexpr unsigned kMirrorCuts = 621;
 constexpr unsigned kMirror = 620;
-constexpr unsigned kNotFinite = 1240;     // "The cuts were not changed: ... not finite."
-constexpr unsigned kZeroFactor = 1241;    // "The cuts were not resized: a size factor of 0 ..."
-constexpr unsigned kLineTooShort = 1242;  // "The cuts were not reflected: the ends ..."
+constexpr unsigned kNotFinite = 1243;     // "The cuts were not changed: ... not finite."
+constexpr unsigned kZeroFactor = 1244;    // "The cuts were not resized: a size factor of 0 ..."
+constexpr unsigned kLineTooShort = 1245;  // "The cuts were not reflected: the ends ..."
 
 // A reflection line whose ends differ by no more than this in both coordinates has no usable
 // direction (part units).

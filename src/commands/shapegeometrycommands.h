@@ -1,0 +1,169 @@
+// The commands through which the editors of three shape cuts change their geometry, one command
+// per change: UNDO::CUpdatePLGeometryCommand (parallel lines), UNDO::CUpdateRPolygonGeometryCommand
+// (regular polygon) and UNDO::CUpdateRRectangleGeometryCommand (rounded rectangle). Each carries a
+// whole set of values and a mask of the ones that apply: one bit when a ribbon control changed
+// one property, every bit when the numeric-entry dialog was confirmed.
+//
+// Contract:
+// - Lengths in the part's length unit, y up; rotations in radians, counter-clockwise.
+// - Every property whose bit is set is exchanged: the cut takes the held value through its setter
+//   (which may limit it) and the command keeps the value the cut had when the run began (read
+//   before any setter ran, since setting the undefined centre clears the sizes), so the next run
+//   puts that back exactly, whatever the setter did with the new one. Undo and redo alternate the
+//   same two states, also for a cut the command gives its first geometry (the undo makes it
+//   undefined again, with every value as it was).
+// - The properties are applied in a fixed order, because some setters depend on others: the
+//   centre first (it may clear the sizes), the polygon's sides after its corner radius, the
+//   rectangle's rounding after its rotation, and the parallel lines' right side last.
+// - Runs fail only when the cut has left the document. Hint 2 with the cut; the editors run these
+//   commands silently and send their own hint 5.
+#pragma once
+
+#include "commands/command.h"
+#include "commands/commandtarget.h"
+#include "cuts/parallellinecut.h"
+#include "cuts/regularpolygoncut.h"
+#include "cuts/roundedrectanglecut.h"
+#include "geometry/point2d.h"
+
+namespace UNDO {
+
+// "Change" and the cut's name: the settings of a parallel-lines cut.
+class CUpdatePLGeometryCommand final : public CCommand
+{
+  public:
+    static constexpr int CENTRE = 0x1;
+    static constexpr int WIDTH = 0x2;
+    static constexpr int HEIGHT = 0x4;
+    static constexpr int ROTATION = 0x8;
+    static constexpr int VERTICAL = 0x10;
+    static constexpr int SYMMETRIC = 0x20;
+    static constexpr int NUMBER_LINES = 0x40;
+    static constexpr int LEFT_END_TYPE = 0x80;
+    static constexpr int LEFT_INVERT = 0x100;
+    static constexpr int RIGHT_END_TYPE = 0x200;
+    static constexpr int RIGHT_INVERT = 0x400;
+    static constexpr int ALL = 0x7FF;
+
+    struct CValues
+    {
+        bool Vertical = false;
+        bool Symmetric = true;
+        int NumberLines = CParallelLineCut::DEFAULT_NUMBER_LINES;
+        CParallelLineCut::END_TYPES LeftEndType = CParallelLineCut::END_FLAT;
+        bool LeftInvert = false;
+        CParallelLineCut::END_TYPES RightEndType = CParallelLineCut::END_FLAT;
+        bool RightInvert = false;
+        CDPoint2D Centre;
+        double Width = 0.0;
+        double Height = 0.0;
+        double Rotation = 0.0;
+    };
+
+    // The values the cut has, every one of them.
+    [[nodiscard]] static CValues ValuesOf(const CParallelLineCut& cut);
+
+    // cut: a parallel-lines cut in the document. Its end adjustments, and the end type and
+    // invert flag of its right side, are kept as they are now: every run gives the adjustments
+    // back after the setters that clear them, and while the cut is not symmetric it writes the
+    // right side of this moment except what the mask changes, so leaving symmetric mode restores
+    // that right side. A run that leaves the cut symmetric holds, for the next run, the right-side
+    // values it replaced.
+    CUpdatePLGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
+                             const CValues& values, int mask);
+
+    bool Execute(bool silent) override;
+    bool Unexecute(bool silent) override;
+
+  private:
+    bool Apply(bool silent);
+
+    CCommandTarget& m_document;
+    CSharedPointerWContainer m_cut;
+    CValues m_values;
+    int m_mask;
+    int m_leftAdjustment;
+    int m_rightAdjustment;
+    CParallelLineCut::END_TYPES m_rightEndType;
+    bool m_rightInvert;
+};
+
+// "Change" and the cut's name: the geometry of a regular polygon.
+class CUpdateRPolygonGeometryCommand final : public CCommand
+{
+  public:
+    static constexpr int CENTRE = 0x1;
+    static constexpr int RADIUS = 0x2;
+    static constexpr int SIDES = 0x4;
+    static constexpr int CORNER_RADIUS = 0x8;
+    static constexpr int ROTATION = 0x10;
+    static constexpr int ALL = 0x1F;
+
+    struct CValues
+    {
+        CDPoint2D Centre;
+        double Radius = 0.0;
+        int Sides = CRegularPolygonCut::MIN_SIDES;
+        double CornerRadius = 0.0;
+        double Rotation = 0.0;
+    };
+
+    // The values the cut has, every one of them.
+    [[nodiscard]] static CValues ValuesOf(const CRegularPolygonCut& cut);
+
+    // cut: a regular-polygon cut in the document; mask: at least one bit.
+    CUpdateRPolygonGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
+                                   const CValues& values, int mask);
+
+    bool Execute(bool silent) override;
+    bool Unexecute(bool silent) override;
+
+  private:
+    bool Apply(bool silent);
+
+    CCommandTarget& m_document;
+    CSharedPointerWContainer m_cut;
+    CValues m_values;
+    int m_mask;
+};
+
+// "Change" and the cut's name: the geometry of a rounded rectangle.
+class CUpdateRRectangleGeometryCommand final : public CCommand
+{
+  public:
+    static constexpr int CENTRE = 0x1;
+    static constexpr int WIDTH = 0x2;
+    static constexpr int HEIGHT = 0x4;
+    static constexpr int ROUNDING = 0x8;
+    static constexpr int ROTATION = 0x10;
+    static constexpr int ALL = 0x1F;
+
+    struct CValues
+    {
+        CDPoint2D Centre;
+        double Width = 0.0;
+        double Height = 0.0;
+        double Rotation = 0.0;
+        double Rounding = 0.0;
+    };
+
+    // The values the cut has, every one of them.
+    [[nodiscard]] static CValues ValuesOf(const CRoundedRectangleCut& cut);
+
+    // cut: a rounded-rectangle cut in the document; mask: at least one bit.
+    CUpdateRRectangleGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
+                                     const CValues& values, int mask);
+
+    bool Execute(bool silent) override;
+    bool Unexecute(bool silent) override;
+
+  private:
+    bool Apply(bool silent);
+
+    CCommandTarget& m_document;
+    CSharedPointerWContainer m_cut;
+    CValues m_values;
+    int m_mask;
+};
+
+}  // namespace UNDO
