@@ -11,9 +11,10 @@ void ResetTestServices()
     TestServices() = CTestServices();
 }
 
-void CTestServices::ReportResult(const CResultWMessages& /*result*/)
+void CTestServices::ReportResult(const CResultWMessages& result)
 {
     ++reportCount;
+    reportedResults.push_back(result);
 }
 
 std::string CTestServices::GetMaterialName(int material) const

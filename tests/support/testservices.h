@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/applicationservices.h"
+#include "core/result.h"
 #include "cuts/parts/basepart.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
@@ -64,6 +65,8 @@ class CTestServices : public CApplicationServices
     ELengthUnit documentUnits = ELengthUnit::Inches;
     int nextCutId = 1;
     int reportCount = 0;
+    // The results reported, in order.
+    std::vector<CResultWMessages> reportedResults;
     std::map<int, std::string> materialNames{{0, "Default"}};
     bool usesSpeedChanger = true;
     CMillToolLibrary toolLibrary;

@@ -1,0 +1,147 @@
+// The geometry commands of the parallel-lines, regular-polygon and rounded-rectangle editors
+// through the document's history.
+#include "commands/shapegeometrycommands.h"
+#include "mixedcutsfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace DOCUMENT_TEST;
+using UNDO::CUpdatePLGeometryCommand;
+
+namespace {
+
+class ShapeGeometryCommands : public CMixedCutsTest
+{
+  protected:
+    CParallelLineCut& Lines() { return dynamic_cast<CParallelLineCut&>(*lines->GetCut()); }
+
+    // The parallel lines with sides of their own: a curved left side (adjustment 40) and an
+    // inverted arrow on the right (adjustment 30).
+    void MakeAsymmetric()
+    {
+        CParallelLineCut& cut = Lines();
+        cut.SetSymmetric(false);
+        cut.SetLeftEndType(CParallelLineCut::END_CURVE);
+        cut.SetLeftAdjustment(40);
+        cut.SetRightEndType(CParallelLineCut::END_ARROW);
+        cut.SetRightInvert(true);
+        cut.SetRightAdjustment(30);
+    }
+
+    CUpdatePLGeometryCommand::CValues ValuesOfLines()
+    {
+        return CUpdatePLGeometryCommand::ValuesOf(Lines());
+    }
+
+    bool ChangeLines(const CUpdatePLGeometryCommand::CValues& values, int mask)
+    {
+        return Do(std::make_unique<CUpdatePLGeometryCommand>(document, lines, values, mask), true);
+    }
+
+    void ExpectRightSide(CParallelLineCut::END_TYPES type, bool invert, int adjustment)
+    {
+        EXPECT_EQ(Lines().GetRightEndType(), type);
+        EXPECT_EQ(Lines().GetRightInvert(), invert);
+        EXPECT_EQ(Lines().GetRightAdjustment(), adjustment);
+    }
+};
+
+TEST_F(ShapeGeometryCommands, OnlyTheMaskedValuesApply)
+{
+    MakeAsymmetric();
+    CUpdatePLGeometryCommand::CValues values = ValuesOfLines();
+    values.Centre = CDPoint2D(2, 6);
+    values.Width = 9;
+    values.RightEndType = CParallelLineCut::END_FLAT;
+    ASSERT_TRUE(ChangeLines(values, CUpdatePLGeometryCommand::CENTRE));
+    EXPECT_EQ(document.GetCommandManager().GetUndoName(0), "Change lines");
+    EXPECT_EQ(Lines().GetCenter(), CDPoint2D(2, 6));
+    EXPECT_EQ(Lines().GetWidth(), 2.0);
+    ExpectRightSide(CParallelLineCut::END_ARROW, true, 30);
+    document.UndoRedo(true, 1);
+    EXPECT_EQ(Lines().GetCenter(), CDPoint2D(0, 5));
+}
+
+TEST_F(ShapeGeometryCommands, AnEndTypeChangeThatClearedTheAdjustmentIsUndoneWithIt)
+{
+    MakeAsymmetric();
+    CUpdatePLGeometryCommand::CValues values = ValuesOfLines();
+    values.LeftEndType = CParallelLineCut::END_FLAT;
+    ASSERT_TRUE(ChangeLines(values, CUpdatePLGeometryCommand::LEFT_END_TYPE));
+    EXPECT_EQ(Lines().GetLeftAdjustment(), 0) << "a flat side has no adjustment";
+    document.UndoRedo(true, 1);
+    EXPECT_EQ(Lines().GetLeftEndType(), CParallelLineCut::END_CURVE);
+    EXPECT_EQ(Lines().GetLeftAdjustment(), 40);
+    ExpectRightSide(CParallelLineCut::END_ARROW, true, 30);
+}
+
+TEST_F(ShapeGeometryCommands, LeavingSymmetricModeRestoresTheRightSide)
+{
+    MakeAsymmetric();
+    CUpdatePLGeometryCommand::CValues values = ValuesOfLines();
+    values.Symmetric = true;
+    ASSERT_TRUE(ChangeLines(values, CUpdatePLGeometryCommand::SYMMETRIC));
+    ExpectRightSide(CParallelLineCut::END_CURVE, false, 40);
+    document.UndoRedo(true, 1);
+    ExpectRightSide(CParallelLineCut::END_ARROW, true, 30);
+
+    // Symmetric and a new right side in one step: the right side waits for the undo, which
+    // restores the old one, and a redo gives the first run's cut again.
+    values.RightEndType = CParallelLineCut::END_FLAT;
+    ASSERT_TRUE(ChangeLines(values, CUpdatePLGeometryCommand::ALL));
+    const std::string symmetric = XmlOf(document);
+    document.UndoRedo(true, 1);
+    ExpectRightSide(CParallelLineCut::END_ARROW, true, 30);
+    document.UndoRedo(false, 1);
+    EXPECT_EQ(Difference(XmlOf(document), symmetric), "");
+}
+
+TEST_F(ShapeGeometryCommands, ACutGivenItsFirstGeometryIsUndefinedAgainAfterTheUndo)
+{
+    const CSharedPointerWContainer fresh = Adopt(std::make_unique<CRoundedRectangleCut>(), "fresh");
+    document.AddCut(fresh, -1);
+    UNDO::CUpdateRRectangleGeometryCommand::CValues values;
+    values.Centre = CDPoint2D(-5, 5);
+    values.Width = 3;
+    values.Height = 2;
+    values.Rotation = 0.5;
+    values.Rounding = 0.4;
+    const std::string undefined = XmlOf(document);
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CUpdateRRectangleGeometryCommand>(
+                       document, fresh, values, UNDO::CUpdateRRectangleGeometryCommand::ALL),
+                   true));
+    ASSERT_TRUE(fresh->GetCut()->IsDefined());
+    const std::string defined = XmlOf(document);
+    document.SetModifiedFlag(false);
+    document.UndoRedo(true, 1);
+    EXPECT_FALSE(fresh->GetCut()->IsDefined());
+    EXPECT_EQ(Difference(XmlOf(document), undefined), "");
+    EXPECT_TRUE(document.IsModified()) << "an undo after a save is a change to save";
+    document.UndoRedo(false, 1);
+    EXPECT_EQ(Difference(XmlOf(document), defined), "");
+}
+
+TEST_F(ShapeGeometryCommands, ClampedValuesComeBackExactly)
+{
+    UNDO::CUpdateRPolygonGeometryCommand::CValues values;
+    values.Centre = CDPoint2D(-4, 4);
+    values.Radius = 1;
+    values.Sides = 500;
+    values.CornerRadius = 0.1;
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CUpdateRPolygonGeometryCommand>(
+        document, polygon, values,
+        UNDO::CUpdateRPolygonGeometryCommand::SIDES |
+            UNDO::CUpdateRPolygonGeometryCommand::CORNER_RADIUS)));
+    const auto& hexagon = dynamic_cast<const CRegularPolygonCut&>(*polygon->GetCut());
+    EXPECT_EQ(hexagon.GetSides(), CRegularPolygonCut::MAX_SIDES);
+    EXPECT_EQ(hexagon.GetCornerRadius(), 0.1);
+    document.UndoRedo(true, 1);
+    EXPECT_EQ(hexagon.GetSides(), 6);
+    EXPECT_EQ(hexagon.GetCornerRadius(), 0.0);
+    EXPECT_EQ(view.hints, (std::vector<int>{2, 2}));
+}
+
+}  // namespace
