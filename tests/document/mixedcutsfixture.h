@@ -1,11 +1,11 @@
 // The fixture of the whole-cut command tests (moves, turns, reflections, alignments, machining
 // settings, point edits and shape geometry): a document holding a cut of every kind those
 // commands treat differently (shapes, a line cut, parallel lines, a group, a drill hole), with
-// boxes that are easy to check, and the document's file text, by which a test sees every stored
-// detail of the cuts at once.
+// boxes that are easy to check. The tests compare the document's file text (commandfixture.h),
+// which shows every stored detail of the cuts at once.
 #pragma once
 
-#include "core/xmlmarkup.h"
+#include "commandfixture.h"
 #include "cuts/drillcut.h"
 #include "cuts/linecutfixtures.h"
 #include "cuts/parallellinecut.h"
@@ -21,35 +21,6 @@
 #include <utility>
 
 namespace DOCUMENT_TEST {
-
-// The part document's text.
-inline std::string XmlOf(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    (void)document.SaveToXml(markup);
-    return markup.GetDocument();
-}
-
-// Empty when the texts are equal; otherwise the first line where they differ, from both, so that
-// a failure shows the difference and not two whole documents.
-inline std::string Difference(const std::string& actual, const std::string& expected)
-{
-    std::size_t line = 1;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < actual.size() && i < expected.size(); ++i) {
-        if (actual[i] != expected[i]) break;
-        if (actual[i] == '\n') {
-            ++line;
-            start = i + 1;
-        }
-    }
-    if (actual == expected) return {};
-    const auto lineAt = [start](const std::string& text) {
-        return text.substr(start, text.find('\n', start) - start);
-    };
-    return "line " + std::to_string(line) + ": \"" + lineAt(actual) + "\" instead of \"" +
-           lineAt(expected) + "\"";
-}
 
 // The cut in a container of its own, named and with an id of the active document.
 inline CSharedPointerWContainer Adopt(std::unique_ptr<CBaseCut> cut, const std::string& name)

@@ -74,7 +74,7 @@ TEST_F(PointCommands, ALayoutDefinesTheShapeAndItsUndoLeavesItUndefined)
     };
     const std::string undefined = XmlOf(document);
     EXPECT_FALSE(Do(layout({0, 0}, {0.01, 0.02}))) << "too small to define the rectangle";
-    EXPECT_EQ(Difference(XmlOf(document), undefined), "") << "a failed layout changes nothing";
+    EXPECT_TRUE(SameText(XmlOf(document), undefined)) << "a failed layout changes nothing";
     EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 0);
 
     ASSERT_TRUE(Do(layout({3, 2}, {1, 1})));
@@ -82,7 +82,7 @@ TEST_F(PointCommands, ALayoutDefinesTheShapeAndItsUndoLeavesItUndefined)
     EXPECT_EQ(Box(newRectangle), CDAxisAlignedRect(1, 1, 3, 2));
     document.UndoRedo(true, 1);
     EXPECT_FALSE(newRectangle->GetCut()->IsDefined());
-    EXPECT_EQ(Difference(XmlOf(document), undefined), "");
+    EXPECT_TRUE(SameText(XmlOf(document), undefined));
     document.UndoRedo(false, 1);
     EXPECT_EQ(Box(newRectangle), CDAxisAlignedRect(1, 1, 3, 2));
     EXPECT_FALSE(Do(layout({5, 5}, {6, 6}))) << "a defined shape is not laid out again";

@@ -96,7 +96,7 @@ TEST_F(ShapeGeometryCommands, LeavingSymmetricModeRestoresTheRightSide)
     document.UndoRedo(true, 1);
     ExpectRightSide(CParallelLineCut::END_ARROW, true, 30);
     document.UndoRedo(false, 1);
-    EXPECT_EQ(Difference(XmlOf(document), symmetric), "");
+    EXPECT_TRUE(SameText(XmlOf(document), symmetric));
 }
 
 TEST_F(ShapeGeometryCommands, ACutGivenItsFirstGeometryIsUndefinedAgainAfterTheUndo)
@@ -118,10 +118,10 @@ TEST_F(ShapeGeometryCommands, ACutGivenItsFirstGeometryIsUndefinedAgainAfterTheU
     document.SetModifiedFlag(false);
     document.UndoRedo(true, 1);
     EXPECT_FALSE(fresh->GetCut()->IsDefined());
-    EXPECT_EQ(Difference(XmlOf(document), undefined), "");
+    EXPECT_TRUE(SameText(XmlOf(document), undefined));
     EXPECT_TRUE(document.IsModified()) << "an undo after a save is a change to save";
     document.UndoRedo(false, 1);
-    EXPECT_EQ(Difference(XmlOf(document), defined), "");
+    EXPECT_TRUE(SameText(XmlOf(document), defined));
 }
 
 TEST_F(ShapeGeometryCommands, ClampedValuesComeBackExactly)

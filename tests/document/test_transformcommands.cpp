@@ -147,7 +147,7 @@ TEST_F(TransformCommands, RefusedTransformsTellTheUserAndChangeNothing)
         std::unique_ptr<CCommand> command = c.make(*this);
         const std::string title = command->GetName();
         EXPECT_FALSE(Do(std::move(command)));
-        EXPECT_EQ(Difference(XmlOf(document), before), "");
+        EXPECT_TRUE(SameText(XmlOf(document), before));
         EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 0);
         EXPECT_TRUE(view.hints.empty());
         EXPECT_FALSE(document.IsModified());
@@ -174,7 +174,7 @@ TEST_F(TransformCommands, CutsThatMayNotBeMirroredOrMovedRefuseQuietly)
         document, CCutArray{rectangle, unplaced}, UNDO::EAlignment::Left)));
     EXPECT_FALSE(Do(std::make_unique<UNDO::CAlignCutsOnPartCommand>(document, CCutArray{unplaced},
                                                                     UNDO::ECentring::Both)));
-    EXPECT_EQ(Difference(XmlOf(document), before), "");
+    EXPECT_TRUE(SameText(XmlOf(document), before));
     EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 0);
     EXPECT_TRUE(services->reportedResults.empty()) << "nothing the user could have done otherwise";
 }

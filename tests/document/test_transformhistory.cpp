@@ -120,10 +120,10 @@ TEST_F(TransformHistory, UndoAllGivesBackTheFileAndRedoAllTheEditedFile)
         for (int step = 0; step < recorded; ++step)
             document.UndoRedo(true, 1);
         EXPECT_EQ(document.GetCommandManager().GetRedoCount(), recorded) << "no undo failed";
-        EXPECT_EQ(Difference(XmlOf(document), original), "");
+        EXPECT_TRUE(SameText(XmlOf(document), original));
         document.UndoRedo(false, recorded);
         EXPECT_EQ(document.GetCommandManager().GetUndoCount(), recorded);
-        EXPECT_EQ(Difference(XmlOf(document), edited), "");
+        EXPECT_TRUE(SameText(XmlOf(document), edited));
         document.GetCommandManager().Clear();
     }
 }

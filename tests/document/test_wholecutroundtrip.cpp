@@ -232,12 +232,12 @@ TEST_F(WholeCutRoundTrip, UndoRestoresTheFileAndEveryRedoGivesTheFirstResult)
         const std::string before = XmlOf(document);
         ASSERT_TRUE(Do(c.make(*this)));
         const std::string after = XmlOf(document);
-        EXPECT_FALSE(Difference(after, before).empty()) << "the command changed nothing";
+        EXPECT_FALSE(SameText(after, before)) << "the command changed nothing";
         for (int cycle = 0; cycle < 2; ++cycle) {
             document.UndoRedo(true, 1);
-            EXPECT_EQ(Difference(XmlOf(document), before), "") << "after undo " << cycle;
+            EXPECT_TRUE(SameText(XmlOf(document), before)) << "after undo " << cycle;
             document.UndoRedo(false, 1);
-            EXPECT_EQ(Difference(XmlOf(document), after), "") << "after redo " << cycle;
+            EXPECT_TRUE(SameText(XmlOf(document), after)) << "after redo " << cycle;
         }
         EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 1) << "no run failed";
         document.GetCommandManager().Clear();
