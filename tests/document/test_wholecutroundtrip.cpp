@@ -7,6 +7,7 @@
 #include "commands/toolpathcommands.h"
 #include "commands/transformcommands.h"
 #include "cuts/groupcut.h"
+#include "cuts/linecutcontrolpoints.h"
 #include "mixedcutsfixture.h"
 
 #include <gtest/gtest.h>
@@ -154,10 +155,21 @@ std::vector<WholeCutRoundTrip::CCase> WholeCutRoundTrip::Cases()
              command->SetEditFinished();
              return command;
          }},
-        {"move point",
+        {"move a member",
          [](Self& t) {
-             auto command = std::make_unique<CMovePointCommand>(t.document, t.groupA);
+             auto command = std::make_unique<CEditCutCommand>(t.document, t.groupA);
              dynamic_cast<CRectangleCut*>(t.groupA->GetCut())->SetWidth(3);
+             command->SetEditFinished();
+             return command;
+         }},
+        {"move a line's anchor",
+         [](Self& t) {
+             auto command = std::make_unique<CMovePointCommand>(t.document, t.line);
+             auto& cut = dynamic_cast<CLineCut&>(*t.line->GetCut());
+             std::vector<LINE_CUT::CControlPointSet> sets;
+             EXPECT_TRUE(cut.GetControlPointSets(sets, false));
+             sets[1].SetPointFlags(0, 1U);
+             cut.MoveControlPoint(sets, sets[1], CDPoint2D(7.5, 1.25));
              command->SetEditFinished();
              return command;
          }},
