@@ -1,7 +1,5 @@
 // CTabbedView: the main window's working area, a tab per view of the document: "Design" (the
-// part and its cuts) and "3D View". The "Design" tab is active at start.
-//
-// The 3D view is not part of this program: its tab shows its empty state, a plain text saying so.
+// part and its cuts) and "3D View" (the machined stock). The "Design" tab is active at start.
 #pragma once
 
 #include <QTabWidget>

@@ -1,0 +1,101 @@
+#include "document/view3dworker.h"
+
+#include <utility>
+
+C3DViewWorker::C3DViewWorker(std::function<void()> notify)
+    : m_notify(std::move(notify)),
+      m_thread([this](const std::stop_token& stop) { Run(stop); })
+{}
+
+C3DViewWorker::~C3DViewWorker()
+{
+    m_cancel = true;
+    m_thread.request_stop();
+    m_thread.join();
+}
+
+void C3DViewWorker::Start(C3DViewInput input)
+{
+    {
+        const std::scoped_lock lock(m_inputLock);
+        m_input = std::move(input);
+        ++m_generation;
+        m_cancel = true;
+        m_computing = true;
+        m_progress = 0;
+    }
+    m_inputChanged.notify_one();
+}
+
+std::optional<C3DViewWorker::CHandOver> C3DViewWorker::TryTake()
+{
+    const std::unique_lock lock(m_handOverLock, std::try_to_lock);
+    if (!lock.owns_lock() || !m_handOver) return std::nullopt;
+    std::optional<CHandOver> taken = std::exchange(m_handOver, std::nullopt);
+    if (m_handOverGeneration != m_generation.load()) return std::nullopt;
+    return taken;
+}
+
+void C3DViewWorker::Run(const std::stop_token& stop)
+{
+    while (!stop.stop_requested()) {
+        C3DViewInput input;
+        unsigned generation = 0;
+        {
+            std::unique_lock lock(m_inputLock);
+            if (!m_inputChanged.wait(lock, stop, [this] { return m_input.has_value(); })) return;
+            input = std::move(*m_input);
+            m_input.reset();
+            generation = m_generation.load();
+            m_cancel = false;
+        }
+        Compute(std::move(input), generation);
+        if (m_generation.load() == generation) m_computing = false;
+        if (m_notify) m_notify();
+    }
+}
+
+void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
+{
+    const int quality = input.quality;
+    C3DViewComputation computation(
+        std::move(input), [this](int value) { SetProgress(value); }, &m_cancel);
+    if (!computation.CutStock()) {
+        CHandOver nothing;
+        nothing.noPart = true;
+        HandOver(std::move(nothing), generation);
+        return;
+    }
+    if (m_cancel) return;
+    const bool refine = quality == 2;
+    CHandOver coarse{computation.BuildMesh(0, true), computation.TakeToolPathLines(),
+                     computation.TakeRapidLines(), refine};
+    if (m_cancel) return;
+    HandOver(std::move(coarse), generation);
+    if (!refine) return;
+    CHandOver fine;
+    fine.mesh = computation.BuildMesh(2, false);
+    if (m_cancel) return;
+    HandOver(std::move(fine), generation);
+}
+
+void C3DViewWorker::HandOver(CHandOver result, unsigned generation)
+{
+    {
+        const std::scoped_lock lock(m_handOverLock);
+        if (m_cancel || m_generation.load() != generation) return;
+        // A fine mesh arriving before the view took the coarse one keeps the coarse one's lines.
+        if (m_handOver && m_handOverGeneration == generation && !result.toolPaths) {
+            result.toolPaths = std::move(m_handOver->toolPaths);
+            result.rapids = std::move(m_handOver->rapids);
+        }
+        m_handOver = std::move(result);
+        m_handOverGeneration = generation;
+    }
+    if (m_notify) m_notify();
+}
+
+void C3DViewWorker::SetProgress(int value)
+{
+    if (m_progress.exchange(value) != value && m_notify) m_notify();
+}

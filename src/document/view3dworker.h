@@ -1,0 +1,84 @@
+// C3DViewWorker: the 3D view's computation thread. The view hands it an input (a snapshot of the
+// document with its tool paths, see view3dcomputation.h); the thread cuts the stock, meshes it
+// and leaves the results in a hand-over record that the view takes when it is told to.
+//
+// Contract:
+// - One thread for the worker's whole life. Start gives it a new input: a computation still
+//   running is cancelled at its next check and its results are never handed over; the thread
+//   then starts on the newest input (inputs given while it was busy are skipped).
+// - With quality 2 the coarse mesh (sampling 0) is handed over first, with the lines and marked
+//   refining, and then the fine mesh (sampling 2); with any other quality one mesh of sampling 0.
+// - The notification is called on the worker thread whenever the progress changes or a result
+//   is ready; it must only post to the caller's own thread (it may not call back into the
+//   worker).
+// - TryTake never waits: it answers nothing while the thread is handing a result over, and the
+//   caller tries again at its next notification or idle time.
+// - The destructor asks the thread to stop, cancels the running computation and joins the
+//   thread; a thread is never terminated.
+#pragma once
+
+#include "document/view3dcomputation.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class C3DViewWorker
+{
+  public:
+    // What one hand-over passes to the view; every part is optional, as the coarse mesh comes
+    // with the lines and the fine mesh alone.
+    struct CHandOver
+    {
+        std::optional<C3DViewMesh> mesh;
+        std::optional<C3DViewLineStrips> toolPaths;
+        std::optional<C3DViewLineStrips> rapids;
+        // The mesh is the coarse one and a fine one follows.
+        bool refining = false;
+        // The input held no part: there is nothing to show.
+        bool noPart = false;
+    };
+
+    explicit C3DViewWorker(std::function<void()> notify);
+    C3DViewWorker(const C3DViewWorker&) = delete;
+    C3DViewWorker& operator=(const C3DViewWorker&) = delete;
+    ~C3DViewWorker();
+
+    // Cancels the running computation and queues input as the next one.
+    void Start(C3DViewInput input);
+    // The results handed over since the last take, or nothing when there are none or the
+    // thread is handing over right now.
+    [[nodiscard]] std::optional<CHandOver> TryTake();
+
+    // Progress of the current computation, 0 to 100.
+    [[nodiscard]] int GetProgress() const { return m_progress.load(); }
+    // From Start until the last mesh of that input is handed over or the run was cancelled.
+    [[nodiscard]] bool IsComputing() const { return m_computing.load(); }
+
+  private:
+    void Run(const std::stop_token& stop);
+    void Compute(C3DViewInput input, unsigned generation);
+    // Puts the result into the hand-over record unless the run was cancelled.
+    void HandOver(CHandOver result, unsigned generation);
+    void SetProgress(int value);
+
+    std::function<void()> m_notify;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<int> m_progress{0};
+    std::atomic<bool> m_computing{false};
+    std::atomic<unsigned> m_generation{0};
+
+    std::mutex m_inputLock;
+    std::condition_variable_any m_inputChanged;
+    std::optional<C3DViewInput> m_input;
+
+    std::mutex m_handOverLock;
+    std::optional<CHandOver> m_handOver;
+    unsigned m_handOverGeneration = 0;
+
+    // Last, so that it is joined before the members it uses go.
+    std::jthread m_thread;
+};
