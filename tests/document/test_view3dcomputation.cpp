@@ -1,0 +1,297 @@
+// The 3D view's computation without a display: the lines it draws for runs and rapid moves, the
+// stock it cuts and meshes, and its worker thread's hand-overs, cancels and shutdown.
+#include "document/view3dcomputation.h"
+#include "document/view3dworker.h"
+#include "support/view3dfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CPoints = CToolPathPointsArray;
+
+// ---- line strips ----------------------------------------------------------------------------
+
+TEST(View3DLines, APointIsScaledAndLiftedAboveItsSurface)
+{
+    C3DViewLineStrips lines;
+    const CPoints run{{1, 2, 0.5}, {-3, 4, 0.25}};
+    Append3DViewRunStrip(lines, run, false, 0.5, 7, 0xFF00FF00);
+    Append3DViewRunStrip(lines, run, true, 0.5, 8, 0xFF00FF00);
+    ASSERT_EQ(lines.strips.size(), 2U);
+    EXPECT_EQ(lines.cutNumbers, (std::vector<int>{7, 8}));
+    EXPECT_EQ(lines.strips[0], (std::vector<C3DViewLineVertex>{{0.5f, 1.0f, 0.245f, 0xFF00FF00},
+                                                               {-1.5f, 2.0f, 0.12f, 0xFF00FF00}}));
+    // A drag tool's run lies just above the stock top whatever its depth.
+    EXPECT_EQ(lines.strips[1][0].z, -0.005f);
+    EXPECT_EQ(lines.strips[1][1].z, -0.005f);
+}
+
+TEST(View3DLines, AnArcIsAFullCircleFromItsStartAndItsCentreIsSkipped)
+{
+    for (const int direction : {CToolPathPoint::CIRCLE_CW, CToolPathPoint::CIRCLE_CCW}) {
+        SCOPED_TRACE(direction == CToolPathPoint::CIRCLE_CW ? "clockwise" : "counter-clockwise");
+        C3DViewLineStrips lines;
+        const CPoints run{{2, 0, 0.1, direction},
+                          {1, 0, 0.2, CToolPathPoint::CENTRE},
+                          {5, 5, 0.1, CToolPathPoint::FEED}};
+        Append3DViewRunStrip(lines, run, false, 1.0, 1, 0xFF00FF00);
+        const std::vector<C3DViewLineVertex>& strip = lines.strips.at(0);
+        ASSERT_EQ(strip.size(), 1U + 360U + 1U);
+        // Every circle vertex lies one unit from the centre, at the centre's depth.
+        for (std::size_t i = 1; i <= 360; ++i) {
+            EXPECT_NEAR(std::hypot(strip[i].x - 1.0f, strip[i].y), 1.0f, 1e-5);
+            EXPECT_FLOAT_EQ(strip[i].z, 0.19f);
+        }
+        // The first step turns the way the arc runs; the last closes the circle.
+        EXPECT_EQ(strip[1].y < 0.0f, direction == CToolPathPoint::CIRCLE_CW);
+        EXPECT_NEAR(strip[360].x, 2.0f, 1e-5);
+        EXPECT_NEAR(strip[360].y, 0.0f, 1e-5);
+        EXPECT_EQ(strip.back().x, 5.0f);
+    }
+}
+
+TEST(View3DLines, RapidMovesJoinTheStripsThroughTheRapidHeight)
+{
+    C3DViewLineStrips paths;
+    paths.strips = {{{0, 0, 0.1f, 1}, {1, 0, 0.1f, 1}}, {{2, 2, 0.2f, 1}, {3, 3, 0.3f, 1}}};
+    paths.cutNumbers = {1, 2};
+    const C3DViewLineStrips rapids = Build3DViewRapidMoves(paths, {-1, -1}, -0.5f, 0xFFFF0000);
+    constexpr std::uint32_t red = 0xFFFF0000;
+    const std::vector<std::vector<C3DViewLineVertex>> expected{
+        {{-1, -1, -0.5f, red}, {0, 0, -0.5f, red}, {0, 0, 0.1f, red}},
+        {{1, 0, 0.1f, red}, {1, 0, -0.5f, red}, {2, 2, -0.5f, red}, {2, 2, 0.2f, red}},
+        {{3, 3, 0.3f, red}, {3, 3, -0.5f, red}, {-1, -1, -0.5f, red}}};
+    EXPECT_EQ(rapids.strips, expected);
+    EXPECT_TRUE(Build3DViewRapidMoves({}, {0, 0}, -0.5f, red).strips.empty());
+}
+
+TEST(View3DLines, RapidMovesStartAtTheOriginTheUserChose)
+{
+    CScopedTestServices services;
+    AddView3DFixtureTool(*services);
+    struct CHomeCase
+    {
+        int origin;
+        CDPoint2D home;
+    };
+    for (const CHomeCase& c : std::vector<CHomeCase>{
+             {0, {-1, 1}}, {1, {1, 1}}, {2, {-1, -1}}, {3, {1, -1}}, {4, {0, 0}}}) {
+        auto part = std::make_unique<CRectangularPart>();
+        part->ApplyConfig(CRectangularPart::CConfig(5, 10, 1, 0.1, c.origin, 0, ELengthUnit::Inches,
+                                                    0, kView3DFixtureTool, CDPoint2D(2.5, -1),
+                                                    false, "Home"));
+        EXPECT_EQ(Get3DViewHome(*part), c.home) << "origin " << c.origin;
+        // The offset moves home by its length in half-parts.
+        part->ApplyConfig(CRectangularPart::CConfig(5, 10, 1, 0.1, c.origin, 0, ELengthUnit::Inches,
+                                                    0, kView3DFixtureTool, CDPoint2D(2.5, -1), true,
+                                                    "Home"));
+        EXPECT_EQ(Get3DViewHome(*part), CDPoint2D(c.home.x + 0.5, c.home.y - 0.2))
+            << "origin " << c.origin;
+    }
+}
+
+// ---- one computation --------------------------------------------------------------------------
+
+class View3DComputation : public ::testing::Test
+{
+  protected:
+    View3DComputation() { AddView3DFixtureTool(*m_services); }
+
+    CScopedTestServices m_services;
+};
+
+TEST_F(View3DComputation, CutsTheFixtureIntoItsSubsetsAndLines)
+{
+    std::vector<int> progress;
+    C3DViewComputation computation(MakeView3DFixtureInput(10, 6, 1),
+                                   [&](int value) { progress.push_back(value); });
+    ASSERT_TRUE(computation.CutStock());
+    EXPECT_EQ(computation.GetToolPathLines().cutNumbers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(computation.GetRapidLines().strips.size(), 3U);
+    // Home is the bottom left corner, the rapid height the safe height in drawing units.
+    EXPECT_EQ(computation.GetRapidLines().strips[0][0],
+              (C3DViewLineVertex{-1, -1, -0.1f, C3DViewInput::RAPID_COLOUR}));
+    const C3DViewMesh coarse = computation.BuildMesh(0, true);
+
+    EXPECT_EQ(coarse.subsetCount, 3U);
+    const std::set<std::uint32_t> subsets(coarse.mesh.attributes.begin(),
+                                          coarse.mesh.attributes.end());
+    EXPECT_EQ(subsets, (std::set<std::uint32_t>{0, 1, 2}));
+    // The untouched top faces the eye, which looks along +z.
+    std::size_t topVertices = 0;
+    for (const CD3DNormalVertex& v : coarse.mesh.vertices)
+        if (v.z == 0.0f && std::abs(v.x) > 0.6f && std::abs(v.x) < 0.9f && std::abs(v.y) < 0.5f) {
+            ++topVertices;
+            EXPECT_LT(v.nz, 0.0f);
+        }
+    EXPECT_GT(topVertices, 0U);
+    // In drawing units (2/10 per inch) the pocket floor lies 0.25 in down and the profile's
+    // groove 0.5 in.
+    float pocketFloor = 0.0f;
+    float deepestInside = 0.0f;
+    for (const CD3DNormalVertex& v : coarse.mesh.vertices) {
+        if (std::abs(v.x) > 0.45f || std::abs(v.y) > 0.25f) continue;
+        deepestInside = std::max(deepestInside, v.z);
+        if (std::abs(v.x) > 0.25f && std::abs(v.x) < 0.4f && std::abs(v.y) < 0.15f)
+            pocketFloor = std::max(pocketFloor, v.z);
+    }
+    EXPECT_NEAR(pocketFloor, 0.05f, 0.001f);
+    EXPECT_NEAR(deepestInside, 0.1f, 0.001f);
+
+    // The cutting reports the first half, the meshing the second, and never goes back.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 50), progress.end());
+    EXPECT_EQ(progress.back(), 100);
+
+    // The fine mesh shows the same cuts with at least as many triangles.
+    const C3DViewMesh fine = computation.BuildMesh(2, false);
+    EXPECT_EQ(fine.subsetCount, 3U);
+    EXPECT_GE(fine.mesh.GetTriangleCount(), coarse.mesh.GetTriangleCount());
+}
+
+TEST_F(View3DComputation, WithoutToolPathsTheUntouchedStockShows)
+{
+    C3DViewInput input = MakeView3DFixtureInput(4, 4, 1);
+    input.cutToolPaths.clear();
+    std::vector<int> progress;
+    C3DViewComputation computation(std::move(input), [&](int value) { progress.push_back(value); });
+    ASSERT_TRUE(computation.CutStock());
+    EXPECT_TRUE(computation.GetToolPathLines().strips.empty());
+    EXPECT_TRUE(computation.GetRapidLines().strips.empty());
+    const C3DViewMesh mesh = computation.BuildMesh(0, true);
+    EXPECT_EQ(mesh.subsetCount, 1U);
+    EXPECT_GT(mesh.mesh.GetTriangleCount(), 0U);
+    // One phase only: the meshing reports its own values.
+    EXPECT_EQ(progress, (std::vector<int>{100, 25, 30, 50, 70, 95, 100}));
+}
+
+TEST_F(View3DComputation, WithoutAPartThereIsNothingToCut)
+{
+    C3DViewInput input = MakeView3DFixtureInput(4, 4, 1);
+    input.snapshot = std::make_shared<CDocumentSnapshot>();
+    C3DViewComputation computation(std::move(input));
+    EXPECT_FALSE(computation.CutStock());
+}
+
+// ---- the worker thread -----------------------------------------------------------------------
+
+// Collects the worker's hand-overs as the view would: on each notification it tries to take.
+class CHandOverLog
+{
+  public:
+    void Notify()
+    {
+        const std::scoped_lock lock(m_lock);
+        ++m_notifications;
+        m_changed.notify_all();
+    }
+
+    // Takes hand-overs until one has a mesh that is not refining, or the time runs out.
+    std::vector<C3DViewWorker::CHandOver> TakeUntilFinal(C3DViewWorker& worker)
+    {
+        std::vector<C3DViewWorker::CHandOver> taken;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        std::unique_lock lock(m_lock);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (std::optional<C3DViewWorker::CHandOver> handOver = worker.TryTake()) {
+                const bool final = (handOver->mesh && !handOver->refining) || handOver->noPart;
+                taken.push_back(std::move(*handOver));
+                if (final) break;
+            }
+            m_changed.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        return taken;
+    }
+
+  private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_notifications = 0;
+};
+
+class View3DWorker : public View3DComputation
+{
+  protected:
+    CHandOverLog m_log;
+};
+
+TEST_F(View3DWorker, HighQualityHandsOverTheCoarseMeshThenTheFine)
+{
+    C3DViewWorker worker([this] { m_log.Notify(); });
+    worker.Start(MakeView3DFixtureInput(6, 4, 2));
+    const std::vector<C3DViewWorker::CHandOver> taken = m_log.TakeUntilFinal(worker);
+    ASSERT_FALSE(taken.empty());
+    const C3DViewWorker::CHandOver& last = taken.back();
+    ASSERT_TRUE(last.mesh.has_value());
+    EXPECT_FALSE(last.refining);
+    EXPECT_EQ(last.mesh->subsetCount, 3U);
+    // The lines come once, with the first mesh (the coarse one unless the fine one overtook it).
+    const C3DViewWorker::CHandOver& first = taken.front();
+    ASSERT_TRUE(first.toolPaths.has_value());
+    EXPECT_EQ(first.toolPaths->cutNumbers, (std::vector<int>{1, 2}));
+    if (taken.size() > 1) {
+        EXPECT_TRUE(first.refining);
+        EXPECT_FALSE(last.toolPaths.has_value());
+    }
+    EXPECT_FALSE(worker.IsComputing());
+    EXPECT_FALSE(worker.TryTake().has_value());
+}
+
+TEST_F(View3DWorker, LowQualityHandsOverOneMesh)
+{
+    C3DViewWorker worker([this] { m_log.Notify(); });
+    worker.Start(MakeView3DFixtureInput(6, 4, 1));
+    const std::vector<C3DViewWorker::CHandOver> taken = m_log.TakeUntilFinal(worker);
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_FALSE(taken[0].refining);
+    EXPECT_TRUE(taken[0].toolPaths.has_value());
+}
+
+TEST_F(View3DWorker, ANewInputCancelsTheRunningOneAndOnlyItsResultsArrive)
+{
+    C3DViewWorker worker([this] { m_log.Notify(); });
+    worker.Start(MakeView3DFixtureInput(10, 10, 2));
+    C3DViewInput untouched = MakeView3DFixtureInput(4, 4, 1);
+    untouched.cutToolPaths.clear();
+    worker.Start(std::move(untouched));
+    const std::vector<C3DViewWorker::CHandOver> taken = m_log.TakeUntilFinal(worker);
+    ASSERT_FALSE(taken.empty());
+    for (const C3DViewWorker::CHandOver& handOver : taken) {
+        ASSERT_TRUE(handOver.mesh.has_value());
+        EXPECT_EQ(handOver.mesh->subsetCount, 1U);
+    }
+}
+
+TEST_F(View3DWorker, AnInputWithoutAPartSaysSo)
+{
+    C3DViewWorker worker([this] { m_log.Notify(); });
+    C3DViewInput input = MakeView3DFixtureInput(4, 4, 1);
+    input.snapshot = std::make_shared<CDocumentSnapshot>();
+    worker.Start(std::move(input));
+    const std::vector<C3DViewWorker::CHandOver> taken = m_log.TakeUntilFinal(worker);
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_TRUE(taken[0].noPart);
+    EXPECT_FALSE(taken[0].mesh.has_value());
+}
+
+TEST_F(View3DWorker, GoingAwayDuringARunCancelsAndJoinsTheThread)
+{
+    // The largest grid keeps the thread busy; the destructor must stop it at a check and join.
+    for (int i = 0; i < 3; ++i) {
+        C3DViewWorker worker([this] { m_log.Notify(); });
+        worker.Start(MakeView3DFixtureInput(10, 10, 2));
+    }
+    C3DViewWorker idle({});
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// A pocketed part for the 3D view's tests and benchmarks: a rectangular part with a zig-zag
+// pocket (cut 1) and a deeper profile around a smaller square inside it (cut 2), both machined
+// with a 1/4" flat end mill from the test services' tool library, handed to the 3D computation
+// as hand-made tool-path groups.
+#pragma once
+
+#include "cuts/parts/simplepart.h"
+#include "document/view3dcomputation.h"
+#include "support/testservices.h"
+#include "support/toolpathconfigsupport.h"
+#include "support/zigzagruns.h"
+
+#include <memory>
+
+// The library tool the fixture's runs use.
+inline constexpr const char* kView3DFixtureTool = "Flat";
+
+// Adds the fixture's tool to the services' library; call once per test services.
+inline void AddView3DFixtureTool(CTestServices& services)
+{
+    services.toolLibrary.AddTool(
+        MakeTestTool(kView3DFixtureTool, CMillToolGeometry::END_FLAT, 0.25));
+}
+
+// A width × height × 1 in rectangular part, origin at the bottom left corner.
+inline std::shared_ptr<CBasePartContainer> MakeView3DFixturePart(double width, double height)
+{
+    auto part = std::make_unique<CRectangularPart>();
+    part->ApplyConfig(CRectangularPart::CConfig(height, width, 1.0, 0.1, 2, 0, ELengthUnit::Inches,
+                                                0, kView3DFixtureTool, CDPoint2D(), false,
+                                                "Pocketed"));
+    return std::make_shared<CBasePartContainer>(std::move(part));
+}
+
+// The input for the fixture part of width × height: the pocket covers the middle half of the
+// part at 0.25 in deep, the profile goes round a square of a fifth of the shorter side at 0.5 in.
+inline C3DViewInput MakeView3DFixtureInput(double width, double height, int quality)
+{
+    auto snapshot = std::make_shared<CDocumentSnapshot>();
+    snapshot->Part = MakeView3DFixturePart(width, height);
+    const CBasePart& part = *snapshot->Part->GetPart();
+
+    const auto sequence = [&](CToolPathPointsArray points) {
+        CToolPathSequence run;
+        run.points = std::move(points);
+        run.config.SetPart(snapshot->Part);
+        run.config.SetLibraryToolToUse(kView3DFixtureTool);
+        return run;
+    };
+    CToolPathGroup pocket;
+    const std::vector<CToolPathPoint> zigzag =
+        ZigZagRun(-width / 4, -height / 4, width / 4, height / 4, 0.2, 0.25);
+    pocket.regularRuns.push_back(sequence(CToolPathPointsArray(zigzag.begin(), zigzag.end())));
+
+    const double side = std::min(width, height) / 10;
+    CToolPathGroup profile;
+    profile.regularRuns.push_back(sequence({{-side, -side, 0.5, CToolPathPoint::FEED},
+                                            {side, -side, 0.5, CToolPathPoint::FEED},
+                                            {side, side, 0.5, CToolPathPoint::FEED},
+                                            {-side, side, 0.5, CToolPathPoint::FEED},
+                                            {-side, -side, 0.5, CToolPathPoint::FEED}}));
+
+    C3DViewInput input;
+    input.snapshot = snapshot;
+    input.stock = part.GetStock(EToleranceKind::Coarse);
+    input.cutToolPaths = {{pocket}, {profile}};
+    input.quality = quality;
+    input.safeHeight = 0.5;
+    return input;
+}
