@@ -288,6 +288,8 @@ C3DViewCanvas::C3DViewCanvas(C3DView& view) : QOpenGLWidget(&view), m_view(view)
 
 C3DViewCanvas::~C3DViewCanvas()
 {
+    // The context goes with the base class, after this object's members.
+    if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
     if (m_ready && context() != nullptr) {
         makeCurrent();
         ReleaseGL();

@@ -67,6 +67,8 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     [[nodiscard]] QString GetStatusText() const;
     // True while a snapshot is being computed or waits to be taken.
     [[nodiscard]] bool IsBusy() const { return m_changed || m_worker.IsComputing(); }
+    // True while a coarse mesh shows and the fine one is still being built.
+    [[nodiscard]] bool IsRefining() const { return m_refining; }
 
   protected:
     void showEvent(QShowEvent* event) override;
