@@ -21,7 +21,6 @@ void C3DViewWorker::Start(C3DViewInput input)
         m_input = std::move(input);
         ++m_generation;
         m_cancel = true;
-        m_computing = true;
         m_progress = 0;
     }
     m_inputChanged.notify_one();
@@ -50,7 +49,7 @@ void C3DViewWorker::Run(const std::stop_token& stop)
             m_cancel = false;
         }
         Compute(std::move(input), generation);
-        if (m_generation.load() == generation) m_computing = false;
+        m_finishedGeneration = generation;
         if (m_notify) m_notify();
     }
 }
@@ -63,7 +62,7 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     if (!computation.CutStock()) {
         CHandOver nothing;
         nothing.noPart = true;
-        HandOver(std::move(nothing), generation);
+        HandOver(std::move(nothing), generation, true);
         return;
     }
     if (m_cancel) return;
@@ -71,15 +70,15 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     CHandOver coarse{computation.BuildMesh(0, true), computation.TakeToolPathLines(),
                      computation.TakeRapidLines(), refine};
     if (m_cancel) return;
-    HandOver(std::move(coarse), generation);
+    HandOver(std::move(coarse), generation, !refine);
     if (!refine) return;
     CHandOver fine;
     fine.mesh = computation.BuildMesh(2, false);
     if (m_cancel) return;
-    HandOver(std::move(fine), generation);
+    HandOver(std::move(fine), generation, true);
 }
 
-void C3DViewWorker::HandOver(CHandOver result, unsigned generation)
+void C3DViewWorker::HandOver(CHandOver result, unsigned generation, bool last)
 {
     {
         const std::scoped_lock lock(m_handOverLock);
@@ -91,6 +90,8 @@ void C3DViewWorker::HandOver(CHandOver result, unsigned generation)
         }
         m_handOver = std::move(result);
         m_handOverGeneration = generation;
+        // Before the notification, so that whoever takes the last result sees the run ended.
+        if (last) m_finishedGeneration = generation;
     }
     if (m_notify) m_notify();
 }

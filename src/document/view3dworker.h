@@ -56,20 +56,26 @@ class C3DViewWorker
     // Progress of the current computation, 0 to 100.
     [[nodiscard]] int GetProgress() const { return m_progress.load(); }
     // From Start until the last mesh of that input is handed over or the run was cancelled.
-    [[nodiscard]] bool IsComputing() const { return m_computing.load(); }
+    [[nodiscard]] bool IsComputing() const
+    {
+        return m_finishedGeneration.load() != m_generation.load();
+    }
 
   private:
     void Run(const std::stop_token& stop);
     void Compute(C3DViewInput input, unsigned generation);
-    // Puts the result into the hand-over record unless the run was cancelled.
-    void HandOver(CHandOver result, unsigned generation);
+    // Puts the result into the hand-over record unless the run was cancelled; the last result of
+    // a run ends its computing.
+    void HandOver(CHandOver result, unsigned generation, bool last);
     void SetProgress(int value);
 
     std::function<void()> m_notify;
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_progress{0};
-    std::atomic<bool> m_computing{false};
+    // The number of the newest input, and of the newest run that ended (handed over its last
+    // result, or was cancelled and so superseded).
     std::atomic<unsigned> m_generation{0};
+    std::atomic<unsigned> m_finishedGeneration{0};
 
     std::mutex m_inputLock;
     std::condition_variable_any m_inputChanged;
