@@ -153,13 +153,25 @@ bool C3DViewComputation::CutStock()
                                                               : C3DMesher::EStockSolid::Block,
                           m_cancel);
 
+    assert(m_input.cutToolPaths.empty() || m_input.representations.empty());
     const double scale = Get3DViewScale(stock);
-    const std::size_t cutCount = m_input.cutToolPaths.size();
+    const std::size_t cutCount =
+        std::max(m_input.cutToolPaths.size(), m_input.representations.size());
+    std::unique_ptr<CToolPather> generator;
+    if (!m_input.representations.empty())
+        generator = CToolPather::Create(part->GetUnits(), m_input.snapshot->Part, nullptr,
+                                        EAxesRotation::None, m_input.libraries);
     m_phaseCount = cutCount > 0 ? 2 : 1;
     if (cutCount > 0) Report(1);
     for (std::size_t i = 0; i < cutCount && !Cancelled(m_cancel); ++i) {
         const auto cutNumber = static_cast<std::uint16_t>(i + 1);
-        for (const CToolPathGroup& group : m_input.cutToolPaths[i]) {
+        CToolPathGroupArray generated;
+        if (i >= m_input.cutToolPaths.size())
+            generator->GenerateToolPathGroups(m_input.representations[i], generated, false,
+                                              m_cancel);
+        const CToolPathGroupArray& groups =
+            i < m_input.cutToolPaths.size() ? m_input.cutToolPaths[i] : generated;
+        for (const CToolPathGroup& group : groups) {
             if (Cancelled(m_cancel)) break;
             CutToolPathGroup(*m_mesher, group, cutNumber, 0, m_cancel);
             for (const CToolPathSequenceArray* sequences :

@@ -3,6 +3,7 @@
 #include "document/view3dcomputation.h"
 #include "document/view3dworker.h"
 #include "support/view3dfixture.h"
+#include "toolpath/generationfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,40 @@ TEST_F(View3DComputation, WithoutToolPathsTheUntouchedStockShows)
     EXPECT_GT(mesh.mesh.GetTriangleCount(), 0U);
     // One phase only: the meshing reports its own values.
     EXPECT_EQ(progress, (std::vector<int>{100, 25, 30, 50, 70, 95, 100}));
+}
+
+TEST_F(View3DComputation, GeneratesTheToolPathsOfTheRepresentations)
+{
+    // A square profile on the line, 0.25 in deep, in the generation tests' 10 x 6 in part.
+    CGenerationWorld world;
+    auto snapshot = std::make_shared<CDocumentSnapshot>();
+    snapshot->Part = world.part;
+    C3DViewInput input;
+    input.snapshot = snapshot;
+    input.stock = world.part->GetPart()->GetStock(EToleranceKind::Coarse);
+    input.quality = 1;
+    const CDPoint2DArray square{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    input.representations = {CGenerationWorld::Profile(
+        world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), square, true)};
+    input.libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
+                       std::make_shared<const CMillToolLibrary>(world.tools),
+                       std::make_shared<const CMaterial>(world.materials)};
+
+    C3DViewComputation computation(std::move(input));
+    ASSERT_TRUE(computation.CutStock());
+    const C3DViewLineStrips& lines = computation.GetToolPathLines();
+    ASSERT_FALSE(lines.strips.empty());
+    EXPECT_EQ(std::set<int>(lines.cutNumbers.begin(), lines.cutNumbers.end()), std::set<int>{1});
+    // The last pass runs along the square at the finish depth, lifted just above the groove.
+    float deepest = 0.0f;
+    for (const std::vector<C3DViewLineVertex>& strip : lines.strips)
+        for (const C3DViewLineVertex& v : strip) {
+            deepest = std::max(deepest, v.z);
+            EXPECT_LE(std::max(std::abs(v.x), std::abs(v.y)), 0.4f + 1e-5f);
+        }
+    EXPECT_NEAR(deepest, 0.24f * 0.2f, 1e-5);
+    EXPECT_EQ(computation.GetRapidLines().strips.size(), lines.strips.size() + 1);
+    EXPECT_EQ(computation.BuildMesh(0, false).subsetCount, 2U);
 }
 
 TEST_F(View3DComputation, WithoutAPartThereIsNothingToCut)

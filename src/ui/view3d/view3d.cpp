@@ -1,8 +1,10 @@
 #include "ui/view3d/view3d.h"
 
 #include "core/applicationservices.h"
+#include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
+#include "machine/materials.h"
 #include "ui/app/mirvexapp.h"
 
 #include <QLabel>
@@ -58,14 +60,16 @@ QString ProbeOpenGL()
     return reason;
 }
 
-// The machine's safe height in the part's unit: where the rapid moves travel.
-double SafeHeight(const CBasePart& part)
+// The libraries the tool-path generator reads, copied for the computation thread: the running
+// program's machine configuration, or the default one where there is no program (tests).
+CToolPatherLibraries LibrariesSnapshot()
 {
-    const auto* app = dynamic_cast<const CMirvexApp*>(&GetApplicationServices());
-    if (app == nullptr) return 0.0;
-    const CMillMachineConfiguration& machine = app->GetMachineConfiguration();
-    return CUnits::ConvertLength(machine.GetSafeZHeight(), machine.GetDefaultLengthUnits(),
-                                 part.GetUnits());
+    const CApplicationServices& services = GetApplicationServices();
+    const auto* app = dynamic_cast<const CMirvexApp*>(&services);
+    return {std::make_shared<const CMillMachineConfiguration>(
+                app != nullptr ? app->GetMachineConfiguration() : CMillMachineConfiguration()),
+            services.GetToolLibrarySnapshot(),
+            std::make_shared<const CMaterial>(services.GetMaterials())};
 }
 
 }  // namespace
@@ -189,7 +193,13 @@ void C3DView::TransferData()
         input.snapshot = m_document.TakeSnapshot();
         input.stock = part->GetStock(EToleranceKind::Coarse);
         input.quality = static_cast<int>(m_quality);
-        input.safeHeight = SafeHeight(*part);
+        input.libraries = LibrariesSnapshot();
+        const CMillMachineConfiguration& machine = *input.libraries.machine;
+        input.safeHeight = CUnits::ConvertLength(machine.GetSafeZHeight(),
+                                                 machine.GetDefaultLengthUnits(), part->GetUnits());
+        for (const CSharedPointerWContainer& cut : input.snapshot->Cuts)
+            cut->GetCut()->GetToolPathRepresentations(input.representations,
+                                                      EToleranceKind::Coarse);
         m_worker.Start(std::move(input));
     }
     UpdateStatus();
