@@ -6,19 +6,43 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
 #include "ui/app/uistrings.h"
+#include "ui/mainframe/mainframe.h"
 #include "ui/views/qtcanvas.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 
 namespace {
 
-// The space kept free around the part, in pixels.
-constexpr int kMargin = 20;
+// Pixels kept free around the part on each side.
+constexpr int kMargin = 10;
+// Below this base scale the client area is too small to draw anything.
+constexpr double kMinBaseScale = static_cast<double>(0.01f);
+// One zoom step changes the zoom factor by this fraction.
+constexpr double kZoomStep = static_cast<double>(0.06f);
+constexpr double kMinZoomFactor = static_cast<double>(0.05f);
+// Up to this zoom factor the part fits the client area and the model origin sits at its centre.
+constexpr double kFittedZoom = static_cast<double>(1.001f);
+// The display bounds reach this far past the area drawn, in model units, so that outlines on its
+// very edge are not skipped.
+constexpr double kBoundsSlack = static_cast<double>(0.1f);
+
 const QColor kBackground(240, 240, 240);
+const QColor kGridLine(205, 205, 205);
+const QColor kTickLine(215, 215, 215);
+const QColor kXAxis(0, 255, 0);
+const QColor kYAxis(255, 0, 0);
+const CCanvasPen kSelectionPen{0xffff0000U, 2.0f, ECanvasDash::Dot};
 // "No Part Defined" is drawn this tall, in pixels.
 constexpr int kNoPartTextHeight = 40;
+// Grid lines closer together than this many pixels would only paint the view grey; they are
+// left out.
+constexpr double kMinGridSpacing = 2.0;
 
 // A layer colour (0x00BBGGRR) as an opaque ARGB colour.
 std::uint32_t ToArgb(std::uint32_t colorReference)
@@ -29,14 +53,52 @@ std::uint32_t ToArgb(std::uint32_t colorReference)
     return 0xff000000U | (red << 16) | (green << 8) | blue;
 }
 
+bool IsQuarterTurn(EDisplayRotation rotation)
+{
+    return rotation == EDisplayRotation::Clockwise90 ||
+           rotation == EDisplayRotation::CounterClockwise90;
+}
+
+// A quarter turn held exactly: counter-clockwise (x, y) becomes (−y, x), clockwise (y, −x).
+CMatrix3DSlow QuarterTurn(bool counterClockwise)
+{
+    CMatrix3DSlow turn;
+    const double sine = counterClockwise ? 1.0 : -1.0;
+    turn.m[0][0] = 0.0;
+    turn.m[0][1] = sine;
+    turn.m[1][0] = -sine;
+    turn.m[1][1] = 0.0;
+    return turn;
+}
+
+// Truncated toward zero and held to the int range, as pixel positions are drawn.
+int ToPixel(double value)
+{
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value, -2147483647.0, 2147483647.0));
+}
+
+QPoint ToPixel(const CDPoint2D& point)
+{
+    return {ToPixel(point.x), ToPixel(point.y)};
+}
+
 }  // namespace
 
 CDesignView::CDesignView(CMirvexDoc& document, QWidget* parent)
-    : QWidget(parent),
-      m_document(document)
+    : CRulerView(parent),
+      m_document(document),
+      m_clientToModel(std::make_shared<CMatrix3DSlow>()),
+      m_modelToClient(std::make_shared<CMatrix3DSlow>())
 {
     setObjectName(QStringLiteral("designView"));
+    viewport()->setObjectName(QStringLiteral("designClient"));
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_grid.SetTransforms(m_document.GetModelToOriginTransform(),
+                         m_document.GetOriginToModelTransform(), m_clientToModel, m_modelToClient);
     m_document.AddObserver(this);
+    if (HasPart()) ShowRulers(true);
 }
 
 CDesignView::~CDesignView()
@@ -44,48 +106,430 @@ CDesignView::~CDesignView()
     m_document.RemoveObserver(this);
 }
 
-void CDesignView::OnDocumentUpdate(EViewHint /*hint*/, const CCutArray* /*cuts*/)
+// ---------------------------------------------------------------------------------------------
+// Conversions
+
+bool CDesignView::HasPart() const
 {
-    update();
+    const CBasePart* part = m_document.GetPart();
+    return part != nullptr && part->GetWidth() > 0.0 && part->GetHeight() > 0.0;
 }
 
-void CDesignView::paintEvent(QPaintEvent* /*event*/)
+QSize CDesignView::ClientSize() const
 {
-    QPainter painter(this);
+    return viewport()->size().expandedTo(QSize(1, 1));
+}
+
+CDPoint2D CDesignView::ScreenToModel(QPoint client, bool toOrigin) const
+{
+    CDPoint2D point(client.x(), client.y());
+    m_clientToModel->TransformPoint(point);
+    if (toOrigin) {
+        if (!HasPart()) return {0.0, 0.0};
+        m_document.ConvertOrigin(point, true);
+    }
+    return point;
+}
+
+QPoint CDesignView::ModelToScreen(const CDPoint2D& point, bool fromOrigin) const
+{
+    CDPoint2D client = point;
+    if (fromOrigin) {
+        if (!HasPart()) return {0, 0};
+        m_document.ConvertOrigin(client, false);
+    }
+    m_modelToClient->TransformPoint(client);
+    const CCanvasPoint pixel = client.ToCPoint();
+    return {pixel.x, pixel.y};
+}
+
+CDAxisAlignedRect CDesignView::GetDisplayBounds(const QRect& client) const
+{
+    const double s = m_baseScale * m_zoomFactor;
+    const QRect r = client.normalized();
+    const double cx = r.x() + r.width() / 2.0 - (m_panOffset.x() + m_halfTotalSize.width());
+    const double cy = r.y() + r.height() / 2.0 - (m_panOffset.y() + m_halfTotalSize.height());
+    const double across = r.width() / s + kBoundsSlack;
+    const double down = r.height() / s + kBoundsSlack;
+    switch (m_displayRotation) {
+    case EDisplayRotation::Rotate180:
+        return {CDPoint2D(-cx / s, cy / s), across, down};
+    case EDisplayRotation::Clockwise90:
+        return {CDPoint2D(cy / s, cx / s), down, across};
+    case EDisplayRotation::CounterClockwise90:
+        return {CDPoint2D(-cy / s, -cx / s), down, across};
+    case EDisplayRotation::Normal:
+        break;
+    }
+    return {CDPoint2D(cx / s, -cy / s), across, down};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scale, zoom, pan, rotation
+
+double CDesignView::ComputeBaseScale(int clientWidth, int clientHeight) const
+{
+    if (!HasPart()) return 0.0;
+    const CBasePart& part = *m_document.GetPart();
+    const double across = IsQuarterTurn(m_displayRotation) ? part.GetHeight() : part.GetWidth();
+    const double down = IsQuarterTurn(m_displayRotation) ? part.GetWidth() : part.GetHeight();
+    return std::min((clientHeight - 2.0 * kMargin) / down, (clientWidth - 2.0 * kMargin) / across);
+}
+
+double CDesignView::GetMaxZoomFactor() const
+{
     const CBasePart* part = m_document.GetPart();
-    if (part == nullptr || part->GetWidth() <= 0.0 || part->GetHeight() <= 0.0) {
-        painter.fillRect(rect(), Qt::white);
-        QFont font(QStringLiteral("sans-serif"));
+    const double longest = part != nullptr ? std::max(part->GetWidth(), part->GetHeight()) : 0.0;
+    if (!(m_baseScale * longest > 0.0)) return kMinZoomFactor;
+    return std::max(kMinZoomFactor,
+                    (kMaxTotalPixels - 2.0 * kMargin - 1.0) / (m_baseScale * longest));
+}
+
+QSize CDesignView::ComputeTotalSize(int clientWidth, int clientHeight)
+{
+    const QSize client(std::max(clientWidth, 1), std::max(clientHeight, 1));
+    QSize total = client;
+    if (HasPart()) {
+        const CBasePart& part = *m_document.GetPart();
+        const double s = m_baseScale * m_zoomFactor;
+        const bool turned = IsQuarterTurn(m_displayRotation);
+        total = QSize(ToPixel((turned ? part.GetHeight() : part.GetWidth()) * s + 2 * kMargin),
+                      ToPixel((turned ? part.GetWidth() : part.GetHeight()) * s + 2 * kMargin));
+    }
+    total = m_zoomFactor < kFittedZoom ? client : total.expandedTo(client);
+    m_halfTotalSize = QSize(total.width() / 2, total.height() / 2);
+    return total;
+}
+
+void CDesignView::UpdateTransforms()
+{
+    const double s = m_baseScale * m_zoomFactor;
+    const double shiftX = m_panOffset.x() + m_halfTotalSize.width();
+    const double shiftY = m_panOffset.y() + m_halfTotalSize.height();
+    const bool upsideDown = m_displayRotation == EDisplayRotation::Rotate180;
+    const bool turned = IsQuarterTurn(m_displayRotation);
+    const bool clockwise = m_displayRotation == EDisplayRotation::Clockwise90;
+
+    // The scale flips y (model y up, client y down); a clockwise display turns the model a
+    // quarter counter-clockwise in y-up terms before the flip shows it turned clockwise.
+    CMatrix3DSlow toClient;
+    toClient.SetScale(upsideDown ? -s : s, upsideDown ? s : -s, 1.0);
+    if (turned) toClient.Multiply(QuarterTurn(clockwise), 0);
+    toClient.Multiply(CMatrix3DSlow().SetTranslation(shiftX, shiftY, 0.0), 0);
+    *m_modelToClient = toClient;
+
+    CMatrix3DSlow toModel;
+    toModel.SetTranslation(-shiftX, -shiftY, 0.0);
+    toModel.Multiply(CMatrix3DSlow().SetScale(upsideDown ? -1.0 / s : 1.0 / s,
+                                              upsideDown ? 1.0 / s : -1.0 / s, 1.0),
+                     0);
+    if (turned) toModel.Multiply(QuarterTurn(clockwise), 0);
+    *m_clientToModel = toModel;
+}
+
+void CDesignView::Zoom(bool zoomIn)
+{
+    if (!HasPart()) return;
+    const QSize client = ClientSize();
+    const QPoint centre(client.width() / 2, client.height() / 2);
+    const CDPoint2D model = ScreenToModel(centre, false);
+    const QPoint before = ModelToScreen(model, false);
+
+    m_zoomFactor *= zoomIn ? 1.0 + kZoomStep : 1.0 - kZoomStep;
+    m_zoomFactor = std::clamp(m_zoomFactor, kMinZoomFactor, GetMaxZoomFactor());
+    ComputeTotalSize(client.width(), client.height());
+    UpdateTransforms();
+    // Keep the model point that was under the centre under it.
+    m_panOffset += before - ModelToScreen(model, false);
+    UpdateTransforms();
+    Refresh();
+}
+
+void CDesignView::Pan(int dx, int dy)
+{
+    if (!HasPart() || (dx == 0 && dy == 0)) return;
+    m_panOffset += QPoint(dx, dy);
+    UpdateTransforms();
+    Refresh();
+}
+
+void CDesignView::SetDisplayRotation(EDisplayRotation rotation)
+{
+    m_displayRotation = rotation;
+    UpdateTransforms();
+    Refresh();
+}
+
+void CDesignView::ShowCursorPosition(QPoint client)
+{
+    const CDPoint2D p = ScreenToModel(client, true);
+    QString text = UiString(UI_STRING::kPositionFormat);
+    const QString field = QStringLiteral("%.2f");
+    text.replace(text.indexOf(field), field.size(), QString::number(p.x, 'f', 2));
+    text.replace(text.indexOf(field), field.size(), QString::number(p.y, 'f', 2));
+    if (auto* frame = qobject_cast<CMainFrame*>(window()); frame != nullptr)
+        frame->SetPositionText(text);
+}
+
+void CDesignView::SetGridSettings(const CGridOptions& options)
+{
+    m_grid.SetTickCount(options.GetTickCount());
+    m_grid.ValidateTickCount();
+    m_grid.SetGridShown(options.IsGridShown());
+    m_grid.SetTicksShown(options.AreTicksShown());
+    m_grid.SetSnap(options.IsSnapOn());
+    Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendering
+
+bool CDesignView::FitToClient()
+{
+    const QSize client = ClientSize();
+    m_fittedSize = client;
+    m_baseScale = ComputeBaseScale(client.width(), client.height());
+    if (m_baseScale < kMinBaseScale) {
+        m_baseScale = kMinBaseScale;
+        m_cachedPicture = QImage();
+        return false;
+    }
+    if (m_cachedPicture.size() != client)
+        m_cachedPicture = QImage(client, QImage::Format_ARGB32_Premultiplied);
+    ComputeTotalSize(client.width(), client.height());
+    UpdateTransforms();
+    return true;
+}
+
+void CDesignView::Refresh()
+{
+    RecalcRulers(true);
+    Render();
+    viewport()->update();
+}
+
+void CDesignView::Render()
+{
+    m_renderPending = false;
+    RenderBackground();
+    RenderCuts();
+}
+
+void CDesignView::RenderBackground()
+{
+    if (m_cachedPicture.isNull()) return;
+    m_cachedPicture.fill(kBackground);
+    if (!HasPart()) return;
+
+    QPainter painter(&m_cachedPicture);
+    CMatrix3DSlow originToClient = *m_document.GetOriginToModelTransform();
+    originToClient.Multiply(*m_modelToClient, 0);
+    if (m_grid.IsGridShown()) DrawGrid(painter, originToClient);
+
+    // The axes from the part's origin to the picture's edges: solid towards the top and the right
+    // of the screen, dotted towards the bottom and the left, whatever the display rotation.
+    CDPoint2D originPoint(0.0, 0.0);
+    const QPoint origin = ToPixel(originToClient.TransformPoint(originPoint));
+    const int w = m_cachedPicture.width();
+    const int h = m_cachedPicture.height();
+    painter.setPen(QPen(kYAxis, 1.0));
+    painter.drawLine(origin, QPoint(origin.x(), 0));
+    painter.setPen(QPen(kXAxis, 1.0));
+    painter.drawLine(origin, QPoint(w, origin.y()));
+    painter.setPen(QPen(kYAxis, 1.0, Qt::DotLine));
+    painter.drawLine(origin, QPoint(origin.x(), h));
+    painter.setPen(QPen(kXAxis, 1.0, Qt::DotLine));
+    painter.drawLine(origin, QPoint(0, origin.y()));
+
+    const CLayerArray& layers = m_document.GetLayers();
+    if (!layers.empty() && layers[0].Visible) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        CQtCanvas canvas(painter);
+        m_document.GetPart()->Draw(&canvas,
+                                   CCanvasPen{ToArgb(layers[0].Color), 1.0f, ECanvasDash::Solid},
+                                   *m_modelToClient);
+    }
+}
+
+void CDesignView::DrawGrid(QPainter& painter, const CMatrix3DSlow& originToClient) const
+{
+    // The whole units of origin coordinates the picture shows, one more on each side.
+    const CDPoint2D a = ScreenToModel(QPoint(0, 0), true);
+    const CDPoint2D b =
+        ScreenToModel(QPoint(m_cachedPicture.width(), m_cachedPicture.height()), true);
+    const int x0 = std::min(ToPixel(a.x), ToPixel(b.x)) - 1;
+    const int x1 = std::max(ToPixel(a.x), ToPixel(b.x)) + 1;
+    const int y0 = std::min(ToPixel(a.y), ToPixel(b.y)) - 1;
+    const int y1 = std::max(ToPixel(a.y), ToPixel(b.y)) + 1;
+    const double unit = m_baseScale * m_zoomFactor;
+
+    const auto line = [&painter, &originToClient](double ax, double ay, double bx, double by) {
+        CDPoint2D from(ax, ay);
+        CDPoint2D to(bx, by);
+        painter.drawLine(ToPixel(originToClient.TransformPoint(from)),
+                         ToPixel(originToClient.TransformPoint(to)));
+    };
+    const int ticks = m_grid.GetTickCount();
+    const double divisions = ticks + 1.0;
+    if (m_grid.AreTicksShown() && unit / divisions >= kMinGridSpacing) {
+        painter.setPen(QPen(kTickLine, 1.0, Qt::DotLine));
+        for (int i = x0; i <= x1; ++i)
+            for (int j = 1; j <= ticks; ++j)
+                line(i + j / divisions, y0, i + j / divisions, y1);
+        for (int k = y0; k <= y1; ++k)
+            for (int j = 1; j <= ticks; ++j)
+                line(x0, k + j / divisions, x1, k + j / divisions);
+    }
+    if (unit < kMinGridSpacing) return;
+    painter.setPen(QPen(kGridLine, 1.0));
+    for (int i = x0; i <= x1; ++i)
+        line(i, y0, i, y1);
+    for (int k = y0; k <= y1; ++k)
+        line(x0, k, x1, k);
+}
+
+void CDesignView::DrawCut(CQtCanvas& canvas, const CSharedPointerWContainer& cut,
+                          const CDAxisAlignedRect& visible) const
+{
+    // The open editor draws the cuts it edits, and those that hang on them, itself.
+    if (m_document.IsCutBeingEdited(cut) || m_document.IsDependentOfEditedCut(cut)) return;
+    const CBaseCut* each = cut->GetCut();
+    if (m_document.IsCutSelected(cut)) {
+        each->Draw(&canvas, kSelectionPen, *m_modelToClient, visible);
+        return;
+    }
+    const CLayerArray& layers = m_document.GetLayers();
+    const int layer = each->GetLayer();
+    if (layer < 0 || layer >= static_cast<int>(layers.size())) return;
+    const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
+    if (!onLayer.Visible) return;
+    each->Draw(&canvas, CCanvasPen{ToArgb(onLayer.Color), 1.0f, ECanvasDash::Solid},
+               *m_modelToClient, visible);
+}
+
+void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
+{
+    if (m_cachedPicture.isNull() || !HasPart()) return;
+    QPainter painter(&m_cachedPicture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    CQtCanvas canvas(painter);
+    const CDAxisAlignedRect visible = GetDisplayBounds(m_cachedPicture.rect());
+    if (!cut.IsNull()) {
+        DrawCut(canvas, cut, visible);
+        return;
+    }
+    for (const CSharedPointerWContainer& each : m_document.GetCutList())
+        DrawCut(canvas, each, visible);
+    // Selected members of groups and combinations show over their parent's drawing.
+    for (const CSharedPointerWContainer& selected : m_document.GetSelectedCuts())
+        if (!selected->GetCut()->GetParent().IsNull() && !m_document.IsEditedCut(selected))
+            selected->GetCut()->Draw(&canvas, kSelectionPen, *m_modelToClient, visible);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void CDesignView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    if (!HasPart()) {
+        painter.fillRect(viewport()->rect(), Qt::white);
+        QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(kNoPartTextHeight);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(rect(), Qt::AlignCenter, UiString(UI_STRING::kNoPartDefined));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine,
+                         UiString(UI_STRING::kNoPartDefined));
         return;
     }
-    painter.fillRect(rect(), kBackground);
-
-    const double scale = std::max(1e-9, std::min((width() - 2.0 * kMargin) / part->GetWidth(),
-                                                 (height() - 2.0 * kMargin) / part->GetHeight()));
-    CMatrix3DSlow view;
-    view.SetScale(scale, -scale, 1.0);
-    view.Multiply(CMatrix3DSlow().SetTranslation(width() / 2.0, height() / 2.0, 0.0), 0);
-    const double halfWidth = width() / 2.0 / scale;
-    const double halfHeight = height() / 2.0 / scale;
-    const CDAxisAlignedRect visible(-halfWidth, -halfHeight, halfWidth, halfHeight);
-
-    painter.setRenderHint(QPainter::Antialiasing);
-    CQtCanvas canvas(painter);
-    const CLayerArray& layers = m_document.GetLayers();
-    if (!layers.empty() && layers[0].Visible)
-        part->Draw(&canvas, CCanvasPen{ToArgb(layers[0].Color), 1.0f, ECanvasDash::Solid}, view);
-    for (const CSharedPointerWContainer& cut : m_document.GetCutList()) {
-        const CBaseCut* each = cut->GetCut();
-        const int layer = each->GetLayer();
-        if (layer < 0 || layer >= static_cast<int>(layers.size()) ||
-            !layers[static_cast<std::size_t>(layer)].Visible)
-            continue;
-        const CCanvasPen pen{ToArgb(layers[static_cast<std::size_t>(layer)].Color), 1.0f,
-                             ECanvasDash::Solid};
-        each->Draw(&canvas, pen, view, visible);
+    const QRect damaged = event->rect() & viewport()->rect();
+    if (m_cachedPicture.isNull()) {
+        painter.fillRect(damaged, Qt::white);
+        return;
     }
+    painter.drawImage(damaged, m_cachedPicture, damaged);
+}
+
+void CDesignView::resizeEvent(QResizeEvent* event)
+{
+    // Both the view and its client area report their size here; act once per client size.
+    if (HasPart() && ClientSize() != m_fittedSize && !window()->isMinimized()) {
+        const bool usable = FitToClient();
+        CRulerView::resizeEvent(event);
+        if (usable) Render();
+        viewport()->update();
+        return;
+    }
+    CRulerView::resizeEvent(event);
+}
+
+void CDesignView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta != 0 && QWidget::mouseGrabber() == nullptr) Zoom(delta > 0);
+    event->accept();
+}
+
+void CDesignView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint client = event->position().toPoint();
+    ShowCursorPosition(client);
+    UpdateRulerTrackers(client);
+}
+
+void CDesignView::showEvent(QShowEvent* event)
+{
+    CRulerView::showEvent(event);
+    // Updates that arrived while the view was hidden are drawn once it shows again.
+    if (m_renderPending && HasPart()) {
+        UpdateTransforms();
+        RecalcRulers(true);
+        Render();
+        viewport()->update();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document
+
+void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
+{
+    if (!HasPart()) {
+        ShowRulers(false);
+        m_cachedPicture = QImage();
+        m_fittedSize = QSize();
+        viewport()->update();
+        return;
+    }
+    switch (hint) {
+    case EViewHint::Order:
+    case EViewHint::ToolPathSettings:
+        return;
+    case EViewHint::Full:
+        // A new or opened document starts fitted, unzoomed and centred.
+        m_zoomFactor = 1.0;
+        m_panOffset = QPoint(0, 0);
+        [[fallthrough]];
+    case EViewHint::Part:
+        ShowRulers(true);
+        if (!FitToClient()) return;
+        RecalcRulers(true);
+        break;
+    default:
+        break;
+    }
+    if (!isVisible()) {
+        m_renderPending = true;
+        return;
+    }
+    if (hint == EViewHint::CutsAdded) {
+        assert(cuts != nullptr);
+        if (cuts != nullptr)
+            for (const CSharedPointerWContainer& cut : *cuts)
+                RenderCuts(cut);
+        m_renderPending = false;
+    } else {
+        Render();
+    }
+    viewport()->update();
 }

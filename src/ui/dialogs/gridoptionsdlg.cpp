@@ -1,0 +1,40 @@
+#include "ui/dialogs/gridoptionsdlg.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+CGridOptionsDlg::CGridOptionsDlg(const CGridOptions& options, QWidget* parent)
+    : QDialog(parent),
+      m_options(options)
+{
+    setObjectName(QStringLiteral("gridOptionsDlg"));
+    setWindowTitle(QStringLiteral("Grid Options"));
+
+    auto* group = new QGroupBox(QStringLiteral("Tick Marks"));
+    m_tickCount = new QSpinBox;
+    m_tickCount->setObjectName(QStringLiteral("tickCount"));
+    m_tickCount->setRange(CGridOptions::kMinTickCount, CGridOptions::kMaxTickCount);
+    m_tickCount->setValue(m_options.GetTickCount());
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(m_tickCount);
+
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CGridOptionsDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CGridOptionsDlg::reject);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+}
+
+void CGridOptionsDlg::accept()
+{
+    m_tickCount->interpretText();
+    m_options.SetTickCount(m_tickCount->value());
+    m_options.ValidateTickCount();
+    QDialog::accept();
+}

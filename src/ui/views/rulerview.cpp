@@ -1,0 +1,254 @@
+#include "ui/views/rulerview.h"
+
+#include "cuts/parts/basepart.h"
+#include "document/mirvexdoc.h"
+#include "ui/views/gridoptions.h"
+
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const QColor kPlainRuler(255, 255, 255);
+// A turned display shows on the rulers, so a reader does not take x for y.
+const QColor kTurnedRuler(0xff, 0xb6, 0xc1);
+const QColor kTracker(0, 0, 255);
+constexpr int kLabelPixels = 12;
+// Below this many pixels between minor ticks they would blur into one another.
+constexpr int kMinTickSpacing = 6;
+// Divisions of a unit when the grid's ticks are hidden: quarters.
+constexpr int kDefaultDivisions = 4;
+// Pixels on each side of the tracker's old and new place that a move repaints.
+constexpr int kTrackerMargin = 3;
+
+QFont RulerFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(kLabelPixels);
+    return font;
+}
+
+// Truncated toward zero and held to the int range.
+int TruncateToInt(double value)
+{
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value, -2147483647.0, 2147483647.0));
+}
+
+// The larger of the horizontal and vertical pixel distances between two model points in origin
+// coordinates: their distance along whichever screen axis the ruler runs.
+int PixelSpan(const CRulerView& view, double from, double to)
+{
+    const QPoint a = view.ModelToScreen(CDPoint2D(from, 0.0), true);
+    const QPoint b = view.ModelToScreen(CDPoint2D(to, 0.0), true);
+    return std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+}
+
+}  // namespace
+
+CRulerView::CRulerBar::CRulerBar(bool horizontal, CRulerView& view)
+    : QWidget(&view),
+      m_view(view),
+      m_horizontal(horizontal)
+{
+    setObjectName(horizontal ? QStringLiteral("horizontalRuler") : QStringLiteral("verticalRuler"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int CRulerView::CRulerBar::GetLength() const
+{
+    return m_horizontal ? width() : height();
+}
+
+void CRulerView::CRulerBar::Render()
+{
+    m_labels.clear();
+    m_ticks.clear();
+    const int length = GetLength();
+    if (m_view.GetDocument().GetPart() == nullptr || length < 10) {
+        m_picture = QImage();
+        return;
+    }
+    const QSize size =
+        m_horizontal ? QSize(length, kRulerThickness) : QSize(kRulerThickness, length);
+    if (m_picture.size() != size) m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(m_view.GetDisplayRotation() == EDisplayRotation::Normal ? kPlainRuler
+                                                                           : kTurnedRuler);
+
+    QPainter painter(&m_picture);
+    const int w = m_picture.width();
+    const int h = m_picture.height();
+    const QPalette& colours = palette();
+    painter.fillRect(w - 2, 1, 1, h - 2, colours.light());
+    painter.fillRect(1, h - 2, w - 2, 1, colours.light());
+    painter.fillRect(0, 0, 1, h - 1, colours.mid());
+    painter.fillRect(0, 0, w - 1, 1, colours.mid());
+    painter.fillRect(1, 1, 1, h - 3, colours.shadow());
+    painter.fillRect(1, 1, w - 3, 1, colours.shadow());
+
+    // The left ruler is drawn as a horizontal one turned a quarter counter-clockwise: position 0
+    // at the bottom, growing upwards, text reading from bottom to top.
+    if (!m_horizontal) painter.setTransform(QTransform(0.0, -1.0, 1.0, 0.0, 0.0, h));
+    const QRect layout(2, 2, length - 4, kRulerThickness - 4);
+    painter.setClipRect(layout);
+    painter.setPen(QPen(Qt::black, 1.0));
+    const QFont font = RulerFont();
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+
+    const CGridOptions& grid = m_view.GetGridOptions();
+    const bool gridTicks = grid.IsGridShown() && grid.AreTicksShown();
+    const int divisions = gridTicks ? grid.GetTickCount() + 1 : kDefaultDivisions;
+
+    // Which origin coordinate this ruler reads: a quarter turn swaps the axes.
+    const CDPoint2D a = m_view.ScreenToModel(QPoint(0, 0), true);
+    const CDPoint2D b = m_view.ScreenToModel(QPoint(length - 4, 0), true);
+    const bool turned = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
+    const CDPoint2D s =
+        m_view.ScreenToModel(m_horizontal ? QPoint(0, 0) : QPoint(0, length - 4), true);
+    const CDPoint2D e =
+        m_view.ScreenToModel(m_horizontal ? QPoint(length - 4, 0) : QPoint(0, 0), true);
+    const bool readsY = m_horizontal == turned;
+    const double sValue = readsY ? s.y : s.x;
+    const double eValue = readsY ? e.y : e.x;
+    int start = TruncateToInt(sValue);
+    int end = TruncateToInt(eValue);
+    const bool ascending = eValue > sValue;
+
+    // Labels every step units, the smallest step at which the widest label fits between them.
+    const long long widest = std::max(std::llabs(start), std::llabs(end));
+    const QRect widestBox = metrics.boundingRect(QString::number(widest == 0 ? -1 : -widest));
+    const long long labelSpace = widestBox.height() + 1 + widestBox.width();
+    const long long pixelSpan = PixelSpan(m_view, start, end);
+    const int unitLength = PixelSpan(m_view, 0.0, 1.0);
+    const long long units = std::llabs(static_cast<long long>(start) - end);
+    long long step = 1;
+    while ((units / step) * labelSpace > pixelSpan)
+        ++step;
+    const bool minorTicks = step == 1 && unitLength / divisions >= kMinTickSpacing;
+
+    if (step == 1) {
+        start += ascending ? -1 : 1;
+        end += ascending ? 1 : -1;
+    }
+    const long long signedStep = ascending ? step : -step;
+    for (long long v = start; ascending ? v <= end : v >= end; v += signedStep) {
+        const QString text = QString::number(v);
+        const QRect box = metrics.boundingRect(text);
+        const QPoint p = m_view.ModelToScreen(
+            readsY ? CDPoint2D(0.0, double(v)) : CDPoint2D(double(v), 0.0), true);
+        const int centre = m_horizontal ? layout.x() + p.x() : layout.x() + layout.width() - p.y();
+        if (minorTicks) {
+            for (int j = 1; j < divisions; ++j)
+                DrawTick(painter, layout,
+                         (centre - layout.x()) + double(j * unitLength) / divisions,
+                         divisions % 2 == 0 && j == divisions / 2);
+        }
+        painter.drawText(QRect(centre - box.width() / 2,
+                               layout.y() + (layout.height() - box.height()) / 2, box.width(),
+                               box.height()),
+                         Qt::AlignCenter, text);
+        m_labels.push_back({static_cast<int>(v), m_horizontal ? centre : length - centre});
+    }
+}
+
+void CRulerView::CRulerBar::DrawTick(QPainter& painter, const QRect& layout, double position,
+                                     bool half)
+{
+    if (position < 0.0) return;
+    const int length = half ? layout.height() / 2 : layout.height() / 4;
+    const int x = TruncateToInt(position + layout.x());
+    const int y = (layout.height() - length + 1) / 2 + layout.y();
+    if (!layout.contains(x, y) || !layout.contains(x, y + length)) return;
+    painter.drawLine(x, y, x, y + length);
+    m_ticks.push_back({position, half});
+}
+
+void CRulerView::CRulerBar::MoveTracker(int clientPosition)
+{
+    const int position = clientPosition + 2;
+    if (position == m_tracker) return;
+    const int from = std::min(position, m_tracker) - kTrackerMargin;
+    const int to = std::max(position, m_tracker) + kTrackerMargin;
+    m_tracker = position;
+    update(m_horizontal ? QRect(from, 0, to - from + 1, height())
+                        : QRect(0, from, width(), to - from + 1));
+}
+
+void CRulerView::CRulerBar::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().mid());
+    painter.drawImage(0, 0, m_picture);
+    if (m_picture.isNull()) return;
+    painter.setPen(QPen(kTracker, 2.0));
+    if (m_horizontal) {
+        if (m_picture.rect().contains(m_tracker, 1))
+            painter.drawLine(m_tracker, 2, m_tracker, kRulerThickness - 2);
+    } else if (m_picture.rect().contains(1, m_tracker)) {
+        painter.drawLine(2, m_tracker, kRulerThickness - 2, m_tracker);
+    }
+}
+
+CRulerView::CRulerView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_corner = new QWidget(this);
+    m_corner->setAutoFillBackground(true);
+    m_corner->setBackgroundRole(QPalette::Button);
+    m_horizontalBar = new CRulerBar(true, *this);
+    m_verticalBar = new CRulerBar(false, *this);
+    m_corner->hide();
+    m_horizontalBar->hide();
+    m_verticalBar->hide();
+}
+
+void CRulerView::ShowRulers(bool show)
+{
+    if (m_rulersShown == show) return;
+    m_rulersShown = show;
+    setViewportMargins(show ? kRulerSpace : 0, show ? kRulerSpace : 0, 0, 0);
+    m_corner->setVisible(show);
+    m_horizontalBar->setVisible(show);
+    m_verticalBar->setVisible(show);
+    RecalcRulers(false);
+}
+
+void CRulerView::RecalcRulers(bool redraw)
+{
+    if (m_rulersShown) {
+        m_corner->setGeometry(0, 0, kRulerThickness, kRulerThickness);
+        m_horizontalBar->setGeometry(kRulerThickness, 0, std::max(0, width() - kRulerThickness),
+                                     kRulerSpace);
+        m_verticalBar->setGeometry(0, kRulerThickness, kRulerSpace,
+                                   std::max(0, height() - kRulerThickness));
+    }
+    m_horizontalBar->Render();
+    m_verticalBar->Render();
+    if (redraw) RedrawRulers();
+}
+
+void CRulerView::RedrawRulers()
+{
+    m_horizontalBar->update();
+    m_verticalBar->update();
+}
+
+void CRulerView::UpdateRulerTrackers(QPoint client)
+{
+    if (!m_rulersShown) return;
+    m_horizontalBar->MoveTracker(client.x());
+    m_verticalBar->MoveTracker(client.y());
+}
+
+void CRulerView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (m_rulersShown && width() > 14 && height() > 14) RecalcRulers(true);
+}

@@ -1,0 +1,126 @@
+// CRulerView: the base of the design view. It keeps two rulers outside the view's client area (the
+// viewport): a horizontal one along the top and a vertical one along the left, each 18 pixels
+// thick with a 2-pixel shadow, labelled in whole units of the part's origin coordinates, with
+// minor ticks from the grid's tick count and a blue tracker line that follows the mouse. The
+// rulers turn light pink while the display is turned.
+//
+// Contract:
+// - Client coordinates are the viewport's pixels. Bar positions relate to them as
+//   bar position = client position + 2 (the bar starts 2 pixels before the client area).
+// - The derived view supplies the conversions and the grid options; the rulers read the view
+//   only when they are recalculated, never while the mouse moves (then only the tracker moves,
+//   redrawing a strip a few pixels wide).
+// - Ruler labels use DejaVu Sans of 12 pixels, so that their layout is the same wherever the
+//   program runs.
+#pragma once
+
+#include "geometry/point2d.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include <vector>
+
+class CGridOptions;
+class CMirvexDoc;
+
+// The display rotation, as the ids of the commands that choose it.
+enum class EDisplayRotation : int
+{
+    Normal = 32910,
+    Clockwise90 = 32908,
+    CounterClockwise90 = 32907,
+    Rotate180 = 32909,
+};
+
+class CRulerView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+  public:
+    static constexpr int kRulerThickness = 18;
+    // The ruler and its shadow: where the client area starts.
+    static constexpr int kRulerSpace = kRulerThickness + 2;
+
+    // A label of a ruler as the last recalculation placed it: its value and its centre along
+    // the bar.
+    struct CLabel
+    {
+        int value = 0;
+        int centre = 0;
+        friend bool operator==(const CLabel&, const CLabel&) = default;
+    };
+    // A minor tick: its position along the bar (before truncation) and whether it is the long
+    // middle one.
+    struct CTick
+    {
+        double position = 0.0;
+        bool half = false;
+    };
+
+    class CRulerBar final : public QWidget
+    {
+      public:
+        CRulerBar(bool horizontal, CRulerView& view);
+
+        // Draws the ruler's picture from the view's conversions (nothing without a part or when
+        // the bar is shorter or thinner than 10 pixels).
+        void Render();
+        // Moves the tracker to the client position and repaints the strip it left and entered.
+        void MoveTracker(int clientPosition);
+
+        [[nodiscard]] bool IsHorizontal() const { return m_horizontal; }
+        [[nodiscard]] const QImage& GetPicture() const { return m_picture; }
+        [[nodiscard]] const std::vector<CLabel>& GetLabels() const { return m_labels; }
+        [[nodiscard]] const std::vector<CTick>& GetTicks() const { return m_ticks; }
+        [[nodiscard]] int GetTrackerPosition() const { return m_tracker; }
+        // The bar's length along the ruler.
+        [[nodiscard]] int GetLength() const;
+
+      protected:
+        void paintEvent(QPaintEvent* event) override;
+
+      private:
+        // One minor tick inside the layout rectangle.
+        void DrawTick(QPainter& painter, const QRect& layout, double position, bool half);
+
+        CRulerView& m_view;
+        const bool m_horizontal;
+        QImage m_picture;
+        int m_tracker = 0;
+        std::vector<CLabel> m_labels;
+        std::vector<CTick> m_ticks;
+    };
+
+    explicit CRulerView(QWidget* parent = nullptr);
+
+    // Switches both rulers on or off; the client area grows or shrinks by the rulers' space.
+    void ShowRulers(bool show);
+    [[nodiscard]] bool AreRulersShown() const { return m_rulersShown; }
+    // Places both bars and re-renders them; with redraw they are repainted.
+    void RecalcRulers(bool redraw);
+    void RedrawRulers();
+    // Moves the trackers to the client point (the top one to its x, the left one to its y).
+    void UpdateRulerTrackers(QPoint client);
+
+    [[nodiscard]] EDisplayRotation GetDisplayRotation() const { return m_displayRotation; }
+    [[nodiscard]] const CRulerBar& GetHorizontalBar() const { return *m_horizontalBar; }
+    [[nodiscard]] const CRulerBar& GetVerticalBar() const { return *m_verticalBar; }
+
+    // What the rulers read from the view.
+    [[nodiscard]] virtual const CMirvexDoc& GetDocument() const = 0;
+    [[nodiscard]] virtual const CGridOptions& GetGridOptions() const = 0;
+    [[nodiscard]] virtual CDPoint2D ScreenToModel(QPoint client, bool toOrigin) const = 0;
+    [[nodiscard]] virtual QPoint ModelToScreen(const CDPoint2D& point, bool fromOrigin) const = 0;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+    EDisplayRotation m_displayRotation = EDisplayRotation::Normal;
+
+  private:
+    bool m_rulersShown = false;
+    QWidget* m_corner = nullptr;
+    CRulerBar* m_horizontalBar = nullptr;
+    CRulerBar* m_verticalBar = nullptr;
+};
