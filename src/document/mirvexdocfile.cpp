@@ -122,6 +122,8 @@ CResultWMessages CMirvexDoc::LoadFromXml(CXmlMarkup& markup)
     }
     if (result.Failed()) return result;
     AdoptContents(read);
+    // Views draw the grid and the rulers in origin coordinates as soon as they hear of the change.
+    UpdateOriginTransforms();
     UpdateAllViews(nullptr, EViewHint::Full, nullptr);
     return result;
 }

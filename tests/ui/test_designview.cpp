@@ -1,0 +1,602 @@
+// The design view on a real document: its conversions between client, model and origin
+// coordinates in every display rotation and across the zoom range, the zoom limits, the grid's
+// snapping and its dialog, the rendered picture against a stored reference, and the rulers'
+// labels in inches and millimetres.
+//
+// The reference pictures live in tests/data/ui; run the test with MIRVEX_UPDATE_REFERENCE=1 to
+// write them anew (and look at them before committing them).
+#include "core/xmlmarkup.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
+#include "document/mirvexdoc.h"
+#include "geometry/matrix3dslow.h"
+#include "geometry/registergeometry.h"
+#include "support/tempfolder.h"
+#include "ui/app/mirvexapp.h"
+#include "ui/dialogs/gridoptionsdlg.h"
+#include "ui/views/designview.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QSettings>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(EDisplayRotation)
+
+namespace {
+
+const fs::path kFixture = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
+// The view's client area in the pictures and the ruler checks.
+const QSize kClient(480, 400);
+constexpr EDisplayRotation kRotations[] = {EDisplayRotation::Normal, EDisplayRotation::Clockwise90,
+                                           EDisplayRotation::CounterClockwise90,
+                                           EDisplayRotation::Rotate180};
+
+QString RotationName(EDisplayRotation rotation)
+{
+    switch (rotation) {
+    case EDisplayRotation::Clockwise90:
+        return QStringLiteral("clockwise");
+    case EDisplayRotation::CounterClockwise90:
+        return QStringLiteral("counter-clockwise");
+    case EDisplayRotation::Rotate180:
+        return QStringLiteral("upside down");
+    case EDisplayRotation::Normal:
+        break;
+    }
+    return QStringLiteral("normal");
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    QVERIFY2(at != std::string::npos, from.c_str());
+    text.replace(at, from.size(), to);
+}
+
+// The application with the fixture document open and a design view of it, shown with its client
+// area at kClient.
+struct CViewedDocument
+{
+    // millimetres: the fixture's part as 300 mm by 250 mm with its origin at the bottom-left.
+    explicit CViewedDocument(bool millimetres = false)
+        : settings(QString::fromStdString((folder / "settings.ini").string()),
+                   QSettings::IniFormat),
+          app({folder / "data", fs::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings)
+    {
+        app.LoadLibraries();
+        std::string text = ReadText(kFixture);
+        if (millimetres) {
+            Replace(text, "<Height>10</Height>", "<Height>250</Height>");
+            Replace(text, "<Width>12</Width>", "<Width>300</Width>");
+            Replace(text, "<Units>0</Units>", "<Units>1</Units>");
+        }
+        CXmlMarkup markup;
+        const bool loaded = markup.Load(folder.Write("part.MirvexPart", text));
+        if (!loaded || Document().LoadFromXml(markup).Failed()) qFatal("the fixture did not load");
+        view = std::make_unique<CDesignView>(Document());
+        view->resize(kClient + QSize(CRulerView::kRulerSpace, CRulerView::kRulerSpace));
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get())) qFatal("the view did not show");
+    }
+    [[nodiscard]] CMirvexDoc& Document() { return app.GetDocument(); }
+
+    CTempFolder folder;
+    QSettings settings;
+    CMirvexApp app;
+    std::unique_ptr<CDesignView> view;
+};
+
+// Pixels of one picture that differ from another by more than tolerance in any channel.
+int CountDifferences(const QImage& a, const QImage& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
+                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
+int CountColour(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffffU) == (colour & 0xffffffU) ? 1 : 0;
+    return count;
+}
+
+// A grid on its own: origin coordinates are model coordinates, and one model unit is 100 pixels
+// with the model origin at client (100, 100).
+struct CGridFixture
+{
+    CGridFixture()
+    {
+        auto identity = std::make_shared<CMatrix3DSlow>();
+        auto toClient = std::make_shared<CMatrix3DSlow>();
+        toClient->SetScale(100.0, -100.0, 1.0);
+        toClient->Multiply(CMatrix3DSlow().SetTranslation(100.0, 100.0, 0.0), 0);
+        auto toModel = std::make_shared<CMatrix3DSlow>();
+        toModel->SetTranslation(-100.0, -100.0, 0.0);
+        toModel->Multiply(CMatrix3DSlow().SetScale(0.01, -0.01, 1.0), 0);
+        grid.SetTransforms(identity, identity, toModel, toClient);
+        grid.SetSnap(true);
+    }
+    CGridOptions grid;
+};
+
+}  // namespace
+
+class CDesignViewTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
+    // --- conversions ----------------------------------------------------------------------
+    void roundTripsAtEveryZoomAndRotation_data()
+    {
+        QTest::addColumn<EDisplayRotation>("rotation");
+        QTest::addColumn<int>("steps");
+        for (const EDisplayRotation rotation : kRotations)
+            for (const int steps : {-60, 0, 25, 1000}) {
+                const QByteArray name =
+                    QStringLiteral("%1, %2 steps").arg(RotationName(rotation)).arg(steps).toUtf8();
+                QTest::newRow(name.constData()) << rotation << steps;
+            }
+    }
+    // Client to model and back lands on the same pixel, and model to client to model lands
+    // within half a pixel, from the most zoomed out to the most zoomed in view.
+    void roundTripsAtEveryZoomAndRotation()
+    {
+        QFETCH(EDisplayRotation, rotation);
+        QFETCH(int, steps);
+        CViewedDocument shown;
+        CDesignView& view = *shown.view;
+        view.SetDisplayRotation(rotation);
+        for (int i = 0; i < std::abs(steps); ++i)
+            view.Zoom(steps > 0);
+        view.Pan(37, -21);
+        const double pixel = 1.0 / (view.GetBaseScale() * view.GetZoomFactor());
+        for (int x = -50; x <= kClient.width() + 50; x += 23)
+            for (int y = -50; y <= kClient.height() + 50; y += 29) {
+                const QPoint client(x, y);
+                QCOMPARE(view.ModelToScreen(view.ScreenToModel(client, false), false), client);
+                QCOMPARE(view.ModelToScreen(view.ScreenToModel(client, true), true), client);
+                const CDPoint2D model(x * 0.37 - 3.0, y * 0.21 - 4.0);
+                const CDPoint2D back = view.ScreenToModel(view.ModelToScreen(model, false), false);
+                QVERIFY(std::fabs(back.x - model.x) <= 0.5 * pixel * std::sqrt(2.0) + 1e-9);
+                QVERIFY(std::fabs(back.y - model.y) <= 0.5 * pixel * std::sqrt(2.0) + 1e-9);
+            }
+    }
+
+    // How each rotation shows the model's axes, and the origin coordinates' offset.
+    void rotationsShowTheAxes_data()
+    {
+        QTest::addColumn<EDisplayRotation>("rotation");
+        QTest::addColumn<QPoint>("xUnit");  // the screen direction of model x
+        QTest::addColumn<QPoint>("yUnit");
+        QTest::newRow("normal") << EDisplayRotation::Normal << QPoint(1, 0) << QPoint(0, -1);
+        QTest::newRow("clockwise") << EDisplayRotation::Clockwise90 << QPoint(0, 1) << QPoint(1, 0);
+        QTest::newRow("counter-clockwise")
+            << EDisplayRotation::CounterClockwise90 << QPoint(0, -1) << QPoint(-1, 0);
+        QTest::newRow("upside down")
+            << EDisplayRotation::Rotate180 << QPoint(-1, 0) << QPoint(0, 1);
+    }
+    void rotationsShowTheAxes()
+    {
+        QFETCH(EDisplayRotation, rotation);
+        QFETCH(QPoint, xUnit);
+        QFETCH(QPoint, yUnit);
+        CViewedDocument shown;
+        CDesignView& view = *shown.view;
+        view.SetDisplayRotation(rotation);
+        const QPoint origin = view.ModelToScreen(CDPoint2D(0.0, 0.0), false);
+        const int unit = static_cast<int>(std::lround(view.GetBaseScale()));
+        QCOMPARE(view.ModelToScreen(CDPoint2D(1.0, 0.0), false) - origin, xUnit * unit);
+        QCOMPARE(view.ModelToScreen(CDPoint2D(0.0, 1.0), false) - origin, yUnit * unit);
+        // The fixture's origin is the part's bottom-left corner: (6, 5) from its centre.
+        const CDPoint2D model = view.ScreenToModel(QPoint(123, 77), false);
+        const CDPoint2D origined = view.ScreenToModel(QPoint(123, 77), true);
+        QCOMPARE(origined.x - model.x, 6.0);
+        QCOMPARE(origined.y - model.y, 5.0);
+    }
+
+    // At zoom factor 1 the part fits with a 10-pixel margin on the tighter side, centred.
+    void fitsThePartCentred()
+    {
+        CViewedDocument shown;
+        const CDesignView& view = *shown.view;
+        QCOMPARE(view.GetZoomFactor(), 1.0);
+        QCOMPARE(view.GetBaseScale(),
+                 std::min((kClient.width() - 20.0) / 12.0, (kClient.height() - 20.0) / 10.0));
+        QCOMPARE(view.ModelToScreen(CDPoint2D(0.0, 0.0), false),
+                 QPoint(kClient.width() / 2, kClient.height() / 2));
+        QCOMPARE(view.ModelToScreen(CDPoint2D(-6.0, 5.0), false).y(), 10);
+    }
+
+    // Zooming out stops at 0.05 (single precision); zooming in stops where the drawing area
+    // would reach 2^24 pixels; all the while the model point under the centre stays there.
+    void zoomStaysWithinItsLimits()
+    {
+        CViewedDocument shown;
+        CDesignView& view = *shown.view;
+        const QPoint centre(kClient.width() / 2, kClient.height() / 2);
+        view.Pan(40, 30);
+        const auto step = [&view, centre](bool zoomIn) {
+            const CDPoint2D held = view.ScreenToModel(centre, false);
+            view.Zoom(zoomIn);
+            const QPoint now = view.ModelToScreen(held, false);
+            QVERIFY2(std::abs(now.x() - centre.x()) <= 1 && std::abs(now.y() - centre.y()) <= 1,
+                     "the centre point moves");
+        };
+        for (int i = 0; i < 100; ++i)
+            step(false);
+        QCOMPARE(view.GetZoomFactor(), static_cast<double>(0.05f));
+        for (int i = 0; i < 1000; ++i)
+            step(true);
+        QCOMPARE(view.GetZoomFactor(), view.GetMaxZoomFactor());
+        const double longest = 12.0 * view.GetBaseScale() * view.GetZoomFactor() + 20.0;
+        QVERIFY(longest < CDesignView::kMaxTotalPixels);
+        QVERIFY(longest > CDesignView::kMaxTotalPixels / 2);
+    }
+
+    // A wheel turn zooms one step whatever its size.
+    void wheelZoomsOneStep()
+    {
+        CViewedDocument shown;
+        CDesignView& view = *shown.view;
+        QWheelEvent wheel(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, 720), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.viewport(), &wheel);
+        QCOMPARE(view.GetZoomFactor(), 1.0 + static_cast<double>(0.06f));
+    }
+
+    // --- grid and snapping ----------------------------------------------------------------
+    void snapsModelPoints_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("snapped");
+        QTest::newRow("down to a quarter") << 3 << 1.37 << 1.25;
+        QTest::newRow("up to a half") << 3 << 1.4 << 1.5;
+        QTest::newRow("exact half toward zero") << 3 << 1.375 << 1.25;
+        QTest::newRow("negative half toward zero") << 3 << -1.375 << -1.25;
+        QTest::newRow("negative up") << 3 << -1.4 << -1.5;
+        QTest::newRow("one tick: halves") << 1 << 0.3 << 0.5;
+        QTest::newRow("twenty ticks") << 20 << 0.26 << 5.0 / 21.0;
+        QTest::newRow("past the 32-bit range") << 3 << 3.0e9 + 0.3 << 3.0e9 + 0.25;
+        QTest::newRow("far negative") << 1 << -5.0e10 - 0.7 << -5.0e10 - 0.5;
+    }
+    void snapsModelPoints()
+    {
+        QFETCH(int, ticks);
+        QFETCH(double, value);
+        QFETCH(double, snapped);
+        CGridFixture fixture;
+        fixture.grid.SetTickCount(ticks);
+        const CDPoint2D result = fixture.grid.SnapModelPoint(CDPoint2D(value, -value));
+        QCOMPARE(result.x, snapped);
+        QCOMPARE(result.y, -snapped);
+    }
+
+    // The grid point wins over a reference only when it is closer than 0.8 of its distance.
+    void snapsClientPointsAgainstAReference_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("withReference");
+        QTest::addColumn<QPoint>("result");
+        QTest::newRow("to the grid") << QPoint(137, 88) << false << QPoint(125, 100);
+        QTest::newRow("grid 8 px, reference 10 px") << QPoint(108, 100) << true << QPoint(100, 100);
+        QTest::newRow("grid 9 px, reference 10 px") << QPoint(109, 100) << true << QPoint(109, 110);
+    }
+    void snapsClientPointsAgainstAReference()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(bool, withReference);
+        QFETCH(QPoint, result);
+        CGridFixture fixture;
+        const QPoint reference = point + QPoint(0, 10);
+        QCOMPARE(fixture.grid.Snap(point, withReference ? &reference : nullptr), result);
+    }
+
+    // Snapping needs the grid shown and snap on; hiding the grid keeps the flag.
+    void snapNeedsTheGrid()
+    {
+        CGridFixture fixture;
+        CGridOptions& grid = fixture.grid;
+        QCOMPARE(grid.GetSnapRange(), 26);
+        grid.SetGridShown(false);
+        QVERIFY(grid.IsSnapOn());
+        QCOMPARE(grid.GetSnapRange(), 0);
+        QCOMPARE(grid.Snap(QPoint(137, 88)), QPoint(137, 88));
+        QCOMPARE(grid.SnapModelPoint(CDPoint2D(1.37, 0.0)).x, 1.37);
+        grid.SetGridShown(true);
+        grid.SetSnap(false);
+        QCOMPARE(grid.GetSnapRange(), 0);
+        const CGridOptions defaults;
+        QVERIFY(defaults.IsGridShown() && defaults.AreTicksShown() && !defaults.IsSnapOn());
+        QCOMPARE(defaults.GetTickCount(), 3);
+    }
+
+    void tickCountStaysWithinItsRange_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("zero") << 0 << 1;
+        QTest::newRow("negative") << -4 << 1;
+        QTest::newRow("seven") << 7 << 7;
+        QTest::newRow("twenty") << 20 << 20;
+        QTest::newRow("twenty-five") << 25 << 20;
+    }
+    void tickCountStaysWithinItsRange()
+    {
+        QFETCH(int, count);
+        QFETCH(int, kept);
+        CGridOptions grid;
+        grid.SetTickCount(count);
+        grid.ValidateTickCount();
+        QCOMPARE(grid.GetTickCount(), kept);
+    }
+
+    // The dialog edits a copy: OK keeps the typed count, Cancel leaves the copy, and the spin
+    // box never leaves 1 to 20.
+    void gridDialogEditsTheTickCount()
+    {
+        CGridOptions options;
+        {
+            CGridOptionsDlg dialog(options);
+            auto* spin = dialog.findChild<QSpinBox*>(QStringLiteral("tickCount"));
+            QVERIFY(spin != nullptr);
+            QCOMPARE(spin->value(), 3);
+            QCOMPARE(spin->minimum(), 1);
+            QCOMPARE(spin->maximum(), 20);
+            dialog.show();
+            spin->selectAll();
+            QTest::keyClicks(spin, QStringLiteral("12"));
+            dialog.accept();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.GetOptions().GetTickCount(), 12);
+        }
+        {
+            CGridOptionsDlg dialog(options);
+            auto* spin = dialog.findChild<QSpinBox*>(QStringLiteral("tickCount"));
+            spin->setValue(20);
+            QTest::keyClick(spin, Qt::Key_Up);
+            QCOMPARE(spin->value(), 20);
+            dialog.reject();
+            QCOMPARE(dialog.GetOptions().GetTickCount(), 3);
+        }
+    }
+
+    // --- rendering ------------------------------------------------------------------------
+    void rendersLikeTheReference_data()
+    {
+        QTest::addColumn<EDisplayRotation>("rotation");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("normal") << EDisplayRotation::Normal
+                                << QStringLiteral("designview-everykind.png");
+        QTest::newRow("clockwise, zoomed out")
+            << EDisplayRotation::Clockwise90
+            << QStringLiteral("designview-everykind-clockwise.png");
+    }
+    // The fixture with every cut kind, its grid, axes and part outline, against the stored
+    // picture: a pixel may differ by a little (anti-aliasing), only a few pixels by more.
+    void rendersLikeTheReference()
+    {
+        QFETCH(EDisplayRotation, rotation);
+        QFETCH(QString, reference);
+        CViewedDocument shown;
+        shown.view->SetDisplayRotation(rotation);
+        // A quarter turn keeps the scale that fitted the part unturned; step back to see it all.
+        if (rotation != EDisplayRotation::Normal)
+            for (int i = 0; i < 4; ++i)
+                shown.view->Zoom(false);
+        const QImage picture = shown.view->GetCachedPicture().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), kClient);
+        const QString path =
+            QString::fromStdString((fs::path(MIRVEX_TEST_DATA_DIR) / "ui").string()) + '/' +
+            reference;
+        if (qEnvironmentVariableIntValue("MIRVEX_UPDATE_REFERENCE") == 1) {
+            QVERIFY(picture.save(path));
+            QSKIP("reference written");
+        }
+        const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!stored.isNull(), qPrintable(path));
+        QCOMPARE(stored.size(), picture.size());
+        const int differences = CountDifferences(picture, stored, 48);
+        QVERIFY2(differences <= picture.width() * picture.height() / 500,
+                 qPrintable(QStringLiteral("%1 pixels differ").arg(differences)));
+    }
+
+    // The axes from the part's origin: solid red upwards and green to the right, dotted the
+    // other ways; the grid's whole units are solid lines. (The part's outline, which runs along
+    // the axes from its corner origin, is hidden.)
+    void drawsAxesAndGrid()
+    {
+        CViewedDocument shown;
+        CDesignView& view = *shown.view;
+        shown.Document().GetLayers()[0].Visible = false;
+        shown.Document().UpdateAllViews(EViewHint::Layers, nullptr);
+        const QPoint centre(kClient.width() / 2, kClient.height() / 2);
+        const QPoint before = view.ModelToScreen(CDPoint2D(0.0, 0.0), true);
+        view.Pan(centre.x() - before.x(), centre.y() - before.y());
+        const QImage picture = view.GetCachedPicture();
+        const QPoint origin = view.ModelToScreen(CDPoint2D(0.0, 0.0), true);
+        QCOMPARE(origin, centre);
+        const QRgb red = qRgb(255, 0, 0);
+        const QRgb green = qRgb(0, 255, 0);
+        // Counts the axis colour along 100 pixels from the origin in one direction.
+        const auto along = [&picture, origin](QPoint direction, QRgb colour) {
+            int count = 0;
+            for (int i = 10; i < 110; ++i)
+                count += picture.pixel(origin + direction * i) == colour ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(along(QPoint(0, -1), red), 100);
+        QCOMPARE(along(QPoint(1, 0), green), 100);
+        QVERIFY2(along(QPoint(0, 1), red) > 20 && along(QPoint(0, 1), red) < 80,
+                 "dotted below the origin");
+        QVERIFY2(along(QPoint(-1, 0), green) > 20 && along(QPoint(-1, 0), green) < 80,
+                 "dotted left of the origin");
+        const QPoint whole = view.ModelToScreen(CDPoint2D(2.0, 3.3), true);
+        QCOMPARE(picture.pixel(whole), qRgb(205, 205, 205));
+    }
+
+    // A selected cut is drawn in red even on a hidden layer; a hidden view renders only when
+    // it shows again.
+    void drawsTheSelectionAndWaitsWhileHidden()
+    {
+        CViewedDocument shown;
+        CMirvexDoc& document = shown.Document();
+        const QRgb red = qRgb(255, 0, 0);
+        const int axisRed = CountColour(shown.view->GetCachedPicture(), red);
+        for (CLayer& layer : document.GetLayers())
+            layer.Visible = false;
+        document.UpdateAllViews(EViewHint::Layers, nullptr);
+        const QImage hidden = shown.view->GetCachedPicture();
+        const CSharedPointerWContainer first = document.GetCutList().front();
+        document.SelectCut(first, true, true);
+        QVERIFY(CountColour(shown.view->GetCachedPicture(), red) > axisRed);
+
+        shown.view->hide();
+        document.ClearSelection(true);
+        QVERIFY(shown.view->IsRenderPending());
+        QVERIFY(CountColour(shown.view->GetCachedPicture(), red) > axisRed);
+        shown.view->show();
+        QVERIFY(!shown.view->IsRenderPending());
+        QCOMPARE(shown.view->GetCachedPicture(), hidden);
+    }
+
+    // --- rulers ---------------------------------------------------------------------------
+    void rulerLabelsFollowTheZoom_data()
+    {
+        QTest::addColumn<bool>("millimetres");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<EDisplayRotation>("rotation");
+        for (const bool millimetres : {false, true})
+            for (const int steps : {-40, 0, 30})
+                for (const EDisplayRotation rotation :
+                     {EDisplayRotation::Normal, EDisplayRotation::Clockwise90}) {
+                    const QByteArray name = QStringLiteral("%1, %2 steps, %3")
+                                                .arg(millimetres ? "mm" : "inch")
+                                                .arg(steps)
+                                                .arg(RotationName(rotation))
+                                                .toUtf8();
+                    QTest::newRow(name.constData()) << millimetres << steps << rotation;
+                }
+    }
+    // Each label sits over its value's position; labels are a fixed number of units apart,
+    // the fewest that keeps the widest label clear of its neighbours; they cover the ruler.
+    void rulerLabelsFollowTheZoom()
+    {
+        QFETCH(bool, millimetres);
+        QFETCH(int, steps);
+        QFETCH(EDisplayRotation, rotation);
+        CViewedDocument shown(millimetres);
+        CDesignView& view = *shown.view;
+        view.SetDisplayRotation(rotation);
+        for (int i = 0; i < std::abs(steps); ++i)
+            view.Zoom(steps > 0);
+        const bool turned = rotation != EDisplayRotation::Normal;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(12);
+        const QFontMetrics metrics(font);
+
+        for (const CRulerView::CRulerBar* bar :
+             {&view.GetHorizontalBar(), &view.GetVerticalBar()}) {
+            const bool horizontal = bar->IsHorizontal();
+            const bool readsY = horizontal == turned;
+            const std::vector<CRulerView::CLabel>& labels = bar->GetLabels();
+            QVERIFY(labels.size() >= 2);
+            const QImage& picture = bar->GetPicture();
+            const int paper =
+                CountColour(picture, turned ? qRgb(0xff, 0xb6, 0xc1) : qRgb(255, 255, 255));
+            QVERIFY2(paper > picture.width() * picture.height() / 2, "the ruler's colour");
+            const int step = labels[1].value - labels[0].value;
+            int widest = 0;
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                const CRulerView::CLabel& label = labels[i];
+                if (i > 0) QCOMPARE(label.value - labels[i - 1].value, step);
+                const QPoint at = view.ModelToScreen(
+                    readsY ? CDPoint2D(0, label.value) : CDPoint2D(label.value, 0), true);
+                QCOMPARE(label.centre, (horizontal ? at.x() : at.y()) + 2);
+                widest =
+                    std::max(widest, metrics.boundingRect(QString::number(label.value)).width());
+            }
+            // The labels never crowd each other, and one unit fewer between them would.
+            const int apart = std::abs(labels[1].centre - labels[0].centre);
+            QVERIFY2(apart >= widest, "labels overlap");
+            const double unit = view.GetBaseScale() * view.GetZoomFactor();
+            if (std::abs(step) > 1)
+                QVERIFY2((std::abs(step) - 1) * unit < widest + metrics.height() + 1 + 2,
+                         "labels are further apart than they need to be");
+            // The labels reach past both ends of the ruler's visible range.
+            const int length = bar->GetLength();
+            const auto [low, high] = std::minmax(labels.front().centre, labels.back().centre);
+            const int reach = static_cast<int>(std::ceil(unit * std::abs(step))) + 2;
+            QVERIFY(low <= 2 + reach);
+            QVERIFY(high >= length - 2 - reach);
+            // Minor ticks (three per unit at the default tick count) only between whole units
+            // that have room for them.
+            if (!bar->GetTicks().empty()) {
+                QCOMPARE(std::abs(step), 1);
+                QVERIFY(unit / 4 >= 6);
+            }
+        }
+    }
+
+    // With the default three ticks the middle tick of each unit is the long one.
+    void rulerTicksQuarterEachUnit()
+    {
+        CViewedDocument shown;
+        const std::vector<CRulerView::CTick>& ticks = shown.view->GetHorizontalBar().GetTicks();
+        QVERIFY(ticks.size() >= 9);
+        int halves = 0;
+        for (const CRulerView::CTick& tick : ticks)
+            halves += tick.half ? 1 : 0;
+        QVERIFY(halves * 3 >= static_cast<int>(ticks.size()) - 2);
+        QVERIFY(halves * 3 <= static_cast<int>(ticks.size()) + 2);
+    }
+
+    // The tracker follows the mouse, and a move repaints only a narrow strip.
+    void trackerFollowsTheMouse()
+    {
+        CViewedDocument shown;
+        QTest::mouseMove(shown.view->viewport(), QPoint(100, 150));
+        QCOMPARE(shown.view->GetHorizontalBar().GetTrackerPosition(), 102);
+        QCOMPARE(shown.view->GetVerticalBar().GetTrackerPosition(), 152);
+    }
+};
+
+QTEST_MAIN(CDesignViewTest)
+#include "test_designview.moc"
