@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -321,10 +322,11 @@ void CDesignView::RenderBackground()
     m_cachedPicture.fill(kBackground);
     if (!HasPart()) return;
 
-    QPainter painter(&m_cachedPicture);
     CMatrix3DSlow originToClient = *m_document.GetOriginToModelTransform();
     originToClient.Multiply(*m_modelToClient, 0);
-    if (m_grid.IsGridShown()) DrawGrid(painter, originToClient);
+    if (m_grid.IsGridShown()) DrawGrid(originToClient);
+
+    QPainter painter(&m_cachedPicture);
 
     // The axes from the part's origin to the picture's edges: solid towards the top and the right
     // of the screen, dotted towards the bottom and the left, whatever the display rotation.
@@ -343,7 +345,6 @@ void CDesignView::RenderBackground()
 
     const CLayerArray& layers = m_document.GetLayers();
     if (!layers.empty() && layers[0].Visible) {
-        painter.setRenderHint(QPainter::Antialiasing);
         CQtCanvas canvas(painter);
         m_document.GetPart()->Draw(&canvas,
                                    CCanvasPen{ToArgb(layers[0].Color), 1.0f, ECanvasDash::Solid},
@@ -351,7 +352,7 @@ void CDesignView::RenderBackground()
     }
 }
 
-void CDesignView::DrawGrid(QPainter& painter, const CMatrix3DSlow& originToClient) const
+void CDesignView::DrawGrid(const CMatrix3DSlow& originToClient)
 {
     // The whole units of origin coordinates the picture shows, one more on each side.
     const CDPoint2D a = ScreenToModel(QPoint(0, 0), true);
@@ -363,16 +364,18 @@ void CDesignView::DrawGrid(QPainter& painter, const CMatrix3DSlow& originToClien
     const int y1 = std::max(ToPixel(a.y), ToPixel(b.y)) + 1;
     const double unit = m_baseScale * m_zoomFactor;
 
-    const auto line = [&painter, &originToClient](double ax, double ay, double bx, double by) {
+    QRgb colour = kTickLine.rgb();
+    bool dotted = true;
+    const auto line = [this, &originToClient, &colour, &dotted](double ax, double ay, double bx,
+                                                                double by) {
         CDPoint2D from(ax, ay);
         CDPoint2D to(bx, by);
-        painter.drawLine(ToPixel(originToClient.TransformPoint(from)),
-                         ToPixel(originToClient.TransformPoint(to)));
+        DrawGridLine(ToPixel(originToClient.TransformPoint(from)),
+                     ToPixel(originToClient.TransformPoint(to)), colour, dotted);
     };
     const int ticks = m_grid.GetTickCount();
     const double divisions = ticks + 1.0;
     if (m_grid.AreTicksShown() && unit / divisions >= kMinGridSpacing) {
-        painter.setPen(QPen(kTickLine, 1.0, Qt::DotLine));
         for (int i = x0; i <= x1; ++i)
             for (int j = 1; j <= ticks; ++j)
                 line(i + j / divisions, y0, i + j / divisions, y1);
@@ -381,20 +384,51 @@ void CDesignView::DrawGrid(QPainter& painter, const CMatrix3DSlow& originToClien
                 line(x0, k + j / divisions, x1, k + j / divisions);
     }
     if (unit < kMinGridSpacing) return;
-    painter.setPen(QPen(kGridLine, 1.0));
+    colour = kGridLine.rgb();
+    dotted = false;
     for (int i = x0; i <= x1; ++i)
         line(i, y0, i, y1);
     for (int k = y0; k <= y1; ++k)
         line(x0, k, x1, k);
 }
 
+void CDesignView::DrawGridLine(QPoint from, QPoint to, QRgb colour, bool dotted)
+{
+    // Grid lines always run along a pixel row or column (the display turns by quarter turns
+    // only), so they are set pixel by pixel: far quicker than a painter's dotted lines, which
+    // would dominate the render of a fine grid. Dots sit on even pixels, so neighbouring lines
+    // line up.
+    const int step = dotted ? 2 : 1;
+    const int w = m_cachedPicture.width();
+    const int h = m_cachedPicture.height();
+    if (from.x() == to.x()) {
+        const int x = from.x();
+        if (x < 0 || x >= w) return;
+        int first = std::max(0, std::min(from.y(), to.y()));
+        const int last = std::min(h - 1, std::max(from.y(), to.y()));
+        first += first % step;
+        for (int y = first; y <= last; y += step)
+            reinterpret_cast<QRgb*>(m_cachedPicture.scanLine(y))[x] = colour;
+    } else if (from.y() == to.y()) {
+        const int y = from.y();
+        if (y < 0 || y >= h) return;
+        int first = std::max(0, std::min(from.x(), to.x()));
+        const int last = std::min(w - 1, std::max(from.x(), to.x()));
+        first += first % step;
+        auto* row = reinterpret_cast<QRgb*>(m_cachedPicture.scanLine(y));
+        for (int x = first; x <= last; x += step)
+            row[x] = colour;
+    }
+}
+
 void CDesignView::DrawCut(CQtCanvas& canvas, const CSharedPointerWContainer& cut,
-                          const CDAxisAlignedRect& visible) const
+                          const CDAxisAlignedRect& visible,
+                          const std::unordered_set<const CBaseCut*>& selected) const
 {
     // The open editor draws the cuts it edits, and those that hang on them, itself.
     if (m_document.IsCutBeingEdited(cut) || m_document.IsDependentOfEditedCut(cut)) return;
     const CBaseCut* each = cut->GetCut();
-    if (m_document.IsCutSelected(cut)) {
+    if (selected.contains(each)) {
         each->Draw(&canvas, kSelectionPen, *m_modelToClient, visible);
         return;
     }
@@ -411,19 +445,22 @@ void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
 {
     if (m_cachedPicture.isNull() || !HasPart()) return;
     QPainter painter(&m_cachedPicture);
-    painter.setRenderHint(QPainter::Antialiasing);
     CQtCanvas canvas(painter);
     const CDAxisAlignedRect visible = GetDisplayBounds(m_cachedPicture.rect());
+    // Looked up once per cut: a long selection must not make the render quadratic.
+    std::unordered_set<const CBaseCut*> selected;
+    for (const CSharedPointerWContainer& each : m_document.GetSelectedCuts())
+        selected.insert(each->GetCut());
     if (!cut.IsNull()) {
-        DrawCut(canvas, cut, visible);
+        DrawCut(canvas, cut, visible, selected);
         return;
     }
     for (const CSharedPointerWContainer& each : m_document.GetCutList())
-        DrawCut(canvas, each, visible);
+        DrawCut(canvas, each, visible, selected);
     // Selected members of groups and combinations show over their parent's drawing.
-    for (const CSharedPointerWContainer& selected : m_document.GetSelectedCuts())
-        if (!selected->GetCut()->GetParent().IsNull() && !m_document.IsEditedCut(selected))
-            selected->GetCut()->Draw(&canvas, kSelectionPen, *m_modelToClient, visible);
+    for (const CSharedPointerWContainer& member : m_document.GetSelectedCuts())
+        if (!member->GetCut()->GetParent().IsNull() && !m_document.IsEditedCut(member))
+            member->GetCut()->Draw(&canvas, kSelectionPen, *m_modelToClient, visible);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,7 +27,9 @@
 #include <QSize>
 
 #include <memory>
+#include <unordered_set>
 
+class CBaseCut;
 class CDAxisAlignedRect;
 class CMatrix3DSlow;
 class CMirvexDoc;
@@ -55,7 +57,6 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // Model (or, with fromOrigin, origin) to client, rounded half away from zero.
     [[nodiscard]] QPoint ModelToScreen(const CDPoint2D& point, bool fromOrigin) const override;
     [[nodiscard]] const CMatrix3DSlow& GetModelToClient() const { return *m_modelToClient; }
-    [[nodiscard]] const CMatrix3DSlow& GetClientToModel() const { return *m_clientToModel; }
     // The model rectangle seen through a client rectangle, a little larger than it.
     [[nodiscard]] CDAxisAlignedRect GetDisplayBounds(const QRect& client) const;
 
@@ -117,9 +118,12 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     bool FitToClient();
     // Re-renders the rulers and the cached picture and repaints.
     void Refresh();
-    void DrawGrid(QPainter& painter, const CMatrix3DSlow& originToClient) const;
+    // Draws the grid's lines straight into the cached picture.
+    void DrawGrid(const CMatrix3DSlow& originToClient);
+    void DrawGridLine(QPoint from, QPoint to, QRgb colour, bool dotted);
     void DrawCut(CQtCanvas& canvas, const CSharedPointerWContainer& cut,
-                 const CDAxisAlignedRect& visible) const;
+                 const CDAxisAlignedRect& visible,
+                 const std::unordered_set<const CBaseCut*>& selected) const;
 
     CMirvexDoc& m_document;
     CGridOptions m_grid;
