@@ -12,6 +12,7 @@
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -212,6 +214,26 @@ class CMainFrameTest : public QObject
         auto [greys, total] = count(grey);
         QVERIFY2(greys > total / 2, "the background is grey");
         QVERIFY2(greys < total - 1000, "the part and its cuts are drawn");
+    }
+
+    // The position pane follows the mouse over the Design tab in the part's origin coordinates.
+    void positionPaneFollowsTheMouse()
+    {
+        CProgram program;
+        program.frame.resize(800, 600);
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        auto* design = qobject_cast<CDesignView*>(
+            program.frame.GetTabbedView()->widget(CTabbedView::kDesignTab));
+        QVERIFY(design != nullptr);
+        // The fixture's origin is the part's bottom-left corner.
+        const QPoint corner = design->ModelToScreen(CDPoint2D(1.5, 2.25), true);
+        QTest::mouseMove(design->viewport(), corner);
+        const CDPoint2D shown = design->ScreenToModel(corner, true);
+        QCOMPARE(program.frame.GetPositionPane()->text(),
+                 QStringLiteral("Pos= %1, %2").arg(shown.x, 0, 'f', 2).arg(shown.y, 0, 'f', 2));
+        QVERIFY(std::fabs(shown.x - 1.5) < 0.05 && std::fabs(shown.y - 2.25) < 0.05);
     }
 
     void failedOpenLeavesTheDocument_data()
