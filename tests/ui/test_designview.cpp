@@ -6,6 +6,7 @@
 // The reference pictures live in tests/data/ui; run the test with MIRVEX_UPDATE_REFERENCE=1 to
 // write them anew (and look at them before committing them).
 #include "core/xmlmarkup.h"
+#include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/registercuts.h"
 #include "document/mirvexdoc.h"
@@ -495,6 +496,39 @@ class CDesignViewTest : public QObject
         shown.view->show();
         QVERIFY(!shown.view->IsRenderPending());
         QCOMPARE(shown.view->GetCachedPicture(), hidden);
+    }
+
+    // New cuts are drawn over the picture as it is: a layer hidden since the last render still
+    // shows until the next full render.
+    void drawsNewCutsOverThePicture()
+    {
+        CViewedDocument shown;
+        CMirvexDoc& document = shown.Document();
+        const QImage before = shown.view->GetCachedPicture();
+        document.GetLayers()[1].Visible = false;
+
+        auto circle = std::make_unique<CCircleCut>();
+        circle->SetCenter(CDPoint2D(4.0, 3.0));
+        circle->SetRadius(0.5);
+        circle->SetLayer(2);
+        circle->AssignNewGUID();
+        const CSharedPointerWContainer cut(std::move(circle));
+        document.AddCut(cut, -1);
+        const CCutArray added{cut};
+        document.UpdateAllViews(EViewHint::CutsAdded, &added);
+
+        const QImage after = shown.view->GetCachedPicture();
+        const QRgb layerTwo = qRgb(128, 0, 0);
+        const QPoint rim = shown.view->ModelToScreen(CDPoint2D(4.5, 3.0), false);
+        int onRim = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            onRim += after.pixel(rim + QPoint(dx, 0)) == layerTwo ? 1 : 0;
+        QVERIFY2(onRim > 0, "the new circle is drawn in its layer's colour");
+        const int changed = CountDifferences(before, after, 0);
+        QVERIFY2(changed > 0 && changed < 400, "only the new cut is drawn");
+
+        document.UpdateAllViews(EViewHint::Layers, nullptr);
+        QVERIFY(CountDifferences(after, shown.view->GetCachedPicture(), 0) > changed);
     }
 
     // --- rulers ---------------------------------------------------------------------------
