@@ -11,7 +11,8 @@
 // outline) and the cuts; it is rendered only when something it shows changed (a document hint,
 // a size change, a zoom, a pan, a turn, a grid change). A paint copies the damaged rectangle of it
 // to the window, so repaints without changes never draw a cut. A hidden view renders once when it
-// is shown again.
+// is shown again. Lines are drawn without anti-aliasing, one pixel wide; grid lines that would lie
+// less than 2 pixels apart are left out (they would only paint the view grey).
 //
 // Limits: the zoom factor stays at or above 0.05 and at or below the factor at which the whole
 // drawing area would reach 2^24 pixels on a side, so every pixel position fits an int with room to
