@@ -12,6 +12,7 @@
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
@@ -29,6 +30,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace RIBBON_COMMAND;
 
 const fs::path kFixture = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
 const QString kPartTitle = QStringLiteral("Every kind - Mirvex");
@@ -68,9 +71,9 @@ struct CProgram
         return copy;
     }
     [[nodiscard]] CMirvexDoc& Document() { return app.GetDocument(); }
-    [[nodiscard]] bool IsEnabled(const char* action) const
+    [[nodiscard]] bool IsEnabled(int command) const
     {
-        return frame.findChild<QAction*>(QString::fromLatin1(action))->isEnabled();
+        return frame.GetRibbon()->GetCommand(command)->isEnabled();
     }
 
     CTempFolder folder;
@@ -122,9 +125,9 @@ class CMainFrameTest : public QObject
         QCOMPARE(program.frame.GetPositionPane()->text(), QStringLiteral("Pos= 1.00, 2.00"));
 
         // Nothing to save or close without a part.
-        for (const char* action : {"fileSave", "fileSaveAs", "fileClose"})
-            QVERIFY2(!program.IsEnabled(action), action);
-        QVERIFY(program.IsEnabled("fileNew") && program.IsEnabled("fileOpen"));
+        for (const int command : {kFileSave, kFileSaveAs, kFileClose})
+            QVERIFY2(!program.IsEnabled(command), qPrintable(QString::number(command)));
+        QVERIFY(program.IsEnabled(kFileNew) && program.IsEnabled(kFileOpen));
     }
 
     // The visual style is stored by its id; an id the program does not know is kept, with the
@@ -135,7 +138,7 @@ class CMainFrameTest : public QObject
         QCOMPARE(program.settings.value(QStringLiteral("ApplicationLook")).toUInt(), 33001u);
         const QColor blue = QApplication::palette().color(QPalette::Window);
 
-        const QList<QAction*> looks = program.frame.findChildren<QAction*>();
+        const QList<QAction*> looks = program.frame.GetRibbon()->GetStyleMenu()->actions();
         const auto look = [&](unsigned id) -> QAction* {
             for (QAction* action : looks)
                 if (action->data().toUInt() == id && action->isCheckable()) return action;
@@ -179,8 +182,8 @@ class CMainFrameTest : public QObject
         QCOMPARE(program.frame.windowTitle(), kPartTitle);
         QCOMPARE(program.Document().GetPathName(), part);
         QVERIFY(!program.Document().IsModified());
-        for (const char* action : {"fileSave", "fileSaveAs", "fileClose"})
-            QVERIFY2(program.IsEnabled(action), action);
+        for (const int command : {kFileSave, kFileSaveAs, kFileClose})
+            QVERIFY2(program.IsEnabled(command), qPrintable(QString::number(command)));
         QCOMPARE(program.recentFiles.GetFiles(), std::vector<fs::path>{part});
         QCOMPARE(program.frame.findChild<QMenu*>(QStringLiteral("recentFiles"))->actions().size(),
                  1);

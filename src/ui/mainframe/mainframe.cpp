@@ -6,7 +6,12 @@
 #include "ui/app/recentfilelist.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "commands/cutcommands.h"
+#include "commands/layercommands.h"
 #include "ui/mainframe/applicationlook.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbonlayercombobox.h"
+#include "ui/ribbon/ribbonundobutton.h"
 #include "ui/views/tabbedview.h"
 
 #include <QActionGroup>
@@ -15,8 +20,11 @@
 #include <QDockWidget>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
 #include <QStatusBar>
+
+#include <cassert>
+#include <memory>
 
 namespace {
 
@@ -25,6 +33,10 @@ constexpr int kInitialWidth = 1200;
 constexpr int kInitialHeight = 800;
 // The docking panes' first width, in pixels.
 constexpr int kPaneWidth = 200;
+// The Help menu's entry that shows and hides the Instructor pane.
+constexpr int kInstructorCommand = 32891;
+// The tool-path category of a cut, shown beside the cut's own category.
+constexpr int kCutToolPathCategory = 40;
 
 QLabel* MakeEmptyState(const QString& text)
 {
@@ -49,7 +61,7 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
     OnApplicationLook(ReadApplicationLook(m_application.GetSettings()));
     m_tabbedView = new CTabbedView(m_application.GetDocument(), this);
     setCentralWidget(m_tabbedView);
-    CreateMenus();
+    CreateRibbon();
     CreateStatusBar();
     CreateDockingWindows();
     m_application.GetDocument().AddObserver(this);
@@ -79,45 +91,66 @@ CMainFrame::~CMainFrame()
     m_application.GetDocument().RemoveObserver(this);
 }
 
-void CMainFrame::CreateMenus()
+void CMainFrame::Connect(int id, const std::function<void()>& handler, const QKeySequence& keys)
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&New"), QKeySequence::New, this, &CMainFrame::OnFileNew)
-        ->setObjectName(QStringLiteral("fileNew"));
-    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &CMainFrame::OnFileOpen)
-        ->setObjectName(QStringLiteral("fileOpen"));
-    m_saveAction =
-        file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &CMainFrame::OnFileSave);
-    m_saveAction->setObjectName(QStringLiteral("fileSave"));
-    m_saveAsAction = file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
-                                     &CMainFrame::OnFileSaveAs);
-    m_saveAsAction->setObjectName(QStringLiteral("fileSaveAs"));
-    m_closeAction = file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this,
-                                    &CMainFrame::OnFileClose);
-    m_closeAction->setObjectName(QStringLiteral("fileClose"));
-    file->addSeparator();
-    m_recentFileMenu = file->addMenu(QStringLiteral("Recent &Files"));
-    m_recentFileMenu->setObjectName(QStringLiteral("recentFiles"));
-    file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+    QAction* command = m_ribbon->GetCommand(id);
+    assert(command != nullptr && "a command the ribbon does not hold");
+    if (!keys.isEmpty()) command->setShortcut(keys);
+    command->setEnabled(true);
+    connect(command, &QAction::triggered, this, handler);
+}
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    m_undoAction = edit->addAction(QStringLiteral("&Undo"), QKeySequence::Undo, this, [this] {
-        m_application.GetDocument().UndoRedo(true, 1);
+void CMainFrame::CreateRibbon()
+{
+    m_ribbon = new CRibbonBar(this);
+    setMenuWidget(m_ribbon);
+    using namespace RIBBON_COMMAND;
+
+    Connect(kFileNew, [this] { OnFileNew(); }, QKeySequence::New);
+    Connect(kFileOpen, [this] { OnFileOpen(); }, QKeySequence::Open);
+    Connect(kFileSave, [this] { OnFileSave(); }, QKeySequence::Save);
+    Connect(kFileSaveAs, [this] { OnFileSaveAs(); }, QKeySequence::SaveAs);
+    Connect(kFileClose, [this] { OnFileClose(); }, QKeySequence::Close);
+    Connect(kAppExit, [this] { close(); }, QKeySequence::Quit);
+    Connect(kUndo, [this] { OnUndoRedo(true); }, QKeySequence::Undo);
+    Connect(kRedo, [this] { OnUndoRedo(false); }, QKeySequence::Redo);
+    Connect(kDelete, [this] { OnDelete(); }, QKeySequence::Delete);
+    Connect(kSelectAll, [this] { OnSelectAll(false); }, QKeySequence::SelectAll);
+    Connect(kSelectAllInLayer, [this] { OnSelectAll(true); });
+    // Their handlers come with the clipboard and printing; the keys are reserved for them now so
+    // that a shortcut never reaches another command.
+    m_ribbon->GetCommand(kCut)->setShortcut(QKeySequence::Cut);
+    m_ribbon->GetCommand(kCopy)->setShortcut(QKeySequence::Copy);
+    m_ribbon->GetCommand(kPaste)->setShortcut(QKeySequence::Paste);
+    m_ribbon->GetCommand(kFilePrint)->setShortcut(QKeySequence::Print);
+
+    Connect(kActiveLayer, [this] {
+        const CRibbonLayerComboBox* box = m_ribbon->GetLayerComboBox(kActiveLayer);
+        CMirvexDoc& document = m_application.GetDocument();
+        document.SetCurrentLayerIndex(static_cast<int>(box->GetLayerWord(-1) & 0x3F));
+        document.UpdateAllViews(EViewHint::Layers, nullptr);
+    });
+    Connect(kLayerVisible, [this] {
+        CMirvexDoc& document = m_application.GetDocument();
+        document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CLayerVisible>(document, document.GetCurrentLayerIndex()), false);
         UpdateFromDocument();
     });
-    m_undoAction->setObjectName(QStringLiteral("editUndo"));
-    m_redoAction = edit->addAction(QStringLiteral("&Redo"), QKeySequence::Redo, this, [this] {
-        m_application.GetDocument().UndoRedo(false, 1);
+    Connect(kLayerLocked, [this] {
+        CMirvexDoc& document = m_application.GetDocument();
+        document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CLayerLock>(document, document.GetCurrentLayerIndex()), false);
         UpdateFromDocument();
     });
-    m_redoAction->setObjectName(QStringLiteral("editRedo"));
 
-    m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    for (const bool undo : {true, false})
+        connect(m_ribbon->GetUndoButton(undo), &CRibbonUndoButton::AboutToFill, this,
+                &CMainFrame::FillUndoButton);
+
     // A stored id the program does not know checks no look.
     m_looks = new QActionGroup(this);
     m_looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    QMenu* style = m_viewMenu->addMenu(QStringLiteral("&Style"));
+    QMenu* style = m_ribbon->GetStyleMenu();
     const unsigned current = ReadApplicationLook(m_application.GetSettings());
     for (const CApplicationLook& look : GetApplicationLooks()) {
         QAction* action = style->addAction(QString::fromLatin1(look.name));
@@ -160,9 +193,13 @@ void CMainFrame::CreateDockingWindows()
     addDockWidget(Qt::LeftDockWidgetArea, m_cutListPane);
     resizeDocks({m_instructorPane, m_cutListPane}, {kPaneWidth, kPaneWidth}, Qt::Horizontal);
 
-    m_viewMenu->addSeparator();
-    m_viewMenu->addAction(m_instructorPane->toggleViewAction());
-    m_viewMenu->addAction(m_cutListPane->toggleViewAction());
+    QAction* toggle = m_instructorPane->toggleViewAction();
+    QAction* instructor = m_ribbon->GetCommand(kInstructorCommand);
+    instructor->setCheckable(true);
+    instructor->setChecked(toggle->isChecked());
+    instructor->setEnabled(true);
+    connect(instructor, &QAction::triggered, toggle, &QAction::trigger);
+    connect(toggle, &QAction::toggled, instructor, &QAction::setChecked);
 }
 
 void CMainFrame::SetPositionText(const QString& text)
@@ -177,27 +214,116 @@ void CMainFrame::UpdateFromDocument()
     setWindowTitle(QString::fromStdString(document.GetTitle()) + QStringLiteral(" - ") +
                    QCoreApplication::applicationName());
     const bool hasPart = document.CanCloseSaveOrPrint();
-    m_saveAction->setEnabled(hasPart);
-    m_saveAsAction->setEnabled(hasPart);
-    m_closeAction->setEnabled(hasPart);
-    m_undoAction->setEnabled(document.CanUndo());
-    m_redoAction->setEnabled(document.CanRedo());
+    for (const int id : {RIBBON_COMMAND::kFileSave, RIBBON_COMMAND::kFileSaveAs,
+                         RIBBON_COMMAND::kFileClose})
+        m_ribbon->GetCommand(id)->setEnabled(hasPart);
+    m_ribbon->GetCommand(RIBBON_COMMAND::kUndo)->setEnabled(document.CanUndo());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kRedo)->setEnabled(document.CanRedo());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kDelete)
+        ->setEnabled(!document.GetSelectedCuts().empty() && document.AreSelectedCutsTopLevel());
+    for (const int id : {RIBBON_COMMAND::kSelectAll, RIBBON_COMMAND::kSelectAllInLayer})
+        m_ribbon->GetCommand(id)->setEnabled(document.GetCutCount() > 0);
+    UpdateLayerControls();
+    UpdateCategories();
     UpdateRecentFileMenu();
+}
+
+void CMainFrame::UpdateLayerControls()
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    const CLayerArray& layers = document.GetLayers();
+    const int current = document.GetCurrentLayerIndex();
+    if (CRibbonLayerComboBox* box = m_ribbon->GetLayerComboBox(RIBBON_COMMAND::kActiveLayer)) {
+        const QSignalBlocker blocker(box);
+        box->clear();
+        for (int index = static_cast<int>(layers.size()) - 1; index >= 0; --index) {
+            box->AddLayer(QString::fromStdString(layers[static_cast<std::size_t>(index)].Name),
+                          layers.GetLayerWord(index));
+            if (index == current) box->setCurrentIndex(box->count() - 1);
+        }
+    }
+    const bool hasLayer = current >= 0 && current < static_cast<int>(layers.size());
+    QAction* visible = m_ribbon->GetCommand(RIBBON_COMMAND::kLayerVisible);
+    QAction* locked = m_ribbon->GetCommand(RIBBON_COMMAND::kLayerLocked);
+    visible->setChecked(hasLayer && layers[static_cast<std::size_t>(current)].Visible);
+    locked->setChecked(hasLayer && layers[static_cast<std::size_t>(current)].Locked);
+    for (QAction* command : {visible, locked, m_ribbon->GetCommand(RIBBON_COMMAND::kActiveLayer)})
+        command->setEnabled(hasLayer);
+}
+
+void CMainFrame::UpdateCategories()
+{
+    const CSharedPointerWContainer cut = m_application.GetDocument().GetSingleSelectedCut();
+    const CCutCategories categories =
+        cut.IsNull() ? CCutCategories{0, 0} : GetCutCategories(cut->GetCut()->GetClassName());
+    if (categories.dataId == 0) {
+        m_ribbon->ShowDefaultCategories();
+        return;
+    }
+    std::vector<int> ids = {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, categories.dataId,
+                            kCutToolPathCategory};
+    const int contextIds[] = {categories.contextId};
+    for (const int id : m_ribbon->ContextIdsToDataIds(contextIds)) ids.push_back(id);
+    m_ribbon->ShowCategories(ids, categories.dataId);
+}
+
+void CMainFrame::FillUndoButton(CRibbonUndoButton* button)
+{
+    const bool undo = button->property("commandId").toInt() == RIBBON_COMMAND::kUndo;
+    button->CleanUpUndoList();
+    for (const std::string& row : m_application.GetDocument().GetUndoRedoList(undo))
+        button->AddUndoAction(QString::fromStdString(row));
+}
+
+void CMainFrame::OnUndoRedo(bool undo)
+{
+    const int id = undo ? RIBBON_COMMAND::kUndo : RIBBON_COMMAND::kRedo;
+    const int count = m_ribbon->GetUndoRedoActionCount(id);
+    if (count == 0) return;
+    m_application.GetDocument().UndoRedo(undo, count < 0 ? 1 : count);
+    UpdateFromDocument();
+}
+
+void CMainFrame::OnDelete()
+{
+    CMirvexDoc& document = m_application.GetDocument();
+    if (document.GetSelectedCuts().empty() || !document.AreSelectedCutsTopLevel()) return;
+    document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CDeleteCutCommand>(document, document.GetSelectedCuts()), false);
+    UpdateFromDocument();
+}
+
+void CMainFrame::OnSelectAll(bool inCurrentLayerOnly)
+{
+    CMirvexDoc& document = m_application.GetDocument();
+    const CLayerArray& layers = document.GetLayers();
+    const int current = document.GetCurrentLayerIndex();
+    document.ClearSelection(false);
+    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
+        const int layer = cut->GetCut()->GetLayer();
+        if (layer < 0 || layer >= static_cast<int>(layers.size())) continue;
+        const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
+        const bool wanted = inCurrentLayerOnly ? layer == current
+                                               : onLayer.Visible && !onLayer.Locked;
+        if (wanted) document.SelectCut(cut, false, false);
+    }
+    document.UpdateAllViews(EViewHint::Selection, nullptr);
 }
 
 void CMainFrame::UpdateRecentFileMenu()
 {
-    m_recentFileMenu->clear();
+    QMenu* recentFileMenu = m_ribbon->GetRecentFileMenu();
+    recentFileMenu->clear();
     const std::vector<std::filesystem::path>& files = m_recentFiles.GetFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
         const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(
             QString::fromStdString(files[i].filename().string()));
-        QAction* action = m_recentFileMenu->addAction(text);
+        QAction* action = recentFileMenu->addAction(text);
         action->setToolTip(QString::fromStdString(files[i].string()));
         connect(action, &QAction::triggered, this,
                 [this, index = static_cast<int>(i)] { OnOpenRecentFile(index); });
     }
-    m_recentFileMenu->setEnabled(!files.empty());
+    recentFileMenu->setEnabled(!files.empty());
 }
 
 void CMainFrame::OnDocumentUpdate(EViewHint /*hint*/, const CCutArray* /*cuts*/)

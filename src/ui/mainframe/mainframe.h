@@ -1,8 +1,14 @@
 // CMainFrame: the program's one top-level window. The tabbed view of the document fills it; the
 // "Instructor" pane docks at the right and the "Cut List" pane at the left; the status bar holds a
-// message pane and the cursor position pane. Its menus carry the document commands (New, Open,
-// Save, Save As, Close, the four recent files, Undo and Redo), the pane toggles and the visual
-// styles.
+// message pane and the cursor position pane. The ribbon (ui/ribbon) stands above: the frame
+// handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit), Undo
+// and Redo with their lists, Delete, Select All, the current layer with its Visible and Locked
+// switches, the Instructor toggle and the visual styles; every other command of the ribbon stays
+// disabled until its handler exists. Keyboard shortcuts are the platform's standard keys.
+//
+// Categories: the default categories are shown while no single cut is selected; with one cut
+// selected the ribbon shows "View", "Trace Image", the cut's own category (active), "ToolPath"
+// and the cut's context category.
 //
 // The window title is the document's title followed by " - Mirvex". Save, Save As and Close are
 // offered only while the document holds a part. Closing the window asks the document first
@@ -21,18 +27,21 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
 class CMirvexApp;
 class CRecentFileList;
+class CRibbonBar;
+class CRibbonUndoButton;
 class CResultWMessages;
 class CTabbedView;
 class QAction;
 class QActionGroup;
 class QDockWidget;
+class QKeySequence;
 class QLabel;
-class QMenu;
 
 class CMainFrame final : public QMainWindow, public CDocumentObserver
 {
@@ -47,6 +56,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     ~CMainFrame() override;
 
     [[nodiscard]] CTabbedView* GetTabbedView() const { return m_tabbedView; }
+    [[nodiscard]] CRibbonBar* GetRibbon() const { return m_ribbon; }
     [[nodiscard]] QDockWidget* GetInstructorPane() const { return m_instructorPane; }
     [[nodiscard]] QDockWidget* GetCutListPane() const { return m_cutListPane; }
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
@@ -65,6 +75,11 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     bool OnFileSaveAs();
     bool OnFileClose();
     void OnApplicationLook(unsigned id);
+    // Undoes (undo) or redoes as many steps as the Undo or Redo button picked: one for its face,
+    // none when nothing was picked.
+    void OnUndoRedo(bool undo);
+    void OnDelete();
+    void OnSelectAll(bool inCurrentLayerOnly);
 
     // Shows the problems of the libraries read at start-up, once, in the error and warning
     // dialog; nothing when there are none.
@@ -80,10 +95,14 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void CreateMenus();
+    void CreateRibbon();
+    void Connect(int id, const std::function<void()>& handler, const QKeySequence& keys = {});
     void CreateStatusBar();
     void CreateDockingWindows();
     void UpdateRecentFileMenu();
+    void UpdateLayerControls();
+    void UpdateCategories();
+    void FillUndoButton(CRibbonUndoButton* button);
 
     CMirvexApp& m_application;
     CDocTemplateWPart& m_docTemplate;
@@ -93,13 +112,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QDockWidget* m_cutListPane = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_positionPane = nullptr;
-    QAction* m_saveAction = nullptr;
-    QAction* m_saveAsAction = nullptr;
-    QAction* m_closeAction = nullptr;
-    QAction* m_undoAction = nullptr;
-    QAction* m_redoAction = nullptr;
-    QMenu* m_recentFileMenu = nullptr;
-    QMenu* m_viewMenu = nullptr;
+    CRibbonBar* m_ribbon = nullptr;
     QActionGroup* m_looks = nullptr;
     QStringList m_fontFamilies;
     bool m_fontFamiliesListed = false;

@@ -1,0 +1,925 @@
+#include "ui/ribbon/ribbonbar.h"
+
+#include "ui/ribbon/ribboncommandtexts.h"
+#include "ui/ribbon/ribbonicons.h"
+#include "ui/ribbon/ribbonlayercombobox.h"
+#include "ui/ribbon/ribbonradiocheckbox.h"
+#include "ui/ribbon/ribbonundobutton.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+#include <utility>
+
+namespace {
+
+using namespace RIBBON_FLAG;
+
+// Icon sides of small and large elements, in pixels.
+constexpr int kSmallIcon = 16;
+constexpr int kLargeIcon = 32;
+// The most small elements one column of a panel holds.
+constexpr int kRowsPerColumn = 3;
+// The commands of the quick access bar at start, in order.
+constexpr int kQuickAccess[] = {RIBBON_COMMAND::kUndo, RIBBON_COMMAND::kRedo,
+                                RIBBON_COMMAND::kFileSave};
+// The colours a colour button offers before "More Colors...", as 0x00BBGGRR.
+constexpr unsigned kPalette[] = {0x000000, 0xFFFFFF, 0x808080, 0x0000FF, 0x0080FF, 0x00FFFF,
+                                 0x00FF00, 0x808000, 0xFF0000, 0x800080, 0x620507, 0x004080};
+
+// A label splits into the text shown and its key tip, after the first "\n".
+std::pair<QString, QString> SplitLabel(const char* label)
+{
+    const QString text = QString::fromUtf8(label);
+    const qsizetype newline = text.indexOf(QLatin1Char('\n'));
+    if (newline < 0) return {text, {}};
+    return {text.left(newline).trimmed(), text.mid(newline + 1)};
+}
+
+QString ToolTipHtml(const QString& title, const QString& description)
+{
+    if (title.isEmpty()) return description.toHtmlEscaped();
+    if (description.isEmpty()) return QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped());
+    return QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), description.toHtmlEscaped());
+}
+
+QColor FromColorReference(unsigned color)
+{
+    return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+            static_cast<int>((color >> 16) & 0xFF)};
+}
+
+unsigned ToColorReference(const QColor& color)
+{
+    return static_cast<unsigned>(color.red()) | (static_cast<unsigned>(color.green()) << 8) |
+           (static_cast<unsigned>(color.blue()) << 16);
+}
+
+QIcon SwatchIcon(unsigned color)
+{
+    QPixmap swatch(kSmallIcon, kSmallIcon);
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    painter.setPen(Qt::black);
+    if (color == kNoColor)
+        painter.drawLine(1, kSmallIcon - 2, kSmallIcon - 2, 1);
+    else
+        painter.setBrush(FromColorReference(color));
+    painter.drawRect(0, 0, kSmallIcon - 1, kSmallIcon - 1);
+    return swatch;
+}
+
+void FillItems(QComboBox& box, ERibbonItems items)
+{
+    switch (items) {
+    case ERibbonItems::PointSizes:
+        for (int size = 72; size <= 216; size += 18) box.addItem(QString::number(size), 0);
+        break;
+    case ERibbonItems::PolygonSides:
+        for (int sides = 3; sides <= 12; ++sides) box.addItem(QString::number(sides), sides);
+        break;
+    case ERibbonItems::LineCount:
+        for (int lines = 3; lines <= 15; ++lines) box.addItem(QString::number(lines), lines);
+        break;
+    case ERibbonItems::LineEnds:
+        box.addItem(QStringLiteral("Flat"), 0);
+        box.addItem(QStringLiteral("Curve"), 1);
+        box.addItem(QStringLiteral("Arrow"), 2);
+        break;
+    case ERibbonItems::Origins:
+        // Each origin carries the number of its text.
+        box.addItem(QStringLiteral("Center"), 438);
+        box.addItem(QStringLiteral("Lower Left"), 591);
+        box.addItem(QStringLiteral("Lower Right"), 592);
+        box.addItem(QStringLiteral("Upper Left"), 968);
+        box.addItem(QStringLiteral("Upper Right"), 969);
+        break;
+    default:
+        break;
+    }
+}
+
+struct CGalleryGroup
+{
+    const char* caption;
+    std::vector<const char*> tooltips;
+};
+
+// The icon groups of a gallery; icon numbers run on across groups.
+std::vector<CGalleryGroup> GalleryGroups(ERibbonItems items)
+{
+    if (items == ERibbonItems::TextureIcons)
+        return {{"Texture", {"Plain", "Metal", "Dark Wood", "Light Wood", "Plastic"}}};
+    return {
+        {"Basic Shapes",
+         {"Rotatable rectangle.", "Oval\nRotatable oval.", "Simple circle", "Rotatable ellipse",
+          "Rounded Rectangle\nRectangle with rounded corners.",
+          "Triangle\nEqual sided triangle.  Can be made into any number of sides.",
+          "Square\nA simple square, can be changed into any number of sides.",
+          "Polygon\nShapes like squares, hexagons, etc."}},
+        {"Complex Shapes",
+         {"3 Parallel Lines\nGroup of 3 horizontal lines. Configuration can be changed.",
+          "5 Horizontal Lines\nLines are angled in on both sides and can be reconfigured to any "
+          "number of lines or orientation.",
+          "5 Vertical Lines\nLines are parallel and can be reconfigured to any number and "
+          "orientation."}},
+    };
+}
+
+// Keeps a widget's enabled (and, for buttons, checked) state equal to its command's.
+void FollowCommand(QWidget* widget, QAction* command)
+{
+    if (command == nullptr) return;
+    const auto sync = [widget, command] {
+        widget->setEnabled(command->isEnabled());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button != nullptr && button->isCheckable())
+            button->setChecked(command->isChecked());
+    };
+    sync();
+    QObject::connect(command, &QAction::changed, widget, sync);
+}
+
+// A menu entry of its own (so that each copy keeps its label) that sends the shared command.
+void FollowCommand(QAction* entry, QAction* command)
+{
+    if (command == nullptr) return;
+    entry->setCheckable(command->isCheckable());
+    const auto sync = [entry, command] {
+        entry->setEnabled(command->isEnabled());
+        entry->setChecked(command->isChecked());
+    };
+    sync();
+    QObject::connect(command, &QAction::changed, entry, sync);
+    QObject::connect(entry, &QAction::triggered, command, [command] { command->trigger(); });
+}
+
+void MarkElement(QObject* element, const CRibbonRow& row)
+{
+    const auto [text, keyTip] = SplitLabel(row.label);
+    element->setProperty("commandId", row.id);
+    element->setProperty("ribbonLabel", text);
+    if (!keyTip.isEmpty()) element->setProperty("keyTip", keyTip);
+    element->setObjectName(QStringLiteral("element%1").arg(row.id));
+}
+
+// Draws the captions of context categories in a strip above their tabs.
+class CContextStrip final : public QWidget
+{
+  public:
+    using CaptionOf = std::function<QString(int tab)>;
+
+    CContextStrip(QTabBar& tabs, CaptionOf captionOf, QWidget* parent)
+        : QWidget(parent), m_tabs(tabs), m_captionOf(std::move(captionOf))
+    {
+        setFixedHeight(fontMetrics().height() + 4);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        const QPoint offset = m_tabs.mapTo(window(), QPoint()) - mapTo(window(), QPoint());
+        for (int tab = 0; tab < m_tabs.count(); ++tab) {
+            const QString caption = m_captionOf(tab);
+            if (caption.isEmpty()) continue;
+            const QRect tabRect = m_tabs.tabRect(tab);
+            const QRect box(tabRect.left() + offset.x(), 0, tabRect.width(), height());
+            painter.fillRect(box, CRibbonBar::kContextColor);
+            painter.setPen(Qt::white);
+            painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, caption);
+        }
+    }
+
+  private:
+    QTabBar& m_tabs;
+    CaptionOf m_captionOf;
+};
+
+// Where the next element of a panel goes: columns of up to three small elements, a large
+// element in a column of its own.
+struct CPanelCursor
+{
+    QHBoxLayout* columns = nullptr;
+    QVBoxLayout* column = nullptr;
+    int rows = 0;
+
+    void Add(QWidget* element, bool large, bool justify)
+    {
+        if (large) {
+            columns->addWidget(element, 0, Qt::AlignTop);
+            column = nullptr;
+            return;
+        }
+        if (column == nullptr || rows == kRowsPerColumn) {
+            column = new QVBoxLayout;
+            column->setSpacing(1);
+            column->addStretch(1);
+            columns->addLayout(column);
+            rows = 0;
+        }
+        column->insertWidget(column->count() - 1, element, 0,
+                             justify ? Qt::Alignment() : Qt::AlignLeft);
+        ++rows;
+    }
+    void Separate(QWidget* separator)
+    {
+        columns->addWidget(separator);
+        column = nullptr;
+    }
+};
+
+bool IsLarge(const CRibbonRow& row)
+{
+    if ((row.flags & kAlwaysLarge) != 0 || row.kind == ERibbonRow::Gallery) return true;
+    const bool buttonLike = row.kind == ERibbonRow::Button || row.kind == ERibbonRow::ColorButton;
+    return buttonLike && row.largeImage >= 0 && (row.flags & kCompact) == 0;
+}
+
+bool HasSubItems(std::span<const CRibbonRow> table, std::size_t index)
+{
+    return index + 1 < table.size() && (table[index + 1].flags & kSubItem) != 0;
+}
+
+}  // namespace
+
+CRibbonPanel::CRibbonPanel(const QString& caption, int icon, QWidget* parent)
+    : QFrame(parent), m_caption(caption), m_icon(icon)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setObjectName(QStringLiteral("panel"));
+}
+
+CRibbonCategory::CRibbonCategory(const CRibbonRow& row, QWidget* parent)
+    : QWidget(parent),
+      m_name(QString::fromUtf8(row.label)),
+      m_dataId(row.id),
+      m_contextId(row.value),
+      m_contextCaption(QString::fromUtf8(row.caption))
+{
+    setObjectName(QStringLiteral("category%1").arg(row.id));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addStretch(1);
+}
+
+CRibbonBar::CRibbonBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ribbon"));
+    Build();
+    ShowDefaultCategories();
+}
+
+QAction* CRibbonBar::GetCommand(int id) const
+{
+    const auto found = m_commands.find(id);
+    return found == m_commands.end() ? nullptr : found->second;
+}
+
+QAction* CRibbonBar::MakeCommand(const CRibbonRow& row)
+{
+    if (row.id == 0 || row.id == -1) return nullptr;
+    if (QAction* existing = GetCommand(row.id)) return existing;
+    auto* command = new QAction(SplitLabel(row.label).first, this);
+    command->setObjectName(QStringLiteral("command%1").arg(row.id));
+    command->setData(row.id);
+    command->setCheckable(row.kind == ERibbonRow::CheckBox || row.kind == ERibbonRow::Radio);
+    command->setIcon(GetRibbonIcon(row.id));
+    const CCommandText text = GetRibbonCommandTooltip(row.id);
+    command->setToolTip(ToolTipHtml(text.title, text.description));
+    command->setStatusTip(text.description);
+    command->setEnabled(false);
+    // Shortcuts work while the window is active, wherever the element is shown.
+    addAction(command);
+    m_commands.emplace(row.id, command);
+    return command;
+}
+
+QToolButton* CRibbonBar::MakeButton(const CRibbonRow& row, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    MarkElement(button, row);
+    const bool large = IsLarge(row);
+    QString text = SplitLabel(row.label).first;
+    button->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    const QIcon icon = GetRibbonIcon(row.id);
+    button->setIcon(icon);
+    button->setIconSize(QSize(large ? kLargeIcon : kSmallIcon, large ? kLargeIcon : kSmallIcon));
+    if (icon.isNull())
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    else if (text.isEmpty())
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    else
+        button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon
+                                         : Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    QAction* command = MakeCommand(row);
+    if (command != nullptr) {
+        button->setToolTip(command->toolTip());
+        FollowCommand(button, command);
+        connect(button, &QToolButton::clicked, command, [command] { command->trigger(); });
+    }
+    return button;
+}
+
+void CRibbonBar::AddToMenu(QMenu* menu, const CRibbonRow& row)
+{
+    switch (row.kind) {
+    case ERibbonRow::MenuSeparator:
+        menu->addSeparator();
+        return;
+    case ERibbonRow::MenuCaption:
+        menu->addSection(QString::fromUtf8(row.label));
+        return;
+    default:
+        break;
+    }
+    QAction* entry = menu->addAction(GetRibbonIcon(row.id), SplitLabel(row.label).first);
+    MarkElement(entry, row);
+    QAction* command = MakeCommand(row);
+    if (command == nullptr) return;
+    entry->setToolTip(command->toolTip());
+    if ((row.flags & kShowDescription) != 0) entry->setStatusTip(command->statusTip());
+    FollowCommand(entry, command);
+}
+
+void CRibbonBar::AddSubItem(QToolButton* owner, const CRibbonRow& row)
+{
+    assert(owner != nullptr);
+    if (owner->menu() == nullptr) {
+        auto* menu = new QMenu(owner);
+        owner->setMenu(menu);
+        owner->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    AddToMenu(owner->menu(), row);
+}
+
+void CRibbonBar::BuildGallery(QToolButton* button, const CRibbonRow& row)
+{
+    const int perRow = row.items == ERibbonItems::TextureIcons ? 2 : 4;
+    const int side = row.items == ERibbonItems::TextureIcons ? 64 : 48;
+    auto* menu = new QMenu(button);
+    auto* palette = new QWidget(menu);
+    auto* grid = new QGridLayout(palette);
+    int gridRow = 0;
+    int icon = 0;
+    for (const CGalleryGroup& group : GalleryGroups(row.items)) {
+        grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(group.caption), palette),
+                        gridRow++, 0, 1, perRow);
+        int column = 0;
+        for (const char* tooltip : group.tooltips) {
+            auto* item = new QToolButton(palette);
+            item->setObjectName(QStringLiteral("galleryIcon%1").arg(icon));
+            const auto [title, description] = SplitLabel(tooltip);
+            item->setToolTip(description.isEmpty() ? title : ToolTipHtml(title, description));
+            item->setIcon(GetRibbonGalleryIcon(row.items, icon));
+            item->setIconSize(QSize(side, side));
+            item->setAutoRaise(true);
+            grid->addWidget(item, gridRow, column);
+            connect(item, &QToolButton::clicked, this, [this, menu, id = row.id, icon] {
+                m_gallerySelection[id] = icon;
+                menu->close();
+                if (QAction* command = GetCommand(id)) command->trigger();
+            });
+            ++icon;
+            if (++column == perRow) {
+                column = 0;
+                ++gridRow;
+            }
+        }
+        if (column != 0) ++gridRow;
+    }
+    auto* holder = new QWidgetAction(menu);
+    holder->setDefaultWidget(palette);
+    menu->addAction(holder);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    m_gallerySelection[row.id] = -1;
+}
+
+void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
+{
+    auto* menu = new QMenu(button);
+    auto* palette = new QWidget(menu);
+    auto* grid = new QGridLayout(palette);
+    grid->setSpacing(2);
+    const auto choose = [this, button, menu, id = row.id](unsigned color) {
+        button->setProperty("color", color);
+        button->setIcon(SwatchIcon(color));
+        menu->close();
+        if (QAction* command = GetCommand(id)) command->trigger();
+    };
+    int index = 0;
+    for (unsigned color : kPalette) {
+        auto* swatch = new QToolButton(palette);
+        swatch->setIcon(SwatchIcon(color));
+        swatch->setAutoRaise(true);
+        grid->addWidget(swatch, index / 6, index % 6);
+        connect(swatch, &QToolButton::clicked, this, [choose, color] { choose(color); });
+        ++index;
+    }
+    auto* holder = new QWidgetAction(menu);
+    holder->setDefaultWidget(palette);
+    menu->addAction(holder);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setProperty("color", row.color);
+    button->setIcon(SwatchIcon(row.color));
+    // "More Colors..." follows from the table, as the entry with no command.
+    connect(menu, &QMenu::triggered, this, [this, button, choose](QAction* entry) {
+        if (entry->property("commandId").toInt() != 0) return;
+        const QColor initial = FromColorReference(button->property("color").toUInt());
+        const QColor picked = QColorDialog::getColor(initial, this);
+        if (picked.isValid()) choose(ToColorReference(picked));
+    });
+}
+
+QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent)
+{
+    const QString text = SplitLabel(row.label).first;
+    QAction* command = nullptr;
+    // An element with a label before its field: the label, then the field.
+    const auto labelled = [&](QWidget* field) -> QWidget* {
+        auto* element = new QWidget(parent);
+        auto* layout = new QHBoxLayout(element);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (!text.isEmpty()) layout->addWidget(new QLabel(text, element));
+        field->setParent(element);
+        if (row.width > 0) field->setFixedWidth(row.width);
+        layout->addWidget(field);
+        MarkElement(element, row);
+        command = MakeCommand(row);
+        if (command != nullptr) {
+            element->setToolTip(command->toolTip());
+            FollowCommand(element, command);
+        }
+        return element;
+    };
+
+    switch (row.kind) {
+    case ERibbonRow::Button:
+        return MakeButton(row, parent);
+    case ERibbonRow::Gallery: {
+        QToolButton* button = MakeButton(row, parent);
+        BuildGallery(button, row);
+        return button;
+    }
+    case ERibbonRow::ColorButton: {
+        QToolButton* button = MakeButton(row, parent);
+        BuildColorMenu(button, row);
+        return button;
+    }
+    case ERibbonRow::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setWordWrap((row.flags & kMultiLine) != 0);
+        MarkElement(label, row);
+        return label;
+    }
+    case ERibbonRow::PanelSeparator: {
+        auto* line = new QFrame(parent);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    }
+    case ERibbonRow::CheckBox:
+    case ERibbonRow::Radio: {
+        CRibbonRadioCheckboxBase* element = nullptr;
+        if (row.kind == ERibbonRow::CheckBox)
+            element = new CRibbonCheckBox(text, parent);
+        else
+            element = new CRibbonRadio(text, parent);
+        MarkElement(element, row);
+        command = MakeCommand(row);
+        element->setToolTip(command->toolTip());
+        FollowCommand(element, command);
+        connect(element, &QAbstractButton::clicked, command, [command] { command->trigger(); });
+        return element;
+    }
+    case ERibbonRow::Edit: {
+        if ((row.flags & kSpin) != 0) {
+            auto* spin = new QSpinBox;
+            spin->setRange(row.minimum, row.maximum);
+            spin->setValue(row.value);
+            return labelled(spin);
+        }
+        auto* edit = new QLineEdit;
+        if ((row.flags & kInitialText) != 0) edit->setText(QString::number(row.value));
+        return labelled(edit);
+    }
+    case ERibbonRow::Combo: {
+        auto* box = new QComboBox;
+        box->setEditable((row.flags & kHasEdit) != 0);
+        FillItems(*box, row.items);
+        QWidget* element = labelled(box);
+        connect(box, &QComboBox::activated, command, [command] { command->trigger(); });
+        return element;
+    }
+    case ERibbonRow::LayerCombo: {
+        auto* box = new CRibbonLayerComboBox;
+        box->SetIconDisplay(false, (row.flags & kIconsInList) != 0);
+        QWidget* element = labelled(box);
+        connect(box, &QComboBox::activated, command, [command] { command->trigger(); });
+        return element;
+    }
+    case ERibbonRow::FontCombo: {
+        auto* box = new QFontComboBox;
+        box->setFontFilters(QFontComboBox::ScalableFonts);
+        return labelled(box);
+    }
+    case ERibbonRow::Slider: {
+        auto* element = new QWidget(parent);
+        auto* layout = new QHBoxLayout(element);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* slider = new QSlider(Qt::Horizontal, element);
+        slider->setRange(row.minimum, row.maximum);
+        slider->setValue(row.value);
+        slider->setFixedWidth(row.width);
+        auto* minus = new QToolButton(element);
+        minus->setText(QStringLiteral("-"));
+        auto* plus = new QToolButton(element);
+        plus->setText(QStringLiteral("+"));
+        connect(minus, &QToolButton::clicked, slider,
+                [slider] { slider->triggerAction(QAbstractSlider::SliderSingleStepSub); });
+        connect(plus, &QToolButton::clicked, slider,
+                [slider] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
+        layout->addWidget(minus);
+        layout->addWidget(slider);
+        layout->addWidget(plus);
+        MarkElement(element, row);
+        command = MakeCommand(row);
+        element->setToolTip(command->toolTip());
+        FollowCommand(element, command);
+        connect(slider, &QSlider::valueChanged, command, [command] { command->trigger(); });
+        return element;
+    }
+    case ERibbonRow::ButtonGroup: {
+        auto* group = new QWidget(parent);
+        auto* layout = new QHBoxLayout(group);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(1);
+        group->setObjectName(QStringLiteral("buttonGroup"));
+        return group;
+    }
+    default:
+        assert(false && "this kind of row is no panel element");
+        return nullptr;
+    }
+}
+
+void CRibbonBar::Build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* topRow = new QHBoxLayout;
+    m_applicationButton = new QToolButton(this);
+    m_applicationButton->setObjectName(QStringLiteral("applicationButton"));
+    m_applicationButton->setText(QStringLiteral("File"));
+    m_applicationButton->setProperty("keyTip", QStringLiteral("f"));
+    m_applicationButton->setIcon(QIcon(QStringLiteral(":/icons/application.svg")));
+    m_applicationButton->setToolTip(ToolTipHtml(
+        QStringLiteral("Files Button"),
+        QStringLiteral(
+            "Commands related to opening files, printing, and application maintenance.")));
+    m_applicationButton->setPopupMode(QToolButton::InstantPopup);
+    m_applicationButton->setAutoRaise(true);
+    m_applicationMenu = new QMenu(m_applicationButton);
+    m_applicationMenu->setObjectName(QStringLiteral("applicationMenu"));
+    m_applicationButton->setMenu(m_applicationMenu);
+    topRow->addWidget(m_applicationButton);
+    auto* quickAccess = new QHBoxLayout;
+    quickAccess->setSpacing(0);
+    topRow->addLayout(quickAccess);
+    topRow->addStretch(1);
+    layout->addLayout(topRow);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("categoryTabs"));
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    m_contextStrip = new CContextStrip(
+        *m_tabs,
+        [this](int tab) {
+            const int index = m_tabs->tabData(tab).toInt();
+            return m_categories[static_cast<std::size_t>(index)]->GetContextCaption();
+        },
+        this);
+    layout->addWidget(m_contextStrip);
+    auto* tabRow = new QHBoxLayout;
+    tabRow->addWidget(m_tabs);
+    tabRow->addStretch(1);
+    layout->addLayout(tabRow);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
+        if (tab < 0) return;
+        CRibbonCategory* category =
+            m_categories[static_cast<std::size_t>(m_tabs->tabData(tab).toInt())];
+        m_pages->setCurrentWidget(category);
+        emit CategoryActivated(category->GetDataId());
+    });
+
+    const std::span<const CRibbonRow> table = GetRibbonTable();
+    std::map<int, QWidget*> hiddenElements;
+    CRibbonCategory* category = nullptr;
+    CRibbonPanel* panel = nullptr;
+    CPanelCursor cursor;
+    QToolButton* owner = nullptr;  // the element the next sub-items belong to
+    QWidget* group = nullptr;
+    QMenu* applicationSubMenu = nullptr;
+    bool inApplicationMenu = false;
+    bool justify = false;
+
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CRibbonRow& row = table[i];
+        switch (row.kind) {
+        case ERibbonRow::ApplicationMenu:
+            inApplicationMenu = true;
+            continue;
+        case ERibbonRow::Category:
+            inApplicationMenu = false;
+            category = new CRibbonCategory(row, m_pages);
+            m_pages->addWidget(category);
+            m_categories.push_back(category);
+            panel = nullptr;
+            continue;
+        case ERibbonRow::Panel: {
+            panel = new CRibbonPanel(QString::fromUtf8(row.label), row.smallImage, category);
+            auto* panelLayout = new QVBoxLayout(panel);
+            panelLayout->setContentsMargins(3, 3, 3, 1);
+            cursor = {new QHBoxLayout, nullptr, 0};
+            panelLayout->addLayout(cursor.columns, 1);
+            auto* caption = new QLabel(panel->GetCaption(), panel);
+            caption->setAlignment(Qt::AlignCenter);
+            caption->setObjectName(QStringLiteral("panelCaption"));
+            panelLayout->addWidget(caption);
+            auto* categoryLayout = static_cast<QHBoxLayout*>(category->layout());
+            categoryLayout->insertWidget(categoryLayout->count() - 1, panel);
+            category->m_panels.push_back(panel);
+            justify = (row.flags & kJustify) != 0;
+            group = nullptr;
+            continue;
+        }
+        case ERibbonRow::TabRowButton: {
+            inApplicationMenu = false;
+            auto* button = new QToolButton(this);
+            MarkElement(button, row);
+            button->setText(QString::fromUtf8(row.label));
+            button->setAutoRaise(true);
+            auto* menu = new QMenu(button);
+            button->setMenu(menu);
+            if ((row.flags & kDefaultCommandOff) != 0) {
+                button->setPopupMode(QToolButton::InstantPopup);
+                button->setToolTip(ToolTipHtml(QStringLiteral("Modify Visual Style"),
+                                               QStringLiteral("Choose one of the visual styles")));
+                m_styleMenu = menu;
+            } else {
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+                button->setIcon(GetRibbonIcon(row.id));
+                QAction* command = MakeCommand(row);
+                button->setToolTip(command->toolTip());
+                FollowCommand(button, command);
+                connect(button, &QToolButton::clicked, command, [command] { command->trigger(); });
+                m_helpButton = button;
+            }
+            tabRow->addWidget(button);
+            owner = button;
+            continue;
+        }
+        default:
+            break;
+        }
+
+        if (inApplicationMenu) {
+            const bool subItem = (row.flags & kSubItem) != 0;
+            if (subItem) {
+                AddToMenu(applicationSubMenu, row);
+                continue;
+            }
+            applicationSubMenu = nullptr;
+            if (row.kind == ERibbonRow::RecentFiles) {
+                m_recentFileMenu = m_applicationMenu->addMenu(QString::fromUtf8(row.label));
+                m_recentFileMenu->setObjectName(QStringLiteral("recentFiles"));
+            } else if (row.kind == ERibbonRow::Button && HasSubItems(table, i)) {
+                applicationSubMenu = m_applicationMenu->addMenu(GetRibbonIcon(row.id),
+                                                                SplitLabel(row.label).first);
+                MarkElement(applicationSubMenu->menuAction(), row);
+                MakeCommand(row);
+            } else {
+                if ((row.flags & kBottom) != 0) m_applicationMenu->addSeparator();
+                AddToMenu(m_applicationMenu, row);
+            }
+            continue;
+        }
+
+        if ((row.flags & kSubItem) != 0) {
+            if (row.id == 0 && owner->property("color").isValid()) {
+                AddToMenu(owner->menu(), row);  // "More Colors..."
+                continue;
+            }
+            if (owner->popupMode() == QToolButton::InstantPopup && owner->menu() != nullptr) {
+                AddToMenu(owner->menu(), row);
+                continue;
+            }
+            AddSubItem(owner, row);
+            if ((owner->property("defaultCommandOff").toBool()))
+                owner->setPopupMode(QToolButton::InstantPopup);
+            continue;
+        }
+        if ((row.flags & kHiddenElement) != 0) {
+            CRibbonUndoButton* button = row.kind == ERibbonRow::RedoButton
+                                            ? new CRibbonRedoButton(QString::fromUtf8(row.label), this)
+                                            : new CRibbonUndoButton(QString::fromUtf8(row.label), this);
+            MarkElement(button, row);
+            button->setIcon(GetRibbonIcon(row.id));
+            button->setAutoRaise(true);
+            QAction* command = MakeCommand(row);
+            button->setToolTip(command->toolTip());
+            FollowCommand(button, command);
+            connect(button, &CRibbonUndoButton::Clicked, command, [command] { command->trigger(); });
+            category->m_hiddenElements.push_back(row.id);
+            hiddenElements.emplace(row.id, button);
+            continue;
+        }
+        assert(panel != nullptr);
+        if ((row.flags & kInGroup) != 0) {
+            QWidget* element = MakeElement(row, group);
+            group->layout()->addWidget(element);
+            continue;
+        }
+        QWidget* element = MakeElement(row, panel);
+        panel->m_elements.push_back(element);
+        if (row.kind == ERibbonRow::PanelSeparator)
+            cursor.Separate(element);
+        else
+            cursor.Add(element, IsLarge(row), justify);
+        if (row.kind == ERibbonRow::ButtonGroup) group = element;
+        if (auto* button = qobject_cast<QToolButton*>(element)) {
+            owner = button;
+            if ((row.flags & kDefaultCommandOff) != 0) {
+                button->setProperty("defaultCommandOff", true);
+                if (button->menu() != nullptr) button->setPopupMode(QToolButton::InstantPopup);
+            }
+        }
+    }
+
+    for (int id : kQuickAccess) {
+        QWidget* element = nullptr;
+        if (const auto found = hiddenElements.find(id); found != hiddenElements.end()) {
+            element = found->second;
+        } else {
+            auto* button = new QToolButton(this);
+            QAction* command = GetCommand(id);
+            button->setObjectName(QStringLiteral("quickAccess%1").arg(id));
+            button->setProperty("commandId", id);
+            button->setIcon(command->icon());
+            button->setToolTip(command->toolTip());
+            button->setAutoRaise(true);
+            FollowCommand(button, command);
+            connect(button, &QToolButton::clicked, command, [command] { command->trigger(); });
+            element = button;
+        }
+        quickAccess->addWidget(element);
+        m_quickAccess.push_back(element);
+    }
+}
+
+CRibbonCategory* CRibbonBar::FindCategoryByData(int dataId) const
+{
+    const auto found = std::find_if(m_categories.begin(), m_categories.end(),
+                                    [dataId](const auto* c) { return c->GetDataId() == dataId; });
+    return found == m_categories.end() ? nullptr : *found;
+}
+
+std::vector<int> CRibbonBar::ContextIdsToDataIds(std::span<const int> contextIds) const
+{
+    std::vector<int> dataIds;
+    for (int contextId : contextIds)
+        for (const CRibbonCategory* category : m_categories)
+            if (contextId != 0 && category->GetContextId() == contextId)
+                dataIds.push_back(category->GetDataId());
+    return dataIds;
+}
+
+void CRibbonBar::ShowCategories(std::span<const int> dataIds, int activeId)
+{
+    m_visibleIds.assign(dataIds.begin(), dataIds.end());
+    RefreshTabs(activeId);
+}
+
+void CRibbonBar::ShowDefaultCategories()
+{
+    ShowCategories(GetDefaultTabIds(), kDefaultActiveTab);
+}
+
+void CRibbonBar::RefreshTabs(int activeId)
+{
+    const CRibbonCategory* previous = GetActiveCategory();
+    const QSignalBlocker blocker(m_tabs);
+    while (m_tabs->count() > 0) m_tabs->removeTab(0);
+    int activeTab = -1;
+    int previousTab = -1;
+    for (std::size_t index = 0; index < m_categories.size(); ++index) {
+        const CRibbonCategory* category = m_categories[index];
+        if (std::find(m_visibleIds.begin(), m_visibleIds.end(), category->GetDataId()) ==
+            m_visibleIds.end())
+            continue;
+        QString name = category->GetName();
+        const int tab = m_tabs->addTab(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        m_tabs->setTabData(tab, static_cast<int>(index));
+        if (category->GetContextId() != 0) m_tabs->setTabTextColor(tab, kContextColor.darker());
+        if (category->GetDataId() == activeId) activeTab = tab;
+        if (category == previous) previousTab = tab;
+    }
+    int current = previousTab >= 0 ? previousTab : 0;
+    if (activeTab >= 0 && !m_minimized) current = activeTab;
+    if (m_tabs->count() > 0) {
+        m_tabs->setCurrentIndex(current);
+        m_pages->setCurrentWidget(
+            m_categories[static_cast<std::size_t>(m_tabs->tabData(current).toInt())]);
+    }
+    m_contextStrip->update();
+}
+
+std::vector<CRibbonCategory*> CRibbonBar::GetVisibleCategories() const
+{
+    std::vector<CRibbonCategory*> visible;
+    for (int tab = 0; tab < m_tabs->count(); ++tab)
+        visible.push_back(m_categories[static_cast<std::size_t>(m_tabs->tabData(tab).toInt())]);
+    return visible;
+}
+
+CRibbonCategory* CRibbonBar::GetActiveCategory() const
+{
+    if (m_tabs == nullptr || m_tabs->currentIndex() < 0) return nullptr;
+    return m_categories[static_cast<std::size_t>(m_tabs->tabData(m_tabs->currentIndex()).toInt())];
+}
+
+void CRibbonBar::SetMinimized(bool minimized)
+{
+    m_minimized = minimized;
+    m_pages->setVisible(!minimized);
+}
+
+CRibbonUndoButton* CRibbonBar::GetUndoButton(bool undo) const
+{
+    for (QWidget* element : m_quickAccess)
+        if (element->property("commandId").toInt() ==
+            (undo ? RIBBON_COMMAND::kUndo : RIBBON_COMMAND::kRedo))
+            return qobject_cast<CRibbonUndoButton*>(element);
+    return nullptr;
+}
+
+int CRibbonBar::GetUndoRedoActionCount(int id) const
+{
+    if (id != RIBBON_COMMAND::kUndo && id != RIBBON_COMMAND::kRedo) return 0;
+    int count = 0;
+    for (QWidget* element : FindElements(id))
+        if (auto* button = qobject_cast<CRibbonUndoButton*>(element)) {
+            const int number = button->GetActionNumber();
+            if (number != 0 && (count == 0 || number > count)) count = number;
+        }
+    return count;
+}
+
+std::vector<QWidget*> CRibbonBar::FindElements(int id) const
+{
+    std::vector<QWidget*> elements;
+    for (QWidget* widget : findChildren<QWidget*>())
+        if (widget->property("commandId").toInt() == id) elements.push_back(widget);
+    return elements;
+}
+
+CRibbonLayerComboBox* CRibbonBar::GetLayerComboBox(int id) const
+{
+    for (QWidget* element : FindElements(id))
+        if (auto* box = element->findChild<CRibbonLayerComboBox*>()) return box;
+    return nullptr;
+}
+
+int CRibbonBar::TakeGallerySelection(int id)
+{
+    const auto found = m_gallerySelection.find(id);
+    if (found == m_gallerySelection.end()) return -1;
+    return std::exchange(found->second, -1);
+}

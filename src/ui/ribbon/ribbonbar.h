@@ -1,0 +1,166 @@
+// CRibbonBar: the main window's ribbon, built once from the ribbon table (ribbontable.h): the
+// application button and its menu, the quick access bar (Undo, Redo, Save), the row of category
+// tabs with the Style and Help buttons at its right, and one page of panels per category.
+//
+// Commands: every command id of the table has one QAction (GetCommand), shared by every element
+// that carries the id, so that each copy sends the same command and shows the same enabled and
+// checked state. Actions start disabled; whoever handles a command enables it. An action's
+// tooltip is the command's text (ribboncommandtexts.h).
+//
+// Categories are only shown and hidden after the bar is built, by their data ids
+// (ShowCategories); context categories carry a caption that is drawn in green above their tabs.
+// At start the default categories are shown and "Edit" is active.
+#pragma once
+
+#include "ui/ribbon/ribbontable.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QWidget>
+
+#include <map>
+#include <span>
+#include <vector>
+
+class CRibbonLayerComboBox;
+class CRibbonUndoButton;
+class QAction;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+// A panel of a category: a caption under a row of element columns.
+class CRibbonPanel final : public QFrame
+{
+    Q_OBJECT
+
+  public:
+    CRibbonPanel(const QString& caption, int icon, QWidget* parent);
+
+    [[nodiscard]] const QString& GetCaption() const { return m_caption; }
+    [[nodiscard]] int GetIcon() const { return m_icon; }
+    // The panel's elements, in order (drop-down entries are in the elements' menus).
+    [[nodiscard]] const std::vector<QWidget*>& GetElements() const { return m_elements; }
+
+  private:
+    friend class CRibbonBar;
+    QString m_caption;
+    int m_icon;
+    std::vector<QWidget*> m_elements;
+};
+
+// A category (a tab's page).
+class CRibbonCategory final : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    CRibbonCategory(const CRibbonRow& row, QWidget* parent);
+
+    [[nodiscard]] const QString& GetName() const { return m_name; }
+    [[nodiscard]] int GetDataId() const { return m_dataId; }
+    // 0 for a category without context.
+    [[nodiscard]] int GetContextId() const { return m_contextId; }
+    [[nodiscard]] const QString& GetContextCaption() const { return m_contextCaption; }
+    [[nodiscard]] const std::vector<CRibbonPanel*>& GetPanels() const { return m_panels; }
+    // The command ids of the elements that stand on no panel (shown in the quick access bar).
+    [[nodiscard]] const std::vector<int>& GetHiddenElements() const { return m_hiddenElements; }
+
+  private:
+    friend class CRibbonBar;
+    QString m_name;
+    int m_dataId;
+    int m_contextId;
+    QString m_contextCaption;
+    std::vector<CRibbonPanel*> m_panels;
+    std::vector<int> m_hiddenElements;
+};
+
+class CRibbonBar final : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // The colour of the context captions.
+    static inline const QColor kContextColor = QColor(0x4C, 0xA8, 0x4C);
+
+    explicit CRibbonBar(QWidget* parent = nullptr);
+
+    // The action of a command id of the table (null for an id the table does not hold).
+    [[nodiscard]] QAction* GetCommand(int id) const;
+    [[nodiscard]] const std::map<int, QAction*>& GetCommands() const { return m_commands; }
+
+    // Every category, in the order they were made.
+    [[nodiscard]] const std::vector<CRibbonCategory*>& GetCategories() const
+    {
+        return m_categories;
+    }
+    [[nodiscard]] CRibbonCategory* FindCategoryByData(int dataId) const;
+    // The data ids of the categories whose context ids are listed; an id no category carries
+    // contributes nothing.
+    [[nodiscard]] std::vector<int> ContextIdsToDataIds(std::span<const int> contextIds) const;
+    // Shows exactly the categories whose data ids are listed, in the order they were made, and
+    // activates the one with activeId unless the ribbon is minimised.
+    void ShowCategories(std::span<const int> dataIds, int activeId);
+    void ShowDefaultCategories();
+    // The shown categories, left to right, and the active one (null: none).
+    [[nodiscard]] std::vector<CRibbonCategory*> GetVisibleCategories() const;
+    [[nodiscard]] CRibbonCategory* GetActiveCategory() const;
+    void SetMinimized(bool minimized);
+    [[nodiscard]] bool IsMinimized() const { return m_minimized; }
+
+    // The application menu, its recent-documents list (filled by the main window), and the
+    // drop-down of the Style button (the main window lists the looks).
+    [[nodiscard]] QMenu* GetApplicationMenu() const { return m_applicationMenu; }
+    [[nodiscard]] QToolButton* GetApplicationButton() const { return m_applicationButton; }
+    [[nodiscard]] QMenu* GetRecentFileMenu() const { return m_recentFileMenu; }
+    [[nodiscard]] QMenu* GetStyleMenu() const { return m_styleMenu; }
+    [[nodiscard]] QToolButton* GetHelpButton() const { return m_helpButton; }
+    // The quick access bar's buttons, in order.
+    [[nodiscard]] const std::vector<QWidget*>& GetQuickAccessElements() const
+    {
+        return m_quickAccess;
+    }
+    [[nodiscard]] CRibbonUndoButton* GetUndoButton(bool undo) const;
+    // The largest action number picked among the buttons with this id (33049 or 33050), 0 for
+    // any other id.
+    [[nodiscard]] int GetUndoRedoActionCount(int id) const;
+
+    // Every element made for a command id, on panels, in menus and in the quick access bar.
+    [[nodiscard]] std::vector<QWidget*> FindElements(int id) const;
+    // The first layer combo box of a command id (null: none).
+    [[nodiscard]] CRibbonLayerComboBox* GetLayerComboBox(int id) const;
+    // The icon last picked in a gallery (-1: none); reading it clears it.
+    int TakeGallerySelection(int id);
+
+  signals:
+    // The user activated another category.
+    void CategoryActivated(int dataId);
+
+  private:
+    void Build();
+    QAction* MakeCommand(const CRibbonRow& row);
+    QWidget* MakeElement(const CRibbonRow& row, QWidget* parent);
+    QToolButton* MakeButton(const CRibbonRow& row, QWidget* parent);
+    void AddSubItem(QToolButton* owner, const CRibbonRow& row);
+    void AddToMenu(QMenu* menu, const CRibbonRow& row);
+    void BuildGallery(QToolButton* button, const CRibbonRow& row);
+    void BuildColorMenu(QToolButton* button, const CRibbonRow& row);
+    void RefreshTabs(int activeId);
+
+    std::map<int, QAction*> m_commands;
+    std::map<int, int> m_gallerySelection;
+    std::vector<CRibbonCategory*> m_categories;
+    std::vector<QWidget*> m_quickAccess;
+    std::vector<int> m_visibleIds;
+    QToolButton* m_applicationButton = nullptr;
+    QMenu* m_applicationMenu = nullptr;
+    QMenu* m_recentFileMenu = nullptr;
+    QMenu* m_styleMenu = nullptr;
+    QToolButton* m_helpButton = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QWidget* m_contextStrip = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    bool m_minimized = false;
+};
