@@ -2,6 +2,7 @@
 // New, Open, Save, Save As and Close flows with the user's answers scripted, including the save
 // question before changes could be lost, failed opens that leave the document as it was, and the
 // recent-file list.
+#include "commands/layercommands.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/registercuts.h"
 #include "dialogscript.h"
@@ -13,6 +14,8 @@
 #include "ui/app/recentfilelist.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbonlayercombobox.h"
+#include "ui/ribbon/ribbonundobutton.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
@@ -26,6 +29,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -189,6 +193,134 @@ class CMainFrameTest : public QObject
                  1);
         QVERIFY(script.IsDone());
         QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    // One selected cut shows its own categories (active) with its context category; without a
+    // single selected cut the default categories come back.
+    void ribbonFollowsTheSelection()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        const CRibbonBar& ribbon = *program.frame.GetRibbon();
+        const auto shown = [&ribbon] {
+            QStringList names;
+            for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
+                names.append(category->GetName());
+            return names;
+        };
+        const QStringList defaults = {"Edit",
+                                      "View",
+                                      "Insert",
+                                      "Combinations",
+                                      "Advanced",
+                                      "Trace Image",
+                                      "ToolPath & Machine"};
+        QCOMPARE(shown(), defaults);
+
+        struct CCase
+        {
+            const char* className;
+            QStringList categories;
+            const char* active;
+        };
+        const CCase cases[] = {
+            {"CCircleCut",
+             {"View", "Trace Image", "Circle Cut", "Configuration", "ToolPath"},
+             "Circle Cut"},
+            {"CLineCut", {"View", "Trace Image", "Line Cut", "Operations", "ToolPath"}, "Line Cut"},
+            {"CGroupCut", {"View", "Trace Image", "Group Cut", "ToolPath"}, "Group Cut"},
+        };
+        CMirvexDoc& document = program.Document();
+        for (const CCase& c : cases) {
+            CSharedPointerWContainer cut;
+            for (const CSharedPointerWContainer& candidate : document.GetCutList())
+                if (std::string_view(candidate->GetCut()->GetClassName()) == c.className)
+                    cut = candidate;
+            QVERIFY2(!cut.IsNull(), c.className);
+            document.SelectCut(cut, true, true);
+            QCOMPARE(shown(), c.categories);
+            QCOMPARE(ribbon.GetActiveCategory()->GetName(), QString::fromLatin1(c.active));
+        }
+        QCOMPARE(ribbon.FindCategoryByData(37)->GetContextCaption(), "Configuration");
+
+        document.ClearSelection(true);
+        QCOMPARE(shown(), defaults);
+        QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Edit");
+    }
+
+    // The Undo and Redo lists show the newest ten steps; a line undoes or redoes that many steps,
+    // the face and the keys one.
+    void undoAndRedoFromTheRibbon()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        program.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        CMirvexDoc& document = program.Document();
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(document.GetCommandManager().DoCommand(
+                std::make_unique<UNDO::CLayerVisible>(document, 1), false));
+        program.frame.UpdateFromDocument();
+        UNDO::CCommandManager& history = document.GetCommandManager();
+
+        QTest::keySequence(&program.frame, QKeySequence::Undo);
+        QCOMPARE(history.GetUndoCount(), 11);
+        document.UndoRedo(true, 11);
+        program.frame.UpdateFromDocument();
+
+        CRibbonUndoButton* redo = program.frame.GetRibbon()->GetUndoButton(false);
+        redo->OpenList();
+        const QStringList lines = redo->GetActions();
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.front(), QString::fromStdString(document.GetUndoRedoList(false).front()));
+        QVERIFY(lines.front().startsWith(QStringLiteral("Redo ")));
+        redo->HoverLine(3);
+        QCOMPARE(redo->GetLabelText(), "Redo 3 Actions");
+        redo->PickLine(3);
+        QCOMPARE(history.GetUndoCount(), 3);
+        redo->click();
+        QCOMPARE(history.GetUndoCount(), 4);
+        QTest::keySequence(&program.frame, QKeySequence::Redo);
+        QCOMPARE(history.GetUndoCount(), 5);
+
+        CRibbonUndoButton* undo = program.frame.GetRibbon()->GetUndoButton(true);
+        undo->OpenList();
+        QCOMPARE(undo->GetActions().size(), 5);
+        QVERIFY(undo->GetActions().front().startsWith(QStringLiteral("Undo ")));
+        undo->PickLine(5);
+        QVERIFY(!history.CanUndo());
+        QVERIFY(!program.IsEnabled(kUndo));
+    }
+
+    // The layer box lists the layers from the highest down with the current one picked; picking
+    // another makes it current, and the Visible switch runs an undoable command.
+    void layerControls()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CMirvexDoc& document = program.Document();
+        CRibbonLayerComboBox* box = program.frame.GetRibbon()->GetLayerComboBox(kActiveLayer);
+        const int layers = static_cast<int>(document.GetLayers().size());
+        QCOMPARE(box->count(), layers);
+        QCOMPARE(static_cast<int>(box->GetLayerWord(0) & 0x3F), layers - 1);
+        QCOMPARE(static_cast<int>(box->GetLayerWord(-1) & 0x3F), document.GetCurrentLayerIndex());
+
+        box->setCurrentIndex(layers - 1);  // layer 0
+        emit box->activated(layers - 1);
+        QCOMPARE(document.GetCurrentLayerIndex(), 0);
+        QVERIFY(program.frame.GetRibbon()->GetCommand(kLayerLocked)->isChecked());
+
+        QAction* visible = program.frame.GetRibbon()->GetCommand(kLayerVisible);
+        QVERIFY(visible->isEnabled() && visible->isChecked());
+        visible->trigger();
+        QVERIFY(!document.GetLayers()[0].Visible);
+        QVERIFY(!visible->isChecked());
+        QVERIFY(document.CanUndo());
+
+        // Commands whose handlers are not part of the program are there, and off.
+        for (const int command : {kMakeToolPath, kCut, kCopy, kPaste, kFilePrint})
+            QVERIFY2(!program.IsEnabled(command), qPrintable(QString::number(command)));
     }
 
     // The Design tab: "No Part Defined" on white without a part; the part and its cuts drawn over

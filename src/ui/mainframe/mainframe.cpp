@@ -1,13 +1,13 @@
 #include "ui/mainframe/mainframe.h"
 
+#include "commands/cutcommands.h"
+#include "commands/layercommands.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
-#include "commands/cutcommands.h"
-#include "commands/layercommands.h"
 #include "ui/mainframe/applicationlook.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -106,16 +106,26 @@ void CMainFrame::CreateRibbon()
     setMenuWidget(m_ribbon);
     using namespace RIBBON_COMMAND;
 
-    Connect(kFileNew, [this] { OnFileNew(); }, QKeySequence::New);
-    Connect(kFileOpen, [this] { OnFileOpen(); }, QKeySequence::Open);
-    Connect(kFileSave, [this] { OnFileSave(); }, QKeySequence::Save);
-    Connect(kFileSaveAs, [this] { OnFileSaveAs(); }, QKeySequence::SaveAs);
-    Connect(kFileClose, [this] { OnFileClose(); }, QKeySequence::Close);
-    Connect(kAppExit, [this] { close(); }, QKeySequence::Quit);
-    Connect(kUndo, [this] { OnUndoRedo(true); }, QKeySequence::Undo);
-    Connect(kRedo, [this] { OnUndoRedo(false); }, QKeySequence::Redo);
-    Connect(kDelete, [this] { OnDelete(); }, QKeySequence::Delete);
-    Connect(kSelectAll, [this] { OnSelectAll(false); }, QKeySequence::SelectAll);
+    Connect(
+        kFileNew, [this] { OnFileNew(); }, QKeySequence::New);
+    Connect(
+        kFileOpen, [this] { OnFileOpen(); }, QKeySequence::Open);
+    Connect(
+        kFileSave, [this] { OnFileSave(); }, QKeySequence::Save);
+    Connect(
+        kFileSaveAs, [this] { OnFileSaveAs(); }, QKeySequence::SaveAs);
+    Connect(
+        kFileClose, [this] { OnFileClose(); }, QKeySequence::Close);
+    Connect(
+        kAppExit, [this] { close(); }, QKeySequence::Quit);
+    Connect(
+        kUndo, [this] { OnUndoRedo(true); }, QKeySequence::Undo);
+    Connect(
+        kRedo, [this] { OnUndoRedo(false); }, QKeySequence::Redo);
+    Connect(
+        kDelete, [this] { OnDelete(); }, QKeySequence::Delete);
+    Connect(
+        kSelectAll, [this] { OnSelectAll(false); }, QKeySequence::SelectAll);
     Connect(kSelectAllInLayer, [this] { OnSelectAll(true); });
     // Their handlers come with the clipboard and printing; the keys are reserved for them now so
     // that a shortcut never reaches another command.
@@ -133,7 +143,8 @@ void CMainFrame::CreateRibbon()
     Connect(kLayerVisible, [this] {
         CMirvexDoc& document = m_application.GetDocument();
         document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CLayerVisible>(document, document.GetCurrentLayerIndex()), false);
+            std::make_unique<UNDO::CLayerVisible>(document, document.GetCurrentLayerIndex()),
+            false);
         UpdateFromDocument();
     });
     Connect(kLayerLocked, [this] {
@@ -214,8 +225,8 @@ void CMainFrame::UpdateFromDocument()
     setWindowTitle(QString::fromStdString(document.GetTitle()) + QStringLiteral(" - ") +
                    QCoreApplication::applicationName());
     const bool hasPart = document.CanCloseSaveOrPrint();
-    for (const int id : {RIBBON_COMMAND::kFileSave, RIBBON_COMMAND::kFileSaveAs,
-                         RIBBON_COMMAND::kFileClose})
+    for (const int id :
+         {RIBBON_COMMAND::kFileSave, RIBBON_COMMAND::kFileSaveAs, RIBBON_COMMAND::kFileClose})
         m_ribbon->GetCommand(id)->setEnabled(hasPart);
     m_ribbon->GetCommand(RIBBON_COMMAND::kUndo)->setEnabled(document.CanUndo());
     m_ribbon->GetCommand(RIBBON_COMMAND::kRedo)->setEnabled(document.CanRedo());
@@ -263,7 +274,8 @@ void CMainFrame::UpdateCategories()
     std::vector<int> ids = {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, categories.dataId,
                             kCutToolPathCategory};
     const int contextIds[] = {categories.contextId};
-    for (const int id : m_ribbon->ContextIdsToDataIds(contextIds)) ids.push_back(id);
+    for (const int id : m_ribbon->ContextIdsToDataIds(contextIds))
+        ids.push_back(id);
     m_ribbon->ShowCategories(ids, categories.dataId);
 }
 
@@ -303,8 +315,8 @@ void CMainFrame::OnSelectAll(bool inCurrentLayerOnly)
         const int layer = cut->GetCut()->GetLayer();
         if (layer < 0 || layer >= static_cast<int>(layers.size())) continue;
         const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
-        const bool wanted = inCurrentLayerOnly ? layer == current
-                                               : onLayer.Visible && !onLayer.Locked;
+        const bool wanted =
+            inCurrentLayerOnly ? layer == current : onLayer.Visible && !onLayer.Locked;
         if (wanted) document.SelectCut(cut, false, false);
     }
     document.UpdateAllViews(EViewHint::Selection, nullptr);

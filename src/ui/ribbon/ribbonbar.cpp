@@ -58,7 +58,8 @@ QString ToolTipHtml(const QString& title, const QString& description)
 {
     if (title.isEmpty()) return description.toHtmlEscaped();
     if (description.isEmpty()) return QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped());
-    return QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), description.toHtmlEscaped());
+    return QStringLiteral("<b>%1</b><br>%2")
+        .arg(title.toHtmlEscaped(), description.toHtmlEscaped());
 }
 
 QColor FromColorReference(unsigned color)
@@ -91,13 +92,16 @@ void FillItems(QComboBox& box, ERibbonItems items)
 {
     switch (items) {
     case ERibbonItems::PointSizes:
-        for (int size = 72; size <= 216; size += 18) box.addItem(QString::number(size), 0);
+        for (int size = 72; size <= 216; size += 18)
+            box.addItem(QString::number(size), 0);
         break;
     case ERibbonItems::PolygonSides:
-        for (int sides = 3; sides <= 12; ++sides) box.addItem(QString::number(sides), sides);
+        for (int sides = 3; sides <= 12; ++sides)
+            box.addItem(QString::number(sides), sides);
         break;
     case ERibbonItems::LineCount:
-        for (int lines = 3; lines <= 15; ++lines) box.addItem(QString::number(lines), lines);
+        for (int lines = 3; lines <= 15; ++lines)
+            box.addItem(QString::number(lines), lines);
         break;
     case ERibbonItems::LineEnds:
         box.addItem(QStringLiteral("Flat"), 0);
@@ -188,7 +192,9 @@ class CContextStrip final : public QWidget
     using CaptionOf = std::function<QString(int tab)>;
 
     CContextStrip(QTabBar& tabs, CaptionOf captionOf, QWidget* parent)
-        : QWidget(parent), m_tabs(tabs), m_captionOf(std::move(captionOf))
+        : QWidget(parent),
+          m_tabs(tabs),
+          m_captionOf(std::move(captionOf))
     {
         setFixedHeight(fontMetrics().height() + 4);
     }
@@ -262,7 +268,9 @@ bool HasSubItems(std::span<const CRibbonRow> table, std::size_t index)
 }  // namespace
 
 CRibbonPanel::CRibbonPanel(const QString& caption, int icon, QWidget* parent)
-    : QFrame(parent), m_caption(caption), m_icon(icon)
+    : QFrame(parent),
+      m_caption(caption),
+      m_icon(icon)
 {
     setFrameShape(QFrame::StyledPanel);
     setObjectName(QStringLiteral("panel"));
@@ -721,8 +729,8 @@ void CRibbonBar::Build()
                 m_recentFileMenu = m_applicationMenu->addMenu(QString::fromUtf8(row.label));
                 m_recentFileMenu->setObjectName(QStringLiteral("recentFiles"));
             } else if (row.kind == ERibbonRow::Button && HasSubItems(table, i)) {
-                applicationSubMenu = m_applicationMenu->addMenu(GetRibbonIcon(row.id),
-                                                                SplitLabel(row.label).first);
+                applicationSubMenu =
+                    m_applicationMenu->addMenu(GetRibbonIcon(row.id), SplitLabel(row.label).first);
                 MarkElement(applicationSubMenu->menuAction(), row);
                 MakeCommand(row);
             } else {
@@ -747,16 +755,18 @@ void CRibbonBar::Build()
             continue;
         }
         if ((row.flags & kHiddenElement) != 0) {
-            CRibbonUndoButton* button = row.kind == ERibbonRow::RedoButton
-                                            ? new CRibbonRedoButton(QString::fromUtf8(row.label), this)
-                                            : new CRibbonUndoButton(QString::fromUtf8(row.label), this);
+            CRibbonUndoButton* button =
+                row.kind == ERibbonRow::RedoButton
+                    ? new CRibbonRedoButton(QString::fromUtf8(row.label), this)
+                    : new CRibbonUndoButton(QString::fromUtf8(row.label), this);
             MarkElement(button, row);
             button->setIcon(GetRibbonIcon(row.id));
             button->setAutoRaise(true);
             QAction* command = MakeCommand(row);
             button->setToolTip(command->toolTip());
             FollowCommand(button, command);
-            connect(button, &CRibbonUndoButton::Clicked, command, [command] { command->trigger(); });
+            connect(button, &CRibbonUndoButton::Clicked, command,
+                    [command] { command->trigger(); });
             category->m_hiddenElements.push_back(row.id);
             hiddenElements.emplace(row.id, button);
             continue;
@@ -836,7 +846,8 @@ void CRibbonBar::RefreshTabs(int activeId)
 {
     const CRibbonCategory* previous = GetActiveCategory();
     const QSignalBlocker blocker(m_tabs);
-    while (m_tabs->count() > 0) m_tabs->removeTab(0);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
     int activeTab = -1;
     int previousTab = -1;
     for (std::size_t index = 0; index < m_categories.size(); ++index) {

@@ -59,14 +59,18 @@ constexpr CEntry kTexts[] = {
     {32780, "\nStop"},
     {32781, "\nAll Cuts"},
     {32782, "\nSelected Cuts"},
-    {32783, "Displays the model showing only its wireframe skeleton.  Useful if to verify if an area of the model is lacking detail.\nWireframe"},
-    {32784, "Add a new point between two points that define a line segment.  This breaks the segments into two segments.\nAdd Point"},
+    {32783, "Displays the model showing only its wireframe skeleton.  Useful if to verify if an "
+            "area of the model is lacking detail.\nWireframe"},
+    {32784, "Add a new point between two points that define a line segment.  This breaks the "
+            "segments into two segments.\nAdd Point"},
     {32785, "Selected cuts will have the same lowest position.\nBottom"},
     {32786, "Selected cuts will have the same center horizontal position.\nCenter Horziontal"},
     {32787, "Selected cuts will have the same center vertical position.\nCenter Vertical"},
     {32788, "Selected cuts will be centered on part.\nCenter on Part"},
-    {32789, "Selected cuts will be centered on part horizontally, but will retain their current vertical positions.\nCenter Horizontally on Part"},
-    {32790, "Selected cuts will be centered on part vertically, but will retain their current horizontal positions.\nCenter Vertically on Part"},
+    {32789, "Selected cuts will be centered on part horizontally, but will retain their current "
+            "vertical positions.\nCenter Horizontally on Part"},
+    {32790, "Selected cuts will be centered on part vertically, but will retain their current "
+            "horizontal positions.\nCenter Vertically on Part"},
     {32791, "Selected cuts will have the same leftmost position\nLeft"},
     {32792, "\nAlign"},
     {32793, "Selected cuts will have the same rightmost position\nRight"},
@@ -93,8 +97,10 @@ constexpr CEntry kTexts[] = {
     {32823, "\nLayout"},
     {32824, "\nDelete"},
     {32826, "Subtracts the other selected cuts from the first one."},
-    {32827, "Selected cuts will be equally distributed horizontally, with the left and right cuts remaining fixed.\nHorizontal Distribute"},
-    {32828, "Selected cuts will be equally distributed vertically, with the top and bottom cuts remaining fixed.\nVertical Distribute"},
+    {32827, "Selected cuts will be equally distributed horizontally, with the left and right cuts "
+            "remaining fixed.\nHorizontal Distribute"},
+    {32828, "Selected cuts will be equally distributed vertically, with the top and bottom cuts "
+            "remaining fixed.\nVertical Distribute"},
     {32829, "\nDone"},
     {32830, "\nEdit"},
     {32831, "\nMachine"},
@@ -116,9 +122,11 @@ constexpr CEntry kTexts[] = {
     {32854, "Keeps only the area that the selected cuts share."},
     {32855, "\nLayer"},
     {32856, "\nLayer"},
-    {32858, "When selected, changes cannot be made to the current layer.  Cuts cannot be edited or added.\nLocked"},
+    {32858, "When selected, changes cannot be made to the current layer.  Cuts cannot be edited or "
+            "added.\nLocked"},
     {32860, "\nSettings"},
-    {32861, "When selected, the cuts that belong to this layer are visible in the design area.\nVisible"},
+    {32861,
+     "When selected, the cuts that belong to this layer are visible in the design area.\nVisible"},
     {32862, "\nLine"},
     {32863, "Connects the closest end points of two selected line to form a single line.\nConnect"},
     {32864, "Converts the selected cuts so that they are made up of line segments.\nConvert"},
@@ -139,7 +147,8 @@ constexpr CEntry kTexts[] = {
     {32885, "\nInvert Shape"},
     {32886, "\nShape"},
     {32887, "\nSymmetric"},
-    {32888, "The lines will be vertical (up and down), otherwise they will be horizontal.\nVertical"},
+    {32888,
+     "The lines will be vertical (up and down), otherwise they will be horizontal.\nVertical"},
     {32889, "\nOptions"},
     {32890, "\nPoint Move"},
     {32891, "\nInstructor"},
@@ -161,12 +170,14 @@ constexpr CEntry kTexts[] = {
     {32917, "\nSelect"},
     {32919, "\nSet Order"},
     {32920, "\nHeight"},
-    {32921, "When adjusting the position of a cut, which position should be used refering to the cut's origin.rigin"},
+    {32921, "When adjusting the position of a cut, which position should be used refering to the "
+            "cut's origin.rigin"},
     {32922, "\nX Pos"},
     {32923, "\nY Pos"},
     {32924, "\nWidth"},
     {32925, "The mouse will only position itself on intersecting grid lines.\nSnap"},
-    {32930, "This is commonly called kerning.  This affects the spacing between letters.  Drag the circle on the right of the text to change the spacing.\nSpacing"},
+    {32930, "This is commonly called kerning.  This affects the spacing between letters.  Drag the "
+            "circle on the right of the text to change the spacing.\nSpacing"},
     {32932, "Splits the line by breaking it at the selected point.\nAt Point"},
     {32933, "Splits the line by removing the selected segment.\nAt Segment"},
     {32934, "\nSelect"},
@@ -176,12 +187,14 @@ constexpr CEntry kTexts[] = {
     {32966, "\nText"},
     {32967, "\nHorizontal"},
     {32968, "\nPath"},
-    {32969, "The path is based on a cut, select this to mill the path.  Otherwise the path will not be cut.\nCut Path"},
+    {32969, "The path is based on a cut, select this to mill the path.  Otherwise the path will "
+            "not be cut.\nCut Path"},
     {32970, "\nOffset"},
     {32971, "\nReverse"},
     {32972, "\nPick"},
     {32973, "\nShift"},
-    {32974, "Point size of text to use, large number means bigger text.  72 points are roughly 1 inch.\nPoint Size"},
+    {32974, "Point size of text to use, large number means bigger text.  72 points are roughly 1 "
+            "inch.\nPoint Size"},
     {32975, "\nVertical"},
     {32976, "Sets the distance between the tick marks of the grid."},
     {32977, "Shows tick marks along the grid lines."},
@@ -197,9 +210,11 @@ constexpr CEntry kTexts[] = {
     {32995, "\nUse Trace"},
     {32996, "Breaks the selected combined cut into its cuts."},
     {32997, "Adds the selected cuts into one combined cut."},
-    {33014, "With left mouse button down, move mouse up to magnify.  Can also use mouse wheel if available.\nZoom"},
+    {33014, "With left mouse button down, move mouse up to magnify.  Can also use mouse wheel if "
+            "available.\nZoom"},
     {33015, "The tab will be flat on top, when viewed from the side like a rectangle.\nFlat top"},
-    {33016, "The tab will ramp up and down, when viewed from the side it looks like a trapezoid.\nRamped top"},
+    {33016, "The tab will ramp up and down, when viewed from the side it looks like a "
+            "trapezoid.\nRamped top"},
     {33018, "\nTab Count"},
     {33019, "\nAutomatically Generate Tabs"},
     {33021, "\nAdjust ToolPath Tabs"},
@@ -207,7 +222,8 @@ constexpr CEntry kTexts[] = {
     {33023, "\nDelete All Tabs"},
     {33025, "\nEMail Bug Report"},
     {33026, "\nTexture"},
-    {33027, "Sets the transparency level of the part preview.  Use of a lower transparency may help in viewing toolpaths.\nPart Transparency"},
+    {33027, "Sets the transparency level of the part preview.  Use of a lower transparency may "
+            "help in viewing toolpaths.\nPart Transparency"},
     {33028, "The color to use to fill the background of the 3D view.\nBackground Color"},
     {33030, "\nRapid ToolPath Color"},
     {33031, "\nToolPath Color"},
@@ -227,8 +243,10 @@ constexpr CEntry kTexts[] = {
     {33052, "\nLayout Settings"},
     {33053, "\nDrill Position"},
     {33054, "\nHigh Quality"},
-    {33055, "The part preview will save resources by displaying in a low quality.  Use this for slower machines.\nLow Quality"},
-    {33056, "Turn off part and toolpath preview.  Available for when machine is has limited capability.\nTurn Off Preview"},
+    {33055, "The part preview will save resources by displaying in a low quality.  Use this for "
+            "slower machines.\nLow Quality"},
+    {33056, "Turn off part and toolpath preview.  Available for when machine is has limited "
+            "capability.\nTurn Off Preview"},
     {33058, "\nShow Maintenance"},
     {33059, "\nReport Bug to Website"},
     {57600, "\nNew"},
@@ -249,8 +267,9 @@ constexpr CEntry kTexts[] = {
 
 QString GetRibbonCommandText(int id)
 {
-    const auto* found = std::lower_bound(std::begin(kTexts), std::end(kTexts), id,
-                                         [](const CEntry& entry, int key) { return entry.id < key; });
+    const auto* found =
+        std::lower_bound(std::begin(kTexts), std::end(kTexts), id,
+                         [](const CEntry& entry, int key) { return entry.id < key; });
     if (found == std::end(kTexts) || found->id != id) return {};
     return QString::fromUtf8(found->text);
 }

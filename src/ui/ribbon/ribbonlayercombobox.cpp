@@ -5,8 +5,8 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -28,8 +28,7 @@ class CLayerItemDelegate final : public QStyledItemDelegate
 {
   public:
     explicit CLayerItemDelegate(CRibbonLayerComboBox& box) : QStyledItemDelegate(&box), m_box(box)
-    {
-    }
+    {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
@@ -146,11 +145,11 @@ void CRibbonLayerComboBox::paintEvent(QPaintEvent* /*event*/)
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    QRect text = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                         QStyle::SC_ComboBoxEditField, this);
+    QRect text =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     DrawLayerItem(painter, text, GetLayerWord(-1), m_iconsInBox);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(text.adjusted(0, kMarginY, -kMarginX, -kMarginY),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
 }

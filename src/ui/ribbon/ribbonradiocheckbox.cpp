@@ -18,7 +18,8 @@ constexpr int kTextGap = 4;
 
 CRibbonRadioCheckboxBase::CRibbonRadioCheckboxBase(const QString& text, EStyle style,
                                                    QWidget* parent)
-    : QAbstractButton(parent), m_style(style)
+    : QAbstractButton(parent),
+      m_style(style)
 {
     setText(text);
     setCheckable(true);
@@ -59,8 +60,7 @@ QString CRibbonRadioCheckboxBase::GetDefaultAction() const
 QSize CRibbonRadioCheckboxBase::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
-    return ComputeSize({metrics.horizontalAdvance(text()), metrics.height()},
-                       devicePixelRatioF());
+    return ComputeSize({metrics.horizontalAdvance(text()), metrics.height()}, devicePixelRatioF());
 }
 
 void CRibbonRadioCheckboxBase::enterEvent(QEnterEvent* event)
@@ -77,8 +77,7 @@ void CRibbonRadioCheckboxBase::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
-void CRibbonRadioCheckboxBase::DrawRadioMark(QPainter& painter, const QRect& mark,
-                                             int image) const
+void CRibbonRadioCheckboxBase::DrawRadioMark(QPainter& painter, const QRect& mark, int image) const
 {
     const QPalette& colors = palette();
     const int state = image % 4;
@@ -120,17 +119,18 @@ void CRibbonRadioCheckboxBase::paintEvent(QPaintEvent* /*event*/)
         QStyleOptionButton option;
         option.initFrom(this);
         option.rect = mark;
-        option.state |= (isChecked() || (isDown() && highlighted)) ? QStyle::State_On
-                                                                     : QStyle::State_Off;
+        option.state |=
+            (isChecked() || (isDown() && highlighted)) ? QStyle::State_On : QStyle::State_Off;
         if (highlighted) option.state |= QStyle::State_MouseOver;
         if (isDown() && highlighted) option.state |= QStyle::State_Sunken;
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
     } else {
-        DrawRadioMark(painter, mark, GetMarkImageIndex(isChecked(), highlighted, isDown(), disabled));
+        DrawRadioMark(painter, mark,
+                      GetMarkImageIndex(isChecked(), highlighted, isDown(), disabled));
     }
 
-    painter.setPen(palette().color(disabled ? QPalette::Disabled : QPalette::Active,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(disabled ? QPalette::Disabled : QPalette::Active, QPalette::WindowText));
     QRect textRect = rect();
     textRect.setLeft(mark.right() + 1 + kTextGap);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());

@@ -64,8 +64,7 @@ class CRibbonRadio final : public CRibbonRadioCheckboxBase
   public:
     explicit CRibbonRadio(const QString& text, QWidget* parent = nullptr)
         : CRibbonRadioCheckboxBase(text, kRadio, parent)
-    {
-    }
+    {}
 };
 
 class CRibbonCheckBox final : public CRibbonRadioCheckboxBase
@@ -75,6 +74,5 @@ class CRibbonCheckBox final : public CRibbonRadioCheckboxBase
   public:
     explicit CRibbonCheckBox(const QString& text, QWidget* parent = nullptr)
         : CRibbonRadioCheckboxBase(text, kCheckBox, parent)
-    {
-    }
+    {}
 };

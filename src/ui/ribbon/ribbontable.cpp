@@ -66,7 +66,8 @@ CRibbonRow Radio(int id, const char* label)
 }
 CRibbonRow Edit(int id, const char* label, int width, int image = -1)
 {
-    return {.kind = ERibbonRow::Edit, .id = id, .label = label, .smallImage = image, .width = width};
+    return {
+        .kind = ERibbonRow::Edit, .id = id, .label = label, .smallImage = image, .width = width};
 }
 CRibbonRow EditWithText(int id, const char* label, int width, int initial)
 {
@@ -157,8 +158,8 @@ void AddSelectPanel(Rows& rows, int icon, int firstImage)
 
 void AddApplicationMenu(Rows& rows)
 {
-    rows.push_back({.kind = ERibbonRow::ApplicationMenu, .id = RIBBON_TAB::kApplicationMenu,
-                    .label = "File"});
+    rows.push_back(
+        {.kind = ERibbonRow::ApplicationMenu, .id = RIBBON_TAB::kApplicationMenu, .label = "File"});
     rows.push_back(Button(57600, "&New", 0, 0));
     rows.push_back(Button(57601, "&Open...", 1, 1));
     rows.push_back(Button(57603, "&Save", 2, 2));
@@ -313,10 +314,18 @@ void AddDefaultCategories(Rows& rows)
     rows.push_back(Large(32832, "Materials", 3));
     rows.push_back(Panel("", 4));
     rows.push_back(Large(32818, "ToolPath", 5));
-    rows.push_back({.kind = ERibbonRow::UndoButton, .id = 33049, .label = "Undo", .smallImage = 6,
-                    .largeImage = 6, .flags = kHiddenElement});
-    rows.push_back({.kind = ERibbonRow::RedoButton, .id = 33050, .label = "Redo", .smallImage = 7,
-                    .largeImage = 7, .flags = kHiddenElement});
+    rows.push_back({.kind = ERibbonRow::UndoButton,
+                    .id = 33049,
+                    .label = "Undo",
+                    .smallImage = 6,
+                    .largeImage = 6,
+                    .flags = kHiddenElement});
+    rows.push_back({.kind = ERibbonRow::RedoButton,
+                    .id = 33050,
+                    .label = "Redo",
+                    .smallImage = 7,
+                    .largeImage = 7,
+                    .flags = kHiddenElement});
 }
 
 // The five panels that most per-cut categories share; their images are those of the shared
@@ -690,8 +699,10 @@ void Add3DCategories(Rows& rows)
 void AddTabRow(Rows& rows)
 {
     // The looks are listed by the main window, which owns them.
-    rows.push_back({.kind = ERibbonRow::TabRowButton, .id = RIBBON_COMMAND::kStyle,
-                    .label = "Style", .flags = kDefaultCommandOff});
+    rows.push_back({.kind = ERibbonRow::TabRowButton,
+                    .id = RIBBON_COMMAND::kStyle,
+                    .label = "Style",
+                    .flags = kDefaultCommandOff});
     rows.push_back({.kind = ERibbonRow::TabRowButton, .id = 57667, .label = "a"});
     rows.push_back(Sub(57667, "&Help Topics", -1, -1));
     rows.push_back(MenuSeparator());
@@ -732,12 +743,18 @@ std::span<const int> GetDefaultTabIds()
 CCutCategories GetCutCategories(std::string_view className)
 {
     static constexpr std::pair<std::string_view, CCutCategories> kKinds[] = {
-        {"CLineCut", {38, 39}},          {"CTextCut", {19, 20}},
-        {"CDrillCut", {21, 0}},          {"CGroupCut", {22, 0}},
-        {"CCombinedCut", {23, 0}},       {"COvalCut", {24, 25}},
-        {"CCircleCut", {26, 27}},        {"CRectangleCut", {30, 31}},
-        {"CRoundedRectangleCut", {32, 33}}, {"CEllipseCut", {28, 29}},
-        {"CRegularPolygonCut", {34, 35}}, {"CParallelLineCut", {36, 37}},
+        {"CLineCut", {38, 39}},
+        {"CTextCut", {19, 20}},
+        {"CDrillCut", {21, 0}},
+        {"CGroupCut", {22, 0}},
+        {"CCombinedCut", {23, 0}},
+        {"COvalCut", {24, 25}},
+        {"CCircleCut", {26, 27}},
+        {"CRectangleCut", {30, 31}},
+        {"CRoundedRectangleCut", {32, 33}},
+        {"CEllipseCut", {28, 29}},
+        {"CRegularPolygonCut", {34, 35}},
+        {"CParallelLineCut", {36, 37}},
     };
     for (const auto& [name, categories] : kKinds)
         if (name == className) return categories;

@@ -70,9 +70,9 @@ inline constexpr unsigned kShowDescription = 1u << 7;  // menu entry with its de
 inline constexpr unsigned kInGroup = 1u << 8;
 inline constexpr unsigned kSpin = 1u << 9;
 inline constexpr unsigned kMultiLine = 1u << 10;
-inline constexpr unsigned kBottom = 1u << 12;         // application menu: the bottom button
-inline constexpr unsigned kIconsInList = 1u << 13;    // layer combo: icons in its list
-inline constexpr unsigned kInitialText = 1u << 14;    // edit box: value is its first text
+inline constexpr unsigned kBottom = 1u << 12;       // application menu: the bottom button
+inline constexpr unsigned kIconsInList = 1u << 13;  // layer combo: icons in its list
+inline constexpr unsigned kInitialText = 1u << 14;  // edit box: value is its first text
 }  // namespace RIBBON_FLAG
 
 struct CRibbonRow

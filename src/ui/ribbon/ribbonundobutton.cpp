@@ -70,7 +70,8 @@ void CRibbonUndoButton::AddUndoAction(const QString& text)
 QStringList CRibbonUndoButton::GetActions() const
 {
     QStringList actions;
-    for (int i = 0; i < m_list->count(); ++i) actions.append(m_list->item(i)->text());
+    for (int i = 0; i < m_list->count(); ++i)
+        actions.append(m_list->item(i)->text());
     return actions;
 }
 
@@ -96,7 +97,8 @@ void CRibbonUndoButton::OpenList()
 void CRibbonUndoButton::HoverLine(int n)
 {
     if (n > m_list->count()) n = 0;
-    for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setSelected(i < n);
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setSelected(i < n);
     m_label->setText(GetLabelFor(n));
 }
 

@@ -1,0 +1,625 @@
+// The ribbon as a user meets it: its tabs, panels and command texts against a table typed here
+// independently of the program's own, the categories shown at start and on request (context
+// categories with their captions), the command texts of the tooltips, and its own elements: the
+// check and radio marks, the layer combo box and the redo button.
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribboncommandtexts.h"
+#include "ui/ribbon/ribbonlayercombobox.h"
+#include "ui/ribbon/ribbonradiocheckbox.h"
+#include "ui/ribbon/ribbonundobutton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+struct CExpectedPanel
+{
+    const char* caption;
+    // Element labels in order; "> " marks an entry of the drop-down of the element above.
+    std::vector<const char*> labels;
+};
+
+struct CExpectedCategory
+{
+    const char* name;
+    int dataId;
+    const char* contextCaption;
+    std::vector<CExpectedPanel> panels;
+};
+
+// The panels most per-cut categories share.
+const CExpectedPanel kLayout = {"", {"Layout"}};
+const CExpectedPanel kChangeCut = {"Change Cut", {"Size", "Point Move", "Rotate"}};
+const CExpectedPanel kFilled = {"Options", {"Filled"}};
+const CExpectedPanel kDisplay = {"Display",
+                                 {"Color", "> &More Colors...", "> No Color", "Layer", "Name"}};
+const CExpectedPanel kFinished = {"Finished", {"Done", "Cancel"}};
+const CExpectedPanel kSelect = {"", {"Select", "> Select All", "> Select All in Layer"}};
+
+CExpectedCategory ShapeCut(const char* name, int dataId)
+{
+    return {name, dataId, "", {kLayout, kChangeCut, kFilled, kDisplay, kFinished}};
+}
+CExpectedCategory Configuration(int id, std::vector<CExpectedPanel> panels)
+{
+    return {"Configuration", id, "Configuration", std::move(panels)};
+}
+CExpectedPanel Geometry(std::vector<const char*> sizeFields)
+{
+    std::vector<const char*> labels = {"Center", "X", "Y"};
+    labels.insert(labels.end(), sizeFields.begin(), sizeFields.end());
+    return {"Geometry", labels};
+}
+const CExpectedPanel kSettings = {"", {"Settings"}};
+
+const std::vector<CExpectedCategory>& Expected()
+{
+    static const std::vector<CExpectedCategory> categories = {
+        {"Edit",
+         2,
+         "",
+         {{"Clipboard", {"Paste", "> Paste", "> Paste Into", "Cut", "Copy"}},
+          kSelect,
+          {"Change Cuts",
+           {"Edit", "Delete", "Size", "Point Move", "Rotate", "Align", "> Left",
+            "> Center Horizontal", "> Right", "> Top", "> Center Vertical", "> Bottom",
+            "> Horizontal Distribute", "> Vertical Distribute", "> Center Horizontally on Part",
+            "> Center Vertically on Part", "> Center on Part"}},
+          {"", {"Part"}}}},
+        {"View",
+         4,
+         "",
+         {{"Display",
+           {"Zoom", "Pan", "> ReCenter", "Rotate", "> Normal", "> 90 degrees clockwise",
+            "> 90 degrees counter clockwise", "> 180 degrees"}},
+          {"Grid", {"Options", "> Tick Interval", "> Ticks", "Show", "Snap"}},
+          {"Active Layer", {"Visible", "Locked", "Settings"}}}},
+        {"Insert",
+         3,
+         "",
+         {{"", {"Shapes"}},
+          {"Line Cuts", {"Line", "Arc", "Smooth", "Sharp"}},
+          {"", {"Text"}},
+          {"", {"Drill"}}}},
+        {"Combinations",
+         5,
+         "",
+         {kSelect,
+          {"Combine", {"Add", "Subtract", "Intersect", "Uncombine"}},
+          {"Group", {"Create", "Explode", "ReOrder"}}}},
+        {"Advanced",
+         6,
+         "",
+         {kSelect,
+          {"Reflect",
+           {"Horz.", "Vert.", "Mirror", "> Flip Line", "> Mirror Horizontal", "> Mirror Vertical",
+            "> Mirror Line"}},
+          {"", {"Offset"}},
+          {"Lines", {"Convert", "Connect", "Split"}},
+          {"", {"Set Order"}},
+          {"", {"Clean"}}}},
+        {"Trace Image",
+         8,
+         "",
+         {{"File", {"Load", "Use Tracing"}},
+          {"Configuration", {"X Pos:", "Y Pos:", "Rotation", "Magnify", "Transparency"}}}},
+        {"ToolPath & Machine",
+         7,
+         "",
+         {{"Library", {"Machine", "Tools", "Materials"}}, {"", {"ToolPath"}}}},
+        {"Line Cut",
+         38,
+         "",
+         {{"Line Type", {"Line", "Arc", "Smooth", "Sharp"}},
+          {"Add", {"Point", "Position", "X", "Y", "Add"}},
+          {"Change Cut", {"Size", "Point Move", "Rotate", "Select", "Remove Last"}},
+          {"Options", {"Filled", "Closed"}},
+          kDisplay,
+          kFinished}},
+        {"Operations",
+         39,
+         "Select",
+         {{"Change Points", {"Position", "X", "Y", "Delete", "Sharp Corner", "Smooth Corner"}}}},
+        {"Text Cut", 19, "", {{"Change Cut", {"Size", "Rotate"}}, kFilled, kDisplay, kFinished}},
+        {"Font and Layout",
+         20,
+         "Text",
+         {{"Font and Text", {}},
+          {"Layout", {"Horizontal", "Vertical", "Path"}},
+          {"Path", {"Pick", "Shift", "Cut Path", "Reverse"}},
+          {"Geometry", {"Center", "X", "Y"}},
+          kSettings}},
+        {"Drill Cut",
+         21,
+         "",
+         {{"Change Cut", {"Position", "Size", "Rotate"}}, {"", {"Settings"}}, kDisplay, kFinished}},
+        ShapeCut("Group Cut", 22),
+        ShapeCut("Combined Cut", 23),
+        ShapeCut("Oval Cut", 24),
+        Configuration(25, {Geometry({"Width", "Height", "Angle"}), kSettings}),
+        ShapeCut("Circle Cut", 26),
+        Configuration(27, {Geometry({"Radius"}), kSettings}),
+        ShapeCut("Rectangle Cut", 30),
+        Configuration(31, {Geometry({"Width", "Height", "Angle"}), kSettings}),
+        ShapeCut("Rounded Rectangle Cut", 32),
+        Configuration(33,
+                      {{"Options", {"Radius"}}, Geometry({"Width", "Height", "Angle"}), kSettings}),
+        ShapeCut("Ellipse Cut", 28),
+        Configuration(29, {Geometry({"Width", "Height", "Angle"}), kSettings}),
+        ShapeCut("Polygon Cut", 34),
+        Configuration(35,
+                      {{"Options", {"Sides", "Radius"}}, Geometry({"Radius", "Angle"}), kSettings}),
+        {"Parallel Lines Cut", 36, "", {kLayout, kChangeCut, kDisplay, kFinished}},
+        Configuration(37, {{"Options", {"Vertical", "Symmetric", "Lines"}},
+                           {"Left/Bottom End", {"Invert Shape"}},
+                           {"Right/Top End", {"Invert Shape"}},
+                           Geometry({"Width", "Height", "Angle"}),
+                           kSettings}),
+        {"Flip and Mirror",
+         10,
+         "",
+         {{"Operations", {"Start Over", "Cancel", "Line"}},
+          {"Instructions", {"Instructions for using flip tool"}}}},
+        {"Split Line",
+         11,
+         "",
+         {{"Split", {"At Point", "At Segment"}},
+          {"", {"Select"}},
+          {"Finished", {"Finished", "Cancel"}}}},
+        {"Offset Cut",
+         12,
+         "",
+         {{"Offset", {"Inside", "Outside", "Offset", "Apply"}},
+          {"", {"Offset"}},
+          {"Finished", {"Finished", "Cancel"}}}},
+        {"Size and Move",
+         16,
+         "Size",
+         {{"Position", {"Origin", "X", "Y"}},
+          {"Size", {"Width", "Height"}},
+          {"Command", {"Size", "Done"}}}},
+        {"Rotate", 15, "Rotate", {{"Rotate", {"Angle", "Rotate", "Done"}}}},
+        {"Size and Move",
+         17,
+         "Size",
+         {{"Position", {"X", "Y", "Apply"}}, {"Command", {"Point Move", "Done"}}}},
+        {"ToolPath",
+         40,
+         "",
+         {{"Configure", {"Options"}},
+          {"Location", {"On", "Inside", "Outside", "Offset"}},
+          {"Tabs", {"Setup"}}}},
+        {"Tabs",
+         18,
+         "Tabs",
+         {{"Geometry", {"Use Tabs", "Length", "Height", "Style", "Flat", "Ramped"}},
+          {"Automatic Tabs", {"Number", "Build"}},
+          {"Manual Tabs", {"Adjust", "Delete Selected", "Delete All"}},
+          {"Command", {"Done"}}}},
+        {"3D Display",
+         13,
+         "",
+         {{"Display", {"Zoom", "Rotate", "> Reset", "Pan", "> ReCenter"}},
+          {"Presentation",
+           {"All Cuts", "Selected Cuts", "Texture", "Color", "> &More Colors...", "Transparency"}},
+          {"Options", {"High Quality", "Low Quality", "No Preview", "Wireframe", "Animate"}},
+          {"Picture", {"Start", "Stop", "Options"}}}},
+        {"ToolPath",
+         14,
+         "",
+         {{"Display", {"Show ToolPaths", "Show Rapid", "Show Direction"}},
+          {"Color", {"ToolPath", "> &More Colors...", "Rapid", "> &More Colors..."}},
+          {"Direction Symbol", {"Size", "Frequency"}}}},
+    };
+    return categories;
+}
+
+QString Label(const QObject* element)
+{
+    return element->property("ribbonLabel").toString();
+}
+
+// The labels a panel shows, in order, with the entries of drop-downs after their element.
+QStringList PanelLabels(const CRibbonPanel& panel)
+{
+    QStringList labels;
+    const auto add = [&labels](const QObject* element) {
+        if (!Label(element).isEmpty()) labels.append(Label(element));
+        if (const auto* button = qobject_cast<const QToolButton*>(element);
+            button != nullptr && button->menu() != nullptr)
+            for (const QAction* entry : button->menu()->actions())
+                if (!Label(entry).isEmpty()) labels.append(QStringLiteral("> ") + Label(entry));
+    };
+    for (const QWidget* element : panel.GetElements()) {
+        add(element);
+        if (element->objectName() == QStringLiteral("buttonGroup"))
+            for (const QObject* member : element->children())
+                add(member);
+    }
+    return labels;
+}
+
+QStringList Names(const std::vector<CRibbonCategory*>& categories)
+{
+    QStringList names;
+    for (const CRibbonCategory* category : categories)
+        names.append(category->GetName());
+    return names;
+}
+
+template <typename T>
+T* Find(const CRibbonBar& ribbon, int id)
+{
+    for (QWidget* element : ribbon.FindElements(id)) {
+        if (auto* found = qobject_cast<T*>(element)) return found;
+        if (auto* found = element->findChild<T*>()) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class CRibbonTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void everyCategoryPanelAndLabel()
+    {
+        const CRibbonBar ribbon;
+        const std::vector<CRibbonCategory*>& categories = ribbon.GetCategories();
+        QCOMPARE(categories.size(), Expected().size());
+        QCOMPARE(categories.size(), std::size_t{38});
+        for (std::size_t c = 0; c < categories.size(); ++c) {
+            const CExpectedCategory& expected = Expected()[c];
+            const CRibbonCategory& category = *categories[c];
+            QCOMPARE(category.GetName(), QString::fromUtf8(expected.name));
+            QCOMPARE(category.GetDataId(), expected.dataId);
+            QCOMPARE(category.GetContextCaption(), QString::fromUtf8(expected.contextCaption));
+            QCOMPARE(ribbon.FindCategoryByData(expected.dataId), &category);
+            QCOMPARE(category.GetPanels().size(), expected.panels.size());
+            for (std::size_t p = 0; p < expected.panels.size(); ++p) {
+                const CRibbonPanel& panel = *category.GetPanels()[p];
+                QCOMPARE(panel.GetCaption(), QString::fromUtf8(expected.panels[p].caption));
+                QStringList labels;
+                for (const char* label : expected.panels[p].labels)
+                    labels.append(QString::fromUtf8(label));
+                QVERIFY2(PanelLabels(panel) == labels,
+                         qPrintable(category.GetName() + QStringLiteral(" / ") +
+                                    panel.GetCaption() + QStringLiteral(": ") +
+                                    PanelLabels(panel).join(QStringLiteral(", "))));
+            }
+        }
+    }
+
+    void applicationMenuTabRowAndQuickAccess()
+    {
+        const CRibbonBar ribbon;
+        QStringList entries;
+        for (const QAction* entry : ribbon.GetApplicationMenu()->actions())
+            if (!entry->isSeparator()) entries.append(entry->text());
+        QCOMPARE(entries,
+                 (QStringList{"&New", "&Open...", "&Save", "Save &As...", "Import", "Print",
+                              "Maintenance", "&Close", "Recent Documents", "E&xit"}));
+        QCOMPARE(ribbon.GetApplicationButton()->property("keyTip").toString(), QStringLiteral("f"));
+        QVERIFY(ribbon.GetApplicationButton()->toolTip().contains(QStringLiteral("Files Button")));
+        QCOMPARE(ribbon.GetHelpButton()->text(), QStringLiteral("a"));
+        QCOMPARE(ribbon.GetHelpButton()->popupMode(), QToolButton::MenuButtonPopup);
+        QStringList help;
+        for (const QAction* entry : ribbon.GetHelpButton()->menu()->actions())
+            if (!entry->isSeparator()) help.append(entry->text());
+        QCOMPARE(help,
+                 (QStringList{"&Help Topics", "Instructor", "Statup Tips", "&About Mirvex..."}));
+
+        std::vector<int> quickAccess;
+        for (const QWidget* element : ribbon.GetQuickAccessElements())
+            quickAccess.push_back(element->property("commandId").toInt());
+        QCOMPARE(quickAccess, (std::vector<int>{33049, 33050, 57603}));
+        QCOMPARE(ribbon.FindCategoryByData(7)->GetHiddenElements(),
+                 (std::vector<int>{33049, 33050}));
+    }
+
+    // Split buttons send their own command from the face; the others open their drop-down on a
+    // click anywhere. Key tips come after the label's line break.
+    void buttonKindsAndKeyTips()
+    {
+        const CRibbonBar ribbon;
+        struct CCase
+        {
+            int id;
+            QToolButton::ToolButtonPopupMode mode;
+        };
+        for (const CCase& c : {CCase{33045, QToolButton::MenuButtonPopup},  // Paste
+                               CCase{32914, QToolButton::MenuButtonPopup},  // Select
+                               CCase{32877, QToolButton::MenuButtonPopup},  // Pan
+                               CCase{32904, QToolButton::MenuButtonPopup},  // Rotate (3D)
+                               CCase{32792, QToolButton::InstantPopup},     // Align
+                               CCase{32906, QToolButton::InstantPopup},     // Rotate (View)
+                               CCase{32869, QToolButton::InstantPopup},     // Mirror
+                               CCase{32850, QToolButton::InstantPopup},     // Grid options
+                               CCase{33028, QToolButton::InstantPopup},     // colour
+                               CCase{32812, QToolButton::InstantPopup}}) {
+            const auto* button = Find<QToolButton>(ribbon, c.id);
+            QVERIFY2(button != nullptr, qPrintable(QString::number(c.id)));
+            QCOMPARE(button->popupMode(), c.mode);
+        }
+        QCOMPARE(Find<QToolButton>(ribbon, 33045)->property("keyTip").toString(), "v");
+        QCOMPARE(Find<QToolButton>(ribbon, 33045)->text(), "Paste");
+        const QAction* centre = nullptr;
+        for (const QAction* entry : Find<QToolButton>(ribbon, 32792)->menu()->actions())
+            if (entry->property("commandId").toInt() == 32786) centre = entry;
+        QCOMPARE(centre->text(), "Center Horizontal");
+        QCOMPARE(centre->property("keyTip").toString(), "tesatestsest");
+        // Cut and Copy are small whatever room there is.
+        QCOMPARE(Find<QToolButton>(ribbon, 33043)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
+
+    void elementValuesAndItems()
+    {
+        const CRibbonBar ribbon;
+        const auto items = [&](int id) {
+            QStringList texts;
+            QList<int> data;
+            const auto* box = Find<QComboBox>(ribbon, id);
+            for (int i = 0; i < box->count(); ++i) {
+                texts.append(box->itemText(i));
+                data.append(box->itemData(i).toInt());
+            }
+            return std::pair{texts, data};
+        };
+        QCOMPARE(items(32974).first,
+                 (QStringList{"72", "90", "108", "126", "144", "162", "180", "198", "216"}));
+        QCOMPARE(items(32974).second, QList<int>(9, 0));
+        QCOMPARE(items(32897).first.size(), 10);
+        QCOMPARE(items(32897).second.front(), 3);
+        QCOMPARE(items(32882).first.size(), 13);
+        QCOMPARE(items(32882).second.back(), 15);
+        QCOMPARE(items(32884), items(32886));
+        QCOMPARE(items(32884).first, (QStringList{"Flat", "Curve", "Arrow"}));
+        QCOMPARE(items(32921).second, (QList<int>{438, 591, 592, 968, 969}));
+
+        struct CSlider
+        {
+            int id, minimum, maximum, value;
+        };
+        for (const CSlider& s :
+             {CSlider{32989, 1, 1000, 100}, CSlider{32994, 1, 100, 100},
+              CSlider{33027, 0, 100, 100}, CSlider{33032, 1, 6, 3}, CSlider{33033, 1, 10, 5}}) {
+            const auto* slider = Find<QSlider>(ribbon, s.id);
+            QCOMPARE(slider->minimum(), s.minimum);
+            QCOMPARE(slider->maximum(), s.maximum);
+            QCOMPARE(slider->value(), s.value);
+        }
+        QCOMPARE(Find<QSpinBox>(ribbon, 32990)->minimum(), -2000);
+        QCOMPARE(Find<QSpinBox>(ribbon, 32992)->maximum(), 180);
+        QCOMPARE(Find<QSpinBox>(ribbon, 32991)->value(), 0);
+        QCOMPARE(Find<QLineEdit>(ribbon, 32988)->text(), "100");
+        QCOMPARE(Find<QLineEdit>(ribbon, 33018)->text(), "4");
+        QCOMPARE(Find<QToolButton>(ribbon, 33028)->property("color").toUInt(), 0x00620507u);
+        QCOMPARE(Find<QToolButton>(ribbon, 33031)->property("color").toUInt(), 0x0000FF00u);
+        QCOMPARE(Find<QToolButton>(ribbon, 32812)->property("color").toUInt(), kNoColor);
+        QCOMPARE(Find<CRibbonLayerComboBox>(ribbon, 32856)->width(), 70);
+        QVERIFY(!Find<CRibbonLayerComboBox>(ribbon, 32856)->IsIconInList());
+        QVERIFY(Find<CRibbonLayerComboBox>(ribbon, 32855)->IsIconInList());
+        QVERIFY(!Find<CRibbonLayerComboBox>(ribbon, 32855)->IsIconInBox());
+    }
+
+    // Every copy of a command sends the one command, and commands without a handler stay off.
+    void copiesShareTheirCommand()
+    {
+        CRibbonBar ribbon;
+        QAction* select = ribbon.GetCommand(32914);
+        QVERIFY(!select->isEnabled());
+        select->setEnabled(true);
+        QSignalSpy sent(select, &QAction::triggered);
+        int buttons = 0;
+        for (QWidget* element : ribbon.FindElements(32914))
+            if (auto* button = qobject_cast<QToolButton*>(element)) {
+                QVERIFY(button->isEnabled());
+                button->click();
+                ++buttons;
+            }
+        QCOMPARE(buttons, 3);  // Edit, Combinations, Advanced
+        QCOMPARE(sent.count(), 3);
+    }
+
+    void startShowsTheDefaultCategories()
+    {
+        CRibbonBar ribbon;
+        QCOMPARE(Names(ribbon.GetVisibleCategories()),
+                 (QStringList{"Edit", "View", "Insert", "Combinations", "Advanced", "Trace Image",
+                              "ToolPath & Machine"}));
+        QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 2);
+        const std::span<const int> defaults = GetDefaultTabIds();
+        QCOMPARE(std::vector<int>(defaults.begin(), defaults.end()),
+                 (std::vector<int>{7, 8, 6, 5, 4, 3, 2}));
+        QVERIFY(ribbon.FindCategoryByData(40) != ribbon.FindCategoryByData(14));
+        QCOMPARE(ribbon.FindCategoryByData(9), nullptr);
+
+        // A minimised ribbon activates nothing new.
+        ribbon.ShowCategories(std::vector<int>{4, 2}, 4);
+        QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 4);
+        ribbon.SetMinimized(true);
+        ribbon.ShowCategories(std::vector<int>{2, 4, 3}, 3);
+        QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 4);
+    }
+
+    void contextCategoriesByContextId()
+    {
+        CRibbonBar ribbon;
+        QCOMPARE(ribbon.ContextIdsToDataIds(std::vector<int>{1, 2, 3, 18, 20, 39, 99}),
+                 (std::vector<int>{15, 16, 17, 18, 20, 39}));
+        int contexts = 0;
+        for (const CRibbonCategory* category : ribbon.GetCategories())
+            if (category->GetContextId() != 0) ++contexts;
+        QCOMPARE(contexts, 13);
+
+        // The circle's editor: "View", "Trace Image", "Circle Cut", "ToolPath" and the circle's
+        // "Configuration", with "Circle Cut" active.
+        std::vector<int> ids = {4, 8, 26, 40};
+        for (int id : ribbon.ContextIdsToDataIds(std::vector<int>{27}))
+            ids.push_back(id);
+        ribbon.ShowCategories(ids, 26);
+        QCOMPARE(Names(ribbon.GetVisibleCategories()),
+                 (QStringList{"View", "Trace Image", "Circle Cut", "Configuration", "ToolPath"}));
+        QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Circle Cut");
+        QCOMPARE(ribbon.GetVisibleCategories()[3]->GetContextCaption(), "Configuration");
+
+        ribbon.ShowDefaultCategories();
+        QCOMPARE(ribbon.GetVisibleCategories().size(), std::size_t{7});
+        QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Edit");
+    }
+
+    void commandTexts()
+    {
+        struct CCase
+        {
+            int id;
+            const char* title;
+            const char* description;  // null: not checked
+        };
+        const CCase cases[] = {
+            {32786, "Center Horziontal",
+             "Selected cuts will have the same center horizontal position."},
+            {32908, "90 degrees clockwise\"", nullptr},
+            {32921, "",
+             "When adjusting the position of a cut, which position should be used refering to "
+             "the cut's origin.rigin"},
+            {32811, "", "Closed"},
+            {32818, "Make ToolPath", nullptr},
+            {33056, "Turn Off Preview",
+             "Turn off part and toolpath preview.  Available for when machine is has limited "
+             "capability."},
+            {32772, "Animate", "The model will automagically slowly rotate."},
+            {33049, "Undo", nullptr},
+            {57665, "Exit", nullptr},
+            {32813, "", nullptr},
+            {32996, "", nullptr},
+        };
+        for (const CCase& c : cases) {
+            const CCommandText text = GetRibbonCommandTooltip(c.id);
+            QCOMPARE(text.title, QString::fromUtf8(c.title));
+            if (c.description != nullptr)
+                QCOMPARE(text.description, QString::fromUtf8(c.description));
+            QVERIFY(!text.description.isEmpty() || !text.title.isEmpty());
+        }
+        for (int none : {32795, 32979, 32980, 32981, 32983, 32986, 32998, 33008, 33057, 0, -1})
+            QVERIFY(GetRibbonCommandText(none).isEmpty());
+        QCOMPARE(StripMnemonics(QStringLiteral("Save &As && more")), "Save As & more");
+
+        const CRibbonBar ribbon;
+        QVERIFY(ribbon.GetCommand(32786)->toolTip().contains(QStringLiteral("Center Horziontal")));
+        QVERIFY(Find<QToolButton>(ribbon, 33040)->toolTip().contains(QStringLiteral("Delete")));
+    }
+
+    void radioAndCheckMarks()
+    {
+        QCOMPARE(CRibbonRadioCheckboxBase::ComputeSize({40, 13}, 1.0), QSize(68, 22));
+        QCOMPARE(CRibbonRadioCheckboxBase::ComputeSize({40, 13}, 1.25), QSize(72, 24));
+        struct CCase
+        {
+            bool checked, highlighted, pressed, disabled;
+            int image;
+        };
+        for (const CCase& c :
+             {CCase{false, false, false, false, 0}, CCase{false, true, false, false, 1},
+              CCase{false, false, true, false, 2}, CCase{false, false, false, true, 3},
+              CCase{true, false, false, false, 4}, CCase{true, true, false, false, 5},
+              CCase{true, true, true, false, 5}, CCase{true, false, true, false, 6},
+              CCase{true, true, false, true, 7}})
+            QCOMPARE(CRibbonRadioCheckboxBase::GetMarkImageIndex(c.checked, c.highlighted,
+                                                                 c.pressed, c.disabled),
+                     c.image);
+
+        CRibbonBar ribbon;
+        auto* wireframe = Find<CRibbonCheckBox>(ribbon, 32783);
+        QAction* command = ribbon.GetCommand(32783);
+        QVERIFY(!wireframe->isEnabled());
+        command->setEnabled(true);
+        command->setChecked(true);
+        QVERIFY(wireframe->isEnabled() && wireframe->isChecked());
+        QCOMPARE(wireframe->GetDefaultAction(), "Uncheck");
+        QSignalSpy sent(command, &QAction::triggered);
+        wireframe->click();
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(wireframe->GetDefaultAction(), "Check");
+        QCOMPARE(Find<CRibbonRadio>(ribbon, 33054)->GetStyle(), CRibbonRadioCheckboxBase::kRadio);
+    }
+
+    void layerItemDrawing()
+    {
+        CRibbonLayerComboBox box;
+        QImage image(120, 20, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QRect rect(0, 0, 120, 20);
+        // Layer 1, visible, unlocked, red.
+        const std::uint32_t word = 1u | 0x80u | (0x0000FFu << 8);
+        const int textLeft = box.DrawLayerItem(painter, rect, word, true);
+        painter.end();
+        QCOMPARE(rect.left(), textLeft);
+        const auto isRed = [&image](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        };
+        QVERIFY(!isRed(12, 10));               // the eye: plain
+        QVERIFY(isRed(30, 10));                // the padlock: crossed out
+        QVERIFY(isRed(textLeft - 8 - 3, 10));  // the swatch
+
+        const QSize withIcons = box.GetDropListItemSize({50, 13}, {10, 10});
+        box.SetIconDisplay(false, false);
+        const QSize without = box.GetDropListItemSize({50, 13}, {10, 10});
+        QCOMPARE(withIcons.width() - without.width(), 2 * CRibbonLayerComboBox::kIconSide + 7);
+        QCOMPARE(withIcons.height(), CRibbonLayerComboBox::kIconSide + 2);
+        QCOMPARE(box.GetDropListItemSize({500, 13}, {10, 10}).width() > 500, true);
+
+        QCOMPARE(box.GetLayerWord(-1), 0u);  // no selection: word 0
+        box.SetIconDisplay(true, true);
+        QVERIFY(box.SetIconDisplay(false, true));
+        QVERIFY(!box.SetIconDisplay(false, false));
+    }
+
+    void redoButtonTexts()
+    {
+        CRibbonRedoButton redo(QStringLiteral("Redo"));
+        QCOMPARE(redo.GetLabelFor(0), "Cancel");
+        QCOMPARE(redo.GetLabelFor(1), "Redo 1 Action");
+        QCOMPARE(redo.GetLabelFor(3), "Redo 3 Actions");
+        CRibbonUndoButton undo(QStringLiteral("Undo"));
+        QCOMPARE(undo.GetLabelFor(2), "Undo 2 Actions");
+
+        QSignalSpy sent(&redo, &CRibbonUndoButton::Clicked);
+        connect(&redo, &CRibbonUndoButton::AboutToFill, &redo, [](CRibbonUndoButton* button) {
+            button->CleanUpUndoList();
+            for (int i = 1; i <= 4; ++i)
+                button->AddUndoAction(QStringLiteral("Redo %1").arg(i));
+        });
+        redo.OpenList();
+        QCOMPARE(redo.GetActions().size(), 4);
+        QCOMPARE(redo.GetLabelText(), "Cancel");
+        redo.HoverLine(3);
+        QCOMPARE(redo.GetLabelText(), "Redo 3 Actions");
+        int picked = 0;
+        connect(&redo, &CRibbonUndoButton::Clicked, &redo,
+                [&picked](CRibbonUndoButton* button) { picked = button->GetActionNumber(); });
+        redo.PickLine(3);
+        QCOMPARE(picked, 3);
+        redo.click();
+        QCOMPARE(picked, -1);
+        QCOMPARE(sent.count(), 2);
+    }
+};
+
+QTEST_MAIN(CRibbonTest)
+#include "test_ribbon.moc"
