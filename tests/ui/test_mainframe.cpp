@@ -293,6 +293,43 @@ class CMainFrameTest : public QObject
         QVERIFY(!program.IsEnabled(kUndo));
     }
 
+    // Group makes one group of the selected top-level cuts and selects it; Explode and Uncombine
+    // dissolve the one selected group or combination; each is one step of the history.
+    void groupExplodeAndUncombine()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CMirvexDoc& document = program.Document();
+        document.SetSelectMode(true);
+        const auto first = [&document](std::string_view className) {
+            for (const CSharedPointerWContainer& cut : document.GetCutList())
+                if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
+            return CSharedPointerWContainer();
+        };
+        const int cuts = document.GetCutCount();
+        QVERIFY(!program.IsEnabled(kGroupCreate));
+        document.SelectCut(first("CCircleCut"), true, false);
+        document.SelectCut(first("CRectangleCut"), false, true);
+        QVERIFY(program.IsEnabled(kGroupCreate));
+        QVERIFY(!program.IsEnabled(kGroupExplode));
+        program.frame.GetRibbon()->GetCommand(kGroupCreate)->trigger();
+        QCOMPARE(document.GetCutCount(), cuts - 1);
+        QCOMPARE(std::string_view(document.GetSingleSelectedCut()->GetCut()->GetClassName()),
+                 "CGroupCut");
+        QVERIFY(program.IsEnabled(kGroupExplode) && !program.IsEnabled(kUncombine));
+        program.frame.GetRibbon()->GetCommand(kGroupExplode)->trigger();
+        QCOMPARE(document.GetCutCount(), cuts);
+        QVERIFY(document.GetSelectedCuts().empty());
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
+
+        document.SelectCut(first("CCombinedCut"), true, true);
+        QVERIFY(program.IsEnabled(kUncombine) && !program.IsEnabled(kGroupCreate));
+        program.frame.GetRibbon()->GetCommand(kUncombine)->trigger();
+        QVERIFY(first("CCombinedCut").IsNull());
+        document.UndoRedo(true, 1);
+        QVERIFY(!first("CCombinedCut").IsNull());
+    }
+
     // The layer box lists the layers from the highest down with the current one picked; picking
     // another makes it current, and the Visible switch runs an undoable command.
     void layerControls()

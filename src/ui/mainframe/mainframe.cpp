@@ -1,7 +1,10 @@
 #include "ui/mainframe/mainframe.h"
 
 #include "commands/cutcommands.h"
+#include "commands/groupcommands.h"
 #include "commands/layercommands.h"
+#include "cuts/combinedcut.h"
+#include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 #include "ui/app/mirvexapp.h"
@@ -127,6 +130,9 @@ void CMainFrame::CreateRibbon()
     Connect(
         kSelectAll, [this] { OnSelectAll(false); }, QKeySequence::SelectAll);
     Connect(kSelectAllInLayer, [this] { OnSelectAll(true); });
+    Connect(kGroupCreate, [this] { OnGroup(); });
+    Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
+    Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     // Their handlers come with the clipboard and printing; the keys are reserved for them now so
     // that a shortcut never reaches another command.
     m_ribbon->GetCommand(kCut)->setShortcut(QKeySequence::Cut);
@@ -234,6 +240,11 @@ void CMainFrame::UpdateFromDocument()
         ->setEnabled(!document.GetSelectedCuts().empty() && document.AreSelectedCutsTopLevel());
     for (const int id : {RIBBON_COMMAND::kSelectAll, RIBBON_COMMAND::kSelectAllInLayer})
         m_ribbon->GetCommand(id)->setEnabled(document.GetCutCount() > 0);
+    m_ribbon->GetCommand(RIBBON_COMMAND::kGroupCreate)->setEnabled(CanGroup());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kGroupExplode)
+        ->setEnabled(!GetDissolvable(CGroupCut::CLASS_NAME).IsNull());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kUncombine)
+        ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
     UpdateLayerControls();
     UpdateCategories();
     UpdateRecentFileMenu();
@@ -302,6 +313,51 @@ void CMainFrame::OnDelete()
     if (document.GetSelectedCuts().empty() || !document.AreSelectedCutsTopLevel()) return;
     document.GetCommandManager().DoCommand(
         std::make_unique<UNDO::CDeleteCutCommand>(document, document.GetSelectedCuts()), false);
+    UpdateFromDocument();
+}
+
+bool CMainFrame::CanGroup() const
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    return document.GetPart() != nullptr && document.IsSelectMode() &&
+           document.GetSelectedCuts().size() > 1 && document.AreSelectedCutsTopLevel();
+}
+
+CSharedPointerWContainer CMainFrame::GetDissolvable(std::string_view className) const
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    if (document.GetPart() == nullptr || !document.IsSelectMode() ||
+        !document.AreSelectedCutsTopLevel() || !document.AreSelectedCutsDefined())
+        return {};
+    const CSharedPointerWContainer cut = document.GetSingleSelectedCut();
+    if (cut.IsNull() || std::string_view(cut->GetCut()->GetClassName()) != className) return {};
+    return cut;
+}
+
+void CMainFrame::OnGroup()
+{
+    if (!CanGroup()) return;
+    CMirvexDoc& document = m_application.GetDocument();
+    auto command = std::make_unique<UNDO::CGroupCutsCommand>(document, document.GetSelectedCuts());
+    if (!command->Execute(true)) return;
+    const CSharedPointerWContainer group = command->GetGroup();
+    document.GetCommandManager().AddExecutedCommand(std::move(command));
+    document.SelectCut(group, true, false);
+    document.UpdateAllViews(EViewHint::Full, nullptr);
+}
+
+void CMainFrame::OnDissolve(std::string_view className)
+{
+    const CSharedPointerWContainer cut = GetDissolvable(className);
+    if (cut.IsNull()) return;
+    CMirvexDoc& document = m_application.GetDocument();
+    document.ClearSelection(false);
+    std::unique_ptr<UNDO::CCommand> command;
+    if (className == CGroupCut::CLASS_NAME)
+        command = std::make_unique<UNDO::CExplodeGroupCommand>(document, cut);
+    else
+        command = std::make_unique<UNDO::CUnCombineCutCommand>(document, cut);
+    document.GetCommandManager().DoCommand(std::move(command), false);
     UpdateFromDocument();
 }
 

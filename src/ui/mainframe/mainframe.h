@@ -2,9 +2,10 @@
 // "Instructor" pane docks at the right and the "Cut List" pane at the left; the status bar holds a
 // message pane and the cursor position pane. The ribbon (ui/ribbon) stands above: the frame
 // handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit), Undo
-// and Redo with their lists, Delete, Select All, the current layer with its Visible and Locked
-// switches, the Instructor toggle and the visual styles; every other command of the ribbon stays
-// disabled until its handler exists. Keyboard shortcuts are the platform's standard keys.
+// and Redo with their lists, Delete, Select All, Group, Explode and Uncombine, the current layer
+// with its Visible and Locked switches, the Instructor toggle and the visual styles; every other
+// command of the ribbon stays disabled until its handler exists. Keyboard shortcuts are the
+// platform's standard keys.
 //
 // Categories: the default categories are shown while no single cut is selected; with one cut
 // selected the ribbon shows "View", "Trace Image", the cut's own category (active), "ToolPath"
@@ -28,6 +29,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -80,6 +82,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void OnUndoRedo(bool undo);
     void OnDelete();
     void OnSelectAll(bool inCurrentLayerOnly);
+    // Groups the selected top-level cuts; the group becomes the selection.
+    void OnGroup();
+    // Dissolves the one selected group or combination (className) into its members.
+    void OnDissolve(std::string_view className);
 
     // Shows the problems of the libraries read at start-up, once, in the error and warning
     // dialog; nothing when there are none.
@@ -103,6 +109,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void UpdateLayerControls();
     void UpdateCategories();
     void FillUndoButton(CRibbonUndoButton* button);
+    [[nodiscard]] bool CanGroup() const;
+    // The one selected top-level cut of that class that may be dissolved, or an empty pointer.
+    [[nodiscard]] CSharedPointerWContainer GetDissolvable(std::string_view className) const;
 
     CMirvexApp& m_application;
     CDocTemplateWPart& m_docTemplate;

@@ -11,7 +11,7 @@ struct CEntry
     const char* text;
 };
 
-// Sorted by command id. Descriptions that only restate the title are left empty.
+// Sorted by command id. A description may be empty; the tooltip then shows the title alone.
 constexpr CEntry kTexts[] = {
     {1146, "\nUpdate X"},
     {1148, "\nUpdate Y"},

@@ -130,6 +130,9 @@ inline constexpr int kActiveLayer = 32855;
 inline constexpr int kLayerVisible = 32861;
 inline constexpr int kLayerLocked = 32858;
 inline constexpr int kMakeToolPath = 32818;
+inline constexpr int kGroupCreate = 32817;
+inline constexpr int kGroupExplode = 32836;
+inline constexpr int kUncombine = 32996;
 inline constexpr int kStyle = -1;
 }  // namespace RIBBON_COMMAND
 
