@@ -7,6 +7,7 @@
 #include "cuts/registercuts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
+#include "geometry/boundingrect.h"
 #include "geometry/registergeometry.h"
 #include "support/tempfolder.h"
 #include "ui/app/doctemplatewpart.h"
@@ -330,6 +331,50 @@ class CMainFrameTest : public QObject
         QVERIFY(!first("CCombinedCut").IsNull());
     }
 
+    // Distribute, centre on part and the flips act on the selection when it is large enough and
+    // every cut can take the change.
+    void selectionCommands()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CMirvexDoc& document = program.Document();
+        document.SetSelectMode(true);
+        std::vector<CSharedPointerWContainer> shapes;
+        for (const CSharedPointerWContainer& cut : document.GetCutList()) {
+            const std::string_view kind = cut->GetCut()->GetClassName();
+            if (kind == "CCircleCut" || kind == "CRectangleCut" || kind == "CEllipseCut")
+                shapes.push_back(cut);
+        }
+        QVERIFY(shapes.size() >= 3);
+        struct CCase
+        {
+            int selected;
+            int command;
+            bool enabled;
+        };
+        const CCase cases[] = {
+            {0, 32788, false}, {1, 32788, true},  {1, 32789, true}, {1, 32790, true},
+            {2, 32827, false}, {3, 32827, true},  {3, 32828, true}, {1, 32842, true},
+            {1, 32846, true},  {0, 32842, false}, {1, 32792, true}, {0, 32792, false},
+            {1, 32791, false},  // aligning to a reference cut asks which one: not yet
+        };
+        for (const CCase& c : cases) {
+            document.ClearSelection(false);
+            for (int i = 0; i < c.selected; ++i)
+                document.SelectCut(shapes[static_cast<std::size_t>(i)], false, false);
+            program.frame.UpdateFromDocument();
+            QVERIFY2(program.IsEnabled(c.command) == c.enabled,
+                     qPrintable(QStringLiteral("%1 with %2").arg(c.command).arg(c.selected)));
+        }
+
+        document.SelectCut(shapes[0], true, true);
+        const int steps = document.GetCommandManager().GetUndoCount();
+        program.frame.GetRibbon()->GetCommand(32788)->trigger();
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 1);
+        const CDPoint2D centre = shapes[0]->GetCut()->GetBoundingRect().GetCenter();
+        QVERIFY(std::abs(centre.x) < 1e-9 && std::abs(centre.y) < 1e-9);
+    }
+
     // The layer box lists the layers from the highest down with the current one picked; picking
     // another makes it current, and the Visible switch runs an undoable command.
     void layerControls()
@@ -346,7 +391,8 @@ class CMainFrameTest : public QObject
         box->setCurrentIndex(layers - 1);  // layer 0
         emit box->activated(layers - 1);
         QCOMPARE(document.GetCurrentLayerIndex(), 0);
-        QVERIFY(program.frame.GetRibbon()->GetCommand(kLayerLocked)->isChecked());
+        QAction* locked = program.frame.GetRibbon()->GetCommand(kLayerLocked);
+        QVERIFY(locked->isChecked() && !locked->isEnabled());  // layer 0 stays locked
 
         QAction* visible = program.frame.GetRibbon()->GetCommand(kLayerVisible);
         QVERIFY(visible->isEnabled() && visible->isChecked());

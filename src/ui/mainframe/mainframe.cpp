@@ -1,8 +1,10 @@
 #include "ui/mainframe/mainframe.h"
 
+#include "commands/aligncommands.h"
 #include "commands/cutcommands.h"
 #include "commands/groupcommands.h"
 #include "commands/layercommands.h"
+#include "commands/transformcommands.h"
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
@@ -38,6 +40,8 @@ constexpr int kInitialHeight = 800;
 constexpr int kPaneWidth = 200;
 // The Help menu's entry that shows and hides the Instructor pane.
 constexpr int kInstructorCommand = 32891;
+// The drop-down of the alignment commands.
+constexpr int kAlignMenu = 32792;
 // The tool-path category of a cut, shown beside the cut's own category.
 constexpr int kCutToolPathCategory = 40;
 
@@ -130,6 +134,8 @@ void CMainFrame::CreateRibbon()
     Connect(
         kSelectAll, [this] { OnSelectAll(false); }, QKeySequence::SelectAll);
     Connect(kSelectAllInLayer, [this] { OnSelectAll(true); });
+    for (const CSelectionCommand& command : SelectionCommands())
+        Connect(command.id, [this, &command] { OnSelectionCommand(command); });
     Connect(kGroupCreate, [this] { OnGroup(); });
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
@@ -240,6 +246,10 @@ void CMainFrame::UpdateFromDocument()
         ->setEnabled(!document.GetSelectedCuts().empty() && document.AreSelectedCutsTopLevel());
     for (const int id : {RIBBON_COMMAND::kSelectAll, RIBBON_COMMAND::kSelectAllInLayer})
         m_ribbon->GetCommand(id)->setEnabled(document.GetCutCount() > 0);
+    for (const CSelectionCommand& command : SelectionCommands())
+        m_ribbon->GetCommand(command.id)->setEnabled(CanRunOnSelection(command));
+    // The Align drop-down opens whenever one of its entries could apply.
+    m_ribbon->GetCommand(kAlignMenu)->setEnabled(CanRunOnSelection({kAlignMenu, 1, 0x01, {}}));
     m_ribbon->GetCommand(RIBBON_COMMAND::kGroupCreate)->setEnabled(CanGroup());
     m_ribbon->GetCommand(RIBBON_COMMAND::kGroupExplode)
         ->setEnabled(!GetDissolvable(CGroupCut::CLASS_NAME).IsNull());
@@ -269,8 +279,10 @@ void CMainFrame::UpdateLayerControls()
     QAction* locked = m_ribbon->GetCommand(RIBBON_COMMAND::kLayerLocked);
     visible->setChecked(hasLayer && layers[static_cast<std::size_t>(current)].Visible);
     locked->setChecked(hasLayer && layers[static_cast<std::size_t>(current)].Locked);
-    for (QAction* command : {visible, locked, m_ribbon->GetCommand(RIBBON_COMMAND::kActiveLayer)})
+    for (QAction* command : {visible, m_ribbon->GetCommand(RIBBON_COMMAND::kActiveLayer)})
         command->setEnabled(hasLayer);
+    // Layer 0 holds the part's own design and stays locked.
+    locked->setEnabled(hasLayer && current > 0);
 }
 
 void CMainFrame::UpdateCategories()
@@ -313,6 +325,60 @@ void CMainFrame::OnDelete()
     if (document.GetSelectedCuts().empty() || !document.AreSelectedCutsTopLevel()) return;
     document.GetCommandManager().DoCommand(
         std::make_unique<UNDO::CDeleteCutCommand>(document, document.GetSelectedCuts()), false);
+    UpdateFromDocument();
+}
+
+std::span<const CMainFrame::CSelectionCommand> CMainFrame::SelectionCommands()
+{
+    using UNDO::CAlignCutsCommand;
+    using UNDO::CAlignCutsOnPartCommand;
+    using UNDO::CReflectCutsCommand;
+    constexpr int kMove = CBaseCut::CAPABILITY_MOVE_AND_SIZE;
+    // Only cuts whose reflection is a cut of the same kind may be flipped.
+    constexpr int kReflect = CBaseCut::CAPABILITY_DIRECT_REPAINT;
+    const auto distribute = [](UNDO::EAlignment alignment) {
+        return [alignment](CMirvexDoc& document, const CCutArray& cuts) -> Command {
+            return std::make_unique<CAlignCutsCommand>(document, cuts, alignment);
+        };
+    };
+    const auto centre = [](UNDO::ECentring centring) {
+        return [centring](CMirvexDoc& document, const CCutArray& cuts) -> Command {
+            return std::make_unique<CAlignCutsOnPartCommand>(document, cuts, centring);
+        };
+    };
+    const auto flip = [](UNDO::EReflection reflection) {
+        return [reflection](CMirvexDoc& document, const CCutArray& cuts) -> Command {
+            return std::make_unique<CReflectCutsCommand>(document, cuts, reflection,
+                                                         CDPoint2D(0.0, 0.0));
+        };
+    };
+    static const CSelectionCommand kCommands[] = {
+        {32827, 3, kMove, distribute(UNDO::EAlignment::DistributeX)},
+        {32828, 3, kMove, distribute(UNDO::EAlignment::DistributeY)},
+        {32788, 1, kMove, centre(UNDO::ECentring::Both)},
+        {32789, 1, kMove, centre(UNDO::ECentring::Horizontally)},
+        {32790, 1, kMove, centre(UNDO::ECentring::Vertically)},
+        {32842, 1, kReflect, flip(UNDO::EReflection::FlipHorizontal)},
+        {32846, 1, kReflect, flip(UNDO::EReflection::FlipVertical)},
+    };
+    return kCommands;
+}
+
+bool CMainFrame::CanRunOnSelection(const CSelectionCommand& command) const
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    const CCutArray& cuts = document.GetSelectedCuts();
+    return document.GetPart() != nullptr && document.IsSelectMode() &&
+           static_cast<int>(cuts.size()) >= command.minimumCuts &&
+           (document.GetSelectionCapabilities() & command.capability) == command.capability;
+}
+
+void CMainFrame::OnSelectionCommand(const CSelectionCommand& command)
+{
+    if (!CanRunOnSelection(command)) return;
+    CMirvexDoc& document = m_application.GetDocument();
+    document.GetCommandManager().DoCommand(command.make(document, document.GetSelectedCuts()),
+                                           false);
     UpdateFromDocument();
 }
 

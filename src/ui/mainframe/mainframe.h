@@ -2,7 +2,8 @@
 // "Instructor" pane docks at the right and the "Cut List" pane at the left; the status bar holds a
 // message pane and the cursor position pane. The ribbon (ui/ribbon) stands above: the frame
 // handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit), Undo
-// and Redo with their lists, Delete, Select All, Group, Explode and Uncombine, the current layer
+// and Redo with their lists, Delete, Select All, Group, Explode, Uncombine, Distribute, Centre on
+// Part and the two flips, the current layer
 // with its Visible and Locked switches, the Instructor toggle and the visual styles; every other
 // command of the ribbon stays disabled until its handler exists. Keyboard shortcuts are the
 // platform's standard keys.
@@ -21,6 +22,7 @@
 // it before it goes, so the worker never reports to a destroyed frame.
 #pragma once
 
+#include "commands/command.h"
 #include "document/documentobserver.h"
 #include "ui/app/doctemplatewpart.h"
 
@@ -29,11 +31,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 class CMirvexApp;
+class CMirvexDoc;
 class CRecentFileList;
 class CRibbonBar;
 class CRibbonUndoButton;
@@ -109,6 +114,19 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void UpdateLayerControls();
     void UpdateCategories();
     void FillUndoButton(CRibbonUndoButton* button);
+    // A command run on the selected cuts: enabled with a part, in select mode, with at least
+    // minimumCuts selected whose capabilities all hold capability.
+    using Command = std::unique_ptr<UNDO::CCommand>;
+    struct CSelectionCommand
+    {
+        int id;
+        int minimumCuts;
+        int capability;
+        std::function<Command(CMirvexDoc&, const CCutArray&)> make;
+    };
+    [[nodiscard]] static std::span<const CSelectionCommand> SelectionCommands();
+    [[nodiscard]] bool CanRunOnSelection(const CSelectionCommand& command) const;
+    void OnSelectionCommand(const CSelectionCommand& command);
     [[nodiscard]] bool CanGroup() const;
     // The one selected top-level cut of that class that may be dissolved, or an empty pointer.
     [[nodiscard]] CSharedPointerWContainer GetDissolvable(std::string_view className) const;
