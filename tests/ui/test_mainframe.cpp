@@ -404,6 +404,19 @@ class CMainFrameTest : public QObject
         // Commands whose handlers are not part of the program are there, and off.
         for (const int command : {kMakeToolPath, kCut, kCopy, kPaste, kFilePrint})
             QVERIFY2(!program.IsEnabled(command), qPrintable(QString::number(command)));
+        // ...with their keys kept for them.
+        struct CKeys
+        {
+            int command;
+            const char* keys;
+        };
+        for (const CKeys& c :
+             {CKeys{kCut, "Shift+Del"}, CKeys{kCopy, "Ctrl+Ins"}, CKeys{kPaste, "Shift+Ins"},
+              CKeys{kPaste, "Ctrl+V"}, CKeys{kFilePrint, "Ctrl+P"}, CKeys{kDelete, "Del"},
+              CKeys{kSelectAll, "Ctrl+A"}, CKeys{kRedo, "Ctrl+Shift+Z"}})
+            QVERIFY2(program.frame.GetRibbon()->GetCommand(c.command)->shortcuts().contains(
+                         QKeySequence(QString::fromLatin1(c.keys))),
+                     c.keys);
     }
 
     // The Design tab: "No Part Defined" on white without a part; the part and its cuts drawn over

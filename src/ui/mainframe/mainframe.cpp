@@ -98,11 +98,12 @@ CMainFrame::~CMainFrame()
     m_application.GetDocument().RemoveObserver(this);
 }
 
-void CMainFrame::Connect(int id, const std::function<void()>& handler, const QKeySequence& keys)
+void CMainFrame::Connect(int id, const std::function<void()>& handler,
+                         QKeySequence::StandardKey keys)
 {
     QAction* command = m_ribbon->GetCommand(id);
     assert(command != nullptr && "a command the ribbon does not hold");
-    if (!keys.isEmpty()) command->setShortcut(keys);
+    command->setShortcuts(keys);
     command->setEnabled(true);
     connect(command, &QAction::triggered, this, handler);
 }
@@ -141,10 +142,10 @@ void CMainFrame::CreateRibbon()
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     // Their handlers come with the clipboard and printing; the keys are reserved for them now so
     // that a shortcut never reaches another command.
-    m_ribbon->GetCommand(kCut)->setShortcut(QKeySequence::Cut);
-    m_ribbon->GetCommand(kCopy)->setShortcut(QKeySequence::Copy);
-    m_ribbon->GetCommand(kPaste)->setShortcut(QKeySequence::Paste);
-    m_ribbon->GetCommand(kFilePrint)->setShortcut(QKeySequence::Print);
+    m_ribbon->GetCommand(kCut)->setShortcuts(QKeySequence::Cut);
+    m_ribbon->GetCommand(kCopy)->setShortcuts(QKeySequence::Copy);
+    m_ribbon->GetCommand(kPaste)->setShortcuts(QKeySequence::Paste);
+    m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
 
     Connect(kActiveLayer, [this] {
         const CRibbonLayerComboBox* box = m_ribbon->GetLayerComboBox(kActiveLayer);

@@ -26,6 +26,7 @@
 #include "document/documentobserver.h"
 #include "ui/app/doctemplatewpart.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -47,7 +48,6 @@ class CTabbedView;
 class QAction;
 class QActionGroup;
 class QDockWidget;
-class QKeySequence;
 class QLabel;
 
 class CMainFrame final : public QMainWindow, public CDocumentObserver
@@ -107,7 +107,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
 
   private:
     void CreateRibbon();
-    void Connect(int id, const std::function<void()>& handler, const QKeySequence& keys = {});
+    // Enables command id, runs handler when it is sent, and gives it the platform's keys.
+    void Connect(int id, const std::function<void()>& handler,
+                 QKeySequence::StandardKey keys = QKeySequence::UnknownKey);
     void CreateStatusBar();
     void CreateDockingWindows();
     void UpdateRecentFileMenu();
