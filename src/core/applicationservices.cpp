@@ -6,10 +6,12 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 std::atomic<CApplicationServices*> installedServices{nullptr};
+thread_local CApplicationServices* threadServices = nullptr;
 
 constexpr double kCoarseToleranceInches = 0.05;
 constexpr double kFineToleranceInches = 0.01;
@@ -45,6 +47,7 @@ double CApplicationServices::GetTolerance(EToleranceKind kind, ELengthUnit units
 
 CApplicationServices& GetApplicationServices()
 {
+    if (threadServices != nullptr) return *threadServices;
     CApplicationServices* const services = installedServices.load();
     assert(services != nullptr && "application services used before they were installed");
     if (services == nullptr) std::abort();
@@ -54,4 +57,13 @@ CApplicationServices& GetApplicationServices()
 void SetApplicationServices(CApplicationServices* services)
 {
     installedServices.store(services);
+}
+
+CScopedThreadServices::CScopedThreadServices(CApplicationServices& services)
+    : m_previous(std::exchange(threadServices, &services))
+{}
+
+CScopedThreadServices::~CScopedThreadServices()
+{
+    threadServices = m_previous;
 }

@@ -143,8 +143,24 @@ class CApplicationServices
     virtual bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) = 0;
 };
 
-// The installed services; installing none before the first use is a programming error.
+// The services of the calling thread: those installed for it with CScopedThreadServices, else the
+// installed ones; installing none before the first use is a programming error.
 [[nodiscard]] CApplicationServices& GetApplicationServices();
 
 // Installs the services (the caller keeps ownership); null uninstalls them.
 void SetApplicationServices(CApplicationServices* services);
+
+// Installs services for the calling thread alone, for the scope: a worker thread answers the core
+// from its own copies instead of the user's live document, which the user-interface thread keeps
+// changing.
+class CScopedThreadServices
+{
+  public:
+    explicit CScopedThreadServices(CApplicationServices& services);
+    CScopedThreadServices(const CScopedThreadServices&) = delete;
+    CScopedThreadServices& operator=(const CScopedThreadServices&) = delete;
+    ~CScopedThreadServices();
+
+  private:
+    CApplicationServices* m_previous;
+};

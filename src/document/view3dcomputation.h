@@ -19,6 +19,7 @@
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/partstock.h"
 #include "document/documentsnapshot.h"
+#include "document/snapshotservices.h"
 #include "geometry/point2d.h"
 #include "simulation/3dmesher.h"
 #include "simulation/stockmesh.h"
@@ -81,6 +82,10 @@ struct C3DViewInput
     double safeHeight = 0.0;
     std::uint32_t toolPathColour = TOOL_PATH_COLOUR;
     std::uint32_t rapidColour = RAPID_COLOUR;
+    // What the core asks of the application while the computation runs on its thread, answered
+    // from the snapshot and the libraries (made on the user-interface thread); none in tests that
+    // run the computation on the thread that owns the installed services.
+    std::shared_ptr<CSnapshotServices> services;
 };
 
 // The drawing scale of a part: 2 / max(width, height).

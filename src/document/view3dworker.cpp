@@ -1,5 +1,8 @@
 #include "document/view3dworker.h"
 
+#include "core/applicationservices.h"
+
+#include <optional>
 #include <utility>
 
 C3DViewWorker::C3DViewWorker(std::function<void()> notify)
@@ -56,6 +59,9 @@ void C3DViewWorker::Run(const std::stop_token& stop)
 
 void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
 {
+    const std::shared_ptr<CSnapshotServices> services = input.services;
+    std::optional<CScopedThreadServices> threadServices;
+    if (services) threadServices.emplace(*services);
     const int quality = input.quality;
     C3DViewComputation computation(
         std::move(input), [this](int value) { SetProgress(value); }, &m_cancel);

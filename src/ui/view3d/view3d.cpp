@@ -200,6 +200,7 @@ void C3DView::TransferData()
         for (const CSharedPointerWContainer& cut : input.snapshot->Cuts)
             cut->GetCut()->GetToolPathRepresentations(input.representations,
                                                       EToleranceKind::Coarse);
+        input.services = std::make_shared<CSnapshotServices>(input.snapshot->Part, input.libraries);
         m_worker.Start(std::move(input));
     }
     UpdateStatus();

@@ -1,0 +1,174 @@
+#include "document/snapshotservices.h"
+
+#include "cuts/parts/basepart.h"
+#include "machine/machineconfiguration.h"
+#include "machine/materials.h"
+#include "machine/toollibrary.h"
+
+#include <cassert>
+#include <utility>
+
+CSnapshotServices::CSnapshotServices(std::shared_ptr<CBasePartContainer> part,
+                                     CToolPatherLibraries libraries)
+    : m_part(std::move(part)),
+      m_libraries(std::move(libraries)),
+      m_curveApproximation(GetApplicationServices().GetCurveApproximation()),
+      m_curveApproximationUnits(GetApplicationServices().GetCurveApproximationUnits()),
+      m_currentLayer(GetApplicationServices().GetCurrentLayerIndex())
+{
+    assert(m_libraries.machine && m_libraries.tools && m_libraries.materials &&
+           "a worker's services need every library");
+}
+
+CResultWMessages CSnapshotServices::TakeReported()
+{
+    const std::lock_guard lock(m_reportedLock);
+    return std::exchange(m_reported, CResultWMessages());
+}
+
+double CSnapshotServices::GetCurveApproximation() const
+{
+    return m_curveApproximation;
+}
+
+ELengthUnit CSnapshotServices::GetCurveApproximationUnits() const
+{
+    return m_curveApproximationUnits;
+}
+
+ELengthUnit CSnapshotServices::GetDocumentUnits() const
+{
+    const CBasePart* part = m_part ? m_part->GetPart() : nullptr;
+    return part == nullptr ? ELengthUnit::Inches : part->GetUnits();
+}
+
+int CSnapshotServices::GetNextCutId()
+{
+    return m_nextCutId++;
+}
+
+std::string CSnapshotServices::GetMaterialName(int material) const
+{
+    return m_libraries.materials->GetName(material);
+}
+
+bool CSnapshotServices::GetMachineUsesSpeedChanger() const
+{
+    return m_libraries.machine->GetUseSpeedChanger();
+}
+
+const CMillToolLibrary& CSnapshotServices::GetToolLibrary() const
+{
+    return *m_libraries.tools;
+}
+
+const CMaterial& CSnapshotServices::GetMaterials() const
+{
+    return *m_libraries.materials;
+}
+
+std::shared_ptr<const CMillToolLibrary> CSnapshotServices::GetToolLibrarySnapshot() const
+{
+    return m_libraries.tools;
+}
+
+std::shared_ptr<CBasePartContainer> CSnapshotServices::GetPartContainer() const
+{
+    return m_part;
+}
+
+int CSnapshotServices::GetCurrentLayerIndex() const
+{
+    return m_currentLayer;
+}
+
+void CSnapshotServices::RegisterCut(const CSharedPointerWContainer&, bool) {}
+
+bool CSnapshotServices::DeselectCut(const CSharedPointerWContainer&, bool)
+{
+    return false;
+}
+
+void CSnapshotServices::ReportResult(const CResultWMessages& result)
+{
+    const std::lock_guard lock(m_reportedLock);
+    m_reported &= result;
+}
+
+void CSnapshotServices::Keep(const std::string& title, const std::string& text, bool error)
+{
+    CResultWMessages kept;
+    kept.SetTitle(title);
+    const std::string message = text.empty() ? title : text;
+    if (error)
+        kept.AddError(message);
+    else
+        kept.AddWarning(message);
+    ReportResult(kept);
+}
+
+void CSnapshotServices::ShowError(const std::string& title, const std::string& instruction,
+                                  const std::string& content)
+{
+    Keep(title, content.empty() ? instruction : instruction + " " + content, true);
+}
+
+void CSnapshotServices::ShowInformation(const std::string& title, const std::string& instruction,
+                                        const std::string& content)
+{
+    Keep(title, content.empty() ? instruction : instruction + " " + content, false);
+}
+
+bool CSnapshotServices::ShowWarningWithOptOut(const std::string& title,
+                                              const std::string& instruction,
+                                              const std::string& content)
+{
+    Keep(title, content.empty() ? instruction : instruction + " " + content, false);
+    return false;
+}
+
+void CSnapshotServices::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
+{
+    for (const std::string& name : cutNames)
+        Keep("Tools Are Invalid", name, true);
+}
+
+bool CSnapshotServices::ChooseMissingMaterial(int&)
+{
+    return false;
+}
+
+bool CSnapshotServices::ChooseMissingDefaultTool(int, std::string&)
+{
+    return false;
+}
+
+ESaveChangesAnswer CSnapshotServices::AskSaveChanges(const std::string&)
+{
+    return ESaveChangesAnswer::Cancel;
+}
+
+bool CSnapshotServices::AskSavePath(std::filesystem::path&)
+{
+    return false;
+}
+
+std::unique_ptr<CBasePart> CSnapshotServices::AskForPart(const CBasePart*)
+{
+    return nullptr;
+}
+
+bool CSnapshotServices::AskCutOrder(CCutList&)
+{
+    return false;
+}
+
+bool CSnapshotServices::AskMinimumCutArea(double&)
+{
+    return false;
+}
+
+bool CSnapshotServices::AskYesNo(const std::string&, const std::string&, const std::string&)
+{
+    return false;
+}

@@ -1,0 +1,73 @@
+// CSnapshotServices: the application services of a worker thread (the 3D computation, the tool-path
+// job). They answer what the core asks of "the active document" and of the libraries from a
+// document snapshot and library copies, so a worker never reads the user's live document or the
+// application's libraries while the user-interface thread changes them. A worker asks the user
+// nothing: every question gets its safe answer (no, cancel, keep) and reported results are kept
+// for the worker's owner. Made on the user-interface thread (it copies the curve approximation and
+// the current layer from the installed services), then installed on the worker with
+// CScopedThreadServices.
+#pragma once
+
+#include "core/applicationservices.h"
+#include "core/result.h"
+#include "toolpath/toolpather.h"
+
+#include <memory>
+#include <mutex>
+
+class CSnapshotServices final : public CApplicationServices
+{
+  public:
+    // part is the snapshot's part container (may be null); every library of libraries is set.
+    CSnapshotServices(std::shared_ptr<CBasePartContainer> part, CToolPatherLibraries libraries);
+
+    // What the worker's core code reported, merged in order.
+    [[nodiscard]] CResultWMessages TakeReported();
+
+    // --- answered from the copies -------------------------------------------------------------
+    [[nodiscard]] double GetCurveApproximation() const override;
+    [[nodiscard]] ELengthUnit GetCurveApproximationUnits() const override;
+    [[nodiscard]] ELengthUnit GetDocumentUnits() const override;
+    [[nodiscard]] int GetNextCutId() override;
+    [[nodiscard]] std::string GetMaterialName(int material) const override;
+    [[nodiscard]] bool GetMachineUsesSpeedChanger() const override;
+    [[nodiscard]] const CMillToolLibrary& GetToolLibrary() const override;
+    [[nodiscard]] const CMaterial& GetMaterials() const override;
+    [[nodiscard]] std::shared_ptr<const CMillToolLibrary> GetToolLibrarySnapshot() const override;
+    [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override;
+    [[nodiscard]] int GetCurrentLayerIndex() const override;
+    // Copies made by a worker belong to no document: nothing is registered or selected.
+    void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+
+    // --- kept or answered safely --------------------------------------------------------------
+    void ReportResult(const CResultWMessages& result) override;
+    void ShowError(const std::string& title, const std::string& instruction,
+                   const std::string& content) override;
+    void ShowInformation(const std::string& title, const std::string& instruction,
+                         const std::string& content) override;
+    bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
+                               const std::string& content) override;
+    void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
+    bool ChooseMissingMaterial(int& material) override;
+    bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
+    ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
+    bool AskSavePath(std::filesystem::path& path) override;
+    std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
+    bool AskCutOrder(CCutList& order) override;
+    bool AskMinimumCutArea(double& area) override;
+    bool AskYesNo(const std::string& title, const std::string& instruction,
+                  const std::string& content) override;
+
+  private:
+    void Keep(const std::string& title, const std::string& text, bool error);
+
+    std::shared_ptr<CBasePartContainer> m_part;
+    CToolPatherLibraries m_libraries;
+    double m_curveApproximation;
+    ELengthUnit m_curveApproximationUnits;
+    int m_currentLayer;
+    int m_nextCutId = 1;
+    std::mutex m_reportedLock;
+    CResultWMessages m_reported;
+};
