@@ -290,12 +290,15 @@ constexpr std::array kStrings{
     CStringEntry{940, "ToolPath extra pass"},
     CStringEntry{942, "ToolPath interior direction"},
     CStringEntry{943, "ToolPath Location"},
+    CStringEntry{944, "Cannot use connected paths in zigzag toolpath if also including boundary, "
+                      "paths will not be connected."},
     CStringEntry{945, "ToolPath Offset"},
     CStringEntry{
         946,
         "The toolPath has gone outside of the defined adjustment surface area, be very careful."},
     CStringEntry{947, "ToolPath Plunge Type"},
     CStringEntry{948, "ToolPath Stepover"},
+    CStringEntry{949, "Using a manually set stepover value that is too small."},
     CStringEntry{950, "ToolPath Style"},
     CStringEntry{951, "ToolPath tabs"},
     CStringEntry{952, "ToolPath Zig Zag Angle"},
@@ -357,6 +360,8 @@ constexpr std::array kStrings{
     CStringEntry{1093, "Tabholders could not be added."},
     CStringEntry{1096, "ToolPath uses metric but shopbot using english.  Abort?"},
     CStringEntry{1097, "ToolPath uses english but shopbot using metric.  Abort?"},
+    CStringEntry{1094, "The cut is designated as filled but it does not have enough points to "
+                       "create an area (pocket)"},
     CStringEntry{1099, "Manual tool changes will be required."},
     CStringEntry{1101, "Turn on flood coolant."},
     CStringEntry{1102, "Turn on mist coolant."},
@@ -416,6 +421,10 @@ constexpr std::array kStrings{
     CStringEntry{
         1245,
         "The cuts were not reflected: the ends of the reflection line are too close together."},
+    CStringEntry{1260, "The outline of this filled cut crosses itself and its islands could "
+                       "not be kept out of the pocket; the cut was skipped."},
+    CStringEntry{1261, "Linking the pocket's contours took too long; they are cut as separate "
+                       "rings."},
     CStringEntry{1290, "The drawing could not be read: unsupported or damaged PostScript at line"},
     CStringEntry{
         1291,

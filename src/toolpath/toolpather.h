@@ -167,8 +167,7 @@ class CToolPather
                                 CToolPathGroupArray& out, bool forOutput,
                                 const std::atomic<bool>* cancel = nullptr);
     // One polygon into one group: refused (warning) above the part or with too narrow a tool;
-    // an unfilled polygon becomes a profile. A filled polygon is to be pocketed, which this
-    // generator does not do: its group stays empty and the cut warns that it gave no tool path.
+    // an unfilled polygon becomes a profile, a filled one a pocket.
     void GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
                                  const CCutToolPathConfig& config, CToolPathGroup& out,
                                  bool forOutput, const std::atomic<bool>* cancel);
@@ -191,6 +190,27 @@ class CToolPather
     // connected rings for a drag tool, or a circular pocket widened ring by ring.
     void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
                         const std::atomic<bool>* cancel);
+
+    // ---- pockets (toolpatherpocket.cpp, toolpatherzigzag.cpp) ------------------------------
+    // The pocket of a filled polygon: every piece of a self-crossing outline, each keeping the
+    // polygon's islands (or no pocket at all, with a warning, when they cannot be kept), by
+    // offset contours or by zig-zag passes as the configuration's pocket type asks, lifted onto
+    // the adjustment surface when there is one.
+    void GeneratePocketSequence(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
+                                CToolPathGroup& group, bool forOutput,
+                                const std::atomic<bool>* cancel);
+    // The contour-parallel pocket of one simple polygon (outline counter-clockwise, holes
+    // clockwise): a wall pass, finish and roughing contours one stepover apart, linked into
+    // continuous runs when connected paths are on, cut in depth passes. No contour is ever more
+    // than the tool radius from the last, so nothing the tool can reach is left uncut.
+    void GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
+                        const CDPolygonWithHoles& polygon, bool forOutput,
+                        const std::atomic<bool>* cancel);
+    // The zig-zag pocket of one simple polygon: parallel passes at the configured angle, linked
+    // along the region's edge where they can be, with optional wall and finish passes.
+    void GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
+                              const CDPolygonWithHoles& polygon, bool forOutput,
+                              const std::atomic<bool>* cancel);
 
     // ---- entry moves and depth passes (toolpatherentry.cpp) -------------------------------
     // out = the moves from depth zTop down to path's first point by the plunge type
@@ -311,6 +331,11 @@ class CToolPather
     void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                          const CTabStretches& stretches, double fTabDepth,
                          const std::atomic<bool>* cancel);
+    // The configuration a pocket cuts with (a ball-end tool on an adjustment surface when the
+    // library has one) and its manual stepover (-1 for none); false, with error 949, when the
+    // manual stepover is below its minimum.
+    bool PocketSettings(const CCutToolPathConfig& config, double dragMinimumInches,
+                        CCutToolPathConfig& active, double& manualStepover);
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     const std::atomic<bool>* cancel);

@@ -131,9 +131,10 @@ void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int
         m_cutMessages.AddWarning(kToolTooNarrow);
         return;
     }
-    // The pocket road goes here; without it a filled polygon's group stays empty and the cut
-    // warns that it gave no tool path.
-    if (polygon.GetOuter().IsFilled()) return;
+    if (polygon.GetOuter().IsFilled()) {
+        GeneratePocketSequence(polygon, config, out, forOutput, cancel);
+        return;
+    }
     CDPolygonWithHoles profile(polygon);
     GenerateProfile(profile, polygonIndex, config, out, forOutput, cancel);
 }

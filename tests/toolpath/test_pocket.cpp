@@ -1,0 +1,267 @@
+// Pockets measured on a raster: the pocket region and every disc the tool sweeps on a fine grid.
+// Whatever a tool of this radius can reach inside the pocket (the region shrunk by the radius and
+// the finish allowance, grown back by the radius) must be cut, apart from a margin of the curve
+// tolerance along its edge; no swept disc may reach past the outline or into an island by more
+// than that tolerance. Every program also passes the G-code interpreter.
+#include "generationfixture.h"
+#include "support/rs274judge.h"
+#include "writerfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using P = CToolPathPoint;
+constexpr int kInside = CCutToolPathConfig::LOCATION_INSIDE;
+
+// Grid cell of the raster (inches).
+constexpr double kCell = 0.0125;
+
+CDPoint2DArray RegularPolygon(double cx, double cy, double radius, int sides, double phase = 0)
+{
+    CDPoint2DArray ring;
+    for (int i = 0; i < sides; ++i) {
+        const double a = phase + 2 * std::numbers::pi * i / sides;
+        ring.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    }
+    return ring;
+}
+
+CDPoint2DArray Star(double outer, double inner, int points)
+{
+    CDPoint2DArray ring;
+    for (int i = 0; i < 2 * points; ++i) {
+        const double a = std::numbers::pi / 2 + std::numbers::pi * i / points;
+        const double radius = i % 2 == 0 ? outer : inner;
+        ring.emplace_back(radius * std::cos(a), radius * std::sin(a));
+    }
+    return ring;
+}
+
+CDPoint2DArray Reversed(CDPoint2DArray ring)
+{
+    ring.Reverse();
+    return ring;
+}
+
+struct CShape
+{
+    const char* name;
+    CDPoint2DArray outline;
+    std::vector<CDPoint2DArray> islands;
+};
+
+std::vector<CShape> Shapes()
+{
+    std::vector<CShape> shapes;
+    shapes.push_back({"Convex", RegularPolygon(0, 0, 1.6, 6), {}});
+    shapes.push_back({"Concave", Star(1.9, 0.9, 5), {}});
+    CShape islands{"ManyIslands", Rectangle(-2.5, -1.8, 2.5, 1.8), {}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            islands.islands.push_back(
+                Reversed(RegularPolygon(-1.8 + 1.2 * i, -1.1 + 1.1 * j, 0.22, 8 + i, 0.3 * j)));
+    shapes.push_back(islands);
+    // A bow tie whose right lobe holds an island that must stay.
+    shapes.push_back({"SelfCrossing",
+                      CDPoint2DArray{{-2.5, -1.6}, {2.5, 1.6}, {2.5, -1.6}, {-2.5, 1.6}},
+                      {Reversed(RegularPolygon(1.7, 0, 0.3, 10))}});
+    return shapes;
+}
+
+struct CPocketCase
+{
+    std::string name;
+    CShape shape;
+    bool zigzag;
+    double angle;
+    // Manual stepover in tool diameters (0: the tool's own width of cut).
+    double stepover;
+};
+
+void PrintTo(const CPocketCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Signed distance of a point to the pocket's rings: positive inside (even-odd over every ring).
+double SignedDistance(double x, double y, const std::vector<CDPoint2DArray>& rings)
+{
+    bool inside = false;
+    for (const CDPoint2DArray& ring : rings)
+        if (InsideRing(x, y, ring)) inside = !inside;
+    const double d = DistanceToRings(x, y, rings);
+    return inside ? d : -d;
+}
+
+class CRaster
+{
+  public:
+    CRaster(double x0, double y0, double x1, double y1)
+        : m_x0(x0),
+          m_y0(y0),
+          m_nx(static_cast<int>((x1 - x0) / kCell) + 1),
+          m_ny(static_cast<int>((y1 - y0) / kCell) + 1),
+          m_cells(static_cast<std::size_t>(m_nx * m_ny), 0)
+    {}
+    [[nodiscard]] int Nx() const { return m_nx; }
+    [[nodiscard]] int Ny() const { return m_ny; }
+    [[nodiscard]] double X(int i) const { return m_x0 + i * kCell; }
+    [[nodiscard]] double Y(int j) const { return m_y0 + j * kCell; }
+    char& At(int i, int j) { return m_cells[static_cast<std::size_t>(j * m_nx + i)]; }
+    [[nodiscard]] char At(int i, int j) const
+    {
+        return m_cells[static_cast<std::size_t>(j * m_nx + i)];
+    }
+    // Sets every cell whose centre lies within radius of the segment.
+    void Sweep(const CDPoint2D& a, const CDPoint2D& b, double radius)
+    {
+        const int i0 = std::max(0, static_cast<int>((std::min(a.x, b.x) - radius - m_x0) / kCell));
+        const int i1 =
+            std::min(m_nx - 1, static_cast<int>((std::max(a.x, b.x) + radius - m_x0) / kCell) + 1);
+        const int j0 = std::max(0, static_cast<int>((std::min(a.y, b.y) - radius - m_y0) / kCell));
+        const int j1 =
+            std::min(m_ny - 1, static_cast<int>((std::max(a.y, b.y) + radius - m_y0) / kCell) + 1);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                if (DistanceToSegment(X(i), Y(j), a, b) <= radius) At(i, j) = 1;
+    }
+
+  private:
+    double m_x0;
+    double m_y0;
+    int m_nx;
+    int m_ny;
+    std::vector<char> m_cells;
+};
+
+class PocketCoverage : public ::testing::TestWithParam<CPocketCase>
+{};
+
+TEST_P(PocketCoverage, CutsEverythingReachableAndNothingElse)
+{
+    const CPocketCase& c = GetParam();
+    CGenerationTool tool;
+    tool.slotWOC = c.stepover == 0 ? 50.0 : 100.0;
+    tool.boundary = TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    tool.interior = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
+    CGenerationWorld world(tool);
+    const double r = world.ToolRadius();
+    const double allowance = 0.02;  // the finish allowance left on the walls
+    CCutToolPathConfig config = world.Config(kInside, 0.1);
+    config.SetFilled(true);
+    config.SetOffset(allowance);
+    config.SetUseConnectedPaths(true);
+    config.SetPocketType(c.zigzag ? CCutToolPathConfig::POCKET_ZIGZAG
+                                  : CCutToolPathConfig::POCKET_CONTOUR);
+    config.SetZigZagAngle(c.angle);
+    config.SetZigZagBoundary(true);
+    if (c.stepover > 0) {
+        config.SetUseStepover(true);
+        config.SetStepover(c.stepover * 2 * r);
+    }
+    auto rep = CGenerationWorld::Profile(config, c.shape.outline, true, c.shape.islands);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    const auto groups = world.Generate(rep);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_FALSE(world.pather->GetCutMessages().Failed());
+
+    std::vector<CDPoint2DArray> rings{c.shape.outline};
+    rings.insert(rings.end(), c.shape.islands.begin(), c.shape.islands.end());
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const CDPoint2D& p : c.shape.outline) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    CRaster cut(x0 - 0.5, y0 - 0.5, x1 + 0.5, y1 + 0.5);
+    const double tolerance = world.machine.GetCurveApproximation() + kCell;
+    int gouges = 0;
+    for (const CToolPathGroup& group : groups) {
+        for (const auto* runs : {&group.regularRuns, &group.finalRuns}) {
+            for (const CToolPathSequence& sequence : *runs) {
+                for (std::size_t i = 1; i < sequence.points.size(); ++i) {
+                    const P& a = sequence.points[i - 1];
+                    const P& b = sequence.points[i];
+                    if (std::max(a.z, b.z) <= 1e-9 || (b.GetFlags() & P::CENTRE) != 0) continue;
+                    const CDPoint2D a2(a.x, a.y);
+                    const CDPoint2D b2(b.x, b.y);
+                    cut.Sweep(a2, b2, r);
+                    const double length = a2.GetDistance(b2);
+                    const int samples = static_cast<int>(length / kCell) + 1;
+                    for (int s = 0; s <= samples; ++s) {
+                        const double t = static_cast<double>(s) / samples;
+                        const double d =
+                            SignedDistance(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), rings);
+                        if (d < r + allowance - tolerance) ++gouges;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(gouges, 0) << "tool positions closer to a wall than radius and allowance";
+
+    // Reachable: within r of a centre at least r + allowance from every wall.
+    CRaster centres(x0 - 0.5, y0 - 0.5, x1 + 0.5, y1 + 0.5);
+    CRaster reachable(x0 - 0.5, y0 - 0.5, x1 + 0.5, y1 + 0.5);
+    for (int j = 0; j < centres.Ny(); ++j)
+        for (int i = 0; i < centres.Nx(); ++i)
+            centres.At(i, j) = SignedDistance(centres.X(i), centres.Y(j), rings) >= r + allowance;
+    for (int j = 1; j + 1 < centres.Ny(); ++j) {
+        for (int i = 1; i + 1 < centres.Nx(); ++i) {
+            if (!centres.At(i, j)) continue;
+            reachable.At(i, j) = 1;
+            if (!centres.At(i - 1, j) || !centres.At(i + 1, j) || !centres.At(i, j - 1) ||
+                !centres.At(i, j + 1)) {
+                const CDPoint2D p(centres.X(i), centres.Y(j));
+                reachable.Sweep(p, p, r);
+            }
+        }
+    }
+    // Uncut cells of the reachable region, not counting its edge margin.
+    const int margin = static_cast<int>(std::ceil(tolerance / kCell));
+    int uncut = 0;
+    for (int j = margin; j + margin < reachable.Ny(); ++j) {
+        for (int i = margin; i + margin < reachable.Nx(); ++i) {
+            if (!reachable.At(i, j) || cut.At(i, j)) continue;
+            bool deep = true;
+            for (int dj = -margin; dj <= margin && deep; ++dj)
+                for (int di = -margin; di <= margin && deep; ++di)
+                    deep = reachable.At(i + di, j + dj) != 0;
+            if (deep) ++uncut;
+        }
+    }
+    EXPECT_EQ(uncut, 0) << "uncut cells of " << kCell << " in";
+
+    EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+}
+
+std::vector<CPocketCase> PocketCases()
+{
+    std::vector<CPocketCase> cases;
+    for (const CShape& shape : Shapes()) {
+        for (const double stepover : {0.0, 3.0}) {
+            const std::string suffix = stepover == 0 ? "" : "LargestStepover";
+            cases.push_back(
+                {std::string(shape.name) + "Contour" + suffix, shape, false, 0, stepover});
+            for (const int angle : {0, 45, 90})
+                cases.push_back(
+                    {std::string(shape.name) + "ZigZag" + std::to_string(angle) + suffix, shape,
+                     true, static_cast<double>(angle), stepover});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PocketCoverage, ::testing::ValuesIn(PocketCases()),
+                         [](const ::testing::TestParamInfo<CPocketCase>& param) {
+                             return param.param.name;
+                         });
+
+}  // namespace
