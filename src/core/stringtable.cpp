@@ -358,10 +358,10 @@ constexpr std::array kStrings{
     CStringEntry{1091, "Tabholders may be missing or incorrectly placed."},
     CStringEntry{1092, "Tabholders are too long, they were shortended."},
     CStringEntry{1093, "Tabholders could not be added."},
-    CStringEntry{1096, "ToolPath uses metric but shopbot using english.  Abort?"},
-    CStringEntry{1097, "ToolPath uses english but shopbot using metric.  Abort?"},
     CStringEntry{1094, "The cut is designated as filled but it does not have enough points to "
                        "create an area (pocket)"},
+    CStringEntry{1096, "ToolPath uses metric but shopbot using english.  Abort?"},
+    CStringEntry{1097, "ToolPath uses english but shopbot using metric.  Abort?"},
     CStringEntry{1099, "Manual tool changes will be required."},
     CStringEntry{1101, "Turn on flood coolant."},
     CStringEntry{1102, "Turn on mist coolant."},

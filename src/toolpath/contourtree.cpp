@@ -166,8 +166,10 @@ void AppendLoop(CToolPathPointsArray& run, const CToolPathPointsArray& ring, std
 
 }  // namespace
 
-CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double stepover)
-    : m_stepover(stepover)
+CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double stepover,
+                           std::size_t maxSteps)
+    : m_stepover(stepover),
+      m_maxSteps(maxSteps)
 {
     assert(stepover > 0 && "contours one stepover apart");
     const double tolerance = std::max(0.05 * stepover, kMinLinkTolerance);
@@ -312,7 +314,7 @@ bool CContourTree::FindLink(const CToolPathPointsArray& parent, bool parentClock
         const CDPoint3D& p1 = parent[(j + 1) % n];
         double best = std::numeric_limits<double>::max();
         for (std::size_t k = 0; k < m; ++k) {
-            if (++m_steps > MAX_LINK_STEPS) return false;
+            if (++m_steps > m_maxSteps) return false;
             const CDPoint3D& c0 = child[k];
             const CDPoint3D& c1 = child[(k + 1) % m];
             if (!OnInnerSide(p0, p1, parentClockwise, c0, c1)) continue;
@@ -348,7 +350,7 @@ bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out,
         CLink link;
         const bool clockwise = parent.GetOrientation() == CToolPathPointsArray::CLOCKWISE;
         if (child.size() < 3 || !FindLink(parent, clockwise, child, l, true, link)) {
-            if (m_steps > MAX_LINK_STEPS) return false;
+            if (m_steps > m_maxSteps) return false;
             if (!started) AppendLoop(run, parent, 0);
             return ConnectChain(next, out, cancel);
         }

@@ -12,7 +12,8 @@
 //   each other; a link is a step of at most the stepover plus a twentieth of it (at least
 //   0.0005), between a point of the parent and a point of the child on the parent's inner side.
 // - Every run is closed where it ends: each contour of a chain is cut whole.
-// - The work is bounded: at most MAX_LINK_STEPS steps of the link searches for the whole tree.
+// - The work is bounded: at most MAX_LINK_STEPS (or the limit given) segment comparisons of the
+//   link searches for the whole tree.
 //   Past that, or once cancel is set, Connect stops and answers false; the runs made so far are
 //   complete runs the caller may keep or discard.
 // One tree serves one kind of pass of one pocket on one thread.
@@ -30,8 +31,10 @@ class CContourTree
     // The most segment comparisons the link searches of one tree may make.
     static constexpr std::size_t MAX_LINK_STEPS = 200'000'000;
 
-    // The contours are inserted in order; stepover (> 0) is the spacing of the contours.
-    CContourTree(const CToolPathPointsArrayArray& contours, double stepover);
+    // The contours are inserted in order; stepover (> 0) is the spacing of the contours;
+    // maxSteps bounds the segment comparisons of the link searches.
+    CContourTree(const CToolPathPointsArrayArray& contours, double stepover,
+                 std::size_t maxSteps = MAX_LINK_STEPS);
 
     // Reduces the tree to chains, outer chains by area (largest first), and appends one or more
     // closed runs per chain to out. False when cancelled or when the step limit was reached.
@@ -80,5 +83,6 @@ class CContourTree
     double m_linkLimitSquared;
     double m_coincidentSquared;
     double m_chainLimitSquared;
+    std::size_t m_maxSteps;
     std::size_t m_steps = 0;
 };

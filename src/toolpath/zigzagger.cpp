@@ -18,6 +18,8 @@ constexpr double kMinPass = 0.0001;
 // Bounds of the region are widened by this before the lines are placed.
 constexpr double kBoundsMargin = 0.00001;
 constexpr double kNoAngle = 1e-12;
+// How far below a line the region is probed to tell a pass from an edge lying on the line.
+constexpr double kEdgeProbe = 1e-7;
 
 CDPoint2D Turn(const CDPoint2D& p, double c, double s)
 {
@@ -164,10 +166,28 @@ void CZigZagger::ScanLines(double startAcross)
         assert(line.size() % 2 == 0 && "closed contours cross a line an even number of times");
         std::sort(line.begin(), line.end(),
                   [](const CCrossing& a, const CCrossing& b) { return a.x < b.x; });
-        for (std::size_t i = 0; i + 1 < line.size(); i += 2)
-            if (line[i + 1].x - line[i].x >= kMinPass)
-                m_lines[k].push_back({line[i].end, line[i + 1].end, false});
+        for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
+            if (line[i + 1].x - line[i].x < kMinPass) continue;
+            // Half-open edges pair the crossings as the line just above it sees the region; a
+            // pass with no region just below lies on an edge, which is the boundary's to cut.
+            if (!Inside((line[i].x + line[i + 1].x) / 2, across(k) - kEdgeProbe)) continue;
+            m_lines[k].push_back({line[i].end, line[i + 1].end, false});
+        }
     }
+}
+
+bool CZigZagger::Inside(double x, double y) const
+{
+    bool inside = false;
+    for (const CDPoint2DArray& ring : m_rings) {
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const CDPoint2D& a = ring[i];
+            const CDPoint2D& b = ring[j];
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+    }
+    return inside;
 }
 
 void CZigZagger::Scan(std::vector<CDPointSequence>& out, double across,

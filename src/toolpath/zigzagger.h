@@ -90,6 +90,8 @@ class CZigZagger
     // The passes of the rings (already turned into the scan frame) appended to out.
     void Scan(std::vector<CDPointSequence>& out, double across, const std::atomic<bool>* cancel);
     void ScanLines(double startAcross);
+    // Even-odd test against the rings of the piece being filled.
+    [[nodiscard]] bool Inside(double x, double y) const;
     void LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index,
                  const std::atomic<bool>* cancel);
     // The shorter way along the contour between two ends.

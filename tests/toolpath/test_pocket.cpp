@@ -265,3 +265,156 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PocketCoverage, ::testing::ValuesIn(PocketCases
                          });
 
 }  // namespace
+
+namespace {
+
+struct CRefusalCase
+{
+    const char* name;
+    CGenerationTool tool;
+    bool zigzag;
+    CDPoint2DArray outline;
+    // Manual stepover (part unit); 0 for none.
+    double stepover;
+    // The message expected, or empty when the pocket is made without errors.
+    const char* error;
+    const char* warning;
+};
+
+CGenerationTool DragTool(double stepover)
+{
+    CGenerationTool tool;
+    tool.endType = CMillToolGeometry::END_DRAG;
+    tool.stepover = stepover;
+    return tool;
+}
+
+CGenerationTool ToolWith(double slotDOC, double slotWOC)
+{
+    CGenerationTool tool;
+    tool.slotDOC = slotDOC;
+    tool.slotWOC = slotWOC;
+    tool.edgeWOC = slotWOC;
+    return tool;
+}
+
+constexpr const char* kStepoverTooSmall = "Using a manually set stepover value that is too small.";
+constexpr const char* kStepTooSmall =
+    "The tool's depth of cut or stepover for the part's material is too small to divide the cut "
+    "into passes; the cut was skipped.";
+
+TEST(Pocket, RefusesWhatItCannotCutAndCutsTheRest)
+{
+    const CDPoint2DArray square = Rectangle(-1, -1, 1, 1);
+    const CRefusalCase cases[] = {
+        {"TwoPointOutline",
+         {},
+         false,
+         CDPoint2DArray{{-1, -1}, {1, 1}},
+         0,
+         nullptr,
+         "The cut is designated as filled but it does not have enough points to create an area "
+         "(pocket)"},
+        {"ThreePointOutline",
+         {},
+         false,
+         CDPoint2DArray{{-1, -1}, {1, -1}, {0, 1}},
+         0,
+         nullptr,
+         nullptr},
+        {"StepoverBelowAFifthOfTheRadius",
+         {},
+         false,
+         square,
+         0.04 * 0.25,
+         kStepoverTooSmall,
+         nullptr},
+        {"StepoverOfAFifthOfTheRadius", {}, false, square, 0.05 * 0.25, nullptr, nullptr},
+        {"ZigZagStepoverBelowAFifthOfTheRadius",
+         {},
+         true,
+         square,
+         0.04 * 0.25,
+         kStepoverTooSmall,
+         nullptr},
+        {"DragStepoverTooSmallForContours", DragTool(0.006), false, square, 0, kStepoverTooSmall,
+         nullptr},
+        {"DragStepoverLargeEnoughForZigZag", DragTool(0.006), true, square, 0, nullptr, nullptr},
+        {"ZeroDepthOfCut", ToolWith(0, 50), false, square, 0, kStepTooSmall, nullptr},
+        {"ZeroDepthOfCutZigZag", ToolWith(0, 50), true, square, 0, kStepTooSmall, nullptr},
+        {"ZeroWidthOfCut", ToolWith(40, 0), false, square, 0, nullptr, nullptr},
+        {"ZeroWidthOfCutZigZag", ToolWith(40, 0), true, square, 0, nullptr, nullptr},
+    };
+    for (const CRefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGenerationWorld world(c.tool);
+        CCutToolPathConfig config = world.Config(kInside, 0.2);
+        config.SetFilled(true);
+        config.SetUseConnectedPaths(true);
+        config.SetPocketType(c.zigzag ? CCutToolPathConfig::POCKET_ZIGZAG
+                                      : CCutToolPathConfig::POCKET_CONTOUR);
+        if (c.stepover > 0) {
+            config.SetUseStepover(true);
+            config.SetStepover(c.stepover);
+        }
+        auto rep = CGenerationWorld::Profile(config, c.outline, true);
+        rep->Polygons.front().SetClosedFilled(true, true);
+        const auto groups = world.Generate(rep);
+        const CResultWMessages& messages = world.pather->GetCutMessages();
+        if (c.error != nullptr) {
+            EXPECT_TRUE(groups.empty());
+            ASSERT_EQ(messages.GetErrors().size(), 1U);
+            EXPECT_EQ(messages.GetErrors()[0], c.error);
+        } else {
+            EXPECT_TRUE(messages.GetErrors().empty());
+        }
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(groups.empty());
+            ASSERT_FALSE(messages.GetWarnings().empty());
+            EXPECT_EQ(messages.GetWarnings()[0], c.warning);
+        }
+        if (c.error == nullptr && c.warning == nullptr) {
+            EXPECT_FALSE(groups.empty());
+            EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+        }
+    }
+}
+
+TEST(Pocket, ContoursRunTheWayTheBoundaryDirectionAsks)
+{
+    const struct
+    {
+        TOOL_CONSTANTS::DIRECTION_TYPE direction;
+        bool roughingCounterClockwise;
+    } cases[] = {{TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB, true},
+                 {TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.direction));
+        CGenerationTool tool;
+        tool.boundary = c.direction;
+        CGenerationWorld world(tool);
+        CCutToolPathConfig config = world.Config(kInside, 0.1);
+        config.SetFilled(true);
+        config.SetUseConnectedPaths(false);
+        auto rep = CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true,
+                                             {Rectangle(-0.2, -0.2, 0.2, 0.2)});
+        rep->Polygons.front().SetClosedFilled(true, true);
+        const auto groups = world.Generate(rep);
+        ASSERT_EQ(groups.size(), 1U);
+        ASSERT_FALSE(groups[0].regularRuns.empty());
+        for (const CToolPathSequence& run : groups[0].regularRuns)
+            EXPECT_EQ(SignedArea(run.points) > 0, c.roughingCounterClockwise);
+        // The wall passes: the outline's one (the largest) against the roughing, the island's
+        // with it.
+        ASSERT_EQ(groups[0].finalRuns.size(), 2U);
+        std::vector<double> areas;
+        for (const CToolPathSequence& run : groups[0].finalRuns)
+            areas.push_back(SignedArea(run.points));
+        std::sort(areas.begin(), areas.end(),
+                  [](double a, double b) { return std::abs(a) > std::abs(b); });
+        EXPECT_EQ(areas[0] > 0, !c.roughingCounterClockwise);
+        EXPECT_EQ(areas[1] > 0, c.roughingCounterClockwise);
+    }
+}
+
+}  // namespace

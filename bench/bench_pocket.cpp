@@ -1,0 +1,87 @@
+// Pockets of large, dense regions through the generator's own entry (one depth pass, so the time
+// is the pocket's, not the depth passes'):
+// - Contour_WavyCircle: a closed curve of 20,000 vertices, a circle of radius 10 in whose radius
+//   waves by 0.05 in forty times round, pocketed by contours 0.1 in apart (about a hundred
+//   rings), linked into runs. Offsetting the dense curve once per ring would take minutes; the
+//   pocket thins the curve within the tolerance and offsets each ring from the last, and should
+//   stay under 0.5 s in a release build.
+// - ZigZag_Islands: a 100 by 100 in square with 50 round islands, zig-zag passes 0.125 in apart
+//   linked along the edges, with the boundary pass.
+#include "toolpath/generationfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+std::shared_ptr<CCutPolygonRep> Pocket(const CCutToolPathConfig& config,
+                                       const CDPoint2DArray& outline,
+                                       const std::vector<CDPoint2DArray>& islands)
+{
+    auto rep = CGenerationWorld::Profile(config, outline, true, islands);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    return rep;
+}
+
+CDPoint2DArray Circle(double cx, double cy, double radius, int count, double wave)
+{
+    CDPoint2DArray ring;
+    for (int i = 0; i < count; ++i) {
+        const double a = 2 * std::numbers::pi * i / count;
+        const double r = radius + wave * std::sin(40 * a);
+        ring.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return ring;
+}
+
+void Contour_WavyCircle(benchmark::State& state)
+{
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
+    config.SetFilled(true);
+    config.SetUseConnectedPaths(true);
+    config.SetUseStepover(true);
+    config.SetStepover(0.1);
+    const auto rep = Pocket(config, Circle(0, 0, 10, 20000, 0.05), {});
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const CToolPathGroupArray groups = world.Generate(rep);
+        points = AllPoints(groups).size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+
+void ZigZag_Islands(benchmark::State& state)
+{
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
+    config.SetFilled(true);
+    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetZigZagBoundary(true);
+    std::vector<CDPoint2DArray> islands;
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            CDPoint2DArray island = Circle(-45 + 10 * i, -40 + 20 * j, 3, 64, 0);
+            island.Reverse();
+            islands.push_back(island);
+        }
+    }
+    const auto rep = Pocket(config, Rectangle(-50, -50, 50, 50), islands);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const CToolPathGroupArray groups = world.Generate(rep);
+        points = AllPoints(groups).size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+
+}  // namespace
+
+BENCHMARK(Contour_WavyCircle)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZigZag_Islands)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
