@@ -7,6 +7,7 @@
 //   stay under 0.5 s in a release build.
 // - ZigZag_Islands: a 100 by 100 in square with 50 round islands, zig-zag passes 0.125 in apart
 //   linked along the edges, with the boundary pass.
+#include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
@@ -84,4 +85,11 @@ void ZigZag_Islands(benchmark::State& state)
 BENCHMARK(Contour_WavyCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZigZag_Islands)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    SetApplicationServices(&TestServices());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

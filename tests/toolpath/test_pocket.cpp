@@ -418,3 +418,75 @@ TEST(Pocket, ContoursRunTheWayTheBoundaryDirectionAsks)
 }
 
 }  // namespace
+
+namespace {
+
+// The contours are thinned and offset level by level; a pocket made so must match the contours
+// of offsetting the dense outline itself by each level's distance, within the curve tolerance:
+// every reference contour lies within it of a run, and every run vertex within it of a
+// reference contour.
+TEST(Pocket, LevelByLevelContoursMatchOffsetsOfTheDenseOutline)
+{
+    CGenerationWorld world;
+    const double r = world.ToolRadius();
+    const double stepover = 0.1;
+    CCutToolPathConfig config = world.Config(kInside, 0.1);
+    config.SetFilled(true);
+    config.SetUseConnectedPaths(true);
+    config.SetUseStepover(true);
+    config.SetStepover(stepover);
+    CDPoint2DArray wavy;
+    for (int i = 0; i < 2000; ++i) {
+        const double a = 2 * std::numbers::pi * i / 2000;
+        const double radius = 2 + 0.05 * std::sin(16 * a);
+        wavy.emplace_back(radius * std::cos(a), radius * std::sin(a));
+    }
+    auto rep = CGenerationWorld::Profile(config, wavy, true);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    const auto groups = world.Generate(rep);
+    ASSERT_EQ(groups.size(), 1U);
+
+    const double tolerance = world.machine.GetCurveApproximation();
+    std::vector<CDPoint2DArray> reference;
+    CDPolygonWithHoles dense;
+    dense.GetOuter().GetPoints() = wavy;
+    for (int level = 0;; ++level) {
+        CPolygonObjectsArray offset;
+        if (!dense.Offset(offset, r + level * stepover, true, tolerance, true)) break;
+        for (const CDPolygonWithHoles& piece : offset)
+            for (const CDPointSequence& ring : piece.GetSequences())
+                reference.push_back(ring.GetPoints());
+    }
+    ASSERT_GT(reference.size(), 15U);
+
+    std::vector<CDPoint2DArray> runs;
+    for (const auto* sequences : {&groups[0].regularRuns, &groups[0].finalRuns}) {
+        for (const CToolPathSequence& sequence : *sequences) {
+            CDPoint2DArray& run = runs.emplace_back();
+            for (const P& point : sequence.points)
+                if (point.z > 0) run.emplace_back(point.x, point.y);
+        }
+    }
+    // Each set of contours within the tolerance of the other, measured on the raster.
+    const auto missing = [tolerance](const std::vector<CDPoint2DArray>& from,
+                                     const std::vector<CDPoint2DArray>& to, bool closed) {
+        CRaster near(-2.5, -2.5, 2.5, 2.5);
+        for (const CDPoint2DArray& ring : to)
+            for (std::size_t i = closed ? 0 : 1; i < ring.size(); ++i)
+                near.Sweep(ring[(i + ring.size() - 1) % ring.size()], ring[i], tolerance + kCell);
+        int count = 0;
+        for (const CDPoint2DArray& ring : from) {
+            for (const CDPoint2D& p : ring) {
+                const int i = static_cast<int>(std::lround((p.x + 2.5) / kCell));
+                const int j = static_cast<int>(std::lround((p.y + 2.5) / kCell));
+                if (near.At(i, j) == 0) ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(missing(reference, runs, false), 0) << "reference contour points away from every run";
+    const int stray = missing(runs, reference, true);
+    EXPECT_EQ(stray, 0) << "run vertices away from every reference contour";
+}
+
+}  // namespace
