@@ -229,8 +229,9 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
 
     const double r = active.GetToolCutWidth() / 2;
     // A wider step than the radius would leave ridges between contours whatever the stepover
-    // asked for, so every width is held below it.
-    const double maxWOC = kMaxWidthShare * r;
+    // asked for, so every width is held below it. A drag tool scratches lines rather than
+    // clearing an area: its stepover is kept.
+    const double maxWOC = drag ? 2 * manualStepover : kMaxWidthShare * r;
     double locationOffset = 0.0;
     switch (active.GetLocationType()) {
     case CCutToolPathConfig::LOCATION_INSIDE:

@@ -61,7 +61,8 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
         // the widest spacing that still leaves nothing between the lines.
         fWOCR = std::clamp(fWOCR, m_minOffset, maxSpacing);
         fWOCF = std::clamp(fWOCF, m_minOffset, maxSpacing);
-    } else {
+    } else if (!drag) {
+        // A drag tool scratches lines rather than clearing an area: its spacing is kept.
         manualSpacing = std::min(manualSpacing, std::max(maxSpacing, m_minOffset));
     }
     const bool extraEdge = !drag && active.GetExtraEdgeFinishPass() && manualSpacing < 0;

@@ -490,3 +490,76 @@ TEST(Pocket, LevelByLevelContoursMatchOffsetsOfTheDenseOutline)
 }
 
 }  // namespace
+
+namespace {
+
+struct CProgramCase
+{
+    const char* name;
+    CGenerationTool tool;
+    ELengthUnit units;
+    int location;
+    bool zigzag;
+    bool crosshatch;
+    bool extraEdge;
+};
+
+CGenerationTool Finishing(int plungeType, TOOL_CONSTANTS::DIRECTION_TYPE direction)
+{
+    CGenerationTool tool;
+    tool.plungeType = plungeType;
+    tool.useFinish = true;
+    tool.rampAngle = 15;
+    tool.boundary = direction;
+    tool.interior = direction;
+    return tool;
+}
+
+// Every kind of pass a pocket makes — ramps, finish floors, wall passes, extra edge passes,
+// crosshatches, a drag tool's scratches — is a program the interpreter accepts.
+TEST(Pocket, ProgramsPassTheInterpreter)
+{
+    using D = TOOL_CONSTANTS::DIRECTION_TYPE;
+    const CProgramCase cases[] = {
+        {"RampedFinishedContours", Finishing(CMillToolGeometry::PLUNGE_RAMP, D::CLIMB),
+         ELengthUnit::Millimetres, kInside, false, false, false},
+        {"PeckedContoursOutside", Finishing(CMillToolGeometry::PLUNGE_CHIP_CLEAR, D::CONVENTIONAL),
+         ELengthUnit::Inches, CCutToolPathConfig::LOCATION_OUTSIDE, false, false, false},
+        {"ZigZagCrosshatchExtraEdge", Finishing(CMillToolGeometry::PLUNGE_RAMP, D::CLIMB),
+         ELengthUnit::Inches, kInside, true, true, true},
+        {"ZigZagOnTheLine", Finishing(CMillToolGeometry::PLUNGE_SIMPLE, D::CONVENTIONAL),
+         ELengthUnit::Millimetres, CCutToolPathConfig::LOCATION_ON_LINE, true, false, false},
+        {"DragContours", DragTool(0.05), ELengthUnit::Inches, kInside, false, false, false},
+        {"DragZigZag", DragTool(0.05), ELengthUnit::Inches, kInside, true, false, false},
+    };
+    for (const CProgramCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGenerationWorld world(c.tool, c.units);
+        const double s = world.scale;
+        CCutToolPathConfig config = world.Config(c.location, 0.5 * s);
+        config.SetFilled(true);
+        config.SetUseConnectedPaths(true);
+        config.SetPocketType(c.zigzag ? CCutToolPathConfig::POCKET_ZIGZAG
+                                      : CCutToolPathConfig::POCKET_CONTOUR);
+        config.SetZigZagCrosshatch(c.crosshatch);
+        config.SetExtraEdgeFinishPass(c.extraEdge);
+        config.SetZigZagAngle(30);
+        auto rep = CGenerationWorld::Profile(
+            config, CDPoint2DArray{{-3 * s, -2 * s}, {3 * s, -2 * s}, {0, 2 * s}}, true,
+            {Reversed(RegularPolygon(0, -0.8 * s, 0.4 * s, 12))});
+        rep->Polygons.front().SetClosedFilled(true, true);
+        const auto groups = world.Generate(rep);
+        ASSERT_FALSE(groups.empty());
+        EXPECT_TRUE(world.pather->GetCutMessages().GetErrors().empty())
+            << world.pather->GetCutMessages().GetErrors().front();
+        const double reach = 4 * s;
+        for (const P& point : AllPoints(groups)) {
+            EXPECT_LE(std::abs(point.x), reach);
+            EXPECT_LE(std::abs(point.y), reach);
+            EXPECT_LE(point.z, 0.75 * s);
+        }
+        EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+    }
+}
+
+}  // namespace
