@@ -563,3 +563,64 @@ TEST(Pocket, ProgramsPassTheInterpreter)
 }
 
 }  // namespace
+
+namespace {
+
+CToolPathGroupArray SquarePocket(CGenerationWorld& world, int location, double depth)
+{
+    CCutToolPathConfig config = world.Config(location, depth);
+    config.SetFilled(true);
+    config.SetUseConnectedPaths(true);
+    auto rep = CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    return world.Generate(rep);
+}
+
+TEST(Pocket, ADragToolScratchesEveryContourOnceAtTheFinishDepth)
+{
+    CGenerationWorld world(DragTool(0.05));
+    const auto groups = SquarePocket(world, kInside, 0.05);
+    ASSERT_EQ(groups.size(), 1U);
+    EXPECT_TRUE(groups[0].finalRuns.empty()) << "no wall or finish pass";
+    ASSERT_FALSE(groups[0].regularRuns.empty());
+    for (const CToolPathSequence& run : groups[0].regularRuns) {
+        EXPECT_NE(run.points.front().GetFlags() & P::STYLE_SCRATCH, 0);
+        EXPECT_NEAR(run.points.back().z, 0.05, 1e-12);
+    }
+}
+
+TEST(Pocket, AFinishPassTakingTheWholeDepthLeavesNoRoughing)
+{
+    CGenerationTool tool;
+    tool.useFinish = true;
+    tool.slotFinishDOC = 40.0;  // 0.1 in
+    CGenerationWorld world(tool);
+    const auto whole = SquarePocket(world, kInside, 0.08);
+    ASSERT_EQ(whole.size(), 1U);
+    EXPECT_TRUE(whole[0].regularRuns.empty());
+    EXPECT_FALSE(whole[0].finalRuns.empty());
+    const auto deeper = SquarePocket(world, kInside, 0.3);
+    ASSERT_EQ(deeper.size(), 1U);
+    ASSERT_FALSE(deeper[0].regularRuns.empty());
+    // Roughing stops one finish depth of cut above the floor the finish pass cuts.
+    double deepestRoughing = 0;
+    for (const CToolPathSequence& run : deeper[0].regularRuns)
+        for (const P& point : run.points)
+            deepestRoughing = std::max(deepestRoughing, point.z);
+    EXPECT_NEAR(deepestRoughing, 0.2, 1e-9);
+}
+
+TEST(Pocket, AnOutsidePocketsWallPassRunsARadiusOutsideTheOutline)
+{
+    CGenerationWorld world;
+    const auto groups = SquarePocket(world, CCutToolPathConfig::LOCATION_OUTSIDE, 0.1);
+    ASSERT_EQ(groups.size(), 1U);
+    ASSERT_FALSE(groups[0].finalRuns.empty());
+    const std::vector<CDPoint2DArray> outline{Rectangle(-1, -1, 1, 1)};
+    for (const P& point : groups[0].finalRuns.front().points) {
+        EXPECT_FALSE(InsideRing(point.x, point.y, outline[0]));
+        EXPECT_NEAR(DistanceToRings(point.x, point.y, outline), world.ToolRadius(), 0.011);
+    }
+}
+
+}  // namespace
