@@ -43,6 +43,31 @@ void Tell(CCommandTarget& document, const CSharedPointerWContainer& cut, bool si
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// CShapeGeometryCommand
+
+CShapeGeometryCommand::CShapeGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
+                                             int mask)
+    : m_document(document),
+      m_cut(std::move(cut)),
+      m_mask(mask)
+{
+    assert(mask != 0 && "a geometry change that changes nothing");
+    SetDescription(Describe(m_cut));
+}
+
+bool CShapeGeometryCommand::Execute(bool silent)
+{
+    if (!Exchange()) return false;
+    Tell(m_document, m_cut, silent);
+    return true;
+}
+
+bool CShapeGeometryCommand::Unexecute(bool silent)
+{
+    return Execute(silent);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The values of the cuts
 
 CUpdatePLGeometryCommand::CValues CUpdatePLGeometryCommand::ValuesOf(const CParallelLineCut& cut)
@@ -92,10 +117,8 @@ CUpdateRRectangleGeometryCommand::ValuesOf(const CRoundedRectangleCut& cut)
 CUpdatePLGeometryCommand::CUpdatePLGeometryCommand(CCommandTarget& document,
                                                    CSharedPointerWContainer cut,
                                                    const CValues& values, int mask)
-    : m_document(document),
-      m_cut(std::move(cut)),
-      m_values(values),
-      m_mask(mask)
+    : CShapeGeometryCommand(document, std::move(cut), mask),
+      m_values(values)
 {
     const auto* lines = CutInDocument<const CParallelLineCut>(m_document, m_cut);
     assert(lines != nullptr && "not a parallel-lines cut in the document");
@@ -103,20 +126,9 @@ CUpdatePLGeometryCommand::CUpdatePLGeometryCommand(CCommandTarget& document,
     m_rightAdjustment = lines->GetRightAdjustment();
     m_rightEndType = lines->GetRightEndType();
     m_rightInvert = lines->GetRightInvert();
-    SetDescription(Describe(m_cut));
 }
 
-bool CUpdatePLGeometryCommand::Execute(bool silent)
-{
-    return Apply(silent);
-}
-
-bool CUpdatePLGeometryCommand::Unexecute(bool silent)
-{
-    return Apply(silent);
-}
-
-bool CUpdatePLGeometryCommand::Apply(bool silent)
+bool CUpdatePLGeometryCommand::Exchange()
 {
     auto* lines = CutInDocument<CParallelLineCut>(m_document, m_cut);
     if (lines == nullptr) return false;
@@ -154,7 +166,6 @@ bool CUpdatePLGeometryCommand::Apply(bool silent)
             lines->SetRightInvert(m_rightInvert);
         lines->SetRightAdjustment(m_rightAdjustment);
     }
-    Tell(m_document, m_cut, silent);
     return true;
 }
 
@@ -164,28 +175,15 @@ bool CUpdatePLGeometryCommand::Apply(bool silent)
 CUpdateRPolygonGeometryCommand::CUpdateRPolygonGeometryCommand(CCommandTarget& document,
                                                                CSharedPointerWContainer cut,
                                                                const CValues& values, int mask)
-    : m_document(document),
-      m_cut(std::move(cut)),
-      m_values(values),
-      m_mask(mask)
+    : CShapeGeometryCommand(document, std::move(cut), mask),
+      m_values(values)
 {
     assert(CutInDocument<const CRegularPolygonCut>(m_document, m_cut) != nullptr &&
            "not a regular-polygon cut in the document");
     assert((mask & ALL) != 0 && "a geometry change that changes nothing");
-    SetDescription(Describe(m_cut));
 }
 
-bool CUpdateRPolygonGeometryCommand::Execute(bool silent)
-{
-    return Apply(silent);
-}
-
-bool CUpdateRPolygonGeometryCommand::Unexecute(bool silent)
-{
-    return Apply(silent);
-}
-
-bool CUpdateRPolygonGeometryCommand::Apply(bool silent)
+bool CUpdateRPolygonGeometryCommand::Exchange()
 {
     auto* polygon = CutInDocument<CRegularPolygonCut>(m_document, m_cut);
     if (polygon == nullptr) return false;
@@ -198,7 +196,6 @@ bool CUpdateRPolygonGeometryCommand::Apply(bool silent)
                &C::SetCornerRadius);
     ExchangeIf(m_mask, ROTATION, *polygon, held.Rotation, before.Rotation, &C::SetRotation);
     ExchangeIf(m_mask, SIDES, *polygon, held.Sides, before.Sides, &C::SetSides);
-    Tell(m_document, m_cut, silent);
     return true;
 }
 
@@ -208,28 +205,15 @@ bool CUpdateRPolygonGeometryCommand::Apply(bool silent)
 CUpdateRRectangleGeometryCommand::CUpdateRRectangleGeometryCommand(CCommandTarget& document,
                                                                    CSharedPointerWContainer cut,
                                                                    const CValues& values, int mask)
-    : m_document(document),
-      m_cut(std::move(cut)),
-      m_values(values),
-      m_mask(mask)
+    : CShapeGeometryCommand(document, std::move(cut), mask),
+      m_values(values)
 {
     assert(CutInDocument<const CRoundedRectangleCut>(m_document, m_cut) != nullptr &&
            "not a rounded-rectangle cut in the document");
     assert((mask & ALL) != 0 && "a geometry change that changes nothing");
-    SetDescription(Describe(m_cut));
 }
 
-bool CUpdateRRectangleGeometryCommand::Execute(bool silent)
-{
-    return Apply(silent);
-}
-
-bool CUpdateRRectangleGeometryCommand::Unexecute(bool silent)
-{
-    return Apply(silent);
-}
-
-bool CUpdateRRectangleGeometryCommand::Apply(bool silent)
+bool CUpdateRRectangleGeometryCommand::Exchange()
 {
     auto* rect = CutInDocument<CRoundedRectangleCut>(m_document, m_cut);
     if (rect == nullptr) return false;
@@ -241,7 +225,6 @@ bool CUpdateRRectangleGeometryCommand::Apply(bool silent)
     ExchangeIf(m_mask, HEIGHT, *rect, held.Height, before.Height, &C::SetHeight);
     ExchangeIf(m_mask, ROTATION, *rect, held.Rotation, before.Rotation, &C::SetRotation);
     ExchangeIf(m_mask, ROUNDING, *rect, held.Rounding, before.Rounding, &C::SetRounding);
-    Tell(m_document, m_cut, silent);
     return true;
 }
 

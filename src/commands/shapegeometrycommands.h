@@ -28,8 +28,28 @@
 
 namespace UNDO {
 
+// What the three share: "Change" and the cut's name as description, the cut and the mask, and runs
+// that alternate the same two states, so undo and redo are one and the same exchange.
+class CShapeGeometryCommand : public CCommand
+{
+  public:
+    bool Execute(bool silent) final;
+    bool Unexecute(bool silent) final;
+
+  protected:
+    // mask: at least one bit.
+    CShapeGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut, int mask);
+
+    // Exchanges the held values with the cut's; false when the cut has left the document.
+    virtual bool Exchange() = 0;
+
+    CCommandTarget& m_document;
+    CSharedPointerWContainer m_cut;
+    int m_mask;
+};
+
 // "Change" and the cut's name: the settings of a parallel-lines cut.
-class CUpdatePLGeometryCommand final : public CCommand
+class CUpdatePLGeometryCommand final : public CShapeGeometryCommand
 {
   public:
     static constexpr int CENTRE = 0x1;
@@ -72,16 +92,10 @@ class CUpdatePLGeometryCommand final : public CCommand
     CUpdatePLGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
                              const CValues& values, int mask);
 
-    bool Execute(bool silent) override;
-    bool Unexecute(bool silent) override;
-
   private:
-    bool Apply(bool silent);
+    bool Exchange() override;
 
-    CCommandTarget& m_document;
-    CSharedPointerWContainer m_cut;
     CValues m_values;
-    int m_mask;
     int m_leftAdjustment;
     int m_rightAdjustment;
     CParallelLineCut::END_TYPES m_rightEndType;
@@ -89,7 +103,7 @@ class CUpdatePLGeometryCommand final : public CCommand
 };
 
 // "Change" and the cut's name: the geometry of a regular polygon.
-class CUpdateRPolygonGeometryCommand final : public CCommand
+class CUpdateRPolygonGeometryCommand final : public CShapeGeometryCommand
 {
   public:
     static constexpr int CENTRE = 0x1;
@@ -115,20 +129,14 @@ class CUpdateRPolygonGeometryCommand final : public CCommand
     CUpdateRPolygonGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
                                    const CValues& values, int mask);
 
-    bool Execute(bool silent) override;
-    bool Unexecute(bool silent) override;
-
   private:
-    bool Apply(bool silent);
+    bool Exchange() override;
 
-    CCommandTarget& m_document;
-    CSharedPointerWContainer m_cut;
     CValues m_values;
-    int m_mask;
 };
 
 // "Change" and the cut's name: the geometry of a rounded rectangle.
-class CUpdateRRectangleGeometryCommand final : public CCommand
+class CUpdateRRectangleGeometryCommand final : public CShapeGeometryCommand
 {
   public:
     static constexpr int CENTRE = 0x1;
@@ -154,16 +162,10 @@ class CUpdateRRectangleGeometryCommand final : public CCommand
     CUpdateRRectangleGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
                                      const CValues& values, int mask);
 
-    bool Execute(bool silent) override;
-    bool Unexecute(bool silent) override;
-
   private:
-    bool Apply(bool silent);
+    bool Exchange() override;
 
-    CCommandTarget& m_document;
-    CSharedPointerWContainer m_cut;
     CValues m_values;
-    int m_mask;
 };
 
 }  // namespace UNDO
