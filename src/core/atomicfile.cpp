@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -99,38 +100,67 @@ void SyncFolder(const fs::path& folder)
     static_cast<void>(::close(descriptor));
 }
 
-// Creates a temporary file beside target, lets fill write its content (answering 0 or an errno
-// value), makes it durable and renames it over target. Whatever fails, the temporary file is
-// removed and target stays as it was.
-CResultWMessages ReplaceAtomically(const fs::path& requested, const std::function<int(int)>& fill)
+// A temporary file beside its target, filled and made durable, waiting to be renamed over it.
+struct CStagedFile
 {
-    const fs::path target = ResolveTarget(requested);
-
+    fs::path requested;
+    fs::path target;
     fs::path temporary;
+};
+
+// Creates a temporary file beside the target, lets fill write its content (answering 0 or an
+// errno value) and makes it durable. On failure the temporary file is removed and the target is
+// untouched.
+CResultWMessages Stage(const fs::path& requested, const std::function<int(int)>& fill,
+                       CStagedFile& staged)
+{
+    staged.requested = requested;
+    staged.target = ResolveTarget(requested);
+
     int descriptor = -1;
     for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
-        temporary = TemporaryPath(target);
+        staged.temporary = TemporaryPath(staged.target);
         // The mode is narrowed by the process's file-creation mask, as for any new file.
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor =
+            ::open(staged.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST) break;
     }
     if (descriptor < 0) return Failure("Could not write the file", requested, errno);
 
     // An existing file keeps its permissions.
     struct stat existing = {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    if (::stat(staged.target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         static_cast<void>(::fchmod(descriptor, existing.st_mode & 07777));
 
     int error = fill(descriptor);
     if (error == 0 && ::fsync(descriptor) != 0) error = errno;
     if (::close(descriptor) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
-        static_cast<void>(::unlink(temporary.c_str()));
+        static_cast<void>(::unlink(staged.temporary.c_str()));
         return Failure("Could not write the file", requested, error);
     }
-    SyncFolder(target.parent_path());
     return CResultWMessages();
+}
+
+// Renames the staged file over its target; on failure the temporary file is removed.
+CResultWMessages Commit(const CStagedFile& staged)
+{
+    if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+        const int error = errno;
+        static_cast<void>(::unlink(staged.temporary.c_str()));
+        return Failure("Could not write the file", staged.requested, error);
+    }
+    SyncFolder(staged.target.parent_path());
+    return CResultWMessages();
+}
+
+// Stage and Commit: whatever fails, target stays as it was.
+CResultWMessages ReplaceAtomically(const fs::path& requested, const std::function<int(int)>& fill)
+{
+    CStagedFile staged;
+    CResultWMessages result = Stage(requested, fill, staged);
+    if (result.Failed()) return result;
+    return Commit(staged);
 }
 
 // Copies the open source into the open destination; 0 or an errno value. readError tells which
@@ -175,6 +205,33 @@ CResultWMessages SaveTextFileAtomically(const fs::path& path, std::string_view t
 {
     return ReplaceAtomically(
         path, [text](int output) { return WriteAll(output, text.data(), text.size()); });
+}
+
+CResultWMessages SaveTextFilesAtomically(const std::vector<CFileText>& files)
+{
+    std::vector<CStagedFile> staged;
+    staged.reserve(files.size());
+    for (const CFileText& file : files) {
+        const std::string_view text = file.text;
+        CResultWMessages result = Stage(
+            file.path, [text](int output) { return WriteAll(output, text.data(), text.size()); },
+            staged.emplace_back());
+        if (result.Failed()) {
+            staged.pop_back();
+            for (const CStagedFile& each : staged)
+                static_cast<void>(::unlink(each.temporary.c_str()));
+            return result;
+        }
+    }
+    CResultWMessages result;
+    for (const CStagedFile& each : staged) {
+        // Once one rename failed the rest are not renamed, so their targets stay as they were.
+        if (result.Failed())
+            static_cast<void>(::unlink(each.temporary.c_str()));
+        else
+            result = Commit(each);
+    }
+    return result;
 }
 
 fs::path BackupPath(const fs::path& path)

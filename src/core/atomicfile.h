@@ -15,11 +15,25 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 // Replaces the file at path by text, atomically as described above. A new file gets the
 // permissions the process's file-creation mask allows; an existing file keeps its permissions.
 [[nodiscard]] CResultWMessages SaveTextFileAtomically(const std::filesystem::path& path,
                                                       std::string_view text);
+
+// One file of a set saved together: its path and its whole text.
+struct CFileText
+{
+    std::filesystem::path path;
+    std::string_view text;
+};
+
+// Replaces several files as one save: every text is first written and made durable beside its
+// target, and only when all of them are written are they renamed over their targets, in order. A
+// failed write leaves every target as it was and no temporary file behind; the result names the
+// file that failed.
+[[nodiscard]] CResultWMessages SaveTextFilesAtomically(const std::vector<CFileText>& files);
 
 // Where KeepBackupCopy keeps its copy of path: the same name with ".bak" appended
 // ("Mirvex.materials" -> "Mirvex.materials.bak").

@@ -51,6 +51,7 @@ constexpr std::array kStrings{
     CStringEntry{469, "Create"},
     CStringEntry{471, "Current Part"},
     CStringEntry{472, "Curve"},
+    CStringEntry{474, "Cut"},
     CStringEntry{478, "ToolPath section was set at a depth above the part or on the part surface, "
                       "it was skipped."},
     CStringEntry{479, "ToolPath was set at a depth that would make the tool diameter too small to "
@@ -67,6 +68,7 @@ constexpr std::array kStrings{
     CStringEntry{509, "Ellipse"},
     CStringEntry{510, "Empty"},
     CStringEntry{513, "EPS Files (*.eps)|*.eps"},
+    CStringEntry{514, "General Issues"},
     CStringEntry{517, "Explode"},
     CStringEntry{522, "Design Files (*.MirvexDesign)|*.MirvexDesign"},
     CStringEntry{523, "File Load Problems"},
@@ -151,6 +153,8 @@ constexpr std::array kStrings{
                       "the information it contains.  This can happen if the colors used are all "
                       "white or very light.  Try using different importing options or re-edit the "
                       "file in the program used to originally create it."},
+    CStringEntry{643, "You need to either define a filename to use or use Cancel."},
+    CStringEntry{644, "You indicate to use a patch file, but no filename is entered."},
     CStringEntry{646, "Could not open the indicated surface adjustment data file."},
     CStringEntry{647, "Using a non ball end tool with and adjusted surface."},
     CStringEntry{648, "Nothing to export."},
@@ -174,6 +178,8 @@ constexpr std::array kStrings{
     CStringEntry{677, "Part width seems very large"},
     CStringEntry{678, "Part width seems small"},
     CStringEntry{679, "Part width is too small"},
+    CStringEntry{682, "The number input for a sphere based patch is too small."},
+    CStringEntry{683, "You selected a patch type, but didn't choose one of the selections."},
     CStringEntry{685,
                  "Doing a plunge operation not directly on the Z axis with a non-ball end tool."},
     CStringEntry{688, "Plastic - Hard"},
@@ -353,6 +359,7 @@ constexpr std::array kStrings{
                  "The target cut is a non closed line.  It must be closed in order to proceed."},
     CStringEntry{1047, "Do you want to automatically close the line and continue?"},
     CStringEntry{1048, "Combine Cuts Warning"},
+    CStringEntry{1077, "ToolPath File Save Error"},
     CStringEntry{1089, "Add tab"},
     CStringEntry{1090, "Tab delete"},
     CStringEntry{1091, "Tabholders may be missing or incorrectly placed."},
@@ -421,6 +428,9 @@ constexpr std::array kStrings{
     CStringEntry{
         1245,
         "The cuts were not reflected: the ends of the reflection line are too close together."},
+    CStringEntry{
+        1250, "No program was written because a cut has errors: the tool could hit the part or the "
+              "machine. Mend the cuts listed and make the tool path again."},
     CStringEntry{1260, "The outline of this filled cut crosses itself and its islands could "
                        "not be kept out of the pocket; the cut was skipped."},
     CStringEntry{1261, "Linking the pocket's contours took too long; they are cut as separate "

@@ -1,43 +1,16 @@
 #include "core/atomicfile.h"
+#include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Makes every write past `bytes` fail with EFBIG for the life of the object. A full disk or a
-// failing device cannot be staged in a test, and permissions do not stop a test run as root; a
-// file-size limit stops everyone.
-class CScopedFileSizeLimit
-{
-  public:
-    explicit CScopedFileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    CScopedFileSizeLimit(const CScopedFileSizeLimit&) = delete;
-    CScopedFileSizeLimit& operator=(const CScopedFileSizeLimit&) = delete;
-
-  private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 bool MentionsFile(const CResultWMessages& result, const fs::path& path)
 {
@@ -132,6 +105,31 @@ TEST(AtomicFileSave, PathsThatCannotTakeAFileAreReportedAndLeftAlone)
     EXPECT_EQ(ReadFileText(regular), "not a folder");
     EXPECT_EQ(ReadFileText(folder / "taken" / "inside"), "kept");
     EXPECT_EQ(folder.ListNames(), "plain taken");
+}
+
+TEST(AtomicFileSaveSet, ReplacesEveryFileOrNone)
+{
+    const CTempFolder folder;
+    const fs::path small = folder.Write("a.nc", "old a");
+    const fs::path large = folder.Write("b.nc", "old b");
+    const std::string longText(100, 'x');
+
+    CResultWMessages result;
+    {
+        // Room for the first text, not for the second: the first file must not change either.
+        const CScopedFileSizeLimit limit(16);
+        result = SaveTextFilesAtomically({{small, "new a"}, {large, longText}});
+    }
+    EXPECT_TRUE(result.Failed());
+    EXPECT_TRUE(MentionsFile(result, large));
+    EXPECT_EQ(ReadFileText(small), "old a");
+    EXPECT_EQ(ReadFileText(large), "old b");
+    EXPECT_EQ(folder.ListNames(), "a.nc b.nc");
+
+    EXPECT_TRUE(SaveTextFilesAtomically({{small, "new a"}, {large, longText}}).Succeeded());
+    EXPECT_EQ(ReadFileText(small), "new a");
+    EXPECT_EQ(ReadFileText(large), longText);
+    EXPECT_EQ(folder.ListNames(), "a.nc b.nc");
 }
 
 TEST(AtomicFileBackup, CopiesTheFileBesideItselfReplacingAnOlderCopy)

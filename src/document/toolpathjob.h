@@ -1,0 +1,110 @@
+// The tool-path job: turns the cuts of a document into one machine program, or one program per
+// tool, and replaces the program files only when the whole job succeeded.
+//
+// Threads: PrepareToolPathJob runs on the user-interface thread (it copies the part and the cuts
+// under the document's data lock and asks the copies for their representations, which read the
+// application services). Everything after works on those copies only: RunToolPathJob runs on any
+// thread, generates the cuts in parallel on all cores and writes the programs in cut order.
+// CToolPathJob runs it on a worker thread of its own; its state is shared with that thread, so
+// the owner may go away at any time: destroying the job asks the worker to stop and joins it.
+//
+// Files: every program is assembled in memory (the machining summary is known only once the
+// paths are written) and all programs of a job are saved together (SaveTextFilesAtomically):
+// beside each target a temporary file is written and checked, and only when all are written are
+// they renamed over their targets. A cancel, a cut with an error or a failed write therefore
+// leaves every earlier program file exactly as it was and no temporary file behind.
+//
+// One file per tool: with SeparateFiles and cuts of two or more tools, the program "sign.nc"
+// becomes "sign (Part 1 of 3).nc" ... in the same folder, numbered in order of the tools' first
+// use, and each of those programs changes no tool; with one tool the single named file is
+// written and the tool-changer choice stays.
+//
+// Safety: a job in which any cut or the program as a whole has an error (the tool could hit the
+// part or the machine, a tool with no rates, a surface that cannot be built) writes no program
+// at all, and the results say so (1250); warnings alone do not stop the job.
+#pragma once
+
+#include "core/result.h"
+#include "cuts/cutrepresentation.h"
+#include "toolpath/toolpather.h"
+#include "toolpath/toolpathoptions.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class CBasePartContainer;
+class CMirvexDoc;
+
+// Everything a job reads: copies that no one changes while it runs.
+struct CToolPathJobInput
+{
+    CToolPathOptions Options;
+    std::shared_ptr<const CBasePartContainer> Part;
+    // The representations of the cuts to machine, in machining order.
+    CCutRepresentationArray Representations;
+    CToolPatherLibraries Libraries;
+};
+
+// Takes the job's copies of the document: the part and either the selected cuts (in selection
+// order) or every top-level cut (in list order). The document must hold a part; SelectedOnly
+// needs a selection.
+[[nodiscard]] CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document,
+                                                   const CToolPathOptions& options,
+                                                   CToolPatherLibraries libraries);
+
+struct CToolPathJobOutcome
+{
+    // What to show the user, empty when there is nothing to say or the job was cancelled: a
+    // failed save first (titled 1077), then the messages about the whole program (titled 514
+    // "General Issues"), then one result per cut with messages (titled "Cut <name>").
+    CAResultWMessages Results;
+    // The program files written, empty unless the job succeeded.
+    std::vector<std::filesystem::path> Files;
+    bool Cancelled = false;
+};
+
+// Progress from 0 to 99, never decreasing, always reported from the thread running the job.
+using CToolPathProgress = std::function<void(int)>;
+
+// Runs the whole job on the calling thread. cancel may be set from any thread; the job then stops
+// at its next check and changes no file.
+[[nodiscard]] CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input,
+                                                 const std::atomic<bool>& cancel,
+                                                 const CToolPathProgress& progress = {});
+
+// One job on a worker thread of its own.
+class CToolPathJob
+{
+  public:
+    // Called on the worker thread when the job has ended, cancelled or not; a user interface
+    // forwards it to its own thread.
+    using CFinished = std::function<void(const CToolPathJobOutcome&)>;
+
+    // Starts the worker. progress and finished may be empty.
+    CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished);
+    // Asks the worker to stop and waits for it.
+    ~CToolPathJob();
+    CToolPathJob(const CToolPathJob&) = delete;
+    CToolPathJob& operator=(const CToolPathJob&) = delete;
+
+    // Asks the worker to stop; returns at once.
+    void Cancel() { m_state->cancel.store(true); }
+    [[nodiscard]] bool IsCancelled() const { return m_state->cancel.load(); }
+    [[nodiscard]] bool IsRunning() const { return m_state->running.load(); }
+    // Waits for the worker and answers its outcome.
+    [[nodiscard]] const CToolPathJobOutcome& Wait();
+
+  private:
+    struct CState
+    {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> running{true};
+        CToolPathJobOutcome outcome;
+    };
+    std::shared_ptr<CState> m_state;
+    std::thread m_worker;
+};

@@ -1,0 +1,434 @@
+// The tool-path job on a document holding every machinable kind of cut: the programs it writes
+// (both formats, both program units, one file or one per tool) satisfy a G-code interpreter and
+// open with the machining summary; a cancel, a failed write or a cut with an error changes no
+// program file and leaves no temporary file behind.
+#include "core/stringtable.h"
+#include "cuts/cutcontainer.h"
+#include "cuts/drillcut.h"
+#include "cuts/linecutfixtures.h"
+#include "cuts/rectanglecut.h"
+#include "cuts/roundedrectanglecut.h"
+#include "cuts/textcut.h"
+#include "document/toolpathjob.h"
+#include "documentfixture.h"
+#include "support/filesizelimit.h"
+#include "support/rs274judge.h"
+#include "support/tempfolder.h"
+#include "toolpath/generationfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace DOCUMENT_TEST {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kOn = CCutToolPathConfig::LOCATION_ON_LINE;
+constexpr int kOutside = CCutToolPathConfig::LOCATION_OUTSIDE;
+constexpr int kInside = CCutToolPathConfig::LOCATION_INSIDE;
+constexpr const char* kOldProgram = "the program of yesterday\r\n";
+
+// A tool of the generation fixture under its own ID and number.
+CMillToolConfiguration JobTool(const std::string& id, double diameter, double freeLength = 3.0)
+{
+    CGenerationTool wanted;
+    wanted.diameter = diameter;
+    CMillToolConfiguration tool = CGenerationWorld::MakeTool(wanted);
+    tool.GetGeneralInfo().SetToolID(id);
+    tool.GetGeneralInfo().SetToolNumber(id);
+    tool.GetGeometry().SetFreeLength(freeLength);
+    tool.GetGeometry().SetCuttingLength(std::min(2.0, freeLength));
+    return tool;
+}
+
+class ToolPathJob : public CDocumentTest
+{
+  protected:
+    ToolPathJob()
+    {
+        services->toolLibrary.AddTool(JobTool("1", 0.25));
+        services->toolLibrary.AddTool(JobTool("2", 0.125));
+        // Too short to reach the bottom of a deep cut: the spindle would hit the part.
+        services->toolLibrary.AddTool(JobTool("3", 0.125, 0.2));
+
+        auto outline = std::make_unique<CRectangleCut>();
+        outline->SetCenter({0, 0});
+        outline->SetWidth(8);
+        outline->SetHeight(6);
+        Add(std::move(outline), "outline", "1", kOutside, 0.75, true);
+        Add(LINE_CUT_TEST::MakePolyline({{-3, -2}, {-1, -2}, {-1, -1}, {-3, -1}}, true), "square",
+            "2", kOn, 0.2);
+        auto circle = std::make_unique<CCircleCut>();
+        circle->SetCenter({2.5, 1.5});
+        circle->SetRadius(0.75);
+        Add(std::move(circle), "circle", "2", kOn, 0.3);
+        auto hole = std::make_unique<CDrillCut>();
+        hole->SetReferencePoint({2.5, -1.5}, false);
+        Add(std::move(hole), "hole", "1", kOn, 0.5);
+        auto text = std::make_unique<CTextCut>();
+        EXPECT_TRUE(text->SetText("MX"));
+        EXPECT_TRUE(text->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false)));
+        EXPECT_TRUE(text->SetSizing(36));
+        text->SetFilled(false);
+        Add(std::move(text), "text", "2", kOn, 0.1);
+        // A group machines its members, each with its own settings.
+        auto pocketless = std::make_unique<CRoundedRectangleCut>();
+        pocketless->SetCenter({-2.5, 1.5});
+        pocketless->SetWidth(2);
+        pocketless->SetHeight(1.5);
+        pocketless->SetRounding(0.25);
+        Configure(*pocketless, "rounded", "1", kInside, 0.25);
+        Add(MakeGroup({CSharedPointerWContainer(std::move(pocketless))}, "group"));
+        document.SetModifiedFlag(false);
+    }
+
+    static void Configure(CBaseCut& cut, const std::string& name, const std::string& tool,
+                          int location, double depth, bool tabs = false)
+    {
+        cut.SetName(name);
+        cut.AssignNewGUID();
+        CCutToolPathConfig& config = cut.GetToolPathConfig();
+        config.SetLibraryToolToUse(tool);
+        config.SetOverrideDefault(true);
+        config.SetLocationType(location);
+        config.SetStartDepth(0.0);
+        config.SetFinishDepth(depth);
+        if (tabs) {
+            config.SetUseTabs(true, true);
+            config.GetTabHolders().SetHeight(0.2);
+            config.GetTabHolders().SetLength(0.4);
+            for (const double position : {10.0, 35.0, 60.0, 85.0})
+                config.GetTabHolders().AddPosition(0, 0, position);
+        }
+    }
+
+    void Add(std::unique_ptr<CBaseCut> cut, const std::string& name, const std::string& tool,
+             int location, double depth, bool tabs = false)
+    {
+        Configure(*cut, name, tool, location, depth, tabs);
+        Add(CSharedPointerWContainer(std::move(cut)));
+    }
+
+    void Add(const CSharedPointerWContainer& cut) { document.AddCut(cut, -1); }
+
+    [[nodiscard]] CToolPathJobInput Input(const CToolPathOptions& options) const
+    {
+        return PrepareToolPathJob(document, options,
+                                  {std::make_shared<const CMillMachineConfiguration>(machine),
+                                   services->GetToolLibrarySnapshot(),
+                                   std::make_shared<const CMaterial>(services->materials)});
+    }
+
+    [[nodiscard]] CToolPathOptions Options(bool gcode = true, bool separate = false) const
+    {
+        CToolPathOptions options;
+        options.OutputFormat = gcode ? CMillMachineConfiguration::kOutputGCode
+                                     : CMillMachineConfiguration::kOutputShopBot;
+        options.FileName = folder / (gcode ? "sign.nc" : "sign.sbp");
+        options.SeparateFiles = separate;
+        options.SpindleControl = true;
+        options.ToolChanger = true;
+        return options;
+    }
+
+    CMillMachineConfiguration machine;
+    CTempFolder folder;
+};
+
+// The whole text of an outcome's results, for failure messages.
+std::string Describe(const CAResultWMessages& results)
+{
+    std::string text;
+    for (const CResultWMessages& result : results) {
+        text += result.GetTitle() + ":";
+        for (const std::string& error : result.GetErrors())
+            text += " error: " + error;
+        for (const std::string& warning : result.GetWarnings())
+            text += " warning: " + warning;
+        text += '\n';
+    }
+    return text;
+}
+
+// ---- programs -----------------------------------------------------------------------------
+
+struct CProgramCase
+{
+    const char* name;
+    bool gcode;
+    ELengthUnit units;
+    bool separate;
+    std::vector<const char*> files;
+};
+
+class ToolPathJobPrograms : public ToolPathJob, public ::testing::WithParamInterface<CProgramCase>
+{};
+
+TEST_P(ToolPathJobPrograms, PassTheInterpreterAndOpenWithTheSummary)
+{
+    const CProgramCase& c = GetParam();
+    CToolPathOptions options = Options(c.gcode, c.separate);
+    options.Units = c.units;
+    std::vector<int> progress;
+    const std::atomic<bool> cancel{false};
+    const CToolPathJobOutcome outcome =
+        RunToolPathJob(Input(options), cancel, [&](int value) { progress.push_back(value); });
+
+    ASSERT_TRUE(outcome.Results.AllSucceeded()) << Describe(outcome.Results);
+    EXPECT_FALSE(outcome.Cancelled);
+    std::vector<fs::path> expected;
+    std::string names;
+    for (const char* file : c.files) {
+        expected.push_back(folder / file);
+        names += names.empty() ? "" : " ";
+        names += file;
+    }
+    EXPECT_EQ(outcome.Files, expected);
+    EXPECT_EQ(folder.ListNames(), names);  // no temporary file is left
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.front(), 3);
+    EXPECT_EQ(progress.back(), 99);
+
+    const std::string unit = c.units == ELengthUnit::Millimetres ? "millimeter" : "inches";
+    for (const fs::path& file : expected) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string program = ReadFileText(file);
+        // The summary comes first (after the "%" that opens a G-code program), before any move.
+        const std::string opening = c.gcode ? "%\r\n( " : "' ";
+        EXPECT_TRUE(program.starts_with(opening)) << program.substr(0, 200);
+        const std::size_t firstMove = program.find(c.gcode ? "G01" : "M3");
+        ASSERT_NE(firstMove, std::string::npos);
+        EXPECT_LT(program.find("machining distance"), firstMove);
+        EXPECT_NE(program.find(unit), std::string::npos);
+        if (c.gcode) {
+            EXPECT_TRUE(AcceptedByRs274(program, {1, 2}));
+        }
+    }
+}
+
+const CProgramCase kProgramCases[] = {
+    {"GCodeInches", true, ELengthUnit::Inches, false, {"sign.nc"}},
+    {"GCodeMillimetres", true, ELengthUnit::Millimetres, false, {"sign.nc"}},
+    {"ShopBotInches", false, ELengthUnit::Inches, false, {"sign.sbp"}},
+    {"ShopBotMillimetres", false, ELengthUnit::Millimetres, false, {"sign.sbp"}},
+    {"GCodePerTool",
+     true,
+     ELengthUnit::Inches,
+     true,
+     {"sign (Part 1 of 2).nc", "sign (Part 2 of 2).nc"}},
+    {"ShopBotPerToolMillimetres",
+     false,
+     ELengthUnit::Millimetres,
+     true,
+     {"sign (Part 1 of 2).sbp", "sign (Part 2 of 2).sbp"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, ToolPathJobPrograms, ::testing::ValuesIn(kProgramCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(ToolPathJob, PerToolFilesFollowTheToolsFirstUseAndChangeNoTool)
+{
+    const CToolPathJobInput input = Input(Options(true, true));
+    // One representation per cut, the group's member included.
+    EXPECT_EQ(input.Representations.size(), 6U);
+    const CToolPathJobOutcome outcome = RunToolPathJob(input, std::atomic<bool>{false});
+    ASSERT_EQ(outcome.Files.size(), 2U) << Describe(outcome.Results);
+    // The outline (tool 1) comes first: part 1 holds tool 1's cuts, part 2 tool 2's.
+    const std::string first = ReadFileText(outcome.Files[0]);
+    const std::string second = ReadFileText(outcome.Files[1]);
+    EXPECT_EQ(first.find("M06"), std::string::npos);
+    EXPECT_EQ(second.find("M06"), std::string::npos);
+    EXPECT_TRUE(AcceptedByRs274(first, {1}));
+    EXPECT_TRUE(AcceptedByRs274(second, {2}));
+}
+
+TEST_F(ToolPathJob, OneToolWritesTheNamedFileAndKeepsTheToolChanger)
+{
+    CToolPathOptions options = Options(true, true);
+    options.SelectedOnly = true;
+    document.SelectCut(*std::next(document.GetCutList().begin(), 0), false, false);
+    document.SelectCut(*std::next(document.GetCutList().begin(), 3), false, false);
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), std::atomic<bool>{false});
+    ASSERT_EQ(outcome.Files, std::vector<fs::path>{folder / "sign.nc"})
+        << Describe(outcome.Results);
+    const std::string program = ReadFileText(folder / "sign.nc");
+    EXPECT_NE(program.find("M06"), std::string::npos);
+    EXPECT_TRUE(AcceptedByRs274(program, {1}));
+}
+
+// ---- what is left of the old files ------------------------------------------------------------
+
+// Cancel when the progress reaches a mark: before anything, after the representations, during
+// generation, once generated, between the programs of a split job and just before the save.
+class ToolPathJobCancel : public ToolPathJob, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(ToolPathJobCancel, LeavesTheOldProgramsAsTheyWere)
+{
+    const int mark = GetParam();
+    for (const bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "one file per tool" : "one file");
+        const CTempFolder here;
+        CToolPathOptions options = Options(true, separate);
+        options.FileName = here / "sign.nc";
+        const std::vector<fs::path> old = {here.Write("sign.nc", kOldProgram),
+                                           here.Write("sign (Part 1 of 2).nc", kOldProgram)};
+        const std::string before = here.ListNames();
+        std::atomic<bool> cancel{mark == 0};
+        const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), cancel, [&](int value) {
+            if (value >= mark) cancel = true;
+        });
+        EXPECT_TRUE(outcome.Cancelled);
+        EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_TRUE(outcome.Results.empty()) << Describe(outcome.Results);
+        EXPECT_EQ(here.ListNames(), before);
+        for (const fs::path& file : old)
+            EXPECT_EQ(ReadFileText(file), kOldProgram);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, ToolPathJobCancel, ::testing::Values(0, 3, 4, 50, 90, 91, 98));
+
+TEST_F(ToolPathJob, AFailedWriteReportsTheFileAndLeavesNoPartialProgram)
+{
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    const CToolPathJobInput input = Input(Options());
+    CToolPathJobOutcome outcome;
+    {
+        const CScopedFileSizeLimit full(64);
+        outcome = RunToolPathJob(input, std::atomic<bool>{false});
+    }
+    EXPECT_TRUE(outcome.Files.empty());
+    ASSERT_FALSE(outcome.Results.empty());
+    EXPECT_EQ(outcome.Results.front().GetTitle(), GetResourceString(1077));
+    EXPECT_TRUE(outcome.Results.front().Failed());
+    EXPECT_EQ(ReadFileText(old), kOldProgram);
+    EXPECT_EQ(folder.ListNames(), "sign.nc");
+}
+
+TEST_F(ToolPathJob, AFolderThatCannotHoldTheFileIsReported)
+{
+    // A regular file stands where the folder should be: no one, not even root, can create the
+    // program in it.
+    const fs::path notAFolder = folder.Write("plain", "text");
+    CToolPathOptions options = Options();
+    options.FileName = notAFolder / "sign.nc";
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), std::atomic<bool>{false});
+    EXPECT_TRUE(outcome.Files.empty());
+    ASSERT_FALSE(outcome.Results.empty());
+    EXPECT_TRUE(outcome.Results.front().Failed());
+    EXPECT_NE(outcome.Results.front().GetErrors().front().find("sign.nc"), std::string::npos);
+    EXPECT_EQ(folder.ListNames(), "plain");
+}
+
+TEST_F(ToolPathJob, ASecondFileThatFailsKeepsTheFirstOldFileToo)
+{
+    // The square (tool 2) first, then the outline (tool 1): the second program is the larger.
+    CToolPathOptions options = Options(true, true);
+    options.SelectedOnly = true;
+    document.SelectCut(*std::next(document.GetCutList().begin(), 1), false, false);
+    document.SelectCut(*std::next(document.GetCutList().begin(), 0), false, false);
+    std::uintmax_t sizes[2] = {};
+    {
+        const CTempFolder scratch;
+        options.FileName = scratch / "sign.nc";
+        const CToolPathJobOutcome sized = RunToolPathJob(Input(options), std::atomic<bool>{false});
+        ASSERT_EQ(sized.Files.size(), 2U) << Describe(sized.Results);
+        sizes[0] = fs::file_size(sized.Files[0]);
+        sizes[1] = fs::file_size(sized.Files[1]);
+        ASSERT_LT(sizes[0], sizes[1]);
+    }
+    options.FileName = folder / "sign.nc";
+    const std::vector<fs::path> old = {folder.Write("sign (Part 1 of 2).nc", kOldProgram),
+                                       folder.Write("sign (Part 2 of 2).nc", kOldProgram)};
+    const CToolPathJobInput input = Input(options);
+    CToolPathJobOutcome outcome;
+    {
+        // Room for the first program but not for the second.
+        const CScopedFileSizeLimit full(static_cast<rlim_t>((sizes[0] + sizes[1]) / 2));
+        outcome = RunToolPathJob(input, std::atomic<bool>{false});
+    }
+    EXPECT_TRUE(outcome.Files.empty());
+    ASSERT_FALSE(outcome.Results.empty());
+    EXPECT_TRUE(outcome.Results.front().Failed());
+    EXPECT_NE(outcome.Results.front().GetErrors().front().find("Part 2 of 2"), std::string::npos);
+    for (const fs::path& file : old)
+        EXPECT_EQ(ReadFileText(file), kOldProgram);
+    EXPECT_EQ(folder.ListNames(), "sign (Part 1 of 2).nc sign (Part 2 of 2).nc");
+}
+
+TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
+{
+    // The text is cut deeper than its new tool's free length (1122).
+    const CSharedPointerWContainer text = *std::prev(document.GetCutList().end(), 2);
+    ASSERT_EQ(text->GetCut()->GetName(false), "text");
+    text->GetCut()->GetToolPathConfig().SetLibraryToolToUse("3");
+    text->GetCut()->GetToolPathConfig().SetFinishDepth(0.5);
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(Options()), std::atomic<bool>{false});
+    EXPECT_TRUE(outcome.Files.empty());
+    EXPECT_EQ(ReadFileText(old), kOldProgram);
+    EXPECT_EQ(folder.ListNames(), "sign.nc");
+    ASSERT_GE(outcome.Results.size(), 2U) << Describe(outcome.Results);
+    // The program's issues come first and say why nothing was written; the cut follows.
+    const CResultWMessages& general = outcome.Results.front();
+    EXPECT_EQ(general.GetTitle(), GetResourceString(514));
+    ASSERT_FALSE(general.GetErrors().empty()) << Describe(outcome.Results);
+    EXPECT_EQ(general.GetErrors().back(), GetResourceString(1250));
+    bool listed = false;
+    for (const CResultWMessages& result : outcome.Results)
+        if (result.GetTitle() == GetResourceString(474) + " text") {
+            listed = true;
+            EXPECT_EQ(result.GetErrors(), std::vector<std::string>{GetResourceString(1122)});
+        }
+    EXPECT_TRUE(listed) << Describe(outcome.Results);
+}
+
+// ---- the worker thread ------------------------------------------------------------------------
+
+TEST_F(ToolPathJob, RunsOnItsOwnThreadAndReportsWhenDone)
+{
+    std::atomic<int> finishedCalls{0};
+    CToolPathJob job(Input(Options()), {}, [&](const CToolPathJobOutcome& outcome) {
+        EXPECT_EQ(outcome.Files.size(), 1U);
+        ++finishedCalls;
+    });
+    const CToolPathJobOutcome& outcome = job.Wait();
+    EXPECT_FALSE(job.IsRunning());
+    EXPECT_EQ(finishedCalls.load(), 1);
+    EXPECT_EQ(outcome.Files, std::vector<fs::path>{folder / "sign.nc"});
+}
+
+TEST_F(ToolPathJob, AJobGoneBeforeItsWorkerStopsItAndWritesNothing)
+{
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    // The worker waits in its first progress report until it has been asked to stop, so the
+    // owner surely goes while it runs.
+    std::atomic<CToolPathJob*> running{nullptr};
+    bool finished = false;
+    {
+        CToolPathJob job(
+            Input(Options()),
+            [&](int) {
+                CToolPathJob* self = nullptr;
+                while ((self = running.load()) == nullptr || !self->IsCancelled())
+                    std::this_thread::yield();
+            },
+            [&](const CToolPathJobOutcome& outcome) { finished = outcome.Cancelled; });
+        running = &job;
+    }  // the owner goes: the job is cancelled and joined
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(ReadFileText(old), kOldProgram);
+    EXPECT_EQ(folder.ListNames(), "sign.nc");
+}
+
+}  // namespace
+}  // namespace DOCUMENT_TEST
