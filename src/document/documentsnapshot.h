@@ -13,7 +13,8 @@ struct CDocumentSnapshot
 {
     // Holds a clone of the document's part (or none); the copied cuts' configurations use it.
     std::shared_ptr<CBasePartContainer> Part;
-    // Deep copies of the top-level cuts, in document order.
+    // Deep copies of the top-level cuts in document order (or of the selected cuts in selection
+    // order, when the snapshot was taken of the selection).
     CCutList Cuts;
     CLayerArray Layers;
 };

@@ -450,20 +450,24 @@ void CMirvexDoc::ResetContents()
 // ---------------------------------------------------------------------------------------------
 // Threads
 
-std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot() const
+std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedOnly) const
 {
     std::shared_lock lock(m_dataLock);
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part =
         std::make_shared<CBasePartContainer>(IsPartUndefined() ? nullptr : GetPart()->Clone());
-    for (const CSharedPointerWContainer& cut : m_cuts) {
-        const CSharedPointerWContainer copy = cut->GetCut()->CloneShared();
+    const auto copy = [&](const CSharedPointerWContainer& cut) {
+        const CSharedPointerWContainer clone = cut->GetCut()->CloneShared();
         if (!snapshot->Part->IsEmpty()) {
-            for (const CSharedPointerWContainer& each : CutWithMembers(copy))
+            for (const CSharedPointerWContainer& each : CutWithMembers(clone))
                 each->GetCut()->SetPart(snapshot->Part);
         }
-        snapshot->Cuts.push_back(copy);
-    }
+        snapshot->Cuts.push_back(clone);
+    };
+    if (selectedOnly)
+        std::for_each(m_selection.begin(), m_selection.end(), copy);
+    else
+        std::for_each(m_cuts.begin(), m_cuts.end(), copy);
     snapshot->Layers = m_layers;
     return snapshot;
 }

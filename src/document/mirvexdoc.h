@@ -204,8 +204,10 @@ class CMirvexDoc final : public UNDO::CCommandTarget
 
     // --- threads ------------------------------------------------------------------------------
     [[nodiscard]] std::shared_mutex& GetDataLock() const { return m_dataLock; }
-    // Copies the part, the cuts and the layers under the data lock in shared mode.
-    [[nodiscard]] std::shared_ptr<const CDocumentSnapshot> TakeSnapshot() const;
+    // Copies the part, the cuts (the top-level cuts in list order, or with selectedOnly the
+    // selected cuts in selection order) and the layers under the data lock in shared mode.
+    [[nodiscard]] std::shared_ptr<const CDocumentSnapshot>
+    TakeSnapshot(bool selectedOnly = false) const;
 
     // The command manager's bracket (UNDO::CCommandHost): exclusive data lock during a run,
     // modified flag after a run that changed something, queued hints delivered afterwards.

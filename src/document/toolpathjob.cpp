@@ -12,7 +12,6 @@
 #include <cassert>
 #include <iterator>
 #include <mutex>
-#include <shared_mutex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -144,21 +143,12 @@ CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document, const CToolPath
     input.Options = options;
     input.Libraries = std::move(libraries);
 
-    const std::shared_ptr<const CDocumentSnapshot> snapshot = document.TakeSnapshot();
+    assert(!options.SelectedOnly || !document.GetSelectedCuts().empty());
+    const std::shared_ptr<const CDocumentSnapshot> snapshot =
+        document.TakeSnapshot(options.SelectedOnly);
     assert(snapshot->Part != nullptr && !snapshot->Part->IsEmpty());
     input.Part = snapshot->Part;
-
-    CCutList selected;
-    if (options.SelectedOnly) {
-        assert(!document.GetSelectedCuts().empty());
-        const std::shared_lock lock(document.GetDataLock());
-        for (const CSharedPointerWContainer& cut : document.GetSelectedCuts()) {
-            const CSharedPointerWContainer copy = cut->GetCut()->CloneShared();
-            copy->GetCut()->SetPart(snapshot->Part);
-            selected.push_back(copy);
-        }
-    }
-    for (const CSharedPointerWContainer& cut : options.SelectedOnly ? selected : snapshot->Cuts)
+    for (const CSharedPointerWContainer& cut : snapshot->Cuts)
         cut->GetCut()->GetToolPathRepresentations(input.Representations, EToleranceKind::Machine);
     return input;
 }
@@ -184,7 +174,7 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
     general.SetTitle(kGeneralIssues);
 
     // The surface the paths follow.
-    auto surface = std::make_shared<CAdjustmentSurface>();
+    std::shared_ptr<CAdjustmentSurface> surface = std::make_shared<CAdjustmentSurface>();
     if (options.HemisphereSurface)
         general &= surface->SetHemisphere(options.Radius);
     else if (options.DataFileSurface)
@@ -194,6 +184,9 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
         outcome.Results.push_back(general);
         return outcome;
     }
+
+    // A flat top needs no surface: the generators then skip every projection.
+    if (!options.HemisphereSurface && !options.DataFileSurface) surface.reset();
 
     CCutRepresentationArray reps;
     reps.reserve(input.Representations.size());

@@ -392,6 +392,19 @@ TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
     EXPECT_TRUE(listed) << Describe(outcome.Results);
 }
 
+TEST_F(ToolPathJob, ASurfaceThatCannotBeBuiltWritesNothing)
+{
+    CToolPathOptions options = Options();
+    options.HemisphereSurface = true;
+    options.Radius = 0.4;
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), std::atomic<bool>{false});
+    EXPECT_TRUE(outcome.Files.empty());
+    ASSERT_EQ(outcome.Results.size(), 1U);
+    EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
+    EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(568)});
+    EXPECT_EQ(folder.ListNames(), "");
+}
+
 // ---- the worker thread ------------------------------------------------------------------------
 
 TEST_F(ToolPathJob, RunsOnItsOwnThreadAndReportsWhenDone)
