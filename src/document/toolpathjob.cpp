@@ -164,7 +164,7 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
     int lastProgress = 0;
     const CToolPathProgress report = [&](int value) {
         value = std::clamp(value, lastProgress, kProgressLast);
-        if (value == lastProgress && value != 0) return;
+        if (value == lastProgress) return;
         lastProgress = value;
         if (progress) progress(value);
     };
@@ -180,6 +180,7 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
     else if (options.DataFileSurface)
         general &= surface->LoadGridFile(options.DataFile);
     if (general.Failed()) {
+        // The surface's result may bring a title of its own.
         general.SetTitle(kGeneralIssues);
         outcome.Results.push_back(general);
         return outcome;
