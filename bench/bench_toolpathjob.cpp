@@ -1,11 +1,12 @@
 // The whole tool-path job on a 48 by 24 inch panel holding 200 mixed cuts in a grid: outside
 // profiles with holding tabs, closed line cuts on the line, inside profiles of rounded
-// rectangles, circles and drill holes, with two tools, written as one G-code program into a
-// temporary folder. The cuts are generated on all cores and written in order; the goal is well
-// under a second in a release build. Preparing the job (the copies and the representations, on
-// the user-interface thread) is measured on its own.
+// rectangles, circles, pocketed ellipses and drill holes, with two tools, written as one G-code
+// program into a temporary folder. The cuts are generated on all cores and written in order; the
+// goal is well under a second in a release build. Preparing the job (the copies and the
+// representations, on the user-interface thread) is measured on its own.
 #include "cuts/circlecut.h"
 #include "cuts/drillcut.h"
+#include "cuts/ellipsecut.h"
 #include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
@@ -50,7 +51,7 @@ void Configure(CBaseCut& cut, int index, const char* tool, int location, double 
 
 std::unique_ptr<CBaseCut> MakeCut(int index, const CDPoint2D& centre)
 {
-    switch (index % 5) {
+    switch (index % 6) {
     case 0: {
         auto cut = std::make_unique<CRectangleCut>();
         cut->SetCenter(centre);
@@ -90,6 +91,15 @@ std::unique_ptr<CBaseCut> MakeCut(int index, const CDPoint2D& centre)
         cut->SetCenter(centre);
         cut->SetRadius(0.7);
         Configure(*cut, index, "1", CCutToolPathConfig::LOCATION_ON_LINE, 0.4);
+        return cut;
+    }
+    case 4: {
+        auto cut = std::make_unique<CEllipseCut>();
+        cut->SetCenter(centre);
+        cut->SetWidth(1.6);
+        cut->SetHeight(1.0);
+        cut->GetToolPathConfig().SetFilled(true);
+        Configure(*cut, index, "1", CCutToolPathConfig::LOCATION_ON_LINE, 0.2);
         return cut;
     }
     default: {

@@ -1,5 +1,6 @@
 #include "document/toolpathjob.h"
 
+#include "core/applicationservices.h"
 #include "core/atomicfile.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
@@ -12,6 +13,7 @@
 #include <cassert>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -94,6 +96,8 @@ void GenerateAll(const CToolPathJobInput& input,
     std::mutex warningsLock;
 
     const auto work = [&](bool reporting) {
+        std::optional<CScopedThreadServices> services;
+        if (input.Services) services.emplace(*input.Services);
         const std::unique_ptr<CToolPather> pather = MakePather(input, surface);
         for (;;) {
             const std::size_t i = next.fetch_add(1);
@@ -148,6 +152,7 @@ CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document, const CToolPath
         document.TakeSnapshot(options.SelectedOnly);
     assert(snapshot->Part != nullptr && !snapshot->Part->IsEmpty());
     input.Part = snapshot->Part;
+    input.Services = std::make_shared<CSnapshotServices>(snapshot->Part, input.Libraries);
     for (const CSharedPointerWContainer& cut : snapshot->Cuts)
         cut->GetCut()->GetToolPathRepresentations(input.Representations, EToleranceKind::Machine);
     return input;
@@ -161,6 +166,8 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
            options.OutputFormat == CMillMachineConfiguration::kOutputShopBot);
     assert(!options.FileName.empty());
     const bool gcode = options.IsGCode();
+    std::optional<CScopedThreadServices> services;
+    if (input.Services) services.emplace(*input.Services);
     int lastProgress = 0;
     const CToolPathProgress report = [&](int value) {
         value = std::clamp(value, lastProgress, kProgressLast);
@@ -262,6 +269,7 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
         return outcome;
     }
 
+    if (input.Services) general &= input.Services->TakeReported();
     bool cutFailed = false;
     CAResultWMessages cuts;
     for (std::size_t i = 0; i < reps.size(); ++i) {

@@ -4,7 +4,8 @@
 // Threads: PrepareToolPathJob runs on the user-interface thread (it copies the part and the cuts
 // under the document's data lock and asks the copies for their representations, which read the
 // application services). Everything after works on those copies only: RunToolPathJob runs on any
-// thread, generates the cuts in parallel on all cores and writes the programs in cut order.
+// thread, generates the cuts in parallel on all cores and writes the programs in cut order; each
+// of its threads answers the core from the job's snapshot services.
 // CToolPathJob runs it on a worker thread of its own; its state is shared with that thread, so
 // the owner may go away at any time: destroying the job asks the worker to stop and joins it.
 //
@@ -26,6 +27,7 @@
 
 #include "core/result.h"
 #include "cuts/cutrepresentation.h"
+#include "document/snapshotservices.h"
 #include "toolpath/toolpather.h"
 #include "toolpath/toolpathoptions.h"
 
@@ -47,6 +49,10 @@ struct CToolPathJobInput
     // The representations of the cuts to machine, in machining order.
     CCutRepresentationArray Representations;
     CToolPatherLibraries Libraries;
+    // What the core asks of the application while the job runs on other threads, answered from
+    // the copies (made by PrepareToolPathJob); none when the job runs on the thread that owns the
+    // installed services.
+    std::shared_ptr<CSnapshotServices> Services;
 };
 
 // Takes the job's copies of the document: the part and either the selected cuts (in selection

@@ -5,6 +5,7 @@
 #include "core/stringtable.h"
 #include "cuts/cutcontainer.h"
 #include "cuts/drillcut.h"
+#include "cuts/ellipsecut.h"
 #include "cuts/linecutfixtures.h"
 #include "cuts/rectanglecut.h"
 #include "cuts/roundedrectanglecut.h"
@@ -78,13 +79,19 @@ class ToolPathJob : public CDocumentTest
         text->SetFilled(false);
         Add(std::move(text), "text", "2", kOn, 0.1);
         // A group machines its members, each with its own settings.
-        auto pocketless = std::make_unique<CRoundedRectangleCut>();
-        pocketless->SetCenter({-2.5, 1.5});
-        pocketless->SetWidth(2);
-        pocketless->SetHeight(1.5);
-        pocketless->SetRounding(0.25);
-        Configure(*pocketless, "rounded", "1", kInside, 0.25);
-        Add(MakeGroup({CSharedPointerWContainer(std::move(pocketless))}, "group"));
+        auto rounded = std::make_unique<CRoundedRectangleCut>();
+        rounded->SetCenter({-2.5, 1.5});
+        rounded->SetWidth(2);
+        rounded->SetHeight(1.5);
+        rounded->SetRounding(0.25);
+        Configure(*rounded, "rounded", "1", kInside, 0.25);
+        Add(MakeGroup({CSharedPointerWContainer(std::move(rounded))}, "group"));
+        auto pocket = std::make_unique<CEllipseCut>();
+        pocket->SetCenter({0.5, -1.5});
+        pocket->SetWidth(2.0);
+        pocket->SetHeight(1.2);
+        pocket->GetToolPathConfig().SetFilled(true);
+        Add(std::move(pocket), "pocket", "1", kOn, 0.2);
         document.SetModifiedFlag(false);
     }
 
@@ -181,6 +188,9 @@ TEST_P(ToolPathJobPrograms, PassTheInterpreterAndOpenWithTheSummary)
         RunToolPathJob(Input(options), cancel, [&](int value) { progress.push_back(value); });
 
     ASSERT_TRUE(outcome.Results.AllSucceeded()) << Describe(outcome.Results);
+    // Every cut, the pocket included, gives a tool path.
+    EXPECT_EQ(Describe(outcome.Results).find(GetResourceString(1241)), std::string::npos)
+        << Describe(outcome.Results);
     EXPECT_FALSE(outcome.Cancelled);
     std::vector<fs::path> expected;
     std::string names;
@@ -237,7 +247,7 @@ TEST_F(ToolPathJob, PerToolFilesFollowTheToolsFirstUseAndChangeNoTool)
 {
     const CToolPathJobInput input = Input(Options(true, true));
     // One representation per cut, the group's member included.
-    EXPECT_EQ(input.Representations.size(), 6U);
+    EXPECT_EQ(input.Representations.size(), 7U);
     const CToolPathJobOutcome outcome = RunToolPathJob(input, std::atomic<bool>{false});
     ASSERT_EQ(outcome.Files.size(), 2U) << Describe(outcome.Results);
     // The outline (tool 1) comes first: part 1 holds tool 1's cuts, part 2 tool 2's.
@@ -367,7 +377,7 @@ TEST_F(ToolPathJob, ASecondFileThatFailsKeepsTheFirstOldFileToo)
 TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
 {
     // The text is cut deeper than its new tool's free length (1122).
-    const CSharedPointerWContainer text = *std::prev(document.GetCutList().end(), 2);
+    const CSharedPointerWContainer text = *std::prev(document.GetCutList().end(), 3);
     ASSERT_EQ(text->GetCut()->GetName(false), "text");
     text->GetCut()->GetToolPathConfig().SetLibraryToolToUse("3");
     text->GetCut()->GetToolPathConfig().SetFinishDepth(0.5);
