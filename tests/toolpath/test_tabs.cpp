@@ -160,6 +160,17 @@ constexpr int kSimple = CMillToolGeometry::PLUNGE_SIMPLE;
 constexpr int kPeck = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
 constexpr int kRamp = CMillToolGeometry::PLUNGE_RAMP;
 
+// An on-the-line configuration cutting depth deep with tabs 0.25 high and 0.5 long of the type.
+CCutToolPathConfig TabbedConfig(const CGenerationWorld& world, double depth, int type)
+{
+    CCutToolPathConfig config = world.Config(kOn, depth);
+    config.SetUseTabs(true, true);
+    config.GetTabHolders().SetHeight(0.25);
+    config.GetTabHolders().SetLength(0.5);
+    config.GetTabHolders().SetType(type);
+    return config;
+}
+
 const CTabCase kTabCases[] = {
     {"SquareFlat", EContour::Square, kFlat, kSimple, {12.5, 37.5, 62.5, 87.5}},
     {"SquareFlatAcrossTheStart", EContour::Square, kFlat, kSimple, {0, 50}},
@@ -183,11 +194,7 @@ TEST(Tabs, OnlyPassesBelowTheTabTopsAreRaised)
     CGenerationTool tool;
     tool.slotDOC = 100;  // 0.25 inch
     CGenerationWorld world(tool);
-    CCutToolPathConfig config = world.Config(kOn, 0.75);
-    config.SetUseTabs(true, true);
-    config.GetTabHolders().SetHeight(0.25);
-    config.GetTabHolders().SetLength(0.5);
-    config.GetTabHolders().SetType(kFlat);
+    CCutToolPathConfig config = TabbedConfig(world, 0.75, kFlat);
     config.GetTabHolders().AddPosition(0, 0, 50);
     const auto groups =
         world.Generate(CGenerationWorld::Profile(config, Rectangle(-2, -2, 2, 2), true));
@@ -217,11 +224,7 @@ TEST(Tabs, OnlyPassesBelowTheTabTopsAreRaised)
 TEST(Tabs, OverlappingTabsBecomeOneStretch)
 {
     CGenerationWorld world;
-    CCutToolPathConfig config = world.Config(kOn, 0.75);
-    config.SetUseTabs(true, true);
-    config.GetTabHolders().SetHeight(0.25);
-    config.GetTabHolders().SetLength(0.5);
-    config.GetTabHolders().SetType(kFlat);
+    CCutToolPathConfig config = TabbedConfig(world, 0.75, kFlat);
     config.GetTabHolders().AddPosition(0, 0, 10);
     config.GetTabHolders().AddPosition(0, 0, 12);
     const CDPoint2DArray contour = Rectangle(-2, -2, 2, 2);
@@ -263,11 +266,7 @@ TEST(Tabs, TabsThatDoNotFitAreShortenedOrLeftOut)
         CGenerationTool tool;
         tool.diameter = 0.03;
         CGenerationWorld world(tool);
-        CCutToolPathConfig config = world.Config(kOn, 0.7);
-        config.SetUseTabs(true, true);
-        config.GetTabHolders().SetHeight(0.25);
-        config.GetTabHolders().SetLength(0.5);
-        config.GetTabHolders().SetType(kFlat);
+        CCutToolPathConfig config = TabbedConfig(world, 0.7, kFlat);
         config.GetTabHolders().AddPosition(0, 0, 50);
         const auto groups = world.Generate(
             CGenerationWorld::Profile(config, Rectangle(0, 0, c.side, c.side), true));
@@ -307,11 +306,7 @@ TEST(Tabs, RampedTabsClimbAtTheRampAngleWithinItsLimits)
         CGenerationTool tool;
         tool.rampAngle = c.degrees;
         CGenerationWorld world(tool);
-        CCutToolPathConfig config = world.Config(kOn, 0.6);
-        config.SetUseTabs(true, true);
-        config.GetTabHolders().SetHeight(0.25);
-        config.GetTabHolders().SetLength(0.5);
-        config.GetTabHolders().SetType(kRamped);
+        CCutToolPathConfig config = TabbedConfig(world, 0.6, kRamped);
         config.GetTabHolders().AddPosition(0, 0, 50);
         const auto groups =
             world.Generate(CGenerationWorld::Profile(config, Rectangle(-3, -2, 3, 2), true));
@@ -333,11 +328,7 @@ TEST(Tabs, RampedTabsClimbAtTheRampAngleWithinItsLimits)
 TEST(Tabs, AFlatTabEndsWithAPlungeFromItsTop)
 {
     CGenerationWorld world;
-    CCutToolPathConfig config = world.Config(kOn, 0.6);
-    config.SetUseTabs(true, true);
-    config.GetTabHolders().SetHeight(0.25);
-    config.GetTabHolders().SetLength(0.5);
-    config.GetTabHolders().SetType(kFlat);
+    CCutToolPathConfig config = TabbedConfig(world, 0.6, kFlat);
     config.GetTabHolders().AddPosition(0, 0, 50);
     const auto groups =
         world.Generate(CGenerationWorld::Profile(config, Rectangle(-3, -2, 3, 2), true));
