@@ -9,10 +9,12 @@
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
+#include "document/toolpathjob.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/mainframe/applicationlook.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -26,6 +28,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QStatusBar>
 
 #include <cassert>
@@ -93,6 +96,8 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
 
 CMainFrame::~CMainFrame()
 {
+    // The job's worker posts to this frame: stop and join it while the frame is whole.
+    m_toolPathJob.reset();
     m_fontListThread.request_stop();
     m_fontListThread.join();
     m_application.GetDocument().RemoveObserver(this);
@@ -138,6 +143,7 @@ void CMainFrame::CreateRibbon()
     for (const CSelectionCommand& command : SelectionCommands())
         Connect(command.id, [this, &command] { OnSelectionCommand(command); });
     Connect(kGroupCreate, [this] { OnGroup(); });
+    Connect(kMakeToolPath, [this] { OnMakeToolPath(); });
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     // Their handlers come with the clipboard and printing; the keys are reserved for them now so
@@ -256,6 +262,7 @@ void CMainFrame::UpdateFromDocument()
         ->setEnabled(!GetDissolvable(CGroupCut::CLASS_NAME).IsNull());
     m_ribbon->GetCommand(RIBBON_COMMAND::kUncombine)
         ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kMakeToolPath)->setEnabled(CanMakeToolPath());
     UpdateLayerControls();
     UpdateCategories();
     UpdateRecentFileMenu();
@@ -536,6 +543,77 @@ void CMainFrame::OnApplicationLook(unsigned id)
     if (m_looks == nullptr) return;
     for (QAction* action : m_looks->actions())
         action->setChecked(action->data().toUInt() == id);
+}
+
+bool CMainFrame::CanMakeToolPath() const
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    return m_toolPathJob == nullptr && document.CanCloseSaveOrPrint() && document.GetCutCount() > 0;
+}
+
+void CMainFrame::OnMakeToolPath()
+{
+    if (!CanMakeToolPath()) return;
+    const CMirvexDoc& document = m_application.GetDocument();
+    CToolPathOptions options;
+    options.SetDefaults(m_application.GetMachineConfiguration());
+    CToolPathCreationDlg dialog(options, !document.GetSelectedCuts().empty(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    CToolPathJobInput input = PrepareToolPathJob(
+        document, dialog.GetOptions(),
+        {std::make_shared<const CMillMachineConfiguration>(m_application.GetMachineConfiguration()),
+         m_application.GetToolLibrarySnapshot(),
+         std::make_shared<const CMaterial>(m_application.GetMaterials())});
+
+    m_toolPathProgress =
+        new QProgressDialog(QStringLiteral("Progress"), QStringLiteral("Abort"), 0, 100, this);
+    m_toolPathProgress->setObjectName(QStringLiteral("toolPathProgress"));
+    m_toolPathProgress->setWindowTitle(QStringLiteral("ToolPath"));
+    m_toolPathProgress->setAutoReset(false);
+    m_toolPathProgress->setAutoClose(false);
+    m_toolPathProgress->setMinimumDuration(0);
+    m_toolPathProgress->setValue(0);
+    connect(m_toolPathProgress, &QProgressDialog::canceled, this, [this] {
+        if (m_toolPathJob != nullptr) m_toolPathJob->Cancel();
+    });
+    m_toolPathProgress->show();
+
+    // Both callbacks run on the worker; the queued calls bring them to this thread. The frame
+    // joins the worker before it goes, and Qt drops calls queued for a destroyed frame.
+    m_toolPathJob = std::make_unique<CToolPathJob>(
+        std::move(input),
+        [this](int progress) {
+            QMetaObject::invokeMethod(
+                this, [this, progress] { OnToolPathProgress(progress); }, Qt::QueuedConnection);
+        },
+        [this](const CToolPathJobOutcome&) {
+            QMetaObject::invokeMethod(
+                this, [this] { OnToolPathFinished(); }, Qt::QueuedConnection);
+        });
+    UpdateFromDocument();
+}
+
+void CMainFrame::OnToolPathProgress(int progress)
+{
+    if (m_toolPathProgress != nullptr) m_toolPathProgress->setValue(progress);
+}
+
+void CMainFrame::OnToolPathFinished()
+{
+    if (m_toolPathJob == nullptr) return;
+    const std::unique_ptr<CToolPathJob> job = std::move(m_toolPathJob);
+    const CToolPathJobOutcome outcome = job->Wait();
+    if (m_toolPathProgress != nullptr) {
+        m_toolPathProgress->hide();
+        m_toolPathProgress->deleteLater();
+        m_toolPathProgress = nullptr;
+    }
+    UpdateFromDocument();
+    if (outcome.Cancelled || !outcome.Results.HasMessages()) return;
+    CErrorWarningsDlg results(this, QStringLiteral("ToolPath Information"), false,
+                              CErrorWarningsDlg::kShowOK, outcome.Results);
+    results.exec();
 }
 
 void CMainFrame::ShowLibraryProblems(const std::vector<CResultWMessages>& problems)

@@ -3,8 +3,8 @@
 // message pane and the cursor position pane. The ribbon (ui/ribbon) stands above: the frame
 // handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit), Undo
 // and Redo with their lists, Delete, Select All, Group, Explode, Uncombine, Distribute, Centre on
-// Part and the two flips, the current layer
-// with its Visible and Locked switches, the Instructor toggle and the visual styles; every other
+// Part and the two flips, the current layer with its Visible and Locked switches, Make ToolPath,
+// the Instructor toggle and the visual styles; every other
 // command of the ribbon stays disabled until its handler exists. Keyboard shortcuts are the
 // platform's standard keys.
 //
@@ -20,6 +20,13 @@
 // families (so that font choices need not wait for the list later); the list reaches the frame
 // through a queued call on the user-interface thread. The frame asks the worker to stop and joins
 // it before it goes, so the worker never reports to a destroyed frame.
+//
+// Make ToolPath asks for the job's choices, copies the document (document/toolpathjob.h) and runs
+// the job on a worker of its own while a modeless progress dialog shows how far it is; Abort asks
+// the job to stop. The worker's progress and its end reach the frame through queued calls; the
+// frame then joins the worker and shows what the job has to tell in the error and warning dialog.
+// One job at a time: the command is disabled while one runs. A frame that goes while a job runs
+// cancels and joins it first.
 #pragma once
 
 #include "commands/command.h"
@@ -47,8 +54,10 @@ class CResultWMessages;
 class CTabbedView;
 class QAction;
 class QActionGroup;
+class CToolPathJob;
 class QDockWidget;
 class QLabel;
+class QProgressDialog;
 
 class CMainFrame final : public QMainWindow, public CDocumentObserver
 {
@@ -92,6 +101,13 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // Dissolves the one selected group or combination (className) into its members.
     void OnDissolve(std::string_view className);
 
+    // Asks for the tool-path choices and starts the job; returns at once when the command is not
+    // available or the user cancels.
+    void OnMakeToolPath();
+    // True while a tool-path job runs (its outcome not yet shown).
+    [[nodiscard]] bool IsToolPathRunning() const { return m_toolPathJob != nullptr; }
+    [[nodiscard]] QProgressDialog* GetToolPathProgress() const { return m_toolPathProgress; }
+
     // Shows the problems of the libraries read at start-up, once, in the error and warning
     // dialog; nothing when there are none.
     void ShowLibraryProblems(const std::vector<CResultWMessages>& problems);
@@ -130,6 +146,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] bool CanRunOnSelection(const CSelectionCommand& command) const;
     void OnSelectionCommand(const CSelectionCommand& command);
     [[nodiscard]] bool CanGroup() const;
+    [[nodiscard]] bool CanMakeToolPath() const;
+    void OnToolPathProgress(int progress);
+    // Joins the finished job and shows its results.
+    void OnToolPathFinished();
     // The one selected top-level cut of that class that may be dissolved, or an empty pointer.
     [[nodiscard]] CSharedPointerWContainer GetDissolvable(std::string_view className) const;
 
@@ -146,4 +166,6 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QStringList m_fontFamilies;
     bool m_fontFamiliesListed = false;
     std::jthread m_fontListThread;
+    std::unique_ptr<CToolPathJob> m_toolPathJob;
+    QProgressDialog* m_toolPathProgress = nullptr;
 };

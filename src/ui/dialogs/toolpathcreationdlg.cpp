@@ -1,0 +1,228 @@
+#include "ui/dialogs/toolpathcreationdlg.h"
+
+#include "core/units.h"
+#include "machine/machineconfiguration.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString ToQString(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// Selects the item carrying code; a code no item carries leaves the first item selected.
+void SelectCode(QComboBox* combo, int code)
+{
+    const int index = combo->findData(code);
+    combo->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+QComboBox* NewCombo(const char* name)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(QString::fromLatin1(name));
+    return combo;
+}
+
+// A line edit and the "..." button that browses for its file, side by side.
+QWidget* WithBrowseButton(QLineEdit* edit, QPushButton* button)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    return row;
+}
+
+}  // namespace
+
+CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool cutIsSelected,
+                                           QWidget* parent)
+    : QDialog(parent),
+      m_options(options)
+{
+    setObjectName(QStringLiteral("toolPathCreationDlg"));
+    setWindowTitle(QStringLiteral("ToolPath Creation"));
+
+    m_format = NewCombo("format");
+    std::vector<CMillMachineConfiguration::CToolPathTypeDescription> formats;
+    CMillMachineConfiguration::GetToolPathTypeDescriptions(formats);
+    for (const auto& format : formats)
+        m_format->addItem(ToQString(format.text), format.value);
+    m_rotation = NewCombo("rotation");
+    std::vector<CMillMachineConfiguration::CAxesRotateDescription> rotations;
+    CMillMachineConfiguration::GetAxesRotateDescriptions(rotations);
+    for (const auto& rotation : rotations)
+        m_rotation->addItem(ToQString(rotation.text), static_cast<int>(rotation.value));
+    m_units = NewCombo("units");
+    std::vector<CUnits::CLengthDescription> units;
+    CUnits::GetLengthDescriptions(units);
+    for (const auto& unit : units)
+        m_units->addItem(ToQString(unit.name), static_cast<int>(unit.id));
+    m_separateFiles = new QCheckBox(QStringLiteral("Separate file for each tool."));
+    m_separateFiles->setObjectName(QStringLiteral("separateFiles"));
+    m_fileName = new QLineEdit;
+    m_fileName->setObjectName(QStringLiteral("fileName"));
+    auto* browseOutput = new QPushButton(QStringLiteral("..."));
+    browseOutput->setObjectName(QStringLiteral("browseOutput"));
+    connect(browseOutput, &QPushButton::clicked, this, &CToolPathCreationDlg::OnBrowseOutput);
+
+    auto* toolPath = new QGroupBox(QStringLiteral("ToolPath"));
+    auto* toolPathLayout = new QFormLayout(toolPath);
+    toolPathLayout->addRow(QStringLiteral("ToolPath Format"), m_format);
+    toolPathLayout->addRow(QStringLiteral("X Y Axes Rotation"), m_rotation);
+    toolPathLayout->addRow(QStringLiteral("Units"), m_units);
+    toolPathLayout->addRow(m_separateFiles);
+    toolPathLayout->addRow(QStringLiteral("Filename"), WithBrowseButton(m_fileName, browseOutput));
+
+    m_spindleControl = new QCheckBox(QStringLiteral("Spindle has speed/start/stop."));
+    m_spindleControl->setObjectName(QStringLiteral("spindleControl"));
+    m_toolChanger = new QCheckBox(QStringLiteral("Use automatic tool changer."));
+    m_toolChanger->setObjectName(QStringLiteral("toolChanger"));
+    m_flood = new QCheckBox(QStringLiteral("Use flood cooling."));
+    m_flood->setObjectName(QStringLiteral("flood"));
+    m_mist = new QCheckBox(QStringLiteral("Use mist cooling."));
+    m_mist->setObjectName(QStringLiteral("mist"));
+    auto* machine = new QGroupBox(QStringLiteral("Machine Options"));
+    auto* machineLayout = new QVBoxLayout(machine);
+    for (QWidget* check : {m_spindleControl, m_toolChanger, m_flood, m_mist})
+        machineLayout->addWidget(check);
+    machineLayout->addWidget(new QLabel(QStringLiteral("ShopBot programs change no tool.")));
+
+    m_allCuts = new QRadioButton(QStringLiteral("All cuts"));
+    m_allCuts->setObjectName(QStringLiteral("allCuts"));
+    m_selectedCuts = new QRadioButton(QStringLiteral("Selected cuts"));
+    m_selectedCuts->setObjectName(QStringLiteral("selectedCuts"));
+    m_selectedCuts->setEnabled(cutIsSelected);
+    m_allCuts->setChecked(true);
+    auto* cuts = new QGroupBox(QStringLiteral("Cuts to use"));
+    auto* cutsLayout = new QVBoxLayout(cuts);
+    cutsLayout->addWidget(m_allCuts);
+    cutsLayout->addWidget(m_selectedCuts);
+
+    // The surface choices are shown as they stand but cannot be switched on (see the header).
+    auto* usePatch = new QCheckBox(QStringLiteral("Use adjustment patch."));
+    usePatch->setEnabled(false);
+    m_hemisphere = new QRadioButton(QStringLiteral("Hemisphere based surface"));
+    m_radius = new QLineEdit;
+    m_radius->setValidator(new QDoubleValidator(m_radius));
+    m_dataFileSurface = new QRadioButton(QStringLiteral("Data file based surface"));
+    m_dataFile = new QLineEdit;
+    auto* browseDataFile = new QPushButton(QStringLiteral("..."));
+    auto* surface = new QGroupBox(QStringLiteral("Adjustment Surface"));
+    auto* surfaceLayout = new QGridLayout(surface);
+    surfaceLayout->addWidget(usePatch, 0, 0, 1, 2);
+    surfaceLayout->addWidget(m_hemisphere, 1, 0, 1, 2);
+    surfaceLayout->addWidget(new QLabel(QStringLiteral("Radius")), 2, 0);
+    surfaceLayout->addWidget(m_radius, 2, 1);
+    surfaceLayout->addWidget(m_dataFileSurface, 3, 0, 1, 2);
+    surfaceLayout->addWidget(WithBrowseButton(m_dataFile, browseDataFile), 4, 0, 1, 2);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_hemisphere, m_radius, m_dataFileSurface, m_dataFile, browseDataFile})
+        control->setEnabled(false);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CToolPathCreationDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CToolPathCreationDlg::reject);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(toolPath, 0, 0);
+    layout->addWidget(machine, 0, 1);
+    layout->addWidget(cuts, 1, 0);
+    layout->addWidget(surface, 1, 1);
+    layout->addWidget(buttons, 2, 0, 1, 2);
+
+    FillControls();
+    m_format->setFocus();
+}
+
+void CToolPathCreationDlg::FillControls()
+{
+    SelectCode(m_format, m_options.OutputFormat);
+    SelectCode(m_rotation, static_cast<int>(m_options.XYRotation));
+    SelectCode(m_units, static_cast<int>(m_options.Units));
+    m_separateFiles->setChecked(m_options.SeparateFiles);
+    m_fileName->setText(ToQString(m_options.FileName));
+    m_spindleControl->setChecked(m_options.SpindleControl);
+    m_toolChanger->setChecked(m_options.ToolChanger);
+    m_flood->setChecked(m_options.FloodCoolant);
+    m_mist->setChecked(m_options.MistCoolant);
+    m_hemisphere->setChecked(m_options.HemisphereSurface);
+    m_radius->setText(QString::number(m_options.Radius));
+    m_dataFileSurface->setChecked(m_options.DataFileSurface);
+    m_dataFile->setText(ToQString(m_options.DataFile));
+}
+
+void CToolPathCreationDlg::ReadControls()
+{
+    m_options.OutputFormat = m_format->currentData().toInt();
+    m_options.XYRotation = static_cast<EAxesRotation>(m_rotation->currentData().toInt());
+    m_options.Units = static_cast<ELengthUnit>(m_units->currentData().toInt());
+    m_options.SeparateFiles = m_separateFiles->isChecked();
+    m_options.FileName = std::filesystem::path(m_fileName->text().trimmed().toStdString());
+    m_options.SpindleControl = m_spindleControl->isChecked();
+    m_options.ToolChanger = m_toolChanger->isChecked();
+    m_options.FloodCoolant = m_flood->isChecked();
+    m_options.MistCoolant = m_mist->isChecked();
+    m_options.SelectedOnly = m_selectedCuts->isEnabled() && m_selectedCuts->isChecked();
+    m_options.HemisphereSurface = m_hemisphere->isChecked();
+    m_options.Radius = QLocale().toDouble(m_radius->text());
+    m_options.DataFileSurface = m_dataFileSurface->isChecked();
+    m_options.DataFile = std::filesystem::path(m_dataFile->text().toStdString());
+}
+
+void CToolPathCreationDlg::accept()
+{
+    ReadControls();
+    const CResultWMessages checked = m_options.Validate(false);
+    if (!checked.GetErrors().empty()) {
+        QMessageBox::warning(this, windowTitle(), ToQString(checked.GetErrors().front()));
+        return;
+    }
+    QDialog::accept();
+}
+
+void CToolPathCreationDlg::OnBrowseOutput()
+{
+    ReadControls();
+    const QString gcode = QStringLiteral("G Code Files (*.nc)");
+    const QString shopBot = QStringLiteral("ShopBot Files (*.sbp)");
+    const QString all = QStringLiteral("All Files (*)");
+    const bool isGCode = m_options.IsGCode();
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(isGCode ? QStringList{gcode, shopBot, all}
+                                  : QStringList{shopBot, gcode, all});
+    dialog.setDefaultSuffix(isGCode ? QStringLiteral("nc") : QStringLiteral("sbp"));
+    if (!m_options.FileName.empty()) dialog.selectFile(ToQString(m_options.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    m_options.FileName = std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    FillControls();
+}

@@ -1,0 +1,184 @@
+// The Make ToolPath command: the creation dialog's checks, the job it starts from the window, its
+// progress dialog with Abort and the program it writes.
+#include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
+#include "dialogscript.h"
+#include "document/mirvexdoc.h"
+#include "geometry/registergeometry.h"
+#include "machine/machineconfiguration.h"
+#include "support/rs274judge.h"
+#include "support/tempfolder.h"
+#include "ui/app/doctemplatewpart.h"
+#include "ui/app/mirvexapp.h"
+#include "ui/app/recentfilelist.h"
+#include "ui/dialogs/toolpathcreationdlg.h"
+#include "ui/mainframe/mainframe.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbontable.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <numeric>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixture = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
+
+QString ToQString(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A program as the start-up builds it, in a folder of its own.
+struct CProgram
+{
+    CProgram()
+        : settings(ToQString(folder / "settings.ini"), QSettings::IniFormat),
+          app({folder / "data", fs::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings),
+          recentFiles(settings),
+          docTemplate(app.GetDocument(), recentFiles),
+          frame(app, docTemplate, recentFiles)
+    {
+        (void)app.LoadLibraries();
+        app.SetDialogParent(&frame);
+        docTemplate.OpenDocumentFile(std::nullopt);
+        frame.UpdateFromDocument();
+    }
+
+    [[nodiscard]] bool OpenFixture()
+    {
+        const fs::path copy = folder / "part.MirvexPart";
+        fs::copy_file(kFixture, copy, fs::copy_options::overwrite_existing);
+        return frame.OpenFile(copy);
+    }
+    [[nodiscard]] QAction* MakeToolPath() const
+    {
+        return frame.GetRibbon()->GetCommand(RIBBON_COMMAND::kMakeToolPath);
+    }
+
+    CTempFolder folder;
+    QSettings settings;
+    CMirvexApp app;
+    CRecentFileList recentFiles;
+    CDocTemplateWPart docTemplate;
+    CMainFrame frame;
+};
+
+// Answers the creation dialog: G-code into program, then OK.
+CDialogScript::Answer CreateGCode(const fs::path& program)
+{
+    return [program](QWidget* dialog) {
+        auto* creation = qobject_cast<CToolPathCreationDlg*>(dialog);
+        QVERIFY(creation != nullptr);
+        auto* format = creation->findChild<QComboBox*>(QStringLiteral("format"));
+        format->setCurrentIndex(format->findData(CMillMachineConfiguration::kOutputGCode));
+        creation->findChild<QLineEdit*>(QStringLiteral("fileName"))->setText(ToQString(program));
+        creation->accept();
+    };
+}
+
+}  // namespace
+
+class CToolPathCreationTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
+    // The dialog starts from the options it is given and offers "Selected cuts" only with a
+    // selection; OK without a file name names what is missing and keeps the dialog open.
+    void dialogRefusesWhatValidateRefuses()
+    {
+        CToolPathOptions options;
+        options.OutputFormat = CMillMachineConfiguration::kOutputShopBot;
+        options.Units = ELengthUnit::Millimetres;
+        options.XYRotation = EAxesRotation::Plus90;
+        CToolPathCreationDlg dialog(options, false);
+        dialog.show();
+        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("format"))->currentData().toInt(),
+                 CMillMachineConfiguration::kOutputShopBot);
+        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("units"))->currentData().toInt(),
+                 static_cast<int>(ELengthUnit::Millimetres));
+        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("rotation"))->currentData().toInt(),
+                 static_cast<int>(EAxesRotation::Plus90));
+        QVERIFY(!dialog.findChild<QRadioButton*>(QStringLiteral("selectedCuts"))->isEnabled());
+
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* box) {
+            auto* messageBox = qobject_cast<QMessageBox*>(box);
+            if (messageBox != nullptr) message = messageBox->text();
+            qobject_cast<QDialog*>(box)->done(QDialog::Accepted);
+        });
+        dialog.accept();
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(message,
+                 QStringLiteral("You need to either define a filename to use or use Cancel."));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileName"))->setText(QStringLiteral("a.sbp"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetOptions().FileName, fs::path("a.sbp"));
+        QCOMPARE(dialog.GetOptions().Units, ELengthUnit::Millimetres);
+        QVERIFY(!dialog.GetOptions().SelectedOnly);
+    }
+
+    // The command needs a part with cuts; it writes a program the judge accepts, opening with
+    // the machining summary, and is disabled while the job runs.
+    void writesTheProgramOfTheDocument()
+    {
+        CProgram program;
+        QVERIFY(!program.MakeToolPath()->isEnabled());
+        QVERIFY(program.OpenFixture());
+        QVERIFY(program.MakeToolPath()->isEnabled());
+
+        const fs::path target = program.folder / "out" / "sign.nc";
+        fs::create_directories(target.parent_path());
+        CDialogScript script;
+        script.Then(CreateGCode(target));
+        program.MakeToolPath()->trigger();
+        QVERIFY(script.IsDone());
+        QVERIFY(program.frame.IsToolPathRunning());
+        QVERIFY(!program.MakeToolPath()->isEnabled());
+        QVERIFY(program.frame.GetToolPathProgress() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QVERIFY(program.MakeToolPath()->isEnabled());
+        QVERIFY(program.frame.GetToolPathProgress() == nullptr);
+
+        const std::string written = ReadFileText(target);
+        QVERIFY2(written.starts_with("%\r\n( "), written.substr(0, 200).c_str());
+        const std::size_t firstMove = written.find("G01");
+        QVERIFY(firstMove != std::string::npos);
+        QVERIFY(written.find("machining distance") < firstMove);
+        std::vector<int> tools(99);
+        std::iota(tools.begin(), tools.end(), 1);
+        const ::testing::AssertionResult judged = AcceptedByRs274(written, tools);
+        QVERIFY2(judged, judged.message());
+        // Nothing but the program itself.
+        QCOMPARE(
+            std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()),
+            1);
+    }
+};
+
+QTEST_MAIN(CToolPathCreationTest)
+#include "test_toolpathcreation.moc"
