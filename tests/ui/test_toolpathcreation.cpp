@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QtTest>
@@ -177,6 +178,44 @@ class CToolPathCreationTest : public QObject
         QCOMPARE(
             std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()),
             1);
+    }
+    // Abort asks the job to stop; the frame joins it, writes nothing and shows nothing. Abort
+    // comes straight after the start, long before the job could have generated every cut.
+    void abortLeavesNoFile()
+    {
+        CProgram program;
+        QVERIFY(program.OpenFixture());
+        const fs::path target = program.folder / "out" / "sign.nc";
+        fs::create_directories(target.parent_path());
+        CDialogScript script;
+        script.Then(CreateGCode(target));
+        program.MakeToolPath()->trigger();
+        QVERIFY(script.IsDone());
+        QProgressDialog* progress = program.frame.GetToolPathProgress();
+        QVERIFY(progress != nullptr);
+        QCOMPARE(progress->windowTitle(), QStringLiteral("ToolPath"));
+        auto* abort = progress->findChild<QPushButton*>();
+        QVERIFY(abort != nullptr);
+        QCOMPARE(abort->text(), QStringLiteral("Abort"));
+        abort->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QVERIFY(program.MakeToolPath()->isEnabled());
+        QVERIFY(fs::is_empty(target.parent_path()));
+    }
+    // A job that cannot save tells why in the error and warning dialog.
+    void showsWhatTheJobHasToTell()
+    {
+        CProgram program;
+        QVERIFY(program.OpenFixture());
+        CDialogScript script;
+        script.Then(CreateGCode(program.folder / "missing" / "sign.nc")).Escape();
+        program.MakeToolPath()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles(), (QStringList{QStringLiteral("ToolPath Creation"),
+                                               QStringLiteral("ToolPath Information")}));
+        QVERIFY(!fs::exists(program.folder / "missing"));
     }
 };
 
