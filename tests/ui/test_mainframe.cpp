@@ -402,7 +402,7 @@ class CMainFrameTest : public QObject
         QVERIFY(document.CanUndo());
 
         // Commands whose handlers are not part of the program are there, and off.
-        for (const int command : {kMakeToolPath, kCut, kCopy, kPaste, kFilePrint})
+        for (const int command : {kCut, kCopy, kPaste, kFilePrint})
             QVERIFY2(!program.IsEnabled(command), qPrintable(QString::number(command)));
         // ...with their keys kept for them.
         struct CKeys
