@@ -9,6 +9,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/boundingrect.h"
 #include "geometry/registergeometry.h"
+#include "programfixture.h"
 #include "support/tempfolder.h"
 #include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
@@ -38,57 +39,12 @@ namespace {
 
 using namespace RIBBON_COMMAND;
 
-const fs::path kFixture = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
 const QString kPartTitle = QStringLiteral("Every kind - Mirvex");
 const QString kEmptyTitle = QStringLiteral("Empty - Mirvex");
 constexpr int kSaveButton = 100;
 constexpr int kSaveAsButton = 101;
 constexpr int kDontSaveButton = 102;
 constexpr int kCancelButton = 103;
-
-QString ToQString(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-// A program as the start-up builds it, in a folder of its own: settings, libraries (copied from
-// the installed defaults), the document with its template and the main window.
-struct CProgram
-{
-    CProgram()
-        : settings(ToQString(folder / "settings.ini"), QSettings::IniFormat),
-          app({folder / "data", fs::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings),
-          recentFiles(settings),
-          docTemplate(app.GetDocument(), recentFiles),
-          frame(app, docTemplate, recentFiles)
-    {
-        libraryProblems = app.LoadLibraries();
-        app.SetDialogParent(&frame);
-        docTemplate.OpenDocumentFile(std::nullopt);
-        frame.UpdateFromDocument();
-    }
-
-    // A copy of the part fixture in the program's folder.
-    fs::path CopyOfFixture(const std::string& name = "part.MirvexPart") const
-    {
-        const fs::path copy = folder / name;
-        fs::copy_file(kFixture, copy, fs::copy_options::overwrite_existing);
-        return copy;
-    }
-    [[nodiscard]] CMirvexDoc& Document() { return app.GetDocument(); }
-    [[nodiscard]] bool IsEnabled(int command) const
-    {
-        return frame.GetRibbon()->GetCommand(command)->isEnabled();
-    }
-
-    CTempFolder folder;
-    QSettings settings;
-    CMirvexApp app;
-    CRecentFileList recentFiles;
-    CDocTemplateWPart docTemplate;
-    CMainFrame frame;
-    std::vector<CResultWMessages> libraryProblems;
-};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/registergeometry.h"
 #include "machine/machineconfiguration.h"
+#include "programfixture.h"
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
 #include "ui/app/doctemplatewpart.h"
@@ -31,48 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kFixture = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
-
-QString ToQString(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-// A program as the start-up builds it, in a folder of its own.
-struct CProgram
-{
-    CProgram()
-        : settings(ToQString(folder / "settings.ini"), QSettings::IniFormat),
-          app({folder / "data", fs::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings),
-          recentFiles(settings),
-          docTemplate(app.GetDocument(), recentFiles),
-          frame(app, docTemplate, recentFiles)
-    {
-        (void)app.LoadLibraries();
-        app.SetDialogParent(&frame);
-        docTemplate.OpenDocumentFile(std::nullopt);
-        frame.UpdateFromDocument();
-    }
-
-    [[nodiscard]] bool OpenFixture()
-    {
-        const fs::path copy = folder / "part.MirvexPart";
-        fs::copy_file(kFixture, copy, fs::copy_options::overwrite_existing);
-        return frame.OpenFile(copy);
-    }
-    [[nodiscard]] QAction* MakeToolPath() const
-    {
-        return frame.GetRibbon()->GetCommand(RIBBON_COMMAND::kMakeToolPath);
-    }
-
-    CTempFolder folder;
-    QSettings settings;
-    CMirvexApp app;
-    CRecentFileList recentFiles;
-    CDocTemplateWPart docTemplate;
-    CMainFrame frame;
-};
 
 // Answers the creation dialog: G-code into program, then OK.
 CDialogScript::Answer CreateGCode(const fs::path& program)
@@ -147,22 +106,22 @@ class CToolPathCreationTest : public QObject
     void writesTheProgramOfTheDocument()
     {
         CProgram program;
-        QVERIFY(!program.MakeToolPath()->isEnabled());
-        QVERIFY(program.OpenFixture());
-        QVERIFY(program.MakeToolPath()->isEnabled());
+        QVERIFY(!program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
 
         const fs::path target = program.folder / "out" / "sign.nc";
         fs::create_directories(target.parent_path());
         CDialogScript script;
         script.Then(CreateGCode(target));
-        program.MakeToolPath()->trigger();
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
         QVERIFY(script.IsDone());
         QVERIFY(program.frame.IsToolPathRunning());
-        QVERIFY(!program.MakeToolPath()->isEnabled());
+        QVERIFY(!program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
         QVERIFY(program.frame.GetToolPathProgress() != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
-        QVERIFY(program.MakeToolPath()->isEnabled());
+        QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
         QVERIFY(program.frame.GetToolPathProgress() == nullptr);
 
         const std::string written = ReadFileText(target);
@@ -184,12 +143,12 @@ class CToolPathCreationTest : public QObject
     void abortLeavesNoFile()
     {
         CProgram program;
-        QVERIFY(program.OpenFixture());
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         const fs::path target = program.folder / "out" / "sign.nc";
         fs::create_directories(target.parent_path());
         CDialogScript script;
         script.Then(CreateGCode(target));
-        program.MakeToolPath()->trigger();
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
         QVERIFY(script.IsDone());
         QProgressDialog* progress = program.frame.GetToolPathProgress();
         QVERIFY(progress != nullptr);
@@ -200,17 +159,17 @@ class CToolPathCreationTest : public QObject
         abort->click();
         QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
-        QVERIFY(program.MakeToolPath()->isEnabled());
+        QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
         QVERIFY(fs::is_empty(target.parent_path()));
     }
     // A job that cannot save tells why in the error and warning dialog.
     void showsWhatTheJobHasToTell()
     {
         CProgram program;
-        QVERIFY(program.OpenFixture());
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CDialogScript script;
         script.Then(CreateGCode(program.folder / "missing" / "sign.nc")).Escape();
-        program.MakeToolPath()->trigger();
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(script.Titles(), (QStringList{QStringLiteral("ToolPath Creation"),
