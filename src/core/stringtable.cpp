@@ -428,6 +428,8 @@ constexpr std::array kStrings{
     CStringEntry{
         1245,
         "The cuts were not reflected: the ends of the reflection line are too close together."},
+    CStringEntry{1246, "The cuts were not changed: they would lie beyond the largest size a part "
+                       "file may hold."},
     CStringEntry{
         1250, "No program was written because a cut has errors: the tool could hit the part or the "
               "machine. Mend the cuts listed and make the tool path again."},
