@@ -99,15 +99,7 @@ class CommandProperty : public CDocumentTest
     {
         return CCutArray(document.GetCutList().begin(), document.GetCutList().end());
     }
-    CCutArray AllCuts() const
-    {
-        CCutArray all;
-        for (const CSharedPointerWContainer& cut : document.GetCutList()) {
-            all.push_back(cut);
-            cut->GetCut()->GetChildren(all, true);
-        }
-        return all;
-    }
+    CCutArray AllCuts() const { return AllCutsOf(document); }
     template <class TKind>
     CCutArray OfKind() const
     {
