@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,16 +85,50 @@ TEST(Fixtures, CleanUpsKeepTheRightGeometry)
     EXPECT_NEAR(small.cuts[1]->GetCut()->GetArea(), 0.398 * 0.398 / (72.0 * 72.0), 1e-12);
 }
 
-// Cairo's EPS writes several operators on a line; the file is refused with the line that could
-// not be read.
-TEST(Fixtures, UnreadablePostScriptSaysWhereItFailed)
+// Drawings as real programs write them: compound paths without direction flags, clipping paths
+// with several operators on a line, stroke colours apart from fill colours, a file ending with a
+// lone moveto.
+INSTANTIATE_TEST_SUITE_P(
+    RealFiles, FixtureTest,
+    testing::Values(
+        // The white ring is a compound path: it comes out as one hole with its own hole, and the
+        // white disc inside it is a second hole of the square.
+        CFixtureCase{"HoleWithAHoleOfItsOwn", "ring.ai", HolesOnly(),
+                     "Subtract(" + kFilled + " | Subtract(" + kFilled + " | " + kFilled + "), " +
+                         kFilled + ")"},
+        CFixtureCase{"OutlinedLettersKeepTheirCounters", "letters.ai", HolesOnly(),
+                     "Subtract(" + kFilled + " | " + kFilled + "), Subtract(" + kFilled + " | " +
+                         kFilled + ", " + kFilled + ")"},
+        CFixtureCase{"ClipPathOnOneLine", "clip.ai", HolesOnly(),
+                     "Intersection(" + kFilled + " | " + kFilled + ")"},
+        // The white stroke colour is dropped with its stroke; the fills stay black.
+        CFixtureCase{"WhiteStrokeColourLeavesFillsAlone", "label.ai", CImportOptions{},
+                     kFilled + ", " + kFilled},
+        CFixtureCase{"LoneMoveToAtTheEnd", "trailing.ai", CImportOptions{}, kFilled}),
+    [](const testing::TestParamInfo<CFixtureCase>& testCase) { return testCase.param.name; });
+
+// The clipping path decides the size: the 100 point square comes out as the 50 point square.
+TEST(Fixtures, ClipPathGivesTheClippedSize)
 {
     CScopedTestServices services;
-    const CImported imported = ImportFixture("cairo.eps", CImportOptions{});
-    EXPECT_EQ(imported.code, EImportCode::Unreadable);
-    EXPECT_TRUE(imported.cuts.empty());
-    ASSERT_EQ(imported.messages.GetErrors().size(), 1U);
-    EXPECT_EQ(imported.messages.GetErrors()[0].rfind(GetResourceString(1290), 0), 0U);
+    const CImported imported = ImportFixture("clip.ai", HolesOnly());
+    ASSERT_EQ(imported.cuts.size(), 1U);
+    // The intersection's area lies on the boolean operations' grid of 10^-6 inch.
+    EXPECT_NEAR(imported.cuts[0]->GetCut()->GetArea(), (50.0 / 72.0) * (50.0 / 72.0), 1e-5);
+    const CDAxisAlignedRect box = GetCutsAxisAlignedRect(imported.cuts);
+    EXPECT_NEAR(box.GetWidth(), 50.0 / 72.0, 2e-6);
+    EXPECT_NEAR(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT), 50.0 / 72.0, 2e-6);
+}
+
+// A file cut off inside a path keeps the path open and says the file may be cut short.
+TEST(Fixtures, FileCutOffInsideAPathWarns)
+{
+    CScopedTestServices services;
+    const CImported imported = ImportFixture("cutoff.ai", CImportOptions{});
+    ASSERT_EQ(imported.code, EImportCode::Handled);
+    EXPECT_EQ(Describe(imported.cuts), "Line open");
+    EXPECT_EQ(imported.messages.GetWarnings(), std::vector<std::string>{GetResourceString(1284)});
+    EXPECT_TRUE(imported.messages.GetErrors().empty());
 }
 
 }  // namespace
