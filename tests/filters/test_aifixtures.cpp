@@ -2,11 +2,14 @@
 // holes and combinations they resolve into in painter's order, and what each clean-up option
 // does.
 #include "core/stringtable.h"
+#include "document/documentfixture.h"
+#include "filters/aiimportgeometry.h"
 #include "filters/importsupport.h"
 #include "support/testservices.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,71 @@ TEST(Fixtures, FileCutOffInsideAPathWarns)
     EXPECT_EQ(Describe(imported.cuts), "Line open");
     EXPECT_EQ(imported.messages.GetWarnings(), std::vector<std::string>{GetResourceString(1284)});
     EXPECT_TRUE(imported.messages.GetErrors().empty());
+}
+
+// The same drawing imported into an inch part and into a millimetre part gives the same cuts, the
+// same holes and the same sizes: the import decides in points, at the part's curve tolerance
+// converted to points.
+class UnitsTest : public DOCUMENT_TEST::CDocumentTest
+{
+  protected:
+    struct CMeasured
+    {
+        std::string structure;
+        std::vector<int> holes;
+        std::vector<double> areas;  // square inches
+        std::vector<CDAxisAlignedRect> boxes;
+    };
+
+    CMeasured Import(const std::string& file, ELengthUnit units)
+    {
+        const double inch = units == ELengthUnit::Inches ? 1.0 : 25.4;
+        document.SetPart(DOCUMENT_TEST::MakePart(10.0 * inch, 8.0 * inch, units));
+        services->documentUnits = units;
+        const CImported imported = ImportFixture(file, HolesOnly(), units);
+        CMeasured measured;
+        measured.structure = Describe(imported.cuts);
+        // Measured at one fine flatness in inches, so the measure itself depends on no unit.
+        const CAIImportGeometry geometry(1e-3 * inch);
+        for (const CSharedPointerWContainer& cut : imported.cuts) {
+            const CPolygonObjectsArray polygons = geometry.Polygons(*cut->GetCut());
+            int holes = 0;
+            for (const CDPolygonWithHoles& polygon : polygons)
+                holes += polygon.GetHoleCount();
+            measured.holes.push_back(holes);
+            measured.areas.push_back(CAIImportGeometry::Area(polygons) / (inch * inch));
+            const CDAxisAlignedRect box = geometry.Box(*cut->GetCut());
+            measured.boxes.emplace_back(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT) / inch,
+                                        box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) / inch,
+                                        box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) / inch,
+                                        box.GetEdge(CDAxisAlignedRect::EDGE_TOP) / inch);
+        }
+        return measured;
+    }
+};
+
+TEST_F(UnitsTest, InchAndMillimetrePartsGetTheSameCuts)
+{
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".ai" && entry.path().extension() != ".eps") continue;
+        SCOPED_TRACE(name);
+        const CMeasured inches = Import(name, ELengthUnit::Inches);
+        const CMeasured millimetres = Import(name, ELengthUnit::Millimetres);
+        EXPECT_EQ(millimetres.structure, inches.structure);
+        EXPECT_EQ(millimetres.holes, inches.holes);
+        ASSERT_EQ(millimetres.areas.size(), inches.areas.size());
+        for (std::size_t i = 0; i < inches.areas.size(); ++i) {
+            EXPECT_NEAR(millimetres.areas[i], inches.areas[i], 1e-5) << i;
+            for (const int edge : {CDAxisAlignedRect::EDGE_LEFT, CDAxisAlignedRect::EDGE_BOTTOM,
+                                   CDAxisAlignedRect::EDGE_RIGHT, CDAxisAlignedRect::EDGE_TOP})
+                EXPECT_NEAR(millimetres.boxes[i].GetEdge(edge), inches.boxes[i].GetEdge(edge), 1e-5)
+                    << i;
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 15);
 }
 
 }  // namespace
