@@ -1,5 +1,6 @@
-// CAIFilter, reading: the line reader, the marker search, the tokenizer and the two operand
-// parsers.
+// CAIFilter, reading: the line reader, the marker search, the scanner that splits the body into
+// PostScript tokens and commands, the operator names and compound-path brackets, and the two
+// operand parsers.
 #include "core/stringtable.h"
 #include "filters/aifilter.h"
 #include "geometry/point2darray.h"
@@ -91,9 +92,10 @@ class CLineReader
     std::size_t m_overlong = 0;
 };
 
+// PostScript's white space.
 [[nodiscard]] bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == '\0';
 }
 
 [[nodiscard]] std::string_view Trim(std::string_view text)
@@ -173,9 +175,13 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
     if (const std::size_t hash = token.find('#'); hash != std::string_view::npos) {
         const std::string_view base = token.substr(0, hash);
         const std::string_view digits = token.substr(hash + 1);
+        const auto all = [](std::string_view text, auto test) {
+            return std::all_of(text.begin(), text.end(),
+                               [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+        };
         return !base.empty() && !digits.empty() &&
-               std::all_of(base.begin(), base.end(), [](char c) { return std::isdigit(c); }) &&
-               std::all_of(digits.begin(), digits.end(), [](char c) { return std::isalnum(c); });
+               all(base, [](int c) { return std::isdigit(c); }) &&
+               all(digits, [](int c) { return std::isalnum(c); });
     }
     std::size_t at = 0;
     if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
@@ -203,12 +209,7 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
     return at == token.size();
 }
 
-[[nodiscard]] bool IsWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\0' || c == '\v';
-}
-
-// Characters that end a regular token (besides white space).
+// Characters that end a regular token besides white space.
 [[nodiscard]] bool IsDelimiter(char c)
 {
     return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
@@ -237,7 +238,7 @@ class CCommandScanner
                 ContinueString(c);
                 continue;
             }
-            if (IsWhiteSpace(c) || c == '\n' || c == '\r' || c == '\f') {
+            if (IsBlank(c)) {
                 EndRegular();
                 if (m_depth > 0) AppendToComposite(' ');
                 continue;
