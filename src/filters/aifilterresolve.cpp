@@ -56,12 +56,9 @@ void Detach(const CCutArray& cuts)
 class CBoxIndex
 {
   public:
-    CBoxIndex(const CItems& items, const CAIImportGeometry& geometry)
+    explicit CBoxIndex(const std::vector<CDAxisAlignedRect>& boxes) : m_boxes(boxes)
     {
-        m_boxes.reserve(items.size());
-        for (const auto& item : items)
-            m_boxes.push_back(geometry.Box(*item.spCut->GetCut()));
-        m_byLeft.resize(items.size());
+        m_byLeft.resize(m_boxes.size());
         std::iota(m_byLeft.begin(), m_byLeft.end(), std::size_t{0});
         std::sort(m_byLeft.begin(), m_byLeft.end(),
                   [this](std::size_t a, std::size_t b) { return Left(a) < Left(b); });
@@ -189,12 +186,22 @@ class CPlacedGrid
 void MergePhase(CItems& items, bool holes, const CAIImportGeometry& geometry,
                 const CImportContext* context)
 {
+    // The items' boxes, kept in step with the items: a pass looks at every box, and flattening
+    // every contour again for each pass would cost passes times contours.
+    std::vector<CDAxisAlignedRect> boxes;
+    boxes.reserve(items.size());
+    for (const auto& item : items)
+        boxes.push_back(geometry.Box(*item.spCut->GetCut()));
+    const auto at = [](auto& array, std::size_t i) {
+        return array.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+
     bool changed = true;
     std::size_t start = 0;
     for (int pass = 0; changed && pass < kMaxMergePasses; ++pass) {
         if (context != nullptr && context->IsCancelled()) return;
         changed = false;
-        const CBoxIndex index(items, geometry);
+        const CBoxIndex index(boxes);
         for (std::size_t j = start; j + 1 < items.size() && !changed; ++j) {
             if (items[j].bHole != holes) continue;
             const auto* line = dynamic_cast<const CLineCut*>(items[j].spCut->GetCut());
@@ -206,24 +213,31 @@ void MergePhase(CItems& items, bool holes, const CAIImportGeometry& geometry,
                 if (!line->MergeTouchingCut(items[k].spCut, merged, extra)) continue;
                 changed = true;
                 start = j;
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(j));
+                items.erase(at(items, k));
+                items.erase(at(items, j));
+                boxes.erase(at(boxes, k));
+                boxes.erase(at(boxes, j));
                 CAIFilter::CCutWHoleFlag item;
                 item.spCut = merged;
                 item.bHole = holes;
-                items.insert(items.begin() + static_cast<std::ptrdiff_t>(j), item);
+                items.insert(at(items, j), item);
+                boxes.insert(at(boxes, j), geometry.Box(*merged->GetCut()));
                 if (!extra.empty()) {
-                    const auto at = std::find_if(
-                        items.begin() + static_cast<std::ptrdiff_t>(j) + 1, items.end(),
-                        [holes](const auto& each) { return each.bHole != holes; });
+                    const auto other =
+                        std::find_if(at(items, j + 1), items.end(),
+                                     [holes](const auto& each) { return each.bHole != holes; });
+                    const auto position = static_cast<std::size_t>(other - items.begin());
                     CItems leftOver;
+                    std::vector<CDAxisAlignedRect> leftOverBoxes;
                     for (const CSharedPointerWContainer& cut : extra) {
                         CAIFilter::CCutWHoleFlag loop;
                         loop.spCut = cut;
                         loop.bHole = !holes;
                         leftOver.push_back(loop);
+                        leftOverBoxes.push_back(geometry.Box(*cut->GetCut()));
                     }
-                    items.insert(at, leftOver.begin(), leftOver.end());
+                    items.insert(other, leftOver.begin(), leftOver.end());
+                    boxes.insert(at(boxes, position), leftOverBoxes.begin(), leftOverBoxes.end());
                 }
                 break;
             }
