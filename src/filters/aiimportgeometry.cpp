@@ -9,6 +9,7 @@
 #include "geometry/pathsequence.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -17,35 +18,35 @@ namespace {
 // worth having for deciding overlaps (points).
 constexpr double kFinestFlatness = 1e-4;
 
-// Appends the end points of the pieces of a cubic Bezier curve flattened by halving (de
-// Casteljau) until both handles lie within flatness of the chord.
-void FlattenCurve(const CDPoint2D& p0, const CDPoint2D& p1, const CDPoint2D& p2,
-                  const CDPoint2D& p3, double flatness, int level, CDPoint2DArray& out)
+// Appends the end points of the pieces of a cubic Bezier curve cut at equal parameter steps, as
+// many as Wang's formula asks for the pieces to stay within flatness of the curve:
+// n = sqrt(3/4 * M / flatness), M the largest second difference of the control points.
+void FlattenCurve(const CDCubicSpline& spline, double flatness, CDPoint2DArray& out)
 {
-    const double dx = p3.GetX() - p0.GetX();
-    const double dy = p3.GetY() - p0.GetY();
-    const double chord = std::hypot(dx, dy);
-    const auto distance = [&](const CDPoint2D& p) {
-        if (chord == 0.0) return std::hypot(p.GetX() - p0.GetX(), p.GetY() - p0.GetY());
-        return std::abs((p.GetX() - p0.GetX()) * dy - (p.GetY() - p0.GetY()) * dx) / chord;
-    };
-    const bool flat = std::max(distance(p1), distance(p2)) <= flatness;
-    if (flat || level >= CAIImportGeometry::MAX_CURVE_LEVELS ||
-        out.size() >= CDPathSequence::MAX_POINTS) {
-        out.push_back(p3);
-        return;
+    const auto p = spline.GetPoints();
+    double largest = 0.0;
+    for (std::size_t i = 0; i + 2 < p.size(); ++i)
+        largest =
+            std::max(largest, std::hypot(p[i].GetX() - 2.0 * p[i + 1].GetX() + p[i + 2].GetX(),
+                                         p[i].GetY() - 2.0 * p[i + 1].GetY() + p[i + 2].GetY()));
+    const double wanted = std::ceil(std::sqrt(0.75 * largest / flatness));
+    const int pieces = std::isfinite(wanted) ? std::clamp(static_cast<int>(std::min(wanted, 1e6)),
+                                                          1, CAIImportGeometry::MAX_CURVE_PIECES)
+                                             : 1;
+    for (int i = 1; i < pieces && out.size() < CDPathSequence::MAX_POINTS; ++i) {
+        // The Bernstein form of the curve point at t.
+        const double t = static_cast<double>(i) / pieces;
+        const double u = 1.0 - t;
+        const std::array<double, 4> weights{u * u * u, 3.0 * u * u * t, 3.0 * u * t * t, t * t * t};
+        double x = 0.0;
+        double y = 0.0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            x += weights[k] * p[k].GetX();
+            y += weights[k] * p[k].GetY();
+        }
+        out.push_back(CDPoint2D(x, y));
     }
-    const auto middle = [](const CDPoint2D& a, const CDPoint2D& b) {
-        return CDPoint2D((a.GetX() + b.GetX()) / 2.0, (a.GetY() + b.GetY()) / 2.0);
-    };
-    const CDPoint2D p01 = middle(p0, p1);
-    const CDPoint2D p12 = middle(p1, p2);
-    const CDPoint2D p23 = middle(p2, p3);
-    const CDPoint2D p012 = middle(p01, p12);
-    const CDPoint2D p123 = middle(p12, p23);
-    const CDPoint2D half = middle(p012, p123);
-    FlattenCurve(p0, p01, p012, half, flatness, level + 1, out);
-    FlattenCurve(half, p123, p23, p3, flatness, level + 1, out);
+    out.push_back(p[3]);
 }
 
 // Twice the signed area the points enclose (positive counter-clockwise).
@@ -82,8 +83,7 @@ CDPoint2DArray CAIImportGeometry::Contour(const CLineCut& line) const
         if (const auto* straight = dynamic_cast<const CDLine2D*>(segment.get())) {
             points.push_back(straight->GetEnd());
         } else if (const auto* spline = dynamic_cast<const CDCubicSpline*>(segment.get())) {
-            const auto p = spline->GetPoints();
-            FlattenCurve(p[0], p[1], p[2], p[3], m_flatness, 0, points);
+            FlattenCurve(*spline, m_flatness, points);
         } else {
             // Imports make only lines and curves; any other piece keeps its own flattening.
             segment->GetPolygon(points, EToleranceKind::Fine, ELengthUnit::Inches, true);

@@ -13,7 +13,7 @@
 //   combination gives its area, built from its members' polygons by its combine type the way the
 //   combination builds its own; any other cut gives its own polygons. Outlines run
 //   counter-clockwise.
-// - A curve is split at most 2^MAX_CURVE_LEVELS times and a contour keeps at most
+// - A curve gives at most MAX_CURVE_PIECES pieces and a contour keeps at most
 //   CDPathSequence::MAX_POINTS points, so damaged or huge coordinates cost bounded work.
 // Stateless apart from the tolerance; safe to use from one thread at a time.
 #pragma once
@@ -28,8 +28,8 @@ class CLineCut;
 class CAIImportGeometry
 {
   public:
-    // A curve is halved at most this many times: 1024 pieces per curve at most.
-    static constexpr int MAX_CURVE_LEVELS = 10;
+    // The most pieces one curve is flattened into.
+    static constexpr int MAX_CURVE_PIECES = 1024;
 
     // flatness: the largest distance, in points, between a curve and its flattened pieces
     // (clamped to a small positive value).

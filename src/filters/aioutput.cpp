@@ -73,6 +73,19 @@ constexpr std::string_view kTrailer = "%%PageTrailer\n"
                                       "Adobe_packedarray /terminate get exec\n"
                                       "%%EOF";
 
+// Calls write on each direct member when the cut is a group (groups leave no trace in the file
+// but their members); false when the cut is no group.
+template <class TWrite>
+bool WriteMembers(const CBaseCut& cut, TWrite write)
+{
+    if (dynamic_cast<const CGroupCut*>(&cut) == nullptr) return false;
+    CCutArray members;
+    cut.GetChildren(members, false);
+    for (const CSharedPointerWContainer& member : members)
+        write(*member->GetCut());
+    return true;
+}
+
 }  // namespace
 
 std::string CAIOutput::FormatDate(int year, int month, int day)
@@ -148,13 +161,7 @@ void CAIOutput::WriteConverted(const CBaseCut& cut, std::ostream& out, bool mill
 void CAIOutput::WriteLines(const CBaseCut& cut, std::ostream& out, EPaint paint)
 {
     if (!cut.IsDefined()) return;
-    if (dynamic_cast<const CGroupCut*>(&cut) != nullptr) {
-        CCutArray members;
-        cut.GetChildren(members, false);
-        for (const CSharedPointerWContainer& member : members)
-            WriteLines(*member->GetCut(), out, paint);
-        return;
-    }
+    if (WriteMembers(cut, [&](const CBaseCut& member) { WriteLines(member, out, paint); })) return;
     const auto* line = dynamic_cast<const CLineCut*>(&cut);
     if (line == nullptr) return;
     if (paint == EPaint::Clip) {
@@ -215,13 +222,9 @@ void CAIOutput::WriteCompoundPath(const CCombinedCut& combination, std::ostream&
 void CAIOutput::WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres)
 {
     if (!cut.IsDefined()) return;
-    if (const auto* group = dynamic_cast<const CGroupCut*>(&cut)) {
-        CCutArray members;
-        group->GetChildren(members, false);
-        for (const CSharedPointerWContainer& member : members)
-            WriteWithHoles(*member->GetCut(), out, millimetres);
+    if (WriteMembers(cut,
+                     [&](const CBaseCut& member) { WriteWithHoles(member, out, millimetres); }))
         return;
-    }
     const auto* combination = dynamic_cast<const CCombinedCut*>(&cut);
     if (combination == nullptr || combination->GetTargets().empty()) {
         WriteConverted(cut, out, millimetres, EPaint::AsDrawn);
@@ -261,13 +264,8 @@ void CAIOutput::WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool mill
 void CAIOutput::WriteHole(const CBaseCut& cut, std::ostream& out, bool millimetres)
 {
     if (!cut.IsDefined()) return;
-    if (const auto* group = dynamic_cast<const CGroupCut*>(&cut)) {
-        CCutArray members;
-        group->GetChildren(members, false);
-        for (const CSharedPointerWContainer& member : members)
-            WriteHole(*member->GetCut(), out, millimetres);
+    if (WriteMembers(cut, [&](const CBaseCut& member) { WriteHole(member, out, millimetres); }))
         return;
-    }
     // A hole with holes of its own (an island inside it) stays one hole: a compound path in
     // the hole's colour.
     if (const auto* combination = dynamic_cast<const CCombinedCut*>(&cut);
@@ -282,12 +280,6 @@ void CAIOutput::WriteHole(const CBaseCut& cut, std::ostream& out, bool millimetr
 void CAIOutput::WriteCut(const CBaseCut& cut, std::ostream& out)
 {
     if (!cut.IsDefined()) return;
-    if (dynamic_cast<const CGroupCut*>(&cut) != nullptr) {
-        CCutArray members;
-        cut.GetChildren(members, false);
-        for (const CSharedPointerWContainer& member : members)
-            WriteCut(*member->GetCut(), out);
-        return;
-    }
+    if (WriteMembers(cut, [&](const CBaseCut& member) { WriteCut(member, out); })) return;
     if (const auto* line = dynamic_cast<const CLineCut*>(&cut)) line->WriteAIPath(out);
 }

@@ -3,7 +3,6 @@
 // does.
 #include "core/stringtable.h"
 #include "document/documentfixture.h"
-#include "filters/aiimportgeometry.h"
 #include "filters/importsupport.h"
 #include "support/testservices.h"
 
@@ -140,38 +139,12 @@ TEST(Fixtures, FileCutOffInsideAPathWarns)
 class UnitsTest : public DOCUMENT_TEST::CDocumentTest
 {
   protected:
-    struct CMeasured
-    {
-        std::string structure;
-        std::vector<int> holes;
-        std::vector<double> areas;  // square inches
-        std::vector<CDAxisAlignedRect> boxes;
-    };
-
-    CMeasured Import(const std::string& file, ELengthUnit units)
+    CImported Import(const std::string& file, ELengthUnit units)
     {
         const double inch = units == ELengthUnit::Inches ? 1.0 : 25.4;
         document.SetPart(DOCUMENT_TEST::MakePart(10.0 * inch, 8.0 * inch, units));
         services->documentUnits = units;
-        const CImported imported = ImportFixture(file, HolesOnly(), units);
-        CMeasured measured;
-        measured.structure = Describe(imported.cuts);
-        // Measured at one fine flatness in inches, so the measure itself depends on no unit.
-        const CAIImportGeometry geometry(1e-3 * inch);
-        for (const CSharedPointerWContainer& cut : imported.cuts) {
-            const CPolygonObjectsArray polygons = geometry.Polygons(*cut->GetCut());
-            int holes = 0;
-            for (const CDPolygonWithHoles& polygon : polygons)
-                holes += polygon.GetHoleCount();
-            measured.holes.push_back(holes);
-            measured.areas.push_back(CAIImportGeometry::Area(polygons) / (inch * inch));
-            const CDAxisAlignedRect box = geometry.Box(*cut->GetCut());
-            measured.boxes.emplace_back(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT) / inch,
-                                        box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) / inch,
-                                        box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) / inch,
-                                        box.GetEdge(CDAxisAlignedRect::EDGE_TOP) / inch);
-        }
-        return measured;
+        return ImportFixture(file, HolesOnly(), units);
     }
 };
 
@@ -182,18 +155,10 @@ TEST_F(UnitsTest, InchAndMillimetrePartsGetTheSameCuts)
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".ai" && entry.path().extension() != ".eps") continue;
         SCOPED_TRACE(name);
-        const CMeasured inches = Import(name, ELengthUnit::Inches);
-        const CMeasured millimetres = Import(name, ELengthUnit::Millimetres);
-        EXPECT_EQ(millimetres.structure, inches.structure);
-        EXPECT_EQ(millimetres.holes, inches.holes);
-        ASSERT_EQ(millimetres.areas.size(), inches.areas.size());
-        for (std::size_t i = 0; i < inches.areas.size(); ++i) {
-            EXPECT_NEAR(millimetres.areas[i], inches.areas[i], 1e-5) << i;
-            for (const int edge : {CDAxisAlignedRect::EDGE_LEFT, CDAxisAlignedRect::EDGE_BOTTOM,
-                                   CDAxisAlignedRect::EDGE_RIGHT, CDAxisAlignedRect::EDGE_TOP})
-                EXPECT_NEAR(millimetres.boxes[i].GetEdge(edge), inches.boxes[i].GetEdge(edge), 1e-5)
-                    << i;
-        }
+        const CImported inches = Import(name, ELengthUnit::Inches);
+        const CImported millimetres = Import(name, ELengthUnit::Millimetres);
+        EXPECT_EQ(Describe(millimetres.cuts), Describe(inches.cuts));
+        ExpectSameMeasures(Measure(millimetres.cuts, 25.4), Measure(inches.cuts, 1.0), 1e-5);
         ++compared;
     }
     EXPECT_GE(compared, 15);

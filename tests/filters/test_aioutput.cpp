@@ -1,7 +1,6 @@
 // The Illustrator export: the exact file text, the units it writes, and the round trip through the
 // import that must give the same cuts back.
 #include "core/stringtable.h"
-#include "cuts/cutrepresentation.h"
 #include "cuts/drillcut.h"
 #include "document/documentfixture.h"
 #include "filters/aioutput.h"
@@ -258,18 +257,6 @@ double OutlineDistance(const std::vector<std::vector<CDPoint2D>>& a,
     return worst;
 }
 
-// The number of holes in a cut's area.
-int HoleCount(const CBaseCut& cut)
-{
-    std::vector<CCutPolygonRep> reps;
-    cut.GetPolygonRepresentations(reps, EToleranceKind::Fine, true);
-    int holes = 0;
-    for (const CCutPolygonRep& rep : reps)
-        for (const CDPolygonWithHoles& polygon : rep.Polygons)
-            holes += polygon.GetHoleCount();
-    return holes;
-}
-
 // Import, export and import again, for every drawing among the fixtures that imports: the same
 // cuts, the same hole and combination structure, the same holes and areas, the outlines within
 // 0.001 inch, in either unit.
@@ -303,14 +290,13 @@ TEST_F(ExportTest, RoundTripKeepsTheCuts)
             ASSERT_EQ(second.code, EImportCode::Handled);
 
             EXPECT_EQ(Describe(second.cuts), Describe(first.cuts));
+            ExpectSameMeasures(Measure(second.cuts, inch), Measure(first.cuts, inch), 0.001);
             ASSERT_EQ(second.cuts.size(), first.cuts.size());
-            for (std::size_t i = 0; i < first.cuts.size(); ++i) {
-                const CBaseCut& before = *first.cuts[i]->GetCut();
-                const CBaseCut& after = *second.cuts[i]->GetCut();
-                EXPECT_EQ(HoleCount(after), HoleCount(before)) << i;
-                EXPECT_NEAR(after.GetArea(), before.GetArea(), 0.001 * inch * inch) << i;
-                EXPECT_LE(OutlineDistance(Outlines(before), Outlines(after)), 0.001 * inch) << i;
-            }
+            for (std::size_t i = 0; i < first.cuts.size(); ++i)
+                EXPECT_LE(OutlineDistance(Outlines(*first.cuts[i]->GetCut()),
+                                          Outlines(*second.cuts[i]->GetCut())),
+                          0.001 * inch)
+                    << i;
             ++roundTrips;
         }
     }
