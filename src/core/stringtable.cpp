@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -12,8 +13,9 @@ struct CStringEntry
     std::string_view text;
 };
 
-// Kept sorted by number; a test checks the order and that no number appears twice.
-constexpr std::array kStrings{
+// Kept sorted by number; a test checks the order and that no number appears twice. A plain array:
+// deducing a std::array of this many entries exceeds clang's limit on fold expressions.
+constexpr CStringEntry kStrings[] = {
     CStringEntry{198, "Do not show this dialog again."},
     CStringEntry{362, "circle_cut.htm"},
     CStringEntry{363, "ellipse_cut.htm"},
@@ -430,6 +432,8 @@ constexpr std::array kStrings{
         "The cuts were not reflected: the ends of the reflection line are too close together."},
     CStringEntry{1246, "The cuts were not changed: they would lie beyond the largest size a part "
                        "file may hold."},
+    CStringEntry{1247, "is not a number."},
+    CStringEntry{1248, "is beyond the largest length a file may hold"},
     CStringEntry{
         1250, "No program was written because a cut has errors: the tool could hit the part or the "
               "machine. Mend the cuts listed and make the tool path again."},
@@ -472,23 +476,23 @@ const std::string& GetResourceString(unsigned id)
 {
     // Built once: the strings live for the whole program and are handed out by reference.
     static const auto texts = [] {
-        std::array<std::string, kStrings.size()> table;
-        std::transform(kStrings.begin(), kStrings.end(), table.begin(),
+        std::array<std::string, std::size(kStrings)> table;
+        std::transform(std::begin(kStrings), std::end(kStrings), table.begin(),
                        [](const CStringEntry& entry) { return std::string(entry.text); });
         return table;
     }();
     static const std::string empty;
     const auto found = std::lower_bound(
-        kStrings.begin(), kStrings.end(), id,
+        std::begin(kStrings), std::end(kStrings), id,
         [](const CStringEntry& entry, unsigned wanted) { return entry.id < wanted; });
-    if (found == kStrings.end() || found->id != id) return empty;
-    return texts[static_cast<std::size_t>(found - kStrings.begin())];
+    if (found == std::end(kStrings) || found->id != id) return empty;
+    return texts[static_cast<std::size_t>(found - std::begin(kStrings))];
 }
 
 bool IsStringTableOrdered()
 {
-    return std::adjacent_find(kStrings.begin(), kStrings.end(),
+    return std::adjacent_find(std::begin(kStrings), std::end(kStrings),
                               [](const CStringEntry& a, const CStringEntry& b) {
                                   return a.id >= b.id;
-                              }) == kStrings.end();
+                              }) == std::end(kStrings);
 }

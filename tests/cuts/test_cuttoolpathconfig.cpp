@@ -656,7 +656,8 @@ TEST_F(CutToolPathConfig, NumbersThatAreNotFiniteAreRefused)
                    config);
     EXPECT_EQ(result.GetState(), CResult::Error);
     EXPECT_EQ(result.GetErrors(), (CTexts{"Missing tag: CCutToolPathConfigData Offset",
-                                          "Missing tag: CCutToolPathConfigData ZigZagAngle"}));
+                                          "Missing tag: CCutToolPathConfigData ZigZagAngle",
+                                          "CDPoint2DData X: \"1e999\" is not a number."}));
     EXPECT_EQ(config.GetOffset(), 0.25);
     EXPECT_EQ(config.GetZigZagAngle(), 10.0);
     EXPECT_EQ(config.GetZigZagStart().GetX(), 0.0);
