@@ -446,6 +446,9 @@ constexpr std::array kStrings{
     CStringEntry{1296, "The import was cancelled."},
     CStringEntry{1297, "The file could not be written:"},
     CStringEntry{1298, "The file holds no drawing commands."},
+    CStringEntry{1340, "No program was written: the cuts give no tool path."},
+    CStringEntry{1341, "The tool path of this cut could not be made:"},
+    CStringEntry{1342, "The tool-path job failed:"},
     CStringEntry{61443, "Untitled"},
     CStringEntry{61699, "Save changes to %1?"},
 };

@@ -265,6 +265,18 @@ bool CCutToolPathConfig::GetInteriorDirection(TOOL_CONSTANTS::DIRECTION_TYPE& di
     return ReadDirection(direction, &CMillToolConfigurationGeneric::GetInteriorDirection);
 }
 
+CCutToolPathConfig::EPathWinding CCutToolPathConfig::GetBoundaryWinding(int side) const
+{
+    if (side != LOCATION_INSIDE && side != LOCATION_OUTSIDE) return EPathWinding::AsDrawn;
+    TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
+    GetBoundaryDirection(direction);
+    if (direction == TOOL_CONSTANTS::DIRECTION_TYPE::EITHER) return EPathWinding::AsDrawn;
+    // Travelling counter-clockwise round a path, its outside lies on the right.
+    const bool materialOutside = side == LOCATION_INSIDE;
+    const bool climb = direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    return climb == materialOutside ? EPathWinding::CounterClockwise : EPathWinding::Clockwise;
+}
+
 bool CCutToolPathConfig::ReadDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction,
                                        CDirectionGetter get) const
 {

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,17 +25,14 @@ constexpr unsigned kCutTitle = 474;
 constexpr unsigned kGeneralIssues = 514;
 constexpr unsigned kFileSaveError = 1077;
 constexpr unsigned kProgramBlocked = 1250;
+constexpr unsigned kNothingToCut = 1340;
+constexpr unsigned kJobFailed = 1342;
 
 // Progress marks: representations and surface ready, generation done, programs assembled.
 constexpr int kProgressReady = 3;
 constexpr int kProgressGenerated = 90;
 constexpr int kProgressAssembled = 98;
 constexpr int kProgressLast = 99;
-
-bool IsSet(const std::atomic<bool>& cancel)
-{
-    return cancel.load(std::memory_order_relaxed);
-}
 
 // The library tool the representation is cut with (the part's default tool for none).
 std::string ToolOf(const CCutRepresentationBase& rep)
@@ -46,82 +42,17 @@ std::string ToolOf(const CCutRepresentationBase& rep)
     return resolved.GetLibraryToolToUse();
 }
 
-// A polygon representation with holding tabs gets a copy whose tab positions are matched to its
-// own polygons (the cut's tabs were placed on its drawn outline).
-std::shared_ptr<const CCutRepresentationBase>
-WithMatchedTabs(const std::shared_ptr<const CCutRepresentationBase>& rep)
-{
-    const auto* polygons = dynamic_cast<const CCutPolygonRep*>(rep.get());
-    if (polygons == nullptr || !polygons->Config.GetUseTabs()) return rep;
-    auto copy = std::make_shared<CCutPolygonRep>(*polygons);
-    CToolPathTabHolders tabs = copy->Config.GetTabHolders();
-    static_cast<void>(tabs.MatchPolygons(copy->Polygons));
-    copy->Config.GetTabHolders() = tabs;
-    return copy;
-}
-
-// What generating one representation gave.
-struct CGenerated
-{
-    CToolPathGroupArray groups;
-    CResultWMessages messages;
-};
-
 std::unique_ptr<CToolPather> MakePather(const CToolPathJobInput& input,
                                         const std::shared_ptr<const CAdjustmentSurface>& surface)
 {
     const CToolPathOptions& options = input.Options;
-    std::unique_ptr<CToolPather> pather = CToolPather::Create(options.Units, input.Part, surface,
-                                                              options.XYRotation, input.Libraries);
+    std::unique_ptr<CToolPather> pather = CToolPather::Create(
+        options.Units, input.Source.Part, surface, options.XYRotation, input.Source.Libraries);
     pather->ClearAll();
     pather->SetFloodCoolant(options.FloodCoolant);
     pather->SetMistCoolant(options.MistCoolant);
     pather->SetSpindleControl(options.SpindleControl);
     return pather;
-}
-
-// Generates every representation on all cores. Each thread has a generator of its own; the cuts
-// are independent, so they are handed out one at a time. Progress is reported by the calling
-// thread only. The warnings of the generators are merged into general.
-void GenerateAll(const CToolPathJobInput& input,
-                 const std::shared_ptr<const CAdjustmentSurface>& surface,
-                 const CCutRepresentationArray& reps, std::vector<CGenerated>& generated,
-                 CResultWMessages& general, const std::atomic<bool>& cancel,
-                 const CToolPathProgress& report)
-{
-    const std::size_t count = reps.size();
-    generated.resize(count);
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    std::mutex warningsLock;
-
-    const auto work = [&](bool reporting) {
-        std::optional<CScopedThreadServices> services;
-        if (input.Services) services.emplace(*input.Services);
-        const std::unique_ptr<CToolPather> pather = MakePather(input, surface);
-        for (;;) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= count || IsSet(cancel)) break;
-            pather->ClearCutMessages();
-            pather->GenerateToolPathGroups(reps[i], generated[i].groups, true, &cancel);
-            generated[i].messages = pather->GetCutMessages();
-            const std::size_t finished = done.fetch_add(1) + 1;
-            if (reporting)
-                report(kProgressReady +
-                       static_cast<int>(finished * (kProgressGenerated - kProgressReady) / count));
-        }
-        const std::lock_guard lock(warningsLock);
-        general &= pather->GetWarnings();
-    };
-
-    const std::size_t helpers =
-        std::min<std::size_t>(count, std::max(1U, std::thread::hardware_concurrency())) - 1;
-    std::vector<std::jthread> threads;
-    threads.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t)
-        threads.emplace_back([&] { work(false); });
-    work(true);
-    threads.clear();  // joins
 }
 
 // The file of each part of a program split by tool: "<stem> (Part m of n)<extension>" beside the
@@ -143,23 +74,18 @@ fs::path PartFileName(const fs::path& named, std::size_t m, std::size_t n)
 CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document, const CToolPathOptions& options,
                                      CToolPatherLibraries libraries)
 {
+    assert(!options.SelectedOnly || !document.GetSelectedCuts().empty());
     CToolPathJobInput input;
     input.Options = options;
-    input.Libraries = std::move(libraries);
-
-    assert(!options.SelectedOnly || !document.GetSelectedCuts().empty());
-    const std::shared_ptr<const CDocumentSnapshot> snapshot =
-        document.TakeSnapshot(options.SelectedOnly);
-    assert(snapshot->Part != nullptr && !snapshot->Part->IsEmpty());
-    input.Part = snapshot->Part;
-    input.Services = std::make_shared<CSnapshotServices>(snapshot->Part, input.Libraries);
-    for (const CSharedPointerWContainer& cut : snapshot->Cuts)
-        cut->GetCut()->GetToolPathRepresentations(input.Representations, EToleranceKind::Machine);
+    input.Source = TakeToolPathSource(*document.TakeSnapshot(options.SelectedOnly),
+                                      EToleranceKind::Machine, std::move(libraries));
     return input;
 }
 
-CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::atomic<bool>& cancel,
-                                   const CToolPathProgress& progress)
+namespace {
+
+CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
+                           const CToolPathProgress& progress)
 {
     const CToolPathOptions& options = input.Options;
     assert(options.OutputFormat == CMillMachineConfiguration::kOutputGCode ||
@@ -167,7 +93,7 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
     assert(!options.FileName.empty());
     const bool gcode = options.IsGCode();
     std::optional<CScopedThreadServices> services;
-    if (input.Services) services.emplace(*input.Services);
+    if (input.Source.Services) services.emplace(*input.Source.Services);
     int lastProgress = 0;
     const CToolPathProgress report = [&](int value) {
         value = std::clamp(value, lastProgress, kProgressLast);
@@ -196,10 +122,7 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
     // A flat top needs no surface: the generators then skip every projection.
     if (!options.HemisphereSurface && !options.DataFileSurface) surface.reset();
 
-    CCutRepresentationArray reps;
-    reps.reserve(input.Representations.size());
-    for (const auto& rep : input.Representations)
-        reps.push_back(WithMatchedTabs(rep));
+    const CCutRepresentationArray& reps = input.Source.Shapes;
 
     // The tools that get a file each, in order of first use; none for a single file.
     std::vector<std::string> toolIds;
@@ -214,13 +137,21 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
     const std::size_t fileCount = std::max<std::size_t>(1, toolIds.size());
     report(kProgressReady);
 
-    std::vector<CGenerated> generated;
-    GenerateAll(input, surface, reps, generated, general, cancel, report);
+    std::vector<CCutToolPaths> generated;
+    GenerateToolPaths(
+        input.Source, [&] { return MakePather(input, surface); }, true, generated, general, cancel,
+        [&](std::size_t done) {
+            report(kProgressReady +
+                   static_cast<int>(done * (kProgressGenerated - kProgressReady) / reps.size()));
+        });
     report(kProgressGenerated);
-    if (IsSet(cancel)) {
+    if (cancel.IsCancelled()) {
         outcome.Cancelled = true;
         return outcome;
     }
+    const bool nothingToCut =
+        std::all_of(generated.begin(), generated.end(),
+                    [](const CCutToolPaths& cut) { return cut.Groups.empty(); });
 
     // The programs, written in cut order: each file has a generator of its own, whose program
     // state (tool, spindle, rates) runs on from cut to cut.
@@ -236,20 +167,20 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
             pathers[f]->WriteShopBotHeader(bodies[f]);
     }
     std::vector<CResultWMessages> cutResults(reps.size());
-    for (std::size_t i = 0; i < reps.size() && !IsSet(cancel); ++i) {
+    for (std::size_t i = 0; i < reps.size() && !cancel.IsCancelled(); ++i) {
         std::size_t file = 0;
         if (!toolIds.empty())
             file = static_cast<std::size_t>(
                 std::find(toolIds.begin(), toolIds.end(), ToolOf(*reps[i])) - toolIds.begin());
         CToolPather& pather = *pathers[file];
         pather.ClearCutMessages();
-        for (const CToolPathGroup& group : generated[i].groups)
-            pather.WriteSequence(bodies[file], group, gcode, &cancel);
-        cutResults[i] = generated[i].messages;
+        for (const CToolPathGroup& group : generated[i].Groups)
+            pather.WriteSequence(bodies[file], group, gcode, cancel);
+        cutResults[i] = generated[i].Messages;
         cutResults[i] &= pather.GetCutMessages();
-        generated[i].groups.clear();
+        generated[i].Groups.clear();
     }
-    for (std::size_t f = 0; f < fileCount && !IsSet(cancel); ++f) {
+    for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
         CToolPather& pather = *pathers[f];
         if (gcode)
             pather.WriteGCodeFooter(bodies[f]);
@@ -264,12 +195,12 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
         report(kProgressGenerated +
                static_cast<int>((f + 1) * (kProgressAssembled - kProgressGenerated) / fileCount));
     }
-    if (IsSet(cancel)) {
+    if (cancel.IsCancelled()) {
         outcome.Cancelled = true;
         return outcome;
     }
 
-    if (input.Services) general &= input.Services->TakeReported();
+    if (input.Source.Services) general &= input.Source.Services->TakeReported();
     bool cutFailed = false;
     CAResultWMessages cuts;
     for (std::size_t i = 0; i < reps.size(); ++i) {
@@ -283,7 +214,10 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
     }
 
     CAResultWMessages results;
-    if (cutFailed || general.Failed()) {
+    if (nothingToCut) {
+        // A program without a single cut would only move the machine about.
+        general.AddError(kNothingToCut);
+    } else if (cutFailed || general.Failed()) {
         general.AddError(kProgramBlocked);
     } else {
         std::vector<CFileText> files;
@@ -310,12 +244,31 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, const std::at
     return outcome;
 }
 
+}  // namespace
+
+CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, CCancelToken cancel,
+                                   const CToolPathProgress& progress)
+{
+    try {
+        return RunJob(input, cancel, progress);
+    } catch (...) {
+        // The job's own steps do not throw; running out of memory can. The user keeps the
+        // program and its work, and every program file stays as it was.
+        CToolPathJobOutcome outcome;
+        CResultWMessages failed;
+        failed.SetTitle(kGeneralIssues);
+        failed.AddCaughtError(kJobFailed);
+        outcome.Results.push_back(std::move(failed));
+        return outcome;
+    }
+}
+
 CToolPathJob::CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished)
     : m_state(std::make_shared<CState>())
 {
     m_worker = std::thread([state = m_state, input = std::move(input),
                             progress = std::move(progress), finished = std::move(finished)] {
-        state->outcome = RunToolPathJob(input, state->cancel, progress);
+        state->outcome = RunToolPathJob(input, state->cancel.GetToken(), progress);
         if (finished) finished(state->outcome);
         state->running.store(false);
     });

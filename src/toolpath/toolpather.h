@@ -39,6 +39,7 @@
 // Write failures are the output stream's state, which the caller checks.
 #pragma once
 
+#include "core/canceltoken.h"
 #include "core/result.h"
 #include "core/units.h"
 #include "geometry/matrix3dslow.h"
@@ -47,7 +48,6 @@
 #include "toolpath/toolpathgroup.h"
 #include "toolpath/toolpathrun.h"
 
-#include <atomic>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -164,13 +164,12 @@ class CToolPather
     // deepest point is checked against the part's thickness and the tool's lengths (not for a
     // drag tool), and a cut that gives nothing says so in the cut messages.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
-                                CToolPathGroupArray& out, bool forOutput,
-                                const std::atomic<bool>* cancel = nullptr);
+                                CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
     // One polygon into one group: refused (warning) above the part or with too narrow a tool;
     // an unfilled polygon becomes a profile, a filled one a pocket.
     void GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
                                  const CCutToolPathConfig& config, CToolPathGroup& out,
-                                 bool forOutput, const std::atomic<bool>* cancel);
+                                 bool forOutput, CCancelToken cancel);
 
     // The profile of an unfilled polygon (simplified in place): its outline and holes, on the
     // line or offset by the tool radius plus the configured offset to the inside or outside of
@@ -181,15 +180,13 @@ class CToolPather
     // the direction of the drawing.
     void GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
                          const CCutToolPathConfig& config, CToolPathGroup& group, bool forOutput,
-                         const std::atomic<bool>* cancel);
+                         CCancelToken cancel);
     // One final run per point: a plunge from the start to the finish depth, pecked for the chip
     // clear and ramp plunge types.
-    void GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,
-                       const std::atomic<bool>* cancel);
+    void GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out, CCancelToken cancel);
     // Full-circle arcs round an exact circle whose radius is the tool centre's: separate rings,
     // connected rings for a drag tool, or a circular pocket widened ring by ring.
-    void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
-                        const std::atomic<bool>* cancel);
+    void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel);
 
     // ---- pockets (toolpatherpocket.cpp, toolpatherzigzag.cpp) ------------------------------
     // The pocket of a filled polygon: every piece of a self-crossing outline, each keeping the
@@ -197,20 +194,18 @@ class CToolPather
     // offset contours or by zig-zag passes as the configuration's pocket type asks, lifted onto
     // the adjustment surface when there is one.
     void GeneratePocketSequence(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
-                                CToolPathGroup& group, bool forOutput,
-                                const std::atomic<bool>* cancel);
+                                CToolPathGroup& group, bool forOutput, CCancelToken cancel);
     // The contour-parallel pocket of one simple polygon (outline counter-clockwise, holes
     // clockwise): a wall pass, finish and roughing contours one stepover apart, linked into
     // continuous runs when connected paths are on, cut in depth passes. No contour is ever more
     // than the tool radius from the last, so nothing the tool can reach is left uncut.
     void GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
-                        const CDPolygonWithHoles& polygon, bool forOutput,
-                        const std::atomic<bool>* cancel);
+                        const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel);
     // The zig-zag pocket of one simple polygon: parallel passes at the configured angle, linked
     // along the region's edge where they can be, with optional wall and finish passes.
     void GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                               const CDPolygonWithHoles& polygon, bool forOutput,
-                              const std::atomic<bool>* cancel);
+                              CCancelToken cancel);
 
     // ---- entry moves and depth passes (toolpatherentry.cpp) -------------------------------
     // out = the moves from depth zTop down to path's first point by the plunge type
@@ -218,24 +213,24 @@ class CToolPather
     // starts no deeper than zTop gives that point alone with the ramp kind.
     void GeneratePlunge(int plungeType, const CCutToolPathConfig& config, double zTop,
                         const CToolPathPointsArray& path, CToolPathPointsArray& out, bool keepLast,
-                        int style, const std::atomic<bool>* cancel);
+                        int style, CCancelToken cancel);
     // Pecks of a fifth of the tool diameter from top to bottom, each followed by a rapid retract
     // to top and a rapid return to the approach clearance above the depth reached.
     void GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                                  const CDPoint3D& bottom, CToolPathPointsArray& out, int style,
-                                 const std::atomic<bool>* cancel);
+                                 CCancelToken cancel);
     // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
     // over at most four tool diameters; pecks (warning 831) where the path is too short.
     void GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                               const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                              int style, const std::atomic<bool>* cancel);
+                              int style, CCancelToken cancel);
     // Replaces the closed ring by all its passes from zTop to zBottom, no pass deeper than
     // depthOfCut (> 0): layers with a plunge each, or one helical ramp with a lap per level for
     // the ramp plunge type.
     void GenerateContourPasses(const CCutToolPathConfig& config, int plungeType,
                                CToolPathPointsArray& ring, double depthOfCut, double zTop,
                                double zBottom, int style, double rampAngleRadians,
-                               const std::atomic<bool>* cancel);
+                               CCancelToken cancel);
 
     // ---- contours (toolpatherprofile.cpp) ---------------------------------------------------
     // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.
@@ -262,17 +257,17 @@ class CToolPather
     // stretch end) to fTabDepth over each stretch, with vertical or ramped climbs and descents.
     void RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                    const CTabStretches& stretches, const CCutToolPathConfig& config,
-                   double fTabDepth, const std::atomic<bool>* cancel);
+                   double fTabDepth, CCancelToken cancel);
 
     // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
     // out = in with every depth lowered by the surface height under the point; segments longer
     // than the curve approximation are subdivided to follow the surface.
     void ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPointsArray& out,
-                          const std::atomic<bool>* cancel);
+                          CCancelToken cancel);
     // The points of one segment between two projected ends, steps of about the curve
     // approximation; a vertical segment is not subdivided.
     void SubdivideOnSurface(const CToolPathPoint& start, const CToolPathPoint& end,
-                            CToolPathPointsArray& out, const std::atomic<bool>* cancel);
+                            CToolPathPointsArray& out, CCancelToken cancel);
 
     // ---- writing -------------------------------------------------------------------------
     // The first lines of a program; each also chooses the rate unit of the program's feeds
@@ -287,7 +282,7 @@ class CToolPather
     // then its final runs with the finish settings. Stops between runs and between points once
     // cancel (when given) is set; the text of the pass so far is still written.
     void WriteSequence(std::ostream& file, const CToolPathGroup& group, bool gcode,
-                       const std::atomic<bool>* cancel = nullptr);
+                       CCancelToken cancel = {});
     // The rate of the moves that leave point `index` of the run, for a move kind and the tool's
     // feed and plunge rates; false (rate unchanged) for a kind without a rate or a ramp with no
     // later point apart from this one. A ramp gets the fastest rate at which neither the feed
@@ -307,10 +302,6 @@ class CToolPather
                                 std::string_view program, bool gcode);
 
   private:
-    [[nodiscard]] static bool IsCancelled(const std::atomic<bool>* cancel)
-    {
-        return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-    }
     // The configuration with its tool resolved (the part's default tool for none) and pinned to
     // the generator's tool library.
     [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
@@ -319,7 +310,7 @@ class CToolPather
     // The profile's contours: on the line, or offset (false when the offset leaves nothing).
     bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
                               bool forOutput, CToolPathPointsArrayArray& contours,
-                              std::vector<bool>& closed);
+                              std::vector<bool>& closed, CCancelToken cancel);
     // Tab stretches per contour with their vertices inserted; false when no contour has tabs.
     bool PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
                      int polygonIndex, const CCutToolPathConfig& config, double finishDepth,
@@ -327,10 +318,9 @@ class CToolPather
                      std::vector<CTabStretches>& stretches);
     void RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                        const CTabStretches& stretches, const CCutToolPathConfig& config,
-                       double fTabDepth, const std::atomic<bool>* cancel);
+                       double fTabDepth, CCancelToken cancel);
     void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                         const CTabStretches& stretches, double fTabDepth,
-                         const std::atomic<bool>* cancel);
+                         const CTabStretches& stretches, double fTabDepth, CCancelToken cancel);
     // The configuration a pocket cuts with (a ball-end tool on an adjustment surface when the
     // library has one) and its manual stepover (-1 for none); false, with error 949, when the
     // manual stepover is below its minimum.
@@ -338,9 +328,9 @@ class CToolPather
                         CCutToolPathConfig& active, double& manualStepover);
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
-                    const std::atomic<bool>* cancel);
+                    CCancelToken cancel);
     // Every final and regular run replaced by its projection onto the surface.
-    void ProjectGroup(CToolPathGroup& group, const std::atomic<bool>* cancel);
+    void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
 
     void BuildOutputMatrix();
     // The line builders: the point transformed by the output matrix and printed with the
@@ -368,7 +358,7 @@ class CToolPather
                        bool finish, bool gcode, CSequenceSettings& settings);
     void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved, bool gcode);
     void WritePass(std::ostream& file, CCodeBuffer& buffer, const CToolPathSequence& sequence,
-                   const CSequenceSettings& settings, bool gcode, const std::atomic<bool>* cancel);
+                   const CSequenceSettings& settings, bool gcode, CCancelToken cancel);
     CToolPathPoint AdjustToSurface(const CToolPathPoint& point, double toolRadius, bool ballEnd);
 
     // The part, the surface and the libraries.

@@ -38,8 +38,7 @@ int Style(STYLE_TYPE style)
 
 }  // namespace
 
-void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
-                                 const std::atomic<bool>* cancel)
+void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
 {
     out.RemoveAll();
     const double radius = rep.Circle.GetRadius();
@@ -67,12 +66,15 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         config.GetSpindleRPM(regularRPM, STYLE_TYPE::SLOT, false);
         if (useFinish && !m_spindleControl) useFinish = finishRPM == regularRPM;
     }
-    TOOL_CONSTANTS::DIRECTION_TYPE boundary = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     TOOL_CONSTANTS::DIRECTION_TYPE interior = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
-    config.GetBoundaryDirection(boundary);
     config.GetInteriorDirection(interior);
-    // Conventional milling inside a circle, with a clockwise spindle, runs clockwise.
-    const bool boundaryClockwise = boundary == TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL;
+    // The wall is cut from inside the circle unless the tool runs outside it. Conventional
+    // milling inside a circle, with a clockwise spindle, runs clockwise.
+    const int side = rep.Side == CCutToolPathConfig::LOCATION_OUTSIDE
+                         ? CCutToolPathConfig::LOCATION_OUTSIDE
+                         : CCutToolPathConfig::LOCATION_INSIDE;
+    const bool boundaryClockwise =
+        config.GetBoundaryWinding(side) == CCutToolPathConfig::EPathWinding::Clockwise;
     const bool interiorClockwise = interior == TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL;
     const int circleKind = [](bool clockwise) {
         return clockwise ? P::CIRCLE_CW : P::CIRCLE_CCW;
@@ -124,7 +126,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
             config.GetDepthOfCut(passDepth, STYLE_TYPE::SLOT, false);
             if (!CheckStep(passDepth)) return fail();
         }
-        for (int i = 0; i < rings && !IsCancelled(cancel); ++i) {
+        for (int i = 0; i < rings && !cancel.IsCancelled(); ++i) {
             const double r = radius - i * stepover;
             if (r <= 0) continue;
             CToolPathPointsArray path = ring(r, finish, boundaryClockwise, rampRings);
@@ -152,7 +154,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
             CToolPathSequence& sequence = out.regularRuns.emplace_back();
             sequence.config = config;
             for (int j = 0; j < passes; ++j) {
-                if (IsCancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 const double top = start + j * step;
                 const double z = j == passes - 1 ? bottom : top + step;
                 for (P& point : path)
@@ -177,7 +179,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         const int rings = PassCount(radius, stepover);
         CToolPathSequence& sequence = out.regularRuns.emplace_back();
         sequence.config = config;
-        for (int m = 0; m < rings && !IsCancelled(cancel); ++m) {
+        for (int m = 0; m < rings && !cancel.IsCancelled(); ++m) {
             const double r = radius - m * stepover;
             if (r <= 0) continue;
             const CToolPathPointsArray path = ring(r, finish, boundaryClockwise, rampRings);
@@ -246,7 +248,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
                               Style(STYLE_TYPE::SLOT), rampAngle, cancel);
         if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
     }
-    if (IsCancelled(cancel)) return;
+    if (cancel.IsCancelled()) return;
 
     double floorDepth = finish;
     double outerRadius = radius;
@@ -261,7 +263,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         depthStep = (finish - start) / levels;
         floorDepth = finish - depthStep;
         for (int g = 0; g < levels; ++g) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             CToolPathPointsArray run;
             if (g < levels - 1) {
                 const double z = g == levels - 2 ? finish - depthStep : start + (g + 1) * depthStep;
@@ -274,7 +276,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
                 const int rings = PassCount(radius - centreRadius, widthStep);
                 const double w = (radius - centreRadius) / rings;
                 for (int i = 0; i < rings; ++i) {
-                    if (IsCancelled(cancel)) return;
+                    if (cancel.IsCancelled()) return;
                     if (i == 0)
                         run.emplace_back(centre.x,
                                          std::max(centre.y + centreRadius - clearance, centre.y),
@@ -303,11 +305,11 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         const int rings = PassCount(outerRadius - centreRadius, widthStep);
         widthStep = (outerRadius - centreRadius) / rings;
         for (int j = 0; j < levels; ++j) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             const double z = j == levels - 1 ? floorDepth : start + (j + 1) * depthStep;
             CToolPathPointsArray run;
             for (int h = 0; h < rings; ++h) {
-                if (IsCancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 const bool outermost = h == rings - 1;
                 run.emplace_back(
                     centre.x,

@@ -60,10 +60,10 @@ int PassCount(double length, double step)
 
 void CToolPather::GeneratePlunge(int plungeType, const CCutToolPathConfig& config, double zTop,
                                  const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                                 bool keepLast, int style, const std::atomic<bool>* cancel)
+                                 bool keepLast, int style, CCancelToken cancel)
 {
     out.clear();
-    assert((!path.empty() || IsCancelled(cancel)) && "a plunge needs a path");
+    assert((!path.empty() || cancel.IsCancelled()) && "a plunge needs a path");
     if (path.empty()) return;
     const P& first = path.front();
     const int bits = StyleBits(style);
@@ -90,7 +90,7 @@ void CToolPather::GeneratePlunge(int plungeType, const CCutToolPathConfig& confi
 
 void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                                           const CDPoint3D& bottom, CToolPathPointsArray& out,
-                                          int style, const std::atomic<bool>* cancel)
+                                          int style, CCancelToken cancel)
 {
     // Plunges shorter than this (part unit) go down in one.
     constexpr double kShortPlunge = 0.01;
@@ -117,7 +117,7 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
     }
     peck = length / count;
     const CDPoint3D clearance = direction * m_approachClearance;
-    for (int i = 0; i < count && !IsCancelled(cancel); ++i) {
+    for (int i = 0; i < count && !cancel.IsCancelled(); ++i) {
         if (i > 0) {
             const CDPoint3D reached = out.back();
             out.push_back(WithFlags(top, 0));
@@ -132,7 +132,7 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
 
 void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                                        const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                                       int style, const std::atomic<bool>* cancel)
+                                       int style, CCancelToken cancel)
 {
     out.clear();
     if (path.empty()) return;
@@ -221,7 +221,7 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
     };
     out.push_back(WithFlags(top, P::RAMP | bits));
     for (int j = 0; j < passes; ++j) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         double z = top.z + j * dropPerPass;
         if (j > 0) {
             const P start(ramp[0].x, ramp[0].y, z, P::RAMP);
@@ -241,7 +241,7 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
 void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int plungeType,
                                         CToolPathPointsArray& ring, double depthOfCut, double zTop,
                                         double zBottom, int style, double rampAngleRadians,
-                                        const std::atomic<bool>* cancel)
+                                        CCancelToken cancel)
 {
     if (ring.size() >= 2 && ring.front().GetDistanceXY(ring.back()) < 0.0001) ring.pop_back();
     RemoveClosePoints(ring, false);
@@ -283,7 +283,7 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int pl
         result.reserve((contour.size() + 500) * static_cast<std::size_t>(passes) + 500);
         double previous = zTop;
         CToolPathPointsArray entry;
-        for (int i = 0; i < passes && !IsCancelled(cancel); ++i) {
+        for (int i = 0; i < passes && !cancel.IsCancelled(); ++i) {
             const double z = i == passes - 1 ? zBottom : zTop + (i + 1) * step;
             for (P& point : contour)
                 point.z = z;
@@ -304,7 +304,7 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int pl
     std::size_t begin = 0;
     double z = zTop;
     for (int i = 0; i < passes; ++i) {
-        if (IsCancelled(cancel)) break;
+        if (cancel.IsCancelled()) break;
         std::size_t end = begin;
         double walked = 0.0;
         while (rampLength > walked && rampLength > 0.00001) {

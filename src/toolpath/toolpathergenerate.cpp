@@ -48,7 +48,7 @@ bool CToolPather::CheckStep(double step)
 
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                          CToolPathGroupArray& out, bool forOutput,
-                                         const std::atomic<bool>* cancel)
+                                         CCancelToken cancel)
 {
     out.clear();
     assert(rep && "a representation to generate from");
@@ -56,7 +56,7 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     const std::size_t messagesBefore = MessageCount(m_cutMessages);
 
     if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(rep.get())) {
-        for (std::size_t i = 0; i < polygons->Polygons.size() && !IsCancelled(cancel); ++i) {
+        for (std::size_t i = 0; i < polygons->Polygons.size() && !cancel.IsCancelled(); ++i) {
             CToolPathGroup& group = out.emplace_back();
             GeneratePolygonSequence(polygons->Polygons[i], static_cast<int>(i), rep->Config, group,
                                     forOutput, cancel);
@@ -89,20 +89,20 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
 
     const CCutToolPathConfig config = Resolve(rep->Config);
-    if (!config.IsDragTool() && !IsCancelled(cancel)) CheckDepth(out, config, cancel);
+    if (!config.IsDragTool() && !cancel.IsCancelled()) CheckDepth(out, config, cancel);
     // A cut that silently gives nothing would be missing from the program unnoticed.
-    if (out.empty() && !IsCancelled(cancel) && MessageCount(m_cutMessages) == messagesBefore)
+    if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore)
         m_cutMessages.AddWarning(kNoToolPath);
 }
 
 void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
-                             const std::atomic<bool>* cancel)
+                             CCancelToken cancel)
 {
     double deepest = -std::numeric_limits<double>::max();
     for (const CToolPathGroup& group : groups) {
         for (const CToolPathSequenceArray* runs : {&group.finalRuns, &group.regularRuns}) {
             for (const CToolPathSequence& sequence : *runs) {
-                if (IsCancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 for (const CToolPathPoint& point : sequence.points)
                     deepest = std::max(deepest, point.z);
             }
@@ -117,7 +117,7 @@ void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPa
 
 void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
                                           const CCutToolPathConfig& config, CToolPathGroup& out,
-                                          bool forOutput, const std::atomic<bool>* cancel)
+                                          bool forOutput, CCancelToken cancel)
 {
     out.RemoveAll();
     const CCutToolPathConfig resolved = Resolve(config);
@@ -140,7 +140,7 @@ void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int
 }
 
 void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,
-                                const std::atomic<bool>* cancel)
+                                CCancelToken cancel)
 {
     out.RemoveAll();
     if (rep.Points.empty()) return;
@@ -168,7 +168,7 @@ void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup&
            "unknown plunge type");
 
     out.finalRuns.resize(rep.Points.size());
-    for (std::size_t i = 0; i < rep.Points.size() && !IsCancelled(cancel); ++i) {
+    for (std::size_t i = 0; i < rep.Points.size() && !cancel.IsCancelled(); ++i) {
         CToolPathSequence& sequence = out.finalRuns[i];
         sequence.config = config;
         const CDPoint2D& hole = rep.Points[i];

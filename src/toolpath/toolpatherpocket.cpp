@@ -160,7 +160,7 @@ bool CToolPather::PocketSettings(const CCutToolPathConfig& config, double dragMi
 
 void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
                                          const CCutToolPathConfig& config, CToolPathGroup& group,
-                                         bool forOutput, const std::atomic<bool>* cancel)
+                                         bool forOutput, CCancelToken cancel)
 {
     group.RemoveAll();
     if (polygon.GetOuter().GetPoints().size() <= 2) {
@@ -199,7 +199,7 @@ void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
     }
     const bool zigzag = config.GetPocketType() != CCutToolPathConfig::POCKET_CONTOUR;
     for (const CDPolygonWithHoles& piece : pieces) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         CToolPathGroup pocket;
         if (zigzag)
             GenerateZigZagPocket(config, pocket, piece, forOutput, cancel);
@@ -210,12 +210,12 @@ void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
                                 std::pair{&group.roughingToolRuns, &pocket.roughingToolRuns}})
             to->insert(to->end(), from->begin(), from->end());
     }
-    if (!IsCancelled(cancel) && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
+    if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
 }
 
 void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                                  const CDPolygonWithHoles& polygon, bool forOutput,
-                                 const std::atomic<bool>* cancel)
+                                 CCancelToken cancel)
 {
     group.RemoveAll();
     CCutToolPathConfig active = Resolve(config);
@@ -312,6 +312,10 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     active.GetBoundaryDirection(direction);
     const bool climb = direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    // The walls are cut as every other road cuts them: the offset gives the outline
+    // counter-clockwise and the islands clockwise, each with the material on its right.
+    const bool reverseWalls = active.GetBoundaryWinding(CCutToolPathConfig::LOCATION_INSIDE) ==
+                              CCutToolPathConfig::EPathWinding::Clockwise;
 
     // Region of one level, offset from the kind's last level (exact for inward offsets) or, for
     // outward offsets, from the polygon itself.
@@ -332,7 +336,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
                                  : std::max(-distance, m_minOffset);
         for (const CDPolygonWithHoles& piece : inward ? base : CPolygonObjectsArray(1, source)) {
             CPolygonObjectsArray offset;
-            piece.Offset(offset, by, inward, tolerance, true);
+            piece.Offset(offset, by, inward, tolerance, true, cancel);
             region.insert(region.end(), offset.begin(), offset.end());
         }
         if (inward) {
@@ -348,10 +352,10 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
                 CDPoint2DArray points = ring.GetPoints();
                 SimplifyContour(points, true);
                 if (points.empty()) continue;
+                // The contours inside run one way round, counter-clockwise for climb.
                 const bool ccw =
                     GetSequenceWinding(points) == CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE;
-                bool keep = ccw == climb;
-                if (boundary && ccw) keep = !keep;
+                const bool keep = boundary ? !reverseWalls : ccw == climb;
                 if (!keep) points.Reverse();
                 contours.push_back(RunOf(points));
             }
@@ -370,7 +374,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     const auto makeLevels = [&](double width, CToolPathPointsArrayArray& contours) {
         startKind();
         for (int l = 1; l <= levels; ++l) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             regionAt(locationOffset + fWOCBoundary + (l - 1) * width, region);
             if (region.empty()) return;
             addContours(region, contours, false);
@@ -383,7 +387,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         else
             makeLevels(fWOCR, roughs);
     }
-    if (IsCancelled(cancel) || (boundaries.empty() && finishes.empty() && roughs.empty())) return;
+    if (cancel.IsCancelled() || (boundaries.empty() && finishes.empty() && roughs.empty())) return;
 
     // Linking.
     const auto link = [&](CToolPathPointsArrayArray& contours, double width) {
@@ -395,7 +399,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         CToolPathPointsArrayArray runs;
         CContourTree tree(contours, width);
         if (!tree.Connect(runs, cancel)) {
-            if (IsCancelled(cancel)) return false;
+            if (cancel.IsCancelled()) return false;
             // Linking gave up: the contours are still cut, each on its own.
             m_cutMessages.AddWarning(kLinkingStopped);
             for (CToolPathPointsArray& contour : contours)
@@ -440,7 +444,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         if (U <= kNoDepthLeft) roughs.clear();
     }
     for (const CToolPathPointsArray& run : finishes) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         append(group.finalRuns, run, std::max(run.front().z - fDOCF, startDepth));
     }
     for (CToolPathPointsArray& run : boundaries) {
@@ -452,7 +456,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     if (roughs.empty() || U <= kPassEpsilon) return;
     if (separateRuns) {
         for (CToolPathPointsArray& run : roughs) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             GenerateContourPasses(active, plungeType, run, fDOCR, startDepth, R, styleCode,
                                   rampAngle, cancel);
             if (run.empty()) continue;
@@ -472,7 +476,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     for (int i = 1; i <= passes; ++i) {
         const double depth = i == passes ? R : startDepth + i * step;
         for (CToolPathPointsArray run : roughs) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             for (P& point : run)
                 point.z = depth;
             run.front().SetFlags(mark | P::FEED);

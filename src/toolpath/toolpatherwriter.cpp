@@ -287,14 +287,14 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
 }
 
 void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group, bool gcode,
-                                const std::atomic<bool>* cancel)
+                                CCancelToken cancel)
 {
     CCodeBuffer buffer;
     buffer.SetLast(m_lastLine);
     for (const bool finish : {false, true}) {
         const CToolPathSequenceArray& sequences = finish ? group.finalRuns : group.regularRuns;
         for (const CToolPathSequence& sequence : sequences) {
-            if (IsCancelled(cancel)) break;
+            if (cancel.IsCancelled()) break;
             if (sequence.points.empty()) continue;
             CCutToolPathConfig resolved;
             sequence.config.GetResolvedCopy(resolved);
@@ -315,7 +315,7 @@ void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
 
 void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
                             const CToolPathSequence& sequence, const CSequenceSettings& settings,
-                            bool gcode, const std::atomic<bool>* cancel)
+                            bool gcode, CCancelToken cancel)
 {
     const CToolPathPointsArray& run = sequence.points;
     CToolPathRun& statistics = GetRun(sequence.config);
@@ -387,7 +387,7 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
     std::size_t nextZ = 0;
 
     for (std::size_t index = 0; index < run.size(); ++index) {
-        if (IsCancelled(cancel)) break;
+        if (cancel.IsCancelled()) break;
         const CToolPathPoint& point = run[index];
         CToolPathPoint pt = adjust(point);
         const bool circle = kind == CToolPathPoint::CIRCLE_CW || kind == CToolPathPoint::CIRCLE_CCW;

@@ -33,7 +33,7 @@ constexpr double kPassEpsilon = 1e-7;
 
 void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                                        const CDPolygonWithHoles& polygon, bool forOutput,
-                                       const std::atomic<bool>* cancel)
+                                       CCancelToken cancel)
 {
     group.RemoveAll();
     CCutToolPathConfig active;
@@ -131,7 +131,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
     } else {
         const double edgeOffset = extraEdge ? sideOffset(extraEdgeOffset) : locationOffset;
         if (useFinish) fill(boundary, true, fWOCF, edgeOffset, finishing);
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         if (extraEdge)
             fill(boundary, true, fWOCR, edgeOffset, roughing);
         else if (useFinish && boundary)
@@ -141,9 +141,9 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
         else
             fill(boundary, true, fWOCR, locationOffset, roughing);
     }
-    if (extraEdge && !IsCancelled(cancel)) {
+    if (extraEdge && !cancel.IsCancelled()) {
         CPolygonObjectsArray pieces;
-        polygon.Offset(pieces, locationOffset, inward, tolerance, false);
+        polygon.Offset(pieces, locationOffset, inward, tolerance, false, cancel);
         for (const CDPolygonWithHoles& piece : pieces) {
             for (const CDPointSequence& ring : piece.GetSequences()) {
                 CDPointSequence& contour = extraBoundary.emplace_back(ring);
@@ -152,7 +152,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
             }
         }
     }
-    if (IsCancelled(cancel) || (roughing.empty() && finishing.empty() && extraBoundary.empty()))
+    if (cancel.IsCancelled() || (roughing.empty() && finishing.empty() && extraBoundary.empty()))
         return;
 
     // Depth passes: every list's passes are cut at one depth before the next; its contours are
@@ -172,7 +172,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
         Roughing
     };
     for (const EList kind : {EList::Finish, EList::Extra, EList::Roughing}) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         if (drag && kind != EList::Roughing) continue;
         const std::vector<CDPointSequence>& list = kind == EList::Finish  ? finishing
                                                    : kind == EList::Extra ? extraBoundary
@@ -212,7 +212,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
             for (int i = 1; i <= count; ++i) {
                 const double depth = i == count ? last : startDepth + i * step;
                 for (CToolPathPointsArray run : passes) {
-                    if (IsCancelled(cancel)) return;
+                    if (cancel.IsCancelled()) return;
                     for (P& point : run)
                         point.z = depth;
                     run.front().SetFlags(mark | P::FEED);
@@ -230,7 +230,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
             }
         }
         for (CToolPathPointsArray& run : contours) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             GenerateContourPasses(active, plungeType, run, kind == EList::Roughing ? fDOCR : fDOCF,
                                   startDepth, R, styleCode, rampAngle, cancel);
             if (run.empty()) continue;

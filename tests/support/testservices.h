@@ -6,6 +6,7 @@
 #include "core/applicationservices.h"
 #include "core/result.h"
 #include "cuts/parts/basepart.h"
+#include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,11 @@ class CTestServices : public CApplicationServices
     [[nodiscard]] std::shared_ptr<const CMillToolLibrary> GetToolLibrarySnapshot() const override
     {
         return std::make_shared<const CMillToolLibrary>(toolLibrary);
+    }
+    [[nodiscard]] std::shared_ptr<const CMillMachineConfiguration>
+    GetMachineConfigurationSnapshot() const override
+    {
+        return std::make_shared<const CMillMachineConfiguration>(machine);
     }
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override
     {
@@ -59,6 +66,20 @@ class CTestServices : public CApplicationServices
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+    [[nodiscard]] std::optional<CRememberedTabDefaults> GetRememberedTabDefaults() const override
+    {
+        return rememberedTabDefaults;
+    }
+    void SetRememberedTabDefaults(const CRememberedTabDefaults& defaults) override
+    {
+        rememberedTabDefaults = defaults;
+    }
+    [[nodiscard]] bool IsNoticeOptedOut(EOptOutNotice notice) const override
+    {
+        return optedOutNotices.contains(notice);
+    }
+    void SetNoticeOptedOut(EOptOutNotice notice) override { optedOutNotices.insert(notice); }
+    [[nodiscard]] int GetScreenHeight() const override { return screenHeight; }
 
     double curveApproximation = 0.001;  // inches, a typical machine setting
     ELengthUnit curveApproximationUnits = ELengthUnit::Inches;
@@ -71,6 +92,11 @@ class CTestServices : public CApplicationServices
     bool usesSpeedChanger = true;
     CMillToolLibrary toolLibrary;
     CMaterial materials;
+    CMillMachineConfiguration machine;
+    // The remembered choices, as the application's settings would keep them.
+    std::optional<CRememberedTabDefaults> rememberedTabDefaults;
+    std::set<EOptOutNotice> optedOutNotices;
+    int screenHeight = 768;
     std::shared_ptr<CBasePartContainer> partContainer;
     int currentLayer = 1;
     // The user's answers to the questions; no value means the user closed the question.

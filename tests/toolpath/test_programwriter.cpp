@@ -562,10 +562,11 @@ TEST(Writer, CancelStopsBetweenRuns)
     const auto pather = world.MakePather();
     std::ostringstream header;
     pather->WriteGCodeHeader(header);
-    std::atomic<bool> cancel = true;
+    CCancelSource cancel;
+    cancel.Cancel();
     std::ostringstream moves;
     pather->WriteSequence(moves, RegularGroup({world.Sequence("", {P(1, 1, 0.1, kFeedSlot)})}),
-                          true, &cancel);
+                          true, cancel.GetToken());
     EXPECT_EQ(moves.str(), "");
 }
 
