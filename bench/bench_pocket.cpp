@@ -7,13 +7,20 @@
 //   stay under 0.5 s in a release build.
 // - ZigZag_Islands: a 100 by 100 in square with 50 round islands, zig-zag passes 0.125 in apart
 //   linked along the edges, with the boundary pass.
+// - Cancel_Contour100k: the time from a cancel to the generator's return, while it pockets a
+//   wavy circle of 100,000 vertices (the argument is how long it runs before the cancel, in ms).
+//   The cancel token reaches the offsets, so the goal is a return within 0.1 s wherever the
+//   generator is when the cancel comes.
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -80,10 +87,49 @@ void ZigZag_Islands(benchmark::State& state)
     state.counters["points"] = static_cast<double>(points);
 }
 
+void Cancel_Contour100k(benchmark::State& state)
+{
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
+    config.SetFilled(true);
+    config.SetUseConnectedPaths(true);
+    config.SetUseStepover(true);
+    config.SetStepover(0.1);
+    const auto rep = Pocket(config, Circle(0, 0, 10, 100000, 0.05), {});
+    const auto runFor = std::chrono::milliseconds(state.range(0));
+    double longest = 0.0;
+    for (auto _ : state) {
+        CCancelSource cancel;
+        std::thread generator([&] {
+            const CScopedThreadServices services(TestServices());
+            CToolPathGroupArray groups;
+            world.pather->GenerateToolPathGroups(rep, groups, true, cancel.GetToken());
+            benchmark::DoNotOptimize(groups);
+        });
+        // The moment of the cancel only varies where the generator is; the latency is measured
+        // from it to the return.
+        std::this_thread::sleep_for(runFor);
+        const auto asked = std::chrono::steady_clock::now();
+        cancel.Cancel();
+        generator.join();
+        const std::chrono::duration<double> latency = std::chrono::steady_clock::now() - asked;
+        state.SetIterationTime(latency.count());
+        longest = std::max(longest, latency.count());
+    }
+    state.counters["longest_ms"] = longest * 1000.0;
+}
+
 }  // namespace
 
 BENCHMARK(Contour_WavyCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZigZag_Islands)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cancel_Contour100k)
+    ->Arg(20)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -135,6 +135,9 @@ class CCutToolPathConfig
     // For a tool that can plunge: the stored PlungeType when asSet is set or it is not 0, else
     // the tool's own plunge type. A drag tool always gives 1 (simple).
     [[nodiscard]] int GetPlungeType(bool asSet) const;
+    // The resolved plunge type (GetPlungeType(false)) as its enumeration: how the generators
+    // enter the material; a code outside 1..3 counts as a simple plunge.
+    [[nodiscard]] CMillToolGeometry::PLUNGE_TYPE GetEntryPlunge() const;
     // With resolve: the tool's own ramp angle while the stored one is RAMP_ANGLE_TOOL (90 for a
     // drag tool). Without: the stored value.
     [[nodiscard]] int GetRampAngle(bool resolve) const;

@@ -184,6 +184,18 @@ int CCutToolPathConfig::GetPlungeType(bool asSet) const
     return geometry.GetPlungeType();
 }
 
+CMillToolGeometry::PLUNGE_TYPE CCutToolPathConfig::GetEntryPlunge() const
+{
+    switch (GetPlungeType(false)) {
+    case CMillToolGeometry::PLUNGE_CHIP_CLEAR:
+        return CMillToolGeometry::PLUNGE_CHIP_CLEAR;
+    case CMillToolGeometry::PLUNGE_RAMP:
+        return CMillToolGeometry::PLUNGE_RAMP;
+    default:
+        return CMillToolGeometry::PLUNGE_SIMPLE;
+    }
+}
+
 int CCutToolPathConfig::GetRampAngle(bool resolve) const
 {
     if (!resolve || m_rampAngle != RAMP_ANGLE_TOOL) return m_rampAngle;

@@ -52,6 +52,7 @@ std::unique_ptr<CToolPather> MakePather(const CToolPathJobInput& input,
     pather->SetFloodCoolant(options.FloodCoolant);
     pather->SetMistCoolant(options.MistCoolant);
     pather->SetSpindleControl(options.SpindleControl);
+    pather->SetDialect(options.Dialect);
     return pather;
 }
 
@@ -84,57 +85,167 @@ CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document, const CToolPath
 
 namespace {
 
+// Progress that never goes back and never passes the last mark.
+class CJobProgress
+{
+  public:
+    explicit CJobProgress(const CToolPathProgress& progress) : m_progress(progress) {}
+    void operator()(int value)
+    {
+        value = std::clamp(value, m_last, kProgressLast);
+        if (value == m_last) return;
+        m_last = value;
+        if (m_progress) m_progress(value);
+    }
+
+  private:
+    const CToolPathProgress& m_progress;
+    int m_last = 0;
+};
+
+// The surface the paths follow: none for a flat top (the generators then skip every
+// projection); an error in general when the chosen one cannot be built.
+std::shared_ptr<const CAdjustmentSurface> BuildSurface(const CToolPathOptions& options,
+                                                       CResultWMessages& general)
+{
+    if (options.Surface == EAdjustmentSurface::None) return nullptr;
+    auto surface = std::make_shared<CAdjustmentSurface>();
+    if (options.Surface == EAdjustmentSurface::Hemisphere)
+        general &= surface->SetHemisphere(options.Radius);
+    else
+        general &= surface->LoadGridFile(options.DataFile);
+    // The surface's result may bring a title of its own.
+    general.SetTitle(kGeneralIssues);
+    return surface;
+}
+
+// The tools that get a file each, in order of first use; none for a single file.
+std::vector<std::string> ToolsOfFiles(const CToolPathOptions& options,
+                                      const CCutRepresentationArray& shapes)
+{
+    std::vector<std::string> toolIds;
+    if (!options.SeparateFiles) return toolIds;
+    for (const auto& shape : shapes) {
+        std::string tool = ToolOf(*shape);
+        if (std::find(toolIds.begin(), toolIds.end(), tool) == toolIds.end())
+            toolIds.push_back(std::move(tool));
+    }
+    if (toolIds.size() < 2) toolIds.clear();
+    return toolIds;
+}
+
+// The programs, written in cut order: each file has a generator of its own, whose program state
+// (tool, spindle, rates) runs on from cut to cut. cutResults receives each cut's messages.
+std::vector<std::string> WritePrograms(const CToolPathJobInput& input,
+                                       const std::shared_ptr<const CAdjustmentSurface>& surface,
+                                       const std::vector<std::string>& toolIds,
+                                       std::vector<CCutToolPaths>& generated,
+                                       std::vector<CResultWMessages>& cutResults,
+                                       CResultWMessages& general, CCancelToken cancel,
+                                       CJobProgress& report)
+{
+    const CToolPathOptions& options = input.Options;
+    const CCutRepresentationArray& shapes = input.Source.Shapes;
+    const std::size_t fileCount = std::max<std::size_t>(1, toolIds.size());
+    std::vector<std::unique_ptr<CToolPather>> pathers;
+    std::vector<std::ostringstream> bodies(fileCount);
+    for (std::size_t f = 0; f < fileCount; ++f) {
+        pathers.push_back(MakePather(input, surface));
+        pathers[f]->SetToolChanger(toolIds.empty() && options.ToolChanger);
+        pathers[f]->WriteHeader(bodies[f]);
+    }
+    cutResults.assign(shapes.size(), {});
+    for (std::size_t i = 0; i < shapes.size() && !cancel.IsCancelled(); ++i) {
+        std::size_t file = 0;
+        if (!toolIds.empty())
+            file = static_cast<std::size_t>(
+                std::find(toolIds.begin(), toolIds.end(), ToolOf(*shapes[i])) - toolIds.begin());
+        CToolPather& pather = *pathers[file];
+        pather.ClearCutMessages();
+        for (const CToolPathGroup& group : generated[i].Groups)
+            pather.WriteSequence(bodies[file], group, cancel);
+        cutResults[i] = generated[i].Messages;
+        cutResults[i] &= pather.GetCutMessages();
+        generated[i].Groups.clear();
+    }
+    std::vector<std::string> programs(fileCount);
+    for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
+        CToolPather& pather = *pathers[f];
+        pather.WriteFooter(bodies[f]);
+        std::string summary;
+        pather.GetSummary(summary);
+        std::ostringstream assembled;
+        CToolPather::AssembleProgram(assembled, summary, bodies[f].view(), options.Dialect);
+        programs[f] = std::move(assembled).str();
+        general &= pather.GetWarnings();
+        report(kProgressGenerated +
+               static_cast<int>((f + 1) * (kProgressAssembled - kProgressGenerated) / fileCount));
+    }
+    return programs;
+}
+
+// The results of the cuts that have something to say, each titled "Cut <name>"; failed is set
+// when any of them is an error.
+CAResultWMessages TitledCutResults(const CCutRepresentationArray& shapes,
+                                   std::vector<CResultWMessages>& cutResults, bool& failed)
+{
+    CAResultWMessages cuts;
+    failed = false;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (!cutResults[i].HasMessages() || cutResults[i] == CResult::OK) continue;
+        failed = failed || cutResults[i].Failed();
+        std::string title = GetResourceString(kCutTitle);
+        title += ' ';
+        title += shapes[i]->Name;
+        cutResults[i].SetTitle(title);
+        cuts.push_back(std::move(cutResults[i]));
+    }
+    return cuts;
+}
+
+// Saves all programs together; the files written, or the save's error in results.
+std::vector<fs::path> SavePrograms(const CToolPathOptions& options,
+                                   const std::vector<std::string>& toolIds,
+                                   const std::vector<std::string>& programs,
+                                   CAResultWMessages& results)
+{
+    std::vector<CFileText> files;
+    for (std::size_t f = 0; f < programs.size(); ++f)
+        files.push_back({toolIds.empty() ? options.FileName
+                                         : PartFileName(options.FileName, f, programs.size()),
+                         programs[f]});
+    CResultWMessages saved = SaveTextFilesAtomically(files);
+    if (saved.Failed()) {
+        saved.SetTitle(kFileSaveError);
+        results.push_back(std::move(saved));
+        return {};
+    }
+    std::vector<fs::path> written;
+    for (const CFileText& file : files)
+        written.push_back(file.path);
+    return written;
+}
+
 CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
                            const CToolPathProgress& progress)
 {
     const CToolPathOptions& options = input.Options;
-    assert(options.OutputFormat == CMillMachineConfiguration::kOutputGCode ||
-           options.OutputFormat == CMillMachineConfiguration::kOutputShopBot);
+    assert(IsKnownFileCode(options.Dialect));
     assert(!options.FileName.empty());
-    const bool gcode = options.IsGCode();
     std::optional<CScopedThreadServices> services;
     if (input.Source.Services) services.emplace(*input.Source.Services);
-    int lastProgress = 0;
-    const CToolPathProgress report = [&](int value) {
-        value = std::clamp(value, lastProgress, kProgressLast);
-        if (value == lastProgress) return;
-        lastProgress = value;
-        if (progress) progress(value);
-    };
-
+    CJobProgress report(progress);
     CToolPathJobOutcome outcome;
     CResultWMessages general;
     general.SetTitle(kGeneralIssues);
 
-    // The surface the paths follow.
-    std::shared_ptr<CAdjustmentSurface> surface = std::make_shared<CAdjustmentSurface>();
-    if (options.HemisphereSurface)
-        general &= surface->SetHemisphere(options.Radius);
-    else if (options.DataFileSurface)
-        general &= surface->LoadGridFile(options.DataFile);
+    const std::shared_ptr<const CAdjustmentSurface> surface = BuildSurface(options, general);
     if (general.Failed()) {
-        // The surface's result may bring a title of its own.
-        general.SetTitle(kGeneralIssues);
         outcome.Results.push_back(general);
         return outcome;
     }
-
-    // A flat top needs no surface: the generators then skip every projection.
-    if (!options.HemisphereSurface && !options.DataFileSurface) surface.reset();
-
-    const CCutRepresentationArray& reps = input.Source.Shapes;
-
-    // The tools that get a file each, in order of first use; none for a single file.
-    std::vector<std::string> toolIds;
-    if (options.SeparateFiles) {
-        for (const auto& rep : reps) {
-            std::string tool = ToolOf(*rep);
-            if (std::find(toolIds.begin(), toolIds.end(), tool) == toolIds.end())
-                toolIds.push_back(std::move(tool));
-        }
-        if (toolIds.size() < 2) toolIds.clear();
-    }
-    const std::size_t fileCount = std::max<std::size_t>(1, toolIds.size());
+    const CCutRepresentationArray& shapes = input.Source.Shapes;
+    const std::vector<std::string> toolIds = ToolsOfFiles(options, shapes);
     report(kProgressReady);
 
     std::vector<CCutToolPaths> generated;
@@ -142,7 +253,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
         input.Source, [&] { return MakePather(input, surface); }, true, generated, general, cancel,
         [&](std::size_t done) {
             report(kProgressReady +
-                   static_cast<int>(done * (kProgressGenerated - kProgressReady) / reps.size()));
+                   static_cast<int>(done * (kProgressGenerated - kProgressReady) / shapes.size()));
         });
     report(kProgressGenerated);
     if (cancel.IsCancelled()) {
@@ -153,48 +264,9 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
         std::all_of(generated.begin(), generated.end(),
                     [](const CCutToolPaths& cut) { return cut.Groups.empty(); });
 
-    // The programs, written in cut order: each file has a generator of its own, whose program
-    // state (tool, spindle, rates) runs on from cut to cut.
-    std::vector<std::string> programs(fileCount);
-    std::vector<std::unique_ptr<CToolPather>> pathers;
-    std::vector<std::ostringstream> bodies(fileCount);
-    for (std::size_t f = 0; f < fileCount; ++f) {
-        pathers.push_back(MakePather(input, surface));
-        pathers[f]->SetToolChanger(toolIds.empty() && options.ToolChanger);
-        if (gcode)
-            pathers[f]->WriteGCodeHeader(bodies[f]);
-        else
-            pathers[f]->WriteShopBotHeader(bodies[f]);
-    }
-    std::vector<CResultWMessages> cutResults(reps.size());
-    for (std::size_t i = 0; i < reps.size() && !cancel.IsCancelled(); ++i) {
-        std::size_t file = 0;
-        if (!toolIds.empty())
-            file = static_cast<std::size_t>(
-                std::find(toolIds.begin(), toolIds.end(), ToolOf(*reps[i])) - toolIds.begin());
-        CToolPather& pather = *pathers[file];
-        pather.ClearCutMessages();
-        for (const CToolPathGroup& group : generated[i].Groups)
-            pather.WriteSequence(bodies[file], group, gcode, cancel);
-        cutResults[i] = generated[i].Messages;
-        cutResults[i] &= pather.GetCutMessages();
-        generated[i].Groups.clear();
-    }
-    for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
-        CToolPather& pather = *pathers[f];
-        if (gcode)
-            pather.WriteGCodeFooter(bodies[f]);
-        else
-            pather.WriteShopBotFooter(bodies[f]);
-        std::string summary;
-        pather.GetSummary(summary, gcode);
-        std::ostringstream assembled;
-        CToolPather::AssembleProgram(assembled, summary, bodies[f].view(), gcode);
-        programs[f] = std::move(assembled).str();
-        general &= pather.GetWarnings();
-        report(kProgressGenerated +
-               static_cast<int>((f + 1) * (kProgressAssembled - kProgressGenerated) / fileCount));
-    }
+    std::vector<CResultWMessages> cutResults;
+    const std::vector<std::string> programs =
+        WritePrograms(input, surface, toolIds, generated, cutResults, general, cancel, report);
     if (cancel.IsCancelled()) {
         outcome.Cancelled = true;
         return outcome;
@@ -202,17 +274,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
 
     if (input.Source.Services) general &= input.Source.Services->TakeReported();
     bool cutFailed = false;
-    CAResultWMessages cuts;
-    for (std::size_t i = 0; i < reps.size(); ++i) {
-        if (!cutResults[i].HasMessages() || cutResults[i] == CResult::OK) continue;
-        cutFailed = cutFailed || cutResults[i].Failed();
-        std::string title = GetResourceString(kCutTitle);
-        title += ' ';
-        title += reps[i]->Name;
-        cutResults[i].SetTitle(title);
-        cuts.push_back(std::move(cutResults[i]));
-    }
-
+    CAResultWMessages cuts = TitledCutResults(shapes, cutResults, cutFailed);
     CAResultWMessages results;
     if (nothingToCut) {
         // A program without a single cut would only move the machine about.
@@ -220,19 +282,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
     } else if (cutFailed || general.Failed()) {
         general.AddError(kProgramBlocked);
     } else {
-        std::vector<CFileText> files;
-        for (std::size_t f = 0; f < fileCount; ++f)
-            files.push_back(
-                {toolIds.empty() ? options.FileName : PartFileName(options.FileName, f, fileCount),
-                 programs[f]});
-        CResultWMessages saved = SaveTextFilesAtomically(files);
-        if (saved.Failed()) {
-            saved.SetTitle(kFileSaveError);
-            results.push_back(std::move(saved));
-        } else {
-            for (const CFileText& file : files)
-                outcome.Files.push_back(file.path);
-        }
+        outcome.Files = SavePrograms(options, toolIds, programs, results);
     }
     general.SetTitle(kGeneralIssues);
     if (general.HasMessages()) results.push_back(std::move(general));

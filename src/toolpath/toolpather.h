@@ -21,10 +21,10 @@
 // leave groups empty; nothing throws. Cancel is read at every loop and leaves what was made,
 // which the caller discards.
 //
-// Calling order for one program file: construct (or Create), ClearAll, the four Set... flags,
-// a header; for each cut ClearCutMessages, generation, WriteSequence for each group made, then
-// the cut's GetCutMessages; a footer, GetSummary and GetWarnings. AssembleProgram puts the
-// summary where each dialect reads it.
+// Calling order for one program file: construct (or Create), ClearAll, SetDialect and the four
+// Set... flags, the header; for each cut ClearCutMessages, generation, WriteSequence for each
+// group made, then the cut's GetCutMessages; the footer, GetSummary and GetWarnings.
+// AssembleProgram puts the summary where the dialect reads it.
 //
 // Machine programs written here can be trusted with a spinning cutter:
 // - names reach comments only through SafeCommentText (programtext.h);
@@ -50,6 +50,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,9 @@ class CToolPather
     void SetMistCoolant(bool on) { m_mistCoolant = on; }
     void SetSpindleControl(bool on) { m_spindleControl = on; }
     void SetToolChanger(bool on) { m_toolChanger = on; }
+    // The dialect of the program written (G-code until set).
+    void SetDialect(EProgramDialect dialect) { m_dialect = dialect; }
+    [[nodiscard]] EProgramDialect GetDialect() const { return m_dialect; }
 
     // Messages about the whole program, and about the cut being generated and written.
     [[nodiscard]] CResultWMessages& GetWarnings() { return m_warnings; }
@@ -155,8 +159,9 @@ class CToolPather
                                                  const CCutToolPathConfig& config);
 
     // ---- generation (toolpathergenerate.cpp, and one file per road) -----------------------
-    // Style codes of the entry moves: 0 none, else a TOOL_CONSTANTS::STYLE_TYPE value.
-    static constexpr int STYLE_NONE = 0;
+    // The style the moves of an entry are marked with; none for moves that only continue a run
+    // (the descent after a tab).
+    using CEntryStyle = std::optional<TOOL_CONSTANTS::STYLE_TYPE>;
 
     // Replaces out by the groups of one representation (not null): one per polygon that gives
     // anything, in polygon order, or one for points and circles; no group stays empty. forOutput
@@ -208,28 +213,29 @@ class CToolPather
                               CCancelToken cancel);
 
     // ---- entry moves and depth passes (toolpatherentry.cpp) -------------------------------
-    // out = the moves from depth zTop down to path's first point by the plunge type
-    // (CMillToolGeometry::PLUNGE_TYPE 1..3), that point kept only with keepLast. A path that
+    // out = the moves from depth zTop down to path's first point by the plunge type, that point
+    // kept only with keepLast. A path that
     // starts no deeper than zTop gives that point alone with the ramp kind.
-    void GeneratePlunge(int plungeType, const CCutToolPathConfig& config, double zTop,
-                        const CToolPathPointsArray& path, CToolPathPointsArray& out, bool keepLast,
-                        int style, CCancelToken cancel);
+    void GeneratePlunge(CMillToolGeometry::PLUNGE_TYPE plungeType, const CCutToolPathConfig& config,
+                        double zTop, const CToolPathPointsArray& path, CToolPathPointsArray& out,
+                        bool keepLast, CEntryStyle style, CCancelToken cancel);
     // Pecks of a fifth of the tool diameter from top to bottom, each followed by a rapid retract
     // to top and a rapid return to the approach clearance above the depth reached.
     void GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
-                                 const CDPoint3D& bottom, CToolPathPointsArray& out, int style,
-                                 CCancelToken cancel);
+                                 const CDPoint3D& bottom, CToolPathPointsArray& out,
+                                 CEntryStyle style, CCancelToken cancel);
     // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
     // over at most four tool diameters; pecks (warning 831) where the path is too short.
     void GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                               const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                              int style, CCancelToken cancel);
+                              CEntryStyle style, CCancelToken cancel);
     // Replaces the closed ring by all its passes from zTop to zBottom, no pass deeper than
     // depthOfCut (> 0): layers with a plunge each, or one helical ramp with a lap per level for
     // the ramp plunge type.
-    void GenerateContourPasses(const CCutToolPathConfig& config, int plungeType,
+    void GenerateContourPasses(const CCutToolPathConfig& config,
+                               CMillToolGeometry::PLUNGE_TYPE plungeType,
                                CToolPathPointsArray& ring, double depthOfCut, double zTop,
-                               double zBottom, int style, double rampAngleRadians,
+                               double zBottom, CEntryStyle style, double rampAngleRadians,
                                CCancelToken cancel);
 
     // ---- contours (toolpatherprofile.cpp) ---------------------------------------------------
@@ -270,19 +276,17 @@ class CToolPather
                             CToolPathPointsArray& out, CCancelToken cancel);
 
     // ---- writing -------------------------------------------------------------------------
-    // The first lines of a program; each also chooses the rate unit of the program's feeds
-    // (per minute for G-code, per second for ShopBot, metric with a millimetre program).
-    void WriteGCodeHeader(std::ostream& file);
-    void WriteShopBotHeader(std::ostream& file);
+    // The first lines of a program in the dialect; they also choose the rate unit of the
+    // program's feeds (per minute for G-code, per second for ShopBot, metric with a millimetre
+    // program).
+    void WriteHeader(std::ostream& file);
     // The last lines: retract, spindle and coolant stop, program end (ShopBot also the units
     // warning subroutine). The first is dropped when the program already ends with it.
-    void WriteGCodeFooter(std::ostream& file);
-    void WriteShopBotFooter(std::ostream& file);
+    void WriteFooter(std::ostream& file);
     // Appends the program lines of the group: its regular runs with the tool's regular settings,
     // then its final runs with the finish settings. Stops between runs and between points once
     // cancel (when given) is set; the text of the pass so far is still written.
-    void WriteSequence(std::ostream& file, const CToolPathGroup& group, bool gcode,
-                       CCancelToken cancel = {});
+    void WriteSequence(std::ostream& file, const CToolPathGroup& group, CCancelToken cancel = {});
     // The rate of the moves that leave point `index` of the run, for a move kind and the tool's
     // feed and plunge rates; false (rate unchanged) for a kind without a rate or a ramp with no
     // later point apart from this one. A ramp gets the fastest rate at which neither the feed
@@ -294,12 +298,12 @@ class CToolPather
     // Appends the machining summary (comment lines; origin, part, material, time, distance,
     // bounds, tools) to out. Called after the footer: it needs every run written. Bounds of a
     // program that recorded no position on an axis are written as 0.
-    void GetSummary(std::string& out, bool gcode) const;
+    void GetSummary(std::string& out) const;
     // Writes a finished program to out with its summary where the dialect reads it: ahead of a
     // ShopBot program, and after the "%" line that opens a G-code program (a controller reads
     // nothing before it).
     static void AssembleProgram(std::ostream& out, std::string_view summary,
-                                std::string_view program, bool gcode);
+                                std::string_view program, EProgramDialect dialect);
 
   private:
     // The configuration with its tool resolved (the part's default tool for none) and pinned to
@@ -332,6 +336,11 @@ class CToolPather
     // Every final and regular run replaced by its projection onto the surface.
     void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
 
+    void WriteGCodeHeader(std::ostream& file);
+    void WriteShopBotHeader(std::ostream& file);
+    void WriteGCodeFooter(std::ostream& file);
+    void WriteShopBotFooter(std::ostream& file);
+    [[nodiscard]] bool WritesGCode() const { return m_dialect == EProgramDialect::GCode; }
     void BuildOutputMatrix();
     // The line builders: the point transformed by the output matrix and printed with the
     // position digits.
@@ -340,25 +349,25 @@ class CToolPather
     void FormatPoint(std::string& line, std::string_view head, const CDPoint3D& point,
                      bool withZ) const;
     void FormatZ(std::string& line, std::string_view head, double z) const;
-    void FormatCircle(std::string& line, bool gcode, bool clockwise, const CDPoint3D& centre,
+    void FormatCircle(std::string& line, bool clockwise, const CDPoint3D& centre,
                       const CDPoint3D& start) const;
     void AppendPosition(std::string& line, double value) const;
     void AppendSpeed(std::string& line, double value) const;
-    void AppendFeedLine(CCodeBuffer& buffer, bool gcode, double feed, double plunge);
-    void AppendSpindleSpeed(CCodeBuffer& buffer, bool gcode, int rpm);
-    void AppendSpindleOn(CCodeBuffer& buffer, bool gcode);
-    void AppendSpindleOff(CCodeBuffer& buffer, bool gcode);
-    void AppendSafeZ(CCodeBuffer& buffer, bool gcode);
+    void AppendFeedLine(CCodeBuffer& buffer, double feed, double plunge);
+    void AppendSpindleSpeed(CCodeBuffer& buffer, int rpm);
+    void AppendSpindleOn(CCodeBuffer& buffer);
+    void AppendSpindleOff(CCodeBuffer& buffer);
+    void AppendSafeZ(CCodeBuffer& buffer);
     void WriteBuffer(std::ostream& file, CCodeBuffer& buffer);
 
     struct CSequenceSettings;
     // Looks up the settings of a sequence and checks them before any of it is written; false
     // (with cut errors) when it must not be machined.
     bool CheckSequence(const CToolPathSequence& sequence, const CCutToolPathConfig& resolved,
-                       bool finish, bool gcode, CSequenceSettings& settings);
-    void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved, bool gcode);
+                       bool finish, CSequenceSettings& settings);
+    void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved);
     void WritePass(std::ostream& file, CCodeBuffer& buffer, const CToolPathSequence& sequence,
-                   const CSequenceSettings& settings, bool gcode, CCancelToken cancel);
+                   const CSequenceSettings& settings, CCancelToken cancel);
     CToolPathPoint AdjustToSurface(const CToolPathPoint& point, double toolRadius, bool ballEnd);
 
     // The part, the surface and the libraries.
@@ -384,6 +393,7 @@ class CToolPather
     CMatrix3DSlow m_output;
 
     // Job options.
+    EProgramDialect m_dialect = EProgramDialect::GCode;
     bool m_spindleControl = false;
     bool m_toolChanger = false;
     bool m_floodCoolant = false;

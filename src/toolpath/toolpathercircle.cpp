@@ -3,6 +3,7 @@
 #include "core/applicationservices.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -11,30 +12,15 @@
 
 namespace {
 
-constexpr unsigned kAbovePart = 478;
-constexpr unsigned kNoMaterialSettings = 842;
-constexpr unsigned kDragConnected = 1157;
+using namespace TOOLPATH_GENERATION;
 
 using P = CToolPathPoint;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
 constexpr double kMinRadius = 0.00001;
-constexpr double kPassEpsilon = 1e-7;
-// A drag tool scratches each ring in one pass a little deeper than asked.
-constexpr double kDragPassMargin = 0.1;
 // The centre ring of a pocket is this share of the tool's cut width across.
 constexpr double kCentreRingShare = 0.75;
 constexpr int kCentreFlags = P::CENTRE | P::FEED;
-
-int PassCount(double length, double step)
-{
-    return std::max(1, static_cast<int>(std::ceil((length - kPassEpsilon) / step)));
-}
-
-int Style(STYLE_TYPE style)
-{
-    return static_cast<int>(style);
-}
 
 }  // namespace
 
@@ -50,7 +36,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
     const bool drag = config.IsDragTool();
     const double finish = config.GetFinishDepth(true);
     const double start = config.GetStartDepth();
-    const int plungeType = config.GetPlungeType(false);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
     if (!drag && finish - start < m_minDepthRange) {
         m_cutMessages.AddWarning(kAbovePart);
         return;
@@ -141,7 +127,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
                 CToolPathSequence& sequence = out.finalRuns.emplace_back();
                 sequence.config = config;
                 GeneratePlunge(plungeType, config, top, path, sequence.points, true,
-                               Style(STYLE_TYPE::SLOT), cancel);
+                               STYLE_TYPE::SLOT, cancel);
                 if (sequence.points.empty()) return;
                 sequence.points.back().SetFlags(circleFlags);
                 sequence.points.push_back(centreAt(finish));
@@ -160,7 +146,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
                 for (P& point : path)
                     point.z = z;
                 GeneratePlunge(plungeType, config, top, path, entry, true,
-                               Style(drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT), cancel);
+                               drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT, cancel);
                 if (entry.empty()) return;
                 entry.back().SetFlags(circleFlags);
                 entry.push_back(centreAt(z));
@@ -187,7 +173,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
             // The first ring is plunged into; the tool feeds in to each smaller one at depth.
             if (sequence.points.empty()) {
                 GeneratePlunge(plungeType, config, start, path, sequence.points, true,
-                               Style(STYLE_TYPE::SCRATCH), cancel);
+                               STYLE_TYPE::SCRATCH, cancel);
                 if (sequence.points.empty()) return;
                 sequence.points.back().SetFlags(circleFlags);
             } else {
@@ -234,8 +220,8 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
         if (!CheckStep(slotStep)) return fail();
         const double top = std::max(finish - std::min(edgeStep, slotStep), start);
         CToolPathPointsArray run = centreRing;
-        GenerateContourPasses(config, plungeType, run, slotStep, top, finish,
-                              Style(STYLE_TYPE::SLOT), rampAngle, cancel);
+        GenerateContourPasses(config, plungeType, run, slotStep, top, finish, STYLE_TYPE::SLOT,
+                              rampAngle, cancel);
         if (!run.empty()) out.finalRuns.push_back({std::move(run), config});
         centreBottom = top;
     }
@@ -245,7 +231,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
         if (!CheckStep(slotStep)) return fail();
         CToolPathPointsArray run = centreRing;
         GenerateContourPasses(config, plungeType, run, slotStep, start, centreBottom,
-                              Style(STYLE_TYPE::SLOT), rampAngle, cancel);
+                              STYLE_TYPE::SLOT, rampAngle, cancel);
         if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
     }
     if (cancel.IsCancelled()) return;

@@ -1,6 +1,7 @@
 // How the tool gets into the material: plain, pecked and ramped plunges, and a closed contour cut
 // down in layers or as one helical ramp.
 #include "core/constants.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cmath>
 
 namespace {
+
+using namespace TOOLPATH_GENERATION;
 
 constexpr unsigned kPlungeOffAxis = 685;
 constexpr unsigned kRampFallsBackToPecks = 831;
@@ -28,22 +31,20 @@ constexpr double kMaxRampAngle = 70.0 * kDegreesToRadians;
 constexpr double kLayeredAngle = 1.5207963705062866;
 constexpr double kHelixMinAngle = 0.0872664663526747;
 constexpr double kHelixMaxAngle = 1.2217305501302083;
-// Passes count as one more only past this share of a step.
-constexpr double kPassEpsilon = 1e-7;
 
-int StyleBits(int style)
+int StyleBits(CToolPather::CEntryStyle style)
 {
-    switch (style) {
-    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::EDGE):
+    if (!style) return 0;
+    switch (*style) {
+    case TOOL_CONSTANTS::STYLE_TYPE::EDGE:
         return P::STYLE_EDGE;
-    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SLOT):
+    case TOOL_CONSTANTS::STYLE_TYPE::SLOT:
         return P::STYLE_SLOT;
-    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SCRATCH):
+    case TOOL_CONSTANTS::STYLE_TYPE::SCRATCH:
         return P::STYLE_SCRATCH;
-    default:
-        assert(style == CToolPather::STYLE_NONE && "unknown style");
-        return 0;
     }
+    assert(false && "unknown style");
+    return 0;
 }
 
 P WithFlags(const CDPoint3D& point, int flags)
@@ -51,16 +52,12 @@ P WithFlags(const CDPoint3D& point, int flags)
     return P(point.x, point.y, point.z, flags);
 }
 
-int PassCount(double length, double step)
-{
-    return std::max(1, static_cast<int>(std::ceil((length - kPassEpsilon) / step)));
-}
-
 }  // namespace
 
-void CToolPather::GeneratePlunge(int plungeType, const CCutToolPathConfig& config, double zTop,
+void CToolPather::GeneratePlunge(CMillToolGeometry::PLUNGE_TYPE plungeType,
+                                 const CCutToolPathConfig& config, double zTop,
                                  const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                                 bool keepLast, int style, CCancelToken cancel)
+                                 bool keepLast, CEntryStyle style, CCancelToken cancel)
 {
     out.clear();
     assert((!path.empty() || cancel.IsCancelled()) && "a plunge needs a path");
@@ -90,7 +87,7 @@ void CToolPather::GeneratePlunge(int plungeType, const CCutToolPathConfig& confi
 
 void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                                           const CDPoint3D& bottom, CToolPathPointsArray& out,
-                                          int style, CCancelToken cancel)
+                                          CEntryStyle style, CCancelToken cancel)
 {
     // Plunges shorter than this (part unit) go down in one.
     constexpr double kShortPlunge = 0.01;
@@ -132,7 +129,7 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
 
 void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                                        const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                                       int style, CCancelToken cancel)
+                                       CEntryStyle style, CCancelToken cancel)
 {
     out.clear();
     if (path.empty()) return;
@@ -238,9 +235,10 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
     out.push_back(WithFlags(first, 0));
 }
 
-void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int plungeType,
+void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config,
+                                        CMillToolGeometry::PLUNGE_TYPE plungeType,
                                         CToolPathPointsArray& ring, double depthOfCut, double zTop,
-                                        double zBottom, int style, double rampAngleRadians,
+                                        double zBottom, CEntryStyle style, double rampAngleRadians,
                                         CCancelToken cancel)
 {
     if (ring.size() >= 2 && ring.front().GetDistanceXY(ring.back()) < 0.0001) ring.pop_back();
@@ -266,16 +264,16 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int pl
         return;
     }
     assert(depthOfCut > 0 && "a depth of cut above zero");
-    assert((style != static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SCRATCH) ||
+    assert((style != TOOL_CONSTANTS::STYLE_TYPE::SCRATCH ||
             plungeType == CMillToolGeometry::PLUNGE_SIMPLE) &&
            "a drag tool only plunges straight");
     const int passes = PassCount(zBottom - zTop, depthOfCut);
     CToolPathPointsArray result;
 
     if (plungeType != CMillToolGeometry::PLUNGE_RAMP || rampAngleRadians > kLayeredAngle) {
-        const int layerPlunge = plungeType == CMillToolGeometry::PLUNGE_RAMP
-                                    ? static_cast<int>(CMillToolGeometry::PLUNGE_SIMPLE)
-                                    : plungeType;
+        const CMillToolGeometry::PLUNGE_TYPE layerPlunge =
+            plungeType == CMillToolGeometry::PLUNGE_RAMP ? CMillToolGeometry::PLUNGE_SIMPLE
+                                                         : plungeType;
         CToolPathPointsArray contour(std::move(ring));
         contour.push_back(contour.front());
         contour.front().SetFlags(P::FEED);
@@ -288,7 +286,7 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int pl
             for (P& point : contour)
                 point.z = z;
             GeneratePlunge(layerPlunge, config, previous, contour, entry, false,
-                           i == 0 ? style : STYLE_NONE, cancel);
+                           i == 0 ? style : std::nullopt, cancel);
             result.insert(result.end(), entry.begin(), entry.end());
             result.insert(result.end(), contour.begin(), contour.end());
             previous = z;

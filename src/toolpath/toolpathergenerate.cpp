@@ -3,6 +3,7 @@
 #include "core/applicationservices.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -12,9 +13,9 @@
 
 namespace {
 
-constexpr unsigned kAbovePart = 478;
+using namespace TOOLPATH_GENERATION;
+
 constexpr unsigned kToolTooNarrow = 479;
-constexpr unsigned kNoMaterialSettings = 842;
 constexpr unsigned kDeeperThanPart = 1120;
 constexpr unsigned kDeeperThanFlutes = 1121;
 constexpr unsigned kDeeperThanFreeLength = 1122;
@@ -160,7 +161,7 @@ void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup&
             m_cutMessages.AddWarning(kNoMaterialSettings);
     }
     // A ramp needs a path to run along; a hole has none, so it is pecked instead.
-    int plungeType = config.GetPlungeType(false);
+    CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
     if (plungeType == CMillToolGeometry::PLUNGE_RAMP)
         plungeType = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
     assert((plungeType == CMillToolGeometry::PLUNGE_SIMPLE ||
@@ -176,7 +177,7 @@ void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup&
         const CDPoint3D bottom(hole.x, hole.y, finish);
         if (plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) {
             GenerateChipClearPlunge(config, top, bottom, sequence.points,
-                                    static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SLOT), cancel);
+                                    TOOL_CONSTANTS::STYLE_TYPE::SLOT, cancel);
         } else {
             sequence.points = {CToolPathPoint(hole.x, hole.y, start,
                                               CToolPathPoint::PLUNGE | CToolPathPoint::STYLE_SLOT),

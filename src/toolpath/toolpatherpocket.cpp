@@ -10,6 +10,7 @@
 #include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
 #include "toolpath/contourtree.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -19,31 +20,23 @@
 
 namespace {
 
-constexpr unsigned kNoMaterialSettings = 842;
+using namespace TOOLPATH_GENERATION;
+
 constexpr unsigned kStepoverTooSmall = 949;
 constexpr unsigned kNotEnoughPoints = 1094;
-constexpr unsigned kDragConnected = 1157;
 constexpr unsigned kIslandsLost = 1260;
 constexpr unsigned kLinkingStopped = 1261;
 
 using P = CToolPathPoint;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
-// Offsets this small leave the contour where it is.
-constexpr double kNoOffset = 0.00001;
 // Widths of cut this close are the same width.
 constexpr double kSameWidth = 0.00001;
-// The offset of the preview approximates curves this coarsely (inches).
-constexpr double kPreviewToleranceInches = 0.05;
 // The smallest manual stepover: a share of the tool's diameter, or for a drag tool a length.
 constexpr double kMinStepoverShare = 0.05;
-constexpr double kDragMinStepoverInches = 0.01;
 // The widest width of cut as a share of the tool radius: contours one radius apart at most
 // leave no point between them farther than a radius from both.
 constexpr double kMaxWidthShare = 0.99;
-// A drag tool scratches in one pass a little deeper than asked.
-constexpr double kDragPassMargin = 0.1;
-constexpr double kPassEpsilon = 1e-7;
 constexpr double kNoDepthLeft = 1e-6;
 constexpr double kDepthRangeEpsilon = -1e-7;
 
@@ -223,7 +216,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     if (!drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon) return;
     if (drag && config.GetUseConnectedPaths()) m_cutMessages.AddWarning(kDragConnected);
     double manualStepover = -1.0;
-    if (!PocketSettings(config, kDragMinStepoverInches, active, manualStepover)) return;
+    if (!PocketSettings(config, kDragMinContourStepoverInches, active, manualStepover)) return;
     const STYLE_TYPE style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
     const ELengthUnit units = GetPart().GetUnits();
 
@@ -416,17 +409,16 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     // Depth passes.
     double R = effectiveFinish;
     double U = R - startDepth;
-    const int plungeType = active.GetPlungeType(false);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
     const double rampAngle = active.GetRampAngleRadians();
-    const int styleCode = static_cast<int>(style);
     const int mark = drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
     for (CToolPathPointsArray& run : boundaries)
         GenerateContourPasses(active, plungeType, run, fDOCBoundary, startDepth, R,
-                              static_cast<int>(STYLE_TYPE::SLOT), rampAngle, cancel);
+                              STYLE_TYPE::SLOT, rampAngle, cancel);
     CToolPathPointsArray entry;
     const auto append = [&](CToolPathSequenceArray& to, const CToolPathPointsArray& run,
                             double top) {
-        GeneratePlunge(plungeType, active, top, run, entry, false, styleCode, cancel);
+        GeneratePlunge(plungeType, active, top, run, entry, false, style, cancel);
         CToolPathSequence& sequence = to.emplace_back();
         sequence.config = active;
         sequence.points.reserve(entry.size() + run.size());
@@ -457,8 +449,8 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     if (separateRuns) {
         for (CToolPathPointsArray& run : roughs) {
             if (cancel.IsCancelled()) return;
-            GenerateContourPasses(active, plungeType, run, fDOCR, startDepth, R, styleCode,
-                                  rampAngle, cancel);
+            GenerateContourPasses(active, plungeType, run, fDOCR, startDepth, R, style, rampAngle,
+                                  cancel);
             if (run.empty()) continue;
             CToolPathSequence& sequence = group.regularRuns.emplace_back();
             sequence.config = active;
@@ -466,7 +458,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         }
         return;
     }
-    int passes = std::max(1, static_cast<int>(std::ceil((U - kPassEpsilon) / fDOCR)));
+    int passes = PassCount(U, fDOCR);
     double step = U / passes;
     if (drag) {
         passes = 1;

@@ -4,6 +4,7 @@
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -12,22 +13,16 @@
 
 namespace {
 
-constexpr unsigned kNoMaterialSettings = 842;
+using namespace TOOLPATH_GENERATION;
+
 constexpr unsigned kLineOrPoint = 1240;
 
 using P = CToolPathPoint;
 
-// Offsets this small leave the tool on the line.
-constexpr double kNoOffset = 0.00001;
-// The offset of the preview approximates curves this coarsely (inches).
-constexpr double kPreviewToleranceInches = 0.05;
 // Cosine of the largest angle at which a point still counts as straight through.
 constexpr double kStraightCosine = 0.9998;
-// A drag tool scratches in one pass a little deeper than asked, so rounding never adds a pass.
-constexpr double kDragPassMargin = 0.1;
 // What is left after a finish pass must exceed this to need depth passes.
 constexpr double kNoDepthLeft = 0.0001;
-constexpr double kPassEpsilon = 1e-7;
 
 CToolPathPointsArray RunOf(const CDPoint2DArray& points, bool close)
 {
@@ -205,15 +200,15 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     const bool tabs = resolved.GetUseTabs() && !drag &&
                       PrepareTabs(contours, closed, polygonIndex, resolved, finishDepth, tabDepth,
                                   pathLengths, stretches);
-    const int plungeType = resolved.GetPlungeType(false);
-    const int style = static_cast<int>(drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH
-                                            : TOOL_CONSTANTS::STYLE_TYPE::SLOT);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = resolved.GetEntryPlunge();
+    const TOOL_CONSTANTS::STYLE_TYPE style =
+        drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
     const int firstFlags = P::FEED | (drag ? P::STYLE_SCRATCH : P::STYLE_SLOT);
 
     // One pass of contour i at depth z, entered from top, appended to runs.
     CToolPathPointsArray entry;
     const auto appendPass = [&](CToolPathSequenceArray& runs, std::size_t i, double z, double top,
-                                int passStyle) {
+                                CEntryStyle passStyle) {
         // Room for the points the tabs insert, so that raising them does not reallocate.
         CToolPathPointsArray pass;
         pass.reserve(contours[i].size() +
@@ -256,9 +251,7 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
             }
         }
         if (!outlineClosed || tabs) {
-            const int passes =
-                drag ? 1
-                     : std::max(1, static_cast<int>(std::ceil((depth - kPassEpsilon) / maxStep)));
+            const int passes = drag ? 1 : PassCount(depth, maxStep);
             const double step = depth / passes;
             group.regularRuns.reserve(static_cast<std::size_t>(passes) * contours.size());
             for (int j = 1; j <= passes && !cancel.IsCancelled(); ++j) {

@@ -216,7 +216,7 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, b
             if (tabs[t].end >= at) tabs[t].end += count;
         }
     };
-    const int plungeType = config.GetPlungeType(false);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
     const double rampReach = 4.0 * config.GetToolDiameter();
     CToolPathPointsArray following;
     CToolPathPointsArray entry;
@@ -236,7 +236,7 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, b
             following.push_back(point);
             if (reach > rampReach) break;
         }
-        GeneratePlunge(plungeType, config, pass[end].z, following, entry, false, STYLE_NONE,
+        GeneratePlunge(plungeType, config, pass[end].z, following, entry, false, std::nullopt,
                        cancel);
         if (entry.empty()) {
             pass[end].SetMoveKind(verticalKind);

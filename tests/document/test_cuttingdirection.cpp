@@ -304,7 +304,7 @@ TEST_P(CuttingDirection, KeepsTheMaterialOnTheSideTheDirectionAsks)
 
     const CTempFolder folder;
     CToolPathOptions options;
-    options.OutputFormat = CMillMachineConfiguration::kOutputGCode;
+    options.Dialect = EProgramDialect::GCode;
     options.FileName = folder / "direction.nc";
     const CToolPathJobOutcome outcome =
         RunToolPathJob(PrepareToolPathJob(document, options,

@@ -286,7 +286,12 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
         EXPECT_FALSE(readable);
     }).join();
     std::shared_ptr<const CDocumentSnapshot> later;
-    std::thread worker([&] { later = document.TakeSnapshot(); });
+    // Copying the cuts reads the services; this thread waits in join while the worker copies.
+    CApplicationServices& live = GetApplicationServices();
+    std::thread worker([&] {
+        const CScopedThreadServices workerServices(live);
+        later = document.TakeSnapshot();
+    });
     AddCircle(1.0, 1, "b");
     document.EndCommandRun(true);
     worker.join();

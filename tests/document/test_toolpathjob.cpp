@@ -136,8 +136,7 @@ class ToolPathJob : public CDocumentTest
     [[nodiscard]] CToolPathOptions Options(bool gcode = true, bool separate = false) const
     {
         CToolPathOptions options;
-        options.OutputFormat = gcode ? CMillMachineConfiguration::kOutputGCode
-                                     : CMillMachineConfiguration::kOutputShopBot;
+        options.Dialect = gcode ? EProgramDialect::GCode : EProgramDialect::ShopBot;
         options.FileName = folder / (gcode ? "sign.nc" : "sign.sbp");
         options.SeparateFiles = separate;
         options.SpindleControl = true;
@@ -407,7 +406,7 @@ TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
 TEST_F(ToolPathJob, ASurfaceThatCannotBeBuiltWritesNothing)
 {
     CToolPathOptions options = Options();
-    options.HemisphereSurface = true;
+    options.Surface = EAdjustmentSurface::Hemisphere;
     options.Radius = 0.4;
     const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), CCancelToken());
     EXPECT_TRUE(outcome.Files.empty());
@@ -457,7 +456,7 @@ TEST_P(ToolPathJobNothingToCut, EndsWithAMessageAndWritesNothing)
     GetParam().load(document, *services);
     const CTempFolder folder;
     CToolPathOptions options;
-    options.OutputFormat = CMillMachineConfiguration::kOutputGCode;
+    options.Dialect = EProgramDialect::GCode;
     options.FileName = folder / "nothing.nc";
     options.SelectedOnly = !document.GetSelectedCuts().empty();
     const CToolPathJobOutcome outcome =

@@ -7,7 +7,7 @@
 namespace {
 
 using P = CToolPathPoint;
-constexpr int kSlot = static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SLOT);
+constexpr TOOL_CONSTANTS::STYLE_TYPE kSlot = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
 constexpr double kDegree = 0.017453293;
 
 // A straight path along x at depth z.
@@ -122,7 +122,7 @@ TEST(EntryMoves, ASlantedPeckIsWarnedAboutOncePerGenerator)
 struct CPassCase
 {
     const char* name;
-    int plungeType;
+    CMillToolGeometry::PLUNGE_TYPE plungeType;
     double zBottom;
 };
 

@@ -239,7 +239,7 @@ TEST_P(PocketCoverage, CutsEverythingReachableAndNothingElse)
     }
     EXPECT_EQ(uncut, 0) << "uncut cells of " << kCell << " in";
 
-    EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+    EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
 }
 
 std::vector<CPocketCase> PocketCases()
@@ -375,7 +375,8 @@ TEST(Pocket, RefusesWhatItCannotCutAndCutsTheRest)
         }
         if (c.error == nullptr && c.warning == nullptr) {
             EXPECT_FALSE(groups.empty());
-            EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+            EXPECT_TRUE(
+                AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
         }
     }
 }
@@ -558,7 +559,8 @@ TEST(Pocket, ProgramsPassTheInterpreter)
             EXPECT_LE(std::abs(point.y), reach);
             EXPECT_LE(point.z, 0.75 * s);
         }
-        EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+        EXPECT_TRUE(
+            AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
     }
 }
 

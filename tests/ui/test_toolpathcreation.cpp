@@ -43,7 +43,7 @@ CDialogScript::Answer CreateGCode(const fs::path& program)
         auto* creation = qobject_cast<CToolPathCreationDlg*>(dialog);
         QVERIFY(creation != nullptr);
         auto* format = creation->findChild<QComboBox*>(QStringLiteral("format"));
-        format->setCurrentIndex(format->findData(CMillMachineConfiguration::kOutputGCode));
+        format->setCurrentIndex(format->findData(ToFileNumber(EProgramDialect::GCode)));
         creation->findChild<QLineEdit*>(QStringLiteral("fileName"))->setText(ToQString(program));
         creation->accept();
     };
@@ -69,13 +69,13 @@ class CToolPathCreationTest : public QObject
     void dialogRefusesWhatValidateRefuses()
     {
         CToolPathOptions options;
-        options.OutputFormat = CMillMachineConfiguration::kOutputShopBot;
+        options.Dialect = EProgramDialect::ShopBot;
         options.Units = ELengthUnit::Millimetres;
         options.XYRotation = EAxesRotation::Plus90;
         CToolPathCreationDlg dialog(options, false);
         dialog.show();
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("format"))->currentData().toInt(),
-                 CMillMachineConfiguration::kOutputShopBot);
+                 ToFileNumber(EProgramDialect::ShopBot));
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("units"))->currentData().toInt(),
                  static_cast<int>(ELengthUnit::Millimetres));
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("rotation"))->currentData().toInt(),
