@@ -78,7 +78,7 @@ CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document, const CToolPath
     assert(!options.SelectedOnly || !document.GetSelectedCuts().empty());
     CToolPathJobInput input;
     input.Options = options;
-    input.Source = TakeToolPathSource(*document.TakeSnapshot(options.SelectedOnly),
+    input.Source = TakeToolPathSource(document.TakeSnapshot(options.SelectedOnly),
                                       EToleranceKind::Machine, std::move(libraries));
     return input;
 }

@@ -57,17 +57,21 @@ CToolPatherLibraries GetToolPatherLibraries(const CApplicationServices& services
             std::make_shared<const CMaterial>(services.GetMaterials())};
 }
 
-CToolPathSource TakeToolPathSource(const CDocumentSnapshot& snapshot, EToleranceKind tolerance,
-                                   CToolPatherLibraries libraries)
+CToolPathSource TakeToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapshot,
+                                   EToleranceKind tolerance, CToolPatherLibraries libraries)
 {
-    assert(snapshot.Part != nullptr && !snapshot.Part->IsEmpty());
+    assert(snapshot && snapshot->Part != nullptr && !snapshot->Part->IsEmpty());
     CToolPathSource source;
-    source.Part = snapshot.Part;
+    source.Part = snapshot->Part;
     source.Libraries = std::move(libraries);
-    source.Services = std::make_shared<CSnapshotServices>(snapshot.Part, source.Libraries);
+    source.Services = std::make_shared<CSnapshotServices>(snapshot, source.Libraries);
     CCutRepresentationArray shapes;
-    for (const CSharedPointerWContainer& cut : snapshot.Cuts)
-        cut->GetCut()->GetToolPathRepresentations(shapes, tolerance);
+    {
+        // The copies answer from the snapshot (a text follows the copy of its path).
+        const CScopedThreadServices copies(*source.Services);
+        for (const CSharedPointerWContainer& cut : snapshot->Cuts)
+            cut->GetCut()->GetToolPathRepresentations(shapes, tolerance);
+    }
     source.Shapes.reserve(shapes.size());
     for (const auto& shape : shapes)
         source.Shapes.push_back(WithMatchedTabs(shape));

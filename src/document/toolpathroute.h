@@ -45,8 +45,10 @@ struct CToolPathSource
 [[nodiscard]] CToolPatherLibraries GetToolPatherLibraries(const CApplicationServices& services);
 
 // The source of a snapshot's cuts: each cut's representations in the snapshot's order, curves
-// flattened at the tolerance kind. The snapshot must hold a part. User-interface thread.
-[[nodiscard]] CToolPathSource TakeToolPathSource(const CDocumentSnapshot& snapshot,
+// flattened at the tolerance kind, made with the source's services installed (so the copies
+// answer from the snapshot, not from the live document). The snapshot must hold a part.
+// User-interface thread.
+[[nodiscard]] CToolPathSource TakeToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapshot,
                                                  EToleranceKind tolerance,
                                                  CToolPatherLibraries libraries);
 

@@ -71,6 +71,6 @@ inline C3DViewInput MakeView3DFixtureInput(double width, double height, int qual
     input.source.Part = snapshot->Part;
     input.source.Libraries = GetToolPatherLibraries(GetApplicationServices());
     input.source.Services =
-        std::make_shared<CSnapshotServices>(snapshot->Part, input.source.Libraries);
+        std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
     return input;
 }

@@ -182,7 +182,7 @@ void C3DView::TransferData()
         input.snapshot = m_document.TakeSnapshot();
         input.stock = part->GetStock(EToleranceKind::Coarse);
         input.quality = static_cast<int>(m_quality);
-        input.source = TakeToolPathSource(*input.snapshot, EToleranceKind::Coarse,
+        input.source = TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
                                           GetToolPatherLibraries(GetApplicationServices()));
         const CMillMachineConfiguration& machine = *input.source.Libraries.machine;
         input.safeHeight = CUnits::ConvertLength(machine.GetSafeZHeight(),
