@@ -44,15 +44,21 @@ CDPoint2DArray Circle(double cx, double cy, double radius, int count, double wav
     return ring;
 }
 
-void Contour_WavyCircle(benchmark::State& state)
+// A contour pocket of the wavy circle of `count` vertices, rings 0.1 in apart, linked into runs.
+std::shared_ptr<CCutPolygonRep> WavyContourPocket(const CGenerationWorld& world, int count)
 {
-    CGenerationWorld world;
     CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
     config.SetFilled(true);
     config.SetUseConnectedPaths(true);
     config.SetUseStepover(true);
     config.SetStepover(0.1);
-    const auto rep = Pocket(config, Circle(0, 0, 10, 20000, 0.05), {});
+    return Pocket(config, Circle(0, 0, 10, count, 0.05), {});
+}
+
+void Contour_WavyCircle(benchmark::State& state)
+{
+    CGenerationWorld world;
+    const auto rep = WavyContourPocket(world, 20000);
     std::size_t points = 0;
     for (auto _ : state) {
         const CToolPathGroupArray groups = world.Generate(rep);
@@ -90,12 +96,7 @@ void ZigZag_Islands(benchmark::State& state)
 void Cancel_Contour100k(benchmark::State& state)
 {
     CGenerationWorld world;
-    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
-    config.SetFilled(true);
-    config.SetUseConnectedPaths(true);
-    config.SetUseStepover(true);
-    config.SetStepover(0.1);
-    const auto rep = Pocket(config, Circle(0, 0, 10, 100000, 0.05), {});
+    const auto rep = WavyContourPocket(world, 100000);
     const auto runFor = std::chrono::milliseconds(state.range(0));
     double longest = 0.0;
     for (auto _ : state) {

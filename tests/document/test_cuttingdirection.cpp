@@ -306,12 +306,8 @@ TEST_P(CuttingDirection, KeepsTheMaterialOnTheSideTheDirectionAsks)
     CToolPathOptions options;
     options.Dialect = EProgramDialect::GCode;
     options.FileName = folder / "direction.nc";
-    const CToolPathJobOutcome outcome =
-        RunToolPathJob(PrepareToolPathJob(document, options,
-                                          {std::make_shared<const CMillMachineConfiguration>(),
-                                           services->GetToolLibrarySnapshot(),
-                                           std::make_shared<const CMaterial>(services->materials)}),
-                       CCancelToken());
+    const CToolPathJobOutcome outcome = RunToolPathJob(
+        PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)), CCancelToken());
     ASSERT_EQ(outcome.Files.size(), 1U);
     std::vector<CRs274Move> moves;
     ASSERT_TRUE(InterpretWithRs274(ReadFileText(outcome.Files.front()), {1}, moves));

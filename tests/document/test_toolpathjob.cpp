@@ -459,12 +459,8 @@ TEST_P(ToolPathJobNothingToCut, EndsWithAMessageAndWritesNothing)
     options.Dialect = EProgramDialect::GCode;
     options.FileName = folder / "nothing.nc";
     options.SelectedOnly = !document.GetSelectedCuts().empty();
-    const CToolPathJobOutcome outcome =
-        RunToolPathJob(PrepareToolPathJob(document, options,
-                                          {std::make_shared<const CMillMachineConfiguration>(),
-                                           services->GetToolLibrarySnapshot(),
-                                           std::make_shared<const CMaterial>(services->materials)}),
-                       CCancelToken());
+    const CToolPathJobOutcome outcome = RunToolPathJob(
+        PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)), CCancelToken());
     EXPECT_FALSE(outcome.Cancelled);
     EXPECT_TRUE(outcome.Files.empty());
     EXPECT_EQ(folder.ListNames(), "");
