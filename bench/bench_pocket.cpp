@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -99,18 +100,23 @@ void Cancel_Contour100k(benchmark::State& state)
     const auto rep = WavyContourPocket(world, 100000);
     const auto runFor = std::chrono::milliseconds(state.range(0));
     double longest = 0.0;
+    int finishedFirst = 0;
     for (auto _ : state) {
         CCancelSource cancel;
+        std::atomic<bool> finished{false};
         std::thread generator([&] {
             const CScopedThreadServices services(TestServices());
             CToolPathGroupArray groups;
             world.pather->GenerateToolPathGroups(rep, groups, true, cancel.GetToken());
             benchmark::DoNotOptimize(groups);
+            finished = true;
         });
         // The moment of the cancel only varies where the generator is; the latency is measured
         // from it to the return.
         std::this_thread::sleep_for(runFor);
         const auto asked = std::chrono::steady_clock::now();
+        // A run that ended before the cancel measures nothing: it is counted apart.
+        if (finished.load()) ++finishedFirst;
         cancel.Cancel();
         generator.join();
         const std::chrono::duration<double> latency = std::chrono::steady_clock::now() - asked;
@@ -118,6 +124,7 @@ void Cancel_Contour100k(benchmark::State& state)
         longest = std::max(longest, latency.count());
     }
     state.counters["longest_ms"] = longest * 1000.0;
+    state.counters["finished_before_cancel"] = finishedFirst;
 }
 
 }  // namespace
@@ -125,9 +132,9 @@ void Cancel_Contour100k(benchmark::State& state)
 BENCHMARK(Contour_WavyCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZigZag_Islands)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cancel_Contour100k)
-    ->Arg(20)
+    ->Arg(5)
+    ->Arg(50)
     ->Arg(200)
-    ->Arg(1000)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
