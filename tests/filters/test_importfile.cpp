@@ -250,6 +250,42 @@ TEST_F(DesignImportTest, AnUnknownOrNonCutClassStopsTheReadingAndTheUserDecides)
             EXPECT_EQ(imported.code, keep ? EImportCode::Handled : EImportCode::Unreadable);
             EXPECT_EQ(imported.cuts.size(), keep ? 1U : 0U);
             EXPECT_EQ(imported.messages.GetState(), CResult::Error);
+            EXPECT_EQ(
+                imported.messages.GetErrors(),
+                std::vector<std::string>{"This kind of cut is unknown: " + std::string(badClass)})
+                << "the problem is named, whatever the user answers";
+        }
+    }
+}
+
+// The two reproductions: a design naming an unknown cut class, and one whose line cut has a
+// segment that cannot be read. The problem is named in both answers, and accepting imports the
+// cuts read before it, never the damaged one.
+TEST_F(DesignImportTest, ADamagedCutIsNamedAndLeftOut)
+{
+    struct CCase
+    {
+        const char* file;
+        std::size_t before;  // cuts read before the damaged one
+        std::string error;
+    };
+    const std::filesystem::path repro = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "filters";
+    for (const CCase& each :
+         {CCase{"design-unknown-class.MirvexDesign", 1, "This kind of cut is unknown: CNoSuchCut"},
+          CCase{"design-line-bad-segment.MirvexDesign", 0,
+                "This element could not be read: NewCut 1 (CLineCut)"}}) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(each.file) + (keep ? " kept" : " dropped"));
+            context.continueAnswer = keep;
+            const CImported imported = Import(repro / each.file, context);
+            const bool kept = keep && each.before > 0;
+            EXPECT_EQ(imported.code, kept ? EImportCode::Handled : EImportCode::Unreadable);
+            EXPECT_EQ(imported.cuts.size(), kept ? each.before : 0U);
+            const std::vector<std::string>& errors = imported.messages.GetErrors();
+            EXPECT_NE(std::find(errors.begin(), errors.end(), each.error), errors.end())
+                << testing::PrintToString(errors);
+            for (const CSharedPointerWContainer& cut : imported.cuts)
+                EXPECT_EQ(std::string(cut->GetCut()->GetClassName()), "CCircleCut");
         }
     }
 }
