@@ -8,10 +8,10 @@
 # A program that is missing or cannot list its tests becomes one failing test that says so, never
 # a silently empty suite.
 #
-#   mirvex_add_gtest_suites(<folder> <program> <properties...>)
-# properties are passed to set_tests_properties for every suite.
-function(mirvex_add_gtest_suites folder program)
-    set(properties ${ARGN})
+#   mirvex_add_gtest_suites(<folder> <program> <fixture> <environment...>)
+# Every suite requires the test fixture and runs with the environment entries ("NAME=value").
+function(mirvex_add_gtest_suites folder program fixture)
+    set(environment ${ARGN})
     if(NOT EXISTS "${program}")
         add_test("${folder}.NOT_BUILT" "${program}")
         return()
@@ -33,7 +33,8 @@ function(mirvex_add_gtest_suites folder program)
         if(line MATCHES "^([^ #][^ ]*)\\.")
             set(suite "${CMAKE_MATCH_1}")
             add_test("${folder}.${suite}" "${program}" "--gtest_filter=${suite}.*")
-            set_tests_properties("${folder}.${suite}" PROPERTIES ${properties})
+            set_tests_properties("${folder}.${suite}" PROPERTIES FIXTURES_REQUIRED "${fixture}"
+                                                                 ENVIRONMENT "${environment}")
             math(EXPR count "${count} + 1")
         endif()
     endforeach()
