@@ -466,6 +466,9 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1298, "The file holds no drawing commands."},
     CStringEntry{1299,
                  "The drawing could not be read: the operator \"%1\" at line %2 is not supported."},
+    CStringEntry{1340, "No program was written: the cuts give no tool path."},
+    CStringEntry{1341, "The tool path of this cut could not be made:"},
+    CStringEntry{1342, "The tool-path job failed:"},
     CStringEntry{61443, "Untitled"},
     CStringEntry{61699, "Save changes to %1?"},
 };

@@ -162,3 +162,34 @@ CScopedDocumentServices::~CScopedDocumentServices()
 {
     SetApplicationServices(&m_previous);
 }
+
+std::shared_ptr<const CMillMachineConfiguration>
+CDocumentServices::GetMachineConfigurationSnapshot() const
+{
+    return m_application.GetMachineConfigurationSnapshot();
+}
+
+std::optional<CRememberedTabDefaults> CDocumentServices::GetRememberedTabDefaults() const
+{
+    return m_application.GetRememberedTabDefaults();
+}
+
+void CDocumentServices::SetRememberedTabDefaults(const CRememberedTabDefaults& defaults)
+{
+    m_application.SetRememberedTabDefaults(defaults);
+}
+
+bool CDocumentServices::IsNoticeOptedOut(EOptOutNotice notice) const
+{
+    return m_application.IsNoticeOptedOut(notice);
+}
+
+void CDocumentServices::SetNoticeOptedOut(EOptOutNotice notice)
+{
+    m_application.SetNoticeOptedOut(notice);
+}
+
+int CDocumentServices::GetScreenHeight() const
+{
+    return m_application.GetScreenHeight();
+}

@@ -26,13 +26,11 @@ class CutToolPathConfig : public testing::Test
   protected:
     CutToolPathConfig()
     {
-        CToolPathTabHolders::ForgetRememberedDefaults();
         m_part = MakeTestPartContainer(ELengthUnit::Inches, 0, "1", 0.2);
         m_services->partContainer = m_part;
         m_services->toolLibrary.AddTool(MakeTestTool("1", CMillToolGeometry::END_FLAT, 0.25));
         m_services->toolLibrary.AddTool(MakeTestTool("2", CMillToolGeometry::END_BALL, 0.125));
     }
-    ~CutToolPathConfig() override { CToolPathTabHolders::ForgetRememberedDefaults(); }
 
     CScopedTestServices m_services;
     std::shared_ptr<CBasePartContainer> m_part;

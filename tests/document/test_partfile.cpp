@@ -58,7 +58,7 @@ CSharedPointerWContainer MakeLine(double scale)
     auto line = std::make_unique<CLineCut>();
     const CDPoint2D a(0, 0), b(2 * scale, 0), c(2 * scale, scale);
     EXPECT_TRUE(line->AddSegment(CDLine2D(a, b), false, false));
-    EXPECT_TRUE(line->AddSegment(CDArc2D(b, c, 0.5), false, false));
+    EXPECT_TRUE(line->AddSegment(CDArc2D(b, c, 0.5 * scale), false, false));
     line->SetName("Path \xC3\xBC\xE2\x9C\x93");  // non-ASCII survives the round trip
     line->SetColor(0x00336699);
     line->AssignNewGUID();

@@ -102,8 +102,11 @@ TEST(CircleFlatten, NonFiniteCentreGivesNothing)
 TEST(CircleFlatten, UnknownKindFlattensAsFine)
 {
     CDPoint2DArray points;
-    CDCircle({0, 0}, 0.2).GetPolygon(points, 7, ELengthUnit::Inches, false);
-    EXPECT_EQ(points.size(), 1041U);
+    CDCircle({0, 0}, 0.2)
+        .GetPolygon(points, static_cast<EToleranceKind>(7), ELengthUnit::Inches, false);
+    CDPoint2DArray fine;
+    CDCircle({0, 0}, 0.2).GetPolygon(fine, EToleranceKind::Fine, ELengthUnit::Inches, false);
+    EXPECT_EQ(points, fine);
 }
 #endif
 

@@ -27,7 +27,10 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -40,7 +43,7 @@ CDialogScript::Answer CreateGCode(const fs::path& program)
         auto* creation = qobject_cast<CToolPathCreationDlg*>(dialog);
         QVERIFY(creation != nullptr);
         auto* format = creation->findChild<QComboBox*>(QStringLiteral("format"));
-        format->setCurrentIndex(format->findData(CMillMachineConfiguration::kOutputGCode));
+        format->setCurrentIndex(format->findData(ToFileNumber(EProgramDialect::GCode)));
         creation->findChild<QLineEdit*>(QStringLiteral("fileName"))->setText(ToQString(program));
         creation->accept();
     };
@@ -66,13 +69,13 @@ class CToolPathCreationTest : public QObject
     void dialogRefusesWhatValidateRefuses()
     {
         CToolPathOptions options;
-        options.OutputFormat = CMillMachineConfiguration::kOutputShopBot;
+        options.Dialect = EProgramDialect::ShopBot;
         options.Units = ELengthUnit::Millimetres;
         options.XYRotation = EAxesRotation::Plus90;
         CToolPathCreationDlg dialog(options, false);
         dialog.show();
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("format"))->currentData().toInt(),
-                 CMillMachineConfiguration::kOutputShopBot);
+                 ToFileNumber(EProgramDialect::ShopBot));
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("units"))->currentData().toInt(),
                  static_cast<int>(ELengthUnit::Millimetres));
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("rotation"))->currentData().toInt(),
@@ -138,12 +141,19 @@ class CToolPathCreationTest : public QObject
             std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()),
             1);
     }
-    // Abort asks the job to stop; the frame joins it, writes nothing and shows nothing. Abort
-    // comes straight after the start, long before the job could have generated every cut.
+    // Abort asks the job to stop; the frame joins it, writes nothing and shows nothing. The job
+    // is held in its first progress report until Abort has been clicked, so it has surely not
+    // written anything yet.
     void abortLeavesNoFile()
     {
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        std::atomic<bool> aborted{false};
+        program.frame.SetToolPathProgressHook([&aborted](int) {
+            const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!aborted.load() && std::chrono::steady_clock::now() < guard)
+                std::this_thread::yield();
+        });
         const fs::path target = program.folder / "out" / "sign.nc";
         fs::create_directories(target.parent_path());
         CDialogScript script;
@@ -157,6 +167,7 @@ class CToolPathCreationTest : public QObject
         QVERIFY(abort != nullptr);
         QCOMPARE(abort->text(), QStringLiteral("Abort"));
         abort->click();
+        aborted = true;
         QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());

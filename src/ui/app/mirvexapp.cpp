@@ -1,5 +1,6 @@
 #include "ui/app/mirvexapp.h"
 
+#include "core/filecode.h"
 #include "core/stringtable.h"
 #include "cuts/parts/basepart.h"
 #include "document/partfile.h"
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QScreen>
 #include <QSettings>
 #include <QStringList>
 
@@ -37,6 +40,31 @@ constexpr int kCopyNamesButton = 100;
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// The settings of the remembered choices.
+const QString kTabHeightKey = QStringLiteral("RememberedChoices/TabHeight");
+const QString kTabHeightUnitsKey = QStringLiteral("RememberedChoices/TabHeightUnits");
+const QString kTabLengthKey = QStringLiteral("RememberedChoices/TabLength");
+const QString kTabLengthUnitsKey = QStringLiteral("RememberedChoices/TabLengthUnits");
+const QString kTabTypeKey = QStringLiteral("RememberedChoices/TabType");
+
+QString NoticeKey(EOptOutNotice notice)
+{
+    switch (notice) {
+    case EOptOutNotice::DrillConversion:
+        return QStringLiteral("RememberedChoices/HideDrillConversionNotice");
+    case EOptOutNotice::DrillOffsetTooSmall:
+        return QStringLiteral("RememberedChoices/HideDrillOffsetTooSmallNotice");
+    case EOptOutNotice::DrillOffsetSpecified:
+        return QStringLiteral("RememberedChoices/HideDrillOffsetSpecifiedNotice");
+    }
+    return QStringLiteral("RememberedChoices/HideUnknownNotice");
+}
+
+ELengthUnit SettingsUnit(int number)
+{
+    return CodeFromFileNumber<ELengthUnit>(number).value_or(ELengthUnit::Inches);
 }
 
 void ShowNotice(QWidget* parent, const std::string& title, const std::string& instruction,
@@ -140,6 +168,54 @@ bool CMirvexApp::DeselectCut(const CSharedPointerWContainer& cut, bool withDesce
     // Cuts that are not (or no longer) registered cannot be selected.
     if (!m_document.IsCutInDocument(cut)) return false;
     return m_document.DeselectCut(cut, withDescendants, true);
+}
+
+std::shared_ptr<const CMillMachineConfiguration> CMirvexApp::GetMachineConfigurationSnapshot() const
+{
+    return std::make_shared<const CMillMachineConfiguration>(m_machine);
+}
+
+std::optional<CRememberedTabDefaults> CMirvexApp::GetRememberedTabDefaults() const
+{
+    if (!m_settings.contains(kTabHeightKey)) return std::nullopt;
+    // Settings are read back as they were written, but a damaged file must not give a tab of no
+    // size or an unknown unit: those values fall back to the first defaults.
+    bool heightRead = false;
+    bool lengthRead = false;
+    CRememberedTabDefaults defaults;
+    defaults.height = m_settings.value(kTabHeightKey).toDouble(&heightRead);
+    defaults.length = m_settings.value(kTabLengthKey).toDouble(&lengthRead);
+    defaults.heightUnits = SettingsUnit(m_settings.value(kTabHeightUnitsKey).toInt());
+    defaults.lengthUnits = SettingsUnit(m_settings.value(kTabLengthUnitsKey).toInt());
+    defaults.type = m_settings.value(kTabTypeKey).toInt();
+    if (!heightRead || !lengthRead || !(defaults.height > 0.0) || !(defaults.length > 0.0))
+        return std::nullopt;
+    return defaults;
+}
+
+void CMirvexApp::SetRememberedTabDefaults(const CRememberedTabDefaults& defaults)
+{
+    m_settings.setValue(kTabHeightKey, defaults.height);
+    m_settings.setValue(kTabHeightUnitsKey, ToFileNumber(defaults.heightUnits));
+    m_settings.setValue(kTabLengthKey, defaults.length);
+    m_settings.setValue(kTabLengthUnitsKey, ToFileNumber(defaults.lengthUnits));
+    m_settings.setValue(kTabTypeKey, defaults.type);
+}
+
+bool CMirvexApp::IsNoticeOptedOut(EOptOutNotice notice) const
+{
+    return m_settings.value(NoticeKey(notice), false).toBool();
+}
+
+void CMirvexApp::SetNoticeOptedOut(EOptOutNotice notice)
+{
+    m_settings.setValue(NoticeKey(notice), true);
+}
+
+int CMirvexApp::GetScreenHeight() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen == nullptr ? 0 : screen->geometry().height();
 }
 
 void CMirvexApp::ReportResult(const CResultWMessages& result)

@@ -74,6 +74,8 @@ class CMirvexApp final : public CApplicationServices
     {
         return m_toolSnapshot;
     }
+    [[nodiscard]] std::shared_ptr<const CMillMachineConfiguration>
+    GetMachineConfigurationSnapshot() const override;
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override;
     [[nodiscard]] int GetCurrentLayerIndex() const override;
     bool ChooseMissingMaterial(int& material) override;
@@ -95,6 +97,14 @@ class CMirvexApp final : public CApplicationServices
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+    // The remembered choices live in the settings ("RememberedChoices" group), so they outlast
+    // the run.
+    [[nodiscard]] std::optional<CRememberedTabDefaults> GetRememberedTabDefaults() const override;
+    void SetRememberedTabDefaults(const CRememberedTabDefaults& defaults) override;
+    [[nodiscard]] bool IsNoticeOptedOut(EOptOutNotice notice) const override;
+    void SetNoticeOptedOut(EOptOutNotice notice) override;
+    // The primary screen's height.
+    [[nodiscard]] int GetScreenHeight() const override;
 
   private:
     CMirvexAppFolders m_folders;

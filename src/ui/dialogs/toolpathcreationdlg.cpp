@@ -73,7 +73,7 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     std::vector<CMillMachineConfiguration::CToolPathTypeDescription> formats;
     CMillMachineConfiguration::GetToolPathTypeDescriptions(formats);
     for (const auto& format : formats)
-        m_format->addItem(ToQString(format.text), format.value);
+        m_format->addItem(ToQString(format.text), ToFileNumber(format.value));
     m_rotation = NewCombo("rotation");
     std::vector<CMillMachineConfiguration::CAxesRotateDescription> rotations;
     CMillMachineConfiguration::GetAxesRotateDescriptions(rotations);
@@ -163,7 +163,7 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
 
 void CToolPathCreationDlg::FillControls()
 {
-    SelectCode(m_format, m_options.OutputFormat);
+    SelectCode(m_format, ToFileNumber(m_options.Dialect));
     SelectCode(m_rotation, static_cast<int>(m_options.XYRotation));
     SelectCode(m_units, static_cast<int>(m_options.Units));
     m_separateFiles->setChecked(m_options.SeparateFiles);
@@ -172,15 +172,16 @@ void CToolPathCreationDlg::FillControls()
     m_toolChanger->setChecked(m_options.ToolChanger);
     m_flood->setChecked(m_options.FloodCoolant);
     m_mist->setChecked(m_options.MistCoolant);
-    m_hemisphere->setChecked(m_options.HemisphereSurface);
+    m_hemisphere->setChecked(m_options.Surface == EAdjustmentSurface::Hemisphere);
     m_radius->setText(QString::number(m_options.Radius));
-    m_dataFileSurface->setChecked(m_options.DataFileSurface);
+    m_dataFileSurface->setChecked(m_options.Surface == EAdjustmentSurface::DataFile);
     m_dataFile->setText(ToQString(m_options.DataFile));
 }
 
 void CToolPathCreationDlg::ReadControls()
 {
-    m_options.OutputFormat = m_format->currentData().toInt();
+    m_options.Dialect = CodeFromFileNumber<EProgramDialect>(m_format->currentData().toInt())
+                            .value_or(EProgramDialect::GCode);
     m_options.XYRotation = static_cast<EAxesRotation>(m_rotation->currentData().toInt());
     m_options.Units = static_cast<ELengthUnit>(m_units->currentData().toInt());
     m_options.SeparateFiles = m_separateFiles->isChecked();
@@ -190,9 +191,10 @@ void CToolPathCreationDlg::ReadControls()
     m_options.FloodCoolant = m_flood->isChecked();
     m_options.MistCoolant = m_mist->isChecked();
     m_options.SelectedOnly = m_selectedCuts->isEnabled() && m_selectedCuts->isChecked();
-    m_options.HemisphereSurface = m_hemisphere->isChecked();
+    m_options.Surface = m_hemisphere->isChecked()        ? EAdjustmentSurface::Hemisphere
+                        : m_dataFileSurface->isChecked() ? EAdjustmentSurface::DataFile
+                                                         : EAdjustmentSurface::None;
     m_options.Radius = QLocale().toDouble(m_radius->text());
-    m_options.DataFileSurface = m_dataFileSurface->isChecked();
     m_options.DataFile = std::filesystem::path(m_dataFile->text().toStdString());
 }
 
@@ -213,7 +215,7 @@ void CToolPathCreationDlg::OnBrowseOutput()
     const QString gcode = QStringLiteral("G Code Files (*.nc)");
     const QString shopBot = QStringLiteral("ShopBot Files (*.sbp)");
     const QString all = QStringLiteral("All Files (*)");
-    const bool isGCode = m_options.IsGCode();
+    const bool isGCode = m_options.Dialect == EProgramDialect::GCode;
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

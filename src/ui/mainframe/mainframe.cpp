@@ -560,11 +560,8 @@ void CMainFrame::OnMakeToolPath()
     CToolPathCreationDlg dialog(options, !document.GetSelectedCuts().empty(), this);
     if (dialog.exec() != QDialog::Accepted) return;
 
-    CToolPathJobInput input = PrepareToolPathJob(
-        document, dialog.GetOptions(),
-        {std::make_shared<const CMillMachineConfiguration>(m_application.GetMachineConfiguration()),
-         m_application.GetToolLibrarySnapshot(),
-         std::make_shared<const CMaterial>(m_application.GetMaterials())});
+    CToolPathJobInput input =
+        PrepareToolPathJob(document, dialog.GetOptions(), GetToolPatherLibraries(m_application));
 
     m_toolPathProgress =
         new QProgressDialog(QStringLiteral("Progress"), QStringLiteral("Abort"), 0, 100, this);
@@ -583,7 +580,8 @@ void CMainFrame::OnMakeToolPath()
     // joins the worker before it goes, and Qt drops calls queued for a destroyed frame.
     m_toolPathJob = std::make_unique<CToolPathJob>(
         std::move(input),
-        [this](int progress) {
+        [this, hook = m_toolPathHook](int progress) {
+            if (hook) hook(progress);
             QMetaObject::invokeMethod(
                 this, [this, progress] { OnToolPathProgress(progress); }, Qt::QueuedConnection);
         },

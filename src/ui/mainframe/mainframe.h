@@ -107,6 +107,12 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // True while a tool-path job runs (its outcome not yet shown).
     [[nodiscard]] bool IsToolPathRunning() const { return m_toolPathJob != nullptr; }
     [[nodiscard]] QProgressDialog* GetToolPathProgress() const { return m_toolPathProgress; }
+    // Called on the job's thread with each progress report of the jobs started afterwards, before
+    // the report is passed on: a test holds the job there to act at a known point of it.
+    void SetToolPathProgressHook(std::function<void(int)> hook)
+    {
+        m_toolPathHook = std::move(hook);
+    }
 
     // Shows the problems of the libraries read at start-up, once, in the error and warning
     // dialog; nothing when there are none.
@@ -167,5 +173,6 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     bool m_fontFamiliesListed = false;
     std::jthread m_fontListThread;
     std::unique_ptr<CToolPathJob> m_toolPathJob;
+    std::function<void(int)> m_toolPathHook;
     QProgressDialog* m_toolPathProgress = nullptr;
 };

@@ -4,8 +4,8 @@
 #include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
-#include "machine/materials.h"
-#include "ui/app/mirvexapp.h"
+#include "document/toolpathroute.h"
+#include "machine/machineconfiguration.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,18 +58,6 @@ QString ProbeOpenGL()
         return result;
     }();
     return reason;
-}
-
-// The libraries the tool-path generator reads, copied for the computation thread: the running
-// program's machine configuration, or the default one where there is no program (tests).
-CToolPatherLibraries LibrariesSnapshot()
-{
-    const CApplicationServices& services = GetApplicationServices();
-    const auto* app = dynamic_cast<const CMirvexApp*>(&services);
-    return {std::make_shared<const CMillMachineConfiguration>(
-                app != nullptr ? app->GetMachineConfiguration() : CMillMachineConfiguration()),
-            services.GetToolLibrarySnapshot(),
-            std::make_shared<const CMaterial>(services.GetMaterials())};
 }
 
 }  // namespace
@@ -189,22 +177,16 @@ void C3DView::TransferData()
     const CBasePart* part = m_document.GetPart();
     m_noPart = m_document.IsPartUndefined() || part == nullptr;
     if (!m_noPart) {
+        // The route of the tool-path job (toolpathroute.h), at the preview's coarse tolerance.
         C3DViewInput input;
         input.snapshot = m_document.TakeSnapshot();
         input.stock = part->GetStock(EToleranceKind::Coarse);
         input.quality = static_cast<int>(m_quality);
-        input.libraries = LibrariesSnapshot();
-        const CMillMachineConfiguration& machine = *input.libraries.machine;
+        input.source = TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
+                                          GetToolPatherLibraries(GetApplicationServices()));
+        const CMillMachineConfiguration& machine = *input.source.Libraries.machine;
         input.safeHeight = CUnits::ConvertLength(machine.GetSafeZHeight(),
                                                  machine.GetDefaultLengthUnits(), part->GetUnits());
-        input.services = std::make_shared<CSnapshotServices>(input.snapshot, input.libraries);
-        {
-            // The copies answer from the snapshot (a text follows the copy of its path).
-            const CScopedThreadServices copies(*input.services);
-            for (const CSharedPointerWContainer& cut : input.snapshot->Cuts)
-                cut->GetCut()->GetToolPathRepresentations(input.representations,
-                                                          EToleranceKind::Coarse);
-        }
         m_worker.Start(std::move(input));
     }
     UpdateStatus();
