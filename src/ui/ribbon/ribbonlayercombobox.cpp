@@ -17,6 +17,8 @@ constexpr int kIconGap = 3;
 constexpr int kTextGap = 8;
 // The swatch is this percentage of its height wide.
 constexpr int kSwatchPercent = 60;
+// The shortest name the closed box has room for, in characters.
+constexpr int kMinimumNameLength = 10;
 
 QColor ToQColor(int colorReference)
 {
@@ -70,6 +72,30 @@ CRibbonLayerComboBox::CRibbonLayerComboBox(QWidget* parent)
 {
     setEditable(false);
     setItemDelegate(new CLayerItemDelegate(*this));
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Room for a name of this many characters even while the box is empty.
+    setMinimumContentsLength(kMinimumNameLength);
+}
+
+int CRibbonLayerComboBox::GetItemDecorationWidth(int boxHeight) const
+{
+    // The swatch is at most as tall as the box.
+    const int swatchHeight = boxHeight;
+    int width = kMarginX + kIconGap + swatchHeight * kSwatchPercent / 100 + 1 + kTextGap + kMarginX;
+    if (m_iconsInBox) width += 1 + kIconGap + 2 * kIconSide + kIconGap + 1;
+    return width;
+}
+
+QSize CRibbonLayerComboBox::sizeHint() const
+{
+    const QSize base = QComboBox::sizeHint();
+    return {base.width() + GetItemDecorationWidth(base.height()), base.height()};
+}
+
+QSize CRibbonLayerComboBox::minimumSizeHint() const
+{
+    const QSize base = QComboBox::minimumSizeHint();
+    return {base.width() + GetItemDecorationWidth(base.height()), base.height()};
 }
 
 void CRibbonLayerComboBox::AddLayer(const QString& name, std::uint32_t word)
@@ -89,7 +115,10 @@ bool CRibbonLayerComboBox::SetIconDisplay(bool inBox, bool inList)
     const bool boxChanged = inBox != m_iconsInBox;
     m_iconsInBox = inBox;
     m_iconsInList = inList;
-    if (boxChanged) repaint();
+    if (boxChanged) {
+        updateGeometry();
+        repaint();
+    }
     return boxChanged;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/taskdialog/xtaskdialog.h"
 
 #include "core/stringtable.h"
+#include "ui/app/uistrings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,8 +117,10 @@ CXTaskDialog::CXTaskDialog(CTaskDialogConfig config, QWidget* parent)
       m_expanded((m_config.flags & ExpandedByDefault) != 0)
 {
     setModal(true);
-    if (m_config.expandedControlText.empty()) m_config.expandedControlText = "Hide &details <<";
-    if (m_config.collapsedControlText.empty()) m_config.collapsedControlText = "See &details >>";
+    if (m_config.expandedControlText.empty())
+        m_config.expandedControlText = GetResourceString(UI_STRING::kHideDetails);
+    if (m_config.collapsedControlText.empty())
+        m_config.collapsedControlText = GetResourceString(UI_STRING::kSeeDetails);
     QString title = FromUtf8(m_config.windowTitle);
     if (title.isEmpty()) title = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     setWindowTitle(title);
