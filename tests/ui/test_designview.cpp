@@ -5,15 +5,13 @@
 //
 // The reference pictures live in tests/data/ui; run the test with MIRVEX_UPDATE_REFERENCE=1 to
 // write them anew (and look at them before committing them).
-#include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/registercuts.h"
+#include "designviewfixture.h"
 #include "document/mirvexdoc.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/registergeometry.h"
-#include "support/tempfolder.h"
-#include "ui/app/mirvexapp.h"
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/views/designview.h"
 
@@ -24,9 +22,7 @@
 #include <QtTest>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -34,9 +30,6 @@ Q_DECLARE_METATYPE(EDisplayRotation)
 
 namespace {
 
-const fs::path kFixture = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
-// The view's client area in the pictures and the ruler checks.
-const QSize kClient(480, 400);
 // The round steps of ruler labels and grid lines, as far as the tests reach.
 constexpr int kRoundSteps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
 constexpr EDisplayRotation kRotations[] = {EDisplayRotation::Normal, EDisplayRotation::Clockwise90,
@@ -56,70 +49,6 @@ QString RotationName(EDisplayRotation rotation)
         break;
     }
     return QStringLiteral("normal");
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    QVERIFY2(at != std::string::npos, from.c_str());
-    text.replace(at, from.size(), to);
-}
-
-// The application with the fixture document open and a design view of it, shown with its client
-// area at kClient.
-struct CViewedDocument
-{
-    // millimetres: the fixture's part as 300 mm by 250 mm with its origin at the bottom-left.
-    explicit CViewedDocument(bool millimetres = false)
-        : settings(QString::fromStdString((folder / "settings.ini").string()),
-                   QSettings::IniFormat),
-          app({folder / "data", fs::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings)
-    {
-        app.LoadLibraries();
-        std::string text = ReadText(kFixture);
-        if (millimetres) {
-            Replace(text, "<Height>10</Height>", "<Height>250</Height>");
-            Replace(text, "<Width>12</Width>", "<Width>300</Width>");
-            Replace(text, "<Units>0</Units>", "<Units>1</Units>");
-        }
-        CXmlMarkup markup;
-        const bool loaded = markup.Load(folder.Write("part.MirvexPart", text));
-        if (!loaded || Document().LoadFromXml(markup).Failed()) qFatal("the fixture did not load");
-        view = std::make_unique<CDesignView>(Document());
-        view->resize(kClient + QSize(CRulerView::kRulerSpace, CRulerView::kRulerSpace));
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get())) qFatal("the view did not show");
-    }
-    [[nodiscard]] CMirvexDoc& Document() { return app.GetDocument(); }
-
-    CTempFolder folder;
-    QSettings settings;
-    CMirvexApp app;
-    std::unique_ptr<CDesignView> view;
-};
-
-// Pixels of one picture that differ from another by more than tolerance in any channel.
-int CountDifferences(const QImage& a, const QImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++count;
-        }
-    return count;
 }
 
 int CountColour(const QImage& image, QRgb colour)
@@ -424,21 +353,8 @@ class CDesignViewTest : public QObject
         if (rotation != EDisplayRotation::Normal)
             for (int i = 0; i < 4; ++i)
                 shown.view->Zoom(false);
-        const QImage picture = shown.view->GetCachedPicture().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(picture.size(), kClient);
-        const QString path =
-            QString::fromStdString((fs::path(MIRVEX_TEST_DATA_DIR) / "ui").string()) + '/' +
-            reference;
-        if (qEnvironmentVariableIntValue("MIRVEX_UPDATE_REFERENCE") == 1) {
-            QVERIFY(picture.save(path));
-            QSKIP("reference written");
-        }
-        const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(!stored.isNull(), qPrintable(path));
-        QCOMPARE(stored.size(), picture.size());
-        const int differences = CountDifferences(picture, stored, 48);
-        QVERIFY2(differences <= picture.width() * picture.height() / 500,
-                 qPrintable(QStringLiteral("%1 pixels differ").arg(differences)));
+        QCOMPARE(shown.view->GetCachedPicture().size(), kClient);
+        CompareWithReference(shown.view->GetCachedPicture(), reference);
     }
 
     // The axes from the part's origin: solid red upwards and green to the right, dotted the

@@ -22,12 +22,15 @@
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSettings>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -614,6 +617,30 @@ class CMainFrameTest : public QObject
         QCOMPARE(box->count(), layers);
         QCOMPARE(static_cast<int>(box->GetLayerWord(0) & 0x3F), layers - 1);
         QCOMPARE(static_cast<int>(box->GetLayerWord(-1) & 0x3F), document.GetCurrentLayerIndex());
+        // The box has room for every layer's name beside its swatch.
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        ClickCategory(*program.frame.GetRibbon(), QStringLiteral("View"));
+        QVERIFY(box->isVisible());
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.rect = box->rect();
+        QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, box);
+        QImage scratch(box->size(), QImage::Format_ARGB32);
+        QPainter painter(&scratch);
+        const int textLeft = box->DrawLayerItem(painter, field, box->GetLayerWord(0), false);
+        for (const CLayer& layer : document.GetLayers()) {
+            const QString name = QString::fromStdString(layer.Name);
+            QVERIFY2(field.right() - textLeft >= box->fontMetrics().horizontalAdvance(name),
+                     qPrintable(name));
+        }
+        // ...and its list for every name beside its icons and swatch.
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+        box->hidePopup();
 
         box->setCurrentIndex(layers - 1);  // layer 0
         emit box->activated(layers - 1);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -90,6 +91,16 @@ QSize CRibbonLayerComboBox::sizeHint() const
 {
     const QSize base = QComboBox::sizeHint();
     return {base.width() + GetItemDecorationWidth(base.height()), base.height()};
+}
+
+void CRibbonLayerComboBox::showPopup()
+{
+    // The list draws icons and a swatch before each name, which the box's own measure of its
+    // items leaves out: the list is made wide enough for its widest drawn item.
+    QAbstractItemView* list = view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width());
+    QComboBox::showPopup();
 }
 
 QSize CRibbonLayerComboBox::minimumSizeHint() const

@@ -6,7 +6,8 @@
 //
 // The box knows nothing of documents: its users fill it and read its selection. Sizes are pixels.
 // Unless its user fixes its width, the box is as wide as its longest layer name with the swatch
-// (and the icons, where the closed box shows them), so no name is cut off.
+// (and the icons, where the closed box shows them), and the drop-down list is as wide as its
+// widest item with its icons and swatch, so no name is cut off.
 #pragma once
 
 #include <QComboBox>
@@ -46,6 +47,7 @@ class CRibbonLayerComboBox final : public QComboBox
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    void showPopup() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -45,6 +46,29 @@ constexpr std::array kCommonButtons{
     CCommonButton{OkButton, IDOK, 993},         CCommonButton{YesButton, IDYES, 994},
     CCommonButton{NoButton, IDNO, 995},         CCommonButton{RetryButton, IDRETRY, 996},
     CCommonButton{CancelButton, IDCANCEL, 997}, CCommonButton{CloseButton, IDCLOSE, 998},
+};
+
+// A command link that shows the keyboard focus: the platform style draws none on command links,
+// so a user moving through them with the keyboard could not see where he is.
+class CCommandLink final : public QCommandLinkButton
+{
+  public:
+    using QCommandLinkButton::QCommandLinkButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QCommandLinkButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrameWidth));
+        const int inset = kFocusFrameWidth;
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+
+  private:
+    // The focus frame's width, in pixels.
+    static constexpr int kFocusFrameWidth = 1;
 };
 
 QString FromUtf8(const std::string& text)
@@ -217,7 +241,7 @@ QWidget* CXTaskDialog::BuildMainArea()
         for (const CTaskDialogButton& link : m_config.buttons) {
             const QString text = FromUtf8(link.text);
             const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
-            auto* button = new QCommandLinkButton(lineBreak < 0 ? text : text.left(lineBreak));
+            auto* button = new CCommandLink(lineBreak < 0 ? text : text.left(lineBreak));
             if (lineBreak >= 0) button->setDescription(text.mid(lineBreak + 1));
             column->addWidget(AddPushButton(button, link.id));
         }
