@@ -5,14 +5,12 @@
 // characters per second.
 #include "core/applicationservices.h"
 #include "cuts/circlecut.h"
-#include "cuts/cutlookup.h"
 #include "cuts/textcut.h"
 #include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,24 +30,6 @@ std::string SampleText()
     return text;
 }
 
-// The one path cut of the path layout's document.
-class CSinglePathLookup final : public CCutLookup
-{
-  public:
-    explicit CSinglePathLookup(CSharedPointerWContainer path) : m_path(std::move(path)) {}
-    [[nodiscard]] bool IsCutInDocument(const CSharedPointerWContainer& cut) const override
-    {
-        return cut == m_path;
-    }
-    [[nodiscard]] CSharedPointerWContainer FindCutById(std::uint32_t /*id*/) const override
-    {
-        return {};
-    }
-
-  private:
-    CSharedPointerWContainer m_path;
-};
-
 void BM_LayOutText(benchmark::State& state)
 {
     const bool alongPath = state.range(1) != 0;
@@ -57,14 +37,15 @@ void BM_LayOutText(benchmark::State& state)
     circle->SetCenter(CDPoint2D(0.0, 0.0));
     circle->SetRadius(100.0);
     const CSharedPointerWContainer path(std::move(circle));
-    CSinglePathLookup document(path);
+    // The path is the one cut of the active document.
+    TestServices().registered = {path.get()};
 
     auto text = std::make_unique<CTextCut>();
     text->SetText(SampleText());
     text->SetFontInfo(CTextCut::CFontInfo(kFaces[state.range(0)], false, false));
     if (alongPath) {
         text->SetCurveType(CTextCut::CURVATURE_PATH);
-        text->SetPathCut(path, &document);
+        text->SetPathCut(path);
     }
     for (auto _ : state) {
         CTextCut::CLayout layout;

@@ -156,12 +156,10 @@ bool CChangeCutFilledCommand::Unexecute(bool silent)
 {
     const CSharedPointerWContainer& cut = m_infos.front().Cut;
     if (!m_document.IsCutInDocument(cut)) return false;
-    if (m_infos.size() > 1 || IsGroup(cut)) {
-        for (const CCutInfo& info : m_infos)
-            if (!IsGroup(info.Cut)) info.Cut->GetCut()->SetFilled(info.Filled);
-    } else {
-        cut->GetCut()->SetFilled(m_infos.front().Filled);
-    }
+    // The stored flag itself comes back: a kind's own setter may refuse a value (an open line is
+    // never filled through it), which would lose a flag the file holds.
+    for (const CCutInfo& info : m_infos)
+        if (!IsGroup(info.Cut)) info.Cut->GetCut()->CBaseCut::SetFilled(info.Filled);
     Tell(silent);
     return true;
 }

@@ -47,6 +47,9 @@ CCreateCutCommand::CCreateCutCommand(CCommandTarget& document, CSharedPointerWCo
 {
     assert(!m_cut.IsNull() && !m_document.IsCutInDocument(m_cut) && AsParentCut(m_cut) == nullptr &&
            "a new cut is created once, and never a parent");
+    // A new cut of the document: an offset or a copy made from another cut still carries that
+    // cut's id.
+    m_cut->GetCut()->AssignNewGUID();
     SetDescription(DescribeCuts(kCreate, {m_cut}));
 }
 

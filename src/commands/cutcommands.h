@@ -19,7 +19,7 @@ namespace UNDO {
 // each at its index, rebuilds the former order.
 void DetachCuts(CCommandTarget& document, const CCutArray& cuts, CACutPosition& positions);
 
-// "Create" and the cut's name.
+// "Create" and the cut's name. The cut gets a fresh id of the document when the command is made.
 class CCreateCutCommand final : public CCommand
 {
   public:

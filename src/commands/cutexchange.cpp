@@ -1,7 +1,10 @@
 #include "commands/cutexchange.h"
 
+#include "cuts/basecut.h"
+
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace UNDO {
 
@@ -36,6 +39,43 @@ void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members
         document.UpdateAllViews(EViewHint::Full, nullptr);
     else
         document.UpdateAllViews(members ? EViewHint::Full : EViewHint::CutsChanged, &cuts);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CChangedCopyCommand
+
+CChangedCopyCommand::CChangedCopyCommand(CCommandTarget& document, CSharedPointerWContainer cut)
+    : m_document(document),
+      m_cut(std::move(cut))
+{
+    assert(m_document.IsCutInDocument(m_cut) && "a change of a cut outside the document");
+}
+
+bool CChangedCopyCommand::MayChange(const CBaseCut& /*cut*/) const
+{
+    return true;
+}
+
+bool CChangedCopyCommand::Execute(bool silent)
+{
+    if (!m_document.IsCutInDocument(m_cut)) return false;
+    if (m_other.IsNull()) {
+        if (!MayChange(*m_cut->GetCut())) return false;
+        CSharedPointerWContainer copy = m_cut->GetCut()->CloneShared();
+        if (!Apply(*copy->GetCut())) return false;
+        m_other = std::move(copy);
+    }
+    ExchangeCuts(m_document, CCutArray{m_cut}, CCutArray{m_other}, false);
+    TellExchanged(m_document, CCutArray{m_cut}, false, silent);
+    return true;
+}
+
+bool CChangedCopyCommand::Unexecute(bool silent)
+{
+    if (m_other.IsNull() || !m_document.IsCutInDocument(m_cut)) return false;
+    ExchangeCuts(m_document, CCutArray{m_cut}, CCutArray{m_other}, false);
+    TellExchanged(m_document, CCutArray{m_cut}, false, silent);
+    return true;
 }
 
 }  // namespace UNDO

@@ -2,13 +2,15 @@
 // (turning, resizing and flipping cuts, and the edits an editor makes on a cut's points): the
 // exchange itself, which keeps the document's registry true when the exchanged cuts have members,
 // the repair of a selection that held members the exchange took out of the document, and the
-// hint that follows.
+// hint that follows; and UNDO::CChangedCopyCommand, the base of the commands that change one cut
+// by exchanging it with a changed copy.
 //
 // Contract: every cut and copy sits in a container; an exchanged cut stays wherever its container
 // is held (the document's list, a group, the selection, an editor), only the object inside
 // changes. User-interface thread only.
 #pragma once
 
+#include "commands/command.h"
 #include "commands/commandtarget.h"
 
 namespace UNDO {
@@ -27,5 +29,35 @@ bool RepairSelection(CCommandTarget& document);
 // Repairs the selection and, unless silent, tells the views: hint 0 without cuts after a repair,
 // hint 0 with the cuts when members were exchanged, else hint 2 with the cuts.
 void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members, bool silent);
+
+// A command that changes one cut (not a group or combination) by a copy: the first run changes a
+// copy of the cut (Apply) and exchanges it with the cut inside its container; every later run,
+// undo or redo, exchanges the two again. So undo puts back the very object the cut was, with every
+// stored value as it was, whatever the setters do (normalise a rotation, clear the sizes of an
+// undefined shape). A run fails, changing nothing, when the cut has left the document, when
+// MayChange refuses the cut before the first run, or when Apply refuses the change. Hints as
+// TellExchanged gives them (members false).
+class CChangedCopyCommand : public CCommand
+{
+  public:
+    bool Execute(bool silent) final;
+    bool Unexecute(bool silent) final;
+
+  protected:
+    // cut: in the document.
+    CChangedCopyCommand(CCommandTarget& document, CSharedPointerWContainer cut);
+
+    // Whether the change may be made to the cut as it is before the first run; true here.
+    [[nodiscard]] virtual bool MayChange(const CBaseCut& cut) const;
+    // Makes the change on copy, a copy of the cut; false when it cannot be made.
+    virtual bool Apply(CBaseCut& copy) const = 0;
+
+    CCommandTarget& m_document;
+    CSharedPointerWContainer m_cut;
+
+  private:
+    // The state the cut does not have now: empty until the first run succeeded.
+    CSharedPointerWContainer m_other;
+};
 
 }  // namespace UNDO

@@ -157,23 +157,41 @@ CLayerDelete::CLayerDelete(CCommandTarget& document, int layer, int replacement)
     SetDescription(Describe(kDeleteLayer, m_deleted));
 }
 
+void CLayerDelete::Relayer(const CSharedPointerWContainer& cut, int layer)
+{
+    m_relayered.emplace_back(cut, cut->GetCut()->GetLayer());
+    cut->GetCut()->SetLayer(layer);
+}
+
 bool CLayerDelete::Execute(bool silent)
 {
     CLayerArray& layers = m_document.GetLayers();
     if (m_layer <= 0 || layers.size() <= 1 || !IsLayer(m_document, m_layer)) return false;
     m_positions.clear();
+    m_relayered.clear();
     const int target = m_replacement > m_layer ? m_replacement - 1 : m_replacement;
+    const auto renumbered = [this](int layer) { return layer > m_layer ? layer - 1 : layer; };
     const CCutList cuts = m_document.GetCutList();
     for (const CSharedPointerWContainer& cut : cuts) {
-        CBaseCut* const base = cut->GetCut();
-        if (base->GetLayer() == m_layer) {
+        const int layer = cut->GetCut()->GetLayer();
+        if (layer == m_layer) {
             CCutPositionInfo position;
             position.Index = m_document.GetCutIndex(cut);
             position.Cut = cut;
             m_positions.push_back(position);
-            if (m_replacement >= 0) base->SetLayer(target);
-        } else if (base->GetLayer() > m_layer) {
-            base->SetLayer(base->GetLayer() - 1);
+            if (m_replacement < 0) continue;  // deleted with its members
+            Relayer(cut, target);
+        } else if (layer > m_layer) {
+            Relayer(cut, layer - 1);
+        }
+        CCutArray members;
+        cut->GetCut()->GetChildren(members, true);
+        for (const CSharedPointerWContainer& member : members) {
+            const int memberLayer = member->GetCut()->GetLayer();
+            if (memberLayer == m_layer)
+                Relayer(member, m_replacement >= 0 ? target : cut->GetCut()->GetLayer());
+            else if (memberLayer > m_layer)
+                Relayer(member, renumbered(memberLayer));
         }
     }
     if (m_replacement < 0) {
@@ -203,14 +221,12 @@ bool CLayerDelete::Unexecute(bool silent)
     CLayerArray& layers = m_document.GetLayers();
     if (m_layer > static_cast<int>(layers.size())) return false;
     layers.insert(layers.begin() + m_layer, m_deleted);
-    for (const CSharedPointerWContainer& cut : m_document.GetCutList()) {
-        CBaseCut* const base = cut->GetCut();
-        if (base->GetLayer() >= m_layer) base->SetLayer(base->GetLayer() + 1);
-    }
+    for (auto change = m_relayered.rbegin(); change != m_relayered.rend(); ++change)
+        change->first->GetCut()->SetLayer(change->second);
+    m_relayered.clear();
     CCutArray restored;
     for (const CCutPositionInfo& position : m_positions) {
         if (m_replacement < 0) m_document.AddCut(position.Cut, position.Index);
-        position.Cut->GetCut()->SetLayer(m_layer);
         restored.push_back(position.Cut);
     }
     if (!silent) {

@@ -14,6 +14,9 @@
 #include "cuts/basecut.h"
 #include "cuts/layer.h"
 
+#include <utility>
+#include <vector>
+
 namespace UNDO {
 
 // Inverts a layer's locked switch on every run; "Layer Lock" or "Layer Unlock" and its name.
@@ -64,8 +67,11 @@ class CNewLayerCommand final : public CCommand
 };
 
 // Deletes a layer other than 0; its top-level cuts are deleted with it (replacement -1) or moved
-// to the replacement layer (an index before the deletion). Cuts on higher layers keep their layer.
-// "Delete Layer" and its name.
+// to the replacement layer (an index before the deletion). Cuts on higher layers keep their layer
+// (their index goes down by one). Members of the cuts that stay, at any depth, follow the same
+// numbering; a member on the deleted layer moves to the replacement layer, or without one to the
+// layer of its top-level cut, so that no cut is left on a layer that is gone. Undo gives every cut
+// back the layer it had. "Delete Layer" and its name.
 class CLayerDelete final : public CCommand
 {
   public:
@@ -77,7 +83,12 @@ class CLayerDelete final : public CCommand
     CCommandTarget& m_document;
     int m_layer;
     int m_replacement;
+    // Sets the cut's layer, remembering the one it had for the undo.
+    void Relayer(const CSharedPointerWContainer& cut, int layer);
+
     CACutPosition m_positions;
+    // The cuts whose layer the deletion changed, with the layer each had, in the order changed.
+    std::vector<std::pair<CSharedPointerWContainer, int>> m_relayered;
     CLayer m_deleted;
 };
 

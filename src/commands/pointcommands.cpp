@@ -68,57 +68,24 @@ CMovePointCommand::CMovePointCommand(CCommandTarget& document, CSharedPointerWCo
 CSetTwoDefiningControlPointsCommand::CSetTwoDefiningControlPointsCommand(
     CCommandTarget& document, CSharedPointerWContainer cut, const CDPoint2D& corner1,
     const CDPoint2D& corner2)
-    : m_document(document),
-      m_cut(std::move(cut)),
+    : CChangedCopyCommand(document, std::move(cut)),
       m_corner1(corner1),
       m_corner2(corner2)
 {
-    assert(m_document.IsCutInDocument(m_cut) && Shape() != nullptr &&
-           "a layout of a cut that is not a shape in the document");
+    assert(dynamic_cast<CPrimativeCut*>(m_cut->GetCut()) != nullptr &&
+           "a layout of a cut that is not a shape");
     SetDescription(Describe(kLayoutCut, m_cut));
 }
 
-CPrimativeCut* CSetTwoDefiningControlPointsCommand::Shape() const
+bool CSetTwoDefiningControlPointsCommand::MayChange(const CBaseCut& cut) const
 {
-    return dynamic_cast<CPrimativeCut*>(m_cut->GetCut());
+    return !cut.IsDefined();
 }
 
-bool CSetTwoDefiningControlPointsCommand::Execute(bool silent)
+bool CSetTwoDefiningControlPointsCommand::Apply(CBaseCut& copy) const
 {
-    CPrimativeCut* const shape = Shape();
-    if (!m_document.IsCutInDocument(m_cut) || shape == nullptr || shape->IsDefined()) return false;
-    m_before = shape->Clone();
-    if (!shape->SetTwoDefiningPoints(m_corner1, m_corner2)) {
-        // A failed run changes nothing.
-        RestoreBefore();
-        return false;
-    }
-    Tell(silent);
-    return true;
-}
-
-bool CSetTwoDefiningControlPointsCommand::Unexecute(bool silent)
-{
-    if (!m_document.IsCutInDocument(m_cut) || m_before == nullptr) return false;
-    RestoreBefore();
-    Tell(silent);
-    return true;
-}
-
-void CSetTwoDefiningControlPointsCommand::RestoreBefore()
-{
-    CBaseCut* const cut = m_cut->GetCut();
-    cut->Copy(*m_before);
-    // The copied outline cache is the cut's own; its parents must still rebuild theirs.
-    cut->SetValid(false);
-    m_before.reset();
-}
-
-void CSetTwoDefiningControlPointsCommand::Tell(bool silent)
-{
-    if (silent) return;
-    const CCutArray changed{m_cut};
-    m_document.UpdateAllViews(EViewHint::CutsChanged, &changed);
+    auto* shape = dynamic_cast<CPrimativeCut*>(&copy);
+    return shape != nullptr && shape->SetTwoDefiningPoints(m_corner1, m_corner2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,45 +94,18 @@ void CSetTwoDefiningControlPointsCommand::Tell(bool silent)
 CAddControlPointCommand::CAddControlPointCommand(CCommandTarget& document,
                                                  CSharedPointerWContainer cut,
                                                  const CDPoint2D& point)
-    : m_document(document),
-      m_cut(std::move(cut)),
+    : CChangedCopyCommand(document, std::move(cut)),
       m_point(point)
 {
-    assert(m_document.IsCutInDocument(m_cut) && Shape() != nullptr &&
-           "a point added to a cut that is not a shape in the document");
+    assert(dynamic_cast<CPrimativeCut*>(m_cut->GetCut()) != nullptr &&
+           "a point added to a cut that is not a shape");
     SetDescription(GetResourceString(kAddPoint));
 }
 
-CPrimativeCut* CAddControlPointCommand::Shape() const
+bool CAddControlPointCommand::Apply(CBaseCut& copy) const
 {
-    return dynamic_cast<CPrimativeCut*>(m_cut->GetCut());
-}
-
-bool CAddControlPointCommand::Execute(bool silent)
-{
-    CPrimativeCut* const shape = Shape();
-    if (!m_document.IsCutInDocument(m_cut) || shape == nullptr || !shape->AddDefiningPoint(m_point))
-        return false;
-    Tell(silent);
-    return true;
-}
-
-bool CAddControlPointCommand::Unexecute(bool silent)
-{
-    CPrimativeCut* const shape = Shape();
-    CDPoint2D removed;
-    if (!m_document.IsCutInDocument(m_cut) || shape == nullptr ||
-        !shape->RemoveLastDefiningPoint(removed))
-        return false;
-    Tell(silent);
-    return true;
-}
-
-void CAddControlPointCommand::Tell(bool silent)
-{
-    if (silent) return;
-    const CCutArray changed{m_cut};
-    m_document.UpdateAllViews(EViewHint::CutsChanged, &changed);
+    auto* shape = dynamic_cast<CPrimativeCut*>(&copy);
+    return shape != nullptr && shape->AddDefiningPoint(m_point);
 }
 
 }  // namespace UNDO

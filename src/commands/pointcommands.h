@@ -20,6 +20,7 @@
 
 #include "commands/command.h"
 #include "commands/commandtarget.h"
+#include "commands/cutexchange.h"
 #include "geometry/point2d.h"
 
 #include <memory>
@@ -61,47 +62,34 @@ class CMovePointCommand final : public CEditCutCommand
 
 // "Layout Cut" and the cut's name. Lays the shape out in the box of the two corners (part
 // coordinates).
-class CSetTwoDefiningControlPointsCommand final : public CCommand
+class CSetTwoDefiningControlPointsCommand final : public CChangedCopyCommand
 {
   public:
     // cut: a shape cut in the document.
     CSetTwoDefiningControlPointsCommand(CCommandTarget& document, CSharedPointerWContainer cut,
                                         const CDPoint2D& corner1, const CDPoint2D& corner2);
 
-    bool Execute(bool silent) override;
-    bool Unexecute(bool silent) override;
-
   private:
-    [[nodiscard]] CPrimativeCut* Shape() const;
-    // Puts the cut back as the layout found it.
-    void RestoreBefore();
-    void Tell(bool silent);
+    // Only a shape that is not defined yet is laid out.
+    [[nodiscard]] bool MayChange(const CBaseCut& cut) const override;
+    bool Apply(CBaseCut& copy) const override;
 
-    CCommandTarget& m_document;
-    CSharedPointerWContainer m_cut;
     CDPoint2D m_corner1;
     CDPoint2D m_corner2;
-    std::unique_ptr<CBaseCut> m_before;  // the cut as the last layout found it
 };
 
-// "Add Point". Adds one defining point to a shape cut defined click by click; the undo takes the
-// last defining point back.
-class CAddControlPointCommand final : public CCommand
+// "Add Point". Adds one defining point to a shape cut defined click by click; the undo gives the
+// shape back as it was before the point.
+class CAddControlPointCommand final : public CChangedCopyCommand
 {
   public:
     // cut: a shape cut in the document.
     CAddControlPointCommand(CCommandTarget& document, CSharedPointerWContainer cut,
                             const CDPoint2D& point);
 
-    bool Execute(bool silent) override;
-    bool Unexecute(bool silent) override;
-
   private:
-    [[nodiscard]] CPrimativeCut* Shape() const;
-    void Tell(bool silent);
+    bool Apply(CBaseCut& copy) const override;
 
-    CCommandTarget& m_document;
-    CSharedPointerWContainer m_cut;
     CDPoint2D m_point;
 };
 

@@ -23,21 +23,11 @@ TCut* CutInDocument(const CCommandTarget& document, const CSharedPointerWContain
     return document.IsCutInDocument(cut) ? dynamic_cast<TCut*>(cut->GetCut()) : nullptr;
 }
 
-// When the bit is set: the cut takes stored through set, and stored takes the value the cut had
-// when the run began (read before any setter ran, since some setters clear others' values).
+// When the bit is set, the cut takes value through set.
 template <class TCut, class TValue, class TSetter>
-void ExchangeIf(int mask, int bit, TCut& cut, TValue& stored, const TValue& before, TSetter set)
+void SetIf(int mask, int bit, TCut& cut, const TValue& value, TSetter set)
 {
-    if ((mask & bit) == 0) return;
-    (cut.*set)(stored);
-    stored = before;
-}
-
-void Tell(CCommandTarget& document, const CSharedPointerWContainer& cut, bool silent)
-{
-    if (silent) return;
-    const CCutArray changed{cut};
-    document.UpdateAllViews(EViewHint::CutsChanged, &changed);
+    if ((mask & bit) != 0) (cut.*set)(value);
 }
 
 }  // namespace
@@ -47,24 +37,11 @@ void Tell(CCommandTarget& document, const CSharedPointerWContainer& cut, bool si
 
 CShapeGeometryCommand::CShapeGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
                                              int mask)
-    : m_document(document),
-      m_cut(std::move(cut)),
+    : CChangedCopyCommand(document, std::move(cut)),
       m_mask(mask)
 {
     assert(mask != 0 && "a geometry change that changes nothing");
     SetDescription(Describe(m_cut));
-}
-
-bool CShapeGeometryCommand::Execute(bool silent)
-{
-    if (!Exchange()) return false;
-    Tell(m_document, m_cut, silent);
-    return true;
-}
-
-bool CShapeGeometryCommand::Unexecute(bool silent)
-{
-    return Execute(silent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -128,44 +105,28 @@ CUpdatePLGeometryCommand::CUpdatePLGeometryCommand(CCommandTarget& document,
     m_rightInvert = lines->GetRightInvert();
 }
 
-bool CUpdatePLGeometryCommand::Exchange()
+bool CUpdatePLGeometryCommand::Apply(CBaseCut& copy) const
 {
-    auto* lines = CutInDocument<CParallelLineCut>(m_document, m_cut);
-    if (lines == nullptr) return false;
+    auto& lines = dynamic_cast<CParallelLineCut&>(copy);
     using C = CParallelLineCut;
-    const CValues before = ValuesOf(*lines);
-    CValues& held = m_values;
-    ExchangeIf(m_mask, CENTRE, *lines, held.Centre, before.Centre, &C::SetCenter);
-    ExchangeIf(m_mask, WIDTH, *lines, held.Width, before.Width, &C::SetWidth);
-    ExchangeIf(m_mask, HEIGHT, *lines, held.Height, before.Height, &C::SetHeight);
-    ExchangeIf(m_mask, ROTATION, *lines, held.Rotation, before.Rotation, &C::SetRotation);
-    ExchangeIf(m_mask, VERTICAL, *lines, held.Vertical, before.Vertical, &C::SetVertical);
-    ExchangeIf(m_mask, SYMMETRIC, *lines, held.Symmetric, before.Symmetric, &C::SetSymmetric);
-    ExchangeIf(m_mask, NUMBER_LINES, *lines, held.NumberLines, before.NumberLines,
-               &C::SetNumberLines);
-    ExchangeIf(m_mask, LEFT_END_TYPE, *lines, held.LeftEndType, before.LeftEndType,
-               &C::SetLeftEndType);
-    ExchangeIf(m_mask, LEFT_INVERT, *lines, held.LeftInvert, before.LeftInvert, &C::SetLeftInvert);
+    const CValues& v = m_values;
+    SetIf(m_mask, CENTRE, lines, v.Centre, &C::SetCenter);
+    SetIf(m_mask, WIDTH, lines, v.Width, &C::SetWidth);
+    SetIf(m_mask, HEIGHT, lines, v.Height, &C::SetHeight);
+    SetIf(m_mask, ROTATION, lines, v.Rotation, &C::SetRotation);
+    SetIf(m_mask, VERTICAL, lines, v.Vertical, &C::SetVertical);
+    SetIf(m_mask, SYMMETRIC, lines, v.Symmetric, &C::SetSymmetric);
+    SetIf(m_mask, NUMBER_LINES, lines, v.NumberLines, &C::SetNumberLines);
+    SetIf(m_mask, LEFT_END_TYPE, lines, v.LeftEndType, &C::SetLeftEndType);
+    SetIf(m_mask, LEFT_INVERT, lines, v.LeftInvert, &C::SetLeftInvert);
     // The end-type setters clear the adjustment of a side that turns flat.
-    if ((m_mask & (LEFT_END_TYPE | LEFT_INVERT)) != 0) lines->SetLeftAdjustment(m_leftAdjustment);
-    if (lines->IsSymmetric()) {
-        // The right side now repeats the left: the held right values become the ones this run
-        // replaced, so that the next run, which may leave symmetric mode, puts them back.
-        if ((m_mask & RIGHT_END_TYPE) != 0) held.RightEndType = before.RightEndType;
-        if ((m_mask & RIGHT_INVERT) != 0) held.RightInvert = before.RightInvert;
-    } else {
-        if ((m_mask & RIGHT_END_TYPE) != 0)
-            ExchangeIf(m_mask, RIGHT_END_TYPE, *lines, held.RightEndType, before.RightEndType,
-                       &C::SetRightEndType);
-        else
-            lines->SetRightEndType(m_rightEndType);
-        if ((m_mask & RIGHT_INVERT) != 0)
-            ExchangeIf(m_mask, RIGHT_INVERT, *lines, held.RightInvert, before.RightInvert,
-                       &C::SetRightInvert);
-        else
-            lines->SetRightInvert(m_rightInvert);
-        lines->SetRightAdjustment(m_rightAdjustment);
-    }
+    if ((m_mask & (LEFT_END_TYPE | LEFT_INVERT)) != 0) lines.SetLeftAdjustment(m_leftAdjustment);
+    // A symmetric cut repeats its left side on the right; otherwise the right side is the one of
+    // the moment the command was made, except what the mask changes.
+    if (lines.IsSymmetric()) return true;
+    lines.SetRightEndType((m_mask & RIGHT_END_TYPE) != 0 ? v.RightEndType : m_rightEndType);
+    lines.SetRightInvert((m_mask & RIGHT_INVERT) != 0 ? v.RightInvert : m_rightInvert);
+    lines.SetRightAdjustment(m_rightAdjustment);
     return true;
 }
 
@@ -183,19 +144,16 @@ CUpdateRPolygonGeometryCommand::CUpdateRPolygonGeometryCommand(CCommandTarget& d
     assert((mask & ALL) != 0 && "a geometry change that changes nothing");
 }
 
-bool CUpdateRPolygonGeometryCommand::Exchange()
+bool CUpdateRPolygonGeometryCommand::Apply(CBaseCut& copy) const
 {
-    auto* polygon = CutInDocument<CRegularPolygonCut>(m_document, m_cut);
-    if (polygon == nullptr) return false;
+    auto& polygon = dynamic_cast<CRegularPolygonCut&>(copy);
     using C = CRegularPolygonCut;
-    const CValues before = ValuesOf(*polygon);
-    CValues& held = m_values;
-    ExchangeIf(m_mask, CENTRE, *polygon, held.Centre, before.Centre, &C::SetCenter);
-    ExchangeIf(m_mask, RADIUS, *polygon, held.Radius, before.Radius, &C::SetRadius);
-    ExchangeIf(m_mask, CORNER_RADIUS, *polygon, held.CornerRadius, before.CornerRadius,
-               &C::SetCornerRadius);
-    ExchangeIf(m_mask, ROTATION, *polygon, held.Rotation, before.Rotation, &C::SetRotation);
-    ExchangeIf(m_mask, SIDES, *polygon, held.Sides, before.Sides, &C::SetSides);
+    const CValues& v = m_values;
+    SetIf(m_mask, CENTRE, polygon, v.Centre, &C::SetCenter);
+    SetIf(m_mask, RADIUS, polygon, v.Radius, &C::SetRadius);
+    SetIf(m_mask, CORNER_RADIUS, polygon, v.CornerRadius, &C::SetCornerRadius);
+    SetIf(m_mask, ROTATION, polygon, v.Rotation, &C::SetRotation);
+    SetIf(m_mask, SIDES, polygon, v.Sides, &C::SetSides);
     return true;
 }
 
@@ -213,18 +171,16 @@ CUpdateRRectangleGeometryCommand::CUpdateRRectangleGeometryCommand(CCommandTarge
     assert((mask & ALL) != 0 && "a geometry change that changes nothing");
 }
 
-bool CUpdateRRectangleGeometryCommand::Exchange()
+bool CUpdateRRectangleGeometryCommand::Apply(CBaseCut& copy) const
 {
-    auto* rect = CutInDocument<CRoundedRectangleCut>(m_document, m_cut);
-    if (rect == nullptr) return false;
+    auto& rect = dynamic_cast<CRoundedRectangleCut&>(copy);
     using C = CRoundedRectangleCut;
-    const CValues before = ValuesOf(*rect);
-    CValues& held = m_values;
-    ExchangeIf(m_mask, CENTRE, *rect, held.Centre, before.Centre, &C::SetCenter);
-    ExchangeIf(m_mask, WIDTH, *rect, held.Width, before.Width, &C::SetWidth);
-    ExchangeIf(m_mask, HEIGHT, *rect, held.Height, before.Height, &C::SetHeight);
-    ExchangeIf(m_mask, ROTATION, *rect, held.Rotation, before.Rotation, &C::SetRotation);
-    ExchangeIf(m_mask, ROUNDING, *rect, held.Rounding, before.Rounding, &C::SetRounding);
+    const CValues& v = m_values;
+    SetIf(m_mask, CENTRE, rect, v.Centre, &C::SetCenter);
+    SetIf(m_mask, WIDTH, rect, v.Width, &C::SetWidth);
+    SetIf(m_mask, HEIGHT, rect, v.Height, &C::SetHeight);
+    SetIf(m_mask, ROTATION, rect, v.Rotation, &C::SetRotation);
+    SetIf(m_mask, ROUNDING, rect, v.Rounding, &C::SetRounding);
     return true;
 }
 

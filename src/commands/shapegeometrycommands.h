@@ -6,12 +6,12 @@
 //
 // Contract:
 // - Lengths in the part's length unit, y up; rotations in radians, counter-clockwise.
-// - Every property whose bit is set is exchanged: the cut takes the held value through its setter
-//   (which may limit it) and the command keeps the value the cut had when the run began (read
-//   before any setter ran, since setting the undefined centre clears the sizes), so the next run
-//   puts that back exactly, whatever the setter did with the new one. Undo and redo alternate the
-//   same two states, also for a cut the command gives its first geometry (the undo makes it
-//   undefined again, with every value as it was).
+// - The first run gives a copy of the cut every property whose bit is set, through its setter
+//   (which may limit it), and exchanges the copy with the cut inside its container. Every later
+//   run, undo or redo, exchanges the two again, so undo puts back the very object the cut was,
+//   with every stored value exactly as it was (a setter that normalises a rotation or clears the
+//   sizes of an undefined shape cannot change what undo gives back), also for a cut the command
+//   gives its first geometry.
 // - The properties are applied in a fixed order, because some setters depend on others: the
 //   centre first (it may clear the sizes), the polygon's sides after its corner radius, the
 //   rectangle's rounding after its rotation, and the parallel lines' right side last.
@@ -19,8 +19,7 @@
 //   commands silently and send their own hint 5.
 #pragma once
 
-#include "commands/command.h"
-#include "commands/commandtarget.h"
+#include "commands/cutexchange.h"
 #include "cuts/parallellinecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
@@ -30,21 +29,12 @@ namespace UNDO {
 
 // What the three share: "Change" and the cut's name as description, the cut and the mask, and runs
 // that alternate the same two states, so undo and redo are one and the same exchange.
-class CShapeGeometryCommand : public CCommand
+class CShapeGeometryCommand : public CChangedCopyCommand
 {
-  public:
-    bool Execute(bool silent) final;
-    bool Unexecute(bool silent) final;
-
   protected:
     // mask: at least one bit.
     CShapeGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut, int mask);
 
-    // Exchanges the held values with the cut's; false when the cut has left the document.
-    virtual bool Exchange() = 0;
-
-    CCommandTarget& m_document;
-    CSharedPointerWContainer m_cut;
     int m_mask;
 };
 
@@ -93,7 +83,7 @@ class CUpdatePLGeometryCommand final : public CShapeGeometryCommand
                              const CValues& values, int mask);
 
   private:
-    bool Exchange() override;
+    bool Apply(CBaseCut& copy) const override;
 
     CValues m_values;
     int m_leftAdjustment;
@@ -130,7 +120,7 @@ class CUpdateRPolygonGeometryCommand final : public CShapeGeometryCommand
                                    const CValues& values, int mask);
 
   private:
-    bool Exchange() override;
+    bool Apply(CBaseCut& copy) const override;
 
     CValues m_values;
 };
@@ -163,7 +153,7 @@ class CUpdateRRectangleGeometryCommand final : public CShapeGeometryCommand
                                      const CValues& values, int mask);
 
   private:
-    bool Exchange() override;
+    bool Apply(CBaseCut& copy) const override;
 
     CValues m_values;
 };

@@ -98,7 +98,7 @@ bool CTextCutCurvatureTypeCommand::Exchange(bool silent, bool undo)
     const CTextCut::CURVATURE_TYPE oldType = text->GetCurveType();
     const CSharedPointerWContainer oldPath = text->GetPathCut();
     bool changed = text->SetCurveType(m_type);
-    if (!changed) changed = text->SetPathCut(m_path, m_path.IsNull() ? nullptr : &m_document);
+    if (!changed) changed = text->SetPathCut(m_path);
     if (undo) static_cast<void>(text->SetPathStartShift(m_startShift));
     if (changed) {
         m_type = oldType;

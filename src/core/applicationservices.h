@@ -138,6 +138,10 @@ class CApplicationServices
     // The active document's registry of all its cuts: adds (add true) or removes the cut and all
     // its descendants. Without a document nothing happens.
     virtual void RegisterCut(const CSharedPointerWContainer& cut, bool add) = 0;
+    // Whether the cut (top-level or a member at any depth) is in the active document's registry;
+    // false without a document. A cut that follows another (a text along a path) asks it before
+    // using the other: a cut deleted from the document lives on in the undo history.
+    [[nodiscard]] virtual bool IsCutRegistered(const CSharedPointerWContainer& cut) const = 0;
 
     // Takes the cut (with withDescendants also its descendants) out of the active document's
     // selection and tells the views; true when anything was removed.

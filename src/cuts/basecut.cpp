@@ -416,6 +416,8 @@ void CBaseCut::ResolveReferences(CCutLookup& /*document*/) {}
 
 void CBaseCut::RelinkReferences() {}
 
+void CBaseCut::RemapReferences(const CCutRemap& /*remap*/) {}
+
 // ---------------------------------------------------------------------------------------------
 // Cut list
 

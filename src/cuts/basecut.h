@@ -33,6 +33,7 @@
 #include "cuts/cuttoolpathconfig.h"
 #include "geometry/outline.h"
 
+#include <functional>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -86,6 +87,10 @@ class CCutPositionInfo
 };
 
 using CACutPosition = std::vector<CCutPositionInfo>;
+
+// Gives, for a cut that a copied cut refers to, the copy to refer to instead (the cut itself when
+// it keeps referring to the original).
+using CCutRemap = std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>;
 
 class CBaseCut
 {
@@ -285,6 +290,9 @@ class CBaseCut
     virtual void ResolveReferences(CCutLookup& document);
     // Registers again with the cuts this one refers to; nothing here.
     virtual void RelinkReferences();
+    // Refers to the copies remap gives instead of the cuts this one refers to, when cuts were
+    // copied together (a snapshot, pasted cuts); parents forward to their members. Nothing here.
+    virtual void RemapReferences(const CCutRemap& remap);
 
     // --- cut list -----------------------------------------------------------------------------
     // This cut's node: own container, no children, Capabilities SHOW_ENTRY | SHOW_LAYER |

@@ -146,6 +146,12 @@ void CBaseCutWithChildren::RelinkReferences()
     ForEachMemberCut(GetMembers(), [](CBaseCut& cut) { cut.RelinkReferences(); });
 }
 
+void CBaseCutWithChildren::RemapReferences(const CCutRemap& remap)
+{
+    CBaseCut::RemapReferences(remap);
+    ForEachMemberCut(GetMembers(), [&remap](CBaseCut& cut) { cut.RemapReferences(remap); });
+}
+
 void CBaseCutWithChildren::PruneDependents()
 {
     CBaseCut::PruneDependents();

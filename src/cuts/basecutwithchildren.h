@@ -86,6 +86,7 @@ class CBaseCutWithChildren : public CBaseCut
     void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
     void AssignNewGUID() override;
     void RelinkReferences() override;
+    void RemapReferences(const CCutRemap& remap) override;
     void PruneDependents() override;
     // The base step; with relinkMembers (container must hold a cut) every member's parent link
     // observes container.

@@ -534,30 +534,32 @@ void CCombinedCut::RemoveChildren(CACutPosition& positions, bool withDocument)
 {
     assert(positions.size() <= m_targets.size() + m_clips.size() && "more entries than members");
     const bool hadTargets = !m_targets.empty();
-    CApplicationServices& services = GetApplicationServices();
+    // Every index is taken, in its own list, before anything is removed, so that re-inserting the
+    // entries by ascending index puts each member back where it was.
     for (CCutPositionInfo& entry : positions) {
         assert(entry.Extra == nullptr && "a position entry is filled once");
         entry.Extra = std::make_shared<int>(NOT_A_MEMBER);
-        CCutArray* list = nullptr;
-        int wasTarget = 0;
-        if (Contains(m_targets, entry.Cut)) {
-            list = &m_targets;
-            wasTarget = 1;
-        } else if (Contains(m_clips, entry.Cut)) {
-            list = &m_clips;
+        entry.Index = NOT_A_MEMBER;
+        if (entry.Cut.IsNull()) continue;
+        for (const auto& [list, wasTarget] : {std::pair{&m_targets, 1}, std::pair{&m_clips, 0}}) {
+            const auto found = std::find(list->begin(), list->end(), entry.Cut);
+            if (found == list->end()) continue;
+            entry.Index = static_cast<int>(found - list->begin());
+            *entry.Extra = wasTarget;
+            break;
         }
-        if (list == nullptr || entry.Cut.IsNull()) {
-            entry.Index = NOT_A_MEMBER;
-            continue;
-        }
+    }
+    CApplicationServices& services = GetApplicationServices();
+    for (const CCutPositionInfo& entry : positions) {
+        if (entry.Index == NOT_A_MEMBER) continue;
+        CCutArray& list = *entry.Extra != 0 ? m_targets : m_clips;
+        const auto found = std::find(list.begin(), list.end(), entry.Cut);
+        if (found == list.end()) continue;  // named twice in the record
         if (withDocument) {
             services.DeselectCut(entry.Cut, true);
             services.RegisterCut(entry.Cut, false);
         }
-        const auto found = std::find(list->begin(), list->end(), entry.Cut);
-        entry.Index = static_cast<int>(found - list->begin());
-        list->erase(found);
-        *entry.Extra = wasTarget;
+        list.erase(found);
     }
 #ifndef NDEBUG
     if (hadTargets && m_targets.empty() && m_combineType != CBooleanOps::OPERATION_ADD)
@@ -568,18 +570,33 @@ void CCombinedCut::RemoveChildren(CACutPosition& positions, bool withDocument)
     SetValid(false);
 }
 
-void CCombinedCut::InsertChildren(CACutPosition& positions, bool /*append*/)
+void CCombinedCut::InsertChildren(CACutPosition& positions, bool append)
 {
     CApplicationServices& services = GetApplicationServices();
-    for (const CCutPositionInfo& entry : positions) {
-        assert(entry.Extra != nullptr && "the entry holds no list memory");
-        if (entry.Cut.IsNull() || entry.Index == NOT_A_MEMBER) continue;
-        if (entry.Extra != nullptr && *entry.Extra == NOT_A_MEMBER) continue;
-        if (Contains(m_targets, entry.Cut) || Contains(m_clips, entry.Cut)) continue;
-        if (!LinkMember(entry.Cut)) continue;
-        const bool toTargets = entry.Extra == nullptr || *entry.Extra != 0;
-        (toTargets ? m_targets : m_clips).push_back(entry.Cut);
-        services.RegisterCut(entry.Cut, true);
+    std::vector<const CCutPositionInfo*> order;
+    order.reserve(positions.size());
+    for (const CCutPositionInfo& entry : positions)
+        order.push_back(&entry);
+    // Going back by ascending index restores the former order whatever order the record lists
+    // the cuts in.
+    if (!append)
+        std::stable_sort(order.begin(), order.end(),
+                         [](const CCutPositionInfo* a, const CCutPositionInfo* b) {
+                             return a->Index < b->Index;
+                         });
+    for (const CCutPositionInfo* entry : order) {
+        assert(entry->Extra != nullptr && "the entry holds no list memory");
+        if (entry->Cut.IsNull() || entry->Index == NOT_A_MEMBER) continue;
+        if (entry->Extra != nullptr && *entry->Extra == NOT_A_MEMBER) continue;
+        if (Contains(m_targets, entry->Cut) || Contains(m_clips, entry->Cut)) continue;
+        if (!LinkMember(entry->Cut)) continue;
+        const bool toTargets = entry->Extra == nullptr || *entry->Extra != 0;
+        CCutArray& list = toTargets ? m_targets : m_clips;
+        auto place = list.end();
+        if (!append && entry->Index >= 0 && static_cast<std::size_t>(entry->Index) < list.size())
+            place = list.begin() + entry->Index;
+        list.insert(place, entry->Cut);
+        services.RegisterCut(entry->Cut, true);
     }
     SetValid(false);
 }

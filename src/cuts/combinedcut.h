@@ -106,10 +106,12 @@ class CCombinedCut final : public CBaseCutWithChildren
     void ConvertToLineCuts() override;
 
     // --- parent protocol ----------------------------------------------------------------------
-    // Each entry's cut goes back to the end of the list its extra memory names (targets when
-    // missing or not 0); append makes no difference.
+    // Each entry's cut goes back into the list its extra memory names (targets when missing or
+    // not 0): at its recorded index, entries taken by ascending index, so that a removal undone
+    // gives the former order back; with append (a cut moved in from elsewhere), at the list's end.
     void InsertChildren(CACutPosition& positions, bool append) override;
-    // Records in each entry's extra memory whether the cut was a target (1) or an operand (0).
+    // Records in each entry's extra memory whether the cut was a target (1) or an operand (0), and
+    // its index in that list before any of the entries was removed.
     void RemoveChildren(CACutPosition& positions, bool withDocument) override;
 
     // --- persistence --------------------------------------------------------------------------

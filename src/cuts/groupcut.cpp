@@ -75,6 +75,7 @@ void CGroupCut::CopyPropertiesFrom(const CBaseCut& cut)
     SetName(GetResourceString(kGroupText) + "-" + cut.GetName(false));
     SetLayer(cut.GetLayer());
     SetToolPathConfig(cut.GetToolPathConfig(), true);
+    CBaseCut::AssignNewGUID();
 }
 
 bool CGroupCut::ReorderChildren(CCutList& order)

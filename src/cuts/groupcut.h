@@ -47,7 +47,8 @@ class CGroupCut final : public CBaseCutWithChildren
     // was added.
     bool AddChildren(const CCutArray& cuts);
     // Prepares a group that replaces cut (conversions into line cuts): cut's colour, the name
-    // "Group-" + cut's name, cut's layer and configuration with holding tabs cleared.
+    // "Group-" + cut's name, cut's layer and configuration with holding tabs cleared; the group is
+    // a new cut and gets a fresh id of the active document.
     void CopyPropertiesFrom(const CBaseCut& cut);
     // Gives the members order's sequence and order the previous one (so a command can swap
     // back). False, with nothing changed, unless order holds exactly the members.

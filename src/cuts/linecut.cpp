@@ -145,6 +145,7 @@ void CLineCut::CopyAttributesFrom(const CBaseCut& source)
     SetName(GetDefaultName() + "-" + source.GetName(false));
     SetLayer(source.GetLayer());
     SetToolPathConfig(source.GetToolPathConfig(), true);
+    CBaseCut::AssignNewGUID();
 }
 
 // ---------------------------------------------------------------------------------------------

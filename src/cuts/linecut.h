@@ -110,7 +110,7 @@ class CLineCut : public CBaseCut
     void ConvertToLineCuts() override;
     // Takes over what a cut converted into line cuts passes on: its colour, the name made of the
     // default name, "-" and the source's name, its layer and its configuration with the holding
-    // tabs cleared.
+    // tabs cleared; the line is a new cut and gets a fresh id of the active document.
     void CopyAttributesFrom(const CBaseCut& source);
 
     // --- the chain ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "cuts/textcut.h"
 
+#include "core/applicationservices.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/cutlookup.h"
@@ -111,7 +112,6 @@ void CTextCut::Copy(const CBaseCut& source)
         m_path.PathReverse = other->m_path.PathReverse;
         m_path.PathOffset = other->m_path.PathOffset;
         m_path.PathStartShift = other->m_path.PathStartShift;
-        m_path.Document = other->m_path.Document;
 
         // The dependency moves with the reference; a copy without a container (a fresh clone)
         // takes the reference over without registering.
@@ -219,7 +219,7 @@ void CTextCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 CSharedPointerWContainer CTextCut::GetPathCut() const
 {
     CSharedPointerWContainer path = m_path.PathCut.Lock();
-    if (path.IsNull() || m_path.Document == nullptr || !m_path.Document->IsCutInDocument(path))
+    if (path.IsNull() || !GetApplicationServices().IsCutRegistered(path))
         return CSharedPointerWContainer();
     return path;
 }
@@ -339,7 +339,7 @@ bool CTextCut::WouldRecurse(const CSharedPointerWContainer& path) const
     return false;
 }
 
-bool CTextCut::SetPathCut(const CSharedPointerWContainer& path, CCutLookup* document)
+bool CTextCut::SetPathCut(const CSharedPointerWContainer& path)
 {
     const CSharedPointerWContainer current = m_path.PathCut.Lock();
     if (current == path) return false;
@@ -348,11 +348,7 @@ bool CTextCut::SetPathCut(const CSharedPointerWContainer& path, CCutLookup* docu
         HasContainer() ? GetContainer() : CSharedPointerWContainer();
     if (!current.IsNull() && !own.IsNull()) current->GetCut()->RemoveDependent(own);
 
-    m_path.Document = document;
-    if (document != nullptr)
-        m_path.PathCut = path;
-    else
-        m_path.PathCut.Reset();
+    m_path.PathCut = path;
 
     if (const CSharedPointerWContainer now = m_path.PathCut.Lock(); !now.IsNull() && !own.IsNull())
         now->GetCut()->AddDependent(own);
@@ -373,9 +369,7 @@ bool CTextCut::DependsOn(const CSharedPointerWContainer& cut) const
 void CTextCut::ResolveReferences(CCutLookup& document)
 {
     if (m_pathGUID != 0) {
-        const CSharedPointerWContainer path = document.FindCutById(m_pathGUID);
-        m_path.PathCut = path;
-        if (!path.IsNull()) m_path.Document = &document;
+        m_path.PathCut = document.FindCutById(m_pathGUID);
     }
     CBaseCut::ResolveReferences(document);
 }
@@ -384,8 +378,23 @@ void CTextCut::RelinkReferences()
 {
     CBaseCut::RelinkReferences();
     const CSharedPointerWContainer path = m_path.PathCut.Lock();
-    if (m_path.Document == nullptr || path.IsNull() || !HasContainer()) return;
+    if (path.IsNull() || !HasContainer()) return;
     path->GetCut()->AddDependent(GetContainer());
+}
+
+void CTextCut::RemapReferences(const CCutRemap& remap)
+{
+    CBaseCut::RemapReferences(remap);
+    const CSharedPointerWContainer path = m_path.PathCut.Lock();
+    if (path.IsNull()) return;
+    const CSharedPointerWContainer copy = remap(path);
+    if (copy.IsNull() || copy == path) return;
+    if (HasContainer()) {
+        path->GetCut()->RemoveDependent(GetContainer());
+        copy->GetCut()->AddDependent(GetContainer());
+    }
+    m_path.PathCut = copy;
+    SetValid(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,8 +14,11 @@
 //   run counter-clockwise and holes clockwise for every font format. The layout runs afresh for
 //   each outline rebuild, representation, offset and conversion; the glyph outlines themselves
 //   are cached per face and size by CTextFont.
-// - The path cut is observed through a weak pointer and counts only while the recorded document
-//   reports it as registered (GetPathCut); otherwise the text is laid horizontally at Origin. A
+// - The path cut is observed through a weak pointer and counts only while the active document (the
+//   application services of the calling thread: the open document, the document being read, a
+//   worker's snapshot) reports it as registered (GetPathCut); otherwise the text is laid
+//   horizontally at Origin. No document is remembered, so a text moved into another document or a
+//   snapshot follows its path there (copies are re-pointed at the copied path, RemapReferences). A
 //   text following a live path cut is one of its dependents, so a change of the path re-lays the
 //   text. A path that leads back to the text itself (a text along a text along the first) is
 //   refused by SetPathCut, and a cycle read from a file lays the inner text without a path.
@@ -108,8 +111,6 @@ class CTextCut : public CBaseCut, public CRotatableCut
         double PathOffset = 0.0;
         double PathStartShift = 0.0;
         CWeakPointerWContainer PathCut;
-        // The document in which the path cut must be registered; not owned.
-        CCutLookup* Document = nullptr;
     };
 
     // One laid letter: the pen position on the baseline when it was laid, and its black box.
@@ -203,7 +204,7 @@ class CTextCut : public CBaseCut, public CRotatableCut
     [[nodiscard]] bool GetPathReverse() const { return m_path.PathReverse; }
     [[nodiscard]] double GetPathOffset() const { return m_path.PathOffset; }
     [[nodiscard]] double GetPathStartShift() const { return m_path.PathStartShift; }
-    // The path cut while it lives and the recorded document reports it registered; else empty.
+    // The path cut while it lives and the active document reports it registered; else empty.
     [[nodiscard]] CSharedPointerWContainer GetPathCut() const;
     // The handles the editor shows; the layout runs first when the outline is out of date.
     [[nodiscard]] CDPoint2D GetStartHandlePoint() const;
@@ -222,10 +223,10 @@ class CTextCut : public CBaseCut, public CRotatableCut
     // Always store and invalidate; true when the layout uses them (horizontal or vertical).
     bool SetOrigin(const CDPoint2D& origin);
     bool SetRotation(double rotation);
-    // Follows path in document (null document: follows nothing), moving the dependency from
-    // the previous path cut and resetting PathStartShift. False when path already is the path
-    // cut, or when following it would lead back to this text.
-    bool SetPathCut(const CSharedPointerWContainer& path, CCutLookup* document);
+    // Follows path (empty: follows nothing), moving the dependency from the previous path cut and
+    // resetting PathStartShift. False when path already is the path cut, or when following it
+    // would lead back to this text.
+    bool SetPathCut(const CSharedPointerWContainer& path);
 
     // --- references ---------------------------------------------------------------------------
     // Whether cut is the path cut.
@@ -234,6 +235,8 @@ class CTextCut : public CBaseCut, public CRotatableCut
     void ResolveReferences(CCutLookup& document) override;
     // Registers again as a dependent of the path cut.
     void RelinkReferences() override;
+    // Follows the copy of the path cut instead of the original.
+    void RemapReferences(const CCutRemap& remap) override;
 
     // --- layout (textcutlayout.cpp) -----------------------------------------------------------
     // Lays the text out in model coordinates into out (which must be empty) and places the two

@@ -34,6 +34,11 @@ void CDocumentServices::RegisterCut(const CSharedPointerWContainer& cut, bool ad
     m_document.RegisterCut(cut, add);
 }
 
+bool CDocumentServices::IsCutRegistered(const CSharedPointerWContainer& cut) const
+{
+    return m_document.IsCutInDocument(cut);
+}
+
 bool CDocumentServices::DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants)
 {
     // Cuts that are not (or no longer) registered cannot be selected.

@@ -25,6 +25,7 @@ class CDocumentServices final : public CApplicationServices
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override;
     [[nodiscard]] int GetCurrentLayerIndex() const override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
     // --- handed to the application ------------------------------------------------------------

@@ -1,6 +1,7 @@
 // A copy of what a worker thread (the tool-path job, the 3D computation, the scene writer) reads
 // of a document: the part, the top-level cuts with their members and the layers. The copy shares
-// nothing with the document, so the user may go on editing while the worker runs.
+// nothing with the document, so the user may go on editing while the worker runs: a copied cut
+// that refers to another (a text along a path) refers to that cut's copy.
 #pragma once
 
 #include "cuts/cutcontainer.h"
@@ -16,5 +17,8 @@ struct CDocumentSnapshot
     // Deep copies of the top-level cuts in document order (or of the selected cuts in selection
     // order, when the snapshot was taken of the selection).
     CCutList Cuts;
+    // Copies of cuts that the copies above refer to but that were not copied with them (the path
+    // of a selected text when the path is not selected): not worked on, only followed.
+    CCutList Referenced;
     CLayerArray Layers;
 };

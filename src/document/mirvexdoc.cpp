@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <iterator>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -456,18 +458,42 @@ std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedO
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part =
         std::make_shared<CBasePartContainer>(IsPartUndefined() ? nullptr : GetPart()->Clone());
+    // Each original (with its members) and its copy, so that copies refer to copies.
+    std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> copies;
     const auto copy = [&](const CSharedPointerWContainer& cut) {
         const CSharedPointerWContainer clone = cut->GetCut()->CloneShared();
+        const CCutArray originals = CutWithMembers(cut);
+        const CCutArray clones = CutWithMembers(clone);
+        assert(originals.size() == clones.size() && "a clone has the members of its original");
+        for (std::size_t index = 0; index < originals.size() && index < clones.size(); ++index)
+            copies.emplace(originals[index].get(), clones[index]);
         if (!snapshot->Part->IsEmpty()) {
-            for (const CSharedPointerWContainer& each : CutWithMembers(clone))
+            for (const CSharedPointerWContainer& each : clones)
                 each->GetCut()->SetPart(snapshot->Part);
         }
-        snapshot->Cuts.push_back(clone);
+        return clone;
     };
-    if (selectedOnly)
-        std::for_each(m_selection.begin(), m_selection.end(), copy);
-    else
-        std::for_each(m_cuts.begin(), m_cuts.end(), copy);
+    if (selectedOnly) {
+        for (const CSharedPointerWContainer& cut : m_selection)
+            snapshot->Cuts.push_back(copy(cut));
+    } else {
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            snapshot->Cuts.push_back(copy(cut));
+    }
+    // A referred cut that was not copied (the path of a selected text) is copied beside the
+    // others, so that no copy reaches into the live document; a copy made here is remapped in
+    // turn, since it may refer to further cuts.
+    std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)> remap;
+    remap = [&](const CSharedPointerWContainer& original) {
+        if (const auto found = copies.find(original.get()); found != copies.end())
+            return found->second;
+        const CSharedPointerWContainer added = copy(original);
+        snapshot->Referenced.push_back(added);
+        added->GetCut()->RemapReferences(remap);
+        return added;
+    };
+    for (const CSharedPointerWContainer& clone : snapshot->Cuts)
+        clone->GetCut()->RemapReferences(remap);
     snapshot->Layers = m_layers;
     return snapshot;
 }

@@ -1,5 +1,6 @@
 #include "document/snapshotservices.h"
 
+#include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
@@ -8,16 +9,24 @@
 #include <cassert>
 #include <utility>
 
-CSnapshotServices::CSnapshotServices(std::shared_ptr<CBasePartContainer> part,
+CSnapshotServices::CSnapshotServices(std::shared_ptr<const CDocumentSnapshot> snapshot,
                                      CToolPatherLibraries libraries)
-    : m_part(std::move(part)),
+    : m_snapshot(std::move(snapshot)),
       m_libraries(std::move(libraries)),
       m_curveApproximation(GetApplicationServices().GetCurveApproximation()),
       m_curveApproximationUnits(GetApplicationServices().GetCurveApproximationUnits()),
       m_currentLayer(GetApplicationServices().GetCurrentLayerIndex())
 {
-    assert(m_libraries.machine && m_libraries.tools && m_libraries.materials &&
-           "a worker's services need every library");
+    assert(m_snapshot && m_libraries.machine && m_libraries.tools && m_libraries.materials &&
+           "a worker's services need a snapshot and every library");
+    for (const CCutList* cuts : {&m_snapshot->Cuts, &m_snapshot->Referenced}) {
+        for (const CSharedPointerWContainer& cut : *cuts) {
+            CCutArray all{cut};
+            cut->GetCut()->GetChildren(all, true);
+            for (const CSharedPointerWContainer& each : all)
+                m_registry.insert(each.get());
+        }
+    }
 }
 
 CResultWMessages CSnapshotServices::TakeReported()
@@ -38,7 +47,7 @@ ELengthUnit CSnapshotServices::GetCurveApproximationUnits() const
 
 ELengthUnit CSnapshotServices::GetDocumentUnits() const
 {
-    const CBasePart* part = m_part ? m_part->GetPart() : nullptr;
+    const CBasePart* part = m_snapshot->Part ? m_snapshot->Part->GetPart() : nullptr;
     return part == nullptr ? ELengthUnit::Inches : part->GetUnits();
 }
 
@@ -74,7 +83,7 @@ std::shared_ptr<const CMillToolLibrary> CSnapshotServices::GetToolLibrarySnapsho
 
 std::shared_ptr<CBasePartContainer> CSnapshotServices::GetPartContainer() const
 {
-    return m_part;
+    return m_snapshot->Part;
 }
 
 int CSnapshotServices::GetCurrentLayerIndex() const
@@ -83,6 +92,11 @@ int CSnapshotServices::GetCurrentLayerIndex() const
 }
 
 void CSnapshotServices::RegisterCut(const CSharedPointerWContainer&, bool) {}
+
+bool CSnapshotServices::IsCutRegistered(const CSharedPointerWContainer& cut) const
+{
+    return !cut.IsNull() && m_registry.contains(cut.get());
+}
 
 bool CSnapshotServices::DeselectCut(const CSharedPointerWContainer&, bool)
 {

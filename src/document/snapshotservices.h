@@ -10,16 +10,21 @@
 
 #include "core/applicationservices.h"
 #include "core/result.h"
+#include "document/documentsnapshot.h"
 #include "toolpath/toolpather.h"
 
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 
 class CSnapshotServices final : public CApplicationServices
 {
   public:
-    // part is the snapshot's part container (may be null); every library of libraries is set.
-    CSnapshotServices(std::shared_ptr<CBasePartContainer> part, CToolPatherLibraries libraries);
+    // The snapshot's cuts (with their members and the cuts they refer to) are the registered
+    // ones, its part the active part; every library of libraries is set. The services keep the
+    // snapshot alive.
+    CSnapshotServices(std::shared_ptr<const CDocumentSnapshot> snapshot,
+                      CToolPatherLibraries libraries);
 
     // What the worker's core code reported, merged in order.
     [[nodiscard]] CResultWMessages TakeReported();
@@ -38,6 +43,7 @@ class CSnapshotServices final : public CApplicationServices
     [[nodiscard]] int GetCurrentLayerIndex() const override;
     // Copies made by a worker belong to no document: nothing is registered or selected.
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
     // --- kept or answered safely --------------------------------------------------------------
@@ -62,7 +68,8 @@ class CSnapshotServices final : public CApplicationServices
   private:
     void Keep(const std::string& title, const std::string& text, bool error);
 
-    std::shared_ptr<CBasePartContainer> m_part;
+    std::shared_ptr<const CDocumentSnapshot> m_snapshot;
+    std::unordered_set<const CBaseCutContImpl*> m_registry;
     CToolPatherLibraries m_libraries;
     double m_curveApproximation;
     ELengthUnit m_curveApproximationUnits;

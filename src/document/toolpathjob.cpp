@@ -152,7 +152,10 @@ CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document, const CToolPath
         document.TakeSnapshot(options.SelectedOnly);
     assert(snapshot->Part != nullptr && !snapshot->Part->IsEmpty());
     input.Part = snapshot->Part;
-    input.Services = std::make_shared<CSnapshotServices>(snapshot->Part, input.Libraries);
+    input.Services = std::make_shared<CSnapshotServices>(snapshot, input.Libraries);
+    // The copies answer from the snapshot (a text follows the copy of its path), not from the
+    // live document.
+    const CScopedThreadServices copies(*input.Services);
     for (const CSharedPointerWContainer& cut : snapshot->Cuts)
         cut->GetCut()->GetToolPathRepresentations(input.Representations, EToleranceKind::Machine);
     return input;

@@ -215,8 +215,7 @@ CResultWMessages CDPoint2D::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    ReadFileLength(reader, "X", x);
-    ReadFileLength(reader, "Y", y);
+    ReadFilePoint(reader, "X", "Y", x, y);
     reader.LeaveClassElement();
     return result;
 }

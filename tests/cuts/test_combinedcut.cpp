@@ -361,7 +361,7 @@ TEST_F(CombinedCut, RefusesToLoseEveryTarget)
     }
 }
 
-TEST_F(CombinedCut, RemovedMembersReturnToTheirLists)
+TEST_F(CombinedCut, RemovedMembersReturnToTheirPlaces)
 {
     const CSharedPointerWContainer holder =
         MakeCombination({Square({0, 0}, 4, "T1"), Square({1, 0}, 4, "T2"), Square({2, 0}, 4, "T3")},
@@ -384,8 +384,8 @@ TEST_F(CombinedCut, RemovedMembersReturnToTheirLists)
 
     m_services->registrations.clear();
     combination.InsertChildren(positions, false);
-    EXPECT_EQ(NamesOf(combination.GetTargets()), (std::vector<std::string>{"T2", "T3", "T1"}))
-        << "a returning target goes to the end";
+    EXPECT_EQ(NamesOf(combination.GetTargets()), (std::vector<std::string>{"T1", "T2", "T3"}))
+        << "a returning target goes back to its place";
     EXPECT_EQ(NamesOf(combination.GetClips()), (std::vector<std::string>{"C"}));
     ASSERT_EQ(m_services->registrations.size(), 2U);
     EXPECT_TRUE(m_services->registrations[0].second);

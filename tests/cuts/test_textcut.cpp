@@ -110,17 +110,16 @@ TEST_F(TextCut, SettersAnswerChangesWithinTheirTolerances)
 
 TEST_F(TextCut, FollowingAPathMakesTheTextItsDependent)
 {
-    CFakeLookup document;
     const CSharedPointerWContainer path = MakeLine({0, 0}, {20, 0}, 7);
     const CSharedPointerWContainer other = MakeLine({0, 5}, {20, 5}, 8);
     const CSharedPointerWContainer cut = MakeText("Hi");
     CTextCut& text = TextOf(cut);
-    document.registered = {path, other, cut};
+    SetRegistered({path, other, cut});
 
     ASSERT_TRUE(text.SetCurveType(CTextCut::CURVATURE_PATH));
     ASSERT_TRUE(text.SetPathStartShift(1.0));
-    EXPECT_TRUE(text.SetPathCut(path, &document));
-    EXPECT_FALSE(text.SetPathCut(path, &document));
+    EXPECT_TRUE(text.SetPathCut(path));
+    EXPECT_FALSE(text.SetPathCut(path));
     EXPECT_EQ(text.GetPathStartShift(), 0.0);
     EXPECT_EQ(text.GetPathCut(), path);
     EXPECT_TRUE(text.DependsOn(path));
@@ -130,21 +129,21 @@ TEST_F(TextCut, FollowingAPathMakesTheTextItsDependent)
     path->GetCut()->SetValid(false);
     EXPECT_FALSE(text.IsValid()) << "a change of the path re-lays the text";
 
-    EXPECT_TRUE(text.SetPathCut(other, &document));
+    EXPECT_TRUE(text.SetPathCut(other));
     EXPECT_TRUE(path->GetCut()->GetDependents().empty());
     EXPECT_EQ(other->GetCut()->GetDependents().size(), 1U);
     EXPECT_EQ(text.GetCapabilities(), 0);
 
     // A path that left the document (kept alive by the undo history) places nothing: the text
     // is laid horizontally, may be moved and is saved as horizontal.
-    document.registered = {path, cut};
+    SetRegistered({path, cut});
     EXPECT_TRUE(text.GetPathCut().IsNull());
     EXPECT_EQ(text.GetCapabilities(),
               CBaseCut::CAPABILITY_MOVE_AND_SIZE | CBaseCut::CAPABILITY_ROTATE);
     const std::string saved = WriteText(text);
     EXPECT_NE(saved.find("<CurveType>0</CurveType>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<PathGUID>0</PathGUID>"), std::string::npos) << saved;
-    document.registered = {path, other, cut};
+    SetRegistered({path, other, cut});
     EXPECT_EQ(text.GetCapabilities(), 0);
 
     // Clones share the path and register as its dependents once they have a container.
@@ -155,32 +154,30 @@ TEST_F(TextCut, FollowingAPathMakesTheTextItsDependent)
 
 TEST_F(TextCut, APathThatLeadsBackToTheTextIsRefused)
 {
-    CFakeLookup document;
     const CSharedPointerWContainer first = MakeText("A");
     const CSharedPointerWContainer second = MakeText("B");
-    document.registered = {first, second};
+    SetRegistered({first, second});
     for (const auto& cut : {first, second})
         ASSERT_TRUE(TextOf(cut).SetCurveType(CTextCut::CURVATURE_PATH));
 
-    EXPECT_FALSE(TextOf(first).SetPathCut(first, &document));
-    ASSERT_TRUE(TextOf(first).SetPathCut(second, &document));
-    EXPECT_FALSE(TextOf(second).SetPathCut(first, &document));
+    EXPECT_FALSE(TextOf(first).SetPathCut(first));
+    ASSERT_TRUE(TextOf(first).SetPathCut(second));
+    EXPECT_FALSE(TextOf(second).SetPathCut(first));
     EXPECT_TRUE(TextOf(second).GetPathCut().IsNull());
 }
 
 TEST_F(TextCut, TheElementRoundTrips)
 {
-    CFakeLookup document;
     const CSharedPointerWContainer path = MakeLine({0, 0}, {20, 0}, 42);
     const CSharedPointerWContainer cut = MakeText("Round & trip", kCubicFace, 48);
     CTextCut& text = TextOf(cut);
-    document.registered = {path, cut};
+    SetRegistered({path, cut});
     text.SetFontInfo(CTextCut::CFontInfo(kCubicFace, true, true));
     text.SetOrigin(CDPoint2D(1.5, -2.25));
     text.SetRotation(0.5);
     text.SetSpacing(0.125);
     text.SetCurveType(CTextCut::CURVATURE_PATH);
-    text.SetPathCut(path, &document);
+    text.SetPathCut(path);
     text.SetPathOffset(0.3);
     text.SetPathReverse(true);
     text.SetPathStartShift(1.25);
@@ -210,7 +207,7 @@ TEST_F(TextCut, TheElementRoundTrips)
     EXPECT_TRUE(copy.GetPathCut().IsNull());
     CFakeLookup reading;
     reading.ids[42] = path;
-    reading.registered = {path};
+    SetRegistered({path});
     copy.ResolveReferences(reading);
     EXPECT_EQ(copy.GetPathCut(), path);
 }

@@ -217,10 +217,10 @@ class TextAlongPath : public CTextCutTest
     void LayBoth(const std::string& string, const CSharedPointerWContainer& path)
     {
         text = MakeText(string);
-        document.registered = {path, text};
+        SetRegistered({path, text});
         horizontal = Lay(TextOf(text));
         ASSERT_TRUE(TextOf(text).SetCurveType(CTextCut::CURVATURE_PATH));
-        ASSERT_TRUE(TextOf(text).SetPathCut(path, &document));
+        ASSERT_TRUE(TextOf(text).SetPathCut(path));
     }
 
     // Where letter i's baseline point under the middle of its black box went.
@@ -248,7 +248,6 @@ class TextAlongPath : public CTextCutTest
         return start * CTextCut::PIXEL_SCALE + horizontal.Positions[i].Position;
     }
 
-    CFakeLookup document;
     CSharedPointerWContainer text;
     CTextCut::CLayout horizontal;
 };
@@ -337,7 +336,7 @@ TEST_F(TextAlongPath, WithoutItsPathTheTextIsLaidHorizontally)
     LayBoth("Gone", path);
     TextOf(text).SetOrigin(CDPoint2D(-4.0, 2.0));
     TextOf(text).SetRotation(1.0);
-    document.registered = {text};
+    SetRegistered({text});
     const CDAxisAlignedRect box = BoxOf(Lay(TextOf(text)).Letters);
     EXPECT_NEAR(box.GetCenter().GetX(), -4.0, 1e-3);
     EXPECT_NEAR(box.GetCenter().GetY(), 2.0, 1e-3);
@@ -360,7 +359,7 @@ TEST_F(TextAlongPath, TextsFollowingEachOtherFromAFileDoNotRecurse)
         ASSERT_TRUE(shapecuttest::ReadTextInto(*cut->GetCut(), saved).Succeeded());
         reading.ids[static_cast<std::uint32_t>(cut->GetCut()->GetGUID())] = cut;
     }
-    reading.registered = {first, second};
+    SetRegistered({first, second});
     for (const auto& cut : {first, second})
         cut->GetCut()->ResolveReferences(reading);
     ASSERT_EQ(TextOf(first).GetPathCut(), second);

@@ -23,13 +23,13 @@ namespace TEXT_CUT_TEST {
 inline constexpr const char* kQuadraticFace = "DejaVu Sans";
 inline constexpr const char* kCubicFace = "FreeSans";
 
-// Registers cuts and maps ids as the document does while it reads.
+// Maps ids as the document does while it reads; the registered cuts are the test services'.
 class CFakeLookup final : public CCutLookup
 {
   public:
     [[nodiscard]] bool IsCutInDocument(const CSharedPointerWContainer& cut) const override
     {
-        return std::find(registered.begin(), registered.end(), cut) != registered.end();
+        return TestServices().IsCutRegistered(cut);
     }
     [[nodiscard]] CSharedPointerWContainer FindCutById(std::uint32_t id) const override
     {
@@ -37,9 +37,15 @@ class CFakeLookup final : public CCutLookup
         return found == ids.end() ? CSharedPointerWContainer() : found->second;
     }
 
-    CCutArray registered;
     std::map<std::uint32_t, CSharedPointerWContainer> ids;
 };
+
+// Makes exactly these cuts the active document's registered ones.
+inline void SetRegistered(std::initializer_list<CSharedPointerWContainer> cuts)
+{
+    TestServices().registered.clear();
+    TestServices().Register(cuts);
+}
 
 // A text cut in a container.
 inline CSharedPointerWContainer MakeText(const std::string& text,

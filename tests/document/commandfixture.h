@@ -51,6 +51,27 @@ inline testing::AssertionResult SameText(const std::string& actual, const std::s
            << expected.substr(lineStart, 120) << "\"";
 }
 
+// Every cut of the document, members at any depth included, has an id of its own (never 0).
+inline testing::AssertionResult IdsAreUnique(const CMirvexDoc& document)
+{
+    CCutArray all;
+    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
+        all.push_back(cut);
+        cut->GetCut()->GetChildren(all, true);
+    }
+    std::vector<int> ids;
+    for (const CSharedPointerWContainer& cut : all) {
+        const int id = cut->GetCut()->GetGUID();
+        if (id == 0)
+            return testing::AssertionFailure() << cut->GetCut()->GetName(false) << " has id 0";
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            return testing::AssertionFailure()
+                   << cut->GetCut()->GetName(false) << " has the id " << id << " of another cut";
+        ids.push_back(id);
+    }
+    return testing::AssertionSuccess();
+}
+
 // A line cut through the points, named, with an id; closed with SetClosed when asked.
 inline CSharedPointerWContainer MakeLine(std::initializer_list<CDPoint2D> points, bool closed,
                                          const std::string& name)

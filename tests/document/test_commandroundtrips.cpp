@@ -1,6 +1,6 @@
 // Every structural, conversion and clean-up command, run on a document holding each cut kind:
-// undo gives back the document's exact file text, and a redo after it the same text as the
-// first run.
+// every cut it makes gets an id of its own, undo gives back the document's exact file text, and a
+// redo after it the same text as the first run.
 #include "commandfixture.h"
 #include "commands/anchorcommands.h"
 #include "commands/groupcommands.h"
@@ -63,7 +63,9 @@ TEST_P(CRoundTripTest, UndoRestoresTheFileAndRedoRepeatsTheFirstRun)
     std::unique_ptr<UNDO::CCommand> command = GetParam().make(*this);
     ASSERT_NE(command, nullptr);
     const std::string original = XmlOf(document);
+    ASSERT_TRUE(IdsAreUnique(document));
     ASSERT_TRUE(Do(std::move(command)));
+    EXPECT_TRUE(IdsAreUnique(document)) << "every cut a command makes gets an id of its own";
     const std::string executed = XmlOf(document);
     ASSERT_FALSE(SameText(executed, original)) << "the command changed the document";
 

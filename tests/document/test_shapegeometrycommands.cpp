@@ -135,12 +135,15 @@ TEST_F(ShapeGeometryCommands, ClampedValuesComeBackExactly)
         document, polygon, values,
         UNDO::CUpdateRPolygonGeometryCommand::SIDES |
             UNDO::CUpdateRPolygonGeometryCommand::CORNER_RADIUS)));
-    const auto& hexagon = dynamic_cast<const CRegularPolygonCut&>(*polygon->GetCut());
-    EXPECT_EQ(hexagon.GetSides(), CRegularPolygonCut::MAX_SIDES);
-    EXPECT_EQ(hexagon.GetCornerRadius(), 0.1);
+    // The container holds the changed copy now, and the original again after the undo.
+    const auto hexagon = [this]() -> const CRegularPolygonCut& {
+        return dynamic_cast<const CRegularPolygonCut&>(*polygon->GetCut());
+    };
+    EXPECT_EQ(hexagon().GetSides(), CRegularPolygonCut::MAX_SIDES);
+    EXPECT_EQ(hexagon().GetCornerRadius(), 0.1);
     document.UndoRedo(true, 1);
-    EXPECT_EQ(hexagon.GetSides(), 6);
-    EXPECT_EQ(hexagon.GetCornerRadius(), 0.0);
+    EXPECT_EQ(hexagon().GetSides(), 6);
+    EXPECT_EQ(hexagon().GetCornerRadius(), 0.0);
     EXPECT_EQ(view.hints, (std::vector<int>{2, 2}));
 }
 

@@ -25,7 +25,7 @@ class SnapshotServicesTest : public CDocumentTest
         CToolPatherLibraries libraries{std::make_shared<const CMillMachineConfiguration>(),
                                        services->GetToolLibrarySnapshot(),
                                        std::make_shared<const CMaterial>(services->materials)};
-        return std::make_shared<CSnapshotServices>(snapshot->Part, std::move(libraries));
+        return std::make_shared<CSnapshotServices>(snapshot, std::move(libraries));
     }
 
     std::shared_ptr<const CDocumentSnapshot> snapshot;

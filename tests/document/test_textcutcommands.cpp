@@ -171,7 +171,7 @@ TEST_F(TextCutCommands, AChangeToTheSameValueLeavesNoStep)
 TEST_F(TextCutCommands, ChangingTheLayoutAndUndoingRestoresTheStartShift)
 {
     ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
-    ASSERT_TRUE(Text().SetPathCut(path, &document));
+    ASSERT_TRUE(Text().SetPathCut(path));
     ASSERT_TRUE(Text().SetPathStartShift(1.5));
 
     ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
@@ -217,7 +217,7 @@ TEST_F(TextCutCommands, PickingAnotherPathIsUndoneToThePreviousOne)
 TEST_F(TextCutCommands, StoppingTheMillingOfThePathIsUndoneInFull)
 {
     ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
-    ASSERT_TRUE(Text().SetPathCut(path, &document));
+    ASSERT_TRUE(Text().SetPathCut(path));
     CCutToolPathConfig milled = path->GetCut()->GetToolPathConfig();
     milled.SetOverrideDefault(true);
     milled.SetStartDepth(0.05);
@@ -250,7 +250,7 @@ TEST_F(TextCutCommands, StoppingTheMillingOfThePathIsUndoneInFull)
     EXPECT_TRUE(UNDO::CTextCutPathCutPathCommand::IsMilled(resumed));
 
     // Without a path there is nothing to mill.
-    ASSERT_TRUE(Text().SetPathCut(CSharedPointerWContainer(), nullptr));
+    ASSERT_TRUE(Text().SetPathCut(CSharedPointerWContainer()));
     EXPECT_FALSE(Do(std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, text, false)));
 }
 

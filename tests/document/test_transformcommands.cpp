@@ -195,7 +195,7 @@ TEST_F(TransformCommands, ATextFollowsItsPathThroughTurnsAndIsNeverMirrored)
     // the sides of its box change places.
     auto& sign = dynamic_cast<CTextCut&>(*text->GetCut());
     ASSERT_TRUE(sign.SetCurveType(CTextCut::CURVATURE_PATH));
-    ASSERT_TRUE(sign.SetPathCut(line, &document));
+    ASSERT_TRUE(sign.SetPathCut(line));
     const CDAxisAlignedRect along = text->GetCut()->GetAxisAlignedRect();
     ASSERT_GT(std::abs(along.GetWidth() - along.GetHeight()), 0.1);
     ASSERT_TRUE(Do(std::make_unique<UNDO::CRotateCutCommand>(

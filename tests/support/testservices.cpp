@@ -48,6 +48,15 @@ void CTestServices::ShowError(const std::string& title, const std::string& instr
 void CTestServices::RegisterCut(const CSharedPointerWContainer& cut, bool add)
 {
     registrations.emplace_back(cut.get(), add);
+    if (add)
+        registered.insert(cut.get());
+    else
+        registered.erase(cut.get());
+}
+
+bool CTestServices::IsCutRegistered(const CSharedPointerWContainer& cut) const
+{
+    return registered.contains(cut.get());
 }
 
 bool CTestServices::DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants)

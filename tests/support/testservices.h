@@ -11,8 +11,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +60,7 @@ class CTestServices : public CApplicationServices
                   const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
     double curveApproximation = 0.001;  // inches, a typical machine setting
@@ -90,6 +93,14 @@ class CTestServices : public CApplicationServices
     // Registry calls in order: the container (compare with CSharedPointerWContainer::get; not
     // held, so the fixture keeps no cut alive) and whether it was added or removed.
     std::vector<std::pair<const CBaseCutContImpl*, bool>> registrations;
+    // The cuts registered now (each as it was given, members are not added with it): what
+    // IsCutRegistered answers from. Register puts several there at once.
+    std::set<const CBaseCutContImpl*> registered;
+    void Register(std::initializer_list<CSharedPointerWContainer> cuts)
+    {
+        for (const CSharedPointerWContainer& cut : cuts)
+            RegisterCut(cut, true);
+    }
     // DeselectCut calls in order (container and withDescendants), and what they answer.
     std::vector<std::pair<const CBaseCutContImpl*, bool>> deselections;
     bool deselectAnswer = false;

@@ -131,6 +131,11 @@ void CMirvexApp::RegisterCut(const CSharedPointerWContainer& cut, bool add)
     m_document.RegisterCut(cut, add);
 }
 
+bool CMirvexApp::IsCutRegistered(const CSharedPointerWContainer& cut) const
+{
+    return m_document.IsCutInDocument(cut);
+}
+
 bool CMirvexApp::DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants)
 {
     // Cuts that are not (or no longer) registered cannot be selected.

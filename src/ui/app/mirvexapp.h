@@ -93,6 +93,7 @@ class CMirvexApp final : public CApplicationServices
                   const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
   private:

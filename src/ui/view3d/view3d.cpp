@@ -203,10 +203,14 @@ void C3DView::TransferData()
         const CMillMachineConfiguration& machine = *input.libraries.machine;
         input.safeHeight = CUnits::ConvertLength(machine.GetSafeZHeight(),
                                                  machine.GetDefaultLengthUnits(), part->GetUnits());
-        for (const CSharedPointerWContainer& cut : input.snapshot->Cuts)
-            cut->GetCut()->GetToolPathRepresentations(input.representations,
-                                                      EToleranceKind::Coarse);
-        input.services = std::make_shared<CSnapshotServices>(input.snapshot->Part, input.libraries);
+        input.services = std::make_shared<CSnapshotServices>(input.snapshot, input.libraries);
+        {
+            // The copies answer from the snapshot (a text follows the copy of its path).
+            const CScopedThreadServices copies(*input.services);
+            for (const CSharedPointerWContainer& cut : input.snapshot->Cuts)
+                cut->GetCut()->GetToolPathRepresentations(input.representations,
+                                                          EToleranceKind::Coarse);
+        }
         m_worker.Start(std::move(input));
     }
     UpdateStatus();

@@ -1,0 +1,244 @@
+// Whatever the program writes, it reads back: a document holding every cut kind in every state the
+// commands leave it in goes through save, open and save again byte for byte, in both units; and a
+// text along a path keeps following that path after its document was reopened and inside a
+// worker's snapshot.
+#include "core/dynamic.h"
+#include "core/xmlmarkup.h"
+#include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
+#include "cuts/linecut.h"
+#include "cuts/primativecut.h"
+#include "cuts/textcut.h"
+#include "document/snapshotservices.h"
+#include "documentfixture.h"
+#include "geometry/line2d.h"
+#include "machine/machineconfiguration.h"
+#include "machine/materials.h"
+#include "machine/toollibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace DOCUMENT_TEST;
+
+namespace {
+
+std::string XmlOf(const CMirvexDoc& document)
+{
+    CXmlMarkup markup;
+    (void)document.SaveToXml(markup);
+    return markup.GetDocument();
+}
+
+// Opens text in reopened (bound as the active document while it reads) and answers what reading
+// said.
+CResultWMessages Open(CMirvexDoc& reopened, const std::string& text)
+{
+    const CScopedDocumentServices reopenedBound(reopened);
+    CXmlMarkup markup;
+    EXPECT_TRUE(markup.SetDocument(text));
+    return reopened.LoadFromXml(markup);
+}
+
+CSharedPointerWContainer Named(std::unique_ptr<CBaseCut> cut, const std::string& name)
+{
+    cut->SetName(name);
+    cut->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(cut));
+}
+
+std::unique_ptr<CPrimativeCut> NewShape(const char* className)
+{
+    std::unique_ptr<CBaseCut> cut = DYNAMIC::CreateObject<CBaseCut>(className);
+    auto* shape = dynamic_cast<CPrimativeCut*>(cut.get());
+    EXPECT_NE(shape, nullptr) << className;
+    if (shape == nullptr) return nullptr;
+    static_cast<void>(cut.release());
+    return std::unique_ptr<CPrimativeCut>(shape);
+}
+
+CSharedPointerWContainer MakeText(const std::string& text)
+{
+    auto cut = std::make_unique<CTextCut>();
+    cut->SetText(text);
+    cut->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+    cut->SetSizing(36);
+    return Named(std::move(cut), "text " + text);
+}
+
+class SaveReopen : public CDocumentTest, public testing::WithParamInterface<ELengthUnit>
+{
+  protected:
+    SaveReopen()
+    {
+        document.SetPart(MakePart(12 * Scale(), 10 * Scale(), GetParam()));
+        document.SetModifiedFlag(false);
+    }
+
+    [[nodiscard]] static double Scale() { return GetParam() == ELengthUnit::Inches ? 1.0 : 25.4; }
+    [[nodiscard]] CDPoint2D At(double x, double y) const { return {x * Scale(), y * Scale()}; }
+
+    // Each shape kind as it is made, with its first click only, laid out, and laid out then
+    // flipped (a rotation stored as the flip left it).
+    void AddShapesInEveryState()
+    {
+        const char* kinds[] = {"CCircleCut",         "CRectangleCut", "CRoundedRectangleCut",
+                               "CRegularPolygonCut", "COvalCut",      "CEllipseCut",
+                               "CParallelLineCut"};
+        double x = -5;
+        for (const char* kind : kinds) {
+            document.AddCut(Named(NewShape(kind), std::string(kind) + " new"), -1);
+
+            std::unique_ptr<CPrimativeCut> clicked = NewShape(kind);
+            EXPECT_TRUE(clicked->AddDefiningPoint(At(x, 4))) << kind;
+            document.AddCut(Named(std::move(clicked), std::string(kind) + " clicked"), -1);
+
+            std::unique_ptr<CPrimativeCut> laid = NewShape(kind);
+            EXPECT_TRUE(laid->SetTwoDefiningPoints(At(x, 0), At(x + 1, 0.6))) << kind;
+            document.AddCut(Named(std::move(laid), std::string(kind) + " laid out"), -1);
+
+            std::unique_ptr<CPrimativeCut> flipped = NewShape(kind);
+            EXPECT_TRUE(flipped->SetTwoDefiningPoints(At(x, -2), At(x + 1, -1.2))) << kind;
+            flipped->Mirror(EMirrorAxis::Vertical, At(x, 0));
+            document.AddCut(Named(std::move(flipped), std::string(kind) + " flipped"), -1);
+            x += 1.5;
+        }
+    }
+
+    // Drill cuts unplaced, one hole, a grid and a ring.
+    void AddDrills()
+    {
+        document.AddCut(Named(std::make_unique<CDrillCut>(), "drill unplaced"), -1);
+        const EDrillLayoutStyle styles[] = {EDrillLayoutStyle::Single, EDrillLayoutStyle::Grid,
+                                            EDrillLayoutStyle::Radial};
+        double x = -4;
+        for (const EDrillLayoutStyle style : styles) {
+            auto drill = std::make_unique<CDrillCut>();
+            DrillCutData::COptions options = drill->GetOptions();
+            options.LayoutStyle = style;
+            options.Grid.SetColumnCount(3);
+            options.Grid.SetRowCount(2);
+            options.Grid.SetColumnSpacing(0.5 * Scale());
+            options.Grid.SetRowSpacing(0.5 * Scale());
+            options.Radial.SetCount(5);
+            options.Radial.SetRadius(0.75 * Scale());
+            drill->SetOptions(options);
+            drill->SetReferencePoint(At(x, -4), false);
+            document.AddCut(Named(std::move(drill), "drill placed"), -1);
+            x += 3;
+        }
+    }
+
+    // Line cuts without segments, open and closed; texts empty, of blanks, straight, upright and
+    // along a circle; a group and a combination holding kinds of their own.
+    void AddLinesTextsAndParents()
+    {
+        document.AddCut(Named(std::make_unique<CLineCut>(), "line empty"), -1);
+        auto open = std::make_unique<CLineCut>();
+        EXPECT_TRUE(open->AddSegment(CDLine2D(At(0, 3), At(2, 3.5)), false, false));
+        document.AddCut(Named(std::move(open), "line open"), -1);
+        auto closed = std::make_unique<CLineCut>();
+        EXPECT_TRUE(closed->AddSegment(CDLine2D(At(3, 3), At(4, 3)), false, false));
+        EXPECT_TRUE(closed->AddSegment(CDLine2D(At(4, 3), At(4, 4)), false, false));
+        closed->SetClosed(true);
+        closed->SetFilled(true);
+        document.AddCut(Named(std::move(closed), "line closed"), -1);
+
+        for (const char* words : {"", "   ", "Abc"})
+            document.AddCut(MakeText(words), -1);
+        const CSharedPointerWContainer upright = MakeText("Up");
+        dynamic_cast<CTextCut&>(*upright->GetCut()).SetCurveType(CTextCut::CURVATURE_VERTICAL);
+        document.AddCut(upright, -1);
+        const CSharedPointerWContainer path =
+            MakeCircle(2 * Scale(), -3 * Scale(), Scale(), "path");
+        document.AddCut(path, -1);
+        const CSharedPointerWContainer along = MakeText("ABC");
+        auto& text = dynamic_cast<CTextCut&>(*along->GetCut());
+        text.SetCurveType(CTextCut::CURVATURE_PATH);
+        EXPECT_TRUE(text.SetPathCut(path));
+        document.AddCut(along, -1);
+
+        const CSharedPointerWContainer target = MakeCircle(6 * Scale(), 3 * Scale(), Scale(), "T");
+        const CSharedPointerWContainer hole =
+            MakeCircle(6 * Scale(), 3 * Scale(), 0.25 * Scale(), "H");
+        CSharedPointerWContainer combination;
+        CCombinedCut::CreateIn(combination, {target}, {hole}, 0);
+        combination->GetCut()->AssignNewGUID();
+        document.AddCut(MakeGroup({combination, MakeText("in a group")}, "group"), -1);
+    }
+};
+
+TEST_P(SaveReopen, EveryKindInEveryStateSavesOpensAndSavesTheSameBytes)
+{
+    AddShapesInEveryState();
+    AddDrills();
+    AddLinesTextsAndParents();
+    const std::string saved = XmlOf(document);
+
+    CMirvexDoc reopened;
+    const CResultWMessages read = Open(reopened, saved);
+    ASSERT_TRUE(read.Succeeded()) << testing::PrintToString(read.GetErrors());
+    EXPECT_TRUE(read.GetWarnings().empty()) << testing::PrintToString(read.GetWarnings());
+    EXPECT_EQ(reopened.GetCutCount(), document.GetCutCount());
+    const CScopedDocumentServices reopenedBound(reopened);
+    EXPECT_EQ(XmlOf(reopened), saved);
+}
+
+TEST_P(SaveReopen, TextAlongAPathFollowsItAfterReopeningAndInASnapshot)
+{
+    const CSharedPointerWContainer path = MakeCircle(0, 0, 2 * Scale(), "path");
+    document.AddCut(path, -1);
+    const CSharedPointerWContainer along = MakeText("ABC");
+    auto& text = dynamic_cast<CTextCut&>(*along->GetCut());
+    text.SetCurveType(CTextCut::CURVATURE_PATH);
+    ASSERT_TRUE(text.SetPathCut(path));
+    document.AddCut(along, -1);
+    const std::string saved = XmlOf(document);
+
+    // The document read from the file takes the place of the temporary one it was read into;
+    // the text must follow the path of the document that holds it.
+    CMirvexDoc reopened;
+    ASSERT_TRUE(Open(reopened, saved).Succeeded());
+    const CScopedDocumentServices reopenedBound(reopened);
+    const auto textOf = [](const CSharedPointerWContainer& cut) -> const CTextCut& {
+        return dynamic_cast<const CTextCut&>(*cut->GetCut());
+    };
+    const CSharedPointerWContainer readText = reopened.GetCutList().back();
+    ASSERT_EQ(textOf(readText).GetPathCut(), reopened.GetCutList().front());
+    EXPECT_EQ(XmlOf(reopened), saved);
+
+    // A worker's copies follow the copy of the path, also when only the text was selected.
+    CToolPatherLibraries libraries{std::make_shared<const CMillMachineConfiguration>(),
+                                   services->GetToolLibrarySnapshot(),
+                                   std::make_shared<const CMaterial>(services->materials)};
+    reopened.SelectCut(readText, true, false);
+    const CDAxisAlignedRect laid = readText->GetCut()->GetAxisAlignedRect();
+    for (const bool selectedOnly : {false, true}) {
+        SCOPED_TRACE(selectedOnly ? "the selection" : "the whole document");
+        const std::shared_ptr<const CDocumentSnapshot> snapshot =
+            reopened.TakeSnapshot(selectedOnly);
+        CSnapshotServices worker(snapshot, libraries);
+        const CScopedThreadServices installed(worker);
+        const CSharedPointerWContainer copy = snapshot->Cuts.back();
+        const CSharedPointerWContainer followed = textOf(copy).GetPathCut();
+        ASSERT_FALSE(followed.IsNull());
+        EXPECT_NE(followed, reopened.GetCutList().front()) << "a copy never follows a live cut";
+        const CSharedPointerWContainer pathCopy =
+            selectedOnly ? snapshot->Referenced.front() : snapshot->Cuts.front();
+        EXPECT_EQ(followed, pathCopy);
+        EXPECT_EQ(copy->GetCut()->GetAxisAlignedRect(), laid)
+            << "laid along the path as the original is";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothUnits, SaveReopen,
+                         testing::Values(ELengthUnit::Inches, ELengthUnit::Millimetres),
+                         [](const testing::TestParamInfo<ELengthUnit>& unit) {
+                             return unit.param == ELengthUnit::Inches ? std::string("Inches")
+                                                                      : std::string("Millimetres");
+                         });
+
+}  // namespace
