@@ -1,6 +1,8 @@
 // Importing a large Illustrator drawing: reading, interpretation, resolution with all four import
-// options on, and scaling. The drawing is about 5 MB: 20,000 filled discs of four curves each in
-// a grid, every tenth with a white square hole. The goal is under 1 s in a release build.
+// options on, and scaling. The largest drawing is about 4.9 MB: 20,000 filled discs of four
+// curves each in a grid, every tenth with a white square hole. The goals, in a release build: the
+// 4.9 MB drawing under 1 s, and the time linear in the file's size (the fitted complexity O(N),
+// the time per byte about the same for every size).
 #include "cuts/parts/registerparts.h"
 #include "cuts/registercuts.h"
 #include "filters/aifilter.h"
@@ -61,6 +63,8 @@ void ImportDrawing(benchmark::State& state)
 {
     const std::string drawing = MakeDrawing(static_cast<int>(state.range(0)));
     state.counters["bytes"] = static_cast<double>(drawing.size());
+    state.counters["bytes_per_second"] = benchmark::Counter(
+        static_cast<double>(drawing.size()), benchmark::Counter::kIsIterationInvariantRate);
     for (auto _ : state) {
         CAllOptions context;
         std::istringstream in(drawing);
@@ -72,7 +76,13 @@ void ImportDrawing(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(ImportDrawing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ImportDrawing)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -1,12 +1,24 @@
 #include "commands/cutexchange.h"
 
+#include "core/applicationservices.h"
+#include "core/result.h"
+#include "core/stringtable.h"
 #include "cuts/basecut.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/filelimits.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace UNDO {
+
+namespace {
+
+constexpr unsigned kBeyondFiles = 1246;  // "The cuts were not changed: ... beyond the largest ..."
+
+}  // namespace
 
 void ExchangeCuts(CCommandTarget& document, const CCutArray& cuts, const CCutArray& copies,
                   bool members)
@@ -41,6 +53,34 @@ void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members
         document.UpdateAllViews(members ? EViewHint::Full : EViewHint::CutsChanged, &cuts);
 }
 
+bool WithinFileLimits(const CCutArray& cuts, const CDDelta2D& offset)
+{
+    return std::all_of(cuts.begin(), cuts.end(), [&offset](const CSharedPointerWContainer& cut) {
+        CDAxisAlignedRect box = cut->GetCut()->GetAxisAlignedRect();
+        if (!box.IsSet()) return true;
+        box += offset;
+        CDPoint2D ul;
+        CDPoint2D lr;
+        box.GetCorners(ul, lr);
+        return std::max({std::fabs(ul.GetX()), std::fabs(ul.GetY()), std::fabs(lr.GetX()),
+                         std::fabs(lr.GetY())}) <= MAX_FILE_LENGTH;
+    });
+}
+
+bool RefuseChange(const std::string& title, unsigned message)
+{
+    CResultWMessages result;
+    result.SetTitle(title);
+    result.AddError(message);
+    GetApplicationServices().ReportResult(result);
+    return false;
+}
+
+bool RefuseBeyondFileLimits(const std::string& title)
+{
+    return RefuseChange(title, kBeyondFiles);
+}
+
 // ---------------------------------------------------------------------------------------------
 // CChangedCopyCommand
 
@@ -63,6 +103,7 @@ bool CChangedCopyCommand::Execute(bool silent)
         if (!MayChange(*m_cut->GetCut())) return false;
         CSharedPointerWContainer copy = m_cut->GetCut()->CloneShared();
         if (!Apply(*copy->GetCut())) return false;
+        if (!WithinFileLimits(CCutArray{copy})) return RefuseBeyondFileLimits(GetName());
         m_other = std::move(copy);
     }
     ExchangeCuts(m_document, CCutArray{m_cut}, CCutArray{m_other}, false);

@@ -12,6 +12,9 @@
 
 #include "commands/command.h"
 #include "commands/commandtarget.h"
+#include "geometry/point2d.h"
+
+#include <string>
 
 namespace UNDO {
 
@@ -30,12 +33,22 @@ bool RepairSelection(CCommandTarget& document);
 // hint 0 with the cuts when members were exchanged, else hint 2 with the cuts.
 void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members, bool silent);
 
+// Whether every cut, moved by offset, lies within the lengths a part file may hold (a cut without
+// extent always does): a document the program saves must open again.
+[[nodiscard]] bool WithinFileLimits(const CCutArray& cuts, const CDDelta2D& offset = CDDelta2D());
+// Tells the user why the command called title changed nothing (the error message of string
+// message); always false, for the caller to return.
+bool RefuseChange(const std::string& title, unsigned message);
+// RefuseChange with the message that the cuts would lie beyond those lengths.
+bool RefuseBeyondFileLimits(const std::string& title);
+
 // A command that changes one cut (not a group or combination) by a copy: the first run changes a
 // copy of the cut (Apply) and exchanges it with the cut inside its container; every later run,
 // undo or redo, exchanges the two again. So undo puts back the very object the cut was, with every
 // stored value as it was, whatever the setters do (normalise a rotation, clear the sizes of an
 // undefined shape). A run fails, changing nothing, when the cut has left the document, when
-// MayChange refuses the cut before the first run, or when Apply refuses the change. Hints as
+// MayChange refuses the cut before the first run, when Apply refuses the change, or when the
+// changed cut would lie beyond the lengths a file may hold (told to the user). Hints as
 // TellExchanged gives them (members false).
 class CChangedCopyCommand : public CCommand
 {

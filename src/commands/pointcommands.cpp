@@ -6,6 +6,7 @@
 #include "cuts/primativecut.h"
 
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace UNDO {
@@ -16,6 +17,7 @@ constexpr unsigned kEdit = 504;
 constexpr unsigned kMovePoint = 631;
 constexpr unsigned kLayoutCut = 1144;
 constexpr unsigned kAddPoint = 402;
+constexpr unsigned kNotFinite = 1243;  // "The cuts were not changed: a number ... not finite."
 
 std::string Describe(unsigned stringId, const CSharedPointerWContainer& cut)
 {
@@ -84,6 +86,7 @@ bool CSetTwoDefiningControlPointsCommand::MayChange(const CBaseCut& cut) const
 
 bool CSetTwoDefiningControlPointsCommand::Apply(CBaseCut& copy) const
 {
+    if (!m_corner1.IsFinite() || !m_corner2.IsFinite()) return RefuseChange(GetName(), kNotFinite);
     auto* shape = dynamic_cast<CPrimativeCut*>(&copy);
     return shape != nullptr && shape->SetTwoDefiningPoints(m_corner1, m_corner2);
 }
@@ -104,6 +107,7 @@ CAddControlPointCommand::CAddControlPointCommand(CCommandTarget& document,
 
 bool CAddControlPointCommand::Apply(CBaseCut& copy) const
 {
+    if (!m_point.IsFinite()) return RefuseChange(GetName(), kNotFinite);
     auto* shape = dynamic_cast<CPrimativeCut*>(&copy);
     return shape != nullptr && shape->AddDefiningPoint(m_point);
 }

@@ -13,7 +13,8 @@
 //   combinations.
 // - A layout command needs a shape cut (CPrimativeCut) that is not defined yet. A layout that
 //   does not define the shape fails and leaves the cut exactly as it was; an undo puts the cut
-//   back exactly as it was before the layout.
+//   back exactly as it was before the layout. A point that is not finite is refused with a
+//   message, as is a shape that would lie beyond the lengths a file may hold.
 // - Hints: 2 with the cut, or 0 when the selection had to be rebuilt (commands/cutexchange.h).
 //   Editors run these commands silently and send their own hint 5.
 #pragma once

@@ -31,22 +31,6 @@ constexpr unsigned kLineTooShort = 1245;  // "The cuts were not reflected: the e
 // direction (part units).
 constexpr double kShortestReflectionLine = 0.001;
 
-bool IsFinite(const CDPoint2D& p)
-{
-    return std::isfinite(p.GetX()) && std::isfinite(p.GetY());
-}
-
-// Tells the user why the command titled title does not run; always false, for the caller to
-// return.
-bool Refuse(const std::string& title, unsigned message)
-{
-    CResultWMessages result;
-    result.SetTitle(title);
-    result.AddError(message);
-    GetApplicationServices().ReportResult(result);
-    return false;
-}
-
 bool AllInDocument(const CCommandTarget& document, const CCutArray& cuts)
 {
     return !cuts.empty() && std::all_of(cuts.begin(), cuts.end(), [&document](const auto& cut) {
@@ -110,6 +94,10 @@ bool CTransformedCopiesCommand::Execute(bool silent)
             m_copies.push_back(cut->GetCut()->CloneShared());
         }
         TransformCopies(m_copies);
+        if (!WithinFileLimits(m_copies)) {
+            m_copies.clear();
+            return RefuseBeyondFileLimits(GetName());
+        }
     }
     ExchangeCuts(m_document, m_cuts, m_copies, m_members);
     TellExchanged(m_document, m_cuts, m_members, silent);
@@ -138,7 +126,7 @@ CTranslateCutCommand::CTranslateCutCommand(CCommandTarget& document, CCutArray c
 bool CTranslateCutCommand::MayTransform() const
 {
     if (!std::isfinite(m_offset.GetX()) || !std::isfinite(m_offset.GetY()))
-        return Refuse(GetName(), kNotFinite);
+        return RefuseChange(GetName(), kNotFinite);
     return true;
 }
 
@@ -164,6 +152,7 @@ bool CTranslateCutCommand::Unexecute(bool silent)
 bool CTranslateCutCommand::MoveInPlace(const CDDelta2D& offset, bool silent)
 {
     if (!CutsInDocument() || !MayTransform()) return false;
+    if (!WithinFileLimits(Cuts(), offset)) return RefuseBeyondFileLimits(GetName());
     for (const CSharedPointerWContainer& cut : Cuts())
         cut->GetCut()->Translate(offset, false);
     if (!silent) Document().UpdateAllViews(EViewHint::CutsChanged, &Cuts());
@@ -184,7 +173,7 @@ CRotateCutCommand::CRotateCutCommand(CCommandTarget& document, CCutArray cuts, d
 
 bool CRotateCutCommand::MayTransform() const
 {
-    if (!std::isfinite(m_angle) || !IsFinite(m_centre)) return Refuse(GetName(), kNotFinite);
+    if (!std::isfinite(m_angle) || !m_centre.IsFinite()) return RefuseChange(GetName(), kNotFinite);
     return true;
 }
 
@@ -209,9 +198,11 @@ CResizeCutCommand::CResizeCutCommand(CCommandTarget& document, CCutArray cuts, d
 
 bool CResizeCutCommand::MayTransform() const
 {
-    if (!std::isfinite(m_factors.GetX()) || !std::isfinite(m_factors.GetY()) || !IsFinite(m_centre))
-        return Refuse(GetName(), kNotFinite);
-    if (m_factors.GetX() == 0.0 || m_factors.GetY() == 0.0) return Refuse(GetName(), kZeroFactor);
+    if (!std::isfinite(m_factors.GetX()) || !std::isfinite(m_factors.GetY()) ||
+        !m_centre.IsFinite())
+        return RefuseChange(GetName(), kNotFinite);
+    if (m_factors.GetX() == 0.0 || m_factors.GetY() == 0.0)
+        return RefuseChange(GetName(), kZeroFactor);
     return true;
 }
 
@@ -250,9 +241,9 @@ CReflectCutsCommand::CReflectCutsCommand(CCommandTarget& document, CCutArray cut
 
 bool CReflectCutsCommand::MayTransform() const
 {
-    if (!IsFinite(m_line.GetStart()) || !IsFinite(m_line.GetEnd()))
-        return Refuse(GetName(), kNotFinite);
-    if (m_indeterminate) return Refuse(GetName(), kLineTooShort);
+    if (!m_line.GetStart().IsFinite() || !m_line.GetEnd().IsFinite())
+        return RefuseChange(GetName(), kNotFinite);
+    if (m_indeterminate) return RefuseChange(GetName(), kLineTooShort);
     return std::all_of(Cuts().begin(), Cuts().end(), [](const CSharedPointerWContainer& cut) {
         return (cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MIRROR) != 0;
     });

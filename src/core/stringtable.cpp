@@ -462,6 +462,8 @@ constexpr std::array kStrings{
     CStringEntry{
         1245,
         "The cuts were not reflected: the ends of the reflection line are too close together."},
+    CStringEntry{1246, "The cuts were not changed: they would lie beyond the largest size a part "
+                       "file may hold."},
     CStringEntry{
         1250, "No program was written because a cut has errors: the tool could hit the part or the "
               "machine. Mend the cuts listed and make the tool path again."},
@@ -469,6 +471,18 @@ constexpr std::array kStrings{
                        "not be kept out of the pocket; the cut was skipped."},
     CStringEntry{1261, "Linking the pocket's contours took too long; they are cut as separate "
                        "rings."},
+    CStringEntry{1280,
+                 "The file is a PDF document, which cannot be imported. Save the drawing as an "
+                 "Illustrator file of version 8 or older, or as EPS, and import that."},
+    CStringEntry{1281, "The file is an EPS file with a binary preview picture, which cannot be "
+                       "imported. Save the drawing as EPS without a preview, or as an Illustrator "
+                       "file of version 8 or older, and import that."},
+    CStringEntry{1282, "The file holds a raster picture, not a drawing: no cuts can be made from "
+                       "it. Trace the picture in a drawing program and import the drawing."},
+    CStringEntry{1283, "The file is not a drawing this program can import: it is neither an "
+                       "Illustrator, EPS or design file nor a picture it recognises."},
+    CStringEntry{1284, "The drawing ends in the middle of a path, so the file may be cut short: "
+                       "the last path was kept as an open line."},
     CStringEntry{1290, "The drawing could not be read: unsupported or damaged PostScript at line"},
     CStringEntry{
         1291,
@@ -480,6 +494,8 @@ constexpr std::array kStrings{
     CStringEntry{1296, "The import was cancelled."},
     CStringEntry{1297, "The file could not be written:"},
     CStringEntry{1298, "The file holds no drawing commands."},
+    CStringEntry{1299,
+                 "The drawing could not be read: the operator \"%1\" at line %2 is not supported."},
     CStringEntry{1400, "No help page is shown."},
     CStringEntry{1401, "The cut list is not shown."},
     CStringEntry{1402, "Progress"},

@@ -20,18 +20,12 @@ constexpr unsigned kNothingToExport = 648;
 constexpr unsigned kLayerReplaced = 1193;  // "A layer of the file is missing or damaged; ..."
 constexpr unsigned kTooManyLayers = 1194;  // "The file has more layers than can be addressed; ..."
 constexpr unsigned kCutLayerMoved = 1195;  // "A cut was on a layer the file does not have; ..."
-constexpr unsigned kUnknownCut = 1196;     // "This kind of cut is unknown:"
 constexpr unsigned kUnknownPart = 1197;    // "This kind of part is unknown:"
 constexpr unsigned kUnreadable = 1198;     // "This element could not be read:"
 
-// Names taken from a file are shown at most this long: a hostile file must not turn a message
-// into megabytes of text.
-constexpr std::size_t kMaxShownName = 80;
-
 std::string Text(unsigned id, const std::string& detail)
 {
-    if (detail.size() <= kMaxShownName) return GetResourceString(id) + " " + detail;
-    return GetResourceString(id) + " " + detail.substr(0, kMaxShownName) + "...";
+    return PART_FILE::MessageWithDetail(id, detail);
 }
 
 // The layers of the LayersData element (the current element): Count of them (at most the layer
@@ -176,15 +170,14 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CXmlMarkup& markup)
         if (cutClass.empty()) continue;
         std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(cutClass);
         if (created == nullptr) {
-            result.AddError(Text(kUnknownCut, cutClass));
+            result.AddError(PART_FILE::UnknownCutMessage(cutClass));
             return result;
         }
         const CSharedPointerWContainer cut(std::move(created));
         const CResultWMessages cutRead = cut->GetCut()->ReadXML(markup);
         result &= cutRead;
         if (cutRead.Failed()) {
-            result.AddError(Text(kUnreadable, std::string(PART_FILE::NEW_CUT) + " " +
-                                                  std::to_string(number) + " (" + cutClass + ")"));
+            result.AddError(PART_FILE::UnreadableCutMessage(number, cutClass));
             return result;
         }
         AddCut(cut, -1);

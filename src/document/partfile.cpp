@@ -14,6 +14,14 @@
 #error "MIRVEX_FILE_VERSION is set by the build from the project's version"
 #endif
 
+namespace {
+
+constexpr unsigned kUnknownCut = 1196;  // "This kind of cut is unknown:"
+constexpr unsigned kUnreadable = 1198;  // "This element could not be read:"
+constexpr std::size_t kMaxShownDetail = 80;
+
+}  // namespace
+
 namespace PART_FILE {
 
 namespace {
@@ -148,6 +156,23 @@ CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup)
         result.AddError(WithPath(kNotXml, path));
     }
     return result;
+}
+
+std::string MessageWithDetail(unsigned id, const std::string& detail)
+{
+    if (detail.size() <= kMaxShownDetail) return GetResourceString(id) + " " + detail;
+    return GetResourceString(id) + " " + detail.substr(0, kMaxShownDetail) + "...";
+}
+
+std::string UnknownCutMessage(const std::string& cutClass)
+{
+    return MessageWithDetail(kUnknownCut, cutClass);
+}
+
+std::string UnreadableCutMessage(int number, const std::string& cutClass)
+{
+    return MessageWithDetail(kUnreadable, std::string(NEW_CUT) + " " + std::to_string(number) +
+                                              " (" + cutClass + ")");
 }
 
 }  // namespace PART_FILE

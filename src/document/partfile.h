@@ -53,6 +53,16 @@ inline constexpr std::uintmax_t MAX_FILE_BYTES = 256U * 1024U * 1024U;
 // byte-order mark is skipped), text that is not XML with one root element.
 [[nodiscard]] CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup);
 
+// The texts of the problems the readers of both files name: a message (a string of the table)
+// followed by a detail taken from the file, shown at most 80 characters long, since a hostile file
+// must not turn a message into megabytes of text.
+[[nodiscard]] std::string MessageWithDetail(unsigned id, const std::string& detail);
+// "This kind of cut is unknown:" and the class (an empty class reads as unknown too).
+[[nodiscard]] std::string UnknownCutMessage(const std::string& cutClass);
+// "This element could not be read:" and "NewCut", the cut's number in the file (from 1) and its
+// class.
+[[nodiscard]] std::string UnreadableCutMessage(int number, const std::string& cutClass);
+
 // True when text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 [[nodiscard]] bool IsValidUtf8(std::string_view text);
 

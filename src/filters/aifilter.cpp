@@ -1,6 +1,7 @@
 // CAIFilter: the filter entry points and the interpretation of the command queue.
 #include "filters/aifilter.h"
 
+#include "core/applicationservices.h"
 #include "core/stringtable.h"
 #include "cuts/linecut.h"
 #include "geometry/cubicspline.h"
@@ -10,6 +11,7 @@
 #include "geometry/transforms.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cctype>
 #include <cstring>
@@ -22,14 +24,22 @@ namespace {
 constexpr unsigned kIllustratorFiles = 407;
 constexpr unsigned kEPSFiles = 513;
 constexpr unsigned kNoCuts = 641;
+constexpr unsigned kPdfFile = 1280;
+constexpr unsigned kPreviewEps = 1281;
+constexpr unsigned kRasterPicture = 1282;
+constexpr unsigned kEndsInsidePath = 1284;
 constexpr unsigned kUnreadableAt = 1290;     // "... unsupported or damaged PostScript at line"
 constexpr unsigned kNestedTooDeeply = 1291;  // "... nests its groups too deeply ... at line"
 constexpr unsigned kTooLarge = 1294;
 constexpr unsigned kUnclosedLevel = 1295;
 constexpr unsigned kCancelled = 1296;
 constexpr unsigned kNoCommands = 1298;
+constexpr unsigned kUnsupportedOperator = 1299;  // "... the operator "%1" at line %2 ..."
 
 constexpr std::string_view kHeader = "%!PS-Adobe-";
+constexpr std::string_view kPdfHeader = "%PDF-";
+// The first bytes of an EPS file that carries a binary (TIFF or metafile) preview.
+constexpr std::array<std::uint8_t, 4> kPreviewEpsHeader{0xC5, 0xD0, 0xD3, 0xC6};
 // Files shorter than this hold no drawing.
 constexpr std::uintmax_t kMinimumBytes = 100;
 // An "L" this close to the current point adds no segment (points).
@@ -50,6 +60,41 @@ constexpr double kStrokeClosingDistance = 0.001;
     return CSharedPointerWContainer(std::unique_ptr<CBaseCut>(std::move(path)));
 }
 
+// Illustrator's stroke colour operators; their lower-case forms (and PostScript's setgray and
+// setcmykcolor) set the fill colour.
+[[nodiscard]] bool IsStrokeColour(std::string_view op)
+{
+    return op == "G" || op == "K" || op == "X" || op == "XA";
+}
+
+// PostScript operators that draw or place paths in ways this reader does not follow: relative
+// moves, rectangles, arcs and coordinate transformations. Dropping them would give a drawing
+// with shapes missing or in the wrong place, so the import refuses it and names the operator.
+[[nodiscard]] bool IsUnsupportedOperator(std::string_view op)
+{
+    static constexpr std::array<std::string_view, 17> kUnsupported{
+        "re",       "rectfill",  "rectstroke", "rectclip", "rmoveto",  "rlineto",
+        "rcurveto", "arc",       "arcn",       "arct",     "arcto",    "cm",
+        "concat",   "translate", "scale",      "rotate",   "setmatrix"};
+    return std::find(kUnsupported.begin(), kUnsupported.end(), op) != kUnsupported.end();
+}
+
+[[nodiscard]] bool StartsWith(const CBaseFilter::CMagicBytes& magic, std::string_view bytes)
+{
+    return std::memcmp(magic.data(), bytes.data(), bytes.size()) == 0;
+}
+
+// A text with its "%1" and "%2" replaced.
+[[nodiscard]] std::string Fill(std::string text, std::string_view first, std::string_view second)
+{
+    for (const auto& [marker, value] :
+         {std::pair{std::string_view("%1"), first}, std::pair{std::string_view("%2"), second}}) {
+        const std::size_t at = text.find(marker);
+        if (at != std::string::npos) text.replace(at, marker.size(), value);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string CAIFilter::GetFilterString() const
@@ -65,7 +110,15 @@ std::string CEPSFilter::GetFilterString() const
 EImportCode CAIFilter::Import(const std::filesystem::path& path, const CMagicBytes& magic,
                               CCutArray& cuts, CResultWMessages& messages, CImportContext& context)
 {
-    if (std::memcmp(magic.data(), kHeader.data(), kHeader.size()) != 0) return EImportCode::NotMine;
+    if (StartsWith(magic, kPdfHeader)) {
+        messages.AddError(kPdfFile);
+        return EImportCode::Unreadable;
+    }
+    if (std::equal(kPreviewEpsHeader.begin(), kPreviewEpsHeader.end(), magic.begin())) {
+        messages.AddError(kPreviewEps);
+        return EImportCode::Unreadable;
+    }
+    if (!StartsWith(magic, kHeader)) return EImportCode::NotMine;
     std::ifstream file(path, std::ios::binary);
     if (!file) return EImportCode::NotMine;
     std::error_code error;
@@ -83,20 +136,28 @@ EImportCode CAIFilter::ImportStream(std::istream& in, CCutArray& cuts, CResultWM
 {
     m_context = &context;
     if (!Tokenize(in, messages)) {
-        if (messages.Succeeded()) messages.AddError(kNoCommands);
+        if (messages.Succeeded()) messages.AddError(m_bHoldsPicture ? kRasterPicture : kNoCommands);
         return EImportCode::Unreadable;
     }
     CImportOptions options;
     if (!context.AskImportOptions(options)) return EImportCode::Unreadable;
     SetOptions(options);
 
+    // The drawing is in points; the part is in inches or millimetres.
+    const ELengthUnit units = context.GetTargetUnits();
+    const double unitsPerPoint = (units == ELengthUnit::Millimetres ? 25.4 : 1.0) / POINTS_PER_INCH;
+    SetFlatness(GetApplicationServices().GetTolerance(EToleranceKind::Machine, units) /
+                unitsPerPoint);
+
     CCutArray built;
     if (!BuildCuts(built, messages)) return EImportCode::Unreadable;
+    if (built.empty() && m_bHoldsPicture) {
+        // Nothing but pictures: telling the user the colours were too light would mislead.
+        messages.AddError(kRasterPicture);
+        return EImportCode::Unreadable;
+    }
 
-    // The drawing is in points; the part is in inches or millimetres.
-    const double factor =
-        (context.GetTargetUnits() == ELengthUnit::Millimetres ? 25.4 : 1.0) / POINTS_PER_INCH;
-    const CDScale2D scale(factor, factor);
+    const CDScale2D scale(unitsPerPoint, unitsPerPoint);
     const CMatrix3DSlow matrix = ScaleMatrix2D(scale, CDPoint2D(0.0, 0.0));
     for (const CSharedPointerWContainer& cut : built)
         cut->GetCut()->Scale(matrix, scale);
@@ -122,20 +183,31 @@ bool CAIFilter::IsCancelled() const
     return m_context != nullptr && m_context->IsCancelled();
 }
 
-bool CAIFilter::Fail(unsigned stringId, std::size_t line)
+bool CAIFilter::Fail(unsigned stringId, std::size_t line, std::string_view op)
 {
     if (m_failure == 0) {
         m_failure = stringId;
         m_failureLine = line;
+        m_failureOperator = op;
     }
     return false;
+}
+
+std::string CAIFilter::GetFailureText() const
+{
+    if (m_failure == kUnsupportedOperator)
+        return Fill(GetResourceString(kUnsupportedOperator), m_failureOperator,
+                    std::to_string(m_failureLine));
+    const std::string& text = GetResourceString(m_failure == 0 ? kUnreadableAt : m_failure);
+    return m_failureLine == 0 ? text : text + " " + std::to_string(m_failureLine) + ".";
 }
 
 bool CAIFilter::ApplyState(const C2String& command)
 {
     const std::string lower = Lower(command.sCommand);
     if (lower == "k" || lower == "g" || lower == "x" || lower == "xa") {
-        ParseColour(command.sOperands, command.sCommand, m_bCurrentWhite);
+        ParseColour(command.sOperands, command.sCommand,
+                    IsStrokeColour(command.sCommand) ? m_bStrokeWhite : m_bFillWhite);
         return true;
     }
     if (command.sCommand == "D") {
@@ -149,10 +221,19 @@ bool CAIFilter::ApplyState(const C2String& command)
     return false;
 }
 
+bool CAIFilter::Skip(const C2String& command)
+{
+    if (IsUnsupportedOperator(command.sCommand))
+        return Fail(kUnsupportedOperator, command.iLine, command.sCommand);
+    return true;
+}
+
 bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
 {
     m_failure = 0;
     m_failureLine = 0;
+    m_failureOperator.clear();
+    m_bEndedInsidePath = false;
     if (m_next >= m_commands.size()) {
         messages.AddError(kNoCommands);
         return false;
@@ -196,13 +277,13 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
                 break;
             }
             items.insert(items.end(), local.begin(), local.end());
+        } else if (!Skip(command)) {
+            // Every other command, painting operators outside a path included, is dropped here.
+            failed = true;
         }
-        // Every other command, painting operators outside a path included, is dropped here.
     }
     if (failed) {
-        const std::string& text = GetResourceString(m_failure == 0 ? kUnreadableAt : m_failure);
-        messages.AddError(m_failureLine == 0 ? text
-                                             : text + " " + std::to_string(m_failureLine) + ".");
+        messages.AddError(GetFailureText());
         return false;
     }
 
@@ -220,6 +301,7 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
         return false;
     }
     cuts = std::move(sorted);
+    if (m_bEndedInsidePath) messages.AddWarning(kEndsInsidePath);
     return true;
 }
 
@@ -268,7 +350,9 @@ bool CAIFilter::BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth)
             if (path == nullptr) return Fail(kUnreadableAt, command.iLine);
             if (path->GetSegmentCount() > 0) path->SetClosed(true);
         } else if (lower == "n") {
-            return true;
+            // Discards the open path; with none open (after a clipping path, say) it does
+            // nothing.
+            if (path != nullptr) return true;
         } else if (lower == "f" || lower == "h" || lower == "s" || lower == "b") {
             if (path == nullptr) return Fail(kUnreadableAt, command.iLine);
             PaintPath(std::move(path), op, result);
@@ -291,16 +375,24 @@ bool CAIFilter::BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth)
             if (kind != ELevel::CompoundPath) return Fail(kUnreadableAt, command.iLine);
             ResolveCompoundPath(result);
             return true;
+        } else if (!Skip(command)) {
+            return false;
         }
         // Any other command is dropped.
     }
 
-    // The queue ran out: an unfinished path stays open and unfilled; an open level fails.
-    if (path != nullptr && path->GetSegmentCount() > 0) {
-        CCutWHoleFlag item;
-        item.bDirection = m_bDirection;
-        item.spCut = Hold(std::move(path));
-        result.push_back(item);
+    // The queue ran out. An unfinished path stays open and unfilled (the file may be cut
+    // short, which the caller reports); a moveto with nothing after it draws nothing, as in
+    // files that end with one before a text object. A group, compound path or clip group left
+    // open fails.
+    if (path != nullptr) {
+        if (path->GetSegmentCount() > 0) {
+            CCutWHoleFlag item;
+            item.bDirection = m_bDirection;
+            item.spCut = Hold(std::move(path));
+            result.push_back(item);
+            m_bEndedInsidePath = true;
+        }
         return true;
     }
     return Fail(kUnclosedLevel, 0);
@@ -350,8 +442,7 @@ void CAIFilter::PaintPath(std::unique_ptr<CLineCut> path, const std::string& com
     if (op == "h" || op == "H") {
         item.bClip = true;
     } else {
-        item.bHole = m_options.bWhiteAsHoles && m_bCurrentWhite &&
-                     (op == "f" || op == "F" || op == "b" || op == "B");
+        item.bHole = IsFilledHole() && (op == "f" || op == "F" || op == "b" || op == "B");
     }
     CDPoint2D first;
     CDPoint2D last;
@@ -362,7 +453,7 @@ void CAIFilter::PaintPath(std::unique_ptr<CLineCut> path, const std::string& com
     // Every painting operator but "S" closes the path first.
     const bool close = op != "S";
     // A light stroke would cut nothing: it is dropped.
-    if (lower == "s" && m_options.bWhiteAsHoles && m_bCurrentWhite) return;
+    if (lower == "s" && m_options.bWhiteAsHoles && m_bStrokeWhite) return;
     if (path->GetSegmentCount() == 0) return;
     if (close) path->SetClosed(true);
     path->SetFilled(lower == "h" || lower == "f" || lower == "b");
@@ -380,7 +471,7 @@ void CAIFilter::FinishPath(std::unique_ptr<CLineCut> path, CCutWHoleFlagArray& r
     }
     CCutWHoleFlag item;
     item.bDirection = m_bDirection;
-    item.bHole = path->IsFilled() && m_options.bWhiteAsHoles && m_bCurrentWhite;
+    item.bHole = path->IsFilled() && IsFilledHole();
     item.spCut = Hold(std::move(path));
     result.push_back(item);
 }

@@ -1,33 +1,45 @@
 // CAIFilter: the import of Adobe Illustrator drawings (the PostScript-based format of Illustrator
-// 8 and older) and of plain PostScript drawings written one operator per line; CEPSFilter is the
-// same filter under the "EPS Files" entry of the file dialog. The filter claims every file that
-// begins with "%!PS-Adobe-".
+// 8 and older) and of plain PostScript drawings; CEPSFilter is the same filter under the "EPS
+// Files" entry of the file dialog. The filter claims every file that begins with "%!PS-Adobe-",
+// and also PDF files and EPS files with a binary preview header, which it refuses with a message
+// saying why.
 //
 // The import runs in three stages:
 // 1. Reading (aifiltertokenize.cpp). The file is read as lines; everything before the drawing
-//    body (prolog, setup) and after it (trailer) and binary or data sections are skipped; each
-//    remaining line becomes one command, the operator after its last blank and the operand text
-//    before it. Long PostScript names (moveto, lineto, curveto, fill, stroke, ...) become the
-//    short Illustrator operators, and plain PostScript paths of several subpaths are bracketed
-//    as compound paths. Nothing is executed: there is no transformation matrix and no stack.
+//    body (prolog, setup) and after it (trailer) and binary or data sections are skipped. The
+//    body is split into tokens the way PostScript reads it, whatever the line ends: every
+//    operator becomes one command with the operands written before it. Long PostScript names
+//    (moveto, lineto, curveto, fill, stroke, ...) become the short Illustrator operators, and
+//    plain PostScript paths of several subpaths are bracketed as compound paths. Nothing is
+//    executed: there is no transformation matrix and no stack.
 // 2. Interpretation (aifilter.cpp). Every painted path becomes a CLineCut of lines and cubic
 //    splines; groups ("u" ... "U"), compound paths ("*u" ... "*U") and clip groups ("q" ... "Q")
-//    are followed level by level; a light filled area is flagged as a hole.
+//    are followed level by level; an area filled in a light fill colour is flagged as a hole
+//    (the stroke colour only decides about strokes). Operators that draw or transform in ways
+//    this reader does not follow (rectangles, relative moves, arcs, matrices) make the import
+//    fail naming the operator and its line, rather than give a drawing with parts missing.
 // 3. Resolution and clean-up (aifilterresolve.cpp). Compound paths and clip groups become
 //    CCombinedCut subtractions and intersections, holes are cut out of what was drawn before
 //    them (painter's order), and the options merge touching areas, drop very small cuts and a
-//    rectangle that bounds everything.
+//    rectangle that bounds everything. A compound path whose direction flags ("D") do not tell
+//    its outline from its holes is resolved by nesting: each subpath's place inside the others
+//    and, under the non-zero rule, the way it runs decide whether it bounds an area or a hole.
 //
 // Units: stages 2 and 3 work in the file's own unit, the PostScript point, so every tolerance
-// below keeps its meaning whatever the part's unit. The finished cuts are then scaled into the
-// target part's unit: 1/72 inch or 25.4/72 mm per point.
+// below keeps its meaning whatever the part's unit; curves are flattened for the decisions at
+// the part's curve tolerance converted to points (CAIImportGeometry), so an inch part and a
+// millimetre part get the same cuts. The finished cuts are then scaled into the target part's
+// unit: 1/72 inch or 25.4/72 mm per point.
 //
 // Bad input: the file is outside input. It is read as a stream, one byte at a time; lines longer
 // than MAX_LINE_BYTES are skipped with a warning; more than MAX_COMMANDS commands, a file larger
 // than MAX_FILE_BYTES, levels nested deeper than MAX_NESTING, numbers that are not finite or
-// exceed MAX_COORDINATE make the import fail with an error naming the cause.
+// exceed MAX_COORDINATE, and strings, arrays or procedures that never close make the import fail
+// with an error naming the cause. A file that ends inside a path keeps that path open, with a
+// warning that the file ends early.
 #pragma once
 
+#include "filters/aiimportgeometry.h"
 #include "filters/basefilter.h"
 #include "filters/importcontext.h"
 #include "geometry/point2d.h"
@@ -55,6 +67,8 @@ class CAIFilter : public CBaseFilter
     static constexpr double MAX_COORDINATE = 1e9;
     // PostScript points per inch.
     static constexpr double POINTS_PER_INCH = 72.0;
+    // The flattening tolerance until an import sets the part's: 0.01 inch in points.
+    static constexpr double DEFAULT_FLATNESS = 0.72;
 
     // One command of the body: the operator, the trimmed operand text before it, and the line
     // of the file it came from (1-based), for messages.
@@ -90,18 +104,21 @@ class CAIFilter : public CBaseFilter
     // "Adobe Illustrator Files (*.ai)|*.ai".
     [[nodiscard]] std::string GetFilterString() const override;
     // NotMine for a file that does not begin "%!PS-Adobe-", cannot be opened or is shorter than
-    // 100 bytes; otherwise the file is this filter's and ImportStream reads it.
+    // 100 bytes; Unreadable, with the reason, for a PDF file and for an EPS file with a binary
+    // preview header; otherwise the file is this filter's and ImportStream reads it.
     EImportCode Import(const std::filesystem::path& path, const CMagicBytes& magic, CCutArray& cuts,
                        CResultWMessages& messages, CImportContext& context) override;
     // Reads a drawing body from in: tokenizes it, asks the options, interprets, resolves and
     // scales. Handled (cuts emptied, then filled; warning 641 when none came out) or Unreadable
-    // (cuts untouched, messages say why).
+    // (cuts untouched, messages say why; a body that holds only raster pictures is refused as
+    // such).
     EImportCode ImportStream(std::istream& in, CCutArray& cuts, CResultWMessages& messages,
                              CImportContext& context);
 
     // --- reading (aifiltertokenize.cpp) -------------------------------------------------------
     // Fills the command queue from in (read from its start); true when it holds a command.
-    // Overlong lines and the limits are reported in messages.
+    // Overlong lines, the limits and a string, array or procedure that never closes are
+    // reported in messages.
     bool Tokenize(std::istream& in, CResultWMessages& messages);
     [[nodiscard]] const std::vector<C2String>& GetCommands() const { return m_commands; }
     // Fills points from the operand text, pairs of numbers; false at the first token that is
@@ -111,14 +128,18 @@ class CAIFilter : public CBaseFilter
     // Decides from a colour command whether the colour is light (lightness above 0.75 with the
     // luminance weights 0.3, 0.59, 0.11): operators g/G grey, k/K CMYK, x/X custom colour (four
     // numbers, a name in parentheses, a tint), Xa/XA RGB. True when the colour was understood;
-    // light is set as described in the reader's notes (unchanged when there is no operand).
+    // light is set as described in the reader's notes (unchanged when there is no operand). The
+    // caller decides whether the colour is the fill or the stroke colour.
     static bool ParseColour(std::string operands, std::string_view command, bool& light);
 
     // --- interpretation (aifilter.cpp) --------------------------------------------------------
     // Interprets the whole queue into cuts (emptied first, in points); false on a failure, with
-    // cuts untouched and the reason in messages.
+    // cuts untouched and the reason in messages. A path left open by the end of the queue is
+    // kept with a warning.
     bool BuildCuts(CCutArray& cuts, CResultWMessages& messages);
     void SetOptions(const CImportOptions& options) { m_options = options; }
+    // The tolerance, in points, at which curves are flattened for the import's decisions.
+    void SetFlatness(double flatness) { m_geometry = CAIImportGeometry(flatness); }
 
     // --- resolution and clean-up (aifilterresolve.cpp) ----------------------------------------
     // Empties cuts and fills it with the final cuts: each hole is cut out of every earlier cut
@@ -128,10 +149,10 @@ class CAIFilter : public CBaseFilter
     // holes; the loops a merge leaves over become items of the other kind.
     void MergeTouchingCuts(CCutWHoleFlagArray& items) const;
     // Drops closed cuts of area below 0.1 square points; open line cuts stay.
-    static void RemoveSmallCuts(CCutWHoleFlagArray& items);
+    void RemoveSmallCuts(CCutWHoleFlagArray& items) const;
     // Drops the first closed line cut of four sides that is an axis-parallel rectangle with the
     // size and centre of the box of all the items (within 0.0001).
-    static void RemoveBoundingRectangle(CCutWHoleFlagArray& items);
+    void RemoveBoundingRectangle(CCutWHoleFlagArray& items) const;
     [[nodiscard]] static int CountHoles(const CCutWHoleFlagArray& items);
     [[nodiscard]] static int CountSolids(const CCutWHoleFlagArray& items);
 
@@ -146,6 +167,9 @@ class CAIFilter : public CBaseFilter
     void PutBackCommand();
     // The colour, direction and fill-rule commands, at any level; false for another command.
     bool ApplyState(const C2String& command);
+    // A command that is not interpreted: dropped, unless it draws or transforms in a way the
+    // reader cannot follow (then false, with the failure recorded).
+    bool Skip(const C2String& command);
     // Appends one segment command (L, l, C, c, V, v, Y, y) to the path; false when its points
     // do not fit the operator.
     bool AddSegment(CLineCut& path, const C2String& command);
@@ -155,11 +179,20 @@ class CAIFilter : public CBaseFilter
     // The path ends without being painted (another command arrived): a path with segments
     // counts as a filled closed area.
     void FinishPath(std::unique_ptr<CLineCut> path, CCutWHoleFlagArray& result) const;
-    // Records why the interpretation failed (the first reason counts).
-    bool Fail(unsigned stringId, std::size_t line);
-    // The compound-path and clip-group resolutions of a level's array.
+    // Records why the interpretation failed (the first reason counts); op names the operator
+    // for the failures that name one.
+    bool Fail(unsigned stringId, std::size_t line, std::string_view op = {});
+    // The text of the recorded failure.
+    [[nodiscard]] std::string GetFailureText() const;
+    // The compound-path and clip-group resolutions of a level's array. A compound path whose
+    // direction flags differ under the non-zero rule takes its outline from the flags; any other
+    // is resolved by nesting.
     void ResolveCompoundPath(CCutWHoleFlagArray& items) const;
+    void ResolveCompoundByDirection(CCutWHoleFlagArray& items) const;
+    void ResolveCompoundByNesting(CCutWHoleFlagArray& items) const;
     void ResolveClipGroup(CCutWHoleFlagArray& items) const;
+    // The hole flag of a filled area painted now.
+    [[nodiscard]] bool IsFilledHole() const { return m_options.bWhiteAsHoles && m_bFillWhite; }
     [[nodiscard]] bool IsCancelled() const;
 
     CDPoint2D m_ptCurrent;
@@ -167,13 +200,23 @@ class CAIFilter : public CBaseFilter
     std::vector<C2String> m_commands;
     std::size_t m_next = 0;  // the front of the queue within m_commands
     CImportOptions m_options;
-    bool m_bCurrentWhite = false;
+    // The fill colour is light (fills drawn now are holes) and the stroke colour is light
+    // (strokes drawn now are dropped); Illustrator keeps the two colours apart.
+    bool m_bFillWhite = false;
+    bool m_bStrokeWhite = false;
     bool m_bDirection = true;
     bool m_bNonZeroFill = true;
+    // The body holds raster pictures (image operators, binary or data sections).
+    bool m_bHoldsPicture = false;
+    // The queue ended inside a path, which was kept open: the file may be cut short.
+    bool m_bEndedInsidePath = false;
     CImportContext* m_context = nullptr;
-    // Why the interpretation failed: a string number and the file's line (0: none).
+    CAIImportGeometry m_geometry{DEFAULT_FLATNESS};
+    // Why the interpretation failed: a string number, the file's line (0: none) and, for an
+    // unsupported operator, the operator.
     unsigned m_failure = 0;
     std::size_t m_failureLine = 0;
+    std::string m_failureOperator;
 };
 
 // The same filter under the "EPS Files (*.eps)|*.eps" entry. It only ever sees files that

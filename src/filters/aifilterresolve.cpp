@@ -1,8 +1,8 @@
 // CAIFilter, resolution and clean-up: compound paths and clip groups become combined cuts, holes
 // are cut out of what was drawn before them (later lies on top), and the options merge touching
-// areas, drop small cuts and a bounding rectangle. Areas and distances are in points.
+// areas, drop small cuts and a bounding rectangle. Areas and distances are in points; every
+// polygon, area and box comes from the filter's CAIImportGeometry.
 #include "cuts/combinedcut.h"
-#include "cuts/cutrepresentation.h"
 #include "cuts/linecut.h"
 #include "filters/aifilter.h"
 #include "geometry/booleanops.h"
@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -28,28 +29,6 @@ constexpr int kMaxMergePasses = 999'999;
 constexpr double kMergeBoxReach = 0.01;
 
 using CItems = CAIFilter::CCutWHoleFlagArray;
-
-[[nodiscard]] CPolygonObjectsArray PolygonsOf(const CBaseCut& cut)
-{
-    std::vector<CCutPolygonRep> reps;
-    cut.GetPolygonRepresentations(reps, EToleranceKind::Coarse, false);
-    CPolygonObjectsArray polygons;
-    for (const CCutPolygonRep& rep : reps)
-        polygons.insert(polygons.end(), rep.Polygons.begin(), rep.Polygons.end());
-    return polygons;
-}
-
-// Two cuts overlap when their polygons have a common area.
-[[nodiscard]] bool Overlaps(const CBaseCut& a, const CBaseCut& b)
-{
-    const CDAxisAlignedRect& boxA = a.GetAxisAlignedRect();
-    const CDAxisAlignedRect& boxB = b.GetAxisAlignedRect();
-    if (boxA.IsSet() && boxB.IsSet() && !boxA.Intersects(&boxB)) return false;
-    CPolygonObjectsArray common;
-    CBooleanOps().Execute(CBooleanOps::OPERATION_INTERSECTION, PolygonsOf(a), PolygonsOf(b), common,
-                          true);
-    return !common.empty();
-}
 
 [[nodiscard]] const CCombinedCut* AsCombination(const CSharedPointerWContainer& cut)
 {
@@ -77,12 +56,9 @@ void Detach(const CCutArray& cuts)
 class CBoxIndex
 {
   public:
-    explicit CBoxIndex(const CItems& items)
+    explicit CBoxIndex(const std::vector<CDAxisAlignedRect>& boxes) : m_boxes(boxes)
     {
-        m_boxes.reserve(items.size());
-        for (const auto& item : items)
-            m_boxes.push_back(item.spCut->GetCut()->GetAxisAlignedRect());
-        m_byLeft.resize(items.size());
+        m_byLeft.resize(m_boxes.size());
         std::iota(m_byLeft.begin(), m_byLeft.end(), std::size_t{0});
         std::sort(m_byLeft.begin(), m_byLeft.end(),
                   [this](std::size_t a, std::size_t b) { return Left(a) < Left(b); });
@@ -207,14 +183,25 @@ class CPlacedGrid
 // One merge phase: items of the kind (holes or solids) that share sides are fused, restarting
 // after each merge at the merged index. The loops a merge leaves over become items of the other
 // kind, put before the first item of that kind after the merged one.
-void MergePhase(CItems& items, bool holes, const CImportContext* context)
+void MergePhase(CItems& items, bool holes, const CAIImportGeometry& geometry,
+                const CImportContext* context)
 {
+    // The items' boxes, kept in step with the items: a pass looks at every box, and flattening
+    // every contour again for each pass would cost passes times contours.
+    std::vector<CDAxisAlignedRect> boxes;
+    boxes.reserve(items.size());
+    for (const auto& item : items)
+        boxes.push_back(geometry.Box(*item.spCut->GetCut()));
+    const auto at = [](auto& array, std::size_t i) {
+        return array.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+
     bool changed = true;
     std::size_t start = 0;
     for (int pass = 0; changed && pass < kMaxMergePasses; ++pass) {
         if (context != nullptr && context->IsCancelled()) return;
         changed = false;
-        const CBoxIndex index(items);
+        const CBoxIndex index(boxes);
         for (std::size_t j = start; j + 1 < items.size() && !changed; ++j) {
             if (items[j].bHole != holes) continue;
             const auto* line = dynamic_cast<const CLineCut*>(items[j].spCut->GetCut());
@@ -226,30 +213,51 @@ void MergePhase(CItems& items, bool holes, const CImportContext* context)
                 if (!line->MergeTouchingCut(items[k].spCut, merged, extra)) continue;
                 changed = true;
                 start = j;
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(j));
+                items.erase(at(items, k));
+                items.erase(at(items, j));
+                boxes.erase(at(boxes, k));
+                boxes.erase(at(boxes, j));
                 CAIFilter::CCutWHoleFlag item;
                 item.spCut = merged;
                 item.bHole = holes;
-                items.insert(items.begin() + static_cast<std::ptrdiff_t>(j), item);
+                items.insert(at(items, j), item);
+                boxes.insert(at(boxes, j), geometry.Box(*merged->GetCut()));
                 if (!extra.empty()) {
-                    const auto at = std::find_if(
-                        items.begin() + static_cast<std::ptrdiff_t>(j) + 1, items.end(),
-                        [holes](const auto& each) { return each.bHole != holes; });
+                    const auto other =
+                        std::find_if(at(items, j + 1), items.end(),
+                                     [holes](const auto& each) { return each.bHole != holes; });
+                    const auto position = static_cast<std::size_t>(other - items.begin());
                     CItems leftOver;
+                    std::vector<CDAxisAlignedRect> leftOverBoxes;
                     for (const CSharedPointerWContainer& cut : extra) {
                         CAIFilter::CCutWHoleFlag loop;
                         loop.spCut = cut;
                         loop.bHole = !holes;
                         leftOver.push_back(loop);
+                        leftOverBoxes.push_back(geometry.Box(*cut->GetCut()));
                     }
-                    items.insert(at, leftOver.begin(), leftOver.end());
+                    items.insert(other, leftOver.begin(), leftOver.end());
+                    boxes.insert(at(boxes, position), leftOverBoxes.begin(), leftOverBoxes.end());
                 }
                 break;
             }
         }
     }
 }
+
+// The place of one subpath in a compound path resolved by nesting.
+struct CSubpath
+{
+    std::size_t item = 0;  // index in the level's array
+    CPolygonObjectsArray polygons;
+    CDAxisAlignedRect box;
+    double outlineArea = 0.0;
+    int sign = 1;                // +1 counter-clockwise, -1 clockwise (non-zero rule only)
+    std::ptrdiff_t parent = -1;  // the smallest larger subpath it overlaps, in `order`
+    int winding = 0;             // the winding number just inside it
+    bool filledInside = false;
+    bool filledOutside = false;
+};
 
 }  // namespace
 
@@ -267,57 +275,45 @@ int CAIFilter::CountSolids(const CCutWHoleFlagArray& items)
 void CAIFilter::ResolveCompoundPath(CCutWHoleFlagArray& items) const
 {
     if (m_options.bIgnoreSmall) RemoveSmallCuts(items);
-    const auto setAll = [&items] {
-        for (auto& item : items)
-            item.bDirection = true;
-    };
-    if (items.size() < 2) {
-        setAll();
-        return;
+    if (items.size() >= 2) {
+        const auto countSet = std::count_if(items.begin(), items.end(),
+                                            [](const auto& item) { return item.bDirection; });
+        const bool flagsTell = countSet > 0 && countSet < static_cast<std::ptrdiff_t>(items.size());
+        if (m_bNonZeroFill && flagsTell)
+            ResolveCompoundByDirection(items);
+        else
+            ResolveCompoundByNesting(items);
     }
+    for (auto& item : items)
+        item.bDirection = true;
+}
 
-    // The outer subpath: under the non-zero rule the one whose direction differs from the
-    // rest, under the even-odd rule the largest.
-    std::size_t outer = 0;
-    if (m_bNonZeroFill) {
-        const auto countSet = static_cast<std::size_t>(std::count_if(
-            items.begin(), items.end(), [](const auto& item) { return item.bDirection; }));
-        const std::size_t countClear = items.size() - countSet;
-        if (countSet == 0 || countClear == 0) {
-            setAll();
-            return;
-        }
-        bool singleSet = countSet == 1;
-        if (countSet > 1 && countClear > 1) {
-            for (auto& item : items)
-                item.bDirection = false;
-            items[0].bDirection = true;
-            singleSet = true;
-        }
-        outer = static_cast<std::size_t>(
-            std::find_if(items.begin(), items.end(),
-                         [singleSet](const auto& item) { return item.bDirection == singleSet; }) -
-            items.begin());
-    } else {
-        setAll();
-        double largest = -1.0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            double area = 0.0;
-            for (const CDPolygonWithHoles& polygon : PolygonsOf(*items[i].spCut->GetCut()))
-                area += polygon.GetOutlineArea();
-            if (area > largest) {
-                largest = area;
-                outer = i;
-            }
-        }
+void CAIFilter::ResolveCompoundByDirection(CCutWHoleFlagArray& items) const
+{
+    // The outer subpath is the one whose direction differs from the rest; when several differ
+    // either way, the first one is taken as the outer and all others as its holes.
+    const auto countSet = static_cast<std::size_t>(std::count_if(
+        items.begin(), items.end(), [](const auto& item) { return item.bDirection; }));
+    const std::size_t countClear = items.size() - countSet;
+    bool singleSet = countSet == 1;
+    if (countSet > 1 && countClear > 1) {
+        for (auto& item : items)
+            item.bDirection = false;
+        items[0].bDirection = true;
+        singleSet = true;
     }
+    const auto outer = static_cast<std::size_t>(
+        std::find_if(items.begin(), items.end(),
+                     [singleSet](const auto& item) { return item.bDirection == singleSet; }) -
+        items.begin());
     const CCutWHoleFlag outerItem = items[outer];
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(outer));
-    setAll();
 
+    const CPolygonObjectsArray outerPolygons = m_geometry.Polygons(*outerItem.spCut->GetCut());
     std::vector<std::size_t> overlapping;
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (Overlaps(*items[i].spCut->GetCut(), *outerItem.spCut->GetCut()))
+        if (CAIImportGeometry::Overlaps(m_geometry.Polygons(*items[i].spCut->GetCut()),
+                                        outerPolygons))
             overlapping.push_back(i);
     if (overlapping.empty()) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(outer), outerItem);
@@ -331,19 +327,113 @@ void CAIFilter::ResolveCompoundPath(CCutWHoleFlagArray& items) const
     }
 
     CCutWHoleFlag item;
-    item.bDirection = true;
-    item.bHole = m_options.bWhiteAsHoles && m_bCurrentWhite;
+    item.bHole = IsFilledHole();
     const CCutArray outerCut{outerItem.spCut};
     item.spCut = Combine(outerCut, operands, CBooleanOps::OPERATION_SUBTRACT);
-    if (item.spCut->GetCut()->GetArea() < kSmallestCompoundArea) {
+    if (CAIImportGeometry::Area(m_geometry.Polygons(*item.spCut->GetCut())) <
+        kSmallestCompoundArea) {
         // The inner subpaths cover the outer one: they are the area, the outer one the hole.
         item.spCut->DeleteCut();
         Detach(operands);
         Detach(outerCut);
         item.spCut = Combine(operands, outerCut, CBooleanOps::OPERATION_SUBTRACT);
     }
-    if (item.spCut->GetCut()->GetArea() < kSmallestCompoundArea) return;
+    if (CAIImportGeometry::Area(m_geometry.Polygons(*item.spCut->GetCut())) < kSmallestCompoundArea)
+        return;
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(insertAt), item);
+}
+
+void CAIFilter::ResolveCompoundByNesting(CCutWHoleFlagArray& items) const
+{
+    // Each subpath with an area sits inside the smallest larger subpath it overlaps. The winding
+    // number just inside a subpath is its parent's plus its own direction (under the even-odd
+    // rule only the count matters), and the fill rule says whether that is inside the area. A
+    // subpath with area on its inside only bounds the area; one with area on its outside only
+    // bounds a hole, cut from the nearest area-bounding subpath around it. Subpaths with area on
+    // both sides (or neither) bound nothing visible and stay cuts of their own.
+    std::vector<CSubpath> subpaths;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CBaseCut& cut = *items[i].spCut->GetCut();
+        CSubpath subpath;
+        subpath.item = i;
+        subpath.polygons = m_geometry.Polygons(cut);
+        subpath.outlineArea = CAIImportGeometry::OutlineArea(subpath.polygons);
+        if (subpath.outlineArea <= 0.0) continue;
+        subpath.box = m_geometry.Box(cut);
+        if (const auto* line = dynamic_cast<const CLineCut*>(&cut))
+            subpath.sign = m_geometry.Orientation(*line) < 0 ? -1 : 1;
+        subpaths.push_back(std::move(subpath));
+    }
+    std::stable_sort(subpaths.begin(), subpaths.end(),
+                     [](const auto& a, const auto& b) { return a.outlineArea > b.outlineArea; });
+    for (std::size_t k = 0; k < subpaths.size(); ++k) {
+        if (IsCancelled()) return;
+        CSubpath& subpath = subpaths[k];
+        for (std::size_t j = k; j-- > 0;) {
+            const CSubpath& larger = subpaths[j];
+            if (!larger.box.Intersects(&subpath.box) ||
+                !CAIImportGeometry::Overlaps(larger.polygons, subpath.polygons))
+                continue;
+            subpath.parent = static_cast<std::ptrdiff_t>(j);
+            break;
+        }
+        const int outside = subpath.parent < 0 ? 0 : subpaths[subpath.parent].winding;
+        subpath.winding = outside + (m_bNonZeroFill ? subpath.sign : 1);
+        const auto filled = [this](int winding) {
+            return m_bNonZeroFill ? winding != 0 : winding % 2 != 0;
+        };
+        subpath.filledOutside = filled(outside);
+        subpath.filledInside = filled(subpath.winding);
+    }
+
+    // The holes of each area-bounding subpath, by index of the subpath in `subpaths`.
+    std::vector<std::vector<std::size_t>> holes(subpaths.size());
+    std::vector<bool> taken(items.size(), false);
+    const auto boundsArea = [](const CSubpath& s) { return s.filledInside && !s.filledOutside; };
+    for (std::size_t k = 0; k < subpaths.size(); ++k) {
+        const CSubpath& subpath = subpaths[k];
+        if (!subpath.filledOutside || subpath.filledInside) continue;
+        std::ptrdiff_t around = subpath.parent;
+        while (around >= 0 && !boundsArea(subpaths[around]))
+            around = subpaths[around].parent;
+        if (around < 0) continue;
+        holes[static_cast<std::size_t>(around)].push_back(k);
+        taken[subpath.item] = true;
+    }
+
+    // Each area with holes becomes one subtraction in the place of the first of its subpaths.
+    std::vector<std::optional<CCutWHoleFlag>> replacement(items.size());
+    for (std::size_t k = 0; k < subpaths.size(); ++k) {
+        if (holes[k].empty()) continue;
+        const CSubpath& outline = subpaths[k];
+        std::size_t first = outline.item;
+        CCutArray operands;
+        std::sort(holes[k].begin(), holes[k].end(), [&subpaths](std::size_t a, std::size_t b) {
+            return subpaths[a].item < subpaths[b].item;
+        });
+        for (const std::size_t hole : holes[k]) {
+            operands.push_back(items[subpaths[hole].item].spCut);
+            first = std::min(first, subpaths[hole].item);
+        }
+        taken[outline.item] = true;
+        CCutWHoleFlag item;
+        item.bHole = IsFilledHole();
+        item.spCut = Combine(CCutArray{items[outline.item].spCut}, operands,
+                             CBooleanOps::OPERATION_SUBTRACT);
+        // Holes covering their whole outline leave nothing.
+        if (CAIImportGeometry::Area(m_geometry.Polygons(*item.spCut->GetCut())) <
+            kSmallestCompoundArea)
+            continue;
+        replacement[first] = item;
+    }
+
+    CCutWHoleFlagArray resolved;
+    resolved.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (replacement[i]) resolved.push_back(*replacement[i]);
+        if (!taken[i]) resolved.push_back(items[i]);
+    }
+    items = std::move(resolved);
 }
 
 void CAIFilter::ResolveClipGroup(CCutWHoleFlagArray& items) const
@@ -379,46 +469,53 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
         return;
     }
 
-    // The cut array as it grows, with each cut's box kept beside it and a grid over the boxes,
-    // so that a hole is tested only against the cuts near it; cuts taken into a combination are
-    // marked gone rather than erased, which keeps the order without moving the array.
+    // The cut array as it grows, with each cut's box and area kept beside it and a grid over the
+    // boxes, so that a hole is tested only against the cuts near it; cuts taken into a
+    // combination are marked gone rather than erased, which keeps the order without moving the
+    // array.
     struct CPlaced
     {
         CSharedPointerWContainer cut;
         CDAxisAlignedRect box;
+        CPolygonObjectsArray polygons;
         bool gone = false;
     };
+    std::vector<CDAxisAlignedRect> boxes;
+    boxes.reserve(items.size());
     CDAxisAlignedRect bounds;
-    for (const auto& item : items)
-        bounds |= item.spCut->GetCut()->GetAxisAlignedRect();
+    for (const auto& item : items) {
+        boxes.push_back(m_geometry.Box(*item.spCut->GetCut()));
+        bounds |= boxes.back();
+    }
     CPlacedGrid grid(bounds, items.size());
     std::vector<CPlaced> placed;
-    // A subtraction's area lies within its targets, so the union of their boxes serves as its
-    // box without building its area.
     const auto place = [&placed, &grid](const CSharedPointerWContainer& cut,
-                                        const CDAxisAlignedRect& box) {
-        placed.push_back({cut, box, false});
+                                        const CDAxisAlignedRect& box,
+                                        CPolygonObjectsArray polygons) {
+        placed.push_back({cut, box, std::move(polygons), false});
         grid.Add(placed.size() - 1, box);
     };
 
-    for (const CCutWHoleFlag& item : items) {
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const CCutWHoleFlag& item = items[n];
         // Each hole is tested against the cuts before it: a long run on a huge drawing can be
         // stopped (the caller then fails the import).
         if (IsCancelled()) break;
         if (item.bClip) continue;
         if (!item.bHole) {
-            place(item.spCut, item.spCut->GetCut()->GetAxisAlignedRect());
+            place(item.spCut, boxes[n], m_geometry.Polygons(*item.spCut->GetCut()));
             continue;
         }
         // Each hole is cut out of every earlier cut it overlaps.
-        const CBaseCut& hole = *item.spCut->GetCut();
-        const CDAxisAlignedRect& holeBox = hole.GetAxisAlignedRect();
+        const CDAxisAlignedRect& holeBox = boxes[n];
+        const CPolygonObjectsArray holePolygons = m_geometry.Polygons(*item.spCut->GetCut());
         std::vector<std::size_t> overlapping;
         for (const std::size_t i : grid.Near(holeBox)) {
             if (placed[i].gone || !holeBox.IsSet() || !placed[i].box.IsSet() ||
                 !holeBox.Intersects(&placed[i].box))
                 continue;
-            if (Overlaps(*placed[i].cut->GetCut(), hole)) overlapping.push_back(i);
+            if (CAIImportGeometry::Overlaps(placed[i].polygons, holePolygons))
+                overlapping.push_back(i);
         }
         if (overlapping.empty()) continue;
 
@@ -452,15 +549,28 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
                 combination->AddTargets(targets);
             }
             placed[targetIndex].box = box;
+            CPolygonObjectsArray& area = placed[targetIndex].polygons;
+            if (overlapping.empty())
+                CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, area, holePolygons, area,
+                                      true);
+            else
+                area = m_geometry.Polygons(*combination);
             grid.Add(targetIndex, box);
         } else {
             CCutArray targets;
             CDAxisAlignedRect box;
+            CPolygonObjectsArray targetPolygons;
             for (const std::size_t i : overlapping) {
                 targets.push_back(placed[i].cut);
                 box |= placed[i].box;
+                targetPolygons.insert(targetPolygons.end(), placed[i].polygons.begin(),
+                                      placed[i].polygons.end());
             }
-            place(Combine(targets, CCutArray{item.spCut}, CBooleanOps::OPERATION_SUBTRACT), box);
+            CPolygonObjectsArray area;
+            CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, targetPolygons, holePolygons,
+                                  area, true);
+            place(Combine(targets, CCutArray{item.spCut}, CBooleanOps::OPERATION_SUBTRACT), box,
+                  std::move(area));
         }
         for (const std::size_t i : overlapping)
             placed[i].gone = true;
@@ -472,41 +582,46 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
 
 void CAIFilter::MergeTouchingCuts(CCutWHoleFlagArray& items) const
 {
-    if (CountSolids(items) > 0) MergePhase(items, false, m_context);
-    if (CountHoles(items) >= 1) MergePhase(items, true, m_context);
+    if (CountSolids(items) > 0) MergePhase(items, false, m_geometry, m_context);
+    if (CountHoles(items) >= 1) MergePhase(items, true, m_geometry, m_context);
 }
 
-void CAIFilter::RemoveSmallCuts(CCutWHoleFlagArray& items)
+void CAIFilter::RemoveSmallCuts(CCutWHoleFlagArray& items) const
 {
-    std::erase_if(items, [](const CCutWHoleFlag& item) {
+    std::erase_if(items, [this](const CCutWHoleFlag& item) {
         const CBaseCut* cut = item.spCut->GetCut();
-        if (const auto* line = dynamic_cast<const CLineCut*>(cut); line != nullptr)
-            return line->IsClosed() && line->GetArea() < kSmallestCutArea;
-        return cut->GetArea() < kSmallestCutArea;
+        if (const auto* line = dynamic_cast<const CLineCut*>(cut);
+            line != nullptr && !line->IsClosed())
+            return false;
+        return CAIImportGeometry::Area(m_geometry.Polygons(*cut)) < kSmallestCutArea;
     });
 }
 
-void CAIFilter::RemoveBoundingRectangle(CCutWHoleFlagArray& items)
+void CAIFilter::RemoveBoundingRectangle(CCutWHoleFlagArray& items) const
 {
     if (items.size() < 2) return;
+    std::vector<CDAxisAlignedRect> boxes;
+    boxes.reserve(items.size());
     CDAxisAlignedRect bounds;
-    for (const auto& item : items)
-        bounds |= item.spCut->GetCut()->GetAxisAlignedRect();
+    for (const auto& item : items) {
+        boxes.push_back(m_geometry.Box(*item.spCut->GetCut()));
+        bounds |= boxes.back();
+    }
 
-    const auto isBoundingRectangle = [&bounds](const CCutWHoleFlag& item) {
+    const auto isBoundingRectangle = [this, &bounds](const CCutWHoleFlag& item,
+                                                     const CDAxisAlignedRect& outlineBox) {
         const auto* line = dynamic_cast<const CLineCut*>(item.spCut->GetCut());
         if (line == nullptr || !line->IsClosed()) return false;
         if (line->GetSegmentCount() != 4 && line->GetSegmentCount() != 5) return false;
-        // The outline's box already tells most shapes apart, before any polygon is made.
-        const CDAxisAlignedRect& outlineBox = line->GetAxisAlignedRect();
+        // The outline's box already tells most shapes apart, before the contour is walked.
         if (std::abs(outlineBox.GetWidth() - bounds.GetWidth()) > kRectangleTolerance ||
             std::abs(outlineBox.GetHeight() - bounds.GetHeight()) > kRectangleTolerance)
             return false;
-        const CPolygonObjectsArray polygons = PolygonsOf(*line);
-        if (polygons.size() != 1 || polygons[0].GetHoleCount() != 0) return false;
-        std::vector<CDPoint2D> points(polygons[0].GetOuter().GetPoints().begin(),
-                                      polygons[0].GetOuter().GetPoints().end());
-        if (points.size() == 5 && points[4].IsNear(points[0], kRepeatedPoint)) points.pop_back();
+        const CDPoint2DArray contour = m_geometry.Contour(*line);
+        std::vector<CDPoint2D> points(contour.begin(), contour.end());
+        // The contour repeats its start at its end; a fifth corner near the first repeats it.
+        while (points.size() > 1 && points.back().IsNear(points.front(), kRepeatedPoint))
+            points.pop_back();
         if (points.size() != 4) return false;
         for (std::size_t i = 0; i < 4; ++i) {
             const CDPoint2D& a = points[i];
@@ -520,6 +635,10 @@ void CAIFilter::RemoveBoundingRectangle(CCutWHoleFlagArray& items)
                std::abs(box.GetHeight() - bounds.GetHeight()) <= kRectangleTolerance &&
                box.GetCenter().IsNear(bounds.GetCenter(), kRectangleTolerance);
     };
-    const auto found = std::find_if(items.begin(), items.end(), isBoundingRectangle);
-    if (found != items.end()) items.erase(found);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (isBoundingRectangle(items[i], boxes[i])) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
 }

@@ -1,5 +1,6 @@
-// CAIFilter, reading: the line reader, the marker search, the tokenizer and the two operand
-// parsers.
+// CAIFilter, reading: the line reader, the marker search, the scanner that splits the body into
+// PostScript tokens and commands, the operator names and compound-path brackets, and the two
+// operand parsers.
 #include "core/stringtable.h"
 #include "filters/aifilter.h"
 #include "geometry/point2darray.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+constexpr unsigned kUnreadableAt = 1290;
 constexpr unsigned kLinesSkipped = 1292;
 constexpr unsigned kTooManyCommands = 1293;
 
@@ -90,9 +92,10 @@ class CLineReader
     std::size_t m_overlong = 0;
 };
 
+// PostScript's white space.
 [[nodiscard]] bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == '\0';
 }
 
 [[nodiscard]] std::string_view Trim(std::string_view text)
@@ -159,6 +162,252 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
     return {};
 }
 
+// The operators that paint raster pictures: PostScript's and Illustrator's.
+[[nodiscard]] bool IsPictureOperator(std::string_view op)
+{
+    return op == "image" || op == "colorimage" || op == "imagemask" || op == "XI" || op == "XG";
+}
+
+// Whether a token is a PostScript number: an integer or real with an optional sign and
+// exponent ("-.5", "1e2", "3."), or a radix number ("16#FF").
+[[nodiscard]] bool IsNumber(std::string_view token)
+{
+    if (const std::size_t hash = token.find('#'); hash != std::string_view::npos) {
+        const std::string_view base = token.substr(0, hash);
+        const std::string_view digits = token.substr(hash + 1);
+        const auto all = [](std::string_view text, auto test) {
+            return std::all_of(text.begin(), text.end(),
+                               [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+        };
+        return !base.empty() && !digits.empty() &&
+               all(base, [](int c) { return std::isdigit(c); }) &&
+               all(digits, [](int c) { return std::isalnum(c); });
+    }
+    std::size_t at = 0;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
+    bool digits = false;
+    while (at < token.size() && std::isdigit(static_cast<unsigned char>(token[at]))) {
+        digits = true;
+        ++at;
+    }
+    if (at < token.size() && token[at] == '.') {
+        ++at;
+        while (at < token.size() && std::isdigit(static_cast<unsigned char>(token[at]))) {
+            digits = true;
+            ++at;
+        }
+    }
+    if (!digits) return false;
+    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+        ++at;
+        if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
+        const std::size_t exponent = at;
+        while (at < token.size() && std::isdigit(static_cast<unsigned char>(token[at])))
+            ++at;
+        if (at == exponent) return false;
+    }
+    return at == token.size();
+}
+
+// Characters that end a regular token besides white space.
+[[nodiscard]] bool IsDelimiter(char c)
+{
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+           c == '}' || c == '/' || c == '%';
+}
+
+// Turns the lines of a body into commands the way PostScript reads them, whatever the line ends:
+// every operator of a line, in order, with the operands written before it (which may stand on
+// earlier lines). Numbers, strings in parentheses (nested, with backslash escapes), hexadecimal
+// and ASCII85 strings, literal names, arrays and procedures are operands, the last three kept
+// whole as one operand each; every other token is an operator. Strings, arrays and procedures
+// may run over several lines. Comments ("%" outside a string) end the line.
+class CCommandScanner
+{
+  public:
+    explicit CCommandScanner(std::vector<CAIFilter::C2String>& commands) : m_commands(commands) {}
+
+    // Scans one line of the file (line number lineNumber, its line ends removed); false when the
+    // queue is full.
+    bool ScanLine(std::string_view line, std::size_t lineNumber)
+    {
+        m_lineNumber = lineNumber;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (m_string != EString::None) {
+                ContinueString(c);
+                continue;
+            }
+            if (IsBlank(c)) {
+                EndRegular();
+                if (m_depth > 0) AppendToComposite(' ');
+                continue;
+            }
+            if (!IsDelimiter(c)) {
+                m_regular.push_back(c);
+                continue;
+            }
+            EndRegular();
+            if (c == '%') break;
+            const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+            if (c == '(') {
+                Open(EString::Parentheses, "(");
+            } else if (c == '<' && next == '~') {
+                Open(EString::Ascii85, "<~");
+                ++i;
+            } else if ((c == '<' && next == '<') || (c == '>' && next == '>')) {
+                // Dictionary brackets are operators of PostScript.
+                m_regular.assign(2, c);
+                EndRegular();
+                ++i;
+            } else if (c == '<') {
+                Open(EString::Hexadecimal, "<");
+            } else if (c == '[' || c == '{') {
+                if (m_depth == 0) {
+                    m_composite.clear();
+                    m_openedAt = lineNumber;
+                }
+                ++m_depth;
+                AppendToComposite(c);
+            } else if ((c == ']' || c == '}') && m_depth > 0) {
+                AppendToComposite(c);
+                if (--m_depth == 0) AddOperand(m_composite);
+            } else if (c == '/') {
+                m_regular.push_back(c);
+            } else {
+                // A closing bracket that closes nothing: a token of its own.
+                m_regular.push_back(c);
+                EndRegular();
+            }
+        }
+        EndRegular();
+        if (m_depth > 0 || m_string != EString::None) AppendToComposite(' ');
+        return !m_full;
+    }
+
+    // True while a string, array or procedure is open: the next line continues it.
+    [[nodiscard]] bool IsInsideToken() const { return m_depth > 0 || m_string != EString::None; }
+    // The line where the open string, array or procedure began.
+    [[nodiscard]] std::size_t GetOpenedAt() const { return m_openedAt; }
+    // How often operands piled up past MAX_LINE_BYTES without an operator and were dropped.
+    [[nodiscard]] std::size_t GetDroppedOperandRuns() const { return m_droppedRuns; }
+
+  private:
+    enum class EString
+    {
+        None,
+        Parentheses,
+        Hexadecimal,
+        Ascii85,
+    };
+
+    void Open(EString kind, std::string_view opening)
+    {
+        if (m_depth == 0) {
+            m_composite.clear();
+            m_openedAt = m_lineNumber;
+        }
+        m_string = kind;
+        m_parentheses = kind == EString::Parentheses ? 1 : 0;
+        m_escaped = false;
+        m_previous = '\0';
+        for (const char c : opening)
+            AppendToComposite(c);
+    }
+
+    void ContinueString(char c)
+    {
+        const char previous = m_previous;
+        m_previous = c;
+        AppendToComposite(c);
+        switch (m_string) {
+        case EString::Parentheses:
+            if (m_escaped) {
+                m_escaped = false;
+            } else if (c == '\\') {
+                m_escaped = true;
+            } else if (c == '(') {
+                ++m_parentheses;
+            } else if (c == ')' && --m_parentheses == 0) {
+                CloseString();
+            }
+            break;
+        case EString::Hexadecimal:
+            if (c == '>') CloseString();
+            break;
+        case EString::Ascii85:
+            if (c == '>' && previous == '~') CloseString();
+            break;
+        case EString::None:
+            break;
+        }
+    }
+
+    void CloseString()
+    {
+        m_string = EString::None;
+        m_previous = '\0';
+        if (m_depth == 0) AddOperand(m_composite);
+    }
+
+    // Strings, arrays and procedures only ever serve as operands that the interpretation reads
+    // no geometry from: past MAX_LINE_BYTES their text is not kept.
+    void AppendToComposite(char c)
+    {
+        if (m_composite.size() < CAIFilter::MAX_LINE_BYTES) m_composite.push_back(c);
+    }
+
+    void EndRegular()
+    {
+        if (m_regular.empty()) return;
+        if (m_depth > 0) {
+            for (const char c : m_regular)
+                AppendToComposite(c);
+        } else if (m_regular.front() == '/' || IsNumber(m_regular)) {
+            AddOperand(m_regular);
+        } else {
+            AddOperator(m_regular);
+        }
+        m_regular.clear();
+    }
+
+    void AddOperand(std::string_view text)
+    {
+        if (m_operands.size() + text.size() >= CAIFilter::MAX_LINE_BYTES) {
+            // No command takes operands this long: they belong to nothing the import reads.
+            m_operands.clear();
+            ++m_droppedRuns;
+            return;
+        }
+        if (!m_operands.empty()) m_operands.push_back(' ');
+        m_operands.append(text);
+    }
+
+    void AddOperator(std::string_view name)
+    {
+        if (m_commands.size() >= CAIFilter::MAX_COMMANDS) {
+            m_full = true;
+            return;
+        }
+        m_commands.push_back({std::string(name), std::move(m_operands), m_lineNumber});
+        m_operands.clear();
+    }
+
+    std::vector<CAIFilter::C2String>& m_commands;
+    std::size_t m_lineNumber = 0;
+    std::string m_regular;    // the regular token being read
+    std::string m_operands;   // the operands read since the last operator
+    std::string m_composite;  // the string, array or procedure being read
+    int m_depth = 0;          // arrays and procedures open
+    EString m_string = EString::None;
+    int m_parentheses = 0;
+    bool m_escaped = false;
+    char m_previous = '\0';
+    std::size_t m_openedAt = 0;
+    std::size_t m_droppedRuns = 0;
+    bool m_full = false;
+};
+
 // Splits at blanks (space only), runs of blanks counting as one.
 template <class TVisit>
 bool ForEachToken(std::string_view text, TVisit visit)
@@ -201,62 +450,67 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
 {
     m_commands.clear();
     m_next = 0;
+    m_bHoldsPicture = false;
     CLineReader reader(in);
     reader.Rewind();
     for (const char* marker : {"%%EndProlog", "%%EndSetup", "%%EndPageSetup"})
         SkipToMarker(reader, marker, {}, false);
 
-    // Phase 1: one command per line of the body.
+    // Phase 1: every operator of the body with its operands.
+    CCommandScanner scanner(m_commands);
     std::string raw;
     while (reader.ReadLine(raw)) {
-        const std::string_view line = CutAtColon(raw);
-        if (Contains(line, "%%BeginBinary")) {
-            SkipToMarker(reader, "%%EndBinary", {}, true);
-            continue;
+        if (!scanner.IsInsideToken()) {
+            const std::string_view line = CutAtColon(raw);
+            // Binary and data sections hold pictures or embedded files, never paths to read.
+            if (Contains(line, "%%BeginBinary")) {
+                SkipToMarker(reader, "%%EndBinary", {}, true);
+                m_bHoldsPicture = true;
+                continue;
+            }
+            if (Contains(line, "%%BeginData")) {
+                SkipToMarker(reader, "%%EndData", {}, true);
+                m_bHoldsPicture = true;
+                continue;
+            }
+            if (Contains(line, "%%PageTrailer") || Contains(line, "%%Trailer") ||
+                Contains(line, "%%EOF"))
+                break;
+            if (line.empty() || line.front() == '%') continue;
         }
-        if (Contains(line, "%%BeginData")) {
-            SkipToMarker(reader, "%%EndData", {}, true);
-            continue;
-        }
-        if (Contains(line, "%%PageTrailer") || Contains(line, "%%Trailer") ||
-            Contains(line, "%%EOF"))
-            break;
-        if (line.empty() || line.front() == '%') continue;
-        if (m_commands.size() >= MAX_COMMANDS) {
+        if (!scanner.ScanLine(raw, reader.GetLine())) {
             messages.AddError(kTooManyCommands);
             m_commands.clear();
             return false;
         }
-        C2String command;
-        command.iLine = reader.GetLine();
-        const std::size_t blank = line.rfind(' ');
-        if (blank == std::string_view::npos) {
-            command.sCommand = line;
-        } else {
-            command.sOperands = Trim(line.substr(0, blank));
-            command.sCommand = Trim(line.substr(blank + 1));
-        }
-        m_commands.push_back(std::move(command));
     }
-    if (reader.GetOverlongCount() > 0) messages.AddWarning(kLinesSkipped);
+    if (reader.GetOverlongCount() > 0 || scanner.GetDroppedOperandRuns() > 0)
+        messages.AddWarning(kLinesSkipped);
+    if (scanner.IsInsideToken()) {
+        // A string, array or procedure that never closes: the rest of the body is lost in it.
+        messages.AddError(GetResourceString(kUnreadableAt) + " " +
+                          std::to_string(scanner.GetOpenedAt()) + ".");
+        m_commands.clear();
+        return false;
+    }
 
-    // Phase 2: long PostScript names become the Illustrator operators.
+    // Phase 2: long PostScript names become the Illustrator operators. PostScript has one colour
+    // for filling and stroking, Illustrator one of each: a PostScript colour sets both.
+    std::vector<C2String> named;
+    named.reserve(m_commands.size());
     for (C2String& command : m_commands) {
         std::string& op = command.sCommand;
-        const std::string& operands = command.sOperands;
+        if (IsPictureOperator(op)) m_bHoldsPicture = true;
         if (EqualsNoCase(op, "fill")) {
-            op = Contains(operands, "closepath") ? "f" : "F";
-            command.sOperands.clear();
+            op = "F";
         } else if (EqualsNoCase(op, "stroke")) {
-            op = Contains(operands, "fill") ? "B" : "S";
-            if (Contains(operands, "closepath")) op = Lower(op);
-            command.sOperands.clear();
+            op = "S";
         } else if (EqualsNoCase(op, "curveto")) {
             op = "C";
-        } else if (EqualsNoCase(op, "setgray")) {
-            op = "g";
-        } else if (EqualsNoCase(op, "setcmykcolor")) {
-            op = "k";
+        } else if (EqualsNoCase(op, "setgray") || EqualsNoCase(op, "setcmykcolor")) {
+            const bool grey = EqualsNoCase(op, "setgray");
+            named.push_back({grey ? "g" : "k", command.sOperands, command.iLine});
+            op = grey ? "G" : "K";
         } else if (EqualsNoCase(op, "lineto")) {
             op = "L";
         } else if (EqualsNoCase(op, "moveto")) {
@@ -266,14 +520,18 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
         } else if (EqualsNoCase(op, "ungroup")) {
             op = "U";
         }
+        named.push_back(std::move(command));
     }
+    m_commands = std::move(named);
 
     // Phase 3: a path of several subpaths closed by one painting operator becomes a compound
-    // path under the even-odd rule, each earlier subpath filled on its own. Built into a new
-    // queue in one pass, so a drawing of many such paths costs linear time.
+    // path under the even-odd rule, each earlier subpath filled on its own. A clipping path
+    // ("h") ends its path like any other painting operator. Built into a new queue in one pass,
+    // so a drawing of many such paths costs linear time.
     const auto isPainter = [](const C2String& command) {
         return EqualsNoCase(command.sCommand, "n") || EqualsNoCase(command.sCommand, "f") ||
-               EqualsNoCase(command.sCommand, "s") || EqualsNoCase(command.sCommand, "b");
+               EqualsNoCase(command.sCommand, "s") || EqualsNoCase(command.sCommand, "b") ||
+               EqualsNoCase(command.sCommand, "h");
     };
     const auto isMoveTo = [](const C2String& command) { return command.sCommand == "m"; };
     std::vector<C2String> bracketed;

@@ -55,6 +55,14 @@ constexpr std::string_view kHeaderRest =
 // CMYK fill colours: paper white, and the header's black again.
 constexpr std::string_view kWhiteFill = "0 0 0 0 k\n";
 constexpr std::string_view kBlackFill = "0 0 0 1 k\n";
+// A compound path whose outline is flagged apart from its holes ("0 D" against "1 D"), so the
+// import takes the outline from the flags whatever the subpaths' directions; the flag is back
+// at the header's when it ends.
+constexpr std::string_view kCompoundStart = "*u\n0 D\n";
+constexpr std::string_view kCompoundHoles = "1 D\n";
+constexpr std::string_view kCompoundEnd = "*U\n0 D\n";
+constexpr std::string_view kClipGroupStart = "q\n";
+constexpr std::string_view kClipGroupEnd = "Q\n";
 
 constexpr std::string_view kTrailer = "%%PageTrailer\n"
                                       "gsave annotatepage grestore showpage\n"
@@ -64,6 +72,19 @@ constexpr std::string_view kTrailer = "%%PageTrailer\n"
                                       "Adobe_cshow /terminate get exec\n"
                                       "Adobe_packedarray /terminate get exec\n"
                                       "%%EOF";
+
+// Calls write on each direct member when the cut is a group (groups leave no trace in the file
+// but their members); false when the cut is no group.
+template <class TWrite>
+bool WriteMembers(const CBaseCut& cut, TWrite write)
+{
+    if (dynamic_cast<const CGroupCut*>(&cut) == nullptr) return false;
+    CCutArray members;
+    cut.GetChildren(members, false);
+    for (const CSharedPointerWContainer& member : members)
+        write(*member->GetCut());
+    return true;
+}
 
 }  // namespace
 
@@ -117,9 +138,8 @@ CResultWMessages CAIOutput::Export(const std::filesystem::path& path) const
     return result;
 }
 
-void CAIOutput::WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres)
+CSharedPointerWContainer CAIOutput::Convert(const CBaseCut& cut, bool millimetres)
 {
-    if (!cut.IsDefined()) return;
     const CSharedPointerWContainer twin = cut.CloneShared();
     twin->GetCut()->ConvertToLineCuts();
     // The paths are in points; a millimetre part is first brought to inches.
@@ -127,45 +147,139 @@ void CAIOutput::WriteConverted(const CBaseCut& cut, std::ostream& out, bool mill
         const CDScale2D toInches(1.0 / 25.4, 1.0 / 25.4);
         twin->GetCut()->Scale(ScaleMatrix2D(toInches, CDPoint2D(0.0, 0.0)), toInches);
     }
-    WriteCut(*twin->GetCut(), out);
+    return twin;
+}
+
+void CAIOutput::WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres,
+                               EPaint paint)
+{
+    if (!cut.IsDefined()) return;
+    const CSharedPointerWContainer twin = Convert(cut, millimetres);
+    WriteLines(*twin->GetCut(), out, paint);
+}
+
+void CAIOutput::WriteLines(const CBaseCut& cut, std::ostream& out, EPaint paint)
+{
+    if (!cut.IsDefined()) return;
+    if (WriteMembers(cut, [&](const CBaseCut& member) { WriteLines(member, out, paint); })) return;
+    const auto* line = dynamic_cast<const CLineCut*>(&cut);
+    if (line == nullptr) return;
+    if (paint == EPaint::Clip) {
+        // The path with its painting operator (always its last line) replaced by the clipping
+        // path's.
+        std::ostringstream path;
+        line->WriteAIPath(path);
+        std::string text = path.str();
+        text.erase(text.rfind('\n', text.size() - 2) + 1);
+        out << text << "h\n";
+        return;
+    }
+    if (paint == EPaint::AsDrawn || !line->IsClosed() || line->IsFilled()) {
+        line->WriteAIPath(out);
+        return;
+    }
+    CLineCut filled(*line);
+    filled.SetFilled(true);
+    filled.WriteAIPath(out);
+}
+
+bool CAIOutput::IsOneClosedPath(const CBaseCut& cut)
+{
+    if (!cut.IsDefined()) return false;
+    if (const auto* line = dynamic_cast<const CLineCut*>(&cut)) return line->IsClosed();
+    if (dynamic_cast<const CCombinedCut*>(&cut) != nullptr ||
+        dynamic_cast<const CGroupCut*>(&cut) != nullptr)
+        return false;
+    const CSharedPointerWContainer twin = cut.CloneShared();
+    twin->GetCut()->ConvertToLineCuts();
+    const auto* line = dynamic_cast<const CLineCut*>(twin->GetCut());
+    return line != nullptr && line->IsClosed();
+}
+
+bool CAIOutput::IsSimpleSubtraction(const CCombinedCut& combination)
+{
+    if (combination.GetCombineType() != CBooleanOps::OPERATION_SUBTRACT ||
+        combination.GetTargets().size() != 1 || combination.GetClips().empty() ||
+        !IsOneClosedPath(*combination.GetTargets().front()->GetCut()))
+        return false;
+    return std::all_of(combination.GetClips().begin(), combination.GetClips().end(),
+                       [](const CSharedPointerWContainer& operand) {
+                           return IsOneClosedPath(*operand->GetCut());
+                       });
+}
+
+void CAIOutput::WriteCompoundPath(const CCombinedCut& combination, std::ostream& out,
+                                  bool millimetres)
+{
+    out << kCompoundStart;
+    WriteConverted(*combination.GetTargets().front()->GetCut(), out, millimetres, EPaint::AsDrawn);
+    out << kCompoundHoles;
+    for (const CSharedPointerWContainer& operand : combination.GetClips())
+        WriteConverted(*operand->GetCut(), out, millimetres, EPaint::Filled);
+    out << kCompoundEnd;
 }
 
 void CAIOutput::WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres)
 {
     if (!cut.IsDefined()) return;
-    if (const auto* group = dynamic_cast<const CGroupCut*>(&cut)) {
-        CCutArray members;
-        group->GetChildren(members, false);
-        for (const CSharedPointerWContainer& member : members)
-            WriteWithHoles(*member->GetCut(), out, millimetres);
+    if (WriteMembers(cut,
+                     [&](const CBaseCut& member) { WriteWithHoles(member, out, millimetres); }))
         return;
-    }
     const auto* combination = dynamic_cast<const CCombinedCut*>(&cut);
-    if (combination == nullptr ||
-        combination->GetCombineType() != CBooleanOps::OPERATION_SUBTRACT ||
-        combination->GetTargets().empty()) {
-        WriteConverted(cut, out, millimetres);
+    if (combination == nullptr || combination->GetTargets().empty()) {
+        WriteConverted(cut, out, millimetres, EPaint::AsDrawn);
         return;
     }
-    // A subtraction leaves as its targets in black and then its operands in white: the import
-    // cuts each white area out of the black ones drawn before it.
-    for (const CSharedPointerWContainer& target : combination->GetTargets())
-        WriteConverted(*target->GetCut(), out, millimetres);
-    out << kWhiteFill;
-    for (const CSharedPointerWContainer& operand : combination->GetClips())
-        WriteConverted(*operand->GetCut(), out, millimetres);
-    out << kBlackFill;
+    switch (combination->GetCombineType()) {
+    case CBooleanOps::OPERATION_SUBTRACT:
+        if (IsSimpleSubtraction(*combination)) {
+            // One outline and its holes: a compound path, which cuts nothing else.
+            WriteCompoundPath(*combination, out, millimetres);
+            return;
+        }
+        // The targets in black and then the operands in white: the import cuts each white area
+        // out of the black ones drawn before it.
+        for (const CSharedPointerWContainer& target : combination->GetTargets())
+            WriteWithHoles(*target->GetCut(), out, millimetres);
+        out << kWhiteFill;
+        for (const CSharedPointerWContainer& operand : combination->GetClips())
+            WriteHole(*operand->GetCut(), out, millimetres);
+        out << kBlackFill;
+        return;
+    case CBooleanOps::OPERATION_INTERSECTION:
+        // A clip group: the targets clipped by the operands, painted as clipping paths.
+        out << kClipGroupStart;
+        for (const CSharedPointerWContainer& target : combination->GetTargets())
+            WriteWithHoles(*target->GetCut(), out, millimetres);
+        for (const CSharedPointerWContainer& clip : combination->GetClips())
+            WriteConverted(*clip->GetCut(), out, millimetres, EPaint::Clip);
+        out << kClipGroupEnd;
+        return;
+    default:
+        WriteConverted(cut, out, millimetres, EPaint::AsDrawn);
+        return;
+    }
+}
+
+void CAIOutput::WriteHole(const CBaseCut& cut, std::ostream& out, bool millimetres)
+{
+    if (!cut.IsDefined()) return;
+    if (WriteMembers(cut, [&](const CBaseCut& member) { WriteHole(member, out, millimetres); }))
+        return;
+    // A hole with holes of its own (an island inside it) stays one hole: a compound path in
+    // the hole's colour.
+    if (const auto* combination = dynamic_cast<const CCombinedCut*>(&cut);
+        combination != nullptr && IsSimpleSubtraction(*combination)) {
+        WriteCompoundPath(*combination, out, millimetres);
+        return;
+    }
+    // Only filled areas are holes: a white outline would be read as a stroke and dropped.
+    WriteConverted(cut, out, millimetres, EPaint::Filled);
 }
 
 void CAIOutput::WriteCut(const CBaseCut& cut, std::ostream& out)
 {
     if (!cut.IsDefined()) return;
-    if (dynamic_cast<const CGroupCut*>(&cut) != nullptr) {
-        CCutArray members;
-        cut.GetChildren(members, false);
-        for (const CSharedPointerWContainer& member : members)
-            WriteCut(*member->GetCut(), out);
-        return;
-    }
+    if (WriteMembers(cut, [&](const CBaseCut& member) { WriteCut(member, out); })) return;
     if (const auto* line = dynamic_cast<const CLineCut*>(&cut)) line->WriteAIPath(out);
 }

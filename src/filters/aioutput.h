@@ -5,10 +5,17 @@
 // Contract:
 // - Every top-level cut is copied and the copy converted to line cuts, so circles, texts,
 //   combinations and the rest all leave as paths of straight lines and cubic Bezier curves;
-//   groups leave no trace but their members' paths, in order. A subtraction (the form an
-//   imported shape with holes takes) leaves as its targets filled black followed by its
-//   operands filled white, so that importing the file again cuts the same holes out of the same
-//   shapes. The document is not changed.
+//   groups leave no trace but their members' paths, in order. Combinations leave in the forms
+//   the import reads back as the same combinations, so every hole survives a round trip:
+//   - a subtraction of closed paths from one closed path (an outline and its holes, a letter
+//     and its counters) is a compound path, the outline flagged apart from the holes ("0 D"
+//     against "1 D");
+//   - any other subtraction is its targets in black followed by its operands filled white (each
+//     white area is cut out of what was drawn before it); an operand that is itself such a
+//     subtraction (a hole with an island) is a white compound path;
+//   - an intersection is a clip group: its targets, then its operands as clipping paths;
+//   - everything else, sums included, leaves as its converted paths.
+//   The document is not changed.
 // - Coordinates are in PostScript points: x * 72 for a part in inches, x * 72 / 25.4 for one in
 //   millimetres, so that importing the file again gives the same sizes. No translation, no flip.
 // - ASCII text with CR LF line ends and no line end after the final "%%EOF".
@@ -16,6 +23,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/sharedpointerwcontainer.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -23,6 +31,7 @@
 #include <string_view>
 
 class CBaseCut;
+class CCombinedCut;
 class CMirvexDoc;
 
 class CAIOutput
@@ -45,11 +54,34 @@ class CAIOutput
     [[nodiscard]] static std::string FormatDate(int year, int month, int day);
 
   private:
-    // A group's members, a subtraction as black targets and white operands, any other cut
-    // converted.
+    // How a path is painted: as the cut is, filled (holes and the holes of compound paths) or as
+    // a clipping path.
+    enum class EPaint
+    {
+        AsDrawn,
+        Filled,
+        Clip,
+    };
+
+    // A cut in black, a combination in the form the import reads back (see the contract).
     static void WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres);
-    // A converted copy of the cut, brought to inches first for a millimetre part.
-    static void WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres);
+    // A cut as a hole, in the fill colour in force (white): filled paths, or a compound path.
+    static void WriteHole(const CBaseCut& cut, std::ostream& out, bool millimetres);
+    // A subtraction as one compound path: the target flagged "0 D", the operands "1 D".
+    static void WriteCompoundPath(const CCombinedCut& combination, std::ostream& out,
+                                  bool millimetres);
+    // A converted copy of the cut, painted as asked.
+    static void WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres,
+                               EPaint paint);
+    // The paths of a cut already converted (line cuts and groups of them), painted as asked.
+    static void WriteLines(const CBaseCut& cut, std::ostream& out, EPaint paint);
+    // A shared copy of the cut converted to line cuts, brought to inches for a millimetre part.
+    [[nodiscard]] static CSharedPointerWContainer Convert(const CBaseCut& cut, bool millimetres);
+    // Whether the cut converts to one closed line cut (a closed line, a shape), which can be a
+    // subpath of a compound path.
+    [[nodiscard]] static bool IsOneClosedPath(const CBaseCut& cut);
+    // A subtraction of closed paths from one closed path.
+    [[nodiscard]] static bool IsSimpleSubtraction(const CCombinedCut& combination);
 
     const CMirvexDoc& m_document;
 };

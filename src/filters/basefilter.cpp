@@ -1,12 +1,20 @@
 #include "filters/basefilter.h"
 
+#include "core/stringtable.h"
 #include "filters/aifilter.h"
 #include "filters/mirvexfilter.h"
 #include "filters/rasterfilters.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <system_error>
+
+namespace {
+
+constexpr unsigned kNotADrawing = 1283;
+
+}  // namespace
 
 EImportCode CBaseFilter::ImportFile(const std::filesystem::path& path, CCutArray& cuts,
                                     CResultWMessages& messages, CImportContext& context)
@@ -18,11 +26,10 @@ EImportCode CBaseFilter::ImportFile(const std::filesystem::path& path, CCutArray
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
         if (error) return EImportCode::CannotOpen;
-        if (size < MAGIC_BYTES) return EImportCode::NotMine;
-        file.read(reinterpret_cast<char*>(magic.data()),  // NOLINT: bytes of a file
-                  static_cast<std::streamsize>(MAGIC_BYTES));
-        if (file.gcount() != static_cast<std::streamsize>(MAGIC_BYTES))
-            return EImportCode::CannotOpen;
+        const auto wanted =
+            static_cast<std::streamsize>(std::min<std::uintmax_t>(size, MAGIC_BYTES));
+        file.read(reinterpret_cast<char*>(magic.data()), wanted);  // NOLINT: bytes of a file
+        if (file.gcount() != wanted) return EImportCode::CannotOpen;
     }
 
     const std::unique_ptr<CBaseFilter> filters[] = {
@@ -40,6 +47,7 @@ EImportCode CBaseFilter::ImportFile(const std::filesystem::path& path, CCutArray
             return EImportCode::Unreadable;
         }
     }
+    messages.AddError(kNotADrawing);
     return EImportCode::NotMine;
 }
 

@@ -1,13 +1,15 @@
 // CBaseFilter: the import filter framework. Every imported file goes through
-// CBaseFilter::ImportFile, which reads the file's first MAGIC_BYTES bytes and offers the file to
-// the filters in a fixed order (design files, Illustrator, EPS, GIF, PNG, JPEG) until one claims
-// it. A filter decides from those bytes alone whether the file is its format; the filter that
-// claims it reads it (reopening it by its path) and puts the cuts it builds into the caller's
-// array.
+// CBaseFilter::ImportFile, which reads the file's first MAGIC_BYTES bytes (all of a shorter file,
+// the rest zero) and offers the file to the filters in a fixed order (design files, Illustrator,
+// EPS, GIF, PNG, JPEG) until one claims it. A filter decides from those bytes alone whether the
+// file is its format; the filter that claims it reads it (reopening it by its path) and puts the
+// cuts it builds into the caller's array.
 //
 // Contract:
 // - Files are outside input: a filter never trusts a byte of them. Whatever a file holds, a
 //   filter answers with a code and messages, never a crash, a hang or unbounded memory.
+// - Every refusal says why: a file no filter claims comes back NotMine with one error saying it
+//   is not a drawing the program reads; a filter that claims a file it cannot read says why.
 // - Imported cuts come back in the target part's length unit (CImportContext::GetTargetUnits),
 //   not yet placed in any document: the caller assigns layers, ids and places them.
 // - Filters keep no state between calls; a filter object serves one call.
@@ -28,7 +30,7 @@ class CImportContext;
 enum class EImportCode : int
 {
     Handled = 0,     // the file was read; the cuts (possibly none) are in the array
-    NotMine = 1,     // not this filter's format (for ImportFile: nobody's, or under 200 bytes)
+    NotMine = 1,     // not this filter's format (for ImportFile: nobody's)
     Unreadable = 2,  // this filter's format, but it cannot be read; the array stays empty
     CannotOpen = 3,  // (ImportFile only) the file cannot be opened
 };
@@ -36,8 +38,7 @@ enum class EImportCode : int
 class CBaseFilter
 {
   public:
-    // How many bytes from the start of a file the filters recognise their format by; shorter
-    // files are no drawing and are claimed by nobody.
+    // How many bytes from the start of a file the filters recognise their format by.
     static constexpr std::size_t MAGIC_BYTES = 200;
     using CMagicBytes = std::array<std::uint8_t, MAGIC_BYTES>;
 
@@ -55,7 +56,9 @@ class CBaseFilter
                                CImportContext& context) = 0;
 
     // The dispatcher. Messages a filter added before refusing the file never reach the caller:
-    // a refusal resets messages to OK with both lists empty.
+    // a refusal resets messages to OK with both lists empty, and when every filter refused the
+    // file, one error says it is not a drawing this program reads. CannotOpen leaves messages
+    // untouched.
     static EImportCode ImportFile(const std::filesystem::path& path, CCutArray& cuts,
                                   CResultWMessages& messages, CImportContext& context);
     // Appends the six filter strings in the file dialog's order: design, Illustrator, EPS,

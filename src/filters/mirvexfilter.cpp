@@ -80,17 +80,25 @@ bool CMirvexFilter::ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool f
 
     CCutArray read;
     if (messages.Succeeded() && markup.EnterElement()) {
+        int number = 0;
         while (messages.Succeeded() && markup.FindElement(PART_FILE::NEW_CUT)) {
-            // A class that is not a cut kind creates nothing, exactly like an unknown one.
-            std::unique_ptr<CBaseCut> created =
-                DYNAMIC::CreateObject<CBaseCut>(markup.GetAttribute(PART_FILE::CLASS));
+            ++number;
+            // A class that is not a cut kind creates nothing, exactly like an unknown one. Either
+            // problem is named, and the damaged cut is left out: reading stops before it.
+            const std::string cutClass = markup.GetAttribute(PART_FILE::CLASS);
+            std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(cutClass);
             if (created == nullptr) {
-                messages &= false;
+                messages.AddError(PART_FILE::UnknownCutMessage(cutClass));
                 break;
             }
             const CSharedPointerWContainer cut(std::move(created));
+            const CResultWMessages cutRead = cut->GetCut()->ReadXML(markup);
+            messages &= cutRead;
+            if (cutRead.Failed()) {
+                messages.AddError(PART_FILE::UnreadableCutMessage(number, cutClass));
+                break;
+            }
             read.push_back(cut);
-            messages &= cut->GetCut()->ReadXML(markup);
         }
         markup.LeaveElement();
     }

@@ -21,10 +21,11 @@ class CMirvexFilter final : public CBaseFilter
     // Appends the cuts of the design document in markup to cuts; true when cuts holds at least
     // one cut at the end. fromFile chooses the failure text (427 for a file, 426 for pasted
     // text). A file from a newer program is refused (524) without touching cuts. A NewCut that
-    // names no cut class, or a cut whose reading fails, ends the reading in the error state; the
-    // cuts read before it are kept only when the user says so (CImportContext::
-    // AskContinueLoading). No cut and no error gives warning 641. References between the cuts
-    // read (a text laid along a path) are resolved among them.
+    // names no cut class ("This kind of cut is unknown:" and the class), or a cut whose reading
+    // fails ("This element could not be read:", "NewCut", its number and class), ends the reading
+    // in the error state and is itself left out; the cuts read before it are kept only when the
+    // user says so (CImportContext::AskContinueLoading). No cut and no error gives warning 641.
+    // References between the cuts read (a text laid along a path) are resolved among them.
     bool ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool fromFile,
                           CResultWMessages& messages, CImportContext& context) const;
 };

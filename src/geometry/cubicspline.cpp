@@ -175,11 +175,6 @@ void FindRoots(const CForm& w, int depth, CRootList& roots)
     FindRoots(right, depth + 1, roots);
 }
 
-bool IsFinite(const CDPoint2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 // The midpoint, computed so that it cannot overflow for any finite coordinates.
 CDPoint2D Mid(const CDPoint2D& a, const CDPoint2D& b)
 {
@@ -370,7 +365,7 @@ bool CDCubicSpline::IsSmoothAt(int index) const
 bool CDCubicSpline::HasFinitePoints() const
 {
     for (const CDPoint2D& p : m_points) {
-        if (!IsFinite(p)) return false;
+        if (!p.IsFinite()) return false;
     }
     return true;
 }
@@ -460,7 +455,7 @@ void CDCubicSpline::SmoothJoin(CDCubicSpline& next, int mode)
 
 double CDCubicSpline::GetClosestParameter(const CDPoint2D& p) const
 {
-    if (!HasFinitePoints() || !IsFinite(p)) return 0.0;
+    if (!HasFinitePoints() || !p.IsFinite()) return 0.0;
 
     CRootList roots;
     FindRoots(ConvertToBezierForm(m_points, p), 0, roots);

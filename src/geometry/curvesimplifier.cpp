@@ -9,11 +9,6 @@
 
 namespace {
 
-bool IsFinite(const CDPoint2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 // The Bernstein basis of degree 3.
 double B0(double u)
 {
@@ -120,8 +115,10 @@ bool CCurveSimplifier::FitCurves(std::vector<CDCubicSpline>& out, const CDPoint2
 
     const int n = PointCount();
     if (n < 2) return false;
-    if (!IsFinite(tHat1) || !IsFinite(tHat2)) return false;
-    if (!std::all_of(m_points.begin(), m_points.end(), IsFinite)) return false;
+    if (!tHat1.IsFinite() || !tHat2.IsFinite()) return false;
+    if (!std::all_of(m_points.begin(), m_points.end(),
+                     [](const CDPoint2D& p) { return p.IsFinite(); }))
+        return false;
 
     if (!(error > 0.0)) {
         // No bound below or at 0 (nor NaN) accepts a stretch of three points, so the splitting
@@ -150,7 +147,8 @@ bool CCurveSimplifier::FitCurves(std::vector<CDCubicSpline>& out, const CDPoint2
     out.reserve(m_segments.size());
     for (const CBezierSegments& segment : m_segments) {
         const std::span<const CDPoint2D, 4> points = segment.GetSpline().GetPoints();
-        finite = finite && std::all_of(points.begin(), points.end(), IsFinite);
+        finite = finite && std::all_of(points.begin(), points.end(),
+                                       [](const CDPoint2D& p) { return p.IsFinite(); });
         out.push_back(segment.GetSpline());
     }
     m_segments.clear();

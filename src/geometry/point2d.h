@@ -10,6 +10,8 @@
 #include "geometry/primative2d.h"
 #include "geometry/transforms.h"
 
+#include <cmath>
+
 // A plain coordinate pair, first base of CDPoint2D and CDPoint3D.
 class CDPoint2DBase
 {
@@ -107,6 +109,8 @@ class CDPoint2D final : public CDPoint2DBase, public CDPath2D
     {
         return GetDistanceSquared(p) <= distance * distance;
     }
+    // Both coordinates finite (neither infinite nor NaN).
+    [[nodiscard]] bool IsFinite() const { return std::isfinite(x) && std::isfinite(y); }
     // The same point within distance (squared distance ≤ distance²); most callers pass 0.001.
     [[nodiscard]] bool IsNear(const CDPoint2D& p, double distance) const
     {

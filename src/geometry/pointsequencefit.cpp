@@ -85,11 +85,6 @@ static_assert(kWindowCandidateAngle ==
 static_assert(kWindowCornerAngle ==
               static_cast<double>(static_cast<float>(std::numbers::pi / 3.0)));
 
-[[nodiscard]] bool IsFinitePoint(const CDPoint2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 // The angle between two vectors in [0, π]; not a number when either has no length (or the
 // computation overflows), so that every comparison with it is false.
 [[nodiscard]] double AngleBetween(const CDPoint2D& a, const CDPoint2D& b)
@@ -624,7 +619,7 @@ void CDPointSequence::FitBezierCurves(std::vector<std::unique_ptr<CDPath2D>>& ou
     std::vector<CDPoint2D> cleaned;
     cleaned.reserve(points.size());
     for (const CDPoint2D& p : points) {
-        if (!IsFinitePoint(p)) continue;
+        if (!p.IsFinite()) continue;
         if (cleaned.empty() || cleaned.back().GetDistanceSquared(p) > duplicateSquared)
             cleaned.push_back(p);
     }

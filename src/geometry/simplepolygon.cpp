@@ -18,11 +18,6 @@ int CompareXY(const CDPoint2D& a, const CDPoint2D& b)
     return 0;
 }
 
-bool IsFinite(const CDPoint2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 // The separation, relative to the ring's size, that the star-shaped test asks for: far above
 // the rounding of the sweep's sign tests (about 1e-15 of the size), far below any gap that an
 // outline of a real part has.
@@ -84,7 +79,8 @@ bool IsClearlyStarShaped(const CDPoint2DArray& ring)
 bool IsSimplePolygon(const CDPoint2DArray& ring)
 {
     // A coordinate that is not a number has no place in the xy order the sweep sorts by.
-    if (!std::all_of(ring.begin(), ring.end(), IsFinite)) return false;
+    if (!std::all_of(ring.begin(), ring.end(), [](const CDPoint2D& p) { return p.IsFinite(); }))
+        return false;
     if (ring.size() <= 3) return true;
 
     CDPoint2DArray cleaned(ring);

@@ -54,13 +54,8 @@ inline testing::AssertionResult SameText(const std::string& actual, const std::s
 // Every cut of the document, members at any depth included, has an id of its own (never 0).
 inline testing::AssertionResult IdsAreUnique(const CMirvexDoc& document)
 {
-    CCutArray all;
-    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
-        all.push_back(cut);
-        cut->GetCut()->GetChildren(all, true);
-    }
     std::vector<int> ids;
-    for (const CSharedPointerWContainer& cut : all) {
+    for (const CSharedPointerWContainer& cut : AllCutsOf(document)) {
         const int id = cut->GetCut()->GetGUID();
         if (id == 0)
             return testing::AssertionFailure() << cut->GetCut()->GetName(false) << " has id 0";

@@ -88,6 +88,17 @@ inline CSharedPointerWContainer MakeGroup(const CCutArray& members, std::string 
     return group;
 }
 
+// Every cut of the document: the top-level cuts, each followed by its members at any depth.
+inline CCutArray AllCutsOf(const CMirvexDoc& document)
+{
+    CCutArray all;
+    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
+        all.push_back(cut);
+        cut->GetCut()->GetChildren(all, true);
+    }
+    return all;
+}
+
 // The names of cuts, in list order.
 inline std::vector<std::string> NamesOf(const CCutList& cuts)
 {

@@ -29,15 +29,7 @@ class HistoryProperty : public CDocumentTest
 {
   protected:
     // Every cut of the document: the top-level cuts and their members.
-    CCutArray AllCuts() const
-    {
-        CCutArray all;
-        for (const CSharedPointerWContainer& cut : document.GetCutList()) {
-            all.push_back(cut);
-            cut->GetCut()->GetChildren(all, true);
-        }
-        return all;
-    }
+    CCutArray AllCuts() const { return AllCutsOf(document); }
 
     template <class T>
     const T& Pick(const std::vector<T>& from)

@@ -2,6 +2,7 @@
 // commands leave it in goes through save, open and save again byte for byte, in both units; and a
 // text along a path keeps following that path after its document was reopened and inside a
 // worker's snapshot.
+#include "commandfixture.h"
 #include "core/dynamic.h"
 #include "core/xmlmarkup.h"
 #include "cuts/combinedcut.h"
@@ -10,7 +11,6 @@
 #include "cuts/primativecut.h"
 #include "cuts/textcut.h"
 #include "document/snapshotservices.h"
-#include "documentfixture.h"
 #include "geometry/line2d.h"
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
@@ -25,13 +25,6 @@
 using namespace DOCUMENT_TEST;
 
 namespace {
-
-std::string XmlOf(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    (void)document.SaveToXml(markup);
-    return markup.GetDocument();
-}
 
 // Opens text in reopened (bound as the active document while it reads) and answers what reading
 // said.

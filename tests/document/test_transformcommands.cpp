@@ -63,6 +63,8 @@ TEST_F(TransformCommands, RefusedTransformsTellTheUserAndChangeNothing)
         "The cuts were not resized: a size factor of 0 would flatten them.";
     const std::string tooShort =
         "The cuts were not reflected: the ends of the reflection line are too close together.";
+    const std::string beyondFiles = "The cuts were not changed: they would lie beyond the largest "
+                                    "size a part file may hold.";
     struct CCase
     {
         const char* name;
@@ -132,6 +134,18 @@ TEST_F(TransformCommands, RefusedTransformsTellTheUserAndChangeNothing)
                                                           CDLine2D({1, 1}, {1.0005, 1.0008}));
          },
          tooShort},
+        {"move beyond what a file holds",
+         [](auto& t) {
+             return std::make_unique<CTranslateCutCommand>(t.document, CCutArray{t.polygon},
+                                                           CDDelta2D(0.0, -2e6));
+         },
+         beyondFiles},
+        {"resize a group beyond what a file holds",
+         [](auto& t) {
+             return std::make_unique<CResizeCutCommand>(t.document, CCutArray{t.group}, 1e6, 1.0,
+                                                        CDPoint2D());
+         },
+         beyondFiles},
         {"flip across a line too short",
          [](auto& t) {
              return std::make_unique<CReflectCutsCommand>(

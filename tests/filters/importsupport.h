@@ -8,8 +8,11 @@
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "filters/aifilter.h"
+#include "filters/aiimportgeometry.h"
 #include "filters/basefilter.h"
 #include "filters/importcontext.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
@@ -139,6 +142,51 @@ inline std::vector<std::vector<CDPoint2D>> Outlines(const CBaseCut& cut)
             for (const CDPointSequence& sequence : polygon.GetSequences())
                 rings.emplace_back(sequence.GetPoints().begin(), sequence.GetPoints().end());
     return rings;
+}
+
+// What a cut measures, in inches whatever the part's unit: its holes, its area and its box.
+struct CCutMeasures
+{
+    int holes = 0;
+    double area = 0.0;  // square inches
+    CDAxisAlignedRect box;
+};
+
+// The measures of each cut, inch being one inch in the cuts' unit. Curves are flattened at one
+// thousandth of an inch, so the measures themselves depend on no unit.
+inline std::vector<CCutMeasures> Measure(const CCutArray& cuts, double inch)
+{
+    const CAIImportGeometry geometry(1e-3 * inch);
+    std::vector<CCutMeasures> measures;
+    for (const CSharedPointerWContainer& cut : cuts) {
+        const CPolygonObjectsArray polygons = geometry.Polygons(*cut->GetCut());
+        CCutMeasures measured;
+        for (const CDPolygonWithHoles& polygon : polygons)
+            measured.holes += polygon.GetHoleCount();
+        measured.area = CAIImportGeometry::Area(polygons) / (inch * inch);
+        const CDAxisAlignedRect box = geometry.Box(*cut->GetCut());
+        measured.box = CDAxisAlignedRect(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT) / inch,
+                                         box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) / inch,
+                                         box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) / inch,
+                                         box.GetEdge(CDAxisAlignedRect::EDGE_TOP) / inch);
+        measures.push_back(measured);
+    }
+    return measures;
+}
+
+// Expects the same holes, areas and boxes within tolerance (inches, square inches).
+inline void ExpectSameMeasures(const std::vector<CCutMeasures>& actual,
+                               const std::vector<CCutMeasures>& expected, double tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("cut " + std::to_string(i));
+        EXPECT_EQ(actual[i].holes, expected[i].holes);
+        EXPECT_NEAR(actual[i].area, expected[i].area, tolerance);
+        for (const int edge : {CDAxisAlignedRect::EDGE_LEFT, CDAxisAlignedRect::EDGE_BOTTOM,
+                               CDAxisAlignedRect::EDGE_RIGHT, CDAxisAlignedRect::EDGE_TOP})
+            EXPECT_NEAR(actual[i].box.GetEdge(edge), expected[i].box.GetEdge(edge), tolerance);
+    }
 }
 
 }  // namespace FILTER_TEST

@@ -2,12 +2,15 @@
 // holes and combinations they resolve into in painter's order, and what each clean-up option
 // does.
 #include "core/stringtable.h"
+#include "document/documentfixture.h"
 #include "filters/importsupport.h"
 #include "support/testservices.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,16 +87,81 @@ TEST(Fixtures, CleanUpsKeepTheRightGeometry)
     EXPECT_NEAR(small.cuts[1]->GetCut()->GetArea(), 0.398 * 0.398 / (72.0 * 72.0), 1e-12);
 }
 
-// Cairo's EPS writes several operators on a line; the file is refused with the line that could
-// not be read.
-TEST(Fixtures, UnreadablePostScriptSaysWhereItFailed)
+// Drawings as real programs write them: compound paths without direction flags, clipping paths
+// with several operators on a line, stroke colours apart from fill colours, a file ending with a
+// lone moveto.
+INSTANTIATE_TEST_SUITE_P(
+    RealFiles, FixtureTest,
+    testing::Values(
+        // The white ring is a compound path: it comes out as one hole with its own hole, and the
+        // white disc inside it is a second hole of the square.
+        CFixtureCase{"HoleWithAHoleOfItsOwn", "ring.ai", HolesOnly(),
+                     "Subtract(" + kFilled + " | Subtract(" + kFilled + " | " + kFilled + "), " +
+                         kFilled + ")"},
+        CFixtureCase{"OutlinedLettersKeepTheirCounters", "letters.ai", HolesOnly(),
+                     "Subtract(" + kFilled + " | " + kFilled + "), Subtract(" + kFilled + " | " +
+                         kFilled + ", " + kFilled + ")"},
+        CFixtureCase{"ClipPathOnOneLine", "clip.ai", HolesOnly(),
+                     "Intersection(" + kFilled + " | " + kFilled + ")"},
+        // The white stroke colour is dropped with its stroke; the fills stay black.
+        CFixtureCase{"WhiteStrokeColourLeavesFillsAlone", "label.ai", CImportOptions{},
+                     kFilled + ", " + kFilled},
+        CFixtureCase{"LoneMoveToAtTheEnd", "trailing.ai", CImportOptions{}, kFilled}),
+    [](const testing::TestParamInfo<CFixtureCase>& testCase) { return testCase.param.name; });
+
+// The clipping path decides the size: the 100 point square comes out as the 50 point square.
+TEST(Fixtures, ClipPathGivesTheClippedSize)
 {
     CScopedTestServices services;
-    const CImported imported = ImportFixture("cairo.eps", CImportOptions{});
-    EXPECT_EQ(imported.code, EImportCode::Unreadable);
-    EXPECT_TRUE(imported.cuts.empty());
-    ASSERT_EQ(imported.messages.GetErrors().size(), 1U);
-    EXPECT_EQ(imported.messages.GetErrors()[0].rfind(GetResourceString(1290), 0), 0U);
+    const CImported imported = ImportFixture("clip.ai", HolesOnly());
+    ASSERT_EQ(imported.cuts.size(), 1U);
+    // The intersection's area lies on the boolean operations' grid of 10^-6 inch.
+    EXPECT_NEAR(imported.cuts[0]->GetCut()->GetArea(), (50.0 / 72.0) * (50.0 / 72.0), 1e-5);
+    const CDAxisAlignedRect box = GetCutsAxisAlignedRect(imported.cuts);
+    EXPECT_NEAR(box.GetWidth(), 50.0 / 72.0, 2e-6);
+    EXPECT_NEAR(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT), 50.0 / 72.0, 2e-6);
+}
+
+// A file cut off inside a path keeps the path open and says the file may be cut short.
+TEST(Fixtures, FileCutOffInsideAPathWarns)
+{
+    CScopedTestServices services;
+    const CImported imported = ImportFixture("cutoff.ai", CImportOptions{});
+    ASSERT_EQ(imported.code, EImportCode::Handled);
+    EXPECT_EQ(Describe(imported.cuts), "Line open");
+    EXPECT_EQ(imported.messages.GetWarnings(), std::vector<std::string>{GetResourceString(1284)});
+    EXPECT_TRUE(imported.messages.GetErrors().empty());
+}
+
+// The same drawing imported into an inch part and into a millimetre part gives the same cuts, the
+// same holes and the same sizes: the import decides in points, at the part's curve tolerance
+// converted to points.
+class UnitsTest : public DOCUMENT_TEST::CDocumentTest
+{
+  protected:
+    CImported Import(const std::string& file, ELengthUnit units)
+    {
+        const double inch = units == ELengthUnit::Inches ? 1.0 : 25.4;
+        document.SetPart(DOCUMENT_TEST::MakePart(10.0 * inch, 8.0 * inch, units));
+        services->documentUnits = units;
+        return ImportFixture(file, HolesOnly(), units);
+    }
+};
+
+TEST_F(UnitsTest, InchAndMillimetrePartsGetTheSameCuts)
+{
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".ai" && entry.path().extension() != ".eps") continue;
+        SCOPED_TRACE(name);
+        const CImported inches = Import(name, ELengthUnit::Inches);
+        const CImported millimetres = Import(name, ELengthUnit::Millimetres);
+        EXPECT_EQ(Describe(millimetres.cuts), Describe(inches.cuts));
+        ExpectSameMeasures(Measure(millimetres.cuts, 25.4), Measure(inches.cuts, 1.0), 1e-5);
+        ++compared;
+    }
+    EXPECT_GE(compared, 15);
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                        HolesOnly(), "Line closed"},
         CInterpretCase{"UnfinishedPathAtTheEnd", "0 0 m\n100 0 L\n100 100 L\n", HolesOnly(),
                        "Line open"},
+        // A moveto with nothing after it (real files end so, before a text object) draws
+        // nothing, at the top and in a group.
+        CInterpretCase{"LoneMoveToAtTheEnd", Square(0, 0, 10) + "20 20 m\n0 To\n(text) Tx\nTO\n",
+                       HolesOnly(), "Line closed filled"},
+        CInterpretCase{"LoneMoveToInAGroup", "u\n" + Square(0, 0, 10) + "20 20 m\nU\n", HolesOnly(),
+                       "Line closed filled"},
+        // PostScript ties no operator to a line.
+        CInterpretCase{"SeveralOperatorsOnALine",
+                       "0 g 0 0 m 100 0 L 100 100 L 0 100 L f 200 0 m 300 0 L 300 100 L S\n",
+                       HolesOnly(), "Line closed filled, Line open"},
         CInterpretCase{"PaintersOutsideAPathAtTheTopAreDropped",
                        "f\nclosepath\nS\n" + Square(0, 0, 10) + "U\n*U\nQ\n", HolesOnly(),
                        "Line closed filled"},
@@ -87,8 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
         CInterpretCase{"WhiteAsHolesOff", kBlack + Square(0, 0, 100) + kWhite + Square(25, 25, 50),
                        NoOptions(), "Line closed filled, Line closed filled"},
         CInterpretCase{"WhiteStrokeIsDropped",
-                       kBlack + Square(0, 0, 100) + kWhite + Square(25, 25, 50, "S"), HolesOnly(),
+                       kBlack + Square(0, 0, 100) + "1 G\n" + Square(25, 25, 50, "S"), HolesOnly(),
                        "Line closed filled"},
+        // Illustrator keeps a fill and a stroke colour: a white stroke colour leaves fills black,
+        // a white fill colour leaves strokes black.
+        CInterpretCase{"WhiteStrokeColourMakesNoHoles",
+                       kBlack + "1 G\n" + Square(0, 0, 100) + Square(25, 25, 50) +
+                           Square(200, 0, 10, "S"),
+                       HolesOnly(), "Line closed filled, Line closed filled"},
+        CInterpretCase{"WhiteFillColourKeepsStrokes",
+                       kBlack + Square(0, 0, 100) + "0 0 0 0 k\n" + Square(25, 25, 50) +
+                           Square(200, 0, 10, "S"),
+                       HolesOnly(), "Subtract(Line closed filled | Line closed filled), Line open"},
+        CInterpretCase{"PostScriptGreySetsBothColours",
+                       "0 setgray\n" + Square(0, 0, 100) + "1 setgray\n" + Square(25, 25, 50) +
+                           Square(200, 0, 10, "S"),
+                       HolesOnly(), "Subtract(Line closed filled | Line closed filled)"},
         CInterpretCase{"ColourSetInAGroupStaysAfterIt",
                        kBlack + Square(0, 0, 100) + "u\n" + kWhite + "U\n" + Square(25, 25, 50),
                        HolesOnly(), "Subtract(Line closed filled | Line closed filled)"}),
@@ -111,6 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                        HolesOnly(), "Line closed filled, Line closed filled"},
         CInterpretCase{"ClipGroup", "q\n" + Square(0, 0, 100) + Square(25, 25, 50, "h") + "Q\n",
                        HolesOnly(), "Intersection(Line closed filled | Line closed filled)"},
+        // ps2ai writes a clipping path as "h W" and then "n", which discards nothing.
+        CInterpretCase{"ClipPathFollowedByW",
+                       "q\n" + Square(25, 25, 50, "h W\nn") + Square(0, 0, 100) + "Q\n",
+                       HolesOnly(), "Intersection(Line closed filled | Line closed filled)"},
+        CInterpretCase{"ClipPathFollowedByAPath",
+                       "q\n" + Square(25, 25, 50, "h") + Square(0, 0, 100) + "Q\n", HolesOnly(),
+                       "Intersection(Line closed filled | Line closed filled)"},
         CInterpretCase{"ClipGroupWithoutAClippingPath", "q\n" + Square(0, 0, 100) + "Q\n",
                        HolesOnly(), "Line closed filled"},
         CInterpretCase{"ClipGroupOfOnlyClippingPaths", "q\n" + Square(0, 0, 100, "h") + "Q\n",
@@ -152,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A clipping path outside a clip group is merged like a solid and then dropped.
         CInterpretCase{"ContoursRepeatingASideDoNotMerge",
                        "0 100 m\n100 200 L\n250 250 L\n50 250 L\n0 20 L\n250 250 L\n50 250 "
-                       "L\n0 100 m\n100 200 L\n250 250 L\n50 250 L\nh\n",
+                       "L\nf\n0 100 m\n100 200 L\n250 250 L\n50 250 L\nh\n",
                        CImportOptions{true, true, false, false}, "Line closed filled"},
         CInterpretCase{"TouchingHolesMergeIntoOneHole",
                        kBlack + Square(0, 0, 100) + kWhite + Square(20, 20, 20) +
@@ -190,6 +221,10 @@ TEST(Interpretation, FailuresLeaveTheCallersCutsAndSayWhy)
          }(),
          1291},
         {"MoveToOfInfinity", "1e999 0 m\n1 1 L\nS\n", 1290},
+        {"LoneMoveToInAGroupNeverClosed", "u\n" + Square(0, 0, 10) + "20 20 m\n", 1295},
+        {"RelativeLine", "0 0 m\n10 0 rlineto\nS\n", 1299},
+        {"Rectangle", Square(0, 0, 10) + "0 0 10 10 re f\n", 1299},
+        {"Transformation", "1 0 0 -1 0 200 cm\n" + Square(0, 0, 10), 1299},
     };
     CScopedTestServices services;
     for (const CCase& each : cases) {
@@ -205,9 +240,20 @@ TEST(Interpretation, FailuresLeaveTheCallersCutsAndSayWhy)
         ASSERT_EQ(imported.cuts.size(), 1U);
         EXPECT_EQ(imported.cuts[0], before);
         ASSERT_EQ(imported.messages.GetErrors().size(), 1U);
-        EXPECT_EQ(imported.messages.GetErrors()[0].rfind(GetResourceString(each.text), 0), 0U)
+        const std::string& text = GetResourceString(each.text);
+        EXPECT_EQ(imported.messages.GetErrors()[0].rfind(text.substr(0, text.find('%')), 0), 0U)
             << imported.messages.GetErrors()[0];
     }
+}
+
+TEST(Interpretation, UnsupportedOperatorIsNamedWithItsLine)
+{
+    CScopedTestServices services;
+    const CImported imported = ImportText("%!PS-Adobe-3.0\n0 g\n0 0 moveto 10 0 rlineto\nfill\n");
+    EXPECT_EQ(imported.code, EImportCode::Unreadable);
+    EXPECT_EQ(imported.messages.GetErrors(),
+              std::vector<std::string>{"The drawing could not be read: the operator \"rlineto\" "
+                                       "at line 3 is not supported."});
 }
 
 TEST(Interpretation, FailureNamesTheLineOfTheFile)

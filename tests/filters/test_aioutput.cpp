@@ -257,39 +257,71 @@ double OutlineDistance(const std::vector<std::vector<CDPoint2D>>& a,
     return worst;
 }
 
-// Import, export and import again: the same cuts, the same hole and combination structure, the
-// outlines within 0.001 inch, in either unit.
+// Import, export and import again, for every drawing among the fixtures that imports: the same
+// cuts, the same hole and combination structure, the same holes and areas, the outlines within
+// 0.001 inch, in either unit.
 TEST_F(ExportTest, RoundTripKeepsTheCuts)
 {
-    for (const ELengthUnit units : {ELengthUnit::Inches, ELengthUnit::Millimetres}) {
-        const double inch = units == ELengthUnit::Inches ? 1.0 : 25.4;
-        SCOPED_TRACE(inch);
-        document.ResetContents();
-        document.SetPart(DOCUMENT_TEST::MakePart(10.0 * inch, 8.0 * inch, units));
-        services->documentUnits = units;
-        const CImported first = ImportFixture("curves.ai", HolesOnly(), units);
-        ASSERT_EQ(first.code, EImportCode::Handled);
-        for (const CSharedPointerWContainer& cut : first.cuts)
-            document.AddCut(cut, -1);
+    int roundTrips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".ai" && extension != ".eps") continue;
+        for (const ELengthUnit units : {ELengthUnit::Inches, ELengthUnit::Millimetres}) {
+            const double inch = units == ELengthUnit::Inches ? 1.0 : 25.4;
+            SCOPED_TRACE(entry.path().filename().string() + (inch == 1.0 ? " in" : " mm"));
+            document.ResetContents();
+            document.SetPart(DOCUMENT_TEST::MakePart(10.0 * inch, 8.0 * inch, units));
+            services->documentUnits = units;
+            const CImported first =
+                ImportFixture(entry.path().filename().string(), HolesOnly(), units);
+            // Files refused with a reason have their own tests.
+            if (first.code != EImportCode::Handled || first.cuts.empty()) continue;
+            for (const CSharedPointerWContainer& cut : first.cuts)
+                document.AddCut(cut, -1);
 
-        const CTempFolder folder;
-        ASSERT_TRUE(CAIOutput(document).Export(folder / "round.ai").Succeeded());
-        CScriptedImportContext context;
-        context.options = HolesOnly();
-        context.units = units;
-        CImported second;
-        second.code =
-            CBaseFilter::ImportFile(folder / "round.ai", second.cuts, second.messages, context);
-        ASSERT_EQ(second.code, EImportCode::Handled);
+            const CTempFolder folder;
+            ASSERT_TRUE(CAIOutput(document).Export(folder / "round.ai").Succeeded());
+            CScriptedImportContext context;
+            context.options = HolesOnly();
+            context.units = units;
+            CImported second;
+            second.code =
+                CBaseFilter::ImportFile(folder / "round.ai", second.cuts, second.messages, context);
+            ASSERT_EQ(second.code, EImportCode::Handled);
 
-        EXPECT_EQ(Describe(second.cuts), Describe(first.cuts));
-        ASSERT_EQ(second.cuts.size(), first.cuts.size());
-        for (std::size_t i = 0; i < first.cuts.size(); ++i)
-            EXPECT_LE(OutlineDistance(Outlines(*first.cuts[i]->GetCut()),
-                                      Outlines(*second.cuts[i]->GetCut())),
-                      0.001 * inch)
-                << i;
+            EXPECT_EQ(Describe(second.cuts), Describe(first.cuts));
+            ExpectSameMeasures(Measure(second.cuts, inch), Measure(first.cuts, inch), 0.001);
+            ASSERT_EQ(second.cuts.size(), first.cuts.size());
+            for (std::size_t i = 0; i < first.cuts.size(); ++i)
+                EXPECT_LE(OutlineDistance(Outlines(*first.cuts[i]->GetCut()),
+                                          Outlines(*second.cuts[i]->GetCut())),
+                          0.001 * inch)
+                    << i;
+            ++roundTrips;
+        }
     }
+    EXPECT_GE(roundTrips, 2 * 14) << "every fixture that imports takes part";
+}
+
+// A hole with an island of its own (a white ring on a black square) leaves as one white
+// compound path whose outline is flagged apart from its hole, so it comes back as one hole.
+TEST_F(ExportTest, HoleWithAHoleLeavesAsAWhiteCompoundPath)
+{
+    const CImported imported = ImportFixture("ring.ai", HolesOnly());
+    ASSERT_EQ(imported.cuts.size(), 1U);
+    document.AddCut(imported.cuts[0], -1);
+    std::vector<std::string> operators;
+    for (const std::string& line : Paths(Text())) {
+        const std::string op = line.substr(line.rfind(' ') + 1);
+        if (op == "m")
+            operators.push_back(op);
+        else if (op != "c" && op != "C" && op != "l" && op != "L")
+            operators.push_back(line);
+    }
+    // The square; the ring, as one white compound path; the white disc.
+    EXPECT_EQ(operators,
+              (std::vector<std::string>{"m", "b", "0 0 0 0 k", "*u", "0 D", "m", "b", "1 D", "m",
+                                        "b", "*U", "0 D", "m", "b", "0 0 0 1 k"}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The PostScript reader: lines, markers, one command per line, the long operator names, the
-// compound-path brackets and the two operand parsers.
+// The PostScript reader: lines, markers, every operator of a line with its operands, the long
+// operator names, the compound-path brackets and the two operand parsers.
 #include "core/stringtable.h"
 #include "filters/aifilter.h"
 #include "geometry/point2darray.h"
@@ -42,7 +42,7 @@ TEST_P(TokenizerTest, GivesTheCommands)
     EXPECT_EQ(Tokens(GetParam().text), GetParam().expected);
 }
 
-const CTokens kSquare{"m[0 0]", "L[100 0]", "L[100 100]", "f[]"};
+const CTokens kSquare{"m[0 0]", "L[100 0]", "L[100 100]", "closepath[]", "F[]"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TokenizerTest,
@@ -56,10 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
         CTokenCase{"FormFeedsAndBlankLines",
                    "\n\n0 0 moveto\f\f100 0 lineto\n\n\n100 100 lineto\r\n\r\nclosepath fill",
                    kSquare},
-        CTokenCase{"OperatorAfterTheLastBlank",
+        CTokenCase{"EveryOperatorOfALine",
                    "0 0 0 1 k\n0 J 0 j 1 w 4 M []0 d\n",
-                   {"k[0 0 0 1]", "d[0 J 0 j 1 w 4 M []0]"}},
-        CTokenCase{"CutAtTheFirstColon", "(Layer 1: Top) Ln\n", {"1[(Layer]"}},
+                   {"k[0 0 0 1]", "J[0]", "j[0]", "w[1]", "M[4]", "d[[] 0]"}},
+        CTokenCase{"ClipPathOnOneLine", "h W\nn\n", {"h[]", "W[]", "n[]"}},
+        CTokenCase{"OperandsOnTheLinesBefore", "100\n200\nmoveto\n", {"m[100 200]"}},
+        CTokenCase{"ColonsBelongToTheText", "(Layer 1: Top) Ln\n", {"Ln[(Layer 1: Top)]"}},
+        CTokenCase{"StringsArraysAndProceduresAreOperands",
+                   "/m {moveto 1 (}) pop} def\n[1 0 0 1 0 0] (a (nested) \\) string) 0 Tp\n"
+                   "<48 65> <~87cURD]i~> Tx\n",
+                   {"def[/m {moveto 1 (}) pop}]", "Tp[[1 0 0 1 0 0] (a (nested) \\) string) 0]",
+                    "Tx[<48 65> <~87cURD]i~>]"}},
+        CTokenCase{"StringOverTwoLines", "(two\nlines) Tx\n", {"Tx[(two lines)]"}},
+        CTokenCase{
+            "CommentsEndTheLineOutsideStrings", "1 g % light\n(100%) Tx\n", {"g[1]", "Tx[(100%)]"}},
         CTokenCase{"CommentsAreSkipped", "% a comment\n%%Note: x\n1 g\n", {"g[1]"}},
         CTokenCase{
             "BodyAfterTheSetup", "junk before\n%%EndProlog\nprolog 1\n%%EndSetup\n1 g\n", {"g[1]"}},
@@ -79,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"g[1]", "m[1 2]", "g[0]"}},
         CTokenCase{"FillAndStrokeNames",
                    "gsave fill grestore stroke\nstroke\nclosepath stroke\nfill\n",
-                   {"B[]", "S[]", "s[]", "F[]"}},
+                   {"gsave[]", "F[]", "grestore[]", "S[]", "S[]", "closepath[]", "S[]", "F[]"}},
+        // PostScript's one colour sets both of Illustrator's, the fill and the stroke colour.
         CTokenCase{"OtherLongNames",
                    "1 setgray\n0 0 0 1 setcmykcolor\n1 2 3 4 5 6 curveto\n",
-                   {"g[1]", "k[0 0 0 1]", "C[1 2 3 4 5 6]"}},
+                   {"g[1]", "G[1]", "k[0 0 0 1]", "K[0 0 0 1]", "C[1 2 3 4 5 6]"}},
         CTokenCase{"TwoSubpathsBecomeACompoundPath",
                    "0 0 moveto\n10 0 lineto\n10 10 lineto\n2 2 moveto\n4 2 lineto\n4 4 "
                    "lineto\nfill\n",
@@ -100,6 +111,36 @@ TEST(Tokenizer, OverlongLinesAreSkippedWithAWarning)
         "1 g\n" + std::string(CAIFilter::MAX_LINE_BYTES + 10, '7') + " m\n0 g\n";
     EXPECT_EQ(Tokens(text, &messages), (CTokens{"g[1]", "g[0]"}));
     EXPECT_EQ(messages.GetWarnings(), std::vector<std::string>{GetResourceString(1292)});
+}
+
+// Operands that pile up without an operator belong to nothing: past MAX_LINE_BYTES they are
+// dropped with the same warning as an overlong line, and the commands after them are read.
+TEST(Tokenizer, OperandsWithoutAnOperatorAreDroppedWithAWarning)
+{
+    CResultWMessages messages;
+    std::string numbers;
+    while (numbers.size() <= 2 * CAIFilter::MAX_LINE_BYTES)
+        numbers += "1 2 3 4 5 6 7 8 9\n";
+    const CTokens tokens = Tokens(numbers + "newpath\n0 0 m\n", &messages);
+    ASSERT_EQ(tokens.size(), 2U);
+    EXPECT_LT(tokens[0].size(), CAIFilter::MAX_LINE_BYTES + 10);
+    EXPECT_EQ(tokens[1], "m[0 0]");
+    EXPECT_EQ(messages.GetWarnings(), std::vector<std::string>{GetResourceString(1292)});
+}
+
+// A string, array or procedure that never closes would swallow the rest of the drawing: the
+// reader refuses it, naming the line where it opens.
+TEST(Tokenizer, UnclosedStringIsAnErrorAtItsLine)
+{
+    for (const char* opening : {"(never closed Tx", "{ never closed", "[ 1 2", "<4142"}) {
+        SCOPED_TRACE(opening);
+        CAIFilter filter;
+        std::istringstream in(std::string("0 0 m\n") + opening + "\n100 0 L\nS\n");
+        CResultWMessages messages;
+        EXPECT_FALSE(filter.Tokenize(in, messages));
+        EXPECT_TRUE(filter.GetCommands().empty());
+        EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1290) + " 2."});
+    }
 }
 
 TEST(Tokenizer, TooManyCommandsAreRefusedWithAMessage)

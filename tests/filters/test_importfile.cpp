@@ -7,6 +7,7 @@
 #include "filters/importsupport.h"
 #include "filters/mirvexfilter.h"
 #include "support/tempfolder.h"
+#include "support/testservices.h"
 
 #include <gtest/gtest.h>
 
@@ -41,21 +42,26 @@ TEST(ImportFile, CodesAndMessagesByTheFirstBytes)
         const char* name;
         std::string bytes;
         EImportCode code;
-        std::vector<std::string> warnings;
+        unsigned text;  // the one warning (Handled) or error (otherwise)
     };
-    const std::vector<std::string> refused{GetResourceString(525)};
+    constexpr unsigned kRefusedPicture = 525;
+    constexpr unsigned kNotADrawing = 1283;
     const CCase cases[] = {
-        {"Gif87", Padded("GIF87a", 200), EImportCode::Handled, refused},
-        {"Gif89", Padded("GIF89a", 200), EImportCode::Handled, refused},
-        {"GifFirstByteDiffers", Padded("HIF89a", 200), EImportCode::NotMine, {}},
-        {"GifFourthByteDiffers", Padded("GIF9", 200), EImportCode::NotMine, {}},
-        {"Png", Padded("\x89PNG\r\n\x1a\n", 200), EImportCode::Handled, refused},
-        {"PngLastByteDiffers", Padded("\x89PNG\r\n\x1a\r", 200), EImportCode::NotMine, {}},
-        {"Jpeg", Padded("\xff\xd8\xff\xe0", 200), EImportCode::Handled, refused},
-        {"UnknownBytes", Padded("just some text", 300), EImportCode::NotMine, {}},
-        {"Shorter than 200 bytes", Padded("GIF89a", 199), EImportCode::NotMine, {}},
-        {"BinaryPreviewEps", Padded("\xc5\xd0\xd3\xc6", 300), EImportCode::NotMine, {}},
-        {"PostScriptUnder100Bytes", "%!PS-Adobe-3.0\n", EImportCode::NotMine, {}},
+        {"Gif87", Padded("GIF87a", 200), EImportCode::Handled, kRefusedPicture},
+        {"Gif89", Padded("GIF89a", 200), EImportCode::Handled, kRefusedPicture},
+        {"GifFirstByteDiffers", Padded("HIF89a", 200), EImportCode::NotMine, kNotADrawing},
+        {"GifFourthByteDiffers", Padded("GIF9", 200), EImportCode::NotMine, kNotADrawing},
+        {"Png", Padded("\x89PNG\r\n\x1a\n", 200), EImportCode::Handled, kRefusedPicture},
+        {"PngLastByteDiffers", Padded("\x89PNG\r\n\x1a\r", 200), EImportCode::NotMine,
+         kNotADrawing},
+        {"Jpeg", Padded("\xff\xd8\xff\xe0", 200), EImportCode::Handled, kRefusedPicture},
+        {"UnknownBytes", Padded("just some text", 300), EImportCode::NotMine, kNotADrawing},
+        // Short files are offered to the filters with the bytes they have.
+        {"GifShorterThan200Bytes", Padded("GIF89a", 199), EImportCode::Handled, kRefusedPicture},
+        {"EmptyFile", "", EImportCode::NotMine, kNotADrawing},
+        {"PostScriptUnder100Bytes", "%!PS-Adobe-3.0\n", EImportCode::NotMine, kNotADrawing},
+        {"BinaryPreviewEps", Padded("\xc5\xd0\xd3\xc6", 300), EImportCode::Unreadable, 1281},
+        {"Pdf", Padded("%PDF-1.4\n", 300), EImportCode::Unreadable, 1280},
     };
     const CTempFolder folder;
     for (const CCase& each : cases) {
@@ -66,14 +72,54 @@ TEST(ImportFile, CodesAndMessagesByTheFirstBytes)
         const CImported imported = Import(folder.Write("file", each.bytes), context, passedIn);
         EXPECT_EQ(imported.code, each.code);
         EXPECT_TRUE(imported.cuts.empty());
+        // The filters asked before the one that answered refused the file, which reset the
+        // messages: only the answer's own text is left.
+        const std::vector<std::string> text{GetResourceString(each.text)};
         if (each.code == EImportCode::Handled) {
-            // The filters asked before it refused the file, which reset the messages.
-            EXPECT_EQ(imported.messages.GetWarnings(), refused);
-        } else if (each.bytes.size() >= CBaseFilter::MAGIC_BYTES) {
-            // Every filter refused: the messages are reset.
-            EXPECT_EQ(imported.messages.GetState(), CResult::OK);
-            EXPECT_FALSE(imported.messages.HasMessages());
+            EXPECT_EQ(imported.messages.GetWarnings(), text);
+            EXPECT_TRUE(imported.messages.GetErrors().empty());
+        } else {
+            EXPECT_EQ(imported.messages.GetErrors(), text);
+            EXPECT_TRUE(imported.messages.GetWarnings().empty());
         }
+    }
+}
+
+// Files that hold no drawing this program reads are refused with the reason.
+TEST(ImportFile, RefusedFilesSayWhy)
+{
+    struct CCase
+    {
+        const char* file;
+        EImportCode code;
+        std::string message;  // the error, or for Handled the warning
+    };
+    const std::string unsupported =
+        "The drawing could not be read: the operator \"rectclip\" at line 72 is not supported.";
+    ASSERT_EQ(GetResourceString(1299),
+              "The drawing could not be read: the operator \"%1\" at line %2 is not supported.");
+    const CCase cases[] = {
+        {"pdf.ai", EImportCode::Unreadable, GetResourceString(1280)},
+        {"preview.eps", EImportCode::Unreadable, GetResourceString(1281)},
+        {"raster.eps", EImportCode::Unreadable, GetResourceString(1282)},
+        {"tiny.png", EImportCode::Handled, GetResourceString(525)},
+        // Cairo's EPS clips and fills rectangles with operators this reader does not follow.
+        {"cairo.eps", EImportCode::Unreadable, unsupported},
+    };
+    CScopedTestServices services;
+    for (const CCase& each : cases) {
+        SCOPED_TRACE(each.file);
+        CScriptedImportContext context;
+        context.options = CImportOptions{};
+        CImported imported;
+        imported.code = CBaseFilter::ImportFile(kFixtures / each.file, imported.cuts,
+                                                imported.messages, context);
+        EXPECT_EQ(imported.code, each.code);
+        EXPECT_TRUE(imported.cuts.empty());
+        const std::vector<std::string>& texts = each.code == EImportCode::Handled
+                                                    ? imported.messages.GetWarnings()
+                                                    : imported.messages.GetErrors();
+        EXPECT_EQ(texts, std::vector<std::string>{each.message});
     }
 }
 
@@ -204,6 +250,42 @@ TEST_F(DesignImportTest, AnUnknownOrNonCutClassStopsTheReadingAndTheUserDecides)
             EXPECT_EQ(imported.code, keep ? EImportCode::Handled : EImportCode::Unreadable);
             EXPECT_EQ(imported.cuts.size(), keep ? 1U : 0U);
             EXPECT_EQ(imported.messages.GetState(), CResult::Error);
+            EXPECT_EQ(
+                imported.messages.GetErrors(),
+                std::vector<std::string>{"This kind of cut is unknown: " + std::string(badClass)})
+                << "the problem is named, whatever the user answers";
+        }
+    }
+}
+
+// The two reproductions: a design naming an unknown cut class, and one whose line cut has a
+// segment that cannot be read. The problem is named in both answers, and accepting imports the
+// cuts read before it, never the damaged one.
+TEST_F(DesignImportTest, ADamagedCutIsNamedAndLeftOut)
+{
+    struct CCase
+    {
+        const char* file;
+        std::size_t before;  // cuts read before the damaged one
+        std::string error;
+    };
+    const std::filesystem::path repro = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "filters";
+    for (const CCase& each :
+         {CCase{"design-unknown-class.MirvexDesign", 1, "This kind of cut is unknown: CNoSuchCut"},
+          CCase{"design-line-bad-segment.MirvexDesign", 0,
+                "This element could not be read: NewCut 1 (CLineCut)"}}) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(each.file) + (keep ? " kept" : " dropped"));
+            context.continueAnswer = keep;
+            const CImported imported = Import(repro / each.file, context);
+            const bool kept = keep && each.before > 0;
+            EXPECT_EQ(imported.code, kept ? EImportCode::Handled : EImportCode::Unreadable);
+            EXPECT_EQ(imported.cuts.size(), kept ? each.before : 0U);
+            const std::vector<std::string>& errors = imported.messages.GetErrors();
+            EXPECT_NE(std::find(errors.begin(), errors.end(), each.error), errors.end())
+                << testing::PrintToString(errors);
+            for (const CSharedPointerWContainer& cut : imported.cuts)
+                EXPECT_EQ(std::string(cut->GetCut()->GetClassName()), "CCircleCut");
         }
     }
 }
