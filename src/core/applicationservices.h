@@ -135,9 +135,10 @@ class CApplicationServices
     virtual bool ChooseMissingDefaultTool(int material, std::string& toolID) = 0;
 
     // Shows an error the user can only acknowledge (a title, a main instruction and the
-    // explanation), e.g. why a member of a combination cannot be deleted.
+    // explanation), e.g. why a member of a combination cannot be deleted; details, when not
+    // empty, are shown on request (which file, and the system's reason).
     virtual void ShowError(const std::string& title, const std::string& instruction,
-                           const std::string& content) = 0;
+                           const std::string& content, const std::string& details) = 0;
 
     // Asks whether to save the changes of the document called name ("File Changed").
     virtual ESaveChangesAnswer AskSaveChanges(const std::string& name) = 0;

@@ -97,9 +97,9 @@ bool CDocumentServices::ChooseMissingDefaultTool(int material, std::string& tool
 }
 
 void CDocumentServices::ShowError(const std::string& title, const std::string& instruction,
-                                  const std::string& content)
+                                  const std::string& content, const std::string& details)
 {
-    m_application.ShowError(title, instruction, content);
+    m_application.ShowError(title, instruction, content, details);
 }
 
 ESaveChangesAnswer CDocumentServices::AskSaveChanges(const std::string& name)

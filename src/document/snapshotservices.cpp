@@ -164,9 +164,11 @@ void CSnapshotServices::Keep(const std::string& title, const std::string& text, 
 }
 
 void CSnapshotServices::ShowError(const std::string& title, const std::string& instruction,
-                                  const std::string& content)
+                                  const std::string& content, const std::string& details)
 {
-    Keep(title, content.empty() ? instruction : instruction + " " + content, true);
+    std::string message = content.empty() ? instruction : instruction + " " + content;
+    if (!details.empty()) message += " " + details;
+    Keep(title, message, true);
 }
 
 void CSnapshotServices::ShowInformation(const std::string& title, const std::string& instruction,

@@ -61,7 +61,7 @@ class CSnapshotServices final : public CApplicationServices
     // --- kept or answered safely --------------------------------------------------------------
     void ReportResult(const CResultWMessages& result) override;
     void ShowError(const std::string& title, const std::string& instruction,
-                   const std::string& content) override;
+                   const std::string& content, const std::string& details) override;
     void ShowInformation(const std::string& title, const std::string& instruction,
                          const std::string& content) override;
     bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,

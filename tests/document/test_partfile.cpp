@@ -400,6 +400,20 @@ TEST_F(PartFileDamage, HugeTextIsRefusedOrReadWithoutExhaustingMemory)
     EXPECT_EQ(services->shownErrors.size(), 1U);
 }
 
+// A file that cannot be opened keeps the quoted texts and names the file with the system's
+// reason in the details.
+TEST_F(PartFileDamage, AMissingFileIsNamedWithTheSystemsReason)
+{
+    const std::filesystem::path missing = folder / "gone" / "missing.MirvexPart";
+    EXPECT_FALSE(document.OnOpenDocument(missing));
+    ASSERT_EQ(services->shownErrors.size(), 1U);
+    const auto& shown = services->shownErrors[0];
+    EXPECT_EQ(shown.title, "File Load Error");
+    EXPECT_NE(shown.details.find(missing.string()), std::string::npos) << shown.details;
+    EXPECT_NE(shown.details.find("(No such file or directory)"), std::string::npos)
+        << shown.details;
+}
+
 TEST_F(PartFileDamage, HostileNumbersNeverReachTheDocument)
 {
     for (const char* value : {"nan", "inf", "-1e400", "1e308", "-1.7976931348623157e308", "",

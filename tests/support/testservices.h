@@ -52,7 +52,7 @@ class CTestServices : public CApplicationServices
     bool ChooseMissingMaterial(int& material) override;
     bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
     void ShowError(const std::string& title, const std::string& instruction,
-                   const std::string& content) override;
+                   const std::string& content, const std::string& details) override;
     ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
     bool AskSavePath(std::filesystem::path& path) override;
     std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
@@ -112,6 +112,7 @@ class CTestServices : public CApplicationServices
         std::string title;
         std::string instruction;
         std::string content;
+        std::string details;
     };
     std::vector<CShownError> shownErrors;
     // Registry calls in order: the container (compare with CSharedPointerWContainer::get; not

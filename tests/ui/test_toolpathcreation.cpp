@@ -12,6 +12,7 @@
 #include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
+#include "ui/dialogs/numberedit.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -19,6 +20,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -104,6 +108,30 @@ class CToolPathCreationTest : public QObject
         QVERIFY(!dialog.GetOptions().SelectedOnly);
     }
 
+    // Under a decimal comma the dialog shows the radius with a comma and reads it back as it
+    // was; the file name and OK come through the widgets.
+    void dialogReadsNumbersInTheUsersLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        CToolPathOptions options;
+        options.Radius = 1.5;
+        CToolPathCreationDlg dialog(options, false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.findChild<CNumberEdit*>(QStringLiteral("radius"))->text(),
+                 QStringLiteral("1,5"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileName"));
+        fileName->setFocus();
+        QTest::keyClicks(fileName, QStringLiteral("teil.nc"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetOptions().Radius, 1.5);
+        QCOMPARE(dialog.GetOptions().FileName, fs::path("teil.nc"));
+    }
+
     // The command needs a part with cuts; it writes a program the judge accepts, opening with
     // the machining summary, and is disabled while the job runs.
     void writesTheProgramOfTheDocument()
@@ -126,6 +154,19 @@ class CToolPathCreationTest : public QObject
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
         QVERIFY(program.frame.GetToolPathProgress() == nullptr);
+        // It says where it wrote, and offers that file the next time.
+        QCOMPARE(program.frame.GetMessagePane()->text(),
+                 QStringLiteral("ToolPath written to %1")
+                     .arg(QDir::toNativeSeparators(ToQString(target))));
+        QString offered;
+        script.Then([&offered](QWidget* dialog) {
+            offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileName"))->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
+        QVERIFY(script.IsDone());
+        QCOMPARE(offered, ToQString(target));
+        QVERIFY(!program.frame.IsToolPathRunning());
 
         const std::string written = ReadFileText(target);
         QVERIFY2(written.starts_with("%\r\n( "), written.substr(0, 200).c_str());
@@ -172,6 +213,7 @@ class CToolPathCreationTest : public QObject
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
         QVERIFY(fs::is_empty(target.parent_path()));
+        QVERIFY(program.frame.GetMessagePane()->text().isEmpty());
     }
     // A job that cannot save tells why in the error and warning dialog.
     void showsWhatTheJobHasToTell()

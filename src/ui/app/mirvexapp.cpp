@@ -68,12 +68,13 @@ ELengthUnit SettingsUnit(int number)
 }
 
 void ShowNotice(QWidget* parent, const std::string& title, const std::string& instruction,
-                const std::string& content, EIcon icon)
+                const std::string& content, EIcon icon, const std::string& details = {})
 {
     CXTaskDialogClient dialog(parent);
     dialog.SetWindowTitle(title);
     dialog.SetMainInstruction(instruction);
     dialog.SetContent(content);
+    if (!details.empty()) dialog.SetExpandedInformation(details);
     dialog.SetMainIcon(icon);
     dialog.ModifyFlags(0, AllowCancellation);
     dialog.DoModal();
@@ -97,14 +98,14 @@ CMirvexApp::~CMirvexApp()
 std::vector<CResultWMessages> CMirvexApp::LoadLibraries()
 {
     CResultWMessages tools = m_tools.LoadUserLibrary(m_folders.userData, m_folders.defaults);
-    tools.SetTitle("Tool library");
+    tools.SetTitle(UiString(UI_STRING::kToolLibrary).toStdString());
     m_toolSnapshot = std::make_shared<const CMillToolLibrary>(m_tools);
     CResultWMessages machine =
         m_machine.LoadUserConfiguration(m_folders.userData, m_folders.defaults);
-    machine.SetTitle("Machine configuration");
+    machine.SetTitle(UiString(UI_STRING::kMachineConfiguration).toStdString());
     CResultWMessages materials =
         m_materials.LoadUserLibrary(m_folders.userData, m_folders.defaults);
-    materials.SetTitle("Materials library");
+    materials.SetTitle(UiString(UI_STRING::kMaterialsLibrary).toStdString());
 
     std::vector<CResultWMessages> problems;
     for (CResultWMessages* result : {&tools, &machine, &materials})
@@ -239,11 +240,9 @@ bool CMirvexApp::ChooseMissingMaterial(int& material)
     for (const CMaterial::CMaterialDescription& choice : choices)
         names.append(ToQString(choice.name));
     bool chosen = false;
-    const QString name = QInputDialog::getItem(
-        m_dialogParent, QStringLiteral("Material Missing"),
-        QStringLiteral("The part uses a material that is no longer available, select a new "
-                       "material."),
-        names, 0, false, &chosen);
+    const QString name =
+        QInputDialog::getItem(m_dialogParent, UiString(UI_STRING::kMaterialMissing),
+                              UiString(UI_STRING::kMaterialMissingText), names, 0, false, &chosen);
     if (!chosen) return false;
     material = choices[static_cast<std::size_t>(names.indexOf(name))].id;
     return true;
@@ -259,20 +258,18 @@ bool CMirvexApp::ChooseMissingDefaultTool(int material, std::string& toolID)
     for (const std::string& description : descriptions)
         names.append(ToQString(description));
     bool chosen = false;
-    const QString name = QInputDialog::getItem(
-        m_dialogParent, QStringLiteral("Tool Missing"),
-        QStringLiteral("The part uses a default tool that is no longer available, select a new "
-                       "tool."),
-        names, 0, false, &chosen);
+    const QString name =
+        QInputDialog::getItem(m_dialogParent, UiString(UI_STRING::kToolMissing),
+                              UiString(UI_STRING::kToolMissingText), names, 0, false, &chosen);
     if (!chosen) return false;
     toolID = ids[static_cast<std::size_t>(names.indexOf(name))];
     return true;
 }
 
 void CMirvexApp::ShowError(const std::string& title, const std::string& instruction,
-                           const std::string& content)
+                           const std::string& content, const std::string& details)
 {
-    ShowNotice(m_dialogParent, title, instruction, content, EIcon::Error);
+    ShowNotice(m_dialogParent, title, instruction, content, EIcon::Error, details);
 }
 
 void CMirvexApp::ShowInformation(const std::string& title, const std::string& instruction,
@@ -357,9 +354,9 @@ bool CMirvexApp::AskCutOrder(CCutList& /*order*/)
 bool CMirvexApp::AskMinimumCutArea(double& area)
 {
     bool chosen = false;
-    const double answer = QInputDialog::getDouble(
-        m_dialogParent, ToQString(GetResourceString(kCleanCutsTitle)),
-        QStringLiteral("Remove the cuts smaller than this area:"), area, 0.0, 1e9, 4, &chosen);
+    const double answer =
+        QInputDialog::getDouble(m_dialogParent, ToQString(GetResourceString(kCleanCutsTitle)),
+                                UiString(UI_STRING::kMinimumCutArea), area, 0.0, 1e9, 4, &chosen);
     if (!chosen) return false;
     area = answer;
     return true;
@@ -379,7 +376,10 @@ void CMirvexApp::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
     dialog.SetMainInstruction(kToolsInvalidInstruction, -1);
     dialog.SetContent(joined.toStdString());
     dialog.SetMainIcon(EIcon::Warning);
-    dialog.SetButtons(std::vector<CTaskDialogButton>{{kCopyNamesButton, "Copy names"}}, 0);
+    dialog.SetButtons(
+        std::vector<CTaskDialogButton>{
+            {kCopyNamesButton, UiString(UI_STRING::kCopyNames).toStdString()}},
+        0);
     dialog.SetCommonButtons(OkButton);
     dialog.SetDefaultButton(IDOK);
     dialog.ModifyFlags(0, AllowCancellation);

@@ -81,7 +81,7 @@ class CMirvexApp final : public CApplicationServices
     bool ChooseMissingMaterial(int& material) override;
     bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
     void ShowError(const std::string& title, const std::string& instruction,
-                   const std::string& content) override;
+                   const std::string& content, const std::string& details) override;
     ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
     bool AskSavePath(std::filesystem::path& path) override;
     std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
