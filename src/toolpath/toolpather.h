@@ -61,6 +61,7 @@ class CCutCircleRep;
 class CCutRepresentationBase;
 class CCutSingularPointRep;
 class CDPoint2DArray;
+class CDPointSequence;
 class CDPolygonWithHoles;
 class CBasePartContainer;
 class CMaterial;
@@ -330,6 +331,64 @@ class CToolPather
     // manual stepover is below its minimum.
     bool PocketSettings(const CCutToolPathConfig& config, double dragMinimumInches,
                         CCutToolPathConfig& active, double& manualStepover);
+    // ---- the contour-parallel pocket (toolpatherpocket.cpp) ----
+    struct CContourPlan;
+    // The resolved settings of a contour pocket; false when it cannot be cut (an error says why
+    // unless the depth is empty).
+    bool PlanContourPocket(const CCutToolPathConfig& config, bool forOutput, CContourPlan& plan);
+    // The wall contours and the finish and roughing levels of the polygon, each running the
+    // way it is cut.
+    void MakePocketContours(const CContourPlan& plan, const CDPolygonWithHoles& polygon,
+                            CToolPathPointsArrayArray& boundaries,
+                            CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
+                            CCancelToken cancel);
+    // The contours linked into runs when connected paths are on, else each closed on its own;
+    // false when cancelled.
+    bool LinkPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& contours,
+                            double width, CCancelToken cancel);
+    // The walls, finish and roughing runs cut in depth passes into the group.
+    void CutPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& boundaries,
+                           CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
+                           CToolPathGroup& group, CCancelToken cancel);
+
+    // ---- the zig-zag pocket (toolpatherzigzag.cpp) ----
+    struct CZigZagPlan;
+    // The resolved settings of a zig-zag pocket; false (with an error) when it cannot be cut.
+    bool PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput, CZigZagPlan& plan);
+    // The roughing, finish and extra edge fills of the polygon.
+    void MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
+                         std::vector<CDPointSequence>& roughing,
+                         std::vector<CDPointSequence>& finishing,
+                         std::vector<CDPointSequence>& extraBoundary, CCancelToken cancel);
+    // The fills cut in depth passes into the group.
+    void CutZigZagFills(const CZigZagPlan& plan, const std::vector<CDPointSequence>& roughing,
+                        const std::vector<CDPointSequence>& finishing,
+                        const std::vector<CDPointSequence>& extraBoundary, CToolPathGroup& group,
+                        CCancelToken cancel);
+
+    // ---- the circle road (toolpathercircle.cpp) ----
+    struct CCirclePlan;
+    struct CCirclePocket;
+    // The resolved settings of a circle; false (with a warning) when there is nothing to cut.
+    bool PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan);
+    // A ring of radius r at depth z: its arc start, or the closed polygon of the circle running
+    // the given way (empty when too small to polygonise).
+    [[nodiscard]] CToolPathPointsArray CircleRing(const CCirclePlan& plan, double r, double z,
+                                                  bool clockwise, bool polygon) const;
+    // The patterns: each false (an error in the cut messages) when a step is not above zero.
+    bool CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
+    bool CutConnectedRings(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
+    bool CutCircularPocket(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
+    bool CutPocketCentre(const CCirclePlan& plan, CCirclePocket& pocket, CToolPathGroup& out,
+                         CCancelToken cancel);
+    // The finish passes of the wall and the floor; floorDepth and outerRadius become the bottom
+    // and the outer ring of the regular levels.
+    bool CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePocket& pocket,
+                               CToolPathGroup& out, double& floorDepth, double& outerRadius,
+                               CCancelToken cancel);
+    bool CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& pocket, double floorDepth,
+                         double outerRadius, CToolPathGroup& out, CCancelToken cancel);
+
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     CCancelToken cancel);
@@ -366,8 +425,25 @@ class CToolPather
     bool CheckSequence(const CToolPathSequence& sequence, const CCutToolPathConfig& resolved,
                        bool finish, CSequenceSettings& settings);
     void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved);
+    // One pass of a sequence: the approach, a line per move, the retract.
     void WritePass(std::ostream& file, CCodeBuffer& buffer, const CToolPathSequence& sequence,
                    const CSequenceSettings& settings, CCancelToken cancel);
+    struct CPassState;
+    void WriteApproach(CCodeBuffer& buffer, const CToolPathPoint& first, CPassState& pass);
+    // The spindle speed of the pass (started or stopped when the program controls it).
+    void SetPassSpindle(CCodeBuffer& buffer, int rpm);
+    // The rate of the plunge onto a pass's first point, for the style's feed and plunge rates.
+    void SetPlungeRate(CCodeBuffer& buffer, double feed, double plunge);
+    // Whether a full circle round centre from start (internal coordinates) can be written with
+    // the program's digits as an arc a controller accepts.
+    [[nodiscard]] bool IsWritableCircle(const CDPoint3D& centre, const CDPoint3D& start) const;
+    // The line of the move onto the point, unless it repeats the last one; false when the line
+    // was dropped and the point changes nothing (no flags).
+    bool WriteMove(std::ostream& file, CCodeBuffer& buffer, const CToolPathPoint& point,
+                   CPassState& pass);
+    // The kind, style and rate of the moves that leave point `index` of the run.
+    void FollowFlags(CCodeBuffer& buffer, const CToolPathPointsArray& run, std::size_t index,
+                     CPassState& pass);
     CToolPathPoint AdjustToSurface(const CToolPathPoint& point, double toolRadius, bool ballEnd);
 
     // The part, the surface and the libraries.

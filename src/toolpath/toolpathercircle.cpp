@@ -24,33 +24,71 @@ constexpr int kCentreFlags = P::CENTRE | P::FEED;
 
 }  // namespace
 
+// What every pattern of the circle road reads, worked out once from the representation.
+struct CToolPather::CCirclePlan
+{
+    CCutToolPathConfig config;
+    CDPoint2D centre;
+    double radius = 0.0;
+    double start = 0.0;
+    double finish = 0.0;
+    bool drag = false;
+    bool useFinish = false;
+    CMillToolGeometry::PLUNGE_TYPE plungeType = CMillToolGeometry::PLUNGE_SIMPLE;
+    // Ramped entries run along the ring's polygon rather than plunging at its start.
+    bool rampRings = false;
+    bool boundaryClockwise = false;
+    bool interiorClockwise = false;
+    // The full-circle kind of the boundary's arcs.
+    int circleKind = P::CIRCLE_CCW;
+
+    [[nodiscard]] P CentreAt(double z) const { return P(centre.x, centre.y, z, kCentreFlags); }
+};
+
 void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
 {
     out.RemoveAll();
-    const double radius = rep.Circle.GetRadius();
-    if (radius < kMinRadius) return;
+    if (rep.Circle.GetRadius() < kMinRadius) return;
     assert(rep.Config.GetLocationType() == CCutToolPathConfig::LOCATION_ON_LINE &&
            "a circle comes with its tool offset applied");
-    const CCutToolPathConfig config = Resolve(rep.Config);
-    const CDPoint2D centre = rep.Circle.GetOrigin();
-    const bool drag = config.IsDragTool();
-    const double finish = config.GetFinishDepth(true);
-    const double start = config.GetStartDepth();
-    const CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
-    if (!drag && finish - start < m_minDepthRange) {
+    CCirclePlan plan;
+    if (!PlanCircle(rep, plan)) return;
+    const CCutToolPathConfig& config = plan.config;
+    const bool ringsOnly =
+        !config.GetFilled() || (plan.drag && !config.GetUseConnectedPaths()) ||
+        (!plan.drag && (config.GetUseStepover() || !config.GetUseConnectedPaths())) ||
+        (config.GetToolEndType() == CMillToolGeometry::END_FLAT &&
+         2 * plan.radius <= config.GetToolCutWidth());
+    const bool made = ringsOnly   ? CutSeparateRings(plan, out, cancel)
+                      : plan.drag ? CutConnectedRings(plan, out, cancel)
+                                  : CutCircularPocket(plan, out, cancel);
+    if (!made) out.RemoveAll();
+}
+
+bool CToolPather::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
+{
+    plan.config = Resolve(rep.Config);
+    const CCutToolPathConfig& config = plan.config;
+    plan.centre = rep.Circle.GetOrigin();
+    plan.radius = rep.Circle.GetRadius();
+    plan.drag = config.IsDragTool();
+    plan.finish = config.GetFinishDepth(true);
+    plan.start = config.GetStartDepth();
+    plan.plungeType = config.GetEntryPlunge();
+    plan.rampRings = plan.plungeType == CMillToolGeometry::PLUNGE_RAMP;
+    if (!plan.drag && plan.finish - plan.start < m_minDepthRange) {
         m_cutMessages.AddWarning(kAbovePart);
-        return;
+        return false;
     }
-    bool useFinish = false;
-    if (!drag) {
-        if (!config.GetUseFinishPass(useFinish, STYLE_TYPE::SLOT))
+    if (!plan.drag) {
+        if (!config.GetUseFinishPass(plan.useFinish, STYLE_TYPE::SLOT))
             m_cutMessages.AddWarning(kNoMaterialSettings);
         // Without speed control the finish pass cannot run at a speed of its own.
         int finishRPM = 0;
         int regularRPM = 0;
         config.GetSpindleRPM(finishRPM, STYLE_TYPE::SLOT, true);
         config.GetSpindleRPM(regularRPM, STYLE_TYPE::SLOT, false);
-        if (useFinish && !m_spindleControl) useFinish = finishRPM == regularRPM;
+        if (plan.useFinish && !m_spindleControl) plan.useFinish = finishRPM == regularRPM;
     }
     TOOL_CONSTANTS::DIRECTION_TYPE interior = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     config.GetInteriorDirection(interior);
@@ -59,136 +97,159 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
     const int side = rep.Side == CCutToolPathConfig::LOCATION_OUTSIDE
                          ? CCutToolPathConfig::LOCATION_OUTSIDE
                          : CCutToolPathConfig::LOCATION_INSIDE;
-    const bool boundaryClockwise =
+    plan.boundaryClockwise =
         config.GetBoundaryWinding(side) == CCutToolPathConfig::EPathWinding::Clockwise;
-    const bool interiorClockwise = interior == TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL;
-    const int circleKind = [](bool clockwise) {
-        return clockwise ? P::CIRCLE_CW : P::CIRCLE_CCW;
-    }(boundaryClockwise);
+    plan.interiorClockwise = interior == TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL;
+    plan.circleKind = plan.boundaryClockwise ? P::CIRCLE_CW : P::CIRCLE_CCW;
+    return true;
+}
 
-    const ELengthUnit units = GetPart().GetUnits();
+CToolPathPointsArray CToolPather::CircleRing(const CCirclePlan& plan, double r, double z,
+                                             bool clockwise, bool polygon) const
+{
     // A ring of radius r at depth z: its arc start, or for a ramped entry the whole polygon to
     // ramp along, running the way the arcs will.
-    const auto ring = [&](double r, double z, bool clockwise, bool polygon) {
-        CToolPathPointsArray run;
-        if (!polygon) {
-            run.emplace_back(centre.x + r, centre.y, z);
-            return run;
-        }
-        CDPoint2DArray points;
-        CDCircle(centre, r).GetPolygon(points, EToleranceKind::Machine, units, false);
-        for (const CDPoint2D& point : points)
-            run.emplace_back(point.x, point.y, z);
-        if (run.size() >= 3)
-            run.SetOrientation(clockwise ? CToolPathPointsArray::CLOCKWISE
-                                         : CToolPathPointsArray::COUNTER_CLOCKWISE);
+    CToolPathPointsArray run;
+    if (!polygon) {
+        run.emplace_back(plan.centre.x + r, plan.centre.y, z);
         return run;
-    };
-    const auto centreAt = [&](double z) { return P(centre.x, centre.y, z, kCentreFlags); };
-    const bool rampRings = plungeType == CMillToolGeometry::PLUNGE_RAMP;
-    const auto fail = [&out] { out.RemoveAll(); };
-
-    double width = 0.0;
-    config.GetWidthOfCut(width, STYLE_TYPE::SLOT, false);
-    const bool filled = config.GetFilled();
-    const bool connected = config.GetUseConnectedPaths();
-    const bool ringsOnly = !filled || (drag && !connected) ||
-                           (!drag && (config.GetUseStepover() || !connected)) ||
-                           (config.GetToolEndType() == CMillToolGeometry::END_FLAT &&
-                            2 * radius <= config.GetToolCutWidth());
-
-    CToolPathPointsArray entry;
-    if (ringsOnly) {
-        double stepover = width;
-        if (drag || (filled && config.GetUseStepover())) {
-            config.GetDragStepover(stepover);
-            if (!drag) stepover = config.GetStepover();
-        }
-        if (filled && !CheckStep(stepover)) return fail();
-        const int rings = filled ? PassCount(radius, stepover) : 1;
-        const int circleFlags = (drag ? P::STYLE_SCRATCH : P::STYLE_SLOT) | circleKind;
-        double passDepth = 0.0;
-        if (!drag) {
-            config.GetDepthOfCut(passDepth, STYLE_TYPE::SLOT, false);
-            if (!CheckStep(passDepth)) return fail();
-        }
-        for (int i = 0; i < rings && !cancel.IsCancelled(); ++i) {
-            const double r = radius - i * stepover;
-            if (r <= 0) continue;
-            CToolPathPointsArray path = ring(r, finish, boundaryClockwise, rampRings);
-            if (path.empty()) continue;
-            double remaining = finish - start;
-            double bottom = finish;
-            if (drag) passDepth = remaining + kDragPassMargin;
-            if (useFinish) {
-                double finishStep = 0.0;
-                config.GetDepthOfCut(finishStep, STYLE_TYPE::SLOT, true);
-                const double top = std::max(finish - finishStep, start);
-                CToolPathSequence& sequence = out.finalRuns.emplace_back();
-                sequence.config = config;
-                GeneratePlunge(plungeType, config, top, path, sequence.points, true,
-                               STYLE_TYPE::SLOT, cancel);
-                if (sequence.points.empty()) return;
-                sequence.points.back().SetFlags(circleFlags);
-                sequence.points.push_back(centreAt(finish));
-                bottom = finish - finishStep;
-                remaining -= finishStep;
-            }
-            if (remaining <= 0) continue;
-            const int passes = PassCount(remaining, passDepth);
-            const double step = remaining / passes;
-            CToolPathSequence& sequence = out.regularRuns.emplace_back();
-            sequence.config = config;
-            for (int j = 0; j < passes; ++j) {
-                if (cancel.IsCancelled()) return;
-                const double top = start + j * step;
-                const double z = j == passes - 1 ? bottom : top + step;
-                for (P& point : path)
-                    point.z = z;
-                GeneratePlunge(plungeType, config, top, path, entry, true,
-                               drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT, cancel);
-                if (entry.empty()) return;
-                entry.back().SetFlags(circleFlags);
-                entry.push_back(centreAt(z));
-                sequence.points.insert(sequence.points.end(), entry.begin(), entry.end());
-            }
-        }
-        return;
     }
+    CDPoint2DArray points;
+    CDCircle(plan.centre, r)
+        .GetPolygon(points, EToleranceKind::Machine, GetPart().GetUnits(), false);
+    for (const CDPoint2D& point : points)
+        run.emplace_back(point.x, point.y, z);
+    if (run.size() >= 3)
+        run.SetOrientation(clockwise ? CToolPathPointsArray::CLOCKWISE
+                                     : CToolPathPointsArray::COUNTER_CLOCKWISE);
+    return run;
+}
 
-    if (drag) {
-        m_cutMessages.AddWarning(kDragConnected);
-        const int circleFlags = P::STYLE_SCRATCH | circleKind;
-        double stepover = 0.0;
+bool CToolPather::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out,
+                                   CCancelToken cancel)
+{
+    const CCutToolPathConfig& config = plan.config;
+    const bool filled = config.GetFilled();
+    double stepover = 0.0;
+    config.GetWidthOfCut(stepover, STYLE_TYPE::SLOT, false);
+    if (plan.drag || (filled && config.GetUseStepover())) {
         config.GetDragStepover(stepover);
-        if (!CheckStep(stepover)) return fail();
-        const int rings = PassCount(radius, stepover);
+        if (!plan.drag) stepover = config.GetStepover();
+    }
+    if (filled && !CheckStep(stepover)) return false;
+    const int rings = filled ? PassCount(plan.radius, stepover) : 1;
+    const int circleFlags = (plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT) | plan.circleKind;
+    double passDepth = 0.0;
+    if (!plan.drag) {
+        config.GetDepthOfCut(passDepth, STYLE_TYPE::SLOT, false);
+        if (!CheckStep(passDepth)) return false;
+    }
+    double finishStep = 0.0;
+    if (plan.useFinish) config.GetDepthOfCut(finishStep, STYLE_TYPE::SLOT, true);
+    // Each ring is plunged into at its start and cut round in passes; the finish pass takes the
+    // last finishStep of its depth.
+    const auto appendRing = [&](CToolPathPointsArray& run, CToolPathPointsArray& path, double top,
+                                double z, STYLE_TYPE style) {
+        for (P& point : path)
+            point.z = z;
+        CToolPathPointsArray entry;
+        GeneratePlunge(plan.plungeType, config, top, path, entry, true, style, cancel);
+        if (entry.empty()) return false;
+        entry.back().SetFlags(circleFlags);
+        entry.push_back(plan.CentreAt(z));
+        run.insert(run.end(), entry.begin(), entry.end());
+        return true;
+    };
+    for (int i = 0; i < rings && !cancel.IsCancelled(); ++i) {
+        const double r = plan.radius - i * stepover;
+        if (r <= 0) continue;
+        CToolPathPointsArray path =
+            CircleRing(plan, r, plan.finish, plan.boundaryClockwise, plan.rampRings);
+        if (path.empty()) continue;
+        double remaining = plan.finish - plan.start;
+        double bottom = plan.finish;
+        if (plan.useFinish) {
+            CToolPathSequence& sequence = out.finalRuns.emplace_back();
+            sequence.config = config;
+            if (!appendRing(sequence.points, path, std::max(plan.finish - finishStep, plan.start),
+                            plan.finish, STYLE_TYPE::SLOT))
+                return true;
+            bottom = plan.finish - finishStep;
+            remaining -= finishStep;
+        }
+        if (remaining <= 0) continue;
+        const double pass = plan.drag ? remaining + kDragPassMargin : passDepth;
+        const int passes = PassCount(remaining, pass);
+        const double step = remaining / passes;
         CToolPathSequence& sequence = out.regularRuns.emplace_back();
         sequence.config = config;
-        for (int m = 0; m < rings && !cancel.IsCancelled(); ++m) {
-            const double r = radius - m * stepover;
-            if (r <= 0) continue;
-            const CToolPathPointsArray path = ring(r, finish, boundaryClockwise, rampRings);
-            if (path.empty()) continue;
-            // The first ring is plunged into; the tool feeds in to each smaller one at depth.
-            if (sequence.points.empty()) {
-                GeneratePlunge(plungeType, config, start, path, sequence.points, true,
-                               STYLE_TYPE::SCRATCH, cancel);
-                if (sequence.points.empty()) return;
-                sequence.points.back().SetFlags(circleFlags);
-            } else {
-                sequence.points.push_back(P(path.front().x, path.front().y, finish, circleFlags));
-            }
-            sequence.points.push_back(centreAt(finish));
+        for (int j = 0; j < passes; ++j) {
+            if (cancel.IsCancelled()) return true;
+            const double top = plan.start + j * step;
+            const double z = j == passes - 1 ? bottom : top + step;
+            if (!appendRing(sequence.points, path, top, z,
+                            plan.drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT))
+                return true;
         }
-        if (sequence.points.empty()) out.regularRuns.pop_back();
-        return;
     }
+    return true;
+}
 
-    // The circular pocket: a small centre ring cut down first, then rings widened outward at
-    // every level, each level entered inside the part already cut.
+bool CToolPather::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup& out,
+                                    CCancelToken cancel)
+{
+    m_cutMessages.AddWarning(kDragConnected);
+    const int circleFlags = P::STYLE_SCRATCH | plan.circleKind;
+    double stepover = 0.0;
+    plan.config.GetDragStepover(stepover);
+    if (!CheckStep(stepover)) return false;
+    const int rings = PassCount(plan.radius, stepover);
+    CToolPathSequence& sequence = out.regularRuns.emplace_back();
+    sequence.config = plan.config;
+    for (int m = 0; m < rings && !cancel.IsCancelled(); ++m) {
+        const double r = plan.radius - m * stepover;
+        if (r <= 0) continue;
+        const CToolPathPointsArray path =
+            CircleRing(plan, r, plan.finish, plan.boundaryClockwise, plan.rampRings);
+        if (path.empty()) continue;
+        // The first ring is plunged into; the tool feeds in to each smaller one at depth.
+        if (sequence.points.empty()) {
+            GeneratePlunge(plan.plungeType, plan.config, plan.start, path, sequence.points, true,
+                           STYLE_TYPE::SCRATCH, cancel);
+            if (sequence.points.empty()) return true;
+            sequence.points.back().SetFlags(circleFlags);
+        } else {
+            sequence.points.push_back(P(path.front().x, path.front().y, plan.finish, circleFlags));
+        }
+        sequence.points.push_back(plan.CentreAt(plan.finish));
+    }
+    if (sequence.points.empty()) out.regularRuns.pop_back();
+    return true;
+}
+
+// ---- the circular pocket ------------------------------------------------------------------
+
+// What the levels of a circular pocket share.
+struct CToolPather::CCirclePocket
+{
+    // Edge settings for the rings when the spindle can run them, else slot settings.
     bool edgeOK = true;
     bool edgeFinish = false;
+    int styleBits = P::STYLE_EDGE;
+    int boundaryFlags = 0;
+    int interiorFlags = 0;
+    double centreRadius = 0.0;
+    // How deep the centre ring's regular runs clear the middle.
+    double centreCleared = 0.0;
+};
+
+bool CToolPather::CutCircularPocket(const CCirclePlan& plan, CToolPathGroup& out,
+                                    CCancelToken cancel)
+{
+    // A small centre ring cut down first, then rings widened outward at every level, each level
+    // entered inside the part already cut; wall and floor finishing last.
+    const CCutToolPathConfig& config = plan.config;
+    CCirclePocket pocket;
     {
         int slotRPM = 0;
         int edgeRPM = 0;
@@ -196,118 +257,155 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
         config.GetSpindleRPM(slotRPM, STYLE_TYPE::SLOT, false);
         config.GetSpindleRPM(edgeRPM, STYLE_TYPE::EDGE, false);
         config.GetSpindleRPM(edgeFinishRPM, STYLE_TYPE::EDGE, true);
-        if (!m_spindleControl) edgeOK = slotRPM == edgeRPM;
+        if (!m_spindleControl) pocket.edgeOK = slotRPM == edgeRPM;
         bool edgeUseFinish = false;
         config.GetUseFinishPass(edgeUseFinish, STYLE_TYPE::EDGE);
-        edgeFinish =
-            useFinish && edgeUseFinish && edgeOK && (m_spindleControl || edgeFinishRPM == edgeRPM);
+        pocket.edgeFinish = plan.useFinish && edgeUseFinish && pocket.edgeOK &&
+                            (m_spindleControl || edgeFinishRPM == edgeRPM);
     }
-    const int styleBits = edgeOK ? P::STYLE_EDGE : P::STYLE_SLOT;
-    const int boundaryFlags = styleBits | circleKind;
-    const int interiorFlags = styleBits | (interiorClockwise ? P::CIRCLE_CW : P::CIRCLE_CCW);
-    const double centreRadius = kCentreRingShare * config.GetToolCutWidth() / 2;
-    CToolPathPointsArray centreRing = ring(centreRadius, finish, interiorClockwise, true);
-    if (centreRing.empty()) centreRing.emplace_back(centre.x, centre.y, finish);
-    const double rampAngle = config.GetRampAngleRadians();
-    const double clearance = m_approachClearance;
+    pocket.styleBits = pocket.edgeOK ? P::STYLE_EDGE : P::STYLE_SLOT;
+    pocket.boundaryFlags = pocket.styleBits | plan.circleKind;
+    pocket.interiorFlags =
+        pocket.styleBits | (plan.interiorClockwise ? P::CIRCLE_CW : P::CIRCLE_CCW);
+    pocket.centreRadius = kCentreRingShare * config.GetToolCutWidth() / 2;
 
-    double centreBottom = finish;
-    if (useFinish) {
+    if (!CutPocketCentre(plan, pocket, out, cancel)) return false;
+    if (cancel.IsCancelled()) return true;
+    double floorDepth = plan.finish;
+    double outerRadius = plan.radius;
+    if (pocket.edgeFinish &&
+        !CutPocketWallAndFloor(plan, pocket, out, floorDepth, outerRadius, cancel))
+        return false;
+    if (cancel.IsCancelled()) return true;
+    return CutPocketLevels(plan, pocket, floorDepth, outerRadius, out, cancel);
+}
+
+bool CToolPather::CutPocketCentre(const CCirclePlan& plan, CCirclePocket& pocket,
+                                  CToolPathGroup& out, CCancelToken cancel)
+{
+    const CCutToolPathConfig& config = plan.config;
+    CToolPathPointsArray centreRing =
+        CircleRing(plan, pocket.centreRadius, plan.finish, plan.interiorClockwise, true);
+    if (centreRing.empty()) centreRing.emplace_back(plan.centre.x, plan.centre.y, plan.finish);
+    const double rampAngle = config.GetRampAngleRadians();
+    double centreBottom = plan.finish;
+    if (plan.useFinish) {
         double edgeStep = 0.0;
         double slotStep = 0.0;
         config.GetDepthOfCut(edgeStep, STYLE_TYPE::EDGE, true);
         config.GetDepthOfCut(slotStep, STYLE_TYPE::SLOT, true);
-        if (!CheckStep(slotStep)) return fail();
-        const double top = std::max(finish - std::min(edgeStep, slotStep), start);
+        if (!CheckStep(slotStep)) return false;
+        const double top = std::max(plan.finish - std::min(edgeStep, slotStep), plan.start);
         CToolPathPointsArray run = centreRing;
-        GenerateContourPasses(config, plungeType, run, slotStep, top, finish, STYLE_TYPE::SLOT,
-                              rampAngle, cancel);
+        GenerateContourPasses(config, plan.plungeType, run, slotStep, top, plan.finish,
+                              STYLE_TYPE::SLOT, rampAngle, cancel);
         if (!run.empty()) out.finalRuns.push_back({std::move(run), config});
         centreBottom = top;
     }
-    if (start < centreBottom) {
+    pocket.centreCleared = plan.start;
+    if (plan.start < centreBottom) {
         double slotStep = 0.0;
         config.GetDepthOfCut(slotStep, STYLE_TYPE::SLOT, false);
-        if (!CheckStep(slotStep)) return fail();
+        if (!CheckStep(slotStep)) return false;
         CToolPathPointsArray run = centreRing;
-        GenerateContourPasses(config, plungeType, run, slotStep, start, centreBottom,
+        GenerateContourPasses(config, plan.plungeType, run, slotStep, plan.start, centreBottom,
                               STYLE_TYPE::SLOT, rampAngle, cancel);
+        if (!run.empty()) {
+            out.regularRuns.push_back({std::move(run), config});
+            pocket.centreCleared = centreBottom;
+        }
+    }
+    return true;
+}
+
+bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePocket& pocket,
+                                        CToolPathGroup& out, double& floorDepth,
+                                        double& outerRadius, CCancelToken cancel)
+{
+    const CCutToolPathConfig& config = plan.config;
+    const CDPoint2D& centre = plan.centre;
+    const double clearance = m_approachClearance;
+    double depthStep = 0.0;
+    double widthStep = 0.0;
+    config.GetDepthOfCut(depthStep, STYLE_TYPE::EDGE, true);
+    config.GetWidthOfCut(widthStep, STYLE_TYPE::EDGE, true);
+    if (!CheckStep(depthStep) || !CheckStep(widthStep)) return false;
+    outerRadius = plan.radius - widthStep;
+    const int levels = PassCount(plan.finish - plan.start, depthStep);
+    depthStep = (plan.finish - plan.start) / levels;
+    floorDepth = plan.finish - depthStep;
+    for (int g = 0; g < levels; ++g) {
+        if (cancel.IsCancelled()) return true;
+        CToolPathPointsArray run;
+        if (g < levels - 1) {
+            // A wall pass: in from the last regular ring and once round the wall.
+            const double z =
+                g == levels - 2 ? plan.finish - depthStep : plan.start + (g + 1) * depthStep;
+            run.emplace_back(centre.x,
+                             std::max(centre.y + plan.radius - widthStep - clearance, centre.y), z,
+                             P::FEED | P::STYLE_EDGE);
+            run.emplace_back(centre.x, centre.y + plan.radius, z, pocket.boundaryFlags);
+            run.push_back(plan.CentreAt(z));
+        } else {
+            // The floor: rings from the centre ring out to the wall.
+            const int rings = PassCount(plan.radius - pocket.centreRadius, widthStep);
+            const double w = (plan.radius - pocket.centreRadius) / rings;
+            for (int i = 0; i < rings; ++i) {
+                if (cancel.IsCancelled()) return true;
+                if (i == 0)
+                    run.emplace_back(centre.x,
+                                     std::max(centre.y + pocket.centreRadius - clearance, centre.y),
+                                     plan.finish, P::FEED | P::STYLE_EDGE);
+                const bool outermost = i == rings - 1;
+                const double y = outermost ? centre.y + plan.radius
+                                           : centre.y + pocket.centreRadius + (i + 1) * w;
+                run.emplace_back(centre.x, y, plan.finish,
+                                 outermost ? pocket.boundaryFlags : pocket.interiorFlags);
+                run.push_back(plan.CentreAt(plan.finish));
+            }
+        }
+        if (!run.empty()) out.finalRuns.push_back({std::move(run), config});
+    }
+    return true;
+}
+
+bool CToolPather::CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& pocket,
+                                  double floorDepth, double outerRadius, CToolPathGroup& out,
+                                  CCancelToken cancel)
+{
+    if (!(plan.start < floorDepth && pocket.centreRadius < outerRadius)) return true;
+    const CCutToolPathConfig& config = plan.config;
+    const CDPoint2D& centre = plan.centre;
+    const double clearance = m_approachClearance;
+    const STYLE_TYPE style = pocket.edgeOK ? STYLE_TYPE::EDGE : STYLE_TYPE::SLOT;
+    double depthStep = 0.0;
+    double widthStep = 0.0;
+    config.GetDepthOfCut(depthStep, style, false);
+    config.GetWidthOfCut(widthStep, style, false);
+    if (!CheckStep(depthStep) || !CheckStep(widthStep)) return false;
+    const int levels = PassCount(floorDepth - plan.start, depthStep);
+    depthStep = (floorDepth - plan.start) / levels;
+    const int rings = PassCount(outerRadius - pocket.centreRadius, widthStep);
+    widthStep = (outerRadius - pocket.centreRadius) / rings;
+    for (int j = 0; j < levels; ++j) {
+        if (cancel.IsCancelled()) return true;
+        const double z = j == levels - 1 ? floorDepth : plan.start + (j + 1) * depthStep;
+        CToolPathPointsArray run;
+        for (int h = 0; h < rings; ++h) {
+            if (cancel.IsCancelled()) return true;
+            const bool outermost = h == rings - 1;
+            run.emplace_back(
+                centre.x,
+                std::max(centre.y + h * widthStep + pocket.centreRadius - clearance, centre.y), z,
+                pocket.styleBits | P::FEED);
+            const double y = outermost ? centre.y + outerRadius
+                                       : centre.y + (h + 1) * widthStep + pocket.centreRadius;
+            run.emplace_back(centre.x, y, z,
+                             outermost && !pocket.edgeFinish ? pocket.boundaryFlags
+                                                             : pocket.interiorFlags);
+            run.push_back(plan.CentreAt(z));
+        }
         if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
     }
-    if (cancel.IsCancelled()) return;
-
-    double floorDepth = finish;
-    double outerRadius = radius;
-    if (edgeFinish) {
-        double depthStep = 0.0;
-        double widthStep = 0.0;
-        config.GetDepthOfCut(depthStep, STYLE_TYPE::EDGE, true);
-        config.GetWidthOfCut(widthStep, STYLE_TYPE::EDGE, true);
-        if (!CheckStep(depthStep) || !CheckStep(widthStep)) return fail();
-        outerRadius = radius - widthStep;
-        const int levels = PassCount(finish - start, depthStep);
-        depthStep = (finish - start) / levels;
-        floorDepth = finish - depthStep;
-        for (int g = 0; g < levels; ++g) {
-            if (cancel.IsCancelled()) return;
-            CToolPathPointsArray run;
-            if (g < levels - 1) {
-                const double z = g == levels - 2 ? finish - depthStep : start + (g + 1) * depthStep;
-                run.emplace_back(centre.x,
-                                 std::max(centre.y + radius - widthStep - clearance, centre.y), z,
-                                 P::FEED | P::STYLE_EDGE);
-                run.emplace_back(centre.x, centre.y + radius, z, boundaryFlags);
-                run.push_back(centreAt(z));
-            } else {
-                const int rings = PassCount(radius - centreRadius, widthStep);
-                const double w = (radius - centreRadius) / rings;
-                for (int i = 0; i < rings; ++i) {
-                    if (cancel.IsCancelled()) return;
-                    if (i == 0)
-                        run.emplace_back(centre.x,
-                                         std::max(centre.y + centreRadius - clearance, centre.y),
-                                         finish, P::FEED | P::STYLE_EDGE);
-                    const bool outermost = i == rings - 1;
-                    const double y =
-                        outermost ? centre.y + radius : centre.y + centreRadius + (i + 1) * w;
-                    run.emplace_back(centre.x, y, finish,
-                                     outermost ? boundaryFlags : interiorFlags);
-                    run.push_back(centreAt(finish));
-                }
-            }
-            if (!run.empty()) out.finalRuns.push_back({std::move(run), config});
-        }
-    }
-
-    if (start < floorDepth && centreRadius < outerRadius) {
-        const STYLE_TYPE style = edgeOK ? STYLE_TYPE::EDGE : STYLE_TYPE::SLOT;
-        double depthStep = 0.0;
-        double widthStep = 0.0;
-        config.GetDepthOfCut(depthStep, style, false);
-        config.GetWidthOfCut(widthStep, style, false);
-        if (!CheckStep(depthStep) || !CheckStep(widthStep)) return fail();
-        const int levels = PassCount(floorDepth - start, depthStep);
-        depthStep = (floorDepth - start) / levels;
-        const int rings = PassCount(outerRadius - centreRadius, widthStep);
-        widthStep = (outerRadius - centreRadius) / rings;
-        for (int j = 0; j < levels; ++j) {
-            if (cancel.IsCancelled()) return;
-            const double z = j == levels - 1 ? floorDepth : start + (j + 1) * depthStep;
-            CToolPathPointsArray run;
-            for (int h = 0; h < rings; ++h) {
-                if (cancel.IsCancelled()) return;
-                const bool outermost = h == rings - 1;
-                run.emplace_back(
-                    centre.x,
-                    std::max(centre.y + h * widthStep + centreRadius - clearance, centre.y), z,
-                    styleBits | P::FEED);
-                const double y = outermost ? centre.y + outerRadius
-                                           : centre.y + (h + 1) * widthStep + centreRadius;
-                run.emplace_back(centre.x, y, z,
-                                 outermost && !edgeFinish ? boundaryFlags : interiorFlags);
-                run.push_back(centreAt(z));
-            }
-            if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
-        }
-    }
+    return true;
 }

@@ -206,40 +206,83 @@ void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
     if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
 }
 
+// The settings of one contour-parallel pocket, worked out once.
+struct CToolPather::CContourPlan
+{
+    CCutToolPathConfig active;
+    bool drag = false;
+    STYLE_TYPE style = STYLE_TYPE::SLOT;
+    double locationOffset = 0.0;
+    bool useFinish = false;
+    // Widths of cut of the roughing and finish contours and of the wall pass.
+    double fWOCR = 0.0;
+    double fWOCF = 0.0;
+    double fWOCBoundary = 0.0;
+    // Depths of cut of the wall, finish and roughing passes.
+    double fDOCBoundary = 0.0;
+    double fDOCF = 0.0;
+    double fDOCR = 0.0;
+    bool connected = false;
+    // Contours further apart than the tool is wide are cut one by one.
+    bool separateRuns = false;
+    // The finish pass takes the whole depth: no roughing.
+    bool finishOnly = false;
+    double tolerance = 0.0;
+};
+
 void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                                  const CDPolygonWithHoles& polygon, bool forOutput,
                                  CCancelToken cancel)
 {
     group.RemoveAll();
-    CCutToolPathConfig active = Resolve(config);
-    const bool drag = active.IsDragTool();
-    if (!drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon) return;
-    if (drag && config.GetUseConnectedPaths()) m_cutMessages.AddWarning(kDragConnected);
+    CContourPlan plan;
+    if (!PlanContourPocket(config, forOutput, plan)) return;
+    CToolPathPointsArrayArray boundaries;
+    CToolPathPointsArrayArray finishes;
+    CToolPathPointsArrayArray roughs;
+    MakePocketContours(plan, polygon, boundaries, finishes, roughs, cancel);
+    if (cancel.IsCancelled() || (boundaries.empty() && finishes.empty() && roughs.empty())) return;
+    if (!LinkPocketContours(plan, roughs, plan.fWOCR, cancel) ||
+        !LinkPocketContours(plan, finishes, plan.fWOCF, cancel))
+        return;
+    for (CToolPathPointsArray& contour : boundaries)
+        Close(contour);
+    CutPocketContours(plan, boundaries, finishes, roughs, group, cancel);
+}
+
+bool CToolPather::PlanContourPocket(const CCutToolPathConfig& config, bool forOutput,
+                                    CContourPlan& plan)
+{
+    CCutToolPathConfig& active = plan.active;
+    active = Resolve(config);
+    plan.drag = active.IsDragTool();
+    if (!plan.drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
+        return false;
+    if (plan.drag && config.GetUseConnectedPaths()) m_cutMessages.AddWarning(kDragConnected);
     double manualStepover = -1.0;
-    if (!PocketSettings(config, kDragMinContourStepoverInches, active, manualStepover)) return;
-    const STYLE_TYPE style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
-    const ELengthUnit units = GetPart().GetUnits();
+    if (!PocketSettings(config, kDragMinContourStepoverInches, active, manualStepover))
+        return false;
+    const bool drag = plan.drag;
+    plan.style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
 
     const double r = active.GetToolCutWidth() / 2;
     // A wider step than the radius would leave ridges between contours whatever the stepover
     // asked for, so every width is held below it. A drag tool scratches lines rather than
     // clearing an area: its stepover is kept.
     const double maxWOC = drag ? 2 * manualStepover : kMaxWidthShare * r;
-    double locationOffset = 0.0;
     switch (active.GetLocationType()) {
     case CCutToolPathConfig::LOCATION_INSIDE:
-        locationOffset = active.GetOffset() + r;
+        plan.locationOffset = active.GetOffset() + r;
         break;
     case CCutToolPathConfig::LOCATION_OUTSIDE:
-        locationOffset = -(r + active.GetOffset());
+        plan.locationOffset = -(r + active.GetOffset());
         break;
     default:
         break;
     }
-    bool useFinish = false;
     bool haveSettings = true;
-    if (!drag) haveSettings = active.GetUseFinishPass(useFinish, style);
-    if (drag) useFinish = false;
+    if (!drag) haveSettings = active.GetUseFinishPass(plan.useFinish, plan.style);
+    if (drag) plan.useFinish = false;
 
     const auto widthOfCut = [&](STYLE_TYPE widthStyle, bool finish) {
         double value = 0.0;
@@ -247,67 +290,74 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         return std::max(value, m_minOffset);
     };
     const bool manual = manualStepover > 0;
-    double fWOCR = manual ? manualStepover : widthOfCut(style, false);
-    double fWOCF = manual ? manualStepover : (useFinish ? widthOfCut(style, true) : 0.0);
-    double fWOCBoundary = manual ? manualStepover : widthOfCut(STYLE_TYPE::EDGE, useFinish);
+    plan.fWOCR = manual ? manualStepover : widthOfCut(plan.style, false);
+    plan.fWOCF = manual ? manualStepover : (plan.useFinish ? widthOfCut(plan.style, true) : 0.0);
+    plan.fWOCBoundary = manual ? manualStepover : widthOfCut(STYLE_TYPE::EDGE, plan.useFinish);
     if (!haveSettings) m_cutMessages.AddWarning(kNoMaterialSettings);
-    fWOCR = std::min(fWOCR, maxWOC);
-    fWOCF = std::min(fWOCF, maxWOC);
-    fWOCBoundary = std::min(fWOCBoundary, maxWOC);
+    plan.fWOCR = std::min(plan.fWOCR, maxWOC);
+    plan.fWOCF = std::min(plan.fWOCF, maxWOC);
+    plan.fWOCBoundary = std::min(plan.fWOCBoundary, maxWOC);
 
-    double fDOCBoundary = 0.0;
-    double fDOCF = 0.0;
-    double fDOCR = 0.0;
     const double effectiveFinish = active.GetFinishDepth(true);
     const double startDepth = active.GetStartDepth();
     if (drag) {
-        fDOCR = effectiveFinish + kDragPassMargin;
+        plan.fDOCR = effectiveFinish + kDragPassMargin;
     } else {
-        active.GetDepthOfCut(fDOCBoundary, STYLE_TYPE::SLOT, useFinish);
-        active.GetDepthOfCut(fDOCF, style, true);
-        active.GetDepthOfCut(fDOCR, style, false);
+        active.GetDepthOfCut(plan.fDOCBoundary, STYLE_TYPE::SLOT, plan.useFinish);
+        active.GetDepthOfCut(plan.fDOCF, plan.style, true);
+        active.GetDepthOfCut(plan.fDOCR, plan.style, false);
         // Widths and depths divide the pocket into passes: a step that is not above zero would
         // never end.
-        if (!CheckStep(fDOCR) || !CheckStep(fDOCBoundary) || (useFinish && !CheckStep(fDOCF)))
-            return;
+        if (!CheckStep(plan.fDOCR) || !CheckStep(plan.fDOCBoundary) ||
+            (plan.useFinish && !CheckStep(plan.fDOCF)))
+            return false;
     }
-    if (!CheckStep(fWOCR) || (useFinish && !CheckStep(fWOCF)) || !CheckStep(fWOCBoundary)) return;
-    const bool connected = active.GetUseConnectedPaths();
-    const bool separateRuns = 2 * r < manualStepover && !connected;
-    const bool finishOnly = useFinish && effectiveFinish - startDepth <= fDOCF;
-
-    // The polygon's rings, thinned within half the curve tolerance so that thinning and the
+    if (!CheckStep(plan.fWOCR) || (plan.useFinish && !CheckStep(plan.fWOCF)) ||
+        !CheckStep(plan.fWOCBoundary))
+        return false;
+    plan.connected = active.GetUseConnectedPaths();
+    plan.separateRuns = 2 * r < manualStepover && !plan.connected;
+    plan.finishOnly = plan.useFinish && effectiveFinish - startDepth <= plan.fDOCF;
+    // The polygon's rings are thinned within half the curve tolerance, so that thinning and the
     // chords of the offsets together stay within it.
-    const double tolerance =
-        forOutput ? m_curveApproximation
-                  : CUnits::ConvertLength(kPreviewToleranceInches, ELengthUnit::Inches, units);
+    plan.tolerance = forOutput ? m_curveApproximation
+                               : CUnits::ConvertLength(kPreviewToleranceInches, ELengthUnit::Inches,
+                                                       GetPart().GetUnits());
+    return true;
+}
+
+void CToolPather::MakePocketContours(const CContourPlan& plan, const CDPolygonWithHoles& polygon,
+                                     CToolPathPointsArrayArray& boundaries,
+                                     CToolPathPointsArrayArray& finishes,
+                                     CToolPathPointsArrayArray& roughs, CCancelToken cancel)
+{
+    const double tolerance = plan.tolerance;
     CDPolygonWithHoles source(polygon);
     for (CDPointSequence& ring : source.GetSequences())
         SimplifyRing(ring.GetPoints(), tolerance / 2);
-    double extent = 0.0;
-    {
-        double minX = 0, maxX = 0, minY = 0, maxY = 0;
-        const CDPoint2DArray& outline = source.GetOuter().GetPoints();
-        if (outline.size() < 3) return;
-        minX = maxX = outline[0].x;
-        minY = maxY = outline[0].y;
-        for (const CDPoint2D& p : outline) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        extent = std::max(maxX - minX, maxY - minY) + 2 * std::max(0.0, -locationOffset);
+    const CDPoint2DArray& outline = source.GetOuter().GetPoints();
+    if (outline.size() < 3) return;
+    double minX = outline[0].x;
+    double maxX = minX;
+    double minY = outline[0].y;
+    double maxY = minY;
+    for (const CDPoint2D& p : outline) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
-    const double smallestStep = useFinish ? std::min(fWOCR, fWOCF) : fWOCR;
+    const double extent =
+        std::max(maxX - minX, maxY - minY) + 2 * std::max(0.0, -plan.locationOffset);
+    const double smallestStep = plan.useFinish ? std::min(plan.fWOCR, plan.fWOCF) : plan.fWOCR;
     const int levels = 2 * static_cast<int>(extent / smallestStep) + 1;
 
     TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
-    active.GetBoundaryDirection(direction);
+    plan.active.GetBoundaryDirection(direction);
     const bool climb = direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
     // The walls are cut as every other road cuts them: the offset gives the outline
     // counter-clockwise and the islands clockwise, each with the material on its right.
-    const bool reverseWalls = active.GetBoundaryWinding(CCutToolPathConfig::LOCATION_INSIDE) ==
+    const bool reverseWalls = plan.active.GetBoundaryWinding(CCutToolPathConfig::LOCATION_INSIDE) ==
                               CCutToolPathConfig::EPathWinding::Clockwise;
 
     // Region of one level, offset from the kind's last level (exact for inward offsets) or, for
@@ -355,70 +405,71 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         }
     };
 
-    CToolPathPointsArrayArray boundaries;
-    CToolPathPointsArrayArray finishes;
-    CToolPathPointsArrayArray roughs;
     CPolygonObjectsArray region;
-    if (!drag) {
+    if (!plan.drag) {
         startKind();
-        regionAt(locationOffset, region);
+        regionAt(plan.locationOffset, region);
         addContours(region, boundaries, true);
     }
     const auto makeLevels = [&](double width, CToolPathPointsArrayArray& contours) {
         startKind();
         for (int l = 1; l <= levels; ++l) {
             if (cancel.IsCancelled()) return;
-            regionAt(locationOffset + fWOCBoundary + (l - 1) * width, region);
+            regionAt(plan.locationOffset + plan.fWOCBoundary + (l - 1) * width, region);
             if (region.empty()) return;
             addContours(region, contours, false);
         }
     };
-    if (useFinish) makeLevels(fWOCF, finishes);
-    if (!finishOnly) {
-        if (useFinish && std::abs(fWOCF - fWOCR) <= kSameWidth)
-            roughs = finishes;
-        else
-            makeLevels(fWOCR, roughs);
-    }
-    if (cancel.IsCancelled() || (boundaries.empty() && finishes.empty() && roughs.empty())) return;
+    if (plan.useFinish) makeLevels(plan.fWOCF, finishes);
+    if (plan.finishOnly) return;
+    if (plan.useFinish && std::abs(plan.fWOCF - plan.fWOCR) <= kSameWidth)
+        roughs = finishes;
+    else
+        makeLevels(plan.fWOCR, roughs);
+}
 
-    // Linking.
-    const auto link = [&](CToolPathPointsArrayArray& contours, double width) {
-        if (separateRuns || !connected || contours.empty()) {
-            for (CToolPathPointsArray& contour : contours)
-                Close(contour);
-            return true;
-        }
-        CToolPathPointsArrayArray runs;
-        CContourTree tree(contours, width);
-        if (!tree.Connect(runs, cancel)) {
-            if (cancel.IsCancelled()) return false;
-            // Linking gave up: the contours are still cut, each on its own.
-            m_cutMessages.AddWarning(kLinkingStopped);
-            for (CToolPathPointsArray& contour : contours)
-                Close(contour);
-            return true;
-        }
-        contours = std::move(runs);
+bool CToolPather::LinkPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& contours,
+                                     double width, CCancelToken cancel)
+{
+    if (plan.separateRuns || !plan.connected || contours.empty()) {
+        for (CToolPathPointsArray& contour : contours)
+            Close(contour);
         return true;
-    };
-    if (!link(roughs, fWOCR) || !link(finishes, fWOCF)) return;
-    for (CToolPathPointsArray& contour : boundaries)
-        Close(contour);
+    }
+    CToolPathPointsArrayArray runs;
+    CContourTree tree(contours, width);
+    if (!tree.Connect(runs, cancel)) {
+        if (cancel.IsCancelled()) return false;
+        // Linking gave up: the contours are still cut, each on its own.
+        m_cutMessages.AddWarning(kLinkingStopped);
+        for (CToolPathPointsArray& contour : contours)
+            Close(contour);
+        return true;
+    }
+    contours = std::move(runs);
+    return true;
+}
 
-    // Depth passes.
+void CToolPather::CutPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& boundaries,
+                                    CToolPathPointsArrayArray& finishes,
+                                    CToolPathPointsArrayArray& roughs, CToolPathGroup& group,
+                                    CCancelToken cancel)
+{
+    const CCutToolPathConfig& active = plan.active;
+    const double effectiveFinish = active.GetFinishDepth(true);
+    const double startDepth = active.GetStartDepth();
     double R = effectiveFinish;
     double U = R - startDepth;
     const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
     const double rampAngle = active.GetRampAngleRadians();
-    const int mark = drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
+    const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
     for (CToolPathPointsArray& run : boundaries)
-        GenerateContourPasses(active, plungeType, run, fDOCBoundary, startDepth, R,
+        GenerateContourPasses(active, plungeType, run, plan.fDOCBoundary, startDepth, R,
                               STYLE_TYPE::SLOT, rampAngle, cancel);
     CToolPathPointsArray entry;
     const auto append = [&](CToolPathSequenceArray& to, const CToolPathPointsArray& run,
                             double top) {
-        GeneratePlunge(plungeType, active, top, run, entry, false, style, cancel);
+        GeneratePlunge(plungeType, active, top, run, entry, false, plan.style, cancel);
         CToolPathSequence& sequence = to.emplace_back();
         sequence.config = active;
         sequence.points.reserve(entry.size() + run.size());
@@ -431,13 +482,13 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
                 point.z = R;
             run.front().SetFlags(P::STYLE_SLOT | P::FEED);
         }
-        R -= fDOCF;
-        U -= fDOCF;
+        R -= plan.fDOCF;
+        U -= plan.fDOCF;
         if (U <= kNoDepthLeft) roughs.clear();
     }
     for (const CToolPathPointsArray& run : finishes) {
         if (cancel.IsCancelled()) return;
-        append(group.finalRuns, run, std::max(run.front().z - fDOCF, startDepth));
+        append(group.finalRuns, run, std::max(run.front().z - plan.fDOCF, startDepth));
     }
     for (CToolPathPointsArray& run : boundaries) {
         if (run.empty()) continue;
@@ -446,11 +497,11 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         sequence.points = std::move(run);
     }
     if (roughs.empty() || U <= kPassEpsilon) return;
-    if (separateRuns) {
+    if (plan.separateRuns) {
         for (CToolPathPointsArray& run : roughs) {
             if (cancel.IsCancelled()) return;
-            GenerateContourPasses(active, plungeType, run, fDOCR, startDepth, R, style, rampAngle,
-                                  cancel);
+            GenerateContourPasses(active, plungeType, run, plan.fDOCR, startDepth, R, plan.style,
+                                  rampAngle, cancel);
             if (run.empty()) continue;
             CToolPathSequence& sequence = group.regularRuns.emplace_back();
             sequence.config = active;
@@ -458,9 +509,9 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         }
         return;
     }
-    int passes = PassCount(U, fDOCR);
+    int passes = PassCount(U, plan.fDOCR);
     double step = U / passes;
-    if (drag) {
+    if (plan.drag) {
         passes = 1;
         R = effectiveFinish;
         step = R - startDepth;

@@ -5,6 +5,7 @@
 #include "toolpath/programtext.h"
 #include "toolpath/toolpather.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
@@ -20,6 +21,11 @@ constexpr std::string_view kNoShopBotToolChanger = "Automatic Tool Change has no
 
 // A feed or spindle line is written again when the value changes by more than this, per cent.
 constexpr double kRateChangePercent = 2.0;
+
+// The smallest full circle written as an arc: two units of the last digit printed, and never
+// below a tenth of a thousandth of an inch (controllers refuse arcs of half that as zero-radius).
+constexpr double kSmallestArcDigits = 2.0;
+constexpr double kSmallestArcInches = 0.0001;
 
 TOOL_CONSTANTS::STYLE_TYPE Style(int style)
 {
@@ -311,29 +317,70 @@ void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
     m_lastLine = buffer.GetLast();
 }
 
+// What a pass carries from one point to the next as its lines are written.
+struct CToolPather::CPassState
+{
+    CToolPathRun* statistics = nullptr;
+    const CSequenceSettings* settings = nullptr;
+    int style = 2;
+    int kind = CToolPathPoint::PLUNGE;
+    // Where the tool is (after the surface adjustment).
+    CToolPathPoint prev;
+    // The printed depth of the last line appended and of the point at hand; two buffers that
+    // swap roles, so that a depth is printed once however many points share it.
+    std::array<CPrinted, 2> zTexts;
+    std::size_t lastZ = 0;
+    // The rate the time of the moves is counted at, per minute in the part's unit.
+    double timeRate = 0.0;
+
+    [[nodiscard]] const CSequenceSettings::CStyleSettings& Rates() const
+    {
+        return settings->styles[static_cast<std::size_t>(style)];
+    }
+};
+
 void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
                             const CToolPathSequence& sequence, const CSequenceSettings& settings,
                             CCancelToken cancel)
 {
     const CToolPathPointsArray& run = sequence.points;
-    CToolPathRun& statistics = GetRun(sequence.config);
-    const auto adjust = [&](const CToolPathPoint& point) {
-        return AdjustToSurface(point, settings.toolRadius, settings.ballEnd);
-    };
-
+    CPassState pass;
+    pass.statistics = &GetRun(sequence.config);
+    pass.settings = &settings;
+    pass.style = settings.firstStyle;
+    WriteApproach(buffer, run.front(), pass);
+    for (std::size_t index = 0; index < run.size(); ++index) {
+        if (cancel.IsCancelled()) break;
+        if (WriteMove(file, buffer, run[index], pass)) FollowFlags(buffer, run, index, pass);
+    }
     AppendSafeZ(buffer);
-    statistics.UpdateZ(m_safeZ);
+}
 
-    CToolPathPoint approachStart = run.front();
+void CToolPather::WriteApproach(CCodeBuffer& buffer, const CToolPathPoint& first, CPassState& pass)
+{
+    // Up to the safe height, across above the first point, the spindle on, and down to the
+    // approach clearance above it; the move onto the point is a plunge.
+    AppendSafeZ(buffer);
+    pass.statistics->UpdateZ(m_safeZ);
+    CToolPathPoint approachStart = first;
     approachStart.z -= m_approachClearance;
-    const CToolPathPoint approach = adjust(approachStart);
+    const CToolPathPoint approach =
+        AdjustToSurface(approachStart, pass.settings->toolRadius, pass.settings->ballEnd);
     FormatPoint(m_line, WritesGCode() ? "G00" : "J2", approach, false);
     buffer.Append(m_line);
-    statistics.UpdateXY(approach);
+    pass.statistics->UpdateXY(approach);
+    SetPassSpindle(buffer, pass.Rates().rpm);
+    FormatPoint(m_line, WritesGCode() ? "G00" : "J3", approach, true);
+    buffer.Append(m_line);
+    pass.zTexts[pass.lastZ].Print(approach.z, m_positionDigits);
+    SetPlungeRate(buffer, pass.Rates().feed, pass.Rates().plunge);
+    pass.timeRate = CUnits::ConvertRate(m_currentRate, m_outputRateUnits, m_partRateUnits);
+    pass.prev = approach;
+    pass.kind = CToolPathPoint::PLUNGE;
+}
 
-    int style = settings.firstStyle;
-    const auto rpmOf = [&](int s) { return settings.styles[static_cast<std::size_t>(s)].rpm; };
-    const int rpm = rpmOf(style);
+void CToolPather::SetPassSpindle(CCodeBuffer& buffer, int rpm)
+{
     if (rpm != m_currentRPM) {
         m_currentRPM = rpm;
         if (m_spindleControl) {
@@ -348,131 +395,138 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
         }
     }
     if (m_firstRPM == -1) m_firstRPM = m_currentRPM;
+}
 
-    FormatPoint(m_line, WritesGCode() ? "G00" : "J3", approach, true);
+void CToolPather::SetPlungeRate(CCodeBuffer& buffer, double feed, double plunge)
+{
+    if (WritesGCode()) {
+        if (m_currentRate < 1e-5 || PercentDifference(m_currentRate, plunge) > kRateChangePercent) {
+            AppendFeedLine(buffer, plunge, plunge);
+            m_currentRate = plunge;
+        }
+        return;
+    }
+    m_currentRate = plunge;
+    if (PercentDifference(plunge, m_lastZSpeed) > kRateChangePercent ||
+        PercentDifference(feed, m_lastXYSpeed) > kRateChangePercent) {
+        AppendFeedLine(buffer, feed, plunge);
+        m_lastXYSpeed = feed;
+        m_lastZSpeed = plunge;
+    }
+}
+
+bool CToolPather::IsWritableCircle(const CDPoint3D& centre, const CDPoint3D& start) const
+{
+    // The controller draws the circle round the centre it reads back from the printed offsets;
+    // a radius the printed digits cannot hold reads as zero, which a controller refuses. Such a
+    // circle is no wider than the program's resolution, so leaving it out leaves the tool where
+    // the circle would have ended.
+    CDPoint3D c = centre;
+    CDPoint3D s = start;
+    m_output.TransformPoint3D(c);
+    m_output.TransformPoint3D(s);
+    const double scale = std::pow(10.0, m_positionDigits);
+    const double i = std::round((c.x - s.x) * scale) / scale;
+    const double j = std::round((c.y - s.y) * scale) / scale;
+    const double smallest =
+        std::max(kSmallestArcDigits / scale,
+                 CUnits::ConvertLength(kSmallestArcInches, ELengthUnit::Inches, m_outputUnits));
+    return std::hypot(i, j) >= smallest;
+}
+
+bool CToolPather::WriteMove(std::ostream& file, CCodeBuffer& buffer, const CToolPathPoint& point,
+                            CPassState& pass)
+{
+    CToolPathPoint pt = AdjustToSurface(point, pass.settings->toolRadius, pass.settings->ballEnd);
+    CToolPathRun& statistics = *pass.statistics;
+    const bool circle =
+        pass.kind == CToolPathPoint::CIRCLE_CW || pass.kind == CToolPathPoint::CIRCLE_CCW;
+    std::size_t nextZ = pass.lastZ;
+    double radius = 0.0;
+    if (circle) {
+        if (!IsWritableCircle(pt, pass.prev)) return true;
+        FormatCircle(m_line, pass.kind == CToolPathPoint::CIRCLE_CW, pt, pass.prev);
+        radius = pt.GetDistanceXY(pass.prev);
+        statistics.UpdateXY(CDPoint3D(pt.x + radius, pt.y + radius, 0));
+        statistics.UpdateXY(CDPoint3D(pt.x - radius, pt.y - radius, 0));
+    } else {
+        if (pt.z != pass.zTexts[pass.lastZ].Value()) {
+            nextZ = 1 - pass.lastZ;
+            pass.zTexts[nextZ].Print(pt.z, m_positionDigits);
+        }
+        const bool rapid = pass.kind == CToolPathPoint::RAPID;
+        const bool withZ = pass.zTexts[nextZ].View() != pass.zTexts[pass.lastZ].View();
+        const char* head = WritesGCode() ? (rapid ? "G00" : "G01")
+                                         : (rapid ? (withZ ? "J3" : "J2") : (withZ ? "M3" : "M2"));
+        FormatPoint(m_line, head, pt, withZ);
+        if (withZ)
+            statistics.UpdateXYZ(pt);
+        else
+            statistics.UpdateXY(pt);
+    }
+
+    const bool same = m_line == buffer.GetLast();
+    if (same) return point.GetFlags() != 0;
+    if (circle) {
+        const double length = kTwoPi * radius;
+        statistics.distance += length;
+        statistics.time += length / pass.timeRate;
+        // The tool ends the circle where it started.
+        pt = pass.prev;
+    } else if (pass.kind != CToolPathPoint::RAPID) {
+        const double length = pass.prev.GetDistance(pt);
+        statistics.distance += length;
+        statistics.time += length / pass.timeRate;
+    }
+    pass.lastZ = nextZ;
+    pass.prev = pt;
     buffer.Append(m_line);
-    // The printed depth of the last line appended and of the point at hand; two buffers that
-    // swap roles, so that a depth is printed once however many points share it.
-    std::array<CPrinted, 2> zTexts;
-    std::size_t lastZ = 0;
-    zTexts[lastZ].Print(approach.z, m_positionDigits);
+    // A long pass goes out in pieces of the reserved size, so its text never grows.
+    if (buffer.GetText().size() + m_line.size() + CCodeBuffer::LINE_END.size() > PASS_TEXT_RESERVE)
+        WriteBuffer(file, buffer);
+    return true;
+}
 
-    // The move onto the first point is a plunge.
-    {
-        const auto& rates = settings.styles[static_cast<std::size_t>(style)];
+void CToolPather::FollowFlags(CCodeBuffer& buffer, const CToolPathPointsArray& run,
+                              std::size_t index, CPassState& pass)
+{
+    // The point's flags set the kind and style of the moves that leave it; a ramp's rate is
+    // worked out anew at every point.
+    const CToolPathPoint& point = run[index];
+    if (point.GetFlags() == 0 && pass.kind != CToolPathPoint::RAMP) return;
+    int kind = 0;
+    int style = 0;
+    point.GetMoveKind(kind, style);
+    bool restyled = false;
+    if (style != 0 && style != pass.style) {
+        restyled = true;
+        pass.style = style;
+        const int styleRPM = pass.Rates().rpm;
+        if (styleRPM != m_currentRPM) {
+            m_currentRPM = styleRPM;
+            AppendSpindleSpeed(buffer, styleRPM);
+        }
+    }
+    if (!restyled && kind == 0 && pass.kind != CToolPathPoint::RAMP) return;
+    if (kind != 0) pass.kind = kind;
+    if (pass.kind != CToolPathPoint::RAPID) {
+        const auto& rates = pass.Rates();
+        double rate = m_currentRate;
+        GetMoveRate(rate, rates.feed, rates.plunge, pass.kind, run, index);
         if (WritesGCode()) {
-            if (m_currentRate < 1e-5 ||
-                PercentDifference(m_currentRate, rates.plunge) > kRateChangePercent) {
-                AppendFeedLine(buffer, rates.plunge, rates.plunge);
-                m_currentRate = rates.plunge;
+            if (PercentDifference(rate, m_currentRate) > kRateChangePercent) {
+                AppendFeedLine(buffer, rate, rate);
+                m_currentRate = rate;
             }
         } else {
-            m_currentRate = rates.plunge;
             if (PercentDifference(rates.plunge, m_lastZSpeed) > kRateChangePercent ||
                 PercentDifference(rates.feed, m_lastXYSpeed) > kRateChangePercent) {
                 AppendFeedLine(buffer, rates.feed, rates.plunge);
                 m_lastXYSpeed = rates.feed;
                 m_lastZSpeed = rates.plunge;
             }
+            m_currentRate = rate;
         }
     }
-    const auto minutesRate = [&] {
-        return CUnits::ConvertRate(m_currentRate, m_outputRateUnits, m_partRateUnits);
-    };
-    double timeRate = minutesRate();
-    CToolPathPoint prev = approach;
-    int kind = CToolPathPoint::PLUNGE;
-    std::size_t nextZ = 0;
-
-    for (std::size_t index = 0; index < run.size(); ++index) {
-        if (cancel.IsCancelled()) break;
-        const CToolPathPoint& point = run[index];
-        CToolPathPoint pt = adjust(point);
-        const bool circle = kind == CToolPathPoint::CIRCLE_CW || kind == CToolPathPoint::CIRCLE_CCW;
-        double radius = 0.0;
-        if (circle) {
-            FormatCircle(m_line, kind == CToolPathPoint::CIRCLE_CW, pt, prev);
-            nextZ = lastZ;
-            radius = pt.GetDistanceXY(prev);
-            statistics.UpdateXY(CDPoint3D(pt.x + radius, pt.y + radius, 0));
-            statistics.UpdateXY(CDPoint3D(pt.x - radius, pt.y - radius, 0));
-        } else {
-            nextZ = lastZ;
-            if (pt.z != zTexts[lastZ].Value()) {
-                nextZ = 1 - lastZ;
-                zTexts[nextZ].Print(pt.z, m_positionDigits);
-            }
-            const bool rapid = kind == CToolPathPoint::RAPID;
-            if (zTexts[nextZ].View() == zTexts[lastZ].View()) {
-                FormatPoint(m_line, WritesGCode() ? (rapid ? "G00" : "G01") : (rapid ? "J2" : "M2"),
-                            pt, false);
-                statistics.UpdateXY(pt);
-            } else {
-                FormatPoint(m_line, WritesGCode() ? (rapid ? "G00" : "G01") : (rapid ? "J3" : "M3"),
-                            pt, true);
-                statistics.UpdateXYZ(pt);
-            }
-        }
-
-        const bool same = m_line == buffer.GetLast();
-        if (same && point.GetFlags() == 0) continue;
-        if (!same) {
-            if (circle) {
-                const double length = kTwoPi * radius;
-                statistics.distance += length;
-                statistics.time += length / timeRate;
-                // The tool ends the circle where it started.
-                pt = prev;
-            } else if (kind != CToolPathPoint::RAPID) {
-                const double length = prev.GetDistance(pt);
-                statistics.distance += length;
-                statistics.time += length / timeRate;
-            }
-            lastZ = nextZ;
-            prev = pt;
-            buffer.Append(m_line);
-            // A long pass goes out in pieces of the reserved size, so its text never grows.
-            if (buffer.GetText().size() + m_line.size() + CCodeBuffer::LINE_END.size() >
-                PASS_TEXT_RESERVE)
-                WriteBuffer(file, buffer);
-        }
-
-        if (point.GetFlags() == 0 && kind != CToolPathPoint::RAMP) continue;
-        int k = 0;
-        int s = 0;
-        point.GetMoveKind(k, s);
-        bool restyled = false;
-        if (s != 0 && s != style) {
-            restyled = true;
-            style = s;
-            const int styleRPM = rpmOf(style);
-            if (styleRPM != m_currentRPM) {
-                m_currentRPM = styleRPM;
-                AppendSpindleSpeed(buffer, styleRPM);
-            }
-        }
-        if (!restyled && k == 0 && kind != CToolPathPoint::RAMP) continue;
-        if (k != 0) kind = k;
-        if (kind != CToolPathPoint::RAPID) {
-            const auto& rates = settings.styles[static_cast<std::size_t>(style)];
-            double rate = m_currentRate;
-            GetMoveRate(rate, rates.feed, rates.plunge, kind, run, index);
-            if (WritesGCode()) {
-                if (PercentDifference(rate, m_currentRate) > kRateChangePercent) {
-                    AppendFeedLine(buffer, rate, rate);
-                    m_currentRate = rate;
-                }
-            } else {
-                if (PercentDifference(rates.plunge, m_lastZSpeed) > kRateChangePercent ||
-                    PercentDifference(rates.feed, m_lastXYSpeed) > kRateChangePercent) {
-                    AppendFeedLine(buffer, rates.feed, rates.plunge);
-                    m_lastXYSpeed = rates.feed;
-                    m_lastZSpeed = rates.plunge;
-                }
-                m_currentRate = rate;
-            }
-        }
-        timeRate = minutesRate();
-    }
-    AppendSafeZ(buffer);
+    pass.timeRate = CUnits::ConvertRate(m_currentRate, m_outputRateUnits, m_partRateUnits);
 }

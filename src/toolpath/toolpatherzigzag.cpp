@@ -27,6 +27,59 @@ constexpr double kMaxSpacingShare = 0.99;
 // The extra edge pass lies this share of the tool radius (at most the finish width) inside.
 constexpr double kExtraEdgeShare = 0.1;
 
+// The three lists of paths a zig-zag pocket cuts, in the order they are worked out.
+enum class EZigZagList
+{
+    Finish,
+    Extra,
+    Roughing
+};
+
+}  // namespace
+
+// The settings of one zig-zag pocket, worked out once.
+struct CToolPather::CZigZagPlan
+{
+    CCutToolPathConfig active;
+    bool drag = false;
+    STYLE_TYPE style = STYLE_TYPE::SLOT;
+    double locationOffset = 0.0;
+    bool inward = true;
+    bool useFinish = false;
+    // Widths of cut of the regular and finish fills, or a spacing set by hand (-1 for none).
+    double fWOCR = 0.0;
+    double fWOCF = 0.0;
+    double manualSpacing = -1.0;
+    bool extraEdge = false;
+    bool boundary = false;
+    double extraEdgeOffset = 0.0;
+    int mode = 0;
+    bool reverseBoundary = false;
+    double tolerance = 0.0;
+    double fDOCR = 0.0;
+    double fDOCF = 0.0;
+};
+
+namespace {
+
+// The paths of a list as runs at depth 0: open ones passes, closed ones contours (closed again).
+void SplitZigZagList(const std::vector<CDPointSequence>& list, CToolPathPointsArrayArray& passes,
+                     CToolPathPointsArrayArray& contours)
+{
+    for (const CDPointSequence& sequence : list) {
+        if (sequence.GetPoints().empty()) continue;
+        CToolPathPointsArray run;
+        for (const CDPoint2D& point : sequence.GetPoints())
+            run.emplace_back(point.x, point.y, 0.0);
+        if (sequence.IsClosed()) {
+            run.push_back(run.front());
+            contours.push_back(std::move(run));
+        } else {
+            passes.push_back(std::move(run));
+        }
+    }
+}
+
 }  // namespace
 
 void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
@@ -34,177 +87,181 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
                                        CCancelToken cancel)
 {
     group.RemoveAll();
-    CCutToolPathConfig active;
-    double manualSpacing = -1.0;
-    if (!PocketSettings(config, kDragMinZigZagSpacingInches, active, manualSpacing)) return;
-    const bool drag = active.IsDragTool();
-    const STYLE_TYPE style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
+    CZigZagPlan plan;
+    if (!PlanZigZagPocket(config, forOutput, plan)) return;
+    std::vector<CDPointSequence> roughing;
+    std::vector<CDPointSequence> finishing;
+    std::vector<CDPointSequence> extraBoundary;
+    MakeZigZagFills(plan, polygon, roughing, finishing, extraBoundary, cancel);
+    if (cancel.IsCancelled() || (roughing.empty() && finishing.empty() && extraBoundary.empty()))
+        return;
+    CutZigZagFills(plan, roughing, finishing, extraBoundary, group, cancel);
+}
+
+bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput,
+                                   CZigZagPlan& plan)
+{
+    if (!PocketSettings(config, kDragMinZigZagSpacingInches, plan.active, plan.manualSpacing))
+        return false;
+    const CCutToolPathConfig& active = plan.active;
+    plan.drag = active.IsDragTool();
+    plan.style = plan.drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
     const double r = active.GetToolCutWidth() / 2;
     const int location = active.GetLocationType();
-    const double locationOffset =
+    plan.locationOffset =
         location == CCutToolPathConfig::LOCATION_ON_LINE ? 0.0 : active.GetOffset() + r;
-    const bool inward = location != CCutToolPathConfig::LOCATION_OUTSIDE;
+    plan.inward = location != CCutToolPathConfig::LOCATION_OUTSIDE;
 
-    bool useFinish = false;
-    if (!drag && !active.GetUseFinishPass(useFinish, style))
+    if (!plan.drag && !active.GetUseFinishPass(plan.useFinish, plan.style))
         m_cutMessages.AddWarning(kNoMaterialSettings);
-    if (drag) useFinish = false;
+    if (plan.drag) plan.useFinish = false;
     const double maxSpacing = kMaxSpacingShare * 2 * r;
-    double fWOCR = 0.0;
-    double fWOCF = 0.0;
-    if (manualSpacing < 0) {
-        active.GetWidthOfCut(fWOCR, style, false);
-        active.GetWidthOfCut(fWOCF, style, true);
+    if (plan.manualSpacing < 0) {
+        active.GetWidthOfCut(plan.fWOCR, plan.style, false);
+        active.GetWidthOfCut(plan.fWOCF, plan.style, true);
         // Widths divide the region into lines: they are held between the smallest offset and
         // the widest spacing that still leaves nothing between the lines.
-        fWOCR = std::clamp(fWOCR, m_minOffset, maxSpacing);
-        fWOCF = std::clamp(fWOCF, m_minOffset, maxSpacing);
-    } else if (!drag) {
+        plan.fWOCR = std::clamp(plan.fWOCR, m_minOffset, maxSpacing);
+        plan.fWOCF = std::clamp(plan.fWOCF, m_minOffset, maxSpacing);
+    } else if (!plan.drag) {
         // A drag tool scratches lines rather than clearing an area: its spacing is kept.
-        manualSpacing = std::min(manualSpacing, std::max(maxSpacing, m_minOffset));
+        plan.manualSpacing = std::min(plan.manualSpacing, std::max(maxSpacing, m_minOffset));
     }
-    const bool extraEdge = !drag && active.GetExtraEdgeFinishPass() && manualSpacing < 0;
-    const bool boundary = active.GetZigZagBoundary() || extraEdge;
-    const double extraEdgeOffset = extraEdge ? std::min(kExtraEdgeShare * r, fWOCF) : 0.0;
+    plan.extraEdge = !plan.drag && active.GetExtraEdgeFinishPass() && plan.manualSpacing < 0;
+    plan.boundary = active.GetZigZagBoundary() || plan.extraEdge;
+    plan.extraEdgeOffset = plan.extraEdge ? std::min(kExtraEdgeShare * r, plan.fWOCF) : 0.0;
     TOOL_CONSTANTS::DIRECTION_TYPE interior = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     TOOL_CONSTANTS::DIRECTION_TYPE boundaryDirection = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
-    if (!drag) {
+    if (!plan.drag) {
         active.GetInteriorDirection(interior);
         active.GetBoundaryDirection(boundaryDirection);
     }
-    const int mode = static_cast<int>(interior);
-    const bool reverseBoundary = boundaryDirection != TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
-    const double tolerance = forOutput
-                                 ? m_curveApproximation
-                                 : CUnits::ConvertLength(kPreviewToleranceInches,
-                                                         ELengthUnit::Inches, GetPart().GetUnits());
-
-    double fDOCR = 0.0;
-    double fDOCF = 0.0;
-    const double effectiveFinish = active.GetFinishDepth(true);
-    const double startDepth = active.GetStartDepth();
-    if (drag) {
-        fDOCR = effectiveFinish - startDepth + kDragPassMargin;
-    } else {
-        active.GetDepthOfCut(fDOCR, style, false);
-        active.GetDepthOfCut(fDOCF, style, true);
-        if (!CheckStep(fDOCR) || ((useFinish || extraEdge) && !CheckStep(fDOCF))) return;
+    plan.mode = static_cast<int>(interior);
+    plan.reverseBoundary = boundaryDirection != TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    plan.tolerance = forOutput ? m_curveApproximation
+                               : CUnits::ConvertLength(kPreviewToleranceInches, ELengthUnit::Inches,
+                                                       GetPart().GetUnits());
+    if (plan.drag) {
+        plan.fDOCR = active.GetFinishDepth(true) - active.GetStartDepth() + kDragPassMargin;
+        return true;
     }
+    active.GetDepthOfCut(plan.fDOCR, plan.style, false);
+    active.GetDepthOfCut(plan.fDOCF, plan.style, true);
+    return CheckStep(plan.fDOCR) && (!(plan.useFinish || plan.extraEdge) || CheckStep(plan.fDOCF));
+}
 
+void CToolPather::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
+                                  std::vector<CDPointSequence>& roughing,
+                                  std::vector<CDPointSequence>& finishing,
+                                  std::vector<CDPointSequence>& extraBoundary, CCancelToken cancel)
+{
+    const CCutToolPathConfig& active = plan.active;
     const auto fill = [&](bool boundaryPass, bool connect, double spacing, double offset,
                           std::vector<CDPointSequence>& out) {
-        bool side = inward;
+        bool side = plan.inward;
         if (offset < 0) {
             offset = -offset;
             side = true;
         }
-        CZigZagger filler(mode, reverseBoundary, boundaryPass, connect, spacing, offset, side);
+        CZigZagger filler(plan.mode, plan.reverseBoundary, boundaryPass, connect, spacing, offset,
+                          side);
         if (std::abs(active.GetZigZagAngle()) > kNoAngleDegrees)
             filler.SetAngle(active.GetZigZagAngle() * std::numbers::pi / 180);
         filler.SetStartPoint(active.GetUseZigZagStart(), active.GetZigZagStart());
         if (active.GetZigZagCrosshatch())
-            filler.GenerateCrosshatch(out, polygon, tolerance, cancel);
+            filler.GenerateCrosshatch(out, polygon, plan.tolerance, cancel);
         else
-            filler.Generate(out, polygon, tolerance, cancel);
+            filler.Generate(out, polygon, plan.tolerance, cancel);
     };
-    std::vector<CDPointSequence> roughing;
-    std::vector<CDPointSequence> finishing;
-    std::vector<CDPointSequence> extraBoundary;
     const auto sideOffset = [&](double by) {
-        return inward ? locationOffset + by : locationOffset - by;
+        return plan.inward ? plan.locationOffset + by : plan.locationOffset - by;
     };
-    if (manualSpacing > 0) {
+    const bool boundary = plan.boundary;
+    if (plan.manualSpacing > 0) {
         bool connect = active.GetUseConnectedPaths();
-        if (connect && boundary && drag) {
+        if (connect && boundary && plan.drag) {
             connect = false;
             m_cutMessages.AddWarning(kNotConnected);
         }
-        fill(boundary && !useFinish, connect, manualSpacing, locationOffset, roughing);
-        if (useFinish) {
+        fill(boundary && !plan.useFinish, connect, plan.manualSpacing, plan.locationOffset,
+             roughing);
+        if (plan.useFinish) {
             if (boundary)
-                fill(true, connect, manualSpacing, locationOffset, finishing);
+                fill(true, connect, plan.manualSpacing, plan.locationOffset, finishing);
             else
                 finishing = roughing;
         }
     } else {
-        const double edgeOffset = extraEdge ? sideOffset(extraEdgeOffset) : locationOffset;
-        if (useFinish) fill(boundary, true, fWOCF, edgeOffset, finishing);
+        const double edgeOffset =
+            plan.extraEdge ? sideOffset(plan.extraEdgeOffset) : plan.locationOffset;
+        if (plan.useFinish) fill(boundary, true, plan.fWOCF, edgeOffset, finishing);
         if (cancel.IsCancelled()) return;
-        if (extraEdge)
-            fill(boundary, true, fWOCR, edgeOffset, roughing);
-        else if (useFinish && boundary)
-            fill(boundary, true, fWOCR, sideOffset(fWOCF), roughing);
-        else if (useFinish)
-            fill(boundary, true, fWOCF, locationOffset, roughing);
+        if (plan.extraEdge)
+            fill(boundary, true, plan.fWOCR, edgeOffset, roughing);
+        else if (plan.useFinish && boundary)
+            fill(boundary, true, plan.fWOCR, sideOffset(plan.fWOCF), roughing);
+        else if (plan.useFinish)
+            fill(boundary, true, plan.fWOCF, plan.locationOffset, roughing);
         else
-            fill(boundary, true, fWOCR, locationOffset, roughing);
+            fill(boundary, true, plan.fWOCR, plan.locationOffset, roughing);
     }
-    if (extraEdge && !cancel.IsCancelled()) {
-        CPolygonObjectsArray pieces;
-        polygon.Offset(pieces, locationOffset, inward, tolerance, false, cancel);
-        for (const CDPolygonWithHoles& piece : pieces) {
-            for (const CDPointSequence& ring : piece.GetSequences()) {
-                CDPointSequence& contour = extraBoundary.emplace_back(ring);
-                contour.SetClosedFilled(true, false);
-                if (reverseBoundary) contour.GetPoints().Reverse();
-            }
+    if (!plan.extraEdge || cancel.IsCancelled()) return;
+    CPolygonObjectsArray pieces;
+    polygon.Offset(pieces, plan.locationOffset, plan.inward, plan.tolerance, false, cancel);
+    for (const CDPolygonWithHoles& piece : pieces) {
+        for (const CDPointSequence& ring : piece.GetSequences()) {
+            CDPointSequence& contour = extraBoundary.emplace_back(ring);
+            contour.SetClosedFilled(true, false);
+            if (plan.reverseBoundary) contour.GetPoints().Reverse();
         }
     }
-    if (cancel.IsCancelled() || (roughing.empty() && finishing.empty() && extraBoundary.empty()))
-        return;
+}
 
+void CToolPather::CutZigZagFills(const CZigZagPlan& plan,
+                                 const std::vector<CDPointSequence>& roughing,
+                                 const std::vector<CDPointSequence>& finishing,
+                                 const std::vector<CDPointSequence>& extraBoundary,
+                                 CToolPathGroup& group, CCancelToken cancel)
+{
     // Depth passes: every list's passes are cut at one depth before the next; its contours are
     // cut down whole, one after the other.
-    const double R = effectiveFinish;
+    const CCutToolPathConfig& active = plan.active;
+    const double R = active.GetFinishDepth(true);
+    const double startDepth = active.GetStartDepth();
     double U = R - startDepth;
     double bottom = R;
     const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
     const double rampAngle = active.GetRampAngleRadians();
-    const int mark = drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
+    const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
     CToolPathPointsArray entry;
-    enum class EList
-    {
-        Finish,
-        Extra,
-        Roughing
-    };
-    for (const EList kind : {EList::Finish, EList::Extra, EList::Roughing}) {
+    for (const EZigZagList kind :
+         {EZigZagList::Finish, EZigZagList::Extra, EZigZagList::Roughing}) {
         if (cancel.IsCancelled()) return;
-        if (drag && kind != EList::Roughing) continue;
-        const std::vector<CDPointSequence>& list = kind == EList::Finish  ? finishing
-                                                   : kind == EList::Extra ? extraBoundary
-                                                                          : roughing;
-        if (list.empty() || (kind == EList::Roughing && U < 0 && !drag)) continue;
-        CToolPathSequenceArray& to = kind == EList::Roughing ? group.regularRuns : group.finalRuns;
+        if (plan.drag && kind != EZigZagList::Roughing) continue;
+        const std::vector<CDPointSequence>& list = kind == EZigZagList::Finish  ? finishing
+                                                   : kind == EZigZagList::Extra ? extraBoundary
+                                                                                : roughing;
+        if (list.empty() || (kind == EZigZagList::Roughing && U < 0 && !plan.drag)) continue;
+        CToolPathSequenceArray& to =
+            kind == EZigZagList::Roughing ? group.regularRuns : group.finalRuns;
         CToolPathPointsArrayArray passes;
         CToolPathPointsArrayArray contours;
-        for (const CDPointSequence& sequence : list) {
-            if (sequence.GetPoints().empty()) continue;
-            CToolPathPointsArray run;
-            for (const CDPoint2D& point : sequence.GetPoints())
-                run.emplace_back(point.x, point.y, 0.0);
-            if (sequence.IsClosed()) {
-                run.push_back(run.front());
-                contours.push_back(std::move(run));
-            } else {
-                passes.push_back(std::move(run));
-            }
-        }
+        SplitZigZagList(list, passes, contours);
         if (!passes.empty()) {
             int count = 1;
             double step = 0.0;
             double last = R;
-            if (kind == EList::Roughing) {
-                count = PassCount(U, fDOCR);
+            if (kind == EZigZagList::Roughing) {
+                count = PassCount(U, plan.fDOCR);
                 step = U / count;
                 last = bottom;
-                if (drag) {
+                if (plan.drag) {
                     count = 1;
                     step = R - startDepth;
                     last = R;
                 }
             } else {
-                step = std::min(fDOCF, U);
+                step = std::min(plan.fDOCF, U);
             }
             for (int i = 1; i <= count; ++i) {
                 const double depth = i == count ? last : startDepth + i * step;
@@ -214,22 +271,23 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
                         point.z = depth;
                     run.front().SetFlags(mark | P::FEED);
                     GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run,
-                                   entry, false, style, cancel);
+                                   entry, false, plan.style, cancel);
                     CToolPathSequence& sequence = to.emplace_back();
                     sequence.config = active;
                     sequence.points = entry;
                     sequence.points.insert(sequence.points.end(), run.begin(), run.end());
                 }
             }
-            if (kind == EList::Finish) {
+            if (kind == EZigZagList::Finish) {
                 U -= step;
                 bottom -= step;
             }
         }
         for (CToolPathPointsArray& run : contours) {
             if (cancel.IsCancelled()) return;
-            GenerateContourPasses(active, plungeType, run, kind == EList::Roughing ? fDOCR : fDOCF,
-                                  startDepth, R, style, rampAngle, cancel);
+            GenerateContourPasses(active, plungeType, run,
+                                  kind == EZigZagList::Roughing ? plan.fDOCR : plan.fDOCF,
+                                  startDepth, R, plan.style, rampAngle, cancel);
             if (run.empty()) continue;
             CToolPathSequence& sequence = to.emplace_back();
             sequence.config = active;

@@ -26,7 +26,8 @@ std::string Trimmed(std::string text)
 
 // The moves of the interpreter's canonical output: lines such as
 // "   9 N..... STRAIGHT_FEED(1.0000, 0.0000, -0.2000, 0.0000, 0.0000, 0.0000)" and
-// "  12 N..... ARC_FEED(x, y, cx, cy, turns, z, a, b, c)" (XY plane, the only one written).
+// "  12 N..... ARC_FEED(x, y, cx, cy, turns, z, a, b, c)" (XY plane, the only one written), each
+// with the tool of the last "CHANGE_TOOL(n)" before it.
 std::vector<CRs274Move> ParseCanonicalMoves(const std::string& canonical)
 {
     std::vector<CRs274Move> moves;
@@ -48,13 +49,20 @@ std::vector<CRs274Move> ParseCanonicalMoves(const std::string& canonical)
         {"STRAIGHT_TRAVERSE(", CRs274Move::EKind::Rapid},
         {"STRAIGHT_FEED(", CRs274Move::EKind::Feed},
         {"ARC_FEED(", CRs274Move::EKind::Arc}};
+    int tool = 0;
     while (std::getline(lines, line)) {
+        if (const std::size_t at = line.find("CHANGE_TOOL("); at != std::string::npos) {
+            const std::vector<double> v = numbers(line, line.find('(', at));
+            if (!v.empty()) tool = static_cast<int>(v.front());
+            continue;
+        }
         for (const auto& [name, kind] : kinds) {
             const std::size_t at = line.find(name);
             if (at == std::string::npos) continue;
             const std::vector<double> v = numbers(line, line.find('(', at));
             CRs274Move move;
             move.kind = kind;
+            move.tool = tool;
             if (kind == CRs274Move::EKind::Arc && v.size() >= 6) {
                 move.x = v[0];
                 move.y = v[1];

@@ -16,7 +16,8 @@
 
 // One move as the interpreter understood it, in the program's length unit: a rapid or straight
 // feed to (x, y, z), or an arc in the XY plane to (x, y, z) around (cx, cy), counter-clockwise
-// for a positive turn count and clockwise for a negative one.
+// for a positive turn count and clockwise for a negative one. tool is the number of the tool in
+// the spindle (the last tool change before the move; 0 before any).
 struct CRs274Move
 {
     enum class EKind
@@ -32,6 +33,7 @@ struct CRs274Move
     double cx = 0.0;
     double cy = 0.0;
     int turns = 0;
+    int tool = 0;
 };
 
 // As AcceptedByRs274, and moves receives the moves the interpreter made of an accepted program,
