@@ -7,13 +7,21 @@
 //   stay under 0.5 s in a release build.
 // - ZigZag_Islands: a 100 by 100 in square with 50 round islands, zig-zag passes 0.125 in apart
 //   linked along the edges, with the boundary pass.
+// - Cancel_Contour100k: the time from a cancel to the generator's return, while it pockets a
+//   wavy circle of 100,000 vertices (the argument is how long it runs before the cancel, in ms).
+//   The cancel token reaches the offsets, so the goal is a return within 0.1 s wherever the
+//   generator is when the cancel comes.
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -37,15 +45,21 @@ CDPoint2DArray Circle(double cx, double cy, double radius, int count, double wav
     return ring;
 }
 
-void Contour_WavyCircle(benchmark::State& state)
+// A contour pocket of the wavy circle of `count` vertices, rings 0.1 in apart, linked into runs.
+std::shared_ptr<CCutPolygonRep> WavyContourPocket(const CGenerationWorld& world, int count)
 {
-    CGenerationWorld world;
     CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
     config.SetFilled(true);
     config.SetUseConnectedPaths(true);
     config.SetUseStepover(true);
     config.SetStepover(0.1);
-    const auto rep = Pocket(config, Circle(0, 0, 10, 20000, 0.05), {});
+    return Pocket(config, Circle(0, 0, 10, count, 0.05), {});
+}
+
+void Contour_WavyCircle(benchmark::State& state)
+{
+    CGenerationWorld world;
+    const auto rep = WavyContourPocket(world, 20000);
     std::size_t points = 0;
     for (auto _ : state) {
         const CToolPathGroupArray groups = world.Generate(rep);
@@ -80,10 +94,50 @@ void ZigZag_Islands(benchmark::State& state)
     state.counters["points"] = static_cast<double>(points);
 }
 
+void Cancel_Contour100k(benchmark::State& state)
+{
+    CGenerationWorld world;
+    const auto rep = WavyContourPocket(world, 100000);
+    const auto runFor = std::chrono::milliseconds(state.range(0));
+    double longest = 0.0;
+    int finishedFirst = 0;
+    for (auto _ : state) {
+        CCancelSource cancel;
+        std::atomic<bool> finished{false};
+        std::thread generator([&] {
+            const CScopedThreadServices services(TestServices());
+            CToolPathGroupArray groups;
+            world.pather->GenerateToolPathGroups(rep, groups, true, cancel.GetToken());
+            benchmark::DoNotOptimize(groups);
+            finished = true;
+        });
+        // The moment of the cancel only varies where the generator is; the latency is measured
+        // from it to the return.
+        std::this_thread::sleep_for(runFor);
+        const auto asked = std::chrono::steady_clock::now();
+        // A run that ended before the cancel measures nothing: it is counted apart.
+        if (finished.load()) ++finishedFirst;
+        cancel.Cancel();
+        generator.join();
+        const std::chrono::duration<double> latency = std::chrono::steady_clock::now() - asked;
+        state.SetIterationTime(latency.count());
+        longest = std::max(longest, latency.count());
+    }
+    state.counters["longest_ms"] = longest * 1000.0;
+    state.counters["finished_before_cancel"] = finishedFirst;
+}
+
 }  // namespace
 
 BENCHMARK(Contour_WavyCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZigZag_Islands)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cancel_Contour100k)
+    ->Arg(5)
+    ->Arg(50)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -91,8 +91,8 @@ void WriteMoves(benchmark::State& state)
                            libraries);
         CCountingBuffer sink;
         std::ostream program(&sink);
-        pather.WriteGCodeHeader(program);
-        pather.WriteSequence(program, world.group, true);
+        pather.WriteHeader(program);
+        pather.WriteSequence(program, world.group);
         benchmark::DoNotOptimize(sink.written);
     }
     state.SetItemsProcessed(state.iterations() * kMoves);

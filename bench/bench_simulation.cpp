@@ -86,7 +86,7 @@ void Stamp(benchmark::State& state)
         mesher = block;
         CutPocket(mesher);
         state.ResumeTiming();
-        mesher.ApplyToolMap(0, nullptr, threads);
+        mesher.ApplyToolMap(0, {}, threads);
         benchmark::DoNotOptimize(mesher.GetStockCell(0, 0));
     }
     state.counters["CellUpdates"] =
@@ -100,7 +100,7 @@ void PocketToFineMesh(benchmark::State& state)
     for (auto _ : state) {
         C3DMesher mesher = LaidOutBlock();
         CutPocket(mesher);
-        mesher.ApplyToolMap(0, nullptr, 2);
+        mesher.ApplyToolMap(0, {}, 2);
         mesher.MergeStocks();
         CStockMesh mesh;
         mesher.BuildMesh(2, mesh, 1.0f);
@@ -116,7 +116,7 @@ void Mesh(benchmark::State& state)
 {
     C3DMesher mesher = LaidOutBlock();
     CutPocket(mesher);
-    mesher.ApplyToolMap(0, nullptr, 2);
+    mesher.ApplyToolMap(0, {}, 2);
     mesher.MergeStocks();
     std::uint32_t triangles = 0;
     for (auto _ : state) {

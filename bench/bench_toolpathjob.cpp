@@ -175,9 +175,8 @@ void WholeJob(benchmark::State& state)
 {
     const CWorld world;
     const CToolPathJobInput input = world.Input();
-    const std::atomic<bool> cancel{false};
     for (auto _ : state) {
-        const CToolPathJobOutcome outcome = RunToolPathJob(input, cancel);
+        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
         if (outcome.Files.size() != 1) {
             state.SkipWithError("the job wrote no program");
             break;

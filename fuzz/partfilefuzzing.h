@@ -1,14 +1,27 @@
 // What the part-file fuzz target does with one input, shared with the test that replays the seed
 // corpus in the normal test run: the bytes are read as a part document (as opening a file does,
-// UTF-8 check included) into a fresh document, and a document that was read is written again.
-// Nothing may crash, hang or trip an assertion, whatever the bytes.
+// UTF-8 check included) into a fresh document, and a document that was read is written again;
+// what the program writes must read back and be written to the same text. Nothing may crash, hang
+// or trip an assertion, whatever the bytes.
 #pragma once
 
 #include "core/xmlmarkup.h"
+#include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 
+#include <cassert>
+#include <string>
 #include <string_view>
+
+// The document's file text, written with the document as the active one.
+inline std::string WrittenForFuzzing(CMirvexDoc& document)
+{
+    const CScopedDocumentServices active(document);
+    CXmlMarkup written;
+    (void)document.SaveToXml(written);
+    return written.GetDocument();
+}
 
 inline void ReadPartFileForFuzzing(std::string_view bytes)
 {
@@ -17,7 +30,12 @@ inline void ReadPartFileForFuzzing(std::string_view bytes)
     if (!markup.SetDocument(bytes) || !markup.HasSingleRoot()) return;
     CMirvexDoc document;
     if (document.LoadFromXml(markup).Failed()) return;
-    CXmlMarkup written;
-    (void)document.SaveToXml(written);
-    (void)written.GetDocument();
+    const std::string text = WrittenForFuzzing(document);
+    CXmlMarkup again;
+    [[maybe_unused]] const bool parsed = again.SetDocument(text);
+    assert(parsed);
+    CMirvexDoc reopened;
+    [[maybe_unused]] const bool read = reopened.LoadFromXml(again).Succeeded();
+    assert(read && "what the program writes reads back");
+    assert(WrittenForFuzzing(reopened) == text && "and is written to the same text");
 }

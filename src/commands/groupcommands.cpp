@@ -234,7 +234,7 @@ bool CCombineCutsCommand::Execute(bool silent)
         RestoreCuts();
         GetApplicationServices().ShowError(GetResourceString(kEmptyCombinationTitle),
                                            GetResourceString(kEmptyCombinationInstruction),
-                                           GetResourceString(kEmptyCombinationContent));
+                                           GetResourceString(kEmptyCombinationContent), {});
         return false;
     }
     m_executedOnce = true;

@@ -6,11 +6,15 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace {
 
 std::atomic<CApplicationServices*> installedServices{nullptr};
+// The thread that installed the services: the only one that may reach them without services of
+// its own.
+std::atomic<std::thread::id> ownerThread{};
 thread_local CApplicationServices* threadServices = nullptr;
 
 constexpr double kCoarseToleranceInches = 0.05;
@@ -51,11 +55,14 @@ CApplicationServices& GetApplicationServices()
     CApplicationServices* const services = installedServices.load();
     assert(services != nullptr && "application services used before they were installed");
     if (services == nullptr) std::abort();
+    assert(ownerThread.load() == std::this_thread::get_id() &&
+           "a worker thread reached the live services: install its snapshot services first");
     return *services;
 }
 
 void SetApplicationServices(CApplicationServices* services)
 {
+    ownerThread.store(std::this_thread::get_id());
     installedServices.store(services);
 }
 

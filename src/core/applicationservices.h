@@ -2,9 +2,14 @@
 // approximation, cut ids, the active document's part, length unit and current layer, the tool and
 // materials libraries, reports to the user, the questions the core must ask the user while it
 // reads a file, and the document's questions before work could be lost (save changes, the part,
-// cut order and clean dialogs). The user interface installs its implementation at start-up; tests
-// install a fixture. Worker threads never call these services: they are handed snapshots when they
-// start.
+// cut order and clean dialogs), and the user's remembered choices. The user interface installs its
+// implementation at start-up; tests install a fixture. Worker threads never call the installed
+// services: they install services of their own (CScopedThreadServices) that answer from snapshots
+// taken when they start.
+//
+// The remembered choices (the last holding-tab size and type, the notices not to be shown again)
+// live in the application's settings behind these services, never in process-wide state, so that
+// every thread reads a consistent copy and every test starts from known choices.
 #pragma once
 
 #include "core/sharedpointerwcontainer.h"
@@ -13,12 +18,14 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CBasePart;
 class CBasePartContainer;
 class CMaterial;
+class CMillMachineConfiguration;
 class CMillToolLibrary;
 class CResultWMessages;
 
@@ -40,6 +47,28 @@ enum class ESaveChangesAnswer
     SaveAs,    // save under a name the user chooses
     DontSave,  // drop the changes
     Cancel,    // keep the document and stop what was asked (also Esc or closing the question)
+};
+
+// The holding-tab size and type the user chose last, offered again by every new set of tabs.
+// Each size keeps the length unit it was given in, so a later part in another unit gets the same
+// length.
+struct CRememberedTabDefaults
+{
+    double height = 0.0;
+    ELengthUnit heightUnits = ELengthUnit::Inches;
+    double length = 0.0;
+    ELengthUnit lengthUnits = ELengthUnit::Inches;
+    int type = 0;
+
+    [[nodiscard]] bool operator==(const CRememberedTabDefaults&) const = default;
+};
+
+// The notices shown with the check box "Do not show this dialog again." (string 198).
+enum class EOptOutNotice
+{
+    DrillConversion,       // a drill cut becomes line cuts
+    DrillOffsetTooSmall,   // the offset of a drill cut's holes is below the tool
+    DrillOffsetSpecified,  // a drill cut's holes are offset by the specified size
 };
 
 class CApplicationServices
@@ -74,6 +103,11 @@ class CApplicationServices
     // True when the machine configuration sets the spindle speed itself (a speed changer).
     [[nodiscard]] virtual bool GetMachineUsesSpeedChanger() const = 0;
 
+    // The machine configuration as an immutable copy a worker thread may keep (the machine
+    // dialog installs a new one).
+    [[nodiscard]] virtual std::shared_ptr<const CMillMachineConfiguration>
+    GetMachineConfigurationSnapshot() const = 0;
+
     // The application's tool library and materials library, one each for the whole process.
     [[nodiscard]] virtual const CMillToolLibrary& GetToolLibrary() const = 0;
     [[nodiscard]] virtual const CMaterial& GetMaterials() const = 0;
@@ -101,9 +135,10 @@ class CApplicationServices
     virtual bool ChooseMissingDefaultTool(int material, std::string& toolID) = 0;
 
     // Shows an error the user can only acknowledge (a title, a main instruction and the
-    // explanation), e.g. why a member of a combination cannot be deleted.
+    // explanation), e.g. why a member of a combination cannot be deleted; details, when not
+    // empty, are shown on request (which file, and the system's reason).
     virtual void ShowError(const std::string& title, const std::string& instruction,
-                           const std::string& content) = 0;
+                           const std::string& content, const std::string& details) = 0;
 
     // Asks whether to save the changes of the document called name ("File Changed").
     virtual ESaveChangesAnswer AskSaveChanges(const std::string& name) = 0;
@@ -145,13 +180,27 @@ class CApplicationServices
     // Takes the cut (with withDescendants also its descendants) out of the active document's
     // selection and tells the views; true when anything was removed.
     virtual bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) = 0;
+
+    // --- remembered choices (the application's settings) ---------------------------------------
+    // The tab size and type the user chose last; none before the first choice.
+    [[nodiscard]] virtual std::optional<CRememberedTabDefaults>
+    GetRememberedTabDefaults() const = 0;
+    virtual void SetRememberedTabDefaults(const CRememberedTabDefaults& defaults) = 0;
+    // Whether the user asked not to see the notice again.
+    [[nodiscard]] virtual bool IsNoticeOptedOut(EOptOutNotice notice) const = 0;
+    virtual void SetNoticeOptedOut(EOptOutNotice notice) = 0;
+    // The height in pixels of the screen the program shows on; drawing sizes follow it.
+    [[nodiscard]] virtual int GetScreenHeight() const = 0;
 };
 
 // The services of the calling thread: those installed for it with CScopedThreadServices, else the
-// installed ones; installing none before the first use is a programming error.
+// installed ones. Installing none before the first use is a programming error, and so is reaching
+// the installed services from another thread than the one that installed them: a worker that
+// forgot its snapshot services would read the user's live document while it changes.
 [[nodiscard]] CApplicationServices& GetApplicationServices();
 
-// Installs the services (the caller keeps ownership); null uninstalls them.
+// Installs the services for the calling thread, which becomes their owner (the caller keeps
+// ownership of the object); null uninstalls them.
 void SetApplicationServices(CApplicationServices* services);
 
 // Installs services for the calling thread alone, for the scope: a worker thread answers the core

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
+#include <string>
 #include <utility>
 
 // ---------------------------------------------------------------------------------------------
@@ -231,6 +233,22 @@ void CResultWMessages::AddError(std::string_view text)
 void CResultWMessages::AddError(unsigned stringId)
 {
     AddError(StringOrAssert(stringId));
+}
+
+void CResultWMessages::AddCaughtError(unsigned stringId)
+{
+    std::string text = StringOrAssert(stringId);
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        if (*failure.what() != '\0') {
+            text += ' ';
+            text += failure.what();
+        }
+    } catch (...) {
+        // Nothing more is known of it.
+    }
+    AddError(text);
 }
 
 void CResultWMessages::AddWarning(std::string_view text)

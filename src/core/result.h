@@ -114,6 +114,10 @@ class CResultWMessages : public CResult
     void AddError(std::string_view text);
     // The same with the text of string-table number stringId.
     void AddError(unsigned stringId);
+    // Inside a catch block: the error of string-table number stringId followed by the message of
+    // what was caught, when it is a standard exception. What a thread cannot handle becomes a
+    // result this way instead of leaving the thread and ending the program.
+    void AddCaughtError(unsigned stringId);
     // Appends the text unless already listed; a state other than error becomes warning.
     void AddWarning(std::string_view text);
     void AddWarning(unsigned stringId);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -12,9 +13,11 @@ struct CStringEntry
     std::string_view text;
 };
 
-// Kept sorted by number; a test checks the order and that no number appears twice.
-constexpr std::array kStrings{
+// Kept sorted by number; a test checks the order and that no number appears twice. A plain array:
+// deducing a std::array of this many entries exceeds clang's limit on fold expressions.
+constexpr CStringEntry kStrings[] = {
     CStringEntry{198, "Do not show this dialog again."},
+    CStringEntry{199, "Mirvex Files (*.MirvexPart)"},
     CStringEntry{362, "circle_cut.htm"},
     CStringEntry{363, "ellipse_cut.htm"},
     CStringEntry{369, "Material being machined"},
@@ -24,21 +27,26 @@ constexpr std::array kStrings{
     CStringEntry{376, "regular_polygon_cut.htm"},
     CStringEntry{379, "rounded_rectangle_cut.htm"},
     CStringEntry{392, "Tab type"},
+    CStringEntry{396, "3D View"},
     CStringEntry{398, "Add"},
     CStringEntry{402, "Add Point"},
     CStringEntry{406, "There were to many segments when trying to approximate the curve over the "
                       "adjustment surface."},
     CStringEntry{407, "Adobe Illustrator Files (*.ai)|*.ai"},
     CStringEntry{412, "Align Cuts"},
+    CStringEntry{414, "All Files (*.*)|*.*"},
     CStringEntry{416, "Aluminum"},
     CStringEntry{421, "Arrow"},
     CStringEntry{426, "This data cannot be used.  You may be copying data from an incompatible "
                       "program or there is an error with this program."},
     CStringEntry{427, "This file cannot be used.  It is either damaged or may have been "
                       "incorrectly designated for use by this program."},
+    CStringEntry{428, "Basic Shapes"},
     CStringEntry{431, "Brass"},
     CStringEntry{432, "Bronze"},
+    CStringEntry{433, "Calculation completed"},
     CStringEntry{437, "Cast Iron"},
+    CStringEntry{438, "Center"},
     CStringEntry{439, "Change Color"},
     CStringEntry{440, "Change Group"},
     CStringEntry{446, "Chip Clear"},
@@ -46,12 +54,14 @@ constexpr std::array kStrings{
     CStringEntry{449, "Clean Cuts"},
     CStringEntry{454, "Total machining time"},
     CStringEntry{456, "Combination"},
+    CStringEntry{459, "Complex Shapes"},
     CStringEntry{463, "Connect Lines"},
     CStringEntry{466, "Convert to lines"},
     CStringEntry{469, "Create"},
     CStringEntry{471, "Current Part"},
     CStringEntry{472, "Curve"},
     CStringEntry{474, "Cut"},
+    CStringEntry{476, "Cut List"},
     CStringEntry{478, "ToolPath section was set at a depth above the part or on the part surface, "
                       "it was skipped."},
     CStringEntry{479, "ToolPath was set at a depth that would make the tool diameter too small to "
@@ -61,12 +71,14 @@ constexpr std::array kStrings{
     CStringEntry{483, "Default"},
     CStringEntry{485, "Delete"},
     CStringEntry{487, "Delete Layer"},
+    CStringEntry{493, "Design"},
     CStringEntry{499, "Drag or Scratch"},
     CStringEntry{502, "The following tools have duplicate ID values:"},
     CStringEntry{503, "Edge Milling"},
     CStringEntry{504, "Edit"},
     CStringEntry{509, "Ellipse"},
     CStringEntry{510, "Empty"},
+    CStringEntry{511, "Empty Result (nothing to show)."},
     CStringEntry{513, "EPS Files (*.eps)|*.eps"},
     CStringEntry{514, "General Issues"},
     CStringEntry{517, "Explode"},
@@ -103,6 +115,7 @@ constexpr std::array kStrings{
     CStringEntry{560, "in/min"},
     CStringEntry{561, "Inches/Second"},
     CStringEntry{562, "in/sec"},
+    CStringEntry{565, "Instructor"},
     CStringEntry{567, "Intersection"},
     CStringEntry{568, "The hemi-sphere adjustment surface is invalid."},
     CStringEntry{573, "JPEG Files (*.jpg)|*.jpg; *.jpeg"},
@@ -112,6 +125,8 @@ constexpr std::array kStrings{
     CStringEntry{581, "Layer Unlock"},
     CStringEntry{583, "Layer Visible"},
     CStringEntry{586, "Line"},
+    CStringEntry{591, "Lower Left"},
+    CStringEntry{592, "Lower Right"},
     CStringEntry{593, "The curve approximation seems high, it may lead to crude looking curves.  "
                       "Suggest a value under"},
     CStringEntry{594, "The curve approximation must be at least"},
@@ -143,6 +158,7 @@ constexpr std::array kStrings{
     CStringEntry{624, "mm/min"},
     CStringEntry{625, "Millimeters/Second"},
     CStringEntry{626, "mm/sec"},
+    CStringEntry{629, "Pos= %.2f, %.2f"},
     CStringEntry{630, "Move"},
     CStringEntry{631, "Move Point"},
     CStringEntry{632, "Multiple Cuts"},
@@ -155,6 +171,7 @@ constexpr std::array kStrings{
                       "file in the program used to originally create it."},
     CStringEntry{643, "You need to either define a filename to use or use Cancel."},
     CStringEntry{644, "You indicate to use a patch file, but no filename is entered."},
+    CStringEntry{645, "No Part Defined"},
     CStringEntry{646, "Could not open the indicated surface adjustment data file."},
     CStringEntry{647, "Using a non ball end tool with and adjusted surface."},
     CStringEntry{648, "Nothing to export."},
@@ -192,7 +209,9 @@ constexpr std::array kStrings{
     CStringEntry{699, "Position"},
     CStringEntry{705, "Ramp"},
     CStringEntry{707, "Rectangle"},
+    CStringEntry{708, "Redo %d Actions"},
     CStringEntry{709, "Redo %s"},
+    CStringEntry{711, "Redo 1 Action"},
     CStringEntry{715, "Standard Depth of Cut must be larger than 0."},
     CStringEntry{716, "Standard feed rate must be larger than 0."},
     CStringEntry{717, "Standard plunge rate must be larger than 0."},
@@ -226,6 +245,8 @@ constexpr std::array kStrings{
                  "using the tool diameter.  Be sure to verify the resulting size and toolpath are "
                  "what you expect."},
     CStringEntry{827, "Ramp angle must be between 1 and 90 degrees."},
+    CStringEntry{828, "Choose one of the visual styles"},
+    CStringEntry{829, "Modify Visual Style"},
     CStringEntry{830, "Tool only supports simple plunge."},
     CStringEntry{831, "Unable to ramp start of toolpath, using peck plunge start instead."},
     CStringEntry{834, "The XY origin is at the upper left corner of the part."},
@@ -294,6 +315,7 @@ constexpr std::array kStrings{
     CStringEntry{938, "ToolPath zigzag crosshatch"},
     CStringEntry{939, "ToolPath Depth"},
     CStringEntry{940, "ToolPath extra pass"},
+    CStringEntry{941, "ToolPath Information"},
     CStringEntry{942, "ToolPath interior direction"},
     CStringEntry{943, "ToolPath Location"},
     CStringEntry{944, "Cannot use connected paths in zigzag toolpath if also including boundary, "
@@ -313,8 +335,11 @@ constexpr std::array kStrings{
     CStringEntry{960, "Uncombine"},
     CStringEntry{961, "Undo %s"},
     CStringEntry{963, "UnFilled"},
+    CStringEntry{968, "Upper Left"},
+    CStringEntry{969, "Upper Right"},
     CStringEntry{972, "Use member tools"},
     CStringEntry{973, "Use Tabs"},
+    CStringEntry{984, "Errors"},
     CStringEntry{988, "Wood - Hard"},
     CStringEntry{989, "Wood - Soft"},
     CStringEntry{993, "OK"},
@@ -372,6 +397,9 @@ constexpr std::array kStrings{
     CStringEntry{1099, "Manual tool changes will be required."},
     CStringEntry{1101, "Turn on flood coolant."},
     CStringEntry{1102, "Turn on mist coolant."},
+    CStringEntry{1103, "Warnings"},
+    CStringEntry{1104, "G Code Files (*.nc)|*.nc"},
+    CStringEntry{1105, "ShopBot Files (*.sbp)|*.sbp"},
     CStringEntry{1106, "minutes"},
     CStringEntry{1107, "Total machining distance"},
     CStringEntry{1108, "Tool movement bounds"},
@@ -391,6 +419,12 @@ constexpr std::array kStrings{
                        "cutting areas may touch the part."},
     CStringEntry{1122,
                  "Cut is deeper than the tool's free length.  The spindle may contact the part."},
+    CStringEntry{1127, "Texture"},
+    CStringEntry{1128, "Plain"},
+    CStringEntry{1129, "Metal"},
+    CStringEntry{1130, "Dark Wood"},
+    CStringEntry{1131, "Light Wood"},
+    CStringEntry{1132, "Plastic"},
     CStringEntry{1137, "Change"},
     CStringEntry{1144, "Layout Cut"},
     CStringEntry{1150,
@@ -401,6 +435,8 @@ constexpr std::array kStrings{
     CStringEntry{1155, "The stepover value must be greather than 0."},
     CStringEntry{1157, "Using a drag tool with connected toolpaths, this is an uncommon choice."},
     CStringEntry{1158, "Using a drag or scratch tool in a drill type motion, rarely used."},
+    CStringEntry{1171, "Files Button"},
+    CStringEntry{1172, "Commands related to opening files, printing, and application maintenance."},
     CStringEntry{1177, "The tool this cut uses is not in the tool library:"},
     CStringEntry{1178, "The cut is not linked to a part."},
     CStringEntry{1190, "This combination has no target cut left; its other cuts are kept with it:"},
@@ -430,6 +466,8 @@ constexpr std::array kStrings{
         "The cuts were not reflected: the ends of the reflection line are too close together."},
     CStringEntry{1246, "The cuts were not changed: they would lie beyond the largest size a part "
                        "file may hold."},
+    CStringEntry{1247, "is not a number."},
+    CStringEntry{1248, "is beyond the largest length a file may hold"},
     CStringEntry{
         1250, "No program was written because a cut has errors: the tool could hit the part or the "
               "machine. Mend the cuts listed and make the tool path again."},
@@ -462,6 +500,92 @@ constexpr std::array kStrings{
     CStringEntry{1298, "The file holds no drawing commands."},
     CStringEntry{1299,
                  "The drawing could not be read: the operator \"%1\" at line %2 is not supported."},
+    CStringEntry{1340, "No program was written: the cuts give no tool path."},
+    CStringEntry{1341, "The tool path of this cut could not be made:"},
+    CStringEntry{1342, "The tool-path job failed:"},
+    CStringEntry{1400, "No help page is shown."},
+    CStringEntry{1401, "The cut list is not shown."},
+    CStringEntry{1402, "Progress"},
+    CStringEntry{1403, "Abort"},
+    CStringEntry{1404, "Library Problems"},
+    CStringEntry{1405, "Tool library"},
+    CStringEntry{1406, "Machine configuration"},
+    CStringEntry{1407, "Materials library"},
+    CStringEntry{1408, "Material Missing"},
+    CStringEntry{1409,
+                 "The part uses a material that is no longer available, select a new material."},
+    CStringEntry{1410, "Tool Missing"},
+    CStringEntry{1411,
+                 "The part uses a default tool that is no longer available, select a new tool."},
+    CStringEntry{1412, "Remove the cuts smaller than this area:"},
+    CStringEntry{1413, "Copy names"},
+    CStringEntry{1414, "3D viewing needs OpenGL 3.3 or newer, which this computer's graphics "
+                       "driver does not provide (%1)."},
+    CStringEntry{1415, "no OpenGL context could be made"},
+    CStringEntry{1416, "the OpenGL context could not be used"},
+    CStringEntry{1417, "OpenGL %1.%2 found, 3.3 needed"},
+    CStringEntry{1418, "no OpenGL context"},
+    CStringEntry{1419, "OpenGL buffers could not be made"},
+    CStringEntry{1420, "Hide &details <<"},
+    CStringEntry{1421, "See &details >>"},
+    CStringEntry{1422, "Fix Warnings"},
+    CStringEntry{1423, "Ignore Warnings"},
+    CStringEntry{1424, "ToolPath Creation"},
+    CStringEntry{1425, "Separate file for each tool."},
+    CStringEntry{1426, "ToolPath Format"},
+    CStringEntry{1427, "X Y Axes Rotation"},
+    CStringEntry{1428, "Units"},
+    CStringEntry{1429, "Filename"},
+    CStringEntry{1430, "Spindle has speed/start/stop."},
+    CStringEntry{1431, "Use automatic tool changer."},
+    CStringEntry{1432, "Use flood cooling."},
+    CStringEntry{1433, "Use mist cooling."},
+    CStringEntry{1434, "Machine Options"},
+    CStringEntry{1435, "ShopBot programs change no tool."},
+    CStringEntry{1436, "All cuts"},
+    CStringEntry{1437, "Selected cuts"},
+    CStringEntry{1438, "Cuts to use"},
+    CStringEntry{1439, "Use adjustment patch."},
+    CStringEntry{1440, "Hemisphere based surface"},
+    CStringEntry{1441, "Data file based surface"},
+    CStringEntry{1442, "Adjustment Surface"},
+    CStringEntry{1443, "Radius"},
+    CStringEntry{1444, "Grid Options"},
+    CStringEntry{1445, "Tick Marks"},
+    CStringEntry{1446, "Uncheck"},
+    CStringEntry{1447, "Check"},
+    CStringEntry{1448, "File"},
+    CStringEntry{1449, "Classic"},
+    CStringEntry{1450, "Flat"},
+    CStringEntry{1451, "System"},
+    CStringEntry{1452, "Classic Blue"},
+    CStringEntry{1453, "Tabbed Light"},
+    CStringEntry{1454, "Tabbed Dark"},
+    CStringEntry{1455, "Modern"},
+    CStringEntry{1456, "Blue"},
+    CStringEntry{1457, "Black"},
+    CStringEntry{1458, "Silver"},
+    CStringEntry{1459, "Aqua"},
+    CStringEntry{1460, "ToolPath written to %1"},
+    CStringEntry{1461, "%1 ToolPath files written in %2"},
+    CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
+    CStringEntry{17101, "Cancel"},
+    CStringEntry{17102, "Undo %d Actions"},
+    CStringEntry{17103, "Undo 1 Action"},
+    CStringEntry{32805, "Simple circle"},
+    CStringEntry{32835, "Rotatable ellipse"},
+    CStringEntry{32876, "Oval\nRotatable oval."},
+    CStringEntry{32879,
+                 "3 Parallel Lines\nGroup of 3 horizontal lines. Configuration can be changed."},
+    CStringEntry{32880, "5 Horizontal Lines\nLines are angled in on both sides and can be "
+                        "reconfigured to any number of lines or orientation."},
+    CStringEntry{32881, "5 Vertical Lines\nLines are parallel and can be reconfigured to any "
+                        "number and orientation."},
+    CStringEntry{32892, "Rotatable rectangle."},
+    CStringEntry{32893, "Triangle\nEqual sided triangle.  Can be made into any number of sides."},
+    CStringEntry{32894, "Square\nA simple square, can be changed into any number of sides."},
+    CStringEntry{32895, "Polygon\nShapes like squares, hexagons, etc."},
+    CStringEntry{32912, "Rounded Rectangle\nRectangle with rounded corners."},
     CStringEntry{61443, "Untitled"},
     CStringEntry{61699, "Save changes to %1?"},
 };
@@ -472,23 +596,23 @@ const std::string& GetResourceString(unsigned id)
 {
     // Built once: the strings live for the whole program and are handed out by reference.
     static const auto texts = [] {
-        std::array<std::string, kStrings.size()> table;
-        std::transform(kStrings.begin(), kStrings.end(), table.begin(),
+        std::array<std::string, std::size(kStrings)> table;
+        std::transform(std::begin(kStrings), std::end(kStrings), table.begin(),
                        [](const CStringEntry& entry) { return std::string(entry.text); });
         return table;
     }();
     static const std::string empty;
     const auto found = std::lower_bound(
-        kStrings.begin(), kStrings.end(), id,
+        std::begin(kStrings), std::end(kStrings), id,
         [](const CStringEntry& entry, unsigned wanted) { return entry.id < wanted; });
-    if (found == kStrings.end() || found->id != id) return empty;
-    return texts[static_cast<std::size_t>(found - kStrings.begin())];
+    if (found == std::end(kStrings) || found->id != id) return empty;
+    return texts[static_cast<std::size_t>(found - std::begin(kStrings))];
 }
 
 bool IsStringTableOrdered()
 {
-    return std::adjacent_find(kStrings.begin(), kStrings.end(),
+    return std::adjacent_find(std::begin(kStrings), std::end(kStrings),
                               [](const CStringEntry& a, const CStringEntry& b) {
                                   return a.id >= b.id;
-                              }) == kStrings.end();
+                              }) == std::end(kStrings);
 }

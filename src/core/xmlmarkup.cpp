@@ -26,6 +26,9 @@ constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declarat
 constexpr const char* kIndent = "\t";
 
 constexpr unsigned kMissingTagString = 622;
+constexpr unsigned kNotANumberString = 1247;  // "is not a number."
+// Text taken from a file is shown at most this long in a message.
+constexpr std::size_t kMaxShownText = 40;
 constexpr unsigned kCountMismatchString = 482;
 
 // No node. Positions are cleared by copying it: pugixml compiles even the constructor of an
@@ -911,12 +914,22 @@ bool CXmlClassReader::FindField(CXmlName field, std::optional<CXmlMissing> disci
     return false;
 }
 
-void CXmlClassReader::Unreadable(CXmlName field, std::optional<CXmlMissing> discipline)
+void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
+                                 std::optional<CXmlMissing> discipline)
 {
-    // A value that cannot be taken is never silent, even for an optional field.
-    CXmlMissing effective = discipline.value_or(m_discipline);
-    if (effective == CXmlMissing::Optional) effective = CXmlMissing::Required;
-    ReportMissing(m_result, effective, m_dataTag, NameText(field));
+    if (discipline.value_or(m_discipline) == CXmlMissing::Reported) {
+        ReportMissing(m_result, CXmlMissing::Reported, m_dataTag, NameText(field));
+        return;
+    }
+    std::string message = m_dataTag;
+    message += ' ';
+    message += NameText(field);
+    message += ": \"";
+    message += text.substr(0, kMaxShownText);
+    if (text.size() > kMaxShownText) message += "...";
+    message += "\" ";
+    message += GetResourceString(kNotANumberString);
+    m_result.AddError(message);
 }
 
 template <class T>
@@ -927,7 +940,7 @@ bool CXmlClassReader::ReadNumberField(CXmlName field, T& value,
     if (!FindField(field, discipline)) return false;
     T read{};
     if (parse(m_markup.PeekChildText(), read) == CXmlNumberStatus::Unreadable) {
-        Unreadable(field, discipline);
+        Unreadable(field, m_markup.PeekChildText(), discipline);
         return false;
     }
     value = read;

@@ -271,9 +271,10 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 //   reader.LeaveClassElement();
 //   return result;
 //
-// A field found with text that is Unreadable keeps its value and counts as missing, except
-// that an optional field then also makes the result an error: a value that cannot be taken is
-// never silent.
+// A field found with text that is Unreadable (not finite, too large) keeps its value and makes the
+// result an error: under Reported with "Missing tag: <dataTag> <field>", otherwise naming the class
+// element, the field and the text ("<dataTag> <field>: "nan" is not a number."). A value that
+// cannot be taken is never silent.
 class CXmlClassReader
 {
   public:
@@ -326,7 +327,7 @@ class CXmlClassReader
     template <class T>
     bool ReadNumberField(CXmlName field, T& value, std::optional<CXmlMissing> discipline,
                          CXmlNumberStatus (*parse)(std::string_view, T&));
-    void Unreadable(CXmlName field, std::optional<CXmlMissing> discipline);
+    void Unreadable(CXmlName field, std::string_view text, std::optional<CXmlMissing> discipline);
 
     CXmlMarkup& m_markup;
     CResultWMessages& m_result;

@@ -138,8 +138,10 @@ void CCircleCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind
         CDCircle path(m_circle.GetOrigin(), pathRadius);
         CDPoint2DArray points;
         path.GetPolygon(points, approximation, units, false);
-        AppendShapePolygon(out, *this, offsetApplied ? OnTheLineConfig(config) : config, points,
-                           forceFilled);
+        if (offsetApplied)
+            AppendOffsetShapePolygon(out, *this, config, points, forceFilled);
+        else
+            AppendShapePolygon(out, *this, config, points, forceFilled);
         return;
     }
 
@@ -147,6 +149,7 @@ void CCircleCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind
     circleConfig.SetFilled(IsFilled() || forceFilled);
     auto circle = std::make_shared<CCutCircleRep>(circleConfig, GetName(false));
     circle->Circle = CDCircle(m_circle.GetOrigin(), pathRadius);
+    circle->Side = location;
     out.push_back(std::move(circle));
 }
 

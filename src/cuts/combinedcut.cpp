@@ -252,7 +252,7 @@ bool CCombinedCut::CanRemoveChildren(const CCutArray& cuts, bool showMessage) co
     if (showMessage) {
         GetApplicationServices().ShowError(GetResourceString(kTargetErrorTitle),
                                            GetResourceString(kTargetErrorInstruction),
-                                           GetResourceString(kTargetErrorContent));
+                                           GetResourceString(kTargetErrorContent), {});
     }
     return false;
 }

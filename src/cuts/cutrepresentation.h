@@ -82,6 +82,10 @@ class CCutCircleRep final : public CCutRepresentationBase
 
     // The circle the tool centre follows when the offset is applied, or the cut itself.
     CDCircle Circle;
+    // Where the tool runs beside the drawn circle (CCutToolPathConfig::LOCATION_TYPE), which
+    // decides the way round that cuts as the tool's direction asks; the configuration itself is
+    // on the line, the offset being applied.
+    int Side = CCutToolPathConfig::LOCATION_ON_LINE;
 };
 
 class CCutSingularPointRep final : public CCutRepresentationBase

@@ -135,6 +135,9 @@ class CCutToolPathConfig
     // For a tool that can plunge: the stored PlungeType when asSet is set or it is not 0, else
     // the tool's own plunge type. A drag tool always gives 1 (simple).
     [[nodiscard]] int GetPlungeType(bool asSet) const;
+    // The resolved plunge type (GetPlungeType(false)) as its enumeration: how the generators
+    // enter the material; a code outside 1..3 counts as a simple plunge.
+    [[nodiscard]] CMillToolGeometry::PLUNGE_TYPE GetEntryPlunge() const;
     // With resolve: the tool's own ramp angle while the stored one is RAMP_ANGLE_TOOL (90 for a
     // drag tool). Without: the stored value.
     [[nodiscard]] int GetRampAngle(bool resolve) const;
@@ -274,6 +277,19 @@ class CCutToolPathConfig
     // A drag tool gives EITHER and true.
     bool GetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction) const;
     bool GetInteriorDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction) const;
+    // The way a closed path along a wall must run for the boundary direction, with a clockwise
+    // spindle: climb keeps the material on the right of the travel, conventional on the left.
+    // side is where the tool runs beside the material: LOCATION_INSIDE (the material lies
+    // outside the path) or LOCATION_OUTSIDE (inside it). "Either", a drag tool and a path on the
+    // line (material on both sides) leave the path as it was drawn. Every road that cuts a wall
+    // asks here, so that all kinds of cut agree.
+    enum class EPathWinding
+    {
+        AsDrawn,
+        Clockwise,
+        CounterClockwise,
+    };
+    [[nodiscard]] EPathWinding GetBoundaryWinding(int side) const;
     // Not a drag tool: 0 and false. Otherwise the drag depth of the settings for the part's
     // material (even when they defer to the default material) and found.
     bool GetDragDepth(double& depth) const;

@@ -85,8 +85,6 @@ class CDrillCut final : public CBaseCut
     // Every layout unplaced and at its defaults, single style, plunged, Diameter one inch in the
     // part's unit, named "Drill".
     void SetDefaults();
-    // The three notices of conversions and offsets are shown again (as at program start).
-    static void ResetNotices();
 
     // --- options ------------------------------------------------------------------------------
     [[nodiscard]] DrillCutData::COptions GetOptions() const;

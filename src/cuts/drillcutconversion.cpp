@@ -20,37 +20,26 @@ namespace {
 
 struct CNotice
 {
+    EOptOutNotice which;
     unsigned title;
     unsigned instruction;
     unsigned content;
 };
 
-constexpr CNotice kConversionNotice{775, 779, 781};
-constexpr CNotice kOffsetTooSmallNotice{782, 784, 791};
-constexpr CNotice kOffsetSpecifiedNotice{797, 808, 811};
+constexpr CNotice kConversionNotice{EOptOutNotice::DrillConversion, 775, 779, 781};
+constexpr CNotice kOffsetTooSmallNotice{EOptOutNotice::DrillOffsetTooSmall, 782, 784, 791};
+constexpr CNotice kOffsetSpecifiedNotice{EOptOutNotice::DrillOffsetSpecified, 797, 808, 811};
 
-// Whether each notice is still to be shown in this program run; never stored.
-struct CNoticeFlags
+// Shows the notice unless the user asked not to see it again; the user's tick is remembered in
+// the application's settings.
+void ShowNotice(const CNotice& notice)
 {
-    bool conversion = true;
-    bool offsetTooSmall = true;
-    bool offsetSpecified = true;
-};
-
-CNoticeFlags& NoticeFlags()
-{
-    static CNoticeFlags flags;
-    return flags;
-}
-
-// Shows the notice while its flag is set; the user's tick clears the flag for the run.
-void ShowNotice(const CNotice& notice, bool& show)
-{
-    if (!show) return;
-    const bool optedOut = GetApplicationServices().ShowWarningWithOptOut(
-        GetResourceString(notice.title), GetResourceString(notice.instruction),
-        GetResourceString(notice.content));
-    show = !optedOut;
+    CApplicationServices& services = GetApplicationServices();
+    if (services.IsNoticeOptedOut(notice.which)) return;
+    const bool optedOut = services.ShowWarningWithOptOut(GetResourceString(notice.title),
+                                                         GetResourceString(notice.instruction),
+                                                         GetResourceString(notice.content));
+    if (optedOut) services.SetNoticeOptedOut(notice.which);
 }
 
 // A new line cut carrying the drill cut's attributes, tracing the hole at centre.
@@ -73,11 +62,6 @@ std::unique_ptr<CLineCut> MakeHoleContour(const CDrillCut& drill, const CDPoint2
 
 }  // namespace
 
-void CDrillCut::ResetNotices()
-{
-    NoticeFlags() = CNoticeFlags();
-}
-
 void CDrillCut::ConvertToLineCuts()
 {
     const CSharedPointerWContainer container = GetContainer();
@@ -91,7 +75,7 @@ void CDrillCut::ConvertToLineCuts()
         return;
     }
 
-    ShowNotice(kConversionNotice, NoticeFlags().conversion);
+    ShowNotice(kConversionNotice);
 
     if (holes.size() == 1) {
         std::unique_ptr<CLineCut> line = MakeHoleContour(*this, holes.front());
@@ -125,8 +109,8 @@ bool CDrillCut::Offset(CCutArray& out, double distance, bool inward) const
     const double diameter = 2.0 * GetHoleRadius();
     const double offsetDiameter = inward ? diameter - 2.0 * distance : diameter + 2.0 * distance;
     if (InchesInPartUnits(MIN_OFFSET_DIAMETER_INCHES) >= offsetDiameter)
-        ShowNotice(kOffsetTooSmallNotice, NoticeFlags().offsetTooSmall);
-    if (!m_useSpecified) ShowNotice(kOffsetSpecifiedNotice, NoticeFlags().offsetSpecified);
+        ShowNotice(kOffsetTooSmallNotice);
+    if (!m_useSpecified) ShowNotice(kOffsetSpecifiedNotice);
 
     auto copy = std::make_unique<CDrillCut>(*this);
     // The copy is a new cut of the document: it must not share this cut's id, parent or

@@ -155,7 +155,7 @@ void CFrameCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind 
     } else {
         GetFrameShape().GetOffsetPolygon(points, approximation, units, inside, offset, toolRadius,
                                          false);
-        AppendShapePolygon(out, *this, OnTheLineConfig(config), points, forceFilled);
+        AppendOffsetShapePolygon(out, *this, config, points, forceFilled);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "cuts/linecutcontrolpoints.h"
 
+#include "core/applicationservices.h"
 #include "cuts/linecut.h"
 #include "geometry/arc2d.h"
 #include "geometry/cubicspline.h"
@@ -19,8 +20,10 @@ constexpr int kLargeHitSize = 8;
 constexpr int kSmallDrawSize = 11;
 constexpr int kSmallHitSize = 6;
 
-int g_drawSize = kLargeDrawSize;
-int g_hitSize = kLargeHitSize;
+[[nodiscard]] bool LargeHandles()
+{
+    return GetApplicationServices().GetScreenHeight() > CControlPointSet::SMALL_SCREEN_HEIGHT;
+}
 
 [[nodiscard]] bool IsIndex(int index)
 {
@@ -38,21 +41,14 @@ int g_hitSize = kLargeHitSize;
 
 }  // namespace
 
-void CControlPointSet::SetScreenHeight(int pixels)
-{
-    const bool large = pixels > SMALL_SCREEN_HEIGHT;
-    g_drawSize = large ? kLargeDrawSize : kSmallDrawSize;
-    g_hitSize = large ? kLargeHitSize : kSmallHitSize;
-}
-
 int CControlPointSet::GetDrawSize()
 {
-    return g_drawSize;
+    return LargeHandles() ? kLargeDrawSize : kSmallDrawSize;
 }
 
 int CControlPointSet::GetHitSize()
 {
-    return g_hitSize;
+    return LargeHandles() ? kLargeHitSize : kSmallHitSize;
 }
 
 void CControlPointSet::SetCount(int count)
@@ -97,13 +93,13 @@ void CControlPointSet::SetScreenPoint(const CCanvasPoint& point, int index)
 {
     if (!IsIndex(index)) return;
     m_screenPoints[static_cast<std::size_t>(index)] = point;
-    m_hitRects[static_cast<std::size_t>(index)] = SquareAround(point, g_hitSize);
+    m_hitRects[static_cast<std::size_t>(index)] = SquareAround(point, GetHitSize());
 }
 
 CScreenRect CControlPointSet::GetPointRect(int index) const
 {
     if (!IsIndex(index)) return {};
-    return SquareAround(m_screenPoints[static_cast<std::size_t>(index)], g_drawSize);
+    return SquareAround(m_screenPoints[static_cast<std::size_t>(index)], GetDrawSize());
 }
 
 CScreenRect CControlPointSet::GetHitRect(int index) const

@@ -14,8 +14,9 @@
 // - Screen positions are device pixels (x to the right, y down) that the editor writes after
 //   mapping the positions; a set never converts coordinates itself. Hit rectangles are squares of
 //   the hit size centred on the screen point (right and bottom edges excluded); handles are
-//   drawn as squares of the draw size. Both sizes are process-wide and follow the screen height
-//   (SetScreenHeight): 15 and 8 pixels above 600 pixels, 11 and 6 otherwise.
+//   drawn as squares of the draw size. Both sizes follow the height of the screen the program
+//   shows on (the application services' GetScreenHeight): 15 and 8 pixels above 600 pixels, 11
+//   and 6 otherwise.
 // - An index above MAX_POINTS - 1 is a programming error.
 // User-interface thread only.
 #pragma once
@@ -60,8 +61,6 @@ class CControlPointSet
     // Type 0, count 0, segment index 0; every flag, screen point and rectangle zero.
     CControlPointSet() = default;
 
-    // Chooses the process-wide handle sizes for a screen of that height in pixels.
-    static void SetScreenHeight(int pixels);
     [[nodiscard]] static int GetDrawSize();
     [[nodiscard]] static int GetHitSize();
 

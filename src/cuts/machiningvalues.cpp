@@ -184,6 +184,18 @@ int CCutToolPathConfig::GetPlungeType(bool asSet) const
     return geometry.GetPlungeType();
 }
 
+CMillToolGeometry::PLUNGE_TYPE CCutToolPathConfig::GetEntryPlunge() const
+{
+    switch (GetPlungeType(false)) {
+    case CMillToolGeometry::PLUNGE_CHIP_CLEAR:
+        return CMillToolGeometry::PLUNGE_CHIP_CLEAR;
+    case CMillToolGeometry::PLUNGE_RAMP:
+        return CMillToolGeometry::PLUNGE_RAMP;
+    default:
+        return CMillToolGeometry::PLUNGE_SIMPLE;
+    }
+}
+
 int CCutToolPathConfig::GetRampAngle(bool resolve) const
 {
     if (!resolve || m_rampAngle != RAMP_ANGLE_TOOL) return m_rampAngle;
@@ -263,6 +275,18 @@ bool CCutToolPathConfig::GetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE& di
 bool CCutToolPathConfig::GetInteriorDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction) const
 {
     return ReadDirection(direction, &CMillToolConfigurationGeneric::GetInteriorDirection);
+}
+
+CCutToolPathConfig::EPathWinding CCutToolPathConfig::GetBoundaryWinding(int side) const
+{
+    if (side != LOCATION_INSIDE && side != LOCATION_OUTSIDE) return EPathWinding::AsDrawn;
+    TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
+    GetBoundaryDirection(direction);
+    if (direction == TOOL_CONSTANTS::DIRECTION_TYPE::EITHER) return EPathWinding::AsDrawn;
+    // Travelling counter-clockwise round a path, its outside lies on the right.
+    const bool materialOutside = side == LOCATION_INSIDE;
+    const bool climb = direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    return climb == materialOutside ? EPathWinding::CounterClockwise : EPathWinding::Clockwise;
 }
 
 bool CCutToolPathConfig::ReadDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction,

@@ -153,7 +153,7 @@ void CRegularPolygonCut::GetRepresentations(CCutRepresentationArray& out,
         AppendShapePolygon(out, *this, config, points, forceFilled);
     } else {
         m_polygon.GetOffsetPolygon(points, approximation, units, inside, offset, toolRadius, false);
-        AppendShapePolygon(out, *this, OnTheLineConfig(config), points, forceFilled);
+        AppendOffsetShapePolygon(out, *this, config, points, forceFilled);
     }
 }
 

@@ -37,11 +37,13 @@ void AppendOffsetCopy(CCutArray& out, std::unique_ptr<CBaseCut> copy)
     out.emplace_back(std::move(copy));
 }
 
-void AppendShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
-                        const CCutToolPathConfig& config, const CDPoint2DArray& points,
-                        bool forceFilled)
+namespace {
+
+// The representation AppendShapePolygon appends, still open to changes.
+std::shared_ptr<CCutPolygonRep> MakeShapePolygon(const CBaseCut& cut,
+                                                 const CCutToolPathConfig& config,
+                                                 const CDPoint2DArray& points, bool forceFilled)
 {
-    if (points.empty()) return;
     auto representation = std::make_shared<CCutPolygonRep>(config, cut.GetName(false));
     CDPolygonWithHoles polygon;
     polygon.SetClosedFilled(true, true);
@@ -49,7 +51,17 @@ void AppendShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
     polygon.GetOuter().GetPoints() = points;
     polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
     representation->Polygons.push_back(std::move(polygon));
-    out.push_back(std::move(representation));
+    return representation;
+}
+
+}  // namespace
+
+void AppendShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
+                        const CCutToolPathConfig& config, const CDPoint2DArray& points,
+                        bool forceFilled)
+{
+    if (points.empty()) return;
+    out.push_back(MakeShapePolygon(cut, config, points, forceFilled));
 }
 
 CCutToolPathConfig OnTheLineConfig(const CCutToolPathConfig& config)
@@ -57,6 +69,21 @@ CCutToolPathConfig OnTheLineConfig(const CCutToolPathConfig& config)
     CCutToolPathConfig onTheLine(config);
     onTheLine.SetLocationType(CCutToolPathConfig::LOCATION_ON_LINE);
     return onTheLine;
+}
+
+void AppendOffsetShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
+                              const CCutToolPathConfig& config, const CDPoint2DArray& points,
+                              bool forceFilled)
+{
+    if (points.empty()) return;
+    std::shared_ptr<CCutPolygonRep> representation =
+        MakeShapePolygon(cut, OnTheLineConfig(config), points, forceFilled);
+    CDPolygonWithHoles& polygon = representation->Polygons.front();
+    // A pocket chooses its own directions; a profile on the line keeps the one given here.
+    if (!polygon.GetOuter().IsFilled() && config.GetBoundaryWinding(config.GetLocationType()) ==
+                                              CCutToolPathConfig::EPathWinding::Clockwise)
+        polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_CLOCKWISE);
+    out.push_back(std::move(representation));
 }
 
 void ReplaceByLineCut(CBaseCut& cut, const CDPrimative2D* shape)

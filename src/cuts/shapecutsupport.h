@@ -47,6 +47,12 @@ void AppendShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
 // The configuration of a representation whose geometry already carries the tool offset: a copy
 // of config whose location type is on the line.
 [[nodiscard]] CCutToolPathConfig OnTheLineConfig(const CCutToolPathConfig& config);
+// As AppendShapePolygon for points that already carry the tool offset to config's side (the
+// path of the tool centre): the representation follows them on the line, and an unfilled one
+// runs the way config's boundary direction asks for that side (GetBoundaryWinding).
+void AppendOffsetShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
+                              const CCutToolPathConfig& config, const CDPoint2DArray& points,
+                              bool forceFilled);
 
 // --- conversion -------------------------------------------------------------------------------
 // Replaces cut inside its own container by a line cut that takes over its attributes and its

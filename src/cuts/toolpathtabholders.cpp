@@ -9,67 +9,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <optional>
 
 namespace {
 
-// The tab size and type the user chose last, shared by every tab set made afterwards. Sizes keep
-// the length unit they were given in, so they can be converted to any later part's unit.
-class CRememberedTabDefaults
+// The tab size and type the user chose last (the application's settings), or the first defaults.
+CRememberedTabDefaults Remembered()
 {
-  public:
-    struct CValues
-    {
-        double height = CToolPathTabHolders::DEFAULT_HEIGHT_INCHES;
-        ELengthUnit heightUnits = ELengthUnit::Inches;
-        double length = CToolPathTabHolders::DEFAULT_LENGTH_INCHES;
-        ELengthUnit lengthUnits = ELengthUnit::Inches;
-        int type = CToolPathTabHolders::TAB_FLAT_TOP;
-    };
+    return GetApplicationServices().GetRememberedTabDefaults().value_or(
+        CRememberedTabDefaults{CToolPathTabHolders::DEFAULT_HEIGHT_INCHES, ELengthUnit::Inches,
+                               CToolPathTabHolders::DEFAULT_LENGTH_INCHES, ELengthUnit::Inches,
+                               CToolPathTabHolders::TAB_FLAT_TOP});
+}
 
-    // The remembered values; the first call after start-up (or Forget) remembers the first
-    // defaults.
-    CValues Get()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_known = true;
-        return m_values;
-    }
-    void SetHeight(double height, ELengthUnit units)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_values.height = height;
-        m_values.heightUnits = units;
-    }
-    void SetLength(double length, ELengthUnit units)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_values.length = length;
-        m_values.lengthUnits = units;
-    }
-    void SetType(int type)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_values.type = type;
-    }
-    void Forget()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_known = false;
-        m_values = CValues();
-    }
-
-  private:
-    std::mutex m_mutex;
-    bool m_known = false;
-    CValues m_values;
-};
-
-CRememberedTabDefaults& Remembered()
+// Changes one of the remembered choices.
+template <class TChange>
+void Remember(TChange change)
 {
-    static CRememberedTabDefaults remembered;
-    return remembered;
+    CRememberedTabDefaults values = Remembered();
+    change(values);
+    GetApplicationServices().SetRememberedTabDefaults(values);
 }
 
 // The length unit of the active document's part, when a document with a part is open.
@@ -157,16 +116,11 @@ bool CToolPathTabHolders::operator==(const CToolPathTabHolders& other) const
 void CToolPathTabHolders::ResetDefaults()
 {
     const ELengthUnit units = ActivePartUnits().value_or(ELengthUnit::Inches);
-    const CRememberedTabDefaults::CValues values = Remembered().Get();
+    const CRememberedTabDefaults values = Remembered();
     m_height = CUnits::ConvertLength(values.height, values.heightUnits, units);
     m_length = CUnits::ConvertLength(values.length, values.lengthUnits, units);
     m_type = values.type;
     m_positions.Reset();
-}
-
-void CToolPathTabHolders::ForgetRememberedDefaults()
-{
-    Remembered().Forget();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -176,20 +130,26 @@ void CToolPathTabHolders::SetHeight(double height)
 {
     const std::optional<ELengthUnit> units = ActivePartUnits();
     m_height = LimitTabSize(height, MIN_HEIGHT_INCHES, units);
-    Remembered().SetHeight(m_height, units.value_or(ELengthUnit::Inches));
+    Remember([&](CRememberedTabDefaults& values) {
+        values.height = m_height;
+        values.heightUnits = units.value_or(ELengthUnit::Inches);
+    });
 }
 
 void CToolPathTabHolders::SetLength(double length)
 {
     const std::optional<ELengthUnit> units = ActivePartUnits();
     m_length = LimitTabSize(length, MIN_LENGTH_INCHES, units);
-    Remembered().SetLength(m_length, units.value_or(ELengthUnit::Inches));
+    Remember([&](CRememberedTabDefaults& values) {
+        values.length = m_length;
+        values.lengthUnits = units.value_or(ELengthUnit::Inches);
+    });
 }
 
 void CToolPathTabHolders::SetType(int type)
 {
     m_type = type;
-    Remembered().SetType(type);
+    Remember([&](CRememberedTabDefaults& values) { values.type = type; });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -208,9 +208,6 @@ class CToolPathTabHolders
     // values outside the setters' limits are corrected with a warning. Everything read is kept.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
-    // Forgets the remembered defaults, as at start-up (tests, and a program that starts afresh).
-    static void ForgetRememberedDefaults();
-
   private:
     [[nodiscard]] CAToolPathTabPositions& Positions(int polygon, int contour);
     void LimitReadValues(CResultWMessages& result);

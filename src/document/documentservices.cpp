@@ -97,9 +97,9 @@ bool CDocumentServices::ChooseMissingDefaultTool(int material, std::string& tool
 }
 
 void CDocumentServices::ShowError(const std::string& title, const std::string& instruction,
-                                  const std::string& content)
+                                  const std::string& content, const std::string& details)
 {
-    m_application.ShowError(title, instruction, content);
+    m_application.ShowError(title, instruction, content, details);
 }
 
 ESaveChangesAnswer CDocumentServices::AskSaveChanges(const std::string& name)
@@ -161,4 +161,35 @@ CScopedDocumentServices::CScopedDocumentServices(CMirvexDoc& document)
 CScopedDocumentServices::~CScopedDocumentServices()
 {
     SetApplicationServices(&m_previous);
+}
+
+std::shared_ptr<const CMillMachineConfiguration>
+CDocumentServices::GetMachineConfigurationSnapshot() const
+{
+    return m_application.GetMachineConfigurationSnapshot();
+}
+
+std::optional<CRememberedTabDefaults> CDocumentServices::GetRememberedTabDefaults() const
+{
+    return m_application.GetRememberedTabDefaults();
+}
+
+void CDocumentServices::SetRememberedTabDefaults(const CRememberedTabDefaults& defaults)
+{
+    m_application.SetRememberedTabDefaults(defaults);
+}
+
+bool CDocumentServices::IsNoticeOptedOut(EOptOutNotice notice) const
+{
+    return m_application.IsNoticeOptedOut(notice);
+}
+
+void CDocumentServices::SetNoticeOptedOut(EOptOutNotice notice)
+{
+    m_application.SetNoticeOptedOut(notice);
+}
+
+int CDocumentServices::GetScreenHeight() const
+{
+    return m_application.GetScreenHeight();
 }

@@ -37,10 +37,12 @@ class CDocumentServices final : public CApplicationServices
     [[nodiscard]] const CMillToolLibrary& GetToolLibrary() const override;
     [[nodiscard]] const CMaterial& GetMaterials() const override;
     [[nodiscard]] std::shared_ptr<const CMillToolLibrary> GetToolLibrarySnapshot() const override;
+    [[nodiscard]] std::shared_ptr<const CMillMachineConfiguration>
+    GetMachineConfigurationSnapshot() const override;
     bool ChooseMissingMaterial(int& material) override;
     bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
     void ShowError(const std::string& title, const std::string& instruction,
-                   const std::string& content) override;
+                   const std::string& content, const std::string& details) override;
     ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
     bool AskSavePath(std::filesystem::path& path) override;
     std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
@@ -53,6 +55,11 @@ class CDocumentServices final : public CApplicationServices
     bool AskYesNo(const std::string& title, const std::string& instruction,
                   const std::string& content) override;
     void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
+    [[nodiscard]] std::optional<CRememberedTabDefaults> GetRememberedTabDefaults() const override;
+    void SetRememberedTabDefaults(const CRememberedTabDefaults& defaults) override;
+    [[nodiscard]] bool IsNoticeOptedOut(EOptOutNotice notice) const override;
+    void SetNoticeOptedOut(EOptOutNotice notice) override;
+    [[nodiscard]] int GetScreenHeight() const override;
 
   private:
     CApplicationServices& m_application;

@@ -43,7 +43,7 @@ void Report(CResultWMessages result, unsigned title, unsigned errorTitle, unsign
         services.ReportResult(result);
     } else if (result.Failed()) {
         services.ShowError(GetResourceString(errorTitle), GetResourceString(instruction),
-                           GetResourceString(content));
+                           GetResourceString(content), {});
     }
 }
 
@@ -77,9 +77,14 @@ bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
     CXmlMarkup markup;
     const CResultWMessages loaded = PART_FILE::LoadFile(path, markup);
     if (loaded.Failed()) {
+        // The details name the file and the system's reason (the file is missing, unreadable,
+        // not XML ...).
+        std::string details;
+        for (const std::string& error : loaded.GetErrors())
+            details += (details.empty() ? "" : "\n") + error;
         GetApplicationServices().ShowError(GetResourceString(kLoadErrorTitle),
                                            GetResourceString(kLoadErrorInstruction),
-                                           GetResourceString(kLoadErrorContent));
+                                           GetResourceString(kLoadErrorContent), details);
         return false;
     }
     const CResultWMessages result = LoadFromXml(markup);

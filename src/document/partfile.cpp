@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <string_view>
@@ -36,6 +37,13 @@ constexpr std::uint64_t kMaxVersionPart = 0xFFFF;
 std::string WithPath(unsigned id, const std::filesystem::path& path)
 {
     return GetResourceString(id) + " " + path.string();
+}
+
+// A message with the file's path and the system's reason, e.g. "(No such file or directory)".
+std::string WithPathAndReason(unsigned id, const std::filesystem::path& path,
+                              const std::error_code& reason)
+{
+    return WithPath(id, path) + " (" + reason.message() + ")";
 }
 
 }  // namespace
@@ -121,17 +129,21 @@ CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup)
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
-        result.AddError(WithPath(kCannotRead, path));
+        result.AddError(WithPathAndReason(kCannotRead, path, error));
         return result;
     }
     if (size > MAX_FILE_BYTES) {
         result.AddError(WithPath(kTooLarge, path));
         return result;
     }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!file || !file.read(text.data(), static_cast<std::streamsize>(size))) {
-        result.AddError(WithPath(kCannotRead, path));
+        // The stream keeps no reason of its own; the C library's errno holds the last one.
+        const int reason = errno != 0 ? errno : EIO;
+        result.AddError(
+            WithPathAndReason(kCannotRead, path, std::error_code(reason, std::generic_category())));
         return result;
     }
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";

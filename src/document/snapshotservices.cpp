@@ -15,7 +15,9 @@ CSnapshotServices::CSnapshotServices(std::shared_ptr<const CDocumentSnapshot> sn
       m_libraries(std::move(libraries)),
       m_curveApproximation(GetApplicationServices().GetCurveApproximation()),
       m_curveApproximationUnits(GetApplicationServices().GetCurveApproximationUnits()),
-      m_currentLayer(GetApplicationServices().GetCurrentLayerIndex())
+      m_currentLayer(GetApplicationServices().GetCurrentLayerIndex()),
+      m_screenHeight(GetApplicationServices().GetScreenHeight()),
+      m_tabDefaults(GetApplicationServices().GetRememberedTabDefaults())
 {
     assert(m_snapshot && m_libraries.machine && m_libraries.tools && m_libraries.materials &&
            "a worker's services need a snapshot and every library");
@@ -27,6 +29,11 @@ CSnapshotServices::CSnapshotServices(std::shared_ptr<const CDocumentSnapshot> sn
                 m_registry.insert(each.get());
         }
     }
+    const CApplicationServices& application = GetApplicationServices();
+    for (const EOptOutNotice notice :
+         {EOptOutNotice::DrillConversion, EOptOutNotice::DrillOffsetTooSmall,
+          EOptOutNotice::DrillOffsetSpecified})
+        if (application.IsNoticeOptedOut(notice)) m_optedOut.insert(notice);
 }
 
 CResultWMessages CSnapshotServices::TakeReported()
@@ -53,7 +60,7 @@ ELengthUnit CSnapshotServices::GetDocumentUnits() const
 
 int CSnapshotServices::GetNextCutId()
 {
-    return m_nextCutId++;
+    return m_nextCutId.fetch_add(1);
 }
 
 std::string CSnapshotServices::GetMaterialName(int material) const
@@ -79,6 +86,41 @@ const CMaterial& CSnapshotServices::GetMaterials() const
 std::shared_ptr<const CMillToolLibrary> CSnapshotServices::GetToolLibrarySnapshot() const
 {
     return m_libraries.tools;
+}
+
+std::shared_ptr<const CMillMachineConfiguration>
+CSnapshotServices::GetMachineConfigurationSnapshot() const
+{
+    return m_libraries.machine;
+}
+
+std::optional<CRememberedTabDefaults> CSnapshotServices::GetRememberedTabDefaults() const
+{
+    const std::lock_guard lock(m_choicesLock);
+    return m_tabDefaults;
+}
+
+void CSnapshotServices::SetRememberedTabDefaults(const CRememberedTabDefaults& defaults)
+{
+    const std::lock_guard lock(m_choicesLock);
+    m_tabDefaults = defaults;
+}
+
+bool CSnapshotServices::IsNoticeOptedOut(EOptOutNotice notice) const
+{
+    const std::lock_guard lock(m_choicesLock);
+    return m_optedOut.contains(notice);
+}
+
+void CSnapshotServices::SetNoticeOptedOut(EOptOutNotice notice)
+{
+    const std::lock_guard lock(m_choicesLock);
+    m_optedOut.insert(notice);
+}
+
+int CSnapshotServices::GetScreenHeight() const
+{
+    return m_screenHeight;
 }
 
 std::shared_ptr<CBasePartContainer> CSnapshotServices::GetPartContainer() const
@@ -122,9 +164,11 @@ void CSnapshotServices::Keep(const std::string& title, const std::string& text, 
 }
 
 void CSnapshotServices::ShowError(const std::string& title, const std::string& instruction,
-                                  const std::string& content)
+                                  const std::string& content, const std::string& details)
 {
-    Keep(title, content.empty() ? instruction : instruction + " " + content, true);
+    std::string message = content.empty() ? instruction : instruction + " " + content;
+    if (!details.empty()) message += " " + details;
+    Keep(title, message, true);
 }
 
 void CSnapshotServices::ShowInformation(const std::string& title, const std::string& instruction,

@@ -3,9 +3,11 @@
 // document snapshot and library copies, so a worker never reads the user's live document or the
 // application's libraries while the user-interface thread changes them. A worker asks the user
 // nothing: every question gets its safe answer (no, cancel, keep) and reported results are kept
-// for the worker's owner. Made on the user-interface thread (it copies the curve approximation and
-// the current layer from the installed services), then installed on the worker with
-// CScopedThreadServices.
+// for the worker's owner. Made on the user-interface thread (it copies the curve approximation, the
+// current layer and the remembered choices from the installed services), then installed on the
+// worker with CScopedThreadServices. One object may serve several threads of one job: what they
+// change (cut ids, reports, choices) is kept under a lock, and choices made on a worker stay in
+// its copy, never reaching the user's settings.
 #pragma once
 
 #include "core/applicationservices.h"
@@ -13,8 +15,11 @@
 #include "document/documentsnapshot.h"
 #include "toolpath/toolpather.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <unordered_set>
 
 class CSnapshotServices final : public CApplicationServices
@@ -39,17 +44,24 @@ class CSnapshotServices final : public CApplicationServices
     [[nodiscard]] const CMillToolLibrary& GetToolLibrary() const override;
     [[nodiscard]] const CMaterial& GetMaterials() const override;
     [[nodiscard]] std::shared_ptr<const CMillToolLibrary> GetToolLibrarySnapshot() const override;
+    [[nodiscard]] std::shared_ptr<const CMillMachineConfiguration>
+    GetMachineConfigurationSnapshot() const override;
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override;
     [[nodiscard]] int GetCurrentLayerIndex() const override;
     // Copies made by a worker belong to no document: nothing is registered or selected.
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+    [[nodiscard]] std::optional<CRememberedTabDefaults> GetRememberedTabDefaults() const override;
+    void SetRememberedTabDefaults(const CRememberedTabDefaults& defaults) override;
+    [[nodiscard]] bool IsNoticeOptedOut(EOptOutNotice notice) const override;
+    void SetNoticeOptedOut(EOptOutNotice notice) override;
+    [[nodiscard]] int GetScreenHeight() const override;
 
     // --- kept or answered safely --------------------------------------------------------------
     void ReportResult(const CResultWMessages& result) override;
     void ShowError(const std::string& title, const std::string& instruction,
-                   const std::string& content) override;
+                   const std::string& content, const std::string& details) override;
     void ShowInformation(const std::string& title, const std::string& instruction,
                          const std::string& content) override;
     bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
@@ -74,7 +86,11 @@ class CSnapshotServices final : public CApplicationServices
     double m_curveApproximation;
     ELengthUnit m_curveApproximationUnits;
     int m_currentLayer;
-    int m_nextCutId = 1;
+    int m_screenHeight;
+    std::atomic<int> m_nextCutId{1};
     std::mutex m_reportedLock;
     CResultWMessages m_reported;
+    mutable std::mutex m_choicesLock;
+    std::optional<CRememberedTabDefaults> m_tabDefaults;
+    std::set<EOptOutNotice> m_optedOut;
 };

@@ -3,13 +3,12 @@
 #include <array>
 
 void CutToolPathGroup(C3DMesher& mesher, const CToolPathGroup& group, std::uint16_t attribute,
-                      int slot, const std::atomic<bool>* cancel)
+                      int slot, CCancelToken cancel)
 {
-    const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
     const std::array<const CToolPathSequenceArray*, 3> arrays{&group.roughingToolRuns,
                                                               &group.regularRuns, &group.finalRuns};
     for (const CToolPathSequenceArray* sequences : arrays) {
-        if (cancelled()) return;
+        if (cancel.IsCancelled()) return;
         if (sequences->empty()) continue;
         const CCutToolPathConfig& config = sequences->front().config;
         if (config.IsDragTool()) continue;
@@ -24,7 +23,7 @@ void CutToolPathGroup(C3DMesher& mesher, const CToolPathGroup& group, std::uint1
             if (map < 0) return;
         }
         for (const CToolPathSequence& sequence : *sequences) {
-            if (cancelled()) return;
+            if (cancel.IsCancelled()) return;
             mesher.CutRun(sequence.points, slot, map, attribute, cancel);
         }
     }

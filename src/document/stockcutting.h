@@ -13,11 +13,11 @@
 // - Threads: writes only the given slot of the mesher (see C3DMesher).
 #pragma once
 
+#include "core/canceltoken.h"
 #include "simulation/3dmesher.h"
 #include "toolpath/toolpathgroup.h"
 
-#include <atomic>
 #include <cstdint>
 
 void CutToolPathGroup(C3DMesher& mesher, const CToolPathGroup& group, std::uint16_t attribute,
-                      int slot, const std::atomic<bool>* cancel = nullptr);
+                      int slot, CCancelToken cancel = {});

@@ -25,9 +25,10 @@
 // at all, and the results say so (1250); warnings alone do not stop the job.
 #pragma once
 
+#include "core/canceltoken.h"
 #include "core/result.h"
 #include "cuts/cutrepresentation.h"
-#include "document/snapshotservices.h"
+#include "document/toolpathroute.h"
 #include "toolpath/toolpather.h"
 #include "toolpath/toolpathoptions.h"
 
@@ -45,19 +46,14 @@ class CMirvexDoc;
 struct CToolPathJobInput
 {
     CToolPathOptions Options;
-    std::shared_ptr<const CBasePartContainer> Part;
-    // The representations of the cuts to machine, in machining order.
-    CCutRepresentationArray Representations;
-    CToolPatherLibraries Libraries;
-    // What the core asks of the application while the job runs on other threads, answered from
-    // the copies (made by PrepareToolPathJob); none when the job runs on the thread that owns the
-    // installed services.
-    std::shared_ptr<CSnapshotServices> Services;
+    // The cuts to machine, in machining order, and what their generation reads (the route shared
+    // with the 3D view, toolpathroute.h).
+    CToolPathSource Source;
 };
 
 // Takes the job's copies of the document: the part and either the selected cuts (in selection
-// order) or every top-level cut (in list order). The document must hold a part; SelectedOnly
-// needs a selection.
+// order) or every top-level cut (in list order), their curves flattened to the machine's curve
+// approximation. The document must hold a part; SelectedOnly needs a selection.
 [[nodiscard]] CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document,
                                                    const CToolPathOptions& options,
                                                    CToolPatherLibraries libraries);
@@ -77,9 +73,11 @@ struct CToolPathJobOutcome
 using CToolPathProgress = std::function<void(int)>;
 
 // Runs the whole job on the calling thread. cancel may be set from any thread; the job then stops
-// at its next check and changes no file.
+// at its next check and changes no file. Nothing is thrown: a failure of the job or of one cut's
+// generation becomes an error result, and a job whose cuts give no tool path at all writes no
+// program and says so (1340).
 [[nodiscard]] CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input,
-                                                 const std::atomic<bool>& cancel,
+                                                 CCancelToken cancel,
                                                  const CToolPathProgress& progress = {});
 
 // One job on a worker thread of its own.
@@ -98,8 +96,8 @@ class CToolPathJob
     CToolPathJob& operator=(const CToolPathJob&) = delete;
 
     // Asks the worker to stop; returns at once.
-    void Cancel() { m_state->cancel.store(true); }
-    [[nodiscard]] bool IsCancelled() const { return m_state->cancel.load(); }
+    void Cancel() { m_state->cancel.Cancel(); }
+    [[nodiscard]] bool IsCancelled() const { return m_state->cancel.IsCancelled(); }
     [[nodiscard]] bool IsRunning() const { return m_state->running.load(); }
     // Waits for the worker and answers its outcome.
     [[nodiscard]] const CToolPathJobOutcome& Wait();
@@ -107,7 +105,7 @@ class CToolPathJob
   private:
     struct CState
     {
-        std::atomic<bool> cancel{false};
+        CCancelSource cancel;
         std::atomic<bool> running{true};
         CToolPathJobOutcome outcome;
     };

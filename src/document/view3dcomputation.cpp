@@ -14,13 +14,10 @@ namespace {
 constexpr double kLineLift = 0.01;
 // The segments of the full circle an arc point is drawn as.
 constexpr int kCircleSegments = 360;
-// The share of the progress the tool-path phase takes at its end, before the stock is stamped.
+// The share of the progress the tool-path phase takes at its end, before the stock is stamped,
+// and the share of that the generation takes when the paths are generated here.
 constexpr int kToolPathShare = 90;
-
-bool Cancelled(const std::atomic<bool>* cancel)
-{
-    return cancel != nullptr && cancel->load();
-}
+constexpr int kGenerationShare = 45;
 
 }  // namespace
 
@@ -31,8 +28,7 @@ double Get3DViewScale(const CPartStock& stock)
 }
 
 void Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& run, bool dragTool,
-                          double scale, int cutNumber, std::uint32_t colour,
-                          const std::atomic<bool>* cancel)
+                          double scale, int cutNumber, std::uint32_t colour, CCancelToken cancel)
 {
     std::vector<C3DViewLineVertex>& strip = lines.strips.emplace_back();
     lines.cutNumbers.push_back(cutNumber);
@@ -45,7 +41,7 @@ void Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& 
             {static_cast<float>(x * scale), static_cast<float>(y * scale), depth(z), colour});
     };
     for (std::size_t i = 0; i < run.size(); ++i) {
-        if (Cancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         const CToolPathPoint& p = run[i];
         vertex(p.x, p.y, p.z);
         const int flags = p.GetFlags();
@@ -130,8 +126,7 @@ CDPoint2D Get3DViewHome(const CBasePart& part)
     return home;
 }
 
-C3DViewComputation::C3DViewComputation(C3DViewInput input, CProgress progress,
-                                       const std::atomic<bool>* cancel)
+C3DViewComputation::C3DViewComputation(C3DViewInput input, CProgress progress, CCancelToken cancel)
     : m_input(std::move(input)),
       m_progress(std::move(progress)),
       m_cancel(cancel)
@@ -153,26 +148,35 @@ bool C3DViewComputation::CutStock()
                                                               : C3DMesher::EStockSolid::Block,
                           m_cancel);
 
-    assert(m_input.cutToolPaths.empty() || m_input.representations.empty());
+    const CToolPathSource& source = m_input.source;
+    assert(m_input.cutToolPaths.empty() || source.Shapes.empty());
     const double scale = Get3DViewScale(stock);
-    const std::size_t cutCount =
-        std::max(m_input.cutToolPaths.size(), m_input.representations.size());
-    std::unique_ptr<CToolPather> generator;
-    if (!m_input.representations.empty())
-        generator = CToolPather::Create(part->GetUnits(), m_input.snapshot->Part, nullptr,
-                                        EAxesRotation::None, m_input.libraries);
+    const std::size_t cutCount = std::max(m_input.cutToolPaths.size(), source.Shapes.size());
     m_phaseCount = cutCount > 0 ? 2 : 1;
     if (cutCount > 0) Report(1);
-    for (std::size_t i = 0; i < cutCount && !Cancelled(m_cancel); ++i) {
+    if (!source.Shapes.empty()) {
+        // The generation takes the first part of the cutting's share, the stamping the rest.
+        std::vector<CCutToolPaths> generated;
+        CResultWMessages warnings;
+        GenerateToolPaths(
+            source,
+            [&] {
+                return CToolPather::Create(part->GetUnits(), source.Part, nullptr,
+                                           EAxesRotation::None, source.Libraries);
+            },
+            false, generated, warnings, m_cancel,
+            [&](std::size_t done) {
+                Report(static_cast<int>(done * kGenerationShare / cutCount) / m_phaseCount);
+            });
+        m_input.cutToolPaths.clear();
+        for (CCutToolPaths& cut : generated)
+            m_input.cutToolPaths.push_back(std::move(cut.Groups));
+    }
+    for (std::size_t i = 0; i < cutCount && !m_cancel.IsCancelled(); ++i) {
         const auto cutNumber = static_cast<std::uint16_t>(i + 1);
-        CToolPathGroupArray generated;
-        if (i >= m_input.cutToolPaths.size())
-            generator->GenerateToolPathGroups(m_input.representations[i], generated, false,
-                                              m_cancel);
-        const CToolPathGroupArray& groups =
-            i < m_input.cutToolPaths.size() ? m_input.cutToolPaths[i] : generated;
+        const CToolPathGroupArray& groups = m_input.cutToolPaths[i];
         for (const CToolPathGroup& group : groups) {
-            if (Cancelled(m_cancel)) break;
+            if (m_cancel.IsCancelled()) break;
             CutToolPathGroup(*m_mesher, group, cutNumber, 0, m_cancel);
             for (const CToolPathSequenceArray* sequences :
                  {&group.roughingToolRuns, &group.regularRuns, &group.finalRuns})
@@ -182,11 +186,13 @@ bool C3DViewComputation::CutStock()
                                              sequence.config.IsDragTool(), scale, cutNumber,
                                              m_input.toolPathColour, m_cancel);
         }
-        Report(static_cast<int>((i + 1) * kToolPathShare / cutCount) / m_phaseCount);
+        const int stampStart = source.Shapes.empty() ? 0 : kGenerationShare;
+        Report((stampStart + static_cast<int>((i + 1) * (kToolPathShare - stampStart) / cutCount)) /
+               m_phaseCount);
     }
     m_mesher->ApplyToolMap(0, m_cancel);
     m_mesher->MergeStocks(m_cancel);
-    if (Cancelled(m_cancel)) return true;
+    if (m_cancel.IsCancelled()) return true;
 
     const auto rapidHeight = static_cast<float>(-m_input.safeHeight * scale);
     m_rapids =

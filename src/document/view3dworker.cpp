@@ -12,7 +12,7 @@ C3DViewWorker::C3DViewWorker(std::function<void()> notify)
 
 C3DViewWorker::~C3DViewWorker()
 {
-    m_cancel = true;
+    m_cancel.Cancel();
     m_thread.request_stop();
     m_thread.join();
 }
@@ -23,7 +23,7 @@ void C3DViewWorker::Start(C3DViewInput input)
         const std::scoped_lock lock(m_inputLock);
         m_input = std::move(input);
         ++m_generation;
-        m_cancel = true;
+        m_cancel.Cancel();
         m_progress = 0;
     }
     m_inputChanged.notify_one();
@@ -49,9 +49,17 @@ void C3DViewWorker::Run(const std::stop_token& stop)
             input = std::move(*m_input);
             m_input.reset();
             generation = m_generation.load();
-            m_cancel = false;
+            m_cancel.Reset();
         }
-        Compute(std::move(input), generation);
+        try {
+            Compute(std::move(input), generation);
+        } catch (...) {
+            // Out of memory in the meshing: this input shows nothing, and the thread lives on
+            // for the next one (an exception leaving it would end the program).
+            CHandOver nothing;
+            nothing.noPart = true;
+            HandOver(std::move(nothing), generation, true);
+        }
         m_finishedGeneration = generation;
         if (m_notify) m_notify();
     }
@@ -59,28 +67,28 @@ void C3DViewWorker::Run(const std::stop_token& stop)
 
 void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
 {
-    const std::shared_ptr<CSnapshotServices> services = input.services;
+    const std::shared_ptr<CSnapshotServices> services = input.source.Services;
     std::optional<CScopedThreadServices> threadServices;
     if (services) threadServices.emplace(*services);
     const int quality = input.quality;
     C3DViewComputation computation(
-        std::move(input), [this](int value) { SetProgress(value); }, &m_cancel);
+        std::move(input), [this](int value) { SetProgress(value); }, m_cancel.GetToken());
     if (!computation.CutStock()) {
         CHandOver nothing;
         nothing.noPart = true;
         HandOver(std::move(nothing), generation, true);
         return;
     }
-    if (m_cancel) return;
+    if (m_cancel.IsCancelled()) return;
     const bool refine = quality == 2;
     CHandOver coarse{computation.BuildMesh(0, true), computation.TakeToolPathLines(),
                      computation.TakeRapidLines(), refine};
-    if (m_cancel) return;
+    if (m_cancel.IsCancelled()) return;
     HandOver(std::move(coarse), generation, !refine);
     if (!refine) return;
     CHandOver fine;
     fine.mesh = computation.BuildMesh(2, false);
-    if (m_cancel) return;
+    if (m_cancel.IsCancelled()) return;
     HandOver(std::move(fine), generation, true);
 }
 
@@ -88,7 +96,7 @@ void C3DViewWorker::HandOver(CHandOver result, unsigned generation, bool last)
 {
     {
         const std::scoped_lock lock(m_handOverLock);
-        if (m_cancel || m_generation.load() != generation) return;
+        if (m_cancel.IsCancelled() || m_generation.load() != generation) return;
         // A fine mesh arriving before the view took the coarse one keeps the coarse one's lines.
         if (m_handOver && m_handOverGeneration == generation && !result.toolPaths) {
             result.toolPaths = std::move(m_handOver->toolPaths);

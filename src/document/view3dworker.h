@@ -15,6 +15,7 @@
 //   caller tries again at its next notification or idle time.
 // - The destructor asks the thread to stop, cancels the running computation and joins the
 //   thread; a thread is never terminated.
+// - Nothing thrown leaves the thread: a computation that fails hands over nothing to show.
 #pragma once
 
 #include "document/view3dcomputation.h"
@@ -55,6 +56,9 @@ class C3DViewWorker
 
     // Progress of the current computation, 0 to 100.
     [[nodiscard]] int GetProgress() const { return m_progress.load(); }
+    // Whether the running computation has been asked to stop (by a newer input, or by the worker
+    // going away); the computation stops at its next check.
+    [[nodiscard]] bool IsCancelRequested() const { return m_cancel.IsCancelled(); }
     // From Start until the last mesh of that input is handed over or the run was cancelled.
     [[nodiscard]] bool IsComputing() const
     {
@@ -70,7 +74,7 @@ class C3DViewWorker
     void SetProgress(int value);
 
     std::function<void()> m_notify;
-    std::atomic<bool> m_cancel{false};
+    CCancelSource m_cancel;
     std::atomic<int> m_progress{0};
     // The number of the newest input, and of the newest run that ended (handed over its last
     // result, or was cancelled and so superseded).

@@ -1,14 +1,18 @@
 #include "geometry/filelimits.h"
 
+#include "core/stringtable.h"
+
 #include <cmath>
 #include <string>
 
 namespace {
 
+constexpr unsigned kBeyondString = 1248;  // "is beyond the largest length a file may hold"
+
 bool Refuse(CXmlClassReader& reader, CXmlName field, double read)
 {
     reader.Result().AddError(reader.DataTag() + " " + field.Get() + ": " + FormatXmlDouble(read) +
-                             " is beyond the largest length a file may hold (" +
+                             " " + GetResourceString(kBeyondString) + " (" +
                              FormatXmlDouble(MAX_FILE_LENGTH) + ").");
     return false;
 }

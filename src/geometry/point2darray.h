@@ -15,9 +15,9 @@
 #pragma once
 
 #include "core/arrayex.h"
+#include "core/canceltoken.h"
 #include "geometry/point2d.h"
 
-#include <atomic>
 #include <vector>
 
 class CDDelta2D;
@@ -60,11 +60,11 @@ class CDPoint2DArray : public CArrayEx<CDPoint2D>
     // The raw offset ring of this closed polygon, round joins at outer corners, possibly
     // crossing itself; orientation 1 counter-clockwise, 0 clockwise, 2 computed.
     bool OffsetRaw(CDPoint2DArray& out, double distance, bool left, double tolerance,
-                   int orientation, const std::atomic<int>* cancel = nullptr) const;
+                   int orientation, CCancelToken cancel = {}) const;
     // The offset of this simple closed polygon with its loops removed; true when out holds a
     // ring.
     bool OffsetPolygon(std::vector<CDPoint2DArray>& out, double distance, bool left,
-                       double tolerance, const std::atomic<int>* cancel = nullptr) const;
+                       double tolerance, CCancelToken cancel = {}) const;
     // The one-sided offset of this open polyline as an open chain, with the loops that separate
     // from it as closed contours.
     bool OffsetPolyline(CDPoint2DArray& out, std::vector<CDPoint2DArray>& sameContours,

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool IsCancelled(const std::atomic<int>* cancel)
-{
-    return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0;
-}
-
 bool AllFinite(const CDPolygonWithHoles& polygon)
 {
     return std::all_of(polygon.GetSequences().begin(), polygon.GetSequences().end(),
@@ -48,7 +43,7 @@ const CDPoint2DArray& Oriented(const CDPointSequence& ring, int wanted, CDPoint2
 // it reaches past the shrunk outline (the non-zero rule would fill all of these). The
 // clipper's answer also tells which hole lies in which outline, touching ones included.
 bool OffsetRings(const CDPolygonWithHoles& polygon, CPolygonObjectsArray& out, double distance,
-                 bool inward, double tolerance, const std::atomic<int>* cancel)
+                 bool inward, double tolerance, CCancelToken cancel)
 {
     constexpr int kCounterClockwise = CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE;
     constexpr int kClockwise = CDPolygonWithHoles::WINDING_CLOCKWISE;
@@ -63,7 +58,7 @@ bool OffsetRings(const CDPolygonWithHoles& polygon, CPolygonObjectsArray& out, d
            "the outline must run counter-clockwise");
     if (!outline.OffsetRaw(rings.GetOuter().GetPoints(), distance, inward, tolerance, winding,
                            cancel) ||
-        IsCancelled(cancel)) {
+        cancel.IsCancelled()) {
         return false;
     }
     for (int i = 0; i < polygon.GetHoleCount(); ++i) {
@@ -74,7 +69,7 @@ bool OffsetRings(const CDPolygonWithHoles& polygon, CPolygonObjectsArray& out, d
         if (hole.OffsetRaw(offset, distance, inward, tolerance, winding, cancel))
             rings.AddHole().GetPoints() = std::move(offset);
     }
-    if (IsCancelled(cancel)) return false;
+    if (cancel.IsCancelled()) return false;
     return ClipperCombine(ClipperLib::ctUnion, ClipperLib::pftPositive, raw, CPolygonObjectsArray(),
                           out, polygon.IsFilled()) &&
            !out.empty();
@@ -83,14 +78,14 @@ bool OffsetRings(const CDPolygonWithHoles& polygon, CPolygonObjectsArray& out, d
 // The simple counter-clockwise rings of a self-crossing outline, each offset on its own and
 // appended in turn (they are not united, even where they overlap).
 bool OffsetPieces(const CDPolygonWithHoles& polygon, CPolygonObjectsArray& out, double distance,
-                  bool inward, double tolerance, const std::atomic<int>* cancel)
+                  bool inward, double tolerance, CCancelToken cancel)
 {
     std::vector<CDPoint2DArray> rings;
     polygon.GetOuter().GetPoints().SplitIntoSimplePolygons(
         rings, true, CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
     CPolygonObjectsArray pieceOut;
     for (CDPoint2DArray& ring : rings) {
-        if (IsCancelled(cancel)) return false;
+        if (cancel.IsCancelled()) return false;
         CDPolygonWithHoles piece;
         piece.GetOuter().GetPoints() = std::move(ring);
         piece.SetClosedFilled(true, polygon.IsFilled());
@@ -105,8 +100,7 @@ bool OffsetPieces(const CDPolygonWithHoles& polygon, CPolygonObjectsArray& out, 
 }  // namespace
 
 bool CDPolygonWithHoles::Offset(CPolygonObjectsArray& out, double distance, bool inward,
-                                double tolerance, bool keepWhole,
-                                const std::atomic<int>* cancel) const
+                                double tolerance, bool keepWhole, CCancelToken cancel) const
 {
     out.clear();
     assert(!sequences.empty() && "a polygon always has an outline");
@@ -118,7 +112,7 @@ bool CDPolygonWithHoles::Offset(CPolygonObjectsArray& out, double distance, bool
     bool done = false;
     // A hole whose raw offset fails is taken as closed up, so a coordinate that is no number
     // must be caught here, not there.
-    if (IsCancelled(cancel) || !AllFinite(*this)) {
+    if (cancel.IsCancelled() || !AllFinite(*this)) {
         done = false;
     } else if (GetHoleCount() == 0 && !keepWhole && !IsOutlineSimple()) {
         done = OffsetPieces(*this, out, d, inward, tolerance, cancel);
@@ -127,7 +121,7 @@ bool CDPolygonWithHoles::Offset(CPolygonObjectsArray& out, double distance, bool
     }
     // A flag set at any time, even while the last piece was being offset, ends in failure: a
     // partial answer is never handed back as a whole one.
-    if (!done || IsCancelled(cancel)) {
+    if (!done || cancel.IsCancelled()) {
         out.clear();
         return false;
     }

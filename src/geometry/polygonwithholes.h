@@ -20,6 +20,7 @@
 // Plain values, used by one thread at a time; nothing is cached.
 #pragma once
 
+#include "core/canceltoken.h"
 #include "geometry/point2darray.h"
 #include "geometry/pointsequence.h"
 
@@ -120,7 +121,7 @@ class CDPolygonWithHoles
     // cancel may be set to non-zero by another thread (null: never); once seen set the answer
     // is false with out empty. True when out holds at least one polygon.
     bool Offset(CPolygonObjectsArray& out, double distance, bool inward, double tolerance,
-                bool keepWhole, const std::atomic<int>* cancel = nullptr) const;
+                bool keepWhole, CCancelToken cancel = {}) const;
 
   private:
     [[nodiscard]] bool IsValidSequenceIndex(int n) const;

@@ -28,11 +28,6 @@ constexpr double kPartEndSquared = 0.000001;
 // ... and in the clipper's answer, in integer units, within √2 units.
 constexpr double kClipperEndSquared = 2.0;
 
-bool IsCancelled(const std::atomic<int>* cancel)
-{
-    return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0;
-}
-
 bool AllFinite(const CDPoint2DArray& points)
 {
     return std::all_of(points.begin(), points.end(),
@@ -361,7 +356,7 @@ bool OffsetSplitPolyline(const CDPoint2DArray& pointsClean, CContours parts, CDP
     for (std::size_t p = 0; p < parts.size(); ++p) {
         if (p == k) continue;
         CContours pieces;
-        if (!parts[p].OffsetPolygon(pieces, d, !right, tolerance, nullptr)) continue;
+        if (!parts[p].OffsetPolygon(pieces, d, !right, tolerance, {})) continue;
         if (pieces.size() == 1) {
             sameContours.push_back(std::move(pieces.front()));
             continue;
@@ -509,12 +504,12 @@ bool OffsetPolylineAtDepth(const CDPoint2DArray& points, CDPoint2DArray& out,
 }  // namespace
 
 bool CDPoint2DArray::OffsetRaw(CDPoint2DArray& out, double distance, bool left, double tolerance,
-                               int orientation, const std::atomic<int>* cancel) const
+                               int orientation, CCancelToken cancel) const
 {
     assert(distance >= 0.0 && "negative offset distance");
     assert(orientation >= 0 && orientation <= 2 && "orientation must be 0, 1 or 2");
     if (size() < 3 || !AreOffsetArgumentsUsable(distance, tolerance) || !AllFinite(*this) ||
-        IsCancelled(cancel)) {
+        cancel.IsCancelled()) {
         out.clear();
         return false;
     }
@@ -545,7 +540,7 @@ bool CDPoint2DArray::OffsetRaw(CDPoint2DArray& out, double distance, bool left, 
 
     out.reserve(2 * n);
     COffsetBuilder builder(out, d, t, left, MaxJoinAngle(tolerance, d));
-    for (std::size_t j = 0; j < n && !IsCancelled(cancel); ++j) {
+    for (std::size_t j = 0; j < n && !cancel.IsCancelled(); ++j) {
         // Neighbours wrap without a division: the loop runs for every vertex of every offset.
         const CDPoint2D& prev = pointsClean[j == 0 ? n - 1 : j - 1];
         const CDPoint2D& cur = pointsClean[j];
@@ -553,20 +548,20 @@ bool CDPoint2DArray::OffsetRaw(CDPoint2DArray& out, double distance, bool left, 
         builder.AddCorner(prev, cur, next, builder.Shifts(prev, cur, next));
     }
     // A flag set at any time, even after the last vertex, ends in failure.
-    if (IsCancelled(cancel)) return false;
+    if (cancel.IsCancelled()) return false;
     if (out.size() > 2) return true;
     out.clear();
     return false;
 }
 
 bool CDPoint2DArray::OffsetPolygon(std::vector<CDPoint2DArray>& out, double distance, bool left,
-                                   double tolerance, const std::atomic<int>* cancel) const
+                                   double tolerance, CCancelToken cancel) const
 {
     out.clear();
     const int w = GetSequenceWinding(*this);
     CDPoint2DArray aOffset;
     if (!OffsetRaw(aOffset, distance, left, tolerance, w, cancel) || aOffset.size() <= 2 ||
-        IsCancelled(cancel)) {
+        cancel.IsCancelled()) {
         return false;
     }
 
@@ -575,7 +570,7 @@ bool CDPoint2DArray::OffsetPolygon(std::vector<CDPoint2DArray>& out, double dist
     ClipperLib::Paths solution;
     if (!UnionOfOne(polygon, w == 1 ? ClipperLib::pftPositive : ClipperLib::pftNegative, false,
                     solution) ||
-        IsCancelled(cancel)) {
+        cancel.IsCancelled()) {
         return false;
     }
 

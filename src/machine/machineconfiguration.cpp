@@ -60,12 +60,6 @@ std::string Text(unsigned id, std::string_view suffix)
     return text;
 }
 
-bool IsKnownOutput(int output)
-{
-    return output == CMillMachineConfiguration::kOutputGCode ||
-           output == CMillMachineConfiguration::kOutputShopBot;
-}
-
 // A digit count within the limits; program text with no decimals or with millions of them is
 // useless.
 int LimitDigits(int digits)
@@ -162,9 +156,9 @@ void CMillMachineConfiguration::SetJogSpeed(double speed)
 
 // The output format, rotation and units are looked up by the writers; an unknown value would
 // leave them without an answer, so it is refused.
-void CMillMachineConfiguration::SetDefaultOutput(int output)
+void CMillMachineConfiguration::SetDefaultOutput(EProgramDialect output)
 {
-    if (IsKnownOutput(output))
+    if (IsKnownFileCode(output))
         m_defaultOutput = output;
     else
         TraceToolValue("Unknown output format refused.");
@@ -200,8 +194,8 @@ void CMillMachineConfiguration::GetToolPathTypeDescriptions(
     std::vector<CToolPathTypeDescription>& descriptions)
 {
     descriptions.clear();
-    descriptions.push_back({Text(kGCodeString), kOutputGCode});
-    descriptions.push_back({Text(kShopBotString), kOutputShopBot});
+    descriptions.push_back({Text(kGCodeString), EProgramDialect::GCode});
+    descriptions.push_back({Text(kShopBotString), EProgramDialect::ShopBot});
 }
 
 void CMillMachineConfiguration::GetAxesRotateDescriptions(
@@ -220,8 +214,10 @@ CResultWMessages CMillMachineConfiguration::Validate() const
     CResultWMessages result;
 
     const bool perSecond = CUnits::IsPerSecondRate(m_defaultRateUnits);
-    if (m_defaultOutput == kOutputGCode && perSecond) result.AddWarning(kGCodeMinutesString);
-    if (m_defaultOutput == kOutputShopBot && !perSecond) result.AddWarning(kShopBotSecondsString);
+    if (m_defaultOutput == EProgramDialect::GCode && perSecond)
+        result.AddWarning(kGCodeMinutesString);
+    if (m_defaultOutput == EProgramDialect::ShopBot && !perSecond)
+        result.AddWarning(kShopBotSecondsString);
 
     if (m_positionSignificantDigits == 1)
         result.AddWarning(Text(kLowPositionDigitsString, " 2."));
@@ -275,9 +271,7 @@ CResultWMessages CMillMachineConfiguration::ReadXML(CXmlMarkup& markup)
     ReadThroughSetter<double>(
         reader, "JogSpeed", [this](double value) { SetJogSpeed(value); },
         [this] { return m_jogSpeed; });
-    ReadThroughSetter<int>(
-        reader, "DefaultOutput", [this](int value) { SetDefaultOutput(value); },
-        [this] { return m_defaultOutput; });
+    ReadCode(reader, "DefaultOutput", m_defaultOutput);
     reader.ReadField("UseToolChanger", m_useToolChanger);
     reader.ReadField("UseSpeedChanger", m_useSpeedChanger);
     ReadCode(reader, "XYAxesRotate", m_xyAxesRotate);
@@ -305,7 +299,7 @@ CResultWMessages CMillMachineConfiguration::WriteXML(CXmlMarkup& markup) const
     add("CurveApproximation", FormatToolDouble(m_curveApproximation, kCurveApproximationDecimals));
     add("SafeZHeight", FormatToolDouble(m_safeZHeight, kSafeZDecimals));
     add("JogSpeed", FormatToolDouble(m_jogSpeed, kJogSpeedDecimals));
-    add("DefaultOutput", FormatXmlInt(m_defaultOutput));
+    add("DefaultOutput", FormatXmlInt(ToFileNumber(m_defaultOutput)));
     add("UseToolChanger", FormatXmlInt(m_useToolChanger ? 1 : 0));
     add("UseSpeedChanger", FormatXmlInt(m_useSpeedChanger ? 1 : 0));
     add("XYAxesRotate", FormatXmlInt(ToFileNumber(m_xyAxesRotate)));

@@ -43,13 +43,23 @@ struct CFileCodeRange<EAxesRotation>
     static constexpr EAxesRotation last = EAxesRotation::Plus90;
 };
 
+// The dialect of the machine programs, numbered as machine files store it ("DefaultOutput").
+enum class EProgramDialect : int
+{
+    GCode = 0,
+    ShopBot = 1,
+};
+
+template <>
+struct CFileCodeRange<EProgramDialect>
+{
+    static constexpr EProgramDialect first = EProgramDialect::GCode;
+    static constexpr EProgramDialect last = EProgramDialect::ShopBot;
+};
+
 class CMillMachineConfiguration
 {
   public:
-    // DefaultOutput values.
-    static constexpr int kOutputGCode = 0;
-    static constexpr int kOutputShopBot = 1;
-
     // The digit counts the machine dialog offers; values read from a file are kept within them.
     static constexpr int kMinSignificantDigits = 1;
     static constexpr int kMaxSignificantDigits = 6;
@@ -57,11 +67,11 @@ class CMillMachineConfiguration
     // pieces.
     static constexpr double kMinCurveApproximation = 0.0001;
 
-    // One entry of the output format list: its text and the DefaultOutput value it stands for.
+    // One entry of the output format list: its text and the dialect it stands for.
     struct CToolPathTypeDescription
     {
         std::string text;
-        int value = 0;
+        EProgramDialect value = EProgramDialect::GCode;
     };
 
     // One entry of the XY rotation list: its text and the XYAxesRotate value it stands for.
@@ -80,7 +90,7 @@ class CMillMachineConfiguration
     [[nodiscard]] int GetPositionSignificantDigits() const { return m_positionSignificantDigits; }
     [[nodiscard]] int GetSpeedSignificantDigits() const { return m_speedSignificantDigits; }
     [[nodiscard]] double GetCurveApproximation() const { return m_curveApproximation; }
-    [[nodiscard]] int GetDefaultOutput() const { return m_defaultOutput; }
+    [[nodiscard]] EProgramDialect GetDefaultOutput() const { return m_defaultOutput; }
     [[nodiscard]] double GetSafeZHeight() const { return m_safeZHeight; }
     [[nodiscard]] double GetJogSpeed() const { return m_jogSpeed; }
     [[nodiscard]] bool GetUseToolChanger() const { return m_useToolChanger; }
@@ -101,7 +111,7 @@ class CMillMachineConfiguration
     void SetSafeZHeight(double height);
     void SetJogSpeed(double speed);
     // An unknown output format, rotation or unit keeps the current value.
-    void SetDefaultOutput(int output);
+    void SetDefaultOutput(EProgramDialect output);
     void SetUseToolChanger(bool use) { m_useToolChanger = use; }
     void SetUseSpeedChanger(bool use) { m_useSpeedChanger = use; }
     void SetXYAxesRotate(EAxesRotation rotate);
@@ -148,7 +158,7 @@ class CMillMachineConfiguration
     int m_positionSignificantDigits = 3;
     int m_speedSignificantDigits = 2;
     double m_curveApproximation = 0.01;
-    int m_defaultOutput = kOutputGCode;
+    EProgramDialect m_defaultOutput = EProgramDialect::GCode;
     double m_safeZHeight = 0.5;
     double m_jogSpeed = 60.0;
     bool m_useToolChanger = false;

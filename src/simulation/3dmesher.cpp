@@ -10,11 +10,6 @@
 
 namespace {
 
-bool Cancelled(const std::atomic<bool>* cancel)
-{
-    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-}
-
 // The cells a quality shares out over the part's area.
 double CellBudget(int quality)
 {
@@ -121,7 +116,7 @@ void C3DMesher::SetStockHeight(double x, double y, double depth, std::uint16_t a
     m_grid.attributes[index] = attribute;
 }
 
-void C3DMesher::LayOutStock(EStockSolid solid, const std::atomic<bool>* cancel)
+void C3DMesher::LayOutStock(EStockSolid solid, CCancelToken cancel)
 {
     // The stadium: a centre rectangle shortened by r at each end of the longer side, and two end
     // circles of radius r on the longer axis.
@@ -140,7 +135,7 @@ void C3DMesher::LayOutStock(EStockSolid solid, const std::atomic<bool>* cancel)
     const double step = m_sampleStep / 2.0;
     const int columns = LatticeCount(m_width, step);
     const int rows = LatticeCount(m_height, step);
-    for (int j = 0; j < rows && !Cancelled(cancel); ++j) {
+    for (int j = 0; j < rows && !cancel.IsCancelled(); ++j) {
         const double y = LatticePosition(j, rows, m_height, step);
         for (int i = 0; i < columns; ++i) {
             const double x = LatticePosition(i, columns, m_width, step);
@@ -204,9 +199,9 @@ int C3DMesher::AddToolMap(int slot, const std::string& toolKey,
 }
 
 void C3DMesher::CutRun(std::span<const CToolPathPoint> run, int slot, int map,
-                       std::uint16_t attribute, const std::atomic<bool>* cancel)
+                       std::uint16_t attribute, CCancelToken cancel)
 {
-    if (Cancelled(cancel)) return;
+    if (cancel.IsCancelled()) return;
     CToolSlot& toolSlot = m_slots.at(slot);
     CToolHeightMapData& target = toolSlot.maps.at(map);
 
@@ -279,7 +274,7 @@ void StampSpan(const std::uint16_t* lift, std::uint16_t* heights, std::uint16_t*
 }  // namespace
 
 void C3DMesher::StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstRow, int lastRow,
-                          const std::atomic<bool>* cancel) const
+                          CCancelToken cancel) const
 {
     // The inner cells: grid coordinates within -hx..hx and -hy..hy.
     const int hx = (m_nx - 2) / 2;
@@ -303,7 +298,7 @@ void C3DMesher::StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstR
             for (int k = -mw; k <= mw; ++k) {
                 const std::uint16_t tip = map.heights[mapRow + static_cast<std::size_t>(k + mw)];
                 if (tip == 0) continue;
-                if (Cancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 const std::uint16_t attribute =
                     map.attributes[mapRow + static_cast<std::size_t>(k + mw)];
                 const int x0 = k - h + m_nx / 2;
@@ -322,7 +317,7 @@ void C3DMesher::StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstR
     }
 }
 
-void C3DMesher::ApplyToolMap(int slot, const std::atomic<bool>* cancel, int threadCount)
+void C3DMesher::ApplyToolMap(int slot, CCancelToken cancel, int threadCount)
 {
     CToolSlot& toolSlot = m_slots.at(slot);
     assert(toolSlot.stock.IsEmpty());
@@ -347,22 +342,22 @@ void C3DMesher::ApplyToolMap(int slot, const std::atomic<bool>* cancel, int thre
             });
         StampRows(toolSlot, stock, bandStart(0), bandStart(1) - 1, cancel);
     }
-    if (Cancelled(cancel)) return;
+    if (cancel.IsCancelled()) return;
     toolSlot.maps.clear();
 }
 
-void C3DMesher::MergeStocks(const std::atomic<bool>* cancel)
+void C3DMesher::MergeStocks(CCancelToken cancel)
 {
     auto first = std::find_if(m_slots.begin(), m_slots.end(),
                               [](const CToolSlot& slot) { return !slot.stock.IsEmpty(); });
-    if (first == m_slots.end() || Cancelled(cancel)) return;
+    if (first == m_slots.end() || cancel.IsCancelled()) return;
 
     m_grid = std::move(first->stock);
     for (auto slot = std::next(first); slot != m_slots.end(); ++slot) {
         if (slot->stock.IsEmpty()) continue;
         assert(slot->stock.heights.size() == m_grid.heights.size());
         for (std::size_t i = 0; i < m_grid.heights.size(); ++i) {
-            if ((i & 0xFFFF) == 0 && Cancelled(cancel)) return;
+            if ((i & 0xFFFF) == 0 && cancel.IsCancelled()) return;
             if (slot->stock.heights[i] >= m_grid.heights[i]) {
                 m_grid.heights[i] = slot->stock.heights[i];
                 m_grid.attributes[i] = slot->stock.attributes[i];

@@ -25,11 +25,11 @@
 //   once the caller's flag is set; a cancelled mesher is half done and is thrown away.
 #pragma once
 
+#include "core/canceltoken.h"
 #include "machine/toolgeometry.h"
 #include "simulation/stockmesh.h"
 #include "toolpath/toolpathpoint.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -87,7 +87,7 @@ class C3DMesher
     void SetStockHeight(double x, double y, double depth, std::uint16_t attribute, bool onlyRaise);
     // Gives every cell under the solid full material: the lattice of GetSampleStep()/2 over the
     // part, both ends included, each point on the solid set to depth 0, attribute 0.
-    void LayOutStock(EStockSolid solid, const std::atomic<bool>* cancel = nullptr);
+    void LayOutStock(EStockSolid solid, CCancelToken cancel = {});
 
     [[nodiscard]] double GetWidth() const { return m_width; }
     [[nodiscard]] double GetHeight() const { return m_height; }
@@ -119,15 +119,15 @@ class C3DMesher
     // tip passes keeps the deepest tip depth reached there, with the attribute. A circle point
     // (CIRCLE_CW or CIRCLE_CCW, then a CENTRE) is walked as a full circle of 360 segments.
     void CutRun(std::span<const CToolPathPoint> run, int slot, int map, std::uint16_t attribute,
-                const std::atomic<bool>* cancel = nullptr);
+                CCancelToken cancel = {});
     // Stamps every map of the slot, in creation order, into a fresh copy of the grid (the slot
     // stock) and then discards the maps; a mesher with a single slot stamps the grid itself.
     // The rows of the stock are shared out among threadCount (>= 1) joined threads. A slot
     // without maps keeps an empty stock.
-    void ApplyToolMap(int slot, const std::atomic<bool>* cancel = nullptr, int threadCount = 1);
+    void ApplyToolMap(int slot, CCancelToken cancel = {}, int threadCount = 1);
     // Folds the slot stocks into the grid (the deeper cell wins; a later slot wins ties) and
     // empties them. Without any slot stock the grid stays as it is.
-    void MergeStocks(const std::atomic<bool>* cancel = nullptr);
+    void MergeStocks(CCancelToken cancel = {});
 
     // ---- meshing -----------------------------------------------------------------------------
 
@@ -140,7 +140,7 @@ class C3DMesher
     std::uint32_t BuildMesh(int quality, CStockMesh& mesh, float textureScale,
                             std::uint32_t triangleBudget = TRIANGLE_BUDGET,
                             const std::function<void(int)>& progress = {},
-                            const std::atomic<bool>* cancel = nullptr) const;
+                            CCancelToken cancel = {}) const;
 
   private:
     // A stock as two planes of nx × ny values, row-major, so that stamping runs over plain
@@ -178,7 +178,7 @@ class C3DMesher
 
     void WalkRun(std::span<const CToolPathPoint> run, std::vector<CIntegerVertex>& out) const;
     void StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstRow, int lastRow,
-                   const std::atomic<bool>* cancel) const;
+                   CCancelToken cancel) const;
 
     std::vector<CToolSlot> m_slots;
     CStockPlanes m_grid;

@@ -16,11 +16,6 @@
 
 namespace {
 
-bool Cancelled(const std::atomic<bool>* cancel)
-{
-    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-}
-
 // A square of the tree. It stores no heights: they are read from the grid when needed.
 struct CQuadNode
 {
@@ -83,8 +78,7 @@ CStep StepAcross(int direction, int index)
 class CMeshBuilder
 {
   public:
-    CMeshBuilder(const C3DMesher& mesher, int minLevel, CStockMesh& mesh,
-                 const std::atomic<bool>* cancel)
+    CMeshBuilder(const C3DMesher& mesher, int minLevel, CStockMesh& mesh, CCancelToken cancel)
         : m_mesher(mesher),
           m_minLevel(minLevel),
           m_mesh(mesh),
@@ -133,7 +127,7 @@ class CMeshBuilder
     {
         return 2 * c[0] == c[5] + c[7] && 2 * c[0] == c[8] + c[6];
     }
-    [[nodiscard]] bool Cancelled() const { return ::Cancelled(m_cancel); }
+    [[nodiscard]] bool Cancelled() const { return m_cancel.IsCancelled(); }
 
     void ActivateChild(const CCornerData& cd, int index);
     void ActivateEdgeMidpoint(const CCornerData& cd, int edge, bool count);
@@ -152,7 +146,7 @@ class CMeshBuilder
     const C3DMesher& m_mesher;
     int m_minLevel;
     CStockMesh& m_mesh;
-    const std::atomic<bool>* m_cancel;
+    CCancelToken m_cancel;
     CQuadNode m_rootNode;
     CCornerData m_root;
 
@@ -622,7 +616,7 @@ void CMeshBuilder::ComputeNormals(float textureScale)
 std::uint32_t C3DMesher::BuildMesh(int quality, CStockMesh& mesh, float textureScale,
                                    std::uint32_t triangleBudget,
                                    const std::function<void(int)>& progress,
-                                   const std::atomic<bool>* cancel) const
+                                   CCancelToken cancel) const
 {
     const auto report = [&](int percent) {
         if (progress) progress(percent);
@@ -644,7 +638,7 @@ std::uint32_t C3DMesher::BuildMesh(int quality, CStockMesh& mesh, float textureS
     // Every step-th row and column, the last always included; flat squares are pruned every
     // hundred rows to keep the tree small.
     std::uint32_t highest = 0;
-    for (int r = 0; r < m_ny && !Cancelled(cancel); r += step) {
+    for (int r = 0; r < m_ny && !cancel.IsCancelled(); r += step) {
         const int row = r + step > m_ny ? m_ny - 1 : r;
         for (int c = 0; c < m_nx; c += step) {
             const int column = c + step > m_nx ? m_nx - 1 : c;
@@ -656,21 +650,21 @@ std::uint32_t C3DMesher::BuildMesh(int quality, CStockMesh& mesh, float textureS
         if (r % 100 == 0) builder.PruneFlat();
     }
     report(25);
-    if (Cancelled(cancel)) return highest;
+    if (cancel.IsCancelled()) return highest;
 
     builder.MarkBentEdges(root);
     builder.PruneFlat();
     report(30);
 
     auto count = static_cast<std::uint32_t>(builder.WalkTriangles(root, true));
-    for (int pass = 0; pass < 10 && !Cancelled(cancel) && count > triangleBudget; ++pass) {
+    for (int pass = 0; pass < 10 && !cancel.IsCancelled() && count > triangleBudget; ++pass) {
         const float largest = builder.UpdateErrors(root);
         if (largest < 0.00001f) break;
         const double over = 1.0 - static_cast<double>(triangleBudget) / count;
         builder.Coarsen(static_cast<float>(static_cast<double>(largest) * over * 0.8));
         count = static_cast<std::uint32_t>(builder.WalkTriangles(root, true));
     }
-    if (Cancelled(cancel)) return highest;
+    if (cancel.IsCancelled()) return highest;
     report(50);
 
     builder.PrepareVertexMap();

@@ -331,12 +331,8 @@ bool CContourTree::FindLink(const CToolPathPointsArray& parent, bool parentClock
     return false;
 }
 
-bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out,
-                                const std::atomic<bool>* cancel)
+bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel)
 {
-    const auto cancelled = [cancel] {
-        return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-    };
     CToolPathPointsArray parent = m_nodes[static_cast<std::size_t>(node)].points;
     if (parent.empty()) return true;
     CToolPathPointsArray& run = out.emplace_back();
@@ -344,7 +340,7 @@ bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out,
     std::size_t l = 0;
     bool started = false;
     while (!m_nodes[static_cast<std::size_t>(current)].children.empty()) {
-        if (cancelled()) return false;
+        if (cancel.IsCancelled()) return false;
         const int next = m_nodes[static_cast<std::size_t>(current)].children.front();
         CToolPathPointsArray child = m_nodes[static_cast<std::size_t>(next)].points;
         CLink link;
@@ -389,7 +385,7 @@ bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out,
     return true;
 }
 
-bool CContourTree::Connect(CToolPathPointsArrayArray& out, const std::atomic<bool>* cancel)
+bool CContourTree::Connect(CToolPathPointsArrayArray& out, CCancelToken cancel)
 {
     // The top level grows while chains are split off; every contour is processed once.
     std::vector<bool> processed(m_nodes.size(), false);
@@ -398,7 +394,7 @@ bool CContourTree::Connect(CToolPathPointsArrayArray& out, const std::atomic<boo
         for (std::size_t i = 0; i < m_roots.size(); ++i) {
             const int root = m_roots[i];
             if (processed[static_cast<std::size_t>(root)]) continue;
-            if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return false;
+            if (cancel.IsCancelled()) return false;
             processed[static_cast<std::size_t>(root)] = true;
             ArrangeChains(root);
             more = true;

@@ -19,9 +19,9 @@
 // One tree serves one kind of pass of one pocket on one thread.
 #pragma once
 
+#include "core/canceltoken.h"
 #include "toolpath/toolpathgroup.h"
 
-#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -38,7 +38,7 @@ class CContourTree
 
     // Reduces the tree to chains, outer chains by area (largest first), and appends one or more
     // closed runs per chain to out. False when cancelled or when the step limit was reached.
-    bool Connect(CToolPathPointsArrayArray& out, const std::atomic<bool>* cancel);
+    bool Connect(CToolPathPointsArrayArray& out, CCancelToken cancel);
 
     // ---- queries, for tests ----------------------------------------------------------------
     // 0 when b lies inside a, 1 when a lies inside b, 2 when they are apart.
@@ -75,7 +75,7 @@ class CContourTree
     // that one); false when none is found or the budget is spent.
     bool FindLink(const CToolPathPointsArray& parent, bool parentClockwise,
                   const CToolPathPointsArray& child, std::size_t from, bool searchAll, CLink& link);
-    bool ConnectChain(int node, CToolPathPointsArrayArray& out, const std::atomic<bool>* cancel);
+    bool ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel);
 
     std::vector<CNode> m_nodes;
     std::vector<int> m_roots;

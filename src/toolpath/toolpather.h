@@ -21,10 +21,10 @@
 // leave groups empty; nothing throws. Cancel is read at every loop and leaves what was made,
 // which the caller discards.
 //
-// Calling order for one program file: construct (or Create), ClearAll, the four Set... flags,
-// a header; for each cut ClearCutMessages, generation, WriteSequence for each group made, then
-// the cut's GetCutMessages; a footer, GetSummary and GetWarnings. AssembleProgram puts the
-// summary where each dialect reads it.
+// Calling order for one program file: construct (or Create), ClearAll, SetDialect and the four
+// Set... flags, the header; for each cut ClearCutMessages, generation, WriteSequence for each
+// group made, then the cut's GetCutMessages; the footer, GetSummary and GetWarnings.
+// AssembleProgram puts the summary where the dialect reads it.
 //
 // Machine programs written here can be trusted with a spinning cutter:
 // - names reach comments only through SafeCommentText (programtext.h);
@@ -39,6 +39,7 @@
 // Write failures are the output stream's state, which the caller checks.
 #pragma once
 
+#include "core/canceltoken.h"
 #include "core/result.h"
 #include "core/units.h"
 #include "geometry/matrix3dslow.h"
@@ -47,9 +48,9 @@
 #include "toolpath/toolpathgroup.h"
 #include "toolpath/toolpathrun.h"
 
-#include <atomic>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,9 @@ class CToolPather
     void SetMistCoolant(bool on) { m_mistCoolant = on; }
     void SetSpindleControl(bool on) { m_spindleControl = on; }
     void SetToolChanger(bool on) { m_toolChanger = on; }
+    // The dialect of the program written (G-code until set).
+    void SetDialect(EProgramDialect dialect) { m_dialect = dialect; }
+    [[nodiscard]] EProgramDialect GetDialect() const { return m_dialect; }
 
     // Messages about the whole program, and about the cut being generated and written.
     [[nodiscard]] CResultWMessages& GetWarnings() { return m_warnings; }
@@ -155,8 +159,9 @@ class CToolPather
                                                  const CCutToolPathConfig& config);
 
     // ---- generation (toolpathergenerate.cpp, and one file per road) -----------------------
-    // Style codes of the entry moves: 0 none, else a TOOL_CONSTANTS::STYLE_TYPE value.
-    static constexpr int STYLE_NONE = 0;
+    // The style the moves of an entry are marked with; none for moves that only continue a run
+    // (the descent after a tab).
+    using CEntryStyle = std::optional<TOOL_CONSTANTS::STYLE_TYPE>;
 
     // Replaces out by the groups of one representation (not null): one per polygon that gives
     // anything, in polygon order, or one for points and circles; no group stays empty. forOutput
@@ -164,13 +169,12 @@ class CToolPather
     // deepest point is checked against the part's thickness and the tool's lengths (not for a
     // drag tool), and a cut that gives nothing says so in the cut messages.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
-                                CToolPathGroupArray& out, bool forOutput,
-                                const std::atomic<bool>* cancel = nullptr);
+                                CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
     // One polygon into one group: refused (warning) above the part or with too narrow a tool;
     // an unfilled polygon becomes a profile, a filled one a pocket.
     void GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
                                  const CCutToolPathConfig& config, CToolPathGroup& out,
-                                 bool forOutput, const std::atomic<bool>* cancel);
+                                 bool forOutput, CCancelToken cancel);
 
     // The profile of an unfilled polygon (simplified in place): its outline and holes, on the
     // line or offset by the tool radius plus the configured offset to the inside or outside of
@@ -181,15 +185,13 @@ class CToolPather
     // the direction of the drawing.
     void GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
                          const CCutToolPathConfig& config, CToolPathGroup& group, bool forOutput,
-                         const std::atomic<bool>* cancel);
+                         CCancelToken cancel);
     // One final run per point: a plunge from the start to the finish depth, pecked for the chip
     // clear and ramp plunge types.
-    void GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,
-                       const std::atomic<bool>* cancel);
+    void GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out, CCancelToken cancel);
     // Full-circle arcs round an exact circle whose radius is the tool centre's: separate rings,
     // connected rings for a drag tool, or a circular pocket widened ring by ring.
-    void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
-                        const std::atomic<bool>* cancel);
+    void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel);
 
     // ---- pockets (toolpatherpocket.cpp, toolpatherzigzag.cpp) ------------------------------
     // The pocket of a filled polygon: every piece of a self-crossing outline, each keeping the
@@ -197,45 +199,44 @@ class CToolPather
     // offset contours or by zig-zag passes as the configuration's pocket type asks, lifted onto
     // the adjustment surface when there is one.
     void GeneratePocketSequence(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
-                                CToolPathGroup& group, bool forOutput,
-                                const std::atomic<bool>* cancel);
+                                CToolPathGroup& group, bool forOutput, CCancelToken cancel);
     // The contour-parallel pocket of one simple polygon (outline counter-clockwise, holes
     // clockwise): a wall pass, finish and roughing contours one stepover apart, linked into
     // continuous runs when connected paths are on, cut in depth passes. No contour is ever more
     // than the tool radius from the last, so nothing the tool can reach is left uncut.
     void GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
-                        const CDPolygonWithHoles& polygon, bool forOutput,
-                        const std::atomic<bool>* cancel);
+                        const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel);
     // The zig-zag pocket of one simple polygon: parallel passes at the configured angle, linked
     // along the region's edge where they can be, with optional wall and finish passes.
     void GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                               const CDPolygonWithHoles& polygon, bool forOutput,
-                              const std::atomic<bool>* cancel);
+                              CCancelToken cancel);
 
     // ---- entry moves and depth passes (toolpatherentry.cpp) -------------------------------
-    // out = the moves from depth zTop down to path's first point by the plunge type
-    // (CMillToolGeometry::PLUNGE_TYPE 1..3), that point kept only with keepLast. A path that
+    // out = the moves from depth zTop down to path's first point by the plunge type, that point
+    // kept only with keepLast. A path that
     // starts no deeper than zTop gives that point alone with the ramp kind.
-    void GeneratePlunge(int plungeType, const CCutToolPathConfig& config, double zTop,
-                        const CToolPathPointsArray& path, CToolPathPointsArray& out, bool keepLast,
-                        int style, const std::atomic<bool>* cancel);
+    void GeneratePlunge(CMillToolGeometry::PLUNGE_TYPE plungeType, const CCutToolPathConfig& config,
+                        double zTop, const CToolPathPointsArray& path, CToolPathPointsArray& out,
+                        bool keepLast, CEntryStyle style, CCancelToken cancel);
     // Pecks of a fifth of the tool diameter from top to bottom, each followed by a rapid retract
     // to top and a rapid return to the approach clearance above the depth reached.
     void GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
-                                 const CDPoint3D& bottom, CToolPathPointsArray& out, int style,
-                                 const std::atomic<bool>* cancel);
+                                 const CDPoint3D& bottom, CToolPathPointsArray& out,
+                                 CEntryStyle style, CCancelToken cancel);
     // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
     // over at most four tool diameters; pecks (warning 831) where the path is too short.
     void GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                               const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                              int style, const std::atomic<bool>* cancel);
+                              CEntryStyle style, CCancelToken cancel);
     // Replaces the closed ring by all its passes from zTop to zBottom, no pass deeper than
     // depthOfCut (> 0): layers with a plunge each, or one helical ramp with a lap per level for
     // the ramp plunge type.
-    void GenerateContourPasses(const CCutToolPathConfig& config, int plungeType,
+    void GenerateContourPasses(const CCutToolPathConfig& config,
+                               CMillToolGeometry::PLUNGE_TYPE plungeType,
                                CToolPathPointsArray& ring, double depthOfCut, double zTop,
-                               double zBottom, int style, double rampAngleRadians,
-                               const std::atomic<bool>* cancel);
+                               double zBottom, CEntryStyle style, double rampAngleRadians,
+                               CCancelToken cancel);
 
     // ---- contours (toolpatherprofile.cpp) ---------------------------------------------------
     // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.
@@ -262,32 +263,30 @@ class CToolPather
     // stretch end) to fTabDepth over each stretch, with vertical or ramped climbs and descents.
     void RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                    const CTabStretches& stretches, const CCutToolPathConfig& config,
-                   double fTabDepth, const std::atomic<bool>* cancel);
+                   double fTabDepth, CCancelToken cancel);
 
     // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
     // out = in with every depth lowered by the surface height under the point; segments longer
     // than the curve approximation are subdivided to follow the surface.
     void ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPointsArray& out,
-                          const std::atomic<bool>* cancel);
+                          CCancelToken cancel);
     // The points of one segment between two projected ends, steps of about the curve
     // approximation; a vertical segment is not subdivided.
     void SubdivideOnSurface(const CToolPathPoint& start, const CToolPathPoint& end,
-                            CToolPathPointsArray& out, const std::atomic<bool>* cancel);
+                            CToolPathPointsArray& out, CCancelToken cancel);
 
     // ---- writing -------------------------------------------------------------------------
-    // The first lines of a program; each also chooses the rate unit of the program's feeds
-    // (per minute for G-code, per second for ShopBot, metric with a millimetre program).
-    void WriteGCodeHeader(std::ostream& file);
-    void WriteShopBotHeader(std::ostream& file);
+    // The first lines of a program in the dialect; they also choose the rate unit of the
+    // program's feeds (per minute for G-code, per second for ShopBot, metric with a millimetre
+    // program).
+    void WriteHeader(std::ostream& file);
     // The last lines: retract, spindle and coolant stop, program end (ShopBot also the units
     // warning subroutine). The first is dropped when the program already ends with it.
-    void WriteGCodeFooter(std::ostream& file);
-    void WriteShopBotFooter(std::ostream& file);
+    void WriteFooter(std::ostream& file);
     // Appends the program lines of the group: its regular runs with the tool's regular settings,
     // then its final runs with the finish settings. Stops between runs and between points once
     // cancel (when given) is set; the text of the pass so far is still written.
-    void WriteSequence(std::ostream& file, const CToolPathGroup& group, bool gcode,
-                       const std::atomic<bool>* cancel = nullptr);
+    void WriteSequence(std::ostream& file, const CToolPathGroup& group, CCancelToken cancel = {});
     // The rate of the moves that leave point `index` of the run, for a move kind and the tool's
     // feed and plunge rates; false (rate unchanged) for a kind without a rate or a ramp with no
     // later point apart from this one. A ramp gets the fastest rate at which neither the feed
@@ -299,18 +298,14 @@ class CToolPather
     // Appends the machining summary (comment lines; origin, part, material, time, distance,
     // bounds, tools) to out. Called after the footer: it needs every run written. Bounds of a
     // program that recorded no position on an axis are written as 0.
-    void GetSummary(std::string& out, bool gcode) const;
+    void GetSummary(std::string& out) const;
     // Writes a finished program to out with its summary where the dialect reads it: ahead of a
     // ShopBot program, and after the "%" line that opens a G-code program (a controller reads
     // nothing before it).
     static void AssembleProgram(std::ostream& out, std::string_view summary,
-                                std::string_view program, bool gcode);
+                                std::string_view program, EProgramDialect dialect);
 
   private:
-    [[nodiscard]] static bool IsCancelled(const std::atomic<bool>* cancel)
-    {
-        return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-    }
     // The configuration with its tool resolved (the part's default tool for none) and pinned to
     // the generator's tool library.
     [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
@@ -319,7 +314,7 @@ class CToolPather
     // The profile's contours: on the line, or offset (false when the offset leaves nothing).
     bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
                               bool forOutput, CToolPathPointsArrayArray& contours,
-                              std::vector<bool>& closed);
+                              std::vector<bool>& closed, CCancelToken cancel);
     // Tab stretches per contour with their vertices inserted; false when no contour has tabs.
     bool PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
                      int polygonIndex, const CCutToolPathConfig& config, double finishDepth,
@@ -327,10 +322,9 @@ class CToolPather
                      std::vector<CTabStretches>& stretches);
     void RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                        const CTabStretches& stretches, const CCutToolPathConfig& config,
-                       double fTabDepth, const std::atomic<bool>* cancel);
+                       double fTabDepth, CCancelToken cancel);
     void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                         const CTabStretches& stretches, double fTabDepth,
-                         const std::atomic<bool>* cancel);
+                         const CTabStretches& stretches, double fTabDepth, CCancelToken cancel);
     // The configuration a pocket cuts with (a ball-end tool on an adjustment surface when the
     // library has one) and its manual stepover (-1 for none); false, with error 949, when the
     // manual stepover is below its minimum.
@@ -338,10 +332,15 @@ class CToolPather
                         CCutToolPathConfig& active, double& manualStepover);
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
-                    const std::atomic<bool>* cancel);
+                    CCancelToken cancel);
     // Every final and regular run replaced by its projection onto the surface.
-    void ProjectGroup(CToolPathGroup& group, const std::atomic<bool>* cancel);
+    void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
 
+    void WriteGCodeHeader(std::ostream& file);
+    void WriteShopBotHeader(std::ostream& file);
+    void WriteGCodeFooter(std::ostream& file);
+    void WriteShopBotFooter(std::ostream& file);
+    [[nodiscard]] bool WritesGCode() const { return m_dialect == EProgramDialect::GCode; }
     void BuildOutputMatrix();
     // The line builders: the point transformed by the output matrix and printed with the
     // position digits.
@@ -350,25 +349,25 @@ class CToolPather
     void FormatPoint(std::string& line, std::string_view head, const CDPoint3D& point,
                      bool withZ) const;
     void FormatZ(std::string& line, std::string_view head, double z) const;
-    void FormatCircle(std::string& line, bool gcode, bool clockwise, const CDPoint3D& centre,
+    void FormatCircle(std::string& line, bool clockwise, const CDPoint3D& centre,
                       const CDPoint3D& start) const;
     void AppendPosition(std::string& line, double value) const;
     void AppendSpeed(std::string& line, double value) const;
-    void AppendFeedLine(CCodeBuffer& buffer, bool gcode, double feed, double plunge);
-    void AppendSpindleSpeed(CCodeBuffer& buffer, bool gcode, int rpm);
-    void AppendSpindleOn(CCodeBuffer& buffer, bool gcode);
-    void AppendSpindleOff(CCodeBuffer& buffer, bool gcode);
-    void AppendSafeZ(CCodeBuffer& buffer, bool gcode);
+    void AppendFeedLine(CCodeBuffer& buffer, double feed, double plunge);
+    void AppendSpindleSpeed(CCodeBuffer& buffer, int rpm);
+    void AppendSpindleOn(CCodeBuffer& buffer);
+    void AppendSpindleOff(CCodeBuffer& buffer);
+    void AppendSafeZ(CCodeBuffer& buffer);
     void WriteBuffer(std::ostream& file, CCodeBuffer& buffer);
 
     struct CSequenceSettings;
     // Looks up the settings of a sequence and checks them before any of it is written; false
     // (with cut errors) when it must not be machined.
     bool CheckSequence(const CToolPathSequence& sequence, const CCutToolPathConfig& resolved,
-                       bool finish, bool gcode, CSequenceSettings& settings);
-    void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved, bool gcode);
+                       bool finish, CSequenceSettings& settings);
+    void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved);
     void WritePass(std::ostream& file, CCodeBuffer& buffer, const CToolPathSequence& sequence,
-                   const CSequenceSettings& settings, bool gcode, const std::atomic<bool>* cancel);
+                   const CSequenceSettings& settings, CCancelToken cancel);
     CToolPathPoint AdjustToSurface(const CToolPathPoint& point, double toolRadius, bool ballEnd);
 
     // The part, the surface and the libraries.
@@ -394,6 +393,7 @@ class CToolPather
     CMatrix3DSlow m_output;
 
     // Job options.
+    EProgramDialect m_dialect = EProgramDialect::GCode;
     bool m_spindleControl = false;
     bool m_toolChanger = false;
     bool m_floodCoolant = false;

@@ -3,6 +3,7 @@
 #include "core/applicationservices.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -11,35 +12,19 @@
 
 namespace {
 
-constexpr unsigned kAbovePart = 478;
-constexpr unsigned kNoMaterialSettings = 842;
-constexpr unsigned kDragConnected = 1157;
+using namespace TOOLPATH_GENERATION;
 
 using P = CToolPathPoint;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
 constexpr double kMinRadius = 0.00001;
-constexpr double kPassEpsilon = 1e-7;
-// A drag tool scratches each ring in one pass a little deeper than asked.
-constexpr double kDragPassMargin = 0.1;
 // The centre ring of a pocket is this share of the tool's cut width across.
 constexpr double kCentreRingShare = 0.75;
 constexpr int kCentreFlags = P::CENTRE | P::FEED;
 
-int PassCount(double length, double step)
-{
-    return std::max(1, static_cast<int>(std::ceil((length - kPassEpsilon) / step)));
-}
-
-int Style(STYLE_TYPE style)
-{
-    return static_cast<int>(style);
-}
-
 }  // namespace
 
-void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
-                                 const std::atomic<bool>* cancel)
+void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
 {
     out.RemoveAll();
     const double radius = rep.Circle.GetRadius();
@@ -51,7 +36,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
     const bool drag = config.IsDragTool();
     const double finish = config.GetFinishDepth(true);
     const double start = config.GetStartDepth();
-    const int plungeType = config.GetPlungeType(false);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
     if (!drag && finish - start < m_minDepthRange) {
         m_cutMessages.AddWarning(kAbovePart);
         return;
@@ -67,12 +52,15 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         config.GetSpindleRPM(regularRPM, STYLE_TYPE::SLOT, false);
         if (useFinish && !m_spindleControl) useFinish = finishRPM == regularRPM;
     }
-    TOOL_CONSTANTS::DIRECTION_TYPE boundary = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     TOOL_CONSTANTS::DIRECTION_TYPE interior = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
-    config.GetBoundaryDirection(boundary);
     config.GetInteriorDirection(interior);
-    // Conventional milling inside a circle, with a clockwise spindle, runs clockwise.
-    const bool boundaryClockwise = boundary == TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL;
+    // The wall is cut from inside the circle unless the tool runs outside it. Conventional
+    // milling inside a circle, with a clockwise spindle, runs clockwise.
+    const int side = rep.Side == CCutToolPathConfig::LOCATION_OUTSIDE
+                         ? CCutToolPathConfig::LOCATION_OUTSIDE
+                         : CCutToolPathConfig::LOCATION_INSIDE;
+    const bool boundaryClockwise =
+        config.GetBoundaryWinding(side) == CCutToolPathConfig::EPathWinding::Clockwise;
     const bool interiorClockwise = interior == TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL;
     const int circleKind = [](bool clockwise) {
         return clockwise ? P::CIRCLE_CW : P::CIRCLE_CCW;
@@ -124,7 +112,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
             config.GetDepthOfCut(passDepth, STYLE_TYPE::SLOT, false);
             if (!CheckStep(passDepth)) return fail();
         }
-        for (int i = 0; i < rings && !IsCancelled(cancel); ++i) {
+        for (int i = 0; i < rings && !cancel.IsCancelled(); ++i) {
             const double r = radius - i * stepover;
             if (r <= 0) continue;
             CToolPathPointsArray path = ring(r, finish, boundaryClockwise, rampRings);
@@ -139,7 +127,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
                 CToolPathSequence& sequence = out.finalRuns.emplace_back();
                 sequence.config = config;
                 GeneratePlunge(plungeType, config, top, path, sequence.points, true,
-                               Style(STYLE_TYPE::SLOT), cancel);
+                               STYLE_TYPE::SLOT, cancel);
                 if (sequence.points.empty()) return;
                 sequence.points.back().SetFlags(circleFlags);
                 sequence.points.push_back(centreAt(finish));
@@ -152,13 +140,13 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
             CToolPathSequence& sequence = out.regularRuns.emplace_back();
             sequence.config = config;
             for (int j = 0; j < passes; ++j) {
-                if (IsCancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 const double top = start + j * step;
                 const double z = j == passes - 1 ? bottom : top + step;
                 for (P& point : path)
                     point.z = z;
                 GeneratePlunge(plungeType, config, top, path, entry, true,
-                               Style(drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT), cancel);
+                               drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT, cancel);
                 if (entry.empty()) return;
                 entry.back().SetFlags(circleFlags);
                 entry.push_back(centreAt(z));
@@ -177,7 +165,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         const int rings = PassCount(radius, stepover);
         CToolPathSequence& sequence = out.regularRuns.emplace_back();
         sequence.config = config;
-        for (int m = 0; m < rings && !IsCancelled(cancel); ++m) {
+        for (int m = 0; m < rings && !cancel.IsCancelled(); ++m) {
             const double r = radius - m * stepover;
             if (r <= 0) continue;
             const CToolPathPointsArray path = ring(r, finish, boundaryClockwise, rampRings);
@@ -185,7 +173,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
             // The first ring is plunged into; the tool feeds in to each smaller one at depth.
             if (sequence.points.empty()) {
                 GeneratePlunge(plungeType, config, start, path, sequence.points, true,
-                               Style(STYLE_TYPE::SCRATCH), cancel);
+                               STYLE_TYPE::SCRATCH, cancel);
                 if (sequence.points.empty()) return;
                 sequence.points.back().SetFlags(circleFlags);
             } else {
@@ -232,8 +220,8 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         if (!CheckStep(slotStep)) return fail();
         const double top = std::max(finish - std::min(edgeStep, slotStep), start);
         CToolPathPointsArray run = centreRing;
-        GenerateContourPasses(config, plungeType, run, slotStep, top, finish,
-                              Style(STYLE_TYPE::SLOT), rampAngle, cancel);
+        GenerateContourPasses(config, plungeType, run, slotStep, top, finish, STYLE_TYPE::SLOT,
+                              rampAngle, cancel);
         if (!run.empty()) out.finalRuns.push_back({std::move(run), config});
         centreBottom = top;
     }
@@ -243,10 +231,10 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         if (!CheckStep(slotStep)) return fail();
         CToolPathPointsArray run = centreRing;
         GenerateContourPasses(config, plungeType, run, slotStep, start, centreBottom,
-                              Style(STYLE_TYPE::SLOT), rampAngle, cancel);
+                              STYLE_TYPE::SLOT, rampAngle, cancel);
         if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
     }
-    if (IsCancelled(cancel)) return;
+    if (cancel.IsCancelled()) return;
 
     double floorDepth = finish;
     double outerRadius = radius;
@@ -261,7 +249,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         depthStep = (finish - start) / levels;
         floorDepth = finish - depthStep;
         for (int g = 0; g < levels; ++g) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             CToolPathPointsArray run;
             if (g < levels - 1) {
                 const double z = g == levels - 2 ? finish - depthStep : start + (g + 1) * depthStep;
@@ -274,7 +262,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
                 const int rings = PassCount(radius - centreRadius, widthStep);
                 const double w = (radius - centreRadius) / rings;
                 for (int i = 0; i < rings; ++i) {
-                    if (IsCancelled(cancel)) return;
+                    if (cancel.IsCancelled()) return;
                     if (i == 0)
                         run.emplace_back(centre.x,
                                          std::max(centre.y + centreRadius - clearance, centre.y),
@@ -303,11 +291,11 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out,
         const int rings = PassCount(outerRadius - centreRadius, widthStep);
         widthStep = (outerRadius - centreRadius) / rings;
         for (int j = 0; j < levels; ++j) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             const double z = j == levels - 1 ? floorDepth : start + (j + 1) * depthStep;
             CToolPathPointsArray run;
             for (int h = 0; h < rings; ++h) {
-                if (IsCancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 const bool outermost = h == rings - 1;
                 run.emplace_back(
                     centre.x,

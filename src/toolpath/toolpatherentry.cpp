@@ -1,6 +1,7 @@
 // How the tool gets into the material: plain, pecked and ramped plunges, and a closed contour cut
 // down in layers or as one helical ramp.
 #include "core/constants.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cmath>
 
 namespace {
+
+using namespace TOOLPATH_GENERATION;
 
 constexpr unsigned kPlungeOffAxis = 685;
 constexpr unsigned kRampFallsBackToPecks = 831;
@@ -28,22 +31,20 @@ constexpr double kMaxRampAngle = 70.0 * kDegreesToRadians;
 constexpr double kLayeredAngle = 1.5207963705062866;
 constexpr double kHelixMinAngle = 0.0872664663526747;
 constexpr double kHelixMaxAngle = 1.2217305501302083;
-// Passes count as one more only past this share of a step.
-constexpr double kPassEpsilon = 1e-7;
 
-int StyleBits(int style)
+int StyleBits(CToolPather::CEntryStyle style)
 {
-    switch (style) {
-    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::EDGE):
+    if (!style) return 0;
+    switch (*style) {
+    case TOOL_CONSTANTS::STYLE_TYPE::EDGE:
         return P::STYLE_EDGE;
-    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SLOT):
+    case TOOL_CONSTANTS::STYLE_TYPE::SLOT:
         return P::STYLE_SLOT;
-    case static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SCRATCH):
+    case TOOL_CONSTANTS::STYLE_TYPE::SCRATCH:
         return P::STYLE_SCRATCH;
-    default:
-        assert(style == CToolPather::STYLE_NONE && "unknown style");
-        return 0;
     }
+    assert(false && "unknown style");
+    return 0;
 }
 
 P WithFlags(const CDPoint3D& point, int flags)
@@ -51,19 +52,15 @@ P WithFlags(const CDPoint3D& point, int flags)
     return P(point.x, point.y, point.z, flags);
 }
 
-int PassCount(double length, double step)
-{
-    return std::max(1, static_cast<int>(std::ceil((length - kPassEpsilon) / step)));
-}
-
 }  // namespace
 
-void CToolPather::GeneratePlunge(int plungeType, const CCutToolPathConfig& config, double zTop,
+void CToolPather::GeneratePlunge(CMillToolGeometry::PLUNGE_TYPE plungeType,
+                                 const CCutToolPathConfig& config, double zTop,
                                  const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                                 bool keepLast, int style, const std::atomic<bool>* cancel)
+                                 bool keepLast, CEntryStyle style, CCancelToken cancel)
 {
     out.clear();
-    assert((!path.empty() || IsCancelled(cancel)) && "a plunge needs a path");
+    assert((!path.empty() || cancel.IsCancelled()) && "a plunge needs a path");
     if (path.empty()) return;
     const P& first = path.front();
     const int bits = StyleBits(style);
@@ -90,7 +87,7 @@ void CToolPather::GeneratePlunge(int plungeType, const CCutToolPathConfig& confi
 
 void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                                           const CDPoint3D& bottom, CToolPathPointsArray& out,
-                                          int style, const std::atomic<bool>* cancel)
+                                          CEntryStyle style, CCancelToken cancel)
 {
     // Plunges shorter than this (part unit) go down in one.
     constexpr double kShortPlunge = 0.01;
@@ -117,7 +114,7 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
     }
     peck = length / count;
     const CDPoint3D clearance = direction * m_approachClearance;
-    for (int i = 0; i < count && !IsCancelled(cancel); ++i) {
+    for (int i = 0; i < count && !cancel.IsCancelled(); ++i) {
         if (i > 0) {
             const CDPoint3D reached = out.back();
             out.push_back(WithFlags(top, 0));
@@ -132,7 +129,7 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
 
 void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                                        const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                                       int style, const std::atomic<bool>* cancel)
+                                       CEntryStyle style, CCancelToken cancel)
 {
     out.clear();
     if (path.empty()) return;
@@ -221,7 +218,7 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
     };
     out.push_back(WithFlags(top, P::RAMP | bits));
     for (int j = 0; j < passes; ++j) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         double z = top.z + j * dropPerPass;
         if (j > 0) {
             const P start(ramp[0].x, ramp[0].y, z, P::RAMP);
@@ -238,10 +235,11 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
     out.push_back(WithFlags(first, 0));
 }
 
-void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int plungeType,
+void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config,
+                                        CMillToolGeometry::PLUNGE_TYPE plungeType,
                                         CToolPathPointsArray& ring, double depthOfCut, double zTop,
-                                        double zBottom, int style, double rampAngleRadians,
-                                        const std::atomic<bool>* cancel)
+                                        double zBottom, CEntryStyle style, double rampAngleRadians,
+                                        CCancelToken cancel)
 {
     if (ring.size() >= 2 && ring.front().GetDistanceXY(ring.back()) < 0.0001) ring.pop_back();
     RemoveClosePoints(ring, false);
@@ -266,16 +264,16 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int pl
         return;
     }
     assert(depthOfCut > 0 && "a depth of cut above zero");
-    assert((style != static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SCRATCH) ||
+    assert((style != TOOL_CONSTANTS::STYLE_TYPE::SCRATCH ||
             plungeType == CMillToolGeometry::PLUNGE_SIMPLE) &&
            "a drag tool only plunges straight");
     const int passes = PassCount(zBottom - zTop, depthOfCut);
     CToolPathPointsArray result;
 
     if (plungeType != CMillToolGeometry::PLUNGE_RAMP || rampAngleRadians > kLayeredAngle) {
-        const int layerPlunge = plungeType == CMillToolGeometry::PLUNGE_RAMP
-                                    ? static_cast<int>(CMillToolGeometry::PLUNGE_SIMPLE)
-                                    : plungeType;
+        const CMillToolGeometry::PLUNGE_TYPE layerPlunge =
+            plungeType == CMillToolGeometry::PLUNGE_RAMP ? CMillToolGeometry::PLUNGE_SIMPLE
+                                                         : plungeType;
         CToolPathPointsArray contour(std::move(ring));
         contour.push_back(contour.front());
         contour.front().SetFlags(P::FEED);
@@ -283,12 +281,12 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int pl
         result.reserve((contour.size() + 500) * static_cast<std::size_t>(passes) + 500);
         double previous = zTop;
         CToolPathPointsArray entry;
-        for (int i = 0; i < passes && !IsCancelled(cancel); ++i) {
+        for (int i = 0; i < passes && !cancel.IsCancelled(); ++i) {
             const double z = i == passes - 1 ? zBottom : zTop + (i + 1) * step;
             for (P& point : contour)
                 point.z = z;
             GeneratePlunge(layerPlunge, config, previous, contour, entry, false,
-                           i == 0 ? style : STYLE_NONE, cancel);
+                           i == 0 ? style : std::nullopt, cancel);
             result.insert(result.end(), entry.begin(), entry.end());
             result.insert(result.end(), contour.begin(), contour.end());
             previous = z;
@@ -304,7 +302,7 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config, int pl
     std::size_t begin = 0;
     double z = zTop;
     for (int i = 0; i < passes; ++i) {
-        if (IsCancelled(cancel)) break;
+        if (cancel.IsCancelled()) break;
         std::size_t end = begin;
         double walked = 0.0;
         while (rampLength > walked && rampLength > 0.00001) {

@@ -3,6 +3,7 @@
 #include "core/applicationservices.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -12,9 +13,9 @@
 
 namespace {
 
-constexpr unsigned kAbovePart = 478;
+using namespace TOOLPATH_GENERATION;
+
 constexpr unsigned kToolTooNarrow = 479;
-constexpr unsigned kNoMaterialSettings = 842;
 constexpr unsigned kDeeperThanPart = 1120;
 constexpr unsigned kDeeperThanFlutes = 1121;
 constexpr unsigned kDeeperThanFreeLength = 1122;
@@ -48,7 +49,7 @@ bool CToolPather::CheckStep(double step)
 
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                          CToolPathGroupArray& out, bool forOutput,
-                                         const std::atomic<bool>* cancel)
+                                         CCancelToken cancel)
 {
     out.clear();
     assert(rep && "a representation to generate from");
@@ -56,7 +57,7 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     const std::size_t messagesBefore = MessageCount(m_cutMessages);
 
     if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(rep.get())) {
-        for (std::size_t i = 0; i < polygons->Polygons.size() && !IsCancelled(cancel); ++i) {
+        for (std::size_t i = 0; i < polygons->Polygons.size() && !cancel.IsCancelled(); ++i) {
             CToolPathGroup& group = out.emplace_back();
             GeneratePolygonSequence(polygons->Polygons[i], static_cast<int>(i), rep->Config, group,
                                     forOutput, cancel);
@@ -89,20 +90,20 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
 
     const CCutToolPathConfig config = Resolve(rep->Config);
-    if (!config.IsDragTool() && !IsCancelled(cancel)) CheckDepth(out, config, cancel);
+    if (!config.IsDragTool() && !cancel.IsCancelled()) CheckDepth(out, config, cancel);
     // A cut that silently gives nothing would be missing from the program unnoticed.
-    if (out.empty() && !IsCancelled(cancel) && MessageCount(m_cutMessages) == messagesBefore)
+    if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore)
         m_cutMessages.AddWarning(kNoToolPath);
 }
 
 void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
-                             const std::atomic<bool>* cancel)
+                             CCancelToken cancel)
 {
     double deepest = -std::numeric_limits<double>::max();
     for (const CToolPathGroup& group : groups) {
         for (const CToolPathSequenceArray* runs : {&group.finalRuns, &group.regularRuns}) {
             for (const CToolPathSequence& sequence : *runs) {
-                if (IsCancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 for (const CToolPathPoint& point : sequence.points)
                     deepest = std::max(deepest, point.z);
             }
@@ -117,7 +118,7 @@ void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPa
 
 void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
                                           const CCutToolPathConfig& config, CToolPathGroup& out,
-                                          bool forOutput, const std::atomic<bool>* cancel)
+                                          bool forOutput, CCancelToken cancel)
 {
     out.RemoveAll();
     const CCutToolPathConfig resolved = Resolve(config);
@@ -140,7 +141,7 @@ void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int
 }
 
 void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,
-                                const std::atomic<bool>* cancel)
+                                CCancelToken cancel)
 {
     out.RemoveAll();
     if (rep.Points.empty()) return;
@@ -160,7 +161,7 @@ void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup&
             m_cutMessages.AddWarning(kNoMaterialSettings);
     }
     // A ramp needs a path to run along; a hole has none, so it is pecked instead.
-    int plungeType = config.GetPlungeType(false);
+    CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
     if (plungeType == CMillToolGeometry::PLUNGE_RAMP)
         plungeType = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
     assert((plungeType == CMillToolGeometry::PLUNGE_SIMPLE ||
@@ -168,7 +169,7 @@ void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup&
            "unknown plunge type");
 
     out.finalRuns.resize(rep.Points.size());
-    for (std::size_t i = 0; i < rep.Points.size() && !IsCancelled(cancel); ++i) {
+    for (std::size_t i = 0; i < rep.Points.size() && !cancel.IsCancelled(); ++i) {
         CToolPathSequence& sequence = out.finalRuns[i];
         sequence.config = config;
         const CDPoint2D& hole = rep.Points[i];
@@ -176,7 +177,7 @@ void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup&
         const CDPoint3D bottom(hole.x, hole.y, finish);
         if (plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) {
             GenerateChipClearPlunge(config, top, bottom, sequence.points,
-                                    static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SLOT), cancel);
+                                    TOOL_CONSTANTS::STYLE_TYPE::SLOT, cancel);
         } else {
             sequence.points = {CToolPathPoint(hole.x, hole.y, start,
                                               CToolPathPoint::PLUNGE | CToolPathPoint::STYLE_SLOT),

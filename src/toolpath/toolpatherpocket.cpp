@@ -10,6 +10,7 @@
 #include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
 #include "toolpath/contourtree.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -19,31 +20,23 @@
 
 namespace {
 
-constexpr unsigned kNoMaterialSettings = 842;
+using namespace TOOLPATH_GENERATION;
+
 constexpr unsigned kStepoverTooSmall = 949;
 constexpr unsigned kNotEnoughPoints = 1094;
-constexpr unsigned kDragConnected = 1157;
 constexpr unsigned kIslandsLost = 1260;
 constexpr unsigned kLinkingStopped = 1261;
 
 using P = CToolPathPoint;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
-// Offsets this small leave the contour where it is.
-constexpr double kNoOffset = 0.00001;
 // Widths of cut this close are the same width.
 constexpr double kSameWidth = 0.00001;
-// The offset of the preview approximates curves this coarsely (inches).
-constexpr double kPreviewToleranceInches = 0.05;
 // The smallest manual stepover: a share of the tool's diameter, or for a drag tool a length.
 constexpr double kMinStepoverShare = 0.05;
-constexpr double kDragMinStepoverInches = 0.01;
 // The widest width of cut as a share of the tool radius: contours one radius apart at most
 // leave no point between them farther than a radius from both.
 constexpr double kMaxWidthShare = 0.99;
-// A drag tool scratches in one pass a little deeper than asked.
-constexpr double kDragPassMargin = 0.1;
-constexpr double kPassEpsilon = 1e-7;
 constexpr double kNoDepthLeft = 1e-6;
 constexpr double kDepthRangeEpsilon = -1e-7;
 
@@ -160,7 +153,7 @@ bool CToolPather::PocketSettings(const CCutToolPathConfig& config, double dragMi
 
 void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
                                          const CCutToolPathConfig& config, CToolPathGroup& group,
-                                         bool forOutput, const std::atomic<bool>* cancel)
+                                         bool forOutput, CCancelToken cancel)
 {
     group.RemoveAll();
     if (polygon.GetOuter().GetPoints().size() <= 2) {
@@ -199,7 +192,7 @@ void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
     }
     const bool zigzag = config.GetPocketType() != CCutToolPathConfig::POCKET_CONTOUR;
     for (const CDPolygonWithHoles& piece : pieces) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         CToolPathGroup pocket;
         if (zigzag)
             GenerateZigZagPocket(config, pocket, piece, forOutput, cancel);
@@ -210,12 +203,12 @@ void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
                                 std::pair{&group.roughingToolRuns, &pocket.roughingToolRuns}})
             to->insert(to->end(), from->begin(), from->end());
     }
-    if (!IsCancelled(cancel) && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
+    if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
 }
 
 void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                                  const CDPolygonWithHoles& polygon, bool forOutput,
-                                 const std::atomic<bool>* cancel)
+                                 CCancelToken cancel)
 {
     group.RemoveAll();
     CCutToolPathConfig active = Resolve(config);
@@ -223,7 +216,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     if (!drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon) return;
     if (drag && config.GetUseConnectedPaths()) m_cutMessages.AddWarning(kDragConnected);
     double manualStepover = -1.0;
-    if (!PocketSettings(config, kDragMinStepoverInches, active, manualStepover)) return;
+    if (!PocketSettings(config, kDragMinContourStepoverInches, active, manualStepover)) return;
     const STYLE_TYPE style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
     const ELengthUnit units = GetPart().GetUnits();
 
@@ -312,6 +305,10 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     active.GetBoundaryDirection(direction);
     const bool climb = direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    // The walls are cut as every other road cuts them: the offset gives the outline
+    // counter-clockwise and the islands clockwise, each with the material on its right.
+    const bool reverseWalls = active.GetBoundaryWinding(CCutToolPathConfig::LOCATION_INSIDE) ==
+                              CCutToolPathConfig::EPathWinding::Clockwise;
 
     // Region of one level, offset from the kind's last level (exact for inward offsets) or, for
     // outward offsets, from the polygon itself.
@@ -332,7 +329,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
                                  : std::max(-distance, m_minOffset);
         for (const CDPolygonWithHoles& piece : inward ? base : CPolygonObjectsArray(1, source)) {
             CPolygonObjectsArray offset;
-            piece.Offset(offset, by, inward, tolerance, true);
+            piece.Offset(offset, by, inward, tolerance, true, cancel);
             region.insert(region.end(), offset.begin(), offset.end());
         }
         if (inward) {
@@ -348,10 +345,10 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
                 CDPoint2DArray points = ring.GetPoints();
                 SimplifyContour(points, true);
                 if (points.empty()) continue;
+                // The contours inside run one way round, counter-clockwise for climb.
                 const bool ccw =
                     GetSequenceWinding(points) == CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE;
-                bool keep = ccw == climb;
-                if (boundary && ccw) keep = !keep;
+                const bool keep = boundary ? !reverseWalls : ccw == climb;
                 if (!keep) points.Reverse();
                 contours.push_back(RunOf(points));
             }
@@ -370,7 +367,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     const auto makeLevels = [&](double width, CToolPathPointsArrayArray& contours) {
         startKind();
         for (int l = 1; l <= levels; ++l) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             regionAt(locationOffset + fWOCBoundary + (l - 1) * width, region);
             if (region.empty()) return;
             addContours(region, contours, false);
@@ -383,7 +380,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         else
             makeLevels(fWOCR, roughs);
     }
-    if (IsCancelled(cancel) || (boundaries.empty() && finishes.empty() && roughs.empty())) return;
+    if (cancel.IsCancelled() || (boundaries.empty() && finishes.empty() && roughs.empty())) return;
 
     // Linking.
     const auto link = [&](CToolPathPointsArrayArray& contours, double width) {
@@ -395,7 +392,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         CToolPathPointsArrayArray runs;
         CContourTree tree(contours, width);
         if (!tree.Connect(runs, cancel)) {
-            if (IsCancelled(cancel)) return false;
+            if (cancel.IsCancelled()) return false;
             // Linking gave up: the contours are still cut, each on its own.
             m_cutMessages.AddWarning(kLinkingStopped);
             for (CToolPathPointsArray& contour : contours)
@@ -412,17 +409,16 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     // Depth passes.
     double R = effectiveFinish;
     double U = R - startDepth;
-    const int plungeType = active.GetPlungeType(false);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
     const double rampAngle = active.GetRampAngleRadians();
-    const int styleCode = static_cast<int>(style);
     const int mark = drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
     for (CToolPathPointsArray& run : boundaries)
         GenerateContourPasses(active, plungeType, run, fDOCBoundary, startDepth, R,
-                              static_cast<int>(STYLE_TYPE::SLOT), rampAngle, cancel);
+                              STYLE_TYPE::SLOT, rampAngle, cancel);
     CToolPathPointsArray entry;
     const auto append = [&](CToolPathSequenceArray& to, const CToolPathPointsArray& run,
                             double top) {
-        GeneratePlunge(plungeType, active, top, run, entry, false, styleCode, cancel);
+        GeneratePlunge(plungeType, active, top, run, entry, false, style, cancel);
         CToolPathSequence& sequence = to.emplace_back();
         sequence.config = active;
         sequence.points.reserve(entry.size() + run.size());
@@ -440,7 +436,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         if (U <= kNoDepthLeft) roughs.clear();
     }
     for (const CToolPathPointsArray& run : finishes) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         append(group.finalRuns, run, std::max(run.front().z - fDOCF, startDepth));
     }
     for (CToolPathPointsArray& run : boundaries) {
@@ -452,9 +448,9 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     if (roughs.empty() || U <= kPassEpsilon) return;
     if (separateRuns) {
         for (CToolPathPointsArray& run : roughs) {
-            if (IsCancelled(cancel)) return;
-            GenerateContourPasses(active, plungeType, run, fDOCR, startDepth, R, styleCode,
-                                  rampAngle, cancel);
+            if (cancel.IsCancelled()) return;
+            GenerateContourPasses(active, plungeType, run, fDOCR, startDepth, R, style, rampAngle,
+                                  cancel);
             if (run.empty()) continue;
             CToolPathSequence& sequence = group.regularRuns.emplace_back();
             sequence.config = active;
@@ -462,7 +458,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
         }
         return;
     }
-    int passes = std::max(1, static_cast<int>(std::ceil((U - kPassEpsilon) / fDOCR)));
+    int passes = PassCount(U, fDOCR);
     double step = U / passes;
     if (drag) {
         passes = 1;
@@ -472,7 +468,7 @@ void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGrou
     for (int i = 1; i <= passes; ++i) {
         const double depth = i == passes ? R : startDepth + i * step;
         for (CToolPathPointsArray run : roughs) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             for (P& point : run)
                 point.z = depth;
             run.front().SetFlags(mark | P::FEED);

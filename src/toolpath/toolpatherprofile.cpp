@@ -4,6 +4,7 @@
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -12,22 +13,16 @@
 
 namespace {
 
-constexpr unsigned kNoMaterialSettings = 842;
+using namespace TOOLPATH_GENERATION;
+
 constexpr unsigned kLineOrPoint = 1240;
 
 using P = CToolPathPoint;
 
-// Offsets this small leave the tool on the line.
-constexpr double kNoOffset = 0.00001;
-// The offset of the preview approximates curves this coarsely (inches).
-constexpr double kPreviewToleranceInches = 0.05;
 // Cosine of the largest angle at which a point still counts as straight through.
 constexpr double kStraightCosine = 0.9998;
-// A drag tool scratches in one pass a little deeper than asked, so rounding never adds a pass.
-constexpr double kDragPassMargin = 0.1;
 // What is left after a finish pass must exceed this to need depth passes.
 constexpr double kNoDepthLeft = 0.0001;
-constexpr double kPassEpsilon = 1e-7;
 
 CToolPathPointsArray RunOf(const CDPoint2DArray& points, bool close)
 {
@@ -113,7 +108,7 @@ void CToolPather::RemoveClosePoints(CToolPathPointsArray& run, bool closed) cons
 bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
                                        const CCutToolPathConfig& config, bool forOutput,
                                        CToolPathPointsArrayArray& contours,
-                                       std::vector<bool>& closed)
+                                       std::vector<bool>& closed, CCancelToken cancel)
 {
     contours.clear();
     closed.clear();
@@ -154,15 +149,13 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
                                  : CUnits::ConvertLength(kPreviewToleranceInches,
                                                          ELengthUnit::Inches, GetPart().GetUnits());
     CPolygonObjectsArray offset;
-    if (!rings.Offset(offset, std::max(distance, m_minOffset), inward, tolerance, true))
+    if (!rings.Offset(offset, std::max(distance, m_minOffset), inward, tolerance, true, cancel))
         return false;
 
-    // The offset's rings keep the material (inside) or the tool's room (outside) on their left;
-    // climb milling with a clockwise spindle wants the wall being cut on the right.
-    TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
-    config.GetBoundaryDirection(direction);
-    const bool reverse = inward ? direction == TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL
-                                : direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
+    // The offset gives outlines counter-clockwise and holes clockwise, each with the material it
+    // runs beside on the same hand; the boundary direction decides whether that hand is right.
+    const bool reverse =
+        config.GetBoundaryWinding(location) == CCutToolPathConfig::EPathWinding::Clockwise;
     for (const CDPolygonWithHoles& piece : offset) {
         for (const CDPointSequence& ring : piece.GetSequences()) {
             CDPoint2DArray points = ring.GetPoints();
@@ -178,7 +171,7 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
 
 void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
                                   const CCutToolPathConfig& config, CToolPathGroup& group,
-                                  bool forOutput, const std::atomic<bool>* cancel)
+                                  bool forOutput, CCancelToken cancel)
 {
     group.RemoveAll();
     assert(!polygon.GetOuter().IsFilled() && "a profile is made of an unfilled polygon");
@@ -187,13 +180,13 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     const CCutToolPathConfig resolved = Resolve(config);
     CToolPathPointsArrayArray contours;
     std::vector<bool> closed;
-    if (!BuildProfileContours(polygon, resolved, forOutput, contours, closed)) return;
+    if (!BuildProfileContours(polygon, resolved, forOutput, contours, closed, cancel)) return;
     const bool outlineClosed = closed.front();
 
     double finishDepth = resolved.GetFinishDepth(true);
     const double startDepth = resolved.GetStartDepth();
     double depth = finishDepth - startDepth;
-    if (IsCancelled(cancel) || depth <= 0) return;
+    if (cancel.IsCancelled() || depth <= 0) return;
 
     const bool drag = resolved.IsDragTool();
     bool useFinish = false;
@@ -207,15 +200,15 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     const bool tabs = resolved.GetUseTabs() && !drag &&
                       PrepareTabs(contours, closed, polygonIndex, resolved, finishDepth, tabDepth,
                                   pathLengths, stretches);
-    const int plungeType = resolved.GetPlungeType(false);
-    const int style = static_cast<int>(drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH
-                                            : TOOL_CONSTANTS::STYLE_TYPE::SLOT);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = resolved.GetEntryPlunge();
+    const TOOL_CONSTANTS::STYLE_TYPE style =
+        drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
     const int firstFlags = P::FEED | (drag ? P::STYLE_SCRATCH : P::STYLE_SLOT);
 
     // One pass of contour i at depth z, entered from top, appended to runs.
     CToolPathPointsArray entry;
     const auto appendPass = [&](CToolPathSequenceArray& runs, std::size_t i, double z, double top,
-                                int passStyle) {
+                                CEntryStyle passStyle) {
         // Room for the points the tabs insert, so that raising them does not reallocate.
         CToolPathPointsArray pass;
         pass.reserve(contours[i].size() +
@@ -242,7 +235,7 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
         resolved.GetDepthOfCut(finishStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, true);
         finishStep = std::min(finishStep, depth);
         const double finishTop = std::max(startDepth, finishDepth - finishStep);
-        for (std::size_t i = 0; i < contours.size() && !IsCancelled(cancel); ++i)
+        for (std::size_t i = 0; i < contours.size() && !cancel.IsCancelled(); ++i)
             if (!contours[i].empty()) appendPass(group.finalRuns, i, finishDepth, finishTop, style);
         depth -= finishStep;
         finishDepth -= finishStep;
@@ -258,12 +251,10 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
             }
         }
         if (!outlineClosed || tabs) {
-            const int passes =
-                drag ? 1
-                     : std::max(1, static_cast<int>(std::ceil((depth - kPassEpsilon) / maxStep)));
+            const int passes = drag ? 1 : PassCount(depth, maxStep);
             const double step = depth / passes;
             group.regularRuns.reserve(static_cast<std::size_t>(passes) * contours.size());
-            for (int j = 1; j <= passes && !IsCancelled(cancel); ++j) {
+            for (int j = 1; j <= passes && !cancel.IsCancelled(); ++j) {
                 const double z = j == passes ? finishDepth : startDepth + j * step;
                 const double top = std::max(startDepth, z - step);
                 for (std::size_t i = 0; i < contours.size(); ++i)
@@ -271,7 +262,7 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
             }
         } else {
             for (const CToolPathPointsArray& contour : contours) {
-                if (IsCancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 if (contour.empty()) continue;
                 CToolPathPointsArray run = contour;
                 GenerateContourPasses(resolved, plungeType, run,
@@ -284,5 +275,5 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
             }
         }
     }
-    if (!IsCancelled(cancel) && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
+    if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
 }

@@ -65,6 +65,22 @@ const std::string& Text(unsigned id)
 
 // ---- header and footer ---------------------------------------------------------------------
 
+void CToolPather::WriteHeader(std::ostream& file)
+{
+    if (WritesGCode())
+        WriteGCodeHeader(file);
+    else
+        WriteShopBotHeader(file);
+}
+
+void CToolPather::WriteFooter(std::ostream& file)
+{
+    if (WritesGCode())
+        WriteGCodeFooter(file);
+    else
+        WriteShopBotFooter(file);
+}
+
 void CToolPather::WriteGCodeHeader(std::ostream& file)
 {
     CCodeBuffer buffer;
@@ -76,7 +92,7 @@ void CToolPather::WriteGCodeHeader(std::ostream& file)
         buffer.Append(mode);
     if (m_mistCoolant) buffer.Append("M07");
     if (m_floodCoolant) buffer.Append("M08");
-    AppendSafeZ(buffer, true);
+    AppendSafeZ(buffer);
     WriteBuffer(file, buffer);
 }
 
@@ -108,7 +124,7 @@ void CToolPather::WriteShopBotHeader(std::ostream& file)
         AppendSpeed(m_line, jog);
         buffer.Append(m_line);
     }
-    AppendSafeZ(buffer, false);
+    AppendSafeZ(buffer);
     WriteBuffer(file, buffer);
 }
 
@@ -116,7 +132,7 @@ void CToolPather::WriteGCodeFooter(std::ostream& file)
 {
     CCodeBuffer buffer;
     buffer.SetLast(m_lastLine);
-    AppendSafeZ(buffer, true);
+    AppendSafeZ(buffer);
     buffer.Append("G00 X0 Y0");
     if (m_spindleControl && m_spindleOn) {
         buffer.Append("M05");
@@ -153,10 +169,10 @@ void CToolPather::WriteShopBotFooter(std::ostream& file)
 
 // ---- summary -------------------------------------------------------------------------------
 
-void CToolPather::GetSummary(std::string& out, bool gcode) const
+void CToolPather::GetSummary(std::string& out) const
 {
-    const std::string open = gcode ? "(" : "'";
-    const std::string close = gcode ? " )" : "";
+    const std::string open = WritesGCode() ? "(" : "'";
+    const std::string close = WritesGCode() ? " )" : "";
     const std::string end(CCodeBuffer::LINE_END);
     const CBasePart& part = GetPart();
     const auto line = [&](const std::string& text) {
@@ -244,10 +260,10 @@ void CToolPather::GetSummary(std::string& out, bool gcode) const
 }
 
 void CToolPather::AssembleProgram(std::ostream& out, std::string_view summary,
-                                  std::string_view program, bool gcode)
+                                  std::string_view program, EProgramDialect dialect)
 {
     std::size_t split = 0;
-    if (gcode && program.starts_with("%")) {
+    if (dialect == EProgramDialect::GCode && program.starts_with("%")) {
         const auto lineEnd = program.find('\n');
         split = lineEnd == std::string_view::npos ? program.size() : lineEnd + 1;
     }

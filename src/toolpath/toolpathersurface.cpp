@@ -20,12 +20,12 @@ constexpr double kVerticalSegment = 1e-9;
 
 }  // namespace
 
-void CToolPather::ProjectGroup(CToolPathGroup& group, const std::atomic<bool>* cancel)
+void CToolPather::ProjectGroup(CToolPathGroup& group, CCancelToken cancel)
 {
     CToolPathPointsArray projected;
     for (CToolPathSequenceArray* runs : {&group.finalRuns, &group.regularRuns}) {
         for (CToolPathSequence& sequence : *runs) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             ProjectOnSurface(sequence.points, projected, cancel);
             sequence.points.swap(projected);
         }
@@ -33,11 +33,11 @@ void CToolPather::ProjectGroup(CToolPathGroup& group, const std::atomic<bool>* c
 }
 
 void CToolPather::ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPointsArray& out,
-                                   const std::atomic<bool>* cancel)
+                                   CCancelToken cancel)
 {
     const CAdjustmentSurface* surface = m_surface.get();
     if (IsNone(surface)) {
-        assert(IsCancelled(cancel) && "projection needs a surface");
+        assert(cancel.IsCancelled() && "projection needs a surface");
         out = in;
         return;
     }
@@ -55,7 +55,7 @@ void CToolPather::ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPoin
     out.push_back(last);
     const double stepSquared = m_curveApproximation * m_curveApproximation;
     CToolPathPointsArray between;
-    for (std::size_t i = 1; i < in.size() && !IsCancelled(cancel); ++i) {
+    for (std::size_t i = 1; i < in.size() && !cancel.IsCancelled(); ++i) {
         const CToolPathPoint point = project(in[i]);
         if (point.GetDistanceSquared(last) <= stepSquared) {
             out.push_back(point);
@@ -70,7 +70,7 @@ void CToolPather::ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPoin
 }
 
 void CToolPather::SubdivideOnSurface(const CToolPathPoint& start, const CToolPathPoint& end,
-                                     CToolPathPointsArray& out, const std::atomic<bool>* cancel)
+                                     CToolPathPointsArray& out, CCancelToken cancel)
 {
     const CAdjustmentSurface* surface = m_surface.get();
     const double step = m_curveApproximation;
@@ -98,7 +98,7 @@ void CToolPather::SubdivideOnSurface(const CToolPathPoint& start, const CToolPat
     double length = step;
     int reductions = 0;
     int steps = 0;
-    while (!IsCancelled(cancel)) {
+    while (!cancel.IsCancelled()) {
         if (steps++ >= kMaxSteps) {
             m_cutMessages.AddError(kTooManySegments);
             break;

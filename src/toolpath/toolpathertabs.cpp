@@ -166,7 +166,7 @@ bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::ve
 
 void CToolPather::RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                             const CTabStretches& stretches, const CCutToolPathConfig& config,
-                            double fTabDepth, const std::atomic<bool>* cancel)
+                            double fTabDepth, CCancelToken cancel)
 {
     if (pass.empty() ||
         std::none_of(pass.begin(), pass.end(), [&](const P& p) { return p.z > fTabDepth; }))
@@ -185,7 +185,7 @@ void CToolPather::RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool 
 
 void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                                 const CTabStretches& stretches, const CCutToolPathConfig& config,
-                                double fTabDepth, const std::atomic<bool>* cancel)
+                                double fTabDepth, CCancelToken cancel)
 {
     struct CTabIndices
     {
@@ -216,7 +216,7 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, b
             if (tabs[t].end >= at) tabs[t].end += count;
         }
     };
-    const int plungeType = config.GetPlungeType(false);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
     const double rampReach = 4.0 * config.GetToolDiameter();
     CToolPathPointsArray following;
     CToolPathPointsArray entry;
@@ -236,7 +236,7 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, b
             following.push_back(point);
             if (reach > rampReach) break;
         }
-        GeneratePlunge(plungeType, config, pass[end].z, following, entry, false, STYLE_NONE,
+        GeneratePlunge(plungeType, config, pass[end].z, following, entry, false, std::nullopt,
                        cancel);
         if (entry.empty()) {
             pass[end].SetMoveKind(verticalKind);
@@ -252,7 +252,7 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, b
     };
 
     for (std::size_t t = tabs.size(); t-- > 0;) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         std::size_t start = tabs[t].start;
         std::size_t end = tabs[t].end;
         if (start < end) {
@@ -296,7 +296,7 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, b
 
 void CToolPather::RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                                   const CTabStretches& stretches, double fTabDepth,
-                                  const std::atomic<bool>* cancel)
+                                  CCancelToken cancel)
 {
     const double rampLength = std::abs(stretches[0] - stretches[1]);
     // z along a ramp from `from` to `to` over the points first..last (cyclically), never lower.
@@ -316,7 +316,7 @@ void CToolPather::RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength,
         return length;
     };
     for (std::size_t t = 0; t + 3 < stretches.size(); t += 4) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         bool resumeKnown = false;
         int resume = P::FEED;
         for (std::size_t j = 0; j < 3; ++j) {

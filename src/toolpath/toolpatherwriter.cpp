@@ -67,15 +67,14 @@ void CToolPather::FormatPoint(std::string& line, std::string_view head, const CD
 {
     CDPoint3D p = point;
     m_output.TransformPoint3D(p);
-    // G-code words ("G01 X1 Y2") or ShopBot arguments ("M2, 1, 2"), told apart by the head.
-    const bool gcode = head.front() == 'G';
+    // G-code words ("G01 X1 Y2") or ShopBot arguments ("M2, 1, 2").
     line.assign(head);
-    line.append(gcode ? " X" : ", ");
+    line.append(WritesGCode() ? " X" : ", ");
     AppendPosition(line, p.x);
-    line.append(gcode ? " Y" : ", ");
+    line.append(WritesGCode() ? " Y" : ", ");
     AppendPosition(line, p.y);
     if (!withZ) return;
-    line.append(gcode ? " Z" : ", ");
+    line.append(WritesGCode() ? " Z" : ", ");
     AppendPosition(line, p.z);
 }
 
@@ -87,14 +86,14 @@ void CToolPather::FormatZ(std::string& line, std::string_view head, double z) co
     AppendPosition(line, p.z);
 }
 
-void CToolPather::FormatCircle(std::string& line, bool gcode, bool clockwise,
-                               const CDPoint3D& centre, const CDPoint3D& start) const
+void CToolPather::FormatCircle(std::string& line, bool clockwise, const CDPoint3D& centre,
+                               const CDPoint3D& start) const
 {
     CDPoint3D c = centre;
     CDPoint3D s = start;
     m_output.TransformPoint3D(c);
     m_output.TransformPoint3D(s);
-    if (gcode) {
+    if (WritesGCode()) {
         line.assign(clockwise ? "G17 G02 X" : "G17 G03 X");
         AppendPosition(line, s.x);
         line.append(" Y");
@@ -116,15 +115,15 @@ void CToolPather::FormatCircle(std::string& line, bool gcode, bool clockwise,
     line.append(clockwise ? ", T, 1, 0, 1, 1, 1, 0, 1, 0" : ", T, 0, 0, 1, 1, 1, 0, 1, 0");
 }
 
-void CToolPather::AppendSafeZ(CCodeBuffer& buffer, bool gcode)
+void CToolPather::AppendSafeZ(CCodeBuffer& buffer)
 {
-    FormatZ(m_line, gcode ? "G00 Z" : "JZ, ", m_safeZ);
+    FormatZ(m_line, WritesGCode() ? "G00 Z" : "JZ, ", m_safeZ);
     buffer.Append(m_line);
 }
 
-void CToolPather::AppendFeedLine(CCodeBuffer& buffer, bool gcode, double feed, double plunge)
+void CToolPather::AppendFeedLine(CCodeBuffer& buffer, double feed, double plunge)
 {
-    if (gcode) {
+    if (WritesGCode()) {
         m_line.assign("F");
         AppendSpeed(m_line, feed);
     } else {
@@ -136,25 +135,25 @@ void CToolPather::AppendFeedLine(CCodeBuffer& buffer, bool gcode, double feed, d
     buffer.Append(m_line);
 }
 
-void CToolPather::AppendSpindleSpeed(CCodeBuffer& buffer, bool gcode, int rpm)
+void CToolPather::AppendSpindleSpeed(CCodeBuffer& buffer, int rpm)
 {
-    m_line.assign(gcode ? "S " : "TR, ");
+    m_line.assign(WritesGCode() ? "S " : "TR, ");
     m_line.append(std::to_string(rpm));
-    if (!gcode) m_line.append(", 1");
+    if (!WritesGCode()) m_line.append(", 1");
     buffer.Append(m_line);
 }
 
-void CToolPather::AppendSpindleOn(CCodeBuffer& buffer, bool gcode)
+void CToolPather::AppendSpindleOn(CCodeBuffer& buffer)
 {
     // The dwell lets the spindle reach its speed before the tool enters the stock: five seconds in
     // both dialects (G04's P counts seconds on standard controllers, so never milliseconds here).
-    buffer.Append(gcode ? "M03" : "SO, 1, 1");
-    buffer.Append(gcode ? "G04 P5" : "PAUSE 5");
+    buffer.Append(WritesGCode() ? "M03" : "SO, 1, 1");
+    buffer.Append(WritesGCode() ? "G04 P5" : "PAUSE 5");
 }
 
-void CToolPather::AppendSpindleOff(CCodeBuffer& buffer, bool gcode)
+void CToolPather::AppendSpindleOff(CCodeBuffer& buffer)
 {
-    buffer.Append(gcode ? "M05" : "SO, 1, 0");
+    buffer.Append(WritesGCode() ? "M05" : "SO, 1, 0");
 }
 
 void CToolPather::WriteBuffer(std::ostream& file, CCodeBuffer& buffer)
@@ -189,7 +188,7 @@ struct CToolPather::CSequenceSettings
 };
 
 bool CToolPather::CheckSequence(const CToolPathSequence& sequence,
-                                const CCutToolPathConfig& resolved, bool finish, bool gcode,
+                                const CCutToolPathConfig& resolved, bool finish,
                                 CSequenceSettings& settings)
 {
     const CResultWMessages toolCheck = resolved.CheckTool();
@@ -237,7 +236,7 @@ bool CToolPather::CheckSequence(const CToolPathSequence& sequence,
     }
 
     const bool newTool = m_currentToolID != resolved.GetLibraryToolToUse();
-    if (newTool && m_toolChanger && gcode && !ParseToolNumber(resolved.GetToolNumber())) {
+    if (newTool && m_toolChanger && WritesGCode() && !ParseToolNumber(resolved.GetToolNumber())) {
         m_cutMessages.AddError(
             "Tool " + description +
             " needs a tool number (a whole number, 0 or larger) for the tool changer, so its "
@@ -247,19 +246,19 @@ bool CToolPather::CheckSequence(const CToolPathSequence& sequence,
     return ok;
 }
 
-void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved, bool gcode)
+void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved)
 {
     const bool first = m_currentToolID.empty();
     m_currentToolID = resolved.GetLibraryToolToUse();
-    const bool automatic = m_toolChanger && gcode;
-    if (m_toolChanger && !gcode) m_warnings.AddWarning(kNoShopBotToolChanger);
+    const bool automatic = m_toolChanger && WritesGCode();
+    if (m_toolChanger && !WritesGCode()) m_warnings.AddWarning(kNoShopBotToolChanger);
     if (first && !automatic) return;
 
     // No tool is ever changed in a turning spindle: it is stopped here and started again, with
     // its dwell, before the new tool's first move.
-    AppendSafeZ(buffer, gcode);
+    AppendSafeZ(buffer);
     if (m_spindleControl && m_spindleOn) {
-        AppendSpindleOff(buffer, gcode);
+        AppendSpindleOff(buffer);
         m_spindleOn = false;
         m_currentRPM = 0;
     }
@@ -278,7 +277,7 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
     }
     // The program stops until the operator has put the named tool in.
     const std::string request = "Change to tool " + number + ", " + description;
-    if (gcode) {
+    if (WritesGCode()) {
         buffer.Append("M00 (" + request + ")");
     } else {
         buffer.Append("'" + request);
@@ -286,26 +285,25 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
     }
 }
 
-void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group, bool gcode,
-                                const std::atomic<bool>* cancel)
+void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
+                                CCancelToken cancel)
 {
     CCodeBuffer buffer;
     buffer.SetLast(m_lastLine);
     for (const bool finish : {false, true}) {
         const CToolPathSequenceArray& sequences = finish ? group.finalRuns : group.regularRuns;
         for (const CToolPathSequence& sequence : sequences) {
-            if (IsCancelled(cancel)) break;
+            if (cancel.IsCancelled()) break;
             if (sequence.points.empty()) continue;
             CCutToolPathConfig resolved;
             sequence.config.GetResolvedCopy(resolved);
             resolved.PinToolLibrary(m_libraries.tools);
             CSequenceSettings settings;
-            if (!CheckSequence(sequence, resolved, finish, gcode, settings)) continue;
+            if (!CheckSequence(sequence, resolved, finish, settings)) continue;
             for (int pass = 0; pass < settings.passes; ++pass) {
                 buffer.ClearText(PASS_TEXT_RESERVE);
-                if (m_currentToolID != resolved.GetLibraryToolToUse())
-                    ChangeTool(buffer, resolved, gcode);
-                WritePass(file, buffer, sequence, settings, gcode, cancel);
+                if (m_currentToolID != resolved.GetLibraryToolToUse()) ChangeTool(buffer, resolved);
+                WritePass(file, buffer, sequence, settings, cancel);
                 WriteBuffer(file, buffer);
             }
         }
@@ -315,7 +313,7 @@ void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
 
 void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
                             const CToolPathSequence& sequence, const CSequenceSettings& settings,
-                            bool gcode, const std::atomic<bool>* cancel)
+                            CCancelToken cancel)
 {
     const CToolPathPointsArray& run = sequence.points;
     CToolPathRun& statistics = GetRun(sequence.config);
@@ -323,13 +321,13 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
         return AdjustToSurface(point, settings.toolRadius, settings.ballEnd);
     };
 
-    AppendSafeZ(buffer, gcode);
+    AppendSafeZ(buffer);
     statistics.UpdateZ(m_safeZ);
 
     CToolPathPoint approachStart = run.front();
     approachStart.z -= m_approachClearance;
     const CToolPathPoint approach = adjust(approachStart);
-    FormatPoint(m_line, gcode ? "G00" : "J2", approach, false);
+    FormatPoint(m_line, WritesGCode() ? "G00" : "J2", approach, false);
     buffer.Append(m_line);
     statistics.UpdateXY(approach);
 
@@ -339,19 +337,19 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
     if (rpm != m_currentRPM) {
         m_currentRPM = rpm;
         if (m_spindleControl) {
-            AppendSpindleSpeed(buffer, gcode, rpm);
+            AppendSpindleSpeed(buffer, rpm);
             if (rpm == 0) {
-                if (m_spindleOn) AppendSpindleOff(buffer, gcode);
+                if (m_spindleOn) AppendSpindleOff(buffer);
                 m_spindleOn = false;
             } else {
-                if (!m_spindleOn) AppendSpindleOn(buffer, gcode);
+                if (!m_spindleOn) AppendSpindleOn(buffer);
                 m_spindleOn = true;
             }
         }
     }
     if (m_firstRPM == -1) m_firstRPM = m_currentRPM;
 
-    FormatPoint(m_line, gcode ? "G00" : "J3", approach, true);
+    FormatPoint(m_line, WritesGCode() ? "G00" : "J3", approach, true);
     buffer.Append(m_line);
     // The printed depth of the last line appended and of the point at hand; two buffers that
     // swap roles, so that a depth is printed once however many points share it.
@@ -362,17 +360,17 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
     // The move onto the first point is a plunge.
     {
         const auto& rates = settings.styles[static_cast<std::size_t>(style)];
-        if (gcode) {
+        if (WritesGCode()) {
             if (m_currentRate < 1e-5 ||
                 PercentDifference(m_currentRate, rates.plunge) > kRateChangePercent) {
-                AppendFeedLine(buffer, gcode, rates.plunge, rates.plunge);
+                AppendFeedLine(buffer, rates.plunge, rates.plunge);
                 m_currentRate = rates.plunge;
             }
         } else {
             m_currentRate = rates.plunge;
             if (PercentDifference(rates.plunge, m_lastZSpeed) > kRateChangePercent ||
                 PercentDifference(rates.feed, m_lastXYSpeed) > kRateChangePercent) {
-                AppendFeedLine(buffer, gcode, rates.feed, rates.plunge);
+                AppendFeedLine(buffer, rates.feed, rates.plunge);
                 m_lastXYSpeed = rates.feed;
                 m_lastZSpeed = rates.plunge;
             }
@@ -387,13 +385,13 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
     std::size_t nextZ = 0;
 
     for (std::size_t index = 0; index < run.size(); ++index) {
-        if (IsCancelled(cancel)) break;
+        if (cancel.IsCancelled()) break;
         const CToolPathPoint& point = run[index];
         CToolPathPoint pt = adjust(point);
         const bool circle = kind == CToolPathPoint::CIRCLE_CW || kind == CToolPathPoint::CIRCLE_CCW;
         double radius = 0.0;
         if (circle) {
-            FormatCircle(m_line, gcode, kind == CToolPathPoint::CIRCLE_CW, pt, prev);
+            FormatCircle(m_line, kind == CToolPathPoint::CIRCLE_CW, pt, prev);
             nextZ = lastZ;
             radius = pt.GetDistanceXY(prev);
             statistics.UpdateXY(CDPoint3D(pt.x + radius, pt.y + radius, 0));
@@ -406,12 +404,12 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
             }
             const bool rapid = kind == CToolPathPoint::RAPID;
             if (zTexts[nextZ].View() == zTexts[lastZ].View()) {
-                FormatPoint(m_line, gcode ? (rapid ? "G00" : "G01") : (rapid ? "J2" : "M2"), pt,
-                            false);
+                FormatPoint(m_line, WritesGCode() ? (rapid ? "G00" : "G01") : (rapid ? "J2" : "M2"),
+                            pt, false);
                 statistics.UpdateXY(pt);
             } else {
-                FormatPoint(m_line, gcode ? (rapid ? "G00" : "G01") : (rapid ? "J3" : "M3"), pt,
-                            true);
+                FormatPoint(m_line, WritesGCode() ? (rapid ? "G00" : "G01") : (rapid ? "J3" : "M3"),
+                            pt, true);
                 statistics.UpdateXYZ(pt);
             }
         }
@@ -450,7 +448,7 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
             const int styleRPM = rpmOf(style);
             if (styleRPM != m_currentRPM) {
                 m_currentRPM = styleRPM;
-                AppendSpindleSpeed(buffer, gcode, styleRPM);
+                AppendSpindleSpeed(buffer, styleRPM);
             }
         }
         if (!restyled && k == 0 && kind != CToolPathPoint::RAMP) continue;
@@ -459,15 +457,15 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
             const auto& rates = settings.styles[static_cast<std::size_t>(style)];
             double rate = m_currentRate;
             GetMoveRate(rate, rates.feed, rates.plunge, kind, run, index);
-            if (gcode) {
+            if (WritesGCode()) {
                 if (PercentDifference(rate, m_currentRate) > kRateChangePercent) {
-                    AppendFeedLine(buffer, gcode, rate, rate);
+                    AppendFeedLine(buffer, rate, rate);
                     m_currentRate = rate;
                 }
             } else {
                 if (PercentDifference(rates.plunge, m_lastZSpeed) > kRateChangePercent ||
                     PercentDifference(rates.feed, m_lastXYSpeed) > kRateChangePercent) {
-                    AppendFeedLine(buffer, gcode, rates.feed, rates.plunge);
+                    AppendFeedLine(buffer, rates.feed, rates.plunge);
                     m_lastXYSpeed = rates.feed;
                     m_lastZSpeed = rates.plunge;
                 }
@@ -476,5 +474,5 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
         }
         timeRate = minutesRate();
     }
-    AppendSafeZ(buffer, gcode);
+    AppendSafeZ(buffer);
 }

@@ -2,6 +2,7 @@
 // CZigZagger and cut in depth passes.
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 #include "toolpath/zigzagger.h"
 
@@ -11,14 +12,13 @@
 
 namespace {
 
-constexpr unsigned kNoMaterialSettings = 842;
+using namespace TOOLPATH_GENERATION;
+
 constexpr unsigned kNotConnected = 944;
 
 using P = CToolPathPoint;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
-constexpr double kDragMinStepoverInches = 0.005;
-constexpr double kPreviewToleranceInches = 0.05;
 // Angles this small (degrees) leave the passes along x.
 constexpr double kNoAngleDegrees = 0.001;
 // Passes further apart than the tool's width leave ridges between them; the spacing is held
@@ -26,19 +26,17 @@ constexpr double kNoAngleDegrees = 0.001;
 constexpr double kMaxSpacingShare = 0.99;
 // The extra edge pass lies this share of the tool radius (at most the finish width) inside.
 constexpr double kExtraEdgeShare = 0.1;
-constexpr double kDragPassMargin = 0.1;
-constexpr double kPassEpsilon = 1e-7;
 
 }  // namespace
 
 void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                                        const CDPolygonWithHoles& polygon, bool forOutput,
-                                       const std::atomic<bool>* cancel)
+                                       CCancelToken cancel)
 {
     group.RemoveAll();
     CCutToolPathConfig active;
     double manualSpacing = -1.0;
-    if (!PocketSettings(config, kDragMinStepoverInches, active, manualSpacing)) return;
+    if (!PocketSettings(config, kDragMinZigZagSpacingInches, active, manualSpacing)) return;
     const bool drag = active.IsDragTool();
     const STYLE_TYPE style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
     const double r = active.GetToolCutWidth() / 2;
@@ -131,7 +129,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
     } else {
         const double edgeOffset = extraEdge ? sideOffset(extraEdgeOffset) : locationOffset;
         if (useFinish) fill(boundary, true, fWOCF, edgeOffset, finishing);
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         if (extraEdge)
             fill(boundary, true, fWOCR, edgeOffset, roughing);
         else if (useFinish && boundary)
@@ -141,9 +139,9 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
         else
             fill(boundary, true, fWOCR, locationOffset, roughing);
     }
-    if (extraEdge && !IsCancelled(cancel)) {
+    if (extraEdge && !cancel.IsCancelled()) {
         CPolygonObjectsArray pieces;
-        polygon.Offset(pieces, locationOffset, inward, tolerance, false);
+        polygon.Offset(pieces, locationOffset, inward, tolerance, false, cancel);
         for (const CDPolygonWithHoles& piece : pieces) {
             for (const CDPointSequence& ring : piece.GetSequences()) {
                 CDPointSequence& contour = extraBoundary.emplace_back(ring);
@@ -152,7 +150,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
             }
         }
     }
-    if (IsCancelled(cancel) || (roughing.empty() && finishing.empty() && extraBoundary.empty()))
+    if (cancel.IsCancelled() || (roughing.empty() && finishing.empty() && extraBoundary.empty()))
         return;
 
     // Depth passes: every list's passes are cut at one depth before the next; its contours are
@@ -160,9 +158,8 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
     const double R = effectiveFinish;
     double U = R - startDepth;
     double bottom = R;
-    const int plungeType = active.GetPlungeType(false);
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
     const double rampAngle = active.GetRampAngleRadians();
-    const int styleCode = static_cast<int>(style);
     const int mark = drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
     CToolPathPointsArray entry;
     enum class EList
@@ -172,7 +169,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
         Roughing
     };
     for (const EList kind : {EList::Finish, EList::Extra, EList::Roughing}) {
-        if (IsCancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         if (drag && kind != EList::Roughing) continue;
         const std::vector<CDPointSequence>& list = kind == EList::Finish  ? finishing
                                                    : kind == EList::Extra ? extraBoundary
@@ -198,7 +195,7 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
             double step = 0.0;
             double last = R;
             if (kind == EList::Roughing) {
-                count = std::max(1, static_cast<int>(std::ceil((U - kPassEpsilon) / fDOCR)));
+                count = PassCount(U, fDOCR);
                 step = U / count;
                 last = bottom;
                 if (drag) {
@@ -212,12 +209,12 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
             for (int i = 1; i <= count; ++i) {
                 const double depth = i == count ? last : startDepth + i * step;
                 for (CToolPathPointsArray run : passes) {
-                    if (IsCancelled(cancel)) return;
+                    if (cancel.IsCancelled()) return;
                     for (P& point : run)
                         point.z = depth;
                     run.front().SetFlags(mark | P::FEED);
                     GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run,
-                                   entry, false, styleCode, cancel);
+                                   entry, false, style, cancel);
                     CToolPathSequence& sequence = to.emplace_back();
                     sequence.config = active;
                     sequence.points = entry;
@@ -230,9 +227,9 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
             }
         }
         for (CToolPathPointsArray& run : contours) {
-            if (IsCancelled(cancel)) return;
+            if (cancel.IsCancelled()) return;
             GenerateContourPasses(active, plungeType, run, kind == EList::Roughing ? fDOCR : fDOCF,
-                                  startDepth, R, styleCode, rampAngle, cancel);
+                                  startDepth, R, style, rampAngle, cancel);
             if (run.empty()) continue;
             CToolPathSequence& sequence = to.emplace_back();
             sequence.config = active;

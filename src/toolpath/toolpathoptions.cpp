@@ -14,7 +14,7 @@ constexpr unsigned kNoSurfaceKind = 683;
 void CToolPathOptions::SetDefaults(const CMillMachineConfiguration& machine)
 {
     XYRotation = machine.GetXYAxesRotate();
-    OutputFormat = machine.GetDefaultOutput();
+    Dialect = machine.GetDefaultOutput();
     Units = CUnits::IsMetricRate(machine.GetDefaultRateUnits()) ? ELengthUnit::Millimetres
                                                                 : ELengthUnit::Inches;
     SpindleControl = machine.GetUseSpeedChanger();
@@ -29,15 +29,15 @@ CResultWMessages CToolPathOptions::Validate(bool usePatch)
         return result;
     }
     if (!usePatch) {
-        HemisphereSurface = false;
-        DataFileSurface = false;
+        Surface = EAdjustmentSurface::None;
         return result;
     }
-    if (!HemisphereSurface && !DataFileSurface)
+    if (Surface == EAdjustmentSurface::None)
         result.AddError(kNoSurfaceKind);
-    else if (HemisphereSurface && !(Radius >= CAdjustmentSurface::MINIMUM_RADIUS))
+    else if (Surface == EAdjustmentSurface::Hemisphere &&
+             !(Radius >= CAdjustmentSurface::MINIMUM_RADIUS))
         result.AddError(kRadiusTooSmall);
-    else if (DataFileSurface && DataFile.empty())
+    else if (Surface == EAdjustmentSurface::DataFile && DataFile.empty())
         result.AddError(kNoGridFile);
     return result;
 }

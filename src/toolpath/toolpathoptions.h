@@ -12,17 +12,24 @@
 
 #include <filesystem>
 
+// The surface the tool paths are lifted onto: none (the flat top of the part), a hemisphere of
+// Radius, or the grid of DataFile.
+enum class EAdjustmentSurface
+{
+    None,
+    Hemisphere,
+    DataFile,
+};
+
 struct CToolPathOptions
 {
-    // CMillMachineConfiguration::kOutputGCode or kOutputShopBot.
-    int OutputFormat = CMillMachineConfiguration::kOutputGCode;
+    EProgramDialect Dialect = EProgramDialect::GCode;
     std::filesystem::path FileName;
-    // The grid file of a fitted adjustment surface (used with DataFileSurface).
+    EAdjustmentSurface Surface = EAdjustmentSurface::None;
+    // The grid file of a fitted adjustment surface (EAdjustmentSurface::DataFile).
     std::filesystem::path DataFile;
-    // The radius of a hemisphere adjustment surface (used with HemisphereSurface).
+    // The radius of a hemisphere adjustment surface (EAdjustmentSurface::Hemisphere).
     double Radius = 0.0;
-    bool HemisphereSurface = false;
-    bool DataFileSurface = false;
     EAxesRotation XYRotation = EAxesRotation::None;
     ELengthUnit Units = ELengthUnit::Inches;
     bool SpindleControl = false;
@@ -32,11 +39,6 @@ struct CToolPathOptions
     bool SelectedOnly = false;
     bool SeparateFiles = false;
 
-    [[nodiscard]] bool IsGCode() const
-    {
-        return OutputFormat == CMillMachineConfiguration::kOutputGCode;
-    }
-
     // Takes the machine's rotation, output format, spindle control and tool changer; the program
     // unit is millimetres exactly when the machine's rates are metric (whatever its length unit).
     // The other choices stay.
@@ -44,6 +46,6 @@ struct CToolPathOptions
 
     // The creation dialog's OK: an error naming what is missing (643 no file name; with the
     // adjustment patch chosen, 683 no surface kind, 682 a hemisphere below the smallest radius,
-    // 644 no grid file), else OK. Without the patch both surfaces are switched off.
+    // 644 no grid file), else OK. Without the patch the surface is switched off.
     [[nodiscard]] CResultWMessages Validate(bool usePatch);
 };

@@ -32,11 +32,6 @@ void AddPoint(CDPoint2DArray& run, const CDPoint2D& point)
         run.push_back(point);
 }
 
-bool Cancelled(const std::atomic<bool>* cancel)
-{
-    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-}
-
 }  // namespace
 
 CZigZagger::CZigZagger(int mode, bool reverseBoundary, bool boundaryPass, bool connect,
@@ -60,26 +55,26 @@ void CZigZagger::SetParameters(int mode, bool reverseBoundary, bool boundaryPass
 }
 
 void CZigZagger::Generate(std::vector<CDPointSequence>& out, const CDPolygonWithHoles& region,
-                          double tolerance, const std::atomic<bool>* cancel)
+                          double tolerance, CCancelToken cancel)
 {
     Fill(out, region, tolerance, false, cancel);
 }
 
 void CZigZagger::GenerateCrosshatch(std::vector<CDPointSequence>& out,
                                     const CDPolygonWithHoles& region, double tolerance,
-                                    const std::atomic<bool>* cancel)
+                                    CCancelToken cancel)
 {
     Fill(out, region, tolerance, true, cancel);
 }
 
 void CZigZagger::Fill(std::vector<CDPointSequence>& out, const CDPolygonWithHoles& region,
-                      double tolerance, bool crosshatch, const std::atomic<bool>* cancel)
+                      double tolerance, bool crosshatch, CCancelToken cancel)
 {
     out.clear();
     CPolygonObjectsArray pieces;
-    if (!region.Offset(pieces, m_offset, m_offsetInward, tolerance, false)) return;
+    if (!region.Offset(pieces, m_offset, m_offsetInward, tolerance, false, cancel)) return;
     for (const CDPolygonWithHoles& piece : pieces) {
-        if (Cancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         for (int set = 0; set < (crosshatch ? 2 : 1); ++set) {
             const double angle = m_angle + set * std::numbers::pi / 2;
             const double c = std::cos(-angle);
@@ -190,8 +185,7 @@ bool CZigZagger::Inside(double x, double y) const
     return inside;
 }
 
-void CZigZagger::Scan(std::vector<CDPointSequence>& out, double across,
-                      const std::atomic<bool>* cancel)
+void CZigZagger::Scan(std::vector<CDPointSequence>& out, double across, CCancelToken cancel)
 {
     ScanLines(across);
     const auto emit = [&out](const CDPoint2DArray& points) {
@@ -202,7 +196,7 @@ void CZigZagger::Scan(std::vector<CDPointSequence>& out, double across,
     if (m_mode == MODE_ALTERNATE && m_connect) {
         for (std::size_t k = 0; k < m_lines.size(); ++k) {
             for (std::size_t i = 0; i < m_lines[k].size(); ++i) {
-                if (Cancelled(cancel)) return;
+                if (cancel.IsCancelled()) return;
                 if (m_lines[k][i].used) continue;
                 CDPoint2DArray run;
                 LinkRun(run, k, i, cancel);
@@ -212,7 +206,7 @@ void CZigZagger::Scan(std::vector<CDPointSequence>& out, double across,
         return;
     }
     for (std::size_t k = 0; k < m_lines.size(); ++k) {
-        if (Cancelled(cancel)) return;
+        if (cancel.IsCancelled()) return;
         const bool reversed = m_mode == MODE_REVERSED || (m_mode == MODE_ALTERNATE && k % 2 == 1);
         std::vector<CLineSegment> line = m_lines[k];
         if (reversed) std::reverse(line.begin(), line.end());
@@ -281,10 +275,10 @@ void CZigZagger::AddPath(CDPoint2DArray& run, const CSegmentEnd& from, const CSe
 }
 
 void CZigZagger::LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index,
-                         const std::atomic<bool>* cancel)
+                         CCancelToken cancel)
 {
     bool forward = true;
-    while (!Cancelled(cancel)) {
+    while (!cancel.IsCancelled()) {
         CLineSegment& segment = m_lines[line][index];
         AddPoint(run, forward ? segment.start.pt : segment.end.pt);
         AddPoint(run, forward ? segment.end.pt : segment.start.pt);

@@ -23,11 +23,11 @@
 // An instance belongs to one thread.
 #pragma once
 
+#include "core/canceltoken.h"
 #include "geometry/point2d.h"
 #include "geometry/point2darray.h"
 #include "geometry/pointsequence.h"
 
-#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -61,10 +61,10 @@ class CZigZagger
 
     // One set of passes; tolerance is the chord tolerance of the offset's round joins.
     void Generate(std::vector<CDPointSequence>& out, const CDPolygonWithHoles& region,
-                  double tolerance, const std::atomic<bool>* cancel);
+                  double tolerance, CCancelToken cancel);
     // A set along the angle, then a set at right angles to it.
     void GenerateCrosshatch(std::vector<CDPointSequence>& out, const CDPolygonWithHoles& region,
-                            double tolerance, const std::atomic<bool>* cancel);
+                            double tolerance, CCancelToken cancel);
 
   private:
     struct CSegmentEnd
@@ -86,14 +86,13 @@ class CZigZagger
     };
 
     void Fill(std::vector<CDPointSequence>& out, const CDPolygonWithHoles& region, double tolerance,
-              bool crosshatch, const std::atomic<bool>* cancel);
+              bool crosshatch, CCancelToken cancel);
     // The passes of the rings (already turned into the scan frame) appended to out.
-    void Scan(std::vector<CDPointSequence>& out, double across, const std::atomic<bool>* cancel);
+    void Scan(std::vector<CDPointSequence>& out, double across, CCancelToken cancel);
     void ScanLines(double startAcross);
     // Even-odd test against the rings of the piece being filled.
     [[nodiscard]] bool Inside(double x, double y) const;
-    void LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index,
-                 const std::atomic<bool>* cancel);
+    void LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index, CCancelToken cancel);
     // The shorter way along the contour between two ends.
     [[nodiscard]] CPath MeasurePath(const CSegmentEnd& from, const CSegmentEnd& to) const;
     // Whether the path stays within the limit across the lines of the exit point.

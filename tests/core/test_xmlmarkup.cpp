@@ -1122,8 +1122,9 @@ TEST(XmlClassElements, MissingClassElement)
     }
 }
 
-// Values in a field that cannot be taken: the field keeps its value and the result says so,
-// also for an optional field. Prefixes read as the C run time reads them.
+// Values in a field that cannot be taken: the field keeps its value and the result says so with a
+// message naming the field and the text, also for an optional field ("Missing tag" where missing
+// fields are reported). Prefixes read as the C run time reads them.
 TEST(XmlClassElements, UnreadableValues)
 {
     struct CCase
@@ -1136,9 +1137,21 @@ TEST(XmlClassElements, UnreadableValues)
     };
     const CCase cases[] = {
         {"nan", CXmlMissing::Reported, 1.5, CResult::Error, {"Missing tag: CTestShapeData Radius"}},
-        {"inf", CXmlMissing::Required, 1.5, CResult::Error, {}},
-        {"1e400", CXmlMissing::Optional, 1.5, CResult::Error, {}},
-        {"-1.#IND", CXmlMissing::Optional, 1.5, CResult::Error, {}},
+        {"inf",
+         CXmlMissing::Required,
+         1.5,
+         CResult::Error,
+         {"CTestShapeData Radius: \"inf\" is not a number."}},
+        {"1e400",
+         CXmlMissing::Optional,
+         1.5,
+         CResult::Error,
+         {"CTestShapeData Radius: \"1e400\" is not a number."}},
+        {"-1.#IND",
+         CXmlMissing::Optional,
+         1.5,
+         CResult::Error,
+         {"CTestShapeData Radius: \"-1.#IND\" is not a number."}},
         {"12abc", CXmlMissing::Reported, 12.0, CResult::OK, {}},
         {"abc", CXmlMissing::Reported, 0.0, CResult::OK, {}},
         {"", CXmlMissing::Reported, 0.0, CResult::OK, {}},

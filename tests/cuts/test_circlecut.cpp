@@ -193,7 +193,11 @@ TEST_F(CircleCut, HoldingTabsTurnTheCircleIntoItsPolygon)
         const CDPolygonWithHoles& shape = polygon->Polygons[0];
         EXPECT_TRUE(shape.IsClosed());
         EXPECT_FALSE(shape.IsFilled());
-        EXPECT_EQ(shape.GetOutlineWinding(), CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+        // The test tool climbs: outside the circle the path runs clockwise, keeping the circle
+        // on its right; inside and on the line counter-clockwise.
+        EXPECT_EQ(shape.GetOutlineWinding(), c.location == CCutToolPathConfig::LOCATION_OUTSIDE
+                                                 ? CDPolygonWithHoles::WINDING_CLOCKWISE
+                                                 : CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
         const CRadialRange range = RadialRange(OutlineOf(*polygon), {2, 3});
         EXPECT_NEAR(range.nearest, c.pathRadius, 1e-6);
         EXPECT_NEAR(range.farthest, c.pathRadius, 1e-6);

@@ -26,13 +26,11 @@ class CutToolPathConfig : public testing::Test
   protected:
     CutToolPathConfig()
     {
-        CToolPathTabHolders::ForgetRememberedDefaults();
         m_part = MakeTestPartContainer(ELengthUnit::Inches, 0, "1", 0.2);
         m_services->partContainer = m_part;
         m_services->toolLibrary.AddTool(MakeTestTool("1", CMillToolGeometry::END_FLAT, 0.25));
         m_services->toolLibrary.AddTool(MakeTestTool("2", CMillToolGeometry::END_BALL, 0.125));
     }
-    ~CutToolPathConfig() override { CToolPathTabHolders::ForgetRememberedDefaults(); }
 
     CScopedTestServices m_services;
     std::shared_ptr<CBasePartContainer> m_part;
@@ -656,7 +654,8 @@ TEST_F(CutToolPathConfig, NumbersThatAreNotFiniteAreRefused)
                    config);
     EXPECT_EQ(result.GetState(), CResult::Error);
     EXPECT_EQ(result.GetErrors(), (CTexts{"Missing tag: CCutToolPathConfigData Offset",
-                                          "Missing tag: CCutToolPathConfigData ZigZagAngle"}));
+                                          "Missing tag: CCutToolPathConfigData ZigZagAngle",
+                                          "CDPoint2DData X: \"1e999\" is not a number."}));
     EXPECT_EQ(config.GetOffset(), 0.25);
     EXPECT_EQ(config.GetZigZagAngle(), 10.0);
     EXPECT_EQ(config.GetZigZagStart().GetX(), 0.0);

@@ -16,13 +16,11 @@ namespace {
 
 using namespace shapecuttest;
 
-// Inch part, flat tool 0.25 across; every notice is due again at the start of each test.
+// Inch part, flat tool 0.25 across; every notice is due again at the start of each test (the
+// services fixture remembers no choice).
 class DrillCutConversion : public CShapeCutTest
 {
   protected:
-    DrillCutConversion() { CDrillCut::ResetNotices(); }
-    ~DrillCutConversion() override { CDrillCut::ResetNotices(); }
-
     static std::unique_ptr<CDrillCut>
     MakeDrill(const std::function<void(DrillCutData::COptions&)>& set, const CDPoint2D& reference)
     {
@@ -192,7 +190,7 @@ TEST_F(DrillCutConversion, OffsetCopiesHaveASpecifiedDiameterAndAFreshId)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CDrillCut::ResetNotices();
+        m_services->optedOutNotices.clear();
         m_services->shownOptOutWarnings.clear();
         auto drill = MakeDrill(
             [&c](DrillCutData::COptions& o) {

@@ -17,8 +17,6 @@ namespace {
 class ControlPoints : public CLineCutTest
 {
   protected:
-    ~ControlPoints() override { CControlPointSet::SetScreenHeight(768); }
-
     // The sets of the cut with point `point` of set `set` selected.
     static CControlPointSetList Selected(const CLineCut& cut, std::size_t set, int point)
     {
@@ -43,7 +41,7 @@ TEST_F(ControlPoints, HandleSizesFollowTheScreenHeight)
     };
     for (const CCase& c : {CCase{768, 15, 8}, CCase{601, 15, 8}, CCase{600, 11, 6}}) {
         SCOPED_TRACE(c.screenHeight);
-        CControlPointSet::SetScreenHeight(c.screenHeight);
+        m_services->screenHeight = c.screenHeight;
         CControlPointSet set;
         set.SetCount(2);
         set.SetScreenPoint({100, 50}, 0);

@@ -136,8 +136,11 @@ TEST_F(OvalCut, RepresentationsFollowTheLocation)
         const CDPoint2DArray& points = polygons->Polygons[0].GetOuter().GetPoints();
         ASSERT_GT(points.size(), 8U);
         EXPECT_LT(LargestDistanceFromOval(points, c.outWidth, c.outHeight), 1e-9);
+        // The test tool climbs: the material stays on the right of the path.
         EXPECT_EQ(polygons->Polygons[0].GetOutlineWinding(),
-                  CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+                  c.location == CCutToolPathConfig::LOCATION_OUTSIDE
+                      ? CDPolygonWithHoles::WINDING_CLOCKWISE
+                      : CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
 
         // Raw geometry is the oval itself, with the configuration as it is.
         const CCutRepresentationArray raw = Representations(*oval, false, true);

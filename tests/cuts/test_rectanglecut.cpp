@@ -142,8 +142,8 @@ TEST_F(RectangleCut, OutsideTheToolRoundsTheCornersOfTheWidenedRectangle)
         farthestX = std::max(farthestX, std::fabs(p.GetX()));
     }
     EXPECT_NEAR(farthestX, 0.725, 1e-7);
-    EXPECT_EQ(polygon->Polygons[0].GetOutlineWinding(),
-              CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+    // The test tool climbs: the square stays on the right of the path.
+    EXPECT_EQ(polygon->Polygons[0].GetOutlineWinding(), CDPolygonWithHoles::WINDING_CLOCKWISE);
 }
 
 TEST_F(RectangleCut, RawGeometryIsTheTurnedOutlineFilledOnRequest)

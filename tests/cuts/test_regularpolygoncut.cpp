@@ -195,8 +195,8 @@ TEST_F(RegularPolygonCut, ToolOutlinesLieHalfTheCutWidthFromTheSides)
         ASSERT_GT(points.size(), 12U);
         for (const CDPoint2D& p : points)
             EXPECT_NEAR(DistanceToRing(p, sides), 0.125, 1e-6);
-        EXPECT_EQ(polygon->Polygons[0].GetOutlineWinding(),
-                  CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+        // The test tool climbs: the hexagon stays on the right of the path.
+        EXPECT_EQ(polygon->Polygons[0].GetOutlineWinding(), CDPolygonWithHoles::WINDING_CLOCKWISE);
     }
 }
 

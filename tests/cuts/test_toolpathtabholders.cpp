@@ -20,9 +20,6 @@ using CPositions = std::vector<double>;
 class ToolPathTabHolders : public testing::Test
 {
   protected:
-    ToolPathTabHolders() { CToolPathTabHolders::ForgetRememberedDefaults(); }
-    ~ToolPathTabHolders() override { CToolPathTabHolders::ForgetRememberedDefaults(); }
-
     void OpenPart(ELengthUnit units) { m_services->partContainer = MakeTestPartContainer(units); }
     void CloseDocument() { m_services->partContainer.reset(); }
 

@@ -59,7 +59,9 @@ inline std::unique_ptr<CRectangularPart> MakePart(double width, double height,
     CRectangularPart::CConfig config;
     config.Width = width;
     config.Height = height;
-    config.Thickness = units == ELengthUnit::Inches ? 0.75 : 19.0;
+    // The same part in either unit: 3/4 inch thick, cut 0.1 inch deep by default.
+    config.Thickness = CUnits::ConvertLength(0.75, ELengthUnit::Inches, units);
+    config.DefaultCutDepth = CUnits::ConvertLength(0.1, ELengthUnit::Inches, units);
     config.Units = units;
     config.Material = kPartMaterial;
     config.DefaultToolID = kPartTool;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -278,16 +277,28 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
     EXPECT_EQ(copy->GetCut()->GetName(false), "a");
     EXPECT_FALSE(snapshot->Part->IsEmpty());
 
-    // A worker taking a snapshot waits while a command holds the lock.
-    std::atomic<bool> taken{false};
+    // While a command runs it holds the data lock, so no other thread can read the document; a
+    // worker's snapshot taken meanwhile waits and shows what the command left.
     document.BeginCommandRun();
+    std::thread([&] {
+        const bool readable = document.GetDataLock().try_lock_shared();
+        if (readable) document.GetDataLock().unlock_shared();
+        EXPECT_FALSE(readable);
+    }).join();
+    std::shared_ptr<const CDocumentSnapshot> later;
+    // Copying the cuts reads the services; this thread waits in join while the worker copies.
+    CApplicationServices& live = GetApplicationServices();
     std::thread worker([&] {
-        const auto later = document.TakeSnapshot();
-        taken = true;
+        const CScopedThreadServices workerServices(live);
+        later = document.TakeSnapshot();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(taken.load());
-    document.EndCommandRun(false);
+    AddCircle(1.0, 1, "b");
+    document.EndCommandRun(true);
     worker.join();
-    EXPECT_TRUE(taken.load());
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->Cuts.size(), 1U);
+    std::thread([&] {
+        EXPECT_TRUE(document.GetDataLock().try_lock_shared());
+        document.GetDataLock().unlock_shared();
+    }).join();
 }

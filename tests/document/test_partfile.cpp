@@ -58,7 +58,7 @@ CSharedPointerWContainer MakeLine(double scale)
     auto line = std::make_unique<CLineCut>();
     const CDPoint2D a(0, 0), b(2 * scale, 0), c(2 * scale, scale);
     EXPECT_TRUE(line->AddSegment(CDLine2D(a, b), false, false));
-    EXPECT_TRUE(line->AddSegment(CDArc2D(b, c, 0.5), false, false));
+    EXPECT_TRUE(line->AddSegment(CDArc2D(b, c, 0.5 * scale), false, false));
     line->SetName("Path \xC3\xBC\xE2\x9C\x93");  // non-ASCII survives the round trip
     line->SetColor(0x00336699);
     line->AssignNewGUID();
@@ -409,6 +409,20 @@ TEST_F(PartFileDamage, HugeTextIsRefusedOrReadWithoutExhaustingMemory)
     services->shownErrors.clear();
     EXPECT_FALSE(document.OnOpenDocument(tooLarge));
     EXPECT_EQ(services->shownErrors.size(), 1U);
+}
+
+// A file that cannot be opened keeps the quoted texts and names the file with the system's
+// reason in the details.
+TEST_F(PartFileDamage, AMissingFileIsNamedWithTheSystemsReason)
+{
+    const std::filesystem::path missing = folder / "gone" / "missing.MirvexPart";
+    EXPECT_FALSE(document.OnOpenDocument(missing));
+    ASSERT_EQ(services->shownErrors.size(), 1U);
+    const auto& shown = services->shownErrors[0];
+    EXPECT_EQ(shown.title, "File Load Error");
+    EXPECT_NE(shown.details.find(missing.string()), std::string::npos) << shown.details;
+    EXPECT_NE(shown.details.find("(No such file or directory)"), std::string::npos)
+        << shown.details;
 }
 
 TEST_F(PartFileDamage, HostileNumbersNeverReachTheDocument)

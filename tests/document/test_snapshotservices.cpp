@@ -96,7 +96,7 @@ TEST_F(SnapshotServicesTest, ReportsAreKeptForTheOwnerInsteadOfShown)
         CResultWMessages warning;
         warning.AddWarning("first");
         GetApplicationServices().ReportResult(warning);
-        GetApplicationServices().ShowError("Title", "second", "");
+        GetApplicationServices().ShowError("Title", "second", "", "");
     }
     const CResultWMessages kept = captured->TakeReported();
     EXPECT_TRUE(kept.Failed());

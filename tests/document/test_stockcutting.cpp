@@ -104,8 +104,9 @@ TEST_F(StockCutting, ACancelledCutLeavesNoMark)
 {
     CToolPathGroup group;
     group.regularRuns = {Run("Flat", 0, 0.2)};
-    const std::atomic<bool> cancel{true};
-    CutToolPathGroup(m_mesher, group, 1, 0, &cancel);
+    CCancelSource cancel;
+    cancel.Cancel();
+    CutToolPathGroup(m_mesher, group, 1, 0, cancel.GetToken());
     EXPECT_EQ(Lowered(), 0);
 }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,8 +136,7 @@ class ToolPathJob : public CDocumentTest
     [[nodiscard]] CToolPathOptions Options(bool gcode = true, bool separate = false) const
     {
         CToolPathOptions options;
-        options.OutputFormat = gcode ? CMillMachineConfiguration::kOutputGCode
-                                     : CMillMachineConfiguration::kOutputShopBot;
+        options.Dialect = gcode ? EProgramDialect::GCode : EProgramDialect::ShopBot;
         options.FileName = folder / (gcode ? "sign.nc" : "sign.sbp");
         options.SeparateFiles = separate;
         options.SpindleControl = true;
@@ -183,9 +183,8 @@ TEST_P(ToolPathJobPrograms, PassTheInterpreterAndOpenWithTheSummary)
     CToolPathOptions options = Options(c.gcode, c.separate);
     options.Units = c.units;
     std::vector<int> progress;
-    const std::atomic<bool> cancel{false};
-    const CToolPathJobOutcome outcome =
-        RunToolPathJob(Input(options), cancel, [&](int value) { progress.push_back(value); });
+    const CToolPathJobOutcome outcome = RunToolPathJob(
+        Input(options), CCancelToken(), [&](int value) { progress.push_back(value); });
 
     ASSERT_TRUE(outcome.Results.AllSucceeded()) << Describe(outcome.Results);
     // Every cut, the pocket included, gives a tool path.
@@ -247,8 +246,8 @@ TEST_F(ToolPathJob, PerToolFilesFollowTheToolsFirstUseAndChangeNoTool)
 {
     const CToolPathJobInput input = Input(Options(true, true));
     // One representation per cut, the group's member included.
-    EXPECT_EQ(input.Representations.size(), 7U);
-    const CToolPathJobOutcome outcome = RunToolPathJob(input, std::atomic<bool>{false});
+    EXPECT_EQ(input.Source.Shapes.size(), 7U);
+    const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
     ASSERT_EQ(outcome.Files.size(), 2U) << Describe(outcome.Results);
     // The outline (tool 1) comes first: part 1 holds tool 1's cuts, part 2 tool 2's.
     const std::string first = ReadFileText(outcome.Files[0]);
@@ -265,7 +264,7 @@ TEST_F(ToolPathJob, OneToolWritesTheNamedFileAndKeepsTheToolChanger)
     options.SelectedOnly = true;
     document.SelectCut(*std::next(document.GetCutList().begin(), 0), false, false);
     document.SelectCut(*std::next(document.GetCutList().begin(), 3), false, false);
-    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), std::atomic<bool>{false});
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), CCancelToken());
     ASSERT_EQ(outcome.Files, std::vector<fs::path>{folder / "sign.nc"})
         << Describe(outcome.Results);
     const std::string program = ReadFileText(folder / "sign.nc");
@@ -291,10 +290,12 @@ TEST_P(ToolPathJobCancel, LeavesTheOldProgramsAsTheyWere)
         const std::vector<fs::path> old = {here.Write("sign.nc", kOldProgram),
                                            here.Write("sign (Part 1 of 2).nc", kOldProgram)};
         const std::string before = here.ListNames();
-        std::atomic<bool> cancel{mark == 0};
-        const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), cancel, [&](int value) {
-            if (value >= mark) cancel = true;
-        });
+        CCancelSource cancel;
+        if (mark == 0) cancel.Cancel();
+        const CToolPathJobOutcome outcome =
+            RunToolPathJob(Input(options), cancel.GetToken(), [&](int value) {
+                if (value >= mark) cancel.Cancel();
+            });
         EXPECT_TRUE(outcome.Cancelled);
         EXPECT_TRUE(outcome.Files.empty());
         EXPECT_TRUE(outcome.Results.empty()) << Describe(outcome.Results);
@@ -313,7 +314,7 @@ TEST_F(ToolPathJob, AFailedWriteReportsTheFileAndLeavesNoPartialProgram)
     CToolPathJobOutcome outcome;
     {
         const CScopedFileSizeLimit full(64);
-        outcome = RunToolPathJob(input, std::atomic<bool>{false});
+        outcome = RunToolPathJob(input, CCancelToken());
     }
     EXPECT_TRUE(outcome.Files.empty());
     ASSERT_FALSE(outcome.Results.empty());
@@ -330,7 +331,7 @@ TEST_F(ToolPathJob, AFolderThatCannotHoldTheFileIsReported)
     const fs::path notAFolder = folder.Write("plain", "text");
     CToolPathOptions options = Options();
     options.FileName = notAFolder / "sign.nc";
-    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), std::atomic<bool>{false});
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), CCancelToken());
     EXPECT_TRUE(outcome.Files.empty());
     ASSERT_FALSE(outcome.Results.empty());
     EXPECT_TRUE(outcome.Results.front().Failed());
@@ -349,7 +350,7 @@ TEST_F(ToolPathJob, ASecondFileThatFailsKeepsTheFirstOldFileToo)
     {
         const CTempFolder scratch;
         options.FileName = scratch / "sign.nc";
-        const CToolPathJobOutcome sized = RunToolPathJob(Input(options), std::atomic<bool>{false});
+        const CToolPathJobOutcome sized = RunToolPathJob(Input(options), CCancelToken());
         ASSERT_EQ(sized.Files.size(), 2U) << Describe(sized.Results);
         sizes[0] = fs::file_size(sized.Files[0]);
         sizes[1] = fs::file_size(sized.Files[1]);
@@ -363,7 +364,7 @@ TEST_F(ToolPathJob, ASecondFileThatFailsKeepsTheFirstOldFileToo)
     {
         // Room for the first program but not for the second.
         const CScopedFileSizeLimit full(static_cast<rlim_t>((sizes[0] + sizes[1]) / 2));
-        outcome = RunToolPathJob(input, std::atomic<bool>{false});
+        outcome = RunToolPathJob(input, CCancelToken());
     }
     EXPECT_TRUE(outcome.Files.empty());
     ASSERT_FALSE(outcome.Results.empty());
@@ -383,7 +384,7 @@ TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
     text->GetCut()->GetToolPathConfig().SetFinishDepth(0.5);
     const fs::path old = folder.Write("sign.nc", kOldProgram);
 
-    const CToolPathJobOutcome outcome = RunToolPathJob(Input(Options()), std::atomic<bool>{false});
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(Options()), CCancelToken());
     EXPECT_TRUE(outcome.Files.empty());
     EXPECT_EQ(ReadFileText(old), kOldProgram);
     EXPECT_EQ(folder.ListNames(), "sign.nc");
@@ -405,15 +406,93 @@ TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
 TEST_F(ToolPathJob, ASurfaceThatCannotBeBuiltWritesNothing)
 {
     CToolPathOptions options = Options();
-    options.HemisphereSurface = true;
+    options.Surface = EAdjustmentSurface::Hemisphere;
     options.Radius = 0.4;
-    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), std::atomic<bool>{false});
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), CCancelToken());
     EXPECT_TRUE(outcome.Files.empty());
     ASSERT_EQ(outcome.Results.size(), 1U);
     EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
     EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(568)});
     EXPECT_EQ(folder.ListNames(), "");
 }
+
+// ---- nothing to cut -----------------------------------------------------------------------------
+
+// A job whose cuts give no tool path ends with a message and writes nothing (it once ended the
+// whole program from the job's thread).
+struct CNothingCase
+{
+    const char* name;
+    std::function<void(CMirvexDoc&, CTestServices&)> load;
+};
+
+class ToolPathJobNothingToCut : public CDocumentTest,
+                                public ::testing::WithParamInterface<CNothingCase>
+{};
+
+// Reads a part file of the test data, with the tool library beside it when there is one.
+void OpenDataFile(CMirvexDoc& document, CTestServices& services, const std::string& name,
+                  bool tools)
+{
+    const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
+    if (tools) {
+        ASSERT_TRUE(services.toolLibrary.Load(data / (name + ".tools")).Succeeded());
+    }
+    ASSERT_TRUE(document.OnOpenDocument(data / (name + ".MirvexPart")));
+    ASSERT_FALSE(document.GetCutList().empty());
+}
+
+// Adds one selected cut of the kind that gives no representation.
+void AddSelected(CMirvexDoc& document, std::unique_ptr<CBaseCut> cut)
+{
+    cut->AssignNewGUID();
+    const CSharedPointerWContainer added(std::move(cut));
+    document.AddCut(added, -1);
+    document.SelectCut(added, false, false);
+}
+
+TEST_P(ToolPathJobNothingToCut, EndsWithAMessageAndWritesNothing)
+{
+    GetParam().load(document, *services);
+    const CTempFolder folder;
+    CToolPathOptions options;
+    options.Dialect = EProgramDialect::GCode;
+    options.FileName = folder / "nothing.nc";
+    options.SelectedOnly = !document.GetSelectedCuts().empty();
+    const CToolPathJobOutcome outcome = RunToolPathJob(
+        PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)), CCancelToken());
+    EXPECT_FALSE(outcome.Cancelled);
+    EXPECT_TRUE(outcome.Files.empty());
+    EXPECT_EQ(folder.ListNames(), "");
+    ASSERT_FALSE(outcome.Results.empty());
+    EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
+    EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(1340)})
+        << Describe(outcome.Results);
+}
+
+const CNothingCase kNothingCases[] = {
+    {"TinyRectangleFile",
+     [](CMirvexDoc& document, CTestServices& services) {
+         OpenDataFile(document, services, "empty-job-tiny-rectangle", true);
+     }},
+    {"ZeroHeightRectangleFile",
+     [](CMirvexDoc& document, CTestServices& services) {
+         OpenDataFile(document, services, "empty-job-zero-height-rectangle", false);
+     }},
+    {"SelectedTextOfBlanks",
+     [](CMirvexDoc& document, CTestServices&) {
+         auto text = std::make_unique<CTextCut>();
+         EXPECT_TRUE(text->SetText("   "));
+         AddSelected(document, std::move(text));
+     }},
+    {"LineWithoutSegments",
+     [](CMirvexDoc& document, CTestServices&) {
+         AddSelected(document, std::make_unique<CLineCut>());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ToolPathJobNothingToCut, ::testing::ValuesIn(kNothingCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- the worker thread ------------------------------------------------------------------------
 

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -187,11 +189,12 @@ TEST_F(View3DComputation, GeneratesTheToolPathsOfTheRepresentations)
     input.stock = world.part->GetPart()->GetStock(EToleranceKind::Coarse);
     input.quality = 1;
     const CDPoint2DArray square{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
-    input.representations = {CGenerationWorld::Profile(
+    input.source.Part = world.part;
+    input.source.Shapes = {CGenerationWorld::Profile(
         world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), square, true)};
-    input.libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
-                       std::make_shared<const CMillToolLibrary>(world.tools),
-                       std::make_shared<const CMaterial>(world.materials)};
+    input.source.Libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
+                              std::make_shared<const CMillToolLibrary>(world.tools),
+                              std::make_shared<const CMaterial>(world.materials)};
 
     C3DViewComputation computation(std::move(input));
     ASSERT_TRUE(computation.CutStock());
@@ -319,13 +322,37 @@ TEST_F(View3DWorker, AnInputWithoutAPartSaysSo)
     EXPECT_FALSE(taken[0].mesh.has_value());
 }
 
-TEST_F(View3DWorker, GoingAwayDuringARunCancelsAndJoinsTheThread)
+TEST_F(View3DWorker, GoingAwayDuringARunCancelsItAndJoinsTheThread)
 {
-    // The largest grid keeps the thread busy; the destructor must stop it at a check and join.
-    for (int i = 0; i < 3; ++i) {
-        C3DViewWorker worker([this] { m_log.Notify(); });
+    // The run's first report holds the computation until the worker is asked to stop: only the
+    // destructor can ask it, so the run goes on only once the destructor cancelled it. Without
+    // that cancel the report would wait in vain (up to the guard) and the run would then finish.
+    std::atomic<C3DViewWorker*> self{nullptr};
+    std::atomic<bool> held{false};
+    std::atomic<bool> cancelSeen{false};
+    std::atomic<int> lastProgress{0};
+    {
+        C3DViewWorker worker([&] {
+            C3DViewWorker* const running = self.load();
+            if (running == nullptr) return;
+            if (!held.exchange(true)) {
+                const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!running->IsCancelRequested() && std::chrono::steady_clock::now() < guard)
+                    std::this_thread::yield();
+                cancelSeen = running->IsCancelRequested();
+            }
+            lastProgress = running->GetProgress();
+        });
+        self = &worker;
         worker.Start(MakeView3DFixtureInput(10, 10, 2));
+        // The worker goes while its run is held in the first report.
+        while (!held.load())
+            std::this_thread::yield();
     }
+    EXPECT_TRUE(held.load());
+    EXPECT_TRUE(cancelSeen.load());
+    // The cancelled run stopped at a check instead of meshing to the end.
+    EXPECT_LT(lastProgress.load(), 100);
     C3DViewWorker idle({});
 }
 

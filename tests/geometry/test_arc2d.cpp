@@ -564,6 +564,8 @@ struct CArcReadCase
     std::string body;
     CDArc2D expected;  // read into start (7, 7), end (8, 8), mag 9
     int state;
+    // The messages of values that cannot be read; none for everything else.
+    std::vector<std::string> errors = {};
 };
 
 void PrintTo(const CArcReadCase& c, std::ostream* os)
@@ -574,7 +576,7 @@ void PrintTo(const CArcReadCase& c, std::ostream* os)
 class Arc2DRead : public testing::TestWithParam<CArcReadCase>
 {};
 
-TEST_P(Arc2DRead, ReadsWhatItCanWithoutMessages)
+TEST_P(Arc2DRead, ReadsWhatItCanAndNamesWhatItCannot)
 {
     const CArcReadCase& c = GetParam();
     CXmlMarkup xml;
@@ -583,7 +585,8 @@ TEST_P(Arc2DRead, ReadsWhatItCanWithoutMessages)
     CDArc2D arc({7, 7}, {8, 8}, 9);
     const CResultWMessages result = arc.LoadXML(xml);
     EXPECT_EQ(result.GetState(), c.state);
-    EXPECT_FALSE(result.HasMessages());
+    EXPECT_TRUE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetErrors(), c.errors);
     EXPECT_EQ(arc.GetStart(), c.expected.GetStart());
     EXPECT_EQ(arc.GetEnd(), c.expected.GetEnd());
     EXPECT_EQ(arc.GetMag(), c.expected.GetMag());
@@ -607,7 +610,9 @@ INSTANTIATE_TEST_SUITE_P(
                      CDArc2D({1, 2}, {8, 8}, 1), CResult::Error},
         CArcReadCase{"UnreadableMagKeepsIt",
                      "<CDArc2DData><Mag>inf</Mag>" + kStart + kEnd + "</CDArc2DData>",
-                     CDArc2D({1, 2}, {3, 4}, 9), CResult::Error},
+                     CDArc2D({1, 2}, {3, 4}, 9),
+                     CResult::Error,
+                     {"CDArc2DData Mag: \"inf\" is not a number."}},
         CArcReadCase{"MissingElementReadsNothing", "<CDCubicSplineData/>",
                      CDArc2D({7, 7}, {8, 8}, 9), CResult::Error}),
     [](const testing::TestParamInfo<CArcReadCase>& testCase) { return testCase.param.name; });

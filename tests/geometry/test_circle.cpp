@@ -102,8 +102,11 @@ TEST(CircleFlatten, NonFiniteCentreGivesNothing)
 TEST(CircleFlatten, UnknownKindFlattensAsFine)
 {
     CDPoint2DArray points;
-    CDCircle({0, 0}, 0.2).GetPolygon(points, 7, ELengthUnit::Inches, false);
-    EXPECT_EQ(points.size(), 1041U);
+    CDCircle({0, 0}, 0.2)
+        .GetPolygon(points, static_cast<EToleranceKind>(7), ELengthUnit::Inches, false);
+    CDPoint2DArray fine;
+    CDCircle({0, 0}, 0.2).GetPolygon(fine, EToleranceKind::Fine, ELengthUnit::Inches, false);
+    EXPECT_EQ(points, fine);
 }
 #endif
 
@@ -479,6 +482,8 @@ struct CCircleReadCase
     std::string body;
     CDCircle expected;  // read into centre (7, 8), radius 9
     int state;
+    // The messages of values that cannot be read; none for everything else.
+    std::vector<std::string> errors = {};
 };
 
 void PrintTo(const CCircleReadCase& c, std::ostream* os)
@@ -489,7 +494,7 @@ void PrintTo(const CCircleReadCase& c, std::ostream* os)
 class CircleRead : public testing::TestWithParam<CCircleReadCase>
 {};
 
-TEST_P(CircleRead, ReadsWhatItCanWithoutMessages)
+TEST_P(CircleRead, ReadsWhatItCanAndNamesWhatItCannot)
 {
     const CCircleReadCase& c = GetParam();
     CXmlMarkup xml;
@@ -498,7 +503,8 @@ TEST_P(CircleRead, ReadsWhatItCanWithoutMessages)
     CDCircle circle({7, 8}, 9);
     const CResultWMessages result = circle.LoadXML(xml);
     EXPECT_EQ(result.GetState(), c.state);
-    EXPECT_FALSE(result.HasMessages());
+    EXPECT_TRUE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetErrors(), c.errors);
     EXPECT_EQ(circle.GetOrigin(), c.expected.GetOrigin());
     EXPECT_EQ(circle.GetRadius(), c.expected.GetRadius());
 }
@@ -521,10 +527,14 @@ INSTANTIATE_TEST_SUITE_P(
                         CDCircle({7, 8}, 3), CResult::Error},
         CCircleReadCase{"UnreadableRadiusKeepsIt",
                         "<CDCircleData><Radius>nan</Radius>" + kOrigin + "</CDCircleData>",
-                        CDCircle({1, 2}, 9), CResult::Error},
+                        CDCircle({1, 2}, 9),
+                        CResult::Error,
+                        {"CDCircleData Radius: \"nan\" is not a number."}},
         CCircleReadCase{"OverflowingRadiusKeepsIt",
                         "<CDCircleData><Radius>1e400</Radius>" + kOrigin + "</CDCircleData>",
-                        CDCircle({1, 2}, 9), CResult::Error},
+                        CDCircle({1, 2}, 9),
+                        CResult::Error,
+                        {"CDCircleData Radius: \"1e400\" is not a number."}},
         CCircleReadCase{"MissingElementReadsNothing", "<CDRectData/>", CDCircle({7, 8}, 9),
                         CResult::Error}),
     [](const testing::TestParamInfo<CCircleReadCase>& testCase) { return testCase.param.name; });

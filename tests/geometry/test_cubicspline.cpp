@@ -817,6 +817,8 @@ struct CSplineReadCase
     bool smoothStart;
     bool smoothEnd;
     int state;
+    // The messages of values that cannot be read; none for everything else.
+    std::vector<std::string> errors = {};
 };
 
 void PrintTo(const CSplineReadCase& c, std::ostream* os)
@@ -827,7 +829,7 @@ void PrintTo(const CSplineReadCase& c, std::ostream* os)
 class CubicSplineRead : public testing::TestWithParam<CSplineReadCase>
 {};
 
-TEST_P(CubicSplineRead, ReadsWhatItCanWithoutMessages)
+TEST_P(CubicSplineRead, ReadsWhatItCanAndNamesWhatItCannot)
 {
     const CSplineReadCase& c = GetParam();
     CXmlMarkup xml;
@@ -835,7 +837,8 @@ TEST_P(CubicSplineRead, ReadsWhatItCanWithoutMessages)
     CDCubicSpline spline({7, 7}, {7, 7}, {7, 7}, {7, 7}, true, true);
     const CResultWMessages result = spline.LoadXML(xml);
     EXPECT_EQ(result.GetState(), c.state);
-    EXPECT_FALSE(result.HasMessages());
+    EXPECT_TRUE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetErrors(), c.errors);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(spline.GetPoints()[i], c.expected.GetPoints()[i]) << i;
     EXPECT_EQ(spline.IsSmoothAt(0), c.smoothStart);
@@ -881,8 +884,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "</CDPoint2DData></Start>" +
                             Point("ControlOne", 3, 4) + Point("ControlTwo", 5, 6) +
                             Point("End", 7, 8) + "</CDCubicSplineData>",
-                        CDCubicSpline({7, 2}, {3, 4}, {5, 6}, {7, 8}), false, false,
-                        CResult::Error},
+                        CDCubicSpline({7, 2}, {3, 4}, {5, 6}, {7, 8}),
+                        false,
+                        false,
+                        CResult::Error,
+                        {"CDPoint2DData X: \"nan\" is not a number."}},
         CSplineReadCase{"MissingElementReadsNothing", "<CDArc2DData/>", kUntouched, true, true,
                         CResult::Error}),
     [](const testing::TestParamInfo<CSplineReadCase>& testCase) { return testCase.param.name; });

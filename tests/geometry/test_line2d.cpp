@@ -820,12 +820,14 @@ struct CLineReadCase
     std::string body;
     CDLine2D expected;  // read into (7, 8)–(9, 10)
     int state;
+    // The messages of values that cannot be read; none for everything else.
+    std::vector<std::string> errors = {};
 };
 
 class Line2DRead : public testing::TestWithParam<CLineReadCase>
 {};
 
-TEST_P(Line2DRead, ReadsWhatItCanWithoutMessages)
+TEST_P(Line2DRead, ReadsWhatItCanAndNamesWhatItCannot)
 {
     const CLineReadCase& c = GetParam();
     CXmlMarkup xml;
@@ -833,7 +835,8 @@ TEST_P(Line2DRead, ReadsWhatItCanWithoutMessages)
     CDLine2D line({7, 8}, {9, 10});
     const CResultWMessages result = line.LoadXML(xml);
     EXPECT_EQ(result.GetState(), c.state);
-    EXPECT_FALSE(result.HasMessages());
+    EXPECT_TRUE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetErrors(), c.errors);
     EXPECT_TRUE(line.IsEqual(c.expected));
 }
 
@@ -887,7 +890,9 @@ INSTANTIATE_TEST_SUITE_P(
             "UnreadableCoordinates",
             LineXml(Field("Start", PointXml("nan", "2")) + Field("End", PointXml("3", "1e400"))),
             {{7, 2}, {3, 10}},
-            CResult::Error},
+            CResult::Error,
+            {"CDPoint2DData X: \"nan\" is not a number.",
+             "CDPoint2DData Y: \"1e400\" is not a number."}},
         CLineReadCase{
             "MissingElementChangesNothing", PointXml("1", "2"), {{7, 8}, {9, 10}}, CResult::Error}),
     [](const testing::TestParamInfo<CLineReadCase>& testCase) { return testCase.param.name; });

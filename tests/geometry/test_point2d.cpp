@@ -607,12 +607,14 @@ struct CReadCase
     std::string body;
     CDPoint2D expected;  // read into the point (7, 8)
     int state;
+    // The messages of values that cannot be read; none for everything else.
+    std::vector<std::string> errors = {};
 };
 
 class Point2DRead : public testing::TestWithParam<CReadCase>
 {};
 
-TEST_P(Point2DRead, ReadsWhatItCanWithoutMessages)
+TEST_P(Point2DRead, ReadsWhatItCanAndNamesWhatItCannot)
 {
     const CReadCase& c = GetParam();
     CXmlMarkup xml;
@@ -620,7 +622,8 @@ TEST_P(Point2DRead, ReadsWhatItCanWithoutMessages)
     CDPoint2D p(7, 8);
     const CResultWMessages result = p.LoadXML(xml);
     EXPECT_EQ(result.GetState(), c.state);
-    EXPECT_FALSE(result.HasMessages());
+    EXPECT_TRUE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetErrors(), c.errors);
     EXPECT_EQ(p, c.expected);
 }
 
@@ -655,15 +658,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CReadCase{"NotANumberIsRefused",
                               "<CDPoint2DData><X>nan</X><Y>2</Y></CDPoint2DData>",
                               {7, 2},
-                              CResult::Error},
+                              CResult::Error,
+                              {"CDPoint2DData X: \"nan\" is not a number."}},
                     CReadCase{"OverflowIsRefused",
                               "<CDPoint2DData><X>1</X><Y>1e400</Y></CDPoint2DData>",
                               {1, 8},
-                              CResult::Error},
+                              CResult::Error,
+                              {"CDPoint2DData Y: \"1e400\" is not a number."}},
                     CReadCase{"InfinityIsRefused",
                               "<CDPoint2DData><X>-inf</X><Y>1</Y></CDPoint2DData>",
                               {7, 1},
-                              CResult::Error}),
+                              CResult::Error,
+                              {"CDPoint2DData X: \"-inf\" is not a number."}}),
     [](const testing::TestParamInfo<CReadCase>& testCase) { return testCase.param.name; });
 
 TEST(Point2DXml, ConsecutivePointsReadInFileOrder)

@@ -864,12 +864,14 @@ struct CReadCase
     int points;  // points read: (1, 0), (2, 0), …
     bool closed;
     bool filled;
+    // The messages of values that cannot be read; none for everything else.
+    std::vector<std::string> errors = {};
 };
 
 class PointSequenceRead : public testing::TestWithParam<CReadCase>
 {};
 
-TEST_P(PointSequenceRead, ReadsWhatIsThereWithoutMessages)
+TEST_P(PointSequenceRead, ReadsWhatIsThereAndNamesWhatItCannot)
 {
     const CReadCase& c = GetParam();
     CXmlMarkup xml;
@@ -878,7 +880,8 @@ TEST_P(PointSequenceRead, ReadsWhatIsThereWithoutMessages)
     CDPointSequence sequence(std::vector<CDPoint2D>{{9, 9}}, true, false);
     const CResultWMessages result = sequence.LoadXML(xml);
     EXPECT_EQ(result.GetState(), c.state);
-    EXPECT_FALSE(result.HasMessages());
+    EXPECT_TRUE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetErrors(), c.errors);
     ASSERT_EQ(sequence.GetPoints().size(), static_cast<std::size_t>(c.points));
     for (int i = 0; i < c.points; ++i)
         EXPECT_EQ(sequence.GetPoints()[static_cast<std::size_t>(i)], CDPoint2D(i + 1, 0));
@@ -922,7 +925,11 @@ INSTANTIATE_TEST_SUITE_P(
                   SequenceXml("Closed='1' Filled='0' Count='3'",
                               PointsXml("3", PointXml("1", "0") + PointXml("nan", "0") +
                                                  PointXml("3", "0"))),
-                  CResult::Error, 1, true, false},
+                  CResult::Error,
+                  1,
+                  true,
+                  false,
+                  {"CDPoint2DData X: \"nan\" is not a number."}},
         CReadCase{"OtherElementsBetweenPoints",
                   SequenceXml("Closed='1' Filled='0' Count='2'",
                               PointsXml("2", "<Other/>" + PointXml("1", "0") + "<Other/>" +

@@ -313,12 +313,13 @@ TEST(PolygonOffset, CancelledBeforeTheCallFails)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::atomic<int> cancel{1};
+        CCancelSource cancel;
+        cancel.Cancel();
         CPolygonObjectsArray out = {c.polygon};
-        EXPECT_FALSE(c.polygon.Offset(out, 0.5, false, kTolerance, c.keepWhole, &cancel));
+        EXPECT_FALSE(c.polygon.Offset(out, 0.5, false, kTolerance, c.keepWhole, cancel.GetToken()));
         EXPECT_TRUE(out.empty());
-        const std::atomic<int> notSet{0};
-        EXPECT_TRUE(c.polygon.Offset(out, 0.5, false, kTolerance, c.keepWhole, &notSet));
+        const CCancelSource notSet;
+        EXPECT_TRUE(c.polygon.Offset(out, 0.5, false, kTolerance, c.keepWhole, notSet.GetToken()));
     }
 }
 
@@ -331,15 +332,15 @@ TEST(PolygonOffset, CancelledWhilePiecesAreOffsetNeverPassesForWhole)
     const double wholeArea = TotalArea(whole);
     for (const int delay : {0, 100, 300, 1000, 3000, 10000, 30000}) {
         SCOPED_TRACE(delay);
-        std::atomic<int> cancel{0};
+        CCancelSource cancel;
         CPolygonObjectsArray out;
         bool done = false;
         {
             const std::jthread setter([&cancel, delay] {
                 std::this_thread::sleep_for(std::chrono::microseconds(delay));
-                cancel.store(1);
+                cancel.Cancel();
             });
-            done = chain.Offset(out, 0.05, false, kTolerance, false, &cancel);
+            done = chain.Offset(out, 0.05, false, kTolerance, false, cancel.GetToken());
         }
         if (done) {
             EXPECT_EQ(out.size(), whole.size());

@@ -221,17 +221,19 @@ TEST(PolylineOffsetRaw, JoinPointsAreBounded)
 
 TEST(PolylineOffsetCancel, ASetFlagAlwaysFails)
 {
-    const std::atomic<int> set{1};
-    const std::atomic<int> clear{0};
+    CCancelSource setSource;
+    setSource.Cancel();
+    const CCancelToken set = setSource.GetToken();
+    const CCancelToken clear;
     CDPoint2DArray out;
-    EXPECT_FALSE(kUnitSquare.OffsetRaw(out, 0.2, false, 0.01, 2, &set));
+    EXPECT_FALSE(kUnitSquare.OffsetRaw(out, 0.2, false, 0.01, 2, set));
     // Even where no offset work is needed.
-    EXPECT_FALSE(kUnitSquare.OffsetRaw(out, 0.00001, false, 0.01, 2, &set));
-    EXPECT_TRUE(kUnitSquare.OffsetRaw(out, 0.2, false, 0.01, 2, &clear));
+    EXPECT_FALSE(kUnitSquare.OffsetRaw(out, 0.00001, false, 0.01, 2, set));
+    EXPECT_TRUE(kUnitSquare.OffsetRaw(out, 0.2, false, 0.01, 2, clear));
     CContours rings(1);
-    EXPECT_FALSE(kUnitSquare.OffsetPolygon(rings, 0.2, false, 0.01, &set));
+    EXPECT_FALSE(kUnitSquare.OffsetPolygon(rings, 0.2, false, 0.01, set));
     EXPECT_TRUE(rings.empty());
-    EXPECT_TRUE(kUnitSquare.OffsetPolygon(rings, 0.2, false, 0.01, &clear));
+    EXPECT_TRUE(kUnitSquare.OffsetPolygon(rings, 0.2, false, 0.01, clear));
 }
 
 // Another thread raises the flag while a large ring is offset: the call may finish first or
@@ -245,23 +247,23 @@ TEST(PolylineOffsetCancel, FlagRaisedByAnotherThread)
         const double radius = 100.0 * (1.0 + 0.3 * std::cos(12.0 * angle));
         star.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
     }
-    std::atomic<int> cancel{0};
+    CCancelSource cancel;
     std::atomic<bool> started{false};
     std::thread canceller([&] {
         while (!started.load())
             std::this_thread::yield();
-        cancel.store(1);
+        cancel.Cancel();
     });
     CContours rings;
     started.store(true);
-    const bool done = star.OffsetPolygon(rings, 1.0, false, 0.01, &cancel);
+    const bool done = star.OffsetPolygon(rings, 1.0, false, 0.01, cancel.GetToken());
     canceller.join();
     if (done) {
         EXPECT_FALSE(rings.empty());
     } else {
         EXPECT_TRUE(rings.empty());
     }
-    EXPECT_FALSE(star.OffsetPolygon(rings, 1.0, false, 0.01, &cancel));
+    EXPECT_FALSE(star.OffsetPolygon(rings, 1.0, false, 0.01, cancel.GetToken()));
 }
 
 // ---- loop-free offsets ----------------------------------------------------------------------

@@ -584,6 +584,8 @@ struct CRectReadCase
     std::string body;
     std::vector<double> expected;  // x, y, width, height, rotation; read into 7, 7, 8, 8, 1
     int state;
+    // The messages of values that cannot be read; none for everything else.
+    std::vector<std::string> errors = {};
 };
 
 void PrintTo(const CRectReadCase& c, std::ostream* os)
@@ -594,7 +596,7 @@ void PrintTo(const CRectReadCase& c, std::ostream* os)
 class RectRead : public testing::TestWithParam<CRectReadCase>
 {};
 
-TEST_P(RectRead, ReadsWhatItCanWithoutMessages)
+TEST_P(RectRead, ReadsWhatItCanAndNamesWhatItCannot)
 {
     const CRectReadCase& c = GetParam();
     CXmlMarkup xml;
@@ -603,7 +605,8 @@ TEST_P(RectRead, ReadsWhatItCanWithoutMessages)
     CDRect rect({7, 7}, 8, 8, 1);
     const CResultWMessages result = rect.LoadXML(xml);
     EXPECT_EQ(result.GetState(), c.state);
-    EXPECT_FALSE(result.HasMessages());
+    EXPECT_TRUE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetErrors(), c.errors);
     EXPECT_EQ((std::vector<double>{rect.GetOrigin().x, rect.GetOrigin().y, rect.GetWidth(),
                                    rect.GetHeight(), rect.GetRotation()}),
               c.expected);
@@ -645,7 +648,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "<CDRectData><Width>inf</Width><Height>4</Height><Rotation>0.5</Rotation>" +
                           kOrigin + "</CDRectData>",
                       {1, 2, 8, 4, 0.5},
-                      CResult::Error},
+                      CResult::Error,
+                      {"CDRectData Width: \"inf\" is not a number."}},
         CRectReadCase{
             "MissingElementReadsNothing", "<CDEllipseData/>", {7, 7, 8, 8, 1}, CResult::Error}),
     [](const testing::TestParamInfo<CRectReadCase>& testCase) { return testCase.param.name; });

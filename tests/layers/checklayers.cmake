@@ -160,8 +160,14 @@ foreach(file IN LISTS FILES)
             endif()
             continue()
         endif()
+        # An angle-bracket include whose first folder is one of the source folders is a project
+        # header all the same (the source folder is on the include path): it is checked like a
+        # quoted one, so a layer cannot reach past the table by changing its quotes.
         if(NOT quoted)
-            continue()
+            string(REGEX MATCH "^[^/]+/" firstFolder "${path}")
+            if(firstFolder STREQUAL "" OR NOT IS_DIRECTORY "${SOURCE_DIR}/${firstFolder}")
+                continue()
+            endif()
         endif()
 
         # A project header is named from the source folder, or relative to the including file.

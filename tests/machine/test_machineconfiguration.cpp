@@ -28,7 +28,7 @@ CMillMachineConfiguration NonDefaultConfiguration()
     machine.SetCurveApproximation(0.01234);
     machine.SetSafeZHeight(12.7);
     machine.SetJogSpeed(60.456);
-    machine.SetDefaultOutput(CMillMachineConfiguration::kOutputShopBot);
+    machine.SetDefaultOutput(EProgramDialect::ShopBot);
     machine.SetUseToolChanger(true);
     machine.SetUseSpeedChanger(true);
     machine.SetXYAxesRotate(EAxesRotation::Plus90);
@@ -80,7 +80,7 @@ CMillMachineConfiguration FieldsConfiguration()
     machine.SetCurveApproximation(0.02);
     machine.SetSafeZHeight(1.25);
     machine.SetJogSpeed(2.5);
-    machine.SetDefaultOutput(1);
+    machine.SetDefaultOutput(EProgramDialect::ShopBot);
     machine.SetUseToolChanger(true);
     machine.SetUseSpeedChanger(true);
     machine.SetXYAxesRotate(EAxesRotation::Minus90);
@@ -108,7 +108,7 @@ TEST(MachineConfiguration, DefaultsAreTheDocumentedOnesAndValidateSilently)
     EXPECT_EQ(machine.GetPositionSignificantDigits(), 3);
     EXPECT_EQ(machine.GetSpeedSignificantDigits(), 2);
     EXPECT_EQ(machine.GetCurveApproximation(), 0.01);
-    EXPECT_EQ(machine.GetDefaultOutput(), CMillMachineConfiguration::kOutputGCode);
+    EXPECT_EQ(machine.GetDefaultOutput(), EProgramDialect::GCode);
     EXPECT_EQ(machine.GetSafeZHeight(), 0.5);
     EXPECT_EQ(machine.GetJogSpeed(), 60.0);
     EXPECT_FALSE(machine.GetUseToolChanger());
@@ -157,8 +157,9 @@ TEST(MachineConfiguration, SettersKeepEveryValueWithinItsLimits)
          [](M& m) { EXPECT_EQ(m.GetJogSpeed(), 0.0); }},
         {"safe Z -0.1 becomes 0", [](M& m) { m.SetSafeZHeight(-0.1); },
          [](M& m) { EXPECT_EQ(m.GetSafeZHeight(), 0.0); }},
-        {"unknown output format refused", [](M& m) { m.SetDefaultOutput(2); },
-         [](M& m) { EXPECT_EQ(m.GetDefaultOutput(), 0); }},
+        {"unknown output format refused",
+         [](M& m) { m.SetDefaultOutput(static_cast<EProgramDialect>(2)); },
+         [](M& m) { EXPECT_EQ(m.GetDefaultOutput(), EProgramDialect::GCode); }},
         {"unknown rotation refused",
          [](M& m) { m.SetXYAxesRotate(static_cast<EAxesRotation>(-1)); },
          [](M& m) { EXPECT_EQ(m.GetXYAxesRotate(), EAxesRotation::None); }},
@@ -193,13 +194,14 @@ TEST(MachineConfiguration, ListsForTheDialogCarryTheirValuesInDisplayOrder)
     EXPECT_EQ(rotations[2].text, "+90 Degrees");
     EXPECT_EQ(rotations[2].value, EAxesRotation::Plus90);
 
-    std::vector<CMillMachineConfiguration::CToolPathTypeDescription> outputs{{"stale", 9}};
+    std::vector<CMillMachineConfiguration::CToolPathTypeDescription> outputs{
+        {"stale", EProgramDialect::ShopBot}};
     CMillMachineConfiguration::GetToolPathTypeDescriptions(outputs);
     ASSERT_EQ(outputs.size(), 2U);
     EXPECT_EQ(outputs[0].text, "G Code");
-    EXPECT_EQ(outputs[0].value, 0);
+    EXPECT_EQ(outputs[0].value, EProgramDialect::GCode);
     EXPECT_EQ(outputs[1].text, "Shop Bot");
-    EXPECT_EQ(outputs[1].value, 1);
+    EXPECT_EQ(outputs[1].value, EProgramDialect::ShopBot);
 }
 
 // ---- validation ------------------------------------------------------------------------------
@@ -273,7 +275,7 @@ const CValidateCase kValidateCases[] = {
       "2."}},
     {"shopbot_inches_per_second_passes",
      [](M& m) {
-         m.SetDefaultOutput(1);
+         m.SetDefaultOutput(EProgramDialect::ShopBot);
          m.SetDefaultRateUnits(ERateUnit::InchesPerSecond);
      },
      CResult::OK,
@@ -281,7 +283,7 @@ const CValidateCase kValidateCases[] = {
      {}},
     {"shopbot_millimeters_per_minute",
      [](M& m) {
-         m.SetDefaultOutput(1);
+         m.SetDefaultOutput(EProgramDialect::ShopBot);
          m.SetDefaultRateUnits(ERateUnit::MillimetresPerMinute);
      },
      CResult::Warning,
@@ -473,7 +475,7 @@ const CDamagedMachineCase kDamagedCases[] = {
          m.SetSpeedSignificantDigits(1);
          m.SetCurveApproximation(0.0001);
          m.SetSafeZHeight(0.0);
-         m.SetDefaultOutput(0);
+         m.SetDefaultOutput(EProgramDialect::GCode);
          m.SetXYAxesRotate(EAxesRotation::None);
          m.SetDefaultRateUnits(ERateUnit::InchesPerMinute);
      },

@@ -427,7 +427,7 @@ TEST(StockStamp, ZigZagPocketEqualsThePocketRegionLowered)
         for (int slot = 0; slot < 3; ++slot) {
             const int map = split.AddToolMap(slot, "tool", footprint);
             split.CutRun(parts[slot], slot, map, 1);
-            split.ApplyToolMap(slot, nullptr, slot == 2 ? 2 : 1);
+            split.ApplyToolMap(slot, {}, slot == 2 ? 2 : 1);
         }
         split.MergeStocks();
         for (int gy = -half; gy <= half; ++gy)
@@ -448,7 +448,7 @@ TEST(StockStamp, ThreadsShareOutRowsWithoutChangingTheResult)
         const CZMap flat = Footprint(kFlat, 0.125, mesher.GetCellsPerUnit());
         const int second = mesher.AddToolMap(0, "flat", flat);
         mesher.CutRun(ZigZagRun(-1, -1, 1, 1, 0.05, 0.45), 0, second, 5);
-        mesher.ApplyToolMap(0, nullptr, threads);
+        mesher.ApplyToolMap(0, {}, threads);
         mesher.MergeStocks();
         return mesher;
     };
@@ -514,11 +514,13 @@ TEST(StockSlots, MergeTakesTheDeeperCellAndTheLaterSlotOnTies)
 TEST(StockSlots, ACancelledCutLeavesTheStockAlone)
 {
     C3DMesher mesher = LaidOutBlock();
-    const std::atomic<bool> cancel{true};
+    CCancelSource cancel;
+    cancel.Cancel();
     const int map = mesher.AddToolMap(0, "point", PointFootprint());
-    mesher.CutRun(std::vector<CToolPathPoint>{{0, 0, 0.2}, {1, 0, 0.2}}, 0, map, 1, &cancel);
-    mesher.ApplyToolMap(0, &cancel);
-    mesher.MergeStocks(&cancel);
+    mesher.CutRun(std::vector<CToolPathPoint>{{0, 0, 0.2}, {1, 0, 0.2}}, 0, map, 1,
+                  cancel.GetToken());
+    mesher.ApplyToolMap(0, cancel.GetToken());
+    mesher.MergeStocks(cancel.GetToken());
     EXPECT_TRUE(LoweredCells(mesher).empty());
 }
 

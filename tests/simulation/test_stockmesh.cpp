@@ -305,12 +305,13 @@ TEST(StockMesh, ThinningMeetsTheBudgetAndStaysClosed)
 TEST(StockMesh, ACancelledBuildHandsBackNothing)
 {
     const C3DMesher mesher = PocketedBlock(0);
-    const std::atomic<bool> cancel{true};
+    CCancelSource cancel;
+    cancel.Cancel();
     CStockMesh mesh;
     std::vector<int> reports;
     EXPECT_EQ(mesher.BuildMesh(
                   2, mesh, 1.0f, C3DMesher::TRIANGLE_BUDGET,
-                  [&](int percent) { reports.push_back(percent); }, &cancel),
+                  [&](int percent) { reports.push_back(percent); }, cancel.GetToken()),
               0u);
     EXPECT_TRUE(mesh.indices.empty());
     EXPECT_EQ(reports, (std::vector<int>{25}));

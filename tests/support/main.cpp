@@ -8,6 +8,9 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // The fixture starts from known values, remembered choices included; each test that changes
+    // them puts them back (CScopedTestServices).
+    ResetTestServices();
     SetApplicationServices(&TestServices());
     RegisterGeometryClasses();
     RegisterCutClasses();

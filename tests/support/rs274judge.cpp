@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <locale>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -22,11 +24,71 @@ std::string Trimmed(std::string text)
     return text;
 }
 
+// The moves of the interpreter's canonical output: lines such as
+// "   9 N..... STRAIGHT_FEED(1.0000, 0.0000, -0.2000, 0.0000, 0.0000, 0.0000)" and
+// "  12 N..... ARC_FEED(x, y, cx, cy, turns, z, a, b, c)" (XY plane, the only one written).
+std::vector<CRs274Move> ParseCanonicalMoves(const std::string& canonical)
+{
+    std::vector<CRs274Move> moves;
+    std::istringstream lines(canonical);
+    std::string line;
+    const auto numbers = [](const std::string& text, std::size_t open) {
+        std::vector<double> values;
+        std::istringstream list(text.substr(open + 1));
+        list.imbue(std::locale::classic());
+        double value = 0.0;
+        char separator = 0;
+        while (list >> value) {
+            values.push_back(value);
+            if (!(list >> separator) || separator != ',') break;
+        }
+        return values;
+    };
+    const std::pair<const char*, CRs274Move::EKind> kinds[] = {
+        {"STRAIGHT_TRAVERSE(", CRs274Move::EKind::Rapid},
+        {"STRAIGHT_FEED(", CRs274Move::EKind::Feed},
+        {"ARC_FEED(", CRs274Move::EKind::Arc}};
+    while (std::getline(lines, line)) {
+        for (const auto& [name, kind] : kinds) {
+            const std::size_t at = line.find(name);
+            if (at == std::string::npos) continue;
+            const std::vector<double> v = numbers(line, line.find('(', at));
+            CRs274Move move;
+            move.kind = kind;
+            if (kind == CRs274Move::EKind::Arc && v.size() >= 6) {
+                move.x = v[0];
+                move.y = v[1];
+                move.cx = v[2];
+                move.cy = v[3];
+                move.turns = static_cast<int>(v[4]);
+                move.z = v[5];
+            } else if (kind != CRs274Move::EKind::Arc && v.size() >= 3) {
+                move.x = v[0];
+                move.y = v[1];
+                move.z = v[2];
+            } else {
+                continue;
+            }
+            moves.push_back(move);
+        }
+    }
+    return moves;
+}
+
 }  // namespace
 
 ::testing::AssertionResult AcceptedByRs274(const std::string& program,
                                            const std::vector<int>& toolNumbers)
 {
+    std::vector<CRs274Move> moves;
+    return InterpretWithRs274(program, toolNumbers, moves);
+}
+
+::testing::AssertionResult InterpretWithRs274(const std::string& program,
+                                              const std::vector<int>& toolNumbers,
+                                              std::vector<CRs274Move>& moves)
+{
+    moves.clear();
     const std::filesystem::path judge = MIRVEX_RS274;
     if (judge.empty() || !std::filesystem::exists(judge))
         return ::testing::AssertionFailure()
@@ -73,7 +135,10 @@ std::string Trimmed(std::string text)
 
     const std::string errors = Trimmed(ReadFileText(errPath));
     const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exitedCleanly && errors == kStartLine) return ::testing::AssertionSuccess();
+    if (exitedCleanly && errors == kStartLine) {
+        moves = ParseCanonicalMoves(ReadFileText(outPath));
+        return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << "rs274 refused the program (status " << status << "):\n"
                                          << errors << "\n--- program ---\n"
                                          << program;

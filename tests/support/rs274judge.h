@@ -13,3 +13,29 @@
 // and reports nothing but its start; otherwise a failure with the interpreter's complaint.
 [[nodiscard]] ::testing::AssertionResult AcceptedByRs274(const std::string& program,
                                                          const std::vector<int>& toolNumbers = {});
+
+// One move as the interpreter understood it, in the program's length unit: a rapid or straight
+// feed to (x, y, z), or an arc in the XY plane to (x, y, z) around (cx, cy), counter-clockwise
+// for a positive turn count and clockwise for a negative one.
+struct CRs274Move
+{
+    enum class EKind
+    {
+        Rapid,
+        Feed,
+        Arc,
+    };
+    EKind kind = EKind::Feed;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double cx = 0.0;
+    double cy = 0.0;
+    int turns = 0;
+};
+
+// As AcceptedByRs274, and moves receives the moves the interpreter made of an accepted program,
+// so that a test measures what a machine would do rather than what the writer meant.
+[[nodiscard]] ::testing::AssertionResult InterpretWithRs274(const std::string& program,
+                                                            const std::vector<int>& toolNumbers,
+                                                            std::vector<CRs274Move>& moves);

@@ -40,9 +40,9 @@ bool CTestServices::ChooseMissingDefaultTool(int /*material*/, std::string& tool
 }
 
 void CTestServices::ShowError(const std::string& title, const std::string& instruction,
-                              const std::string& content)
+                              const std::string& content, const std::string& details)
 {
-    shownErrors.push_back({title, instruction, content});
+    shownErrors.push_back({title, instruction, content, details});
 }
 
 void CTestServices::RegisterCut(const CSharedPointerWContainer& cut, bool add)
@@ -109,19 +109,19 @@ bool CTestServices::AskMinimumCutArea(double& area)
 bool CTestServices::AskYesNo(const std::string& title, const std::string& instruction,
                              const std::string& content)
 {
-    yesNoQuestions.push_back({title, instruction, content});
+    yesNoQuestions.push_back({title, instruction, content, {}});
     return yesNoAnswer;
 }
 
 void CTestServices::ShowInformation(const std::string& title, const std::string& instruction,
                                     const std::string& content)
 {
-    shownInformation.push_back({title, instruction, content});
+    shownInformation.push_back({title, instruction, content, {}});
 }
 
 bool CTestServices::ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
                                           const std::string& content)
 {
-    shownOptOutWarnings.push_back({title, instruction, content});
+    shownOptOutWarnings.push_back({title, instruction, content, {}});
     return optOutAnswer;
 }

@@ -6,6 +6,7 @@
 #include "core/applicationservices.h"
 #include "core/result.h"
 #include "cuts/parts/basepart.h"
+#include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 
@@ -38,6 +39,11 @@ class CTestServices : public CApplicationServices
     {
         return std::make_shared<const CMillToolLibrary>(toolLibrary);
     }
+    [[nodiscard]] std::shared_ptr<const CMillMachineConfiguration>
+    GetMachineConfigurationSnapshot() const override
+    {
+        return std::make_shared<const CMillMachineConfiguration>(machine);
+    }
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override
     {
         return partContainer;
@@ -46,7 +52,7 @@ class CTestServices : public CApplicationServices
     bool ChooseMissingMaterial(int& material) override;
     bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
     void ShowError(const std::string& title, const std::string& instruction,
-                   const std::string& content) override;
+                   const std::string& content, const std::string& details) override;
     ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
     bool AskSavePath(std::filesystem::path& path) override;
     std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
@@ -62,6 +68,20 @@ class CTestServices : public CApplicationServices
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+    [[nodiscard]] std::optional<CRememberedTabDefaults> GetRememberedTabDefaults() const override
+    {
+        return rememberedTabDefaults;
+    }
+    void SetRememberedTabDefaults(const CRememberedTabDefaults& defaults) override
+    {
+        rememberedTabDefaults = defaults;
+    }
+    [[nodiscard]] bool IsNoticeOptedOut(EOptOutNotice notice) const override
+    {
+        return optedOutNotices.contains(notice);
+    }
+    void SetNoticeOptedOut(EOptOutNotice notice) override { optedOutNotices.insert(notice); }
+    [[nodiscard]] int GetScreenHeight() const override { return screenHeight; }
 
     double curveApproximation = 0.001;  // inches, a typical machine setting
     ELengthUnit curveApproximationUnits = ELengthUnit::Inches;
@@ -74,6 +94,11 @@ class CTestServices : public CApplicationServices
     bool usesSpeedChanger = true;
     CMillToolLibrary toolLibrary;
     CMaterial materials;
+    CMillMachineConfiguration machine;
+    // The remembered choices, as the application's settings would keep them.
+    std::optional<CRememberedTabDefaults> rememberedTabDefaults;
+    std::set<EOptOutNotice> optedOutNotices;
+    int screenHeight = 768;
     std::shared_ptr<CBasePartContainer> partContainer;
     int currentLayer = 1;
     // The user's answers to the questions; no value means the user closed the question.
@@ -87,6 +112,7 @@ class CTestServices : public CApplicationServices
         std::string title;
         std::string instruction;
         std::string content;
+        std::string details;
     };
     std::vector<CShownError> shownErrors;
     // Registry calls in order: the container (compare with CSharedPointerWContainer::get; not

@@ -1,10 +1,12 @@
 // A pocketed part for the 3D view's tests and benchmarks: a rectangular part with a zig-zag
 // pocket (cut 1) and a deeper profile around a smaller square inside it (cut 2), both machined
 // with a 1/4" flat end mill from the test services' tool library, handed to the 3D computation
-// as hand-made tool-path groups.
+// as hand-made tool-path groups with snapshot services over the test services' libraries, so the
+// computation thread never reads the live services.
 #pragma once
 
 #include "cuts/parts/simplepart.h"
+#include "document/toolpathroute.h"
 #include "document/view3dcomputation.h"
 #include "support/testservices.h"
 #include "support/toolpathconfigsupport.h"
@@ -66,5 +68,9 @@ inline C3DViewInput MakeView3DFixtureInput(double width, double height, int qual
     input.cutToolPaths = {{pocket}, {profile}};
     input.quality = quality;
     input.safeHeight = 0.5;
+    input.source.Part = snapshot->Part;
+    input.source.Libraries = GetToolPatherLibraries(GetApplicationServices());
+    input.source.Services =
+        std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
     return input;
 }

@@ -141,8 +141,7 @@ class CGenerationWorld
     }
 
     [[nodiscard]] CToolPathGroupArray
-    Generate(const std::shared_ptr<const CCutRepresentationBase>& rep,
-             const std::atomic<bool>* cancel = nullptr)
+    Generate(const std::shared_ptr<const CCutRepresentationBase>& rep, CCancelToken cancel = {})
     {
         pather->ClearCutMessages();
         CToolPathGroupArray groups;

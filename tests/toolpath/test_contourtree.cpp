@@ -82,7 +82,7 @@ TEST(ContourTree, ASingleContourIsOneClosedRun)
     const CToolPathPointsArrayArray contours{Ring(1)};
     CContourTree tree(contours, 0.1);
     CToolPathPointsArrayArray runs;
-    ASSERT_TRUE(tree.Connect(runs, nullptr));
+    ASSERT_TRUE(tree.Connect(runs, {}));
     ASSERT_EQ(runs.size(), 1U);
     EXPECT_EQ(runs[0].size(), contours[0].size() + 1);
     EXPECT_LT(runs[0].front().GetDistanceXY(runs[0].back()), 1e-12);
@@ -96,7 +96,7 @@ TEST(ContourTree, NestedRingsOneStepoverApartBecomeOneRun)
                                              Ring(1.0 - 2 * w, 72)};
     CContourTree tree(contours, w);
     CToolPathPointsArrayArray runs;
-    ASSERT_TRUE(tree.Connect(runs, nullptr));
+    ASSERT_TRUE(tree.Connect(runs, {}));
     ASSERT_EQ(runs.size(), 1U);
     // The longest chord of the outer ring bounds every move along a ring.
     const double chord = 2 * std::sin(std::numbers::pi / 72);
@@ -117,7 +117,7 @@ TEST(ContourTree, AContourFartherThanAStepoverStartsAChainOfItsOwn)
     const CToolPathPointsArrayArray contours{Ring(1.0, 72), Ring(1.0 - 3 * w, 72)};
     CContourTree tree(contours, w);
     CToolPathPointsArrayArray runs;
-    ASSERT_TRUE(tree.Connect(runs, nullptr));
+    ASSERT_TRUE(tree.Connect(runs, {}));
     EXPECT_EQ(runs.size(), 2U);
     EXPECT_EQ(tree.GetChildren(-1).size(), 2U);
 }
@@ -131,13 +131,14 @@ TEST(ContourTree, LinkingStopsAtItsStepLimitAndOnCancel)
     {
         CContourTree tree(contours, w, 50);
         CToolPathPointsArrayArray runs;
-        EXPECT_FALSE(tree.Connect(runs, nullptr));
+        EXPECT_FALSE(tree.Connect(runs, {}));
     }
     {
-        std::atomic<bool> cancel{true};
+        CCancelSource cancel;
+        cancel.Cancel();
         CContourTree tree(contours, w);
         CToolPathPointsArrayArray runs;
-        EXPECT_FALSE(tree.Connect(runs, &cancel));
+        EXPECT_FALSE(tree.Connect(runs, cancel.GetToken()));
     }
 }
 

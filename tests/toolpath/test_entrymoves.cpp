@@ -7,7 +7,7 @@
 namespace {
 
 using P = CToolPathPoint;
-constexpr int kSlot = static_cast<int>(TOOL_CONSTANTS::STYLE_TYPE::SLOT);
+constexpr TOOL_CONSTANTS::STYLE_TYPE kSlot = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
 constexpr double kDegree = 0.017453293;
 
 // A straight path along x at depth z.
@@ -33,7 +33,7 @@ TEST(EntryMoves, APathNoDeeperThanTheTopNeedsNoPlunge)
     const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.3);
     CToolPathPointsArray out;
     world.pather->GeneratePlunge(CMillToolGeometry::PLUNGE_SIMPLE, config, 0.2,
-                                 Line(2, 0.2 + 0.00005), out, false, kSlot, nullptr);
+                                 Line(2, 0.2 + 0.00005), out, false, kSlot, {});
     ASSERT_EQ(out.size(), 1U);
     EXPECT_EQ(out[0].GetFlags(), P::RAMP | P::STYLE_SLOT);
 }
@@ -58,7 +58,7 @@ TEST_P(RampAngles, RampsKeepWithinFiveToSeventyDegreesAndSteeperOnesPlunge)
     CToolPathPointsArray out;
     const CToolPathPointsArray path = Line(2, 0.3);
     world.pather->GeneratePlunge(CMillToolGeometry::PLUNGE_RAMP, config, 0.0, path, out, true,
-                                 kSlot, nullptr);
+                                 kSlot, {});
     ASSERT_GE(out.size(), 2U);
     EXPECT_EQ(out.back(), path.front());
     if (c.expectedDegrees == 0) {
@@ -92,7 +92,7 @@ TEST(EntryMoves, APathTooShortToRampOnIsPeckedWithAWarning)
     CToolPathPointsArray out;
     const CToolPathPointsArray path{P(0, 0, 0.3), P(0.1, 0, 0.3)};
     world.pather->GeneratePlunge(CMillToolGeometry::PLUNGE_RAMP, config, 0.0, path, out, true,
-                                 kSlot, nullptr);
+                                 kSlot, {});
     for (const P& point : out) {
         EXPECT_EQ(point.x, 0.0);
         EXPECT_EQ(point.y, 0.0);
@@ -112,7 +112,7 @@ TEST(EntryMoves, ASlantedPeckIsWarnedAboutOncePerGenerator)
         SCOPED_TRACE(i);
         world.pather->ClearCutMessages();
         world.pather->GenerateChipClearPlunge(config, CDPoint3D(0, 0, 0), CDPoint3D(0.5, 0, 1), out,
-                                              kSlot, nullptr);
+                                              kSlot, {});
         EXPECT_EQ(world.pather->GetCutMessages().GetWarnings().size(), i == 0 ? 1U : 0U);
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back(), P(0.5, 0, 1));
@@ -122,7 +122,7 @@ TEST(EntryMoves, ASlantedPeckIsWarnedAboutOncePerGenerator)
 struct CPassCase
 {
     const char* name;
-    int plungeType;
+    CMillToolGeometry::PLUNGE_TYPE plungeType;
     double zBottom;
 };
 
@@ -139,7 +139,7 @@ TEST_P(ContourPasses, LayersOrAHelixReachTheBottomInEqualSteps)
     const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, c.zBottom);
     CToolPathPointsArray ring{P(-1, -1, 0), P(1, -1, 0), P(1, 1, 0), P(-1, 1, 0), P(-1, -1, 0)};
     world.pather->GenerateContourPasses(config, c.plungeType, ring, 0.1, 0.0, c.zBottom, kSlot,
-                                        10 * kDegree, nullptr);
+                                        10 * kDegree, {});
     ASSERT_FALSE(ring.empty());
     EXPECT_EQ(ring.back().z, c.zBottom);
     const int passes = static_cast<int>(std::ceil((c.zBottom - 1e-7) / 0.1));
@@ -185,7 +185,7 @@ TEST(EntryMoves, OneLevelIsAClosedRingAtTheBottom)
     const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.2);
     CToolPathPointsArray ring{P(0, 0, 0), P(1, 0, 0), P(1, 1, 0)};
     world.pather->GenerateContourPasses(config, CMillToolGeometry::PLUNGE_SIMPLE, ring, 0.1, 0.2,
-                                        0.2, kSlot, 0.5, nullptr);
+                                        0.2, kSlot, 0.5, {});
     const CToolPathPointsArray expected{P(0, 0, 0.2), P(1, 0, 0.2), P(1, 1, 0.2), P(0, 0, 0.2)};
     EXPECT_EQ(ring, expected);
     EXPECT_EQ(ring.front().GetFlags(), P::FEED | P::STYLE_SLOT);

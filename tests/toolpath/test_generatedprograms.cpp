@@ -51,7 +51,7 @@ TEST_P(GeneratedProgram, PassesTheInterpreterAndStaysOnTheStock)
         EXPECT_GE(point.z, -1e-12);
         EXPECT_LE(point.z, 0.75 * world.scale);
     }
-    const std::string program = WriteProgram(*world.pather, true, groups);
+    const std::string program = WriteProgram(*world.pather, EProgramDialect::GCode, groups);
     EXPECT_TRUE(AcceptedByRs274(program, {1}));
 }
 

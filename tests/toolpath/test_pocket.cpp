@@ -239,7 +239,7 @@ TEST_P(PocketCoverage, CutsEverythingReachableAndNothingElse)
     }
     EXPECT_EQ(uncut, 0) << "uncut cells of " << kCell << " in";
 
-    EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+    EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
 }
 
 std::vector<CPocketCase> PocketCases()
@@ -375,7 +375,8 @@ TEST(Pocket, RefusesWhatItCannotCutAndCutsTheRest)
         }
         if (c.error == nullptr && c.warning == nullptr) {
             EXPECT_FALSE(groups.empty());
-            EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+            EXPECT_TRUE(
+                AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
         }
     }
 }
@@ -404,16 +405,16 @@ TEST(Pocket, ContoursRunTheWayTheBoundaryDirectionAsks)
         ASSERT_FALSE(groups[0].regularRuns.empty());
         for (const CToolPathSequence& run : groups[0].regularRuns)
             EXPECT_EQ(SignedArea(run.points) > 0, c.roughingCounterClockwise);
-        // The wall passes: the outline's one (the largest) against the roughing, the island's
-        // with it.
+        // The wall passes keep the material on the right for climb: the outline's (the largest)
+        // counter-clockwise, the island's clockwise; the other way round for conventional.
         ASSERT_EQ(groups[0].finalRuns.size(), 2U);
         std::vector<double> areas;
         for (const CToolPathSequence& run : groups[0].finalRuns)
             areas.push_back(SignedArea(run.points));
         std::sort(areas.begin(), areas.end(),
                   [](double a, double b) { return std::abs(a) > std::abs(b); });
-        EXPECT_EQ(areas[0] > 0, !c.roughingCounterClockwise);
-        EXPECT_EQ(areas[1] > 0, c.roughingCounterClockwise);
+        EXPECT_EQ(areas[0] > 0, c.roughingCounterClockwise);
+        EXPECT_EQ(areas[1] > 0, !c.roughingCounterClockwise);
     }
 }
 
@@ -558,7 +559,8 @@ TEST(Pocket, ProgramsPassTheInterpreter)
             EXPECT_LE(std::abs(point.y), reach);
             EXPECT_LE(point.z, 0.75 * s);
         }
-        EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, true, groups), {1}));
+        EXPECT_TRUE(
+            AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
     }
 }
 

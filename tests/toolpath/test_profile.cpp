@@ -473,10 +473,11 @@ TEST(Profile, AGroupsMembersAreOffsetOnce)
 TEST(Profile, ACancelledCutGivesNothingAndSaysNothing)
 {
     CGenerationWorld world;
-    const std::atomic<bool> cancel{true};
+    CCancelSource cancel;
+    cancel.Cancel();
     const auto groups = world.Generate(
         CGenerationWorld::Profile(world.Config(kOutside, 0.3), Rectangle(-1, -1, 1, 1), true),
-        &cancel);
+        cancel.GetToken());
     EXPECT_TRUE(groups.empty());
     EXPECT_FALSE(world.pather->GetCutMessages().HasMessages());
 }

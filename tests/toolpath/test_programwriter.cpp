@@ -101,7 +101,8 @@ TEST_P(EmptyProgram, IsHeaderSummaryAndFooter)
     const CEmptyProgramCase& c = GetParam();
     const CWriterWorld world;
     const auto pather = world.MakePather(c.output);
-    const std::string program = WriteProgram(*pather, c.gcode, {});
+    const std::string program =
+        WriteProgram(*pather, (c.gcode) ? EProgramDialect::GCode : EProgramDialect::ShopBot, {});
     EXPECT_EQ(Lines(program), c.lines);
     if (c.gcode) {
         EXPECT_TRUE(AcceptedByRs274(program));
@@ -120,7 +121,7 @@ TEST(Writer, HeaderAndFooterWithCoolantAndSpindle)
     pather->SetFloodCoolant(true);
     std::string body;
     const std::string program = WriteProgram(
-        *pather, true,
+        *pather, EProgramDialect::GCode,
         {RegularGroup({world.Sequence("", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})})}, &body);
     const auto lines = Lines(body);
     const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
@@ -137,7 +138,7 @@ TEST(Writer, HeaderAndFooterWithCoolantAndSpindle)
     shopBot->SetFloodCoolant(true);
     std::string sbBody;
     (void)WriteProgram(
-        *shopBot, false,
+        *shopBot, EProgramDialect::ShopBot,
         {RegularGroup({world.Sequence("", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})})}, &sbBody);
     const auto sbLines = Lines(sbBody);
     EXPECT_EQ(std::vector<std::string>(sbLines.begin(), sbLines.begin() + 6),
@@ -151,7 +152,7 @@ TEST(Writer, SlowJogSpeedWritesNoJogLine)
     CWriterWorld world;
     world.machine.SetJogSpeed(0.6);  // 0.01 inch per second
     const auto pather = world.MakePather();
-    const auto lines = Lines(WriteProgram(*pather, false, {}));
+    const auto lines = Lines(WriteProgram(*pather, EProgramDialect::ShopBot, {}));
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
                              [](const std::string& line) { return line.starts_with("JS"); }));
 }
@@ -167,7 +168,7 @@ TEST(Writer, FirstRunAfterHeader)
     const auto pather = world.MakePather();
     std::string body;
     const std::string program =
-        WriteProgram(*pather, true,
+        WriteProgram(*pather, EProgramDialect::GCode,
                      {RegularGroup({world.Sequence("1", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1),
                                                          P(2, 2, 0.1), P(2, 2, 0.1)})})},
                      &body);
@@ -198,7 +199,7 @@ TEST(Writer, FirstRunAfterHeader)
     EXPECT_EQ(Lines(body), expected);
 
     std::string summary;
-    pather->GetSummary(summary, true);
+    pather->GetSummary(summary);
     const std::vector<std::string> expectedSummary = {
         "( Z zero is at the top of the part.  )",
         "( The XY origin is at the lower left corner of the part.  )",
@@ -235,7 +236,8 @@ TEST(Writer, RepeatedLinesAreWrittenOnce)
         "", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1), P(2, 1, 0.1), P(2.0001, 1, 0.1)});
     std::string body;
     const std::string program =
-        WriteProgram(*pather, true, {RegularGroup({sequence}), RegularGroup({sequence})}, &body);
+        WriteProgram(*pather, EProgramDialect::GCode,
+                     {RegularGroup({sequence}), RegularGroup({sequence})}, &body);
     const auto lines = Lines(body);
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_NE(lines[i], lines[i - 1]) << "line " << i;
@@ -250,7 +252,7 @@ TEST(Writer, CircleIsOneLineAndCountsItsLength)
     const auto pather = world.MakePather();
     std::string body;
     const std::string program = WriteProgram(
-        *pather, true,
+        *pather, EProgramDialect::GCode,
         {RegularGroup({world.Sequence("", {P(2, 0, 0.1, P::CIRCLE_CCW | P::STYLE_SLOT),
                                            P(0, 0, 0.1, P::CENTRE | P::FEED), P(2, 1, 0.1)})})},
         &body);
@@ -270,7 +272,7 @@ TEST(Writer, DragToolWritesEachPass)
     const auto pather = world.MakePather();
     std::string body;
     const std::string program = WriteProgram(
-        *pather, true,
+        *pather, EProgramDialect::GCode,
         {RegularGroup({world.Sequence("drag", {P(1, 1, 0.01, P::FEED), P(2, 1, 0.01)})})}, &body);
     const auto lines = Lines(body);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "G01 X7.000 Y4.000"), 3);
@@ -288,7 +290,7 @@ TEST(Writer, RampRatesFollowEachSegment)
     const auto pather = world.MakePather();
     std::string body;
     const std::string program = WriteProgram(
-        *pather, true,
+        *pather, EProgramDialect::GCode,
         {RegularGroup({world.Sequence("", {P(0, 0, 0, kFeedSlot), P(3, 0, 0, P::RAMP), P(6, 0, 4),
                                            P(3, 0, 0), P(0, 0, 0, P::FEED)})})},
         &body);
@@ -312,7 +314,7 @@ TEST(Writer, ShopBotMovesAndRates)
     const auto pather = world.MakePather();
     std::string body;
     (void)WriteProgram(
-        *pather, false,
+        *pather, EProgramDialect::ShopBot,
         {RegularGroup({world.Sequence("", {P(2, 0, 0.1, P::CIRCLE_CW | P::STYLE_SLOT),
                                            P(0, 0, 0.1, P::CENTRE | P::FEED), P(2, 1, 0.1)})})},
         &body);
@@ -358,7 +360,7 @@ TEST(Writer, HostileNamesComeOutSafe)
         SCOPED_TRACE(gcode ? "G-code" : "ShopBot");
         const auto writer = world.MakePather();
         const std::string program = WriteProgram(
-            *writer, gcode,
+            *writer, (gcode) ? EProgramDialect::GCode : EProgramDialect::ShopBot,
             {RegularGroup({world.Sequence("", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})}),
              RegularGroup({world.Sequence("evil", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})})});
         for (const std::string& line : Lines(program)) {
@@ -409,7 +411,7 @@ TEST(Writer, ToolChangeWithChanger)
     pather->SetToolChanger(true);
     std::string body;
     const std::string program =
-        WriteProgram(*pather, true,
+        WriteProgram(*pather, EProgramDialect::GCode,
                      {RegularGroup({world.Sequence("1", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})}),
                       RegularGroup({world.Sequence("2", {P(1, 2, 0.1, kFeedSlot), P(2, 2, 0.1)})})},
                      &body);
@@ -441,7 +443,7 @@ TEST(Writer, ManualToolChangeStopsTheProgram)
         if (!gcode) pather->SetToolChanger(true);
         std::string body;
         const std::string program = WriteProgram(
-            *pather, gcode,
+            *pather, (gcode) ? EProgramDialect::GCode : EProgramDialect::ShopBot,
             {RegularGroup({world.Sequence("1", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})}),
              RegularGroup({world.Sequence("2", {P(1, 2, 0.1, kFeedSlot), P(2, 2, 0.1)})}),
              RegularGroup({world.Sequence("1", {P(1, 3, 0.1, kFeedSlot), P(2, 3, 0.1)})})},
@@ -505,20 +507,19 @@ TEST_P(RefusedSequence, WritesNothingAndFailsTheCut)
     const auto pather = world.MakePather();
     pather->SetToolChanger(c.toolChanger);
     std::ostringstream header;
-    pather->WriteGCodeHeader(header);
+    pather->WriteHeader(header);
     std::ostringstream moves;
     pather->ClearCutMessages();
     pather->WriteSequence(
-        moves, RegularGroup({world.Sequence("bad", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})}),
-        true);
+        moves, RegularGroup({world.Sequence("bad", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})}), {});
     EXPECT_EQ(moves.str(), "");
     ASSERT_TRUE(pather->GetCutMessages().Failed());
     EXPECT_NE(pather->GetCutMessages().GetErrors().front().find(c.error), std::string::npos);
     EXPECT_TRUE(pather->GetRuns().empty());
     std::ostringstream footer;
-    pather->WriteGCodeFooter(footer);
+    pather->WriteFooter(footer);
     std::string summary;
-    pather->GetSummary(summary, true);
+    pather->GetSummary(summary);
     EXPECT_EQ(summary.find("inf"), std::string::npos);
     EXPECT_EQ(summary.find("nan"), std::string::npos);
 }
@@ -536,20 +537,20 @@ TEST(Writer, SummaryBoundsAndUnits)
     const CWriterWorld bottom(ELengthUnit::Inches, 2, 1);
     const auto pather = bottom.MakePather();
     (void)WriteProgram(
-        *pather, true,
+        *pather, EProgramDialect::GCode,
         {RegularGroup({bottom.Sequence("", {P(1, 1, 0.25, kFeedSlot), P(2, 1, 0.25)})})});
     std::string summary;
-    pather->GetSummary(summary, true);
+    pather->GetSummary(summary);
     EXPECT_NE(summary.find("( Z zero is at the bottom of the part.  )"), std::string::npos);
     EXPECT_NE(summary.find("( \t Z min: 0.500   Z max: 1.250  )"), std::string::npos) << summary;
 
     CWriterWorld metric(ELengthUnit::Millimetres);
     const auto inches = metric.MakePather(ELengthUnit::Inches);
     (void)WriteProgram(
-        *inches, true,
+        *inches, EProgramDialect::GCode,
         {RegularGroup({metric.Sequence("", {P(0, 0, 2.54, kFeedSlot), P(25.4, 0, 2.54)})})});
     std::string inchSummary;
-    inches->GetSummary(inchSummary, true);
+    inches->GetSummary(inchSummary);
     EXPECT_NE(inchSummary.find("( Total machining distance: 1.00 inches  )"), std::string::npos)
         << inchSummary;
     EXPECT_NE(inchSummary.find("( \t X min: 0.197   X max: 1.197  )"), std::string::npos)
@@ -561,11 +562,12 @@ TEST(Writer, CancelStopsBetweenRuns)
     const CWriterWorld world;
     const auto pather = world.MakePather();
     std::ostringstream header;
-    pather->WriteGCodeHeader(header);
-    std::atomic<bool> cancel = true;
+    pather->WriteHeader(header);
+    CCancelSource cancel;
+    cancel.Cancel();
     std::ostringstream moves;
     pather->WriteSequence(moves, RegularGroup({world.Sequence("", {P(1, 1, 0.1, kFeedSlot)})}),
-                          true, &cancel);
+                          cancel.GetToken());
     EXPECT_EQ(moves.str(), "");
 }
 
@@ -577,12 +579,13 @@ TEST(Writer, NumbersIgnoreTheLocale)
     world.machine.SetUseSpeedChanger(true);
     const std::vector<CToolPathGroup> groups = {RegularGroup({world.Sequence(
         "", {P(1.25, 1.5, 0.125, kFeedSlot), P(2.75, 1, 0.3, P::RAMP), P(3, 2, 0.1)})})};
-    const std::string plain = WriteProgram(*world.MakePather(), true, groups);
-    const std::string plainShopBot = WriteProgram(*world.MakePather(), false, groups);
+    const std::string plain = WriteProgram(*world.MakePather(), EProgramDialect::GCode, groups);
+    const std::string plainShopBot =
+        WriteProgram(*world.MakePather(), EProgramDialect::ShopBot, groups);
     const CCommaLocale comma;
     ASSERT_TRUE(comma.IsActive()) << "no decimal-comma locale installed";
-    EXPECT_EQ(WriteProgram(*world.MakePather(), true, groups), plain);
-    EXPECT_EQ(WriteProgram(*world.MakePather(), false, groups), plainShopBot);
+    EXPECT_EQ(WriteProgram(*world.MakePather(), EProgramDialect::GCode, groups), plain);
+    EXPECT_EQ(WriteProgram(*world.MakePather(), EProgramDialect::ShopBot, groups), plainShopBot);
     for (std::size_t at = plain.find(','); at != std::string::npos; at = plain.find(',', at + 1))
         EXPECT_FALSE(at > 0 && std::isdigit(static_cast<unsigned char>(plain[at - 1])) &&
                      std::isdigit(static_cast<unsigned char>(plain[at + 1])));

@@ -38,7 +38,7 @@ TEST_F(SurfaceProjection, CloseRunsOnlyFollowTheSurfaceInDepth)
 {
     const CToolPathPointsArray in{P(0, 0, 0.1, P::FEED), P(0.005, 0, 0.1), P(0.005, 0.004, 0.105)};
     CToolPathPointsArray out;
-    pather->ProjectOnSurface(in, out, nullptr);
+    pather->ProjectOnSurface(in, out, {});
     ASSERT_EQ(out.size(), in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
         EXPECT_EQ(out[i].x, in[i].x);
@@ -47,7 +47,7 @@ TEST_F(SurfaceProjection, CloseRunsOnlyFollowTheSurfaceInDepth)
         EXPECT_EQ(out[i].GetFlags(), in[i].GetFlags());
     }
     const CToolPathPointsArray one{P(1, 1, 0.3)};
-    pather->ProjectOnSurface(one, out, nullptr);
+    pather->ProjectOnSurface(one, out, {});
     ASSERT_EQ(out.size(), 1U);
     EXPECT_DOUBLE_EQ(out[0].z, 0.3 + Height(1, 1));
 }
@@ -58,7 +58,7 @@ TEST_F(SurfaceProjection, LongSegmentsAreSubdividedIntoStepsOnTheSurface)
     const P end(1, 10 * step, 0.12);
     const CToolPathPointsArray in{start, end};
     CToolPathPointsArray out;
-    pather->ProjectOnSurface(in, out, nullptr);
+    pather->ProjectOnSurface(in, out, {});
     ASSERT_GE(out.size(), 10U);
     ASSERT_LE(out.size(), 13U);
     EXPECT_EQ(out.front().GetFlags(), P::FEED);
@@ -81,7 +81,7 @@ TEST_F(SurfaceProjection, AVerticalSegmentIsNotDivided)
     const CToolPathPointsArray in{P(0.5, 0.5, 0.0, P::FEED), P(0.5, 0.5, 1.0, P::PLUNGE),
                                   P(0.5, 0.5, 0.2)};
     CToolPathPointsArray out;
-    pather->ProjectOnSurface(in, out, nullptr);
+    pather->ProjectOnSurface(in, out, {});
     ASSERT_EQ(out.size(), 3U);
     for (const P& point : out) {
         EXPECT_TRUE(std::isfinite(point.z));
@@ -94,7 +94,7 @@ TEST_F(SurfaceProjection, ARunLeavingTheSurfaceIsWarnedAboutOnce)
 {
     const CToolPathPointsArray in{P(3.9, 0, 0.1), P(4.5, 0, 0.1), P(4.6, 0, 0.1), P(3.9, 0, 0.1)};
     CToolPathPointsArray out;
-    pather->ProjectOnSurface(in, out, nullptr);
+    pather->ProjectOnSurface(in, out, {});
     EXPECT_EQ(pather->GetWarnings().GetWarnings(),
               std::vector<std::string>{"The toolPath has gone outside of the defined adjustment "
                                        "surface area, be very careful."});

@@ -14,7 +14,7 @@ TEST(ToolPathOptions, DefaultsComeFromTheMachineAndTheUnitFromItsRates)
 {
     CMillMachineConfiguration machine;
     machine.SetXYAxesRotate(EAxesRotation::Plus90);
-    machine.SetDefaultOutput(CMillMachineConfiguration::kOutputShopBot);
+    machine.SetDefaultOutput(EProgramDialect::ShopBot);
     machine.SetUseSpeedChanger(true);
     machine.SetUseToolChanger(true);
     // Lengths in inches but rates in millimetres per minute: the program is metric.
@@ -26,7 +26,7 @@ TEST(ToolPathOptions, DefaultsComeFromTheMachineAndTheUnitFromItsRates)
     options.SelectedOnly = true;
     options.SetDefaults(machine);
     EXPECT_EQ(options.XYRotation, EAxesRotation::Plus90);
-    EXPECT_EQ(options.OutputFormat, CMillMachineConfiguration::kOutputShopBot);
+    EXPECT_EQ(options.Dialect, EProgramDialect::ShopBot);
     EXPECT_EQ(options.Units, ELengthUnit::Millimetres);
     EXPECT_TRUE(options.SpindleControl);
     EXPECT_TRUE(options.ToolChanger);
@@ -45,9 +45,8 @@ struct CValidationCase
     const char* name;
     const char* fileName;
     bool usePatch;
-    bool hemisphere;
+    EAdjustmentSurface surface;
     double radius;
-    bool dataFile;
     const char* grid;
     unsigned error;  // 0: accepted
 };
@@ -60,9 +59,8 @@ TEST_P(ToolPathOptionsValidation, NamesWhatIsMissing)
     const CValidationCase& c = GetParam();
     CToolPathOptions options;
     options.FileName = c.fileName;
-    options.HemisphereSurface = c.hemisphere;
+    options.Surface = c.surface;
     options.Radius = c.radius;
-    options.DataFileSurface = c.dataFile;
     options.DataFile = c.grid;
     const CResultWMessages result = options.Validate(c.usePatch);
     if (c.error == 0) {
@@ -73,20 +71,20 @@ TEST_P(ToolPathOptionsValidation, NamesWhatIsMissing)
     }
     if (!c.usePatch && c.error == 0) {
         // Without the patch no surface is used, whatever the record said.
-        EXPECT_FALSE(options.HemisphereSurface);
-        EXPECT_FALSE(options.DataFileSurface);
+        EXPECT_EQ(options.Surface, EAdjustmentSurface::None);
     }
 }
 
 const CValidationCase kValidationCases[] = {
-    {"NoFileName", "", false, false, 0.0, false, "", 643},
-    {"NoPatch", "sign.nc", false, true, 0.1, true, "", 0},
-    {"PatchWithoutKind", "sign.nc", true, false, 0.0, false, "", 683},
-    {"HemisphereTooSmall", "sign.nc", true, true, 0.49, false, "", 682},
-    {"HemisphereNotANumber", "sign.nc", true, true, std::nan(""), false, "", 682},
-    {"Hemisphere", "sign.nc", true, true, 0.5, false, "", 0},
-    {"GridWithoutFile", "sign.nc", true, false, 0.0, true, "", 644},
-    {"Grid", "sign.nc", true, false, 0.0, true, "grid.txt", 0},
+    {"NoFileName", "", false, EAdjustmentSurface::None, 0.0, "", 643},
+    {"NoPatch", "sign.nc", false, EAdjustmentSurface::Hemisphere, 0.1, "", 0},
+    {"PatchWithoutKind", "sign.nc", true, EAdjustmentSurface::None, 0.0, "", 683},
+    {"HemisphereTooSmall", "sign.nc", true, EAdjustmentSurface::Hemisphere, 0.49, "", 682},
+    {"HemisphereNotANumber", "sign.nc", true, EAdjustmentSurface::Hemisphere, std::nan(""), "",
+     682},
+    {"Hemisphere", "sign.nc", true, EAdjustmentSurface::Hemisphere, 0.5, "", 0},
+    {"GridWithoutFile", "sign.nc", true, EAdjustmentSurface::DataFile, 0.0, "", 644},
+    {"Grid", "sign.nc", true, EAdjustmentSurface::DataFile, 0.0, "grid.txt", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToolPathOptionsValidation, ::testing::ValuesIn(kValidationCases),

@@ -40,7 +40,7 @@ TEST(ZigZagger, AnEdgeOnALineGivesNoPassButTheBoundaryCutsIt)
         CZigZagger filler(CZigZagger::MODE_LINE_ORDER, false, boundary, false, 0.25, 0.0, true);
         filler.SetStartPoint(true, CDPoint2D(0, 1));
         std::vector<CDPointSequence> out;
-        filler.Generate(out, Region(Box(0, 0, 2, 1)), kTolerance, nullptr);
+        filler.Generate(out, Region(Box(0, 0, 2, 1)), kTolerance, {});
         int passes = 0;
         bool topCut = false;
         for (const CDPointSequence& run : out) {
@@ -63,7 +63,7 @@ TEST(ZigZagger, AlternatePassesRunBackAndForth)
 {
     CZigZagger filler(CZigZagger::MODE_ALTERNATE, false, false, false, 1.0, 0.0, true);
     std::vector<CDPointSequence> out;
-    filler.Generate(out, Region(Box(0, 0, 4, 2.5)), kTolerance, nullptr);
+    filler.Generate(out, Region(Box(0, 0, 4, 2.5)), kTolerance, {});
     ASSERT_EQ(out.size(), 3U);
     const double expected[] = {1, -1, 1};
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -83,7 +83,7 @@ TEST(ZigZagger, LinesThroughAHoleGiveTwoPassesAndLinkedRunsStayOnTheirContour)
     {
         CZigZagger filler(CZigZagger::MODE_LINE_ORDER, false, false, false, 0.2, 0.0, true);
         std::vector<CDPointSequence> out;
-        filler.Generate(out, region, kTolerance, nullptr);
+        filler.Generate(out, region, kTolerance, {});
         int throughHole = 0;
         for (const CDPointSequence& run : out)
             if (run.GetPoints()[0].y > 1.5 && run.GetPoints()[0].y < 2.5) ++throughHole;
@@ -91,7 +91,7 @@ TEST(ZigZagger, LinesThroughAHoleGiveTwoPassesAndLinkedRunsStayOnTheirContour)
     }
     CZigZagger filler(CZigZagger::MODE_ALTERNATE, false, false, true, 0.2, 0.0, true);
     std::vector<CDPointSequence> out;
-    filler.Generate(out, region, kTolerance, nullptr);
+    filler.Generate(out, region, kTolerance, {});
     EXPECT_GT(out.size(), 1U);
     for (const CDPointSequence& run : out) {
         const CDPoint2DArray& points = run.GetPoints();
@@ -113,7 +113,7 @@ TEST(ZigZagger, AngleTurnsThePassesAndStartPointPlacesALine)
     filler.SetAngle(std::numbers::pi / 2);
     filler.SetStartPoint(true, CDPoint2D(1.05, 7.0));
     std::vector<CDPointSequence> out;
-    filler.Generate(out, Region(Box(0, 0, 3, 2)), kTolerance, nullptr);
+    filler.Generate(out, Region(Box(0, 0, 3, 2)), kTolerance, {});
     ASSERT_FALSE(out.empty());
     bool throughStart = false;
     for (const CDPointSequence& run : out) {
@@ -130,7 +130,7 @@ TEST(ZigZagger, CrosshatchGivesPassesAlongThenAcrossThenOutlineAndHoles)
     CZigZagger filler(CZigZagger::MODE_LINE_ORDER, false, true, false, 0.5, 0.1, true);
     std::vector<CDPointSequence> out;
     filler.GenerateCrosshatch(out, Region(Box(0, 0, 4, 4), {Box(1.5, 1.5, 2.5, 2.5)}), kTolerance,
-                              nullptr);
+                              {});
     ASSERT_GE(out.size(), 4U);
     enum
     {

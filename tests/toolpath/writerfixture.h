@@ -110,22 +110,23 @@ class CWriterWorld
 
 // The program as the job assembles it: header, every group, footer, then the summary in its
 // place. The program alone (without summary) goes to body when asked.
-[[nodiscard]] inline std::string WriteProgram(CToolPather& pather, bool gcode,
+[[nodiscard]] inline std::string WriteProgram(CToolPather& pather, EProgramDialect dialect,
                                               const std::vector<CToolPathGroup>& groups,
                                               std::string* body = nullptr)
 {
     std::ostringstream program;
-    gcode ? pather.WriteGCodeHeader(program) : pather.WriteShopBotHeader(program);
+    pather.SetDialect(dialect);
+    pather.WriteHeader(program);
     for (const CToolPathGroup& group : groups) {
         pather.ClearCutMessages();
-        pather.WriteSequence(program, group, gcode);
+        pather.WriteSequence(program, group);
     }
-    gcode ? pather.WriteGCodeFooter(program) : pather.WriteShopBotFooter(program);
+    pather.WriteFooter(program);
     std::string summary;
-    pather.GetSummary(summary, gcode);
+    pather.GetSummary(summary);
     if (body != nullptr) *body = program.str();
     std::ostringstream whole;
-    CToolPather::AssembleProgram(whole, summary, program.str(), gcode);
+    CToolPather::AssembleProgram(whole, summary, program.str(), dialect);
     return whole.str();
 }
 

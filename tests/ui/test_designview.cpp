@@ -5,15 +5,13 @@
 //
 // The reference pictures live in tests/data/ui; run the test with MIRVEX_UPDATE_REFERENCE=1 to
 // write them anew (and look at them before committing them).
-#include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/registercuts.h"
+#include "designviewfixture.h"
 #include "document/mirvexdoc.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/registergeometry.h"
-#include "support/tempfolder.h"
-#include "ui/app/mirvexapp.h"
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/views/designview.h"
 
@@ -24,9 +22,7 @@
 #include <QtTest>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -34,9 +30,8 @@ Q_DECLARE_METATYPE(EDisplayRotation)
 
 namespace {
 
-const fs::path kFixture = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
-// The view's client area in the pictures and the ruler checks.
-const QSize kClient(480, 400);
+// The round steps of ruler labels and grid lines, as far as the tests reach.
+constexpr int kRoundSteps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
 constexpr EDisplayRotation kRotations[] = {EDisplayRotation::Normal, EDisplayRotation::Clockwise90,
                                            EDisplayRotation::CounterClockwise90,
                                            EDisplayRotation::Rotate180};
@@ -54,70 +49,6 @@ QString RotationName(EDisplayRotation rotation)
         break;
     }
     return QStringLiteral("normal");
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    QVERIFY2(at != std::string::npos, from.c_str());
-    text.replace(at, from.size(), to);
-}
-
-// The application with the fixture document open and a design view of it, shown with its client
-// area at kClient.
-struct CViewedDocument
-{
-    // millimetres: the fixture's part as 300 mm by 250 mm with its origin at the bottom-left.
-    explicit CViewedDocument(bool millimetres = false)
-        : settings(QString::fromStdString((folder / "settings.ini").string()),
-                   QSettings::IniFormat),
-          app({folder / "data", fs::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings)
-    {
-        app.LoadLibraries();
-        std::string text = ReadText(kFixture);
-        if (millimetres) {
-            Replace(text, "<Height>10</Height>", "<Height>250</Height>");
-            Replace(text, "<Width>12</Width>", "<Width>300</Width>");
-            Replace(text, "<Units>0</Units>", "<Units>1</Units>");
-        }
-        CXmlMarkup markup;
-        const bool loaded = markup.Load(folder.Write("part.MirvexPart", text));
-        if (!loaded || Document().LoadFromXml(markup).Failed()) qFatal("the fixture did not load");
-        view = std::make_unique<CDesignView>(Document());
-        view->resize(kClient + QSize(CRulerView::kRulerSpace, CRulerView::kRulerSpace));
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get())) qFatal("the view did not show");
-    }
-    [[nodiscard]] CMirvexDoc& Document() { return app.GetDocument(); }
-
-    CTempFolder folder;
-    QSettings settings;
-    CMirvexApp app;
-    std::unique_ptr<CDesignView> view;
-};
-
-// Pixels of one picture that differ from another by more than tolerance in any channel.
-int CountDifferences(const QImage& a, const QImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++count;
-        }
-    return count;
 }
 
 int CountColour(const QImage& image, QRgb colour)
@@ -422,21 +353,8 @@ class CDesignViewTest : public QObject
         if (rotation != EDisplayRotation::Normal)
             for (int i = 0; i < 4; ++i)
                 shown.view->Zoom(false);
-        const QImage picture = shown.view->GetCachedPicture().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(picture.size(), kClient);
-        const QString path =
-            QString::fromStdString((fs::path(MIRVEX_TEST_DATA_DIR) / "ui").string()) + '/' +
-            reference;
-        if (qEnvironmentVariableIntValue("MIRVEX_UPDATE_REFERENCE") == 1) {
-            QVERIFY(picture.save(path));
-            QSKIP("reference written");
-        }
-        const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(!stored.isNull(), qPrintable(path));
-        QCOMPARE(stored.size(), picture.size());
-        const int differences = CountDifferences(picture, stored, 48);
-        QVERIFY2(differences <= picture.width() * picture.height() / 500,
-                 qPrintable(QStringLiteral("%1 pixels differ").arg(differences)));
+        QCOMPARE(shown.view->GetCachedPicture().size(), kClient);
+        CompareWithReference(shown.view->GetCachedPicture(), reference);
     }
 
     // The axes from the part's origin: solid red upwards and green to the right, dotted the
@@ -531,6 +449,64 @@ class CDesignViewTest : public QObject
         QVERIFY(CountDifferences(after, shown.view->GetCachedPicture(), 0) > changed);
     }
 
+    void gridThinsOutWhenDense_data()
+    {
+        QTest::addColumn<bool>("millimetres");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("gridStep");
+        QTest::addColumn<bool>("ticks");
+        QTest::newRow("inch, fitted") << false << 0 << 1 << true;
+        QTest::newRow("inch, zoomed out") << false << -40 << 5 << false;
+        QTest::newRow("mm, fitted") << true << 0 << 10 << false;
+        QTest::newRow("mm, zoomed in") << true << 30 << 1 << false;
+    }
+    // Grid lines stand on the multiples of a round step of units, at least 8 pixels apart, with
+    // tick lines between them only where whole units are far enough apart.
+    void gridThinsOutWhenDense()
+    {
+        QFETCH(bool, millimetres);
+        QFETCH(int, steps);
+        QFETCH(int, gridStep);
+        QFETCH(bool, ticks);
+        CViewedDocument shown(millimetres);
+        CDesignView& view = *shown.view;
+        CMirvexDoc& document = shown.Document();
+        for (CLayer& layer : document.GetLayers())
+            layer.Visible = false;
+        document.UpdateAllViews(EViewHint::Layers, nullptr);
+        for (int i = 0; i < std::abs(steps); ++i)
+            view.Zoom(steps > 0);
+        const QImage picture = view.GetCachedPicture();
+        const QRgb grid = qRgb(205, 205, 205);
+        const QRgb yAxis = qRgb(255, 0, 0);  // it stands on the grid line of 0
+        const QRgb tick = qRgb(215, 215, 215);
+        // Two rows through the picture a little above its middle, clear of the x axis: tick
+        // lines are dotted, on every other pixel.
+        const int row = kClient.height() / 2 - 3;
+        std::vector<int> lines;
+        bool tickSeen = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, row) | 0xff000000U;
+            if (pixel == grid || pixel == yAxis) lines.push_back(x);
+            for (const int y : {row, row + 1})
+                tickSeen = tickSeen || (picture.pixel(x, y) | 0xff000000U) == tick;
+        }
+        QVERIFY2(lines.size() >= 3, "the grid is drawn");
+
+        const double unit = view.GetBaseScale() * view.GetZoomFactor();
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            QVERIFY2(lines[i] - lines[i - 1] >= 8, "grid lines crowd each other");
+            QVERIFY(std::abs((lines[i] - lines[i - 1]) - gridStep * unit) <= 1.0);
+        }
+        for (const int x : lines) {
+            const double at = view.ScreenToModel(QPoint(x, row), true).x;
+            const double multiple = at / gridStep;
+            QVERIFY2(std::abs(multiple - std::round(multiple)) * gridStep * unit <= 1.0,
+                     qPrintable(QStringLiteral("a line at %1").arg(at)));
+        }
+        QCOMPARE(tickSeen, ticks);
+    }
+
     // --- rulers ---------------------------------------------------------------------------
     void rulerLabelsFollowTheZoom_data()
     {
@@ -549,8 +525,9 @@ class CDesignViewTest : public QObject
                     QTest::newRow(name.constData()) << millimetres << steps << rotation;
                 }
     }
-    // Each label sits over its value's position; labels are a fixed number of units apart,
-    // the fewest that keeps the widest label clear of its neighbours; they cover the ruler.
+    // Each label sits over its value's position; labels are a round number of units apart (1,
+    // 2, 5, 10 ...), the fewest that keeps the widest label clear of its neighbours, on the
+    // multiples of that step; they cover the ruler.
     void rulerLabelsFollowTheZoom()
     {
         QFETCH(bool, millimetres);
@@ -577,22 +554,32 @@ class CDesignViewTest : public QObject
                 CountColour(picture, turned ? qRgb(0xff, 0xb6, 0xc1) : qRgb(255, 255, 255));
             QVERIFY2(paper > picture.width() * picture.height() / 2, "the ruler's colour");
             const int step = labels[1].value - labels[0].value;
+            QVERIFY2(std::find(std::begin(kRoundSteps), std::end(kRoundSteps), std::abs(step)) !=
+                         std::end(kRoundSteps),
+                     qPrintable(QString::number(step)));
             int widest = 0;
+            int largest = 0;
             for (std::size_t i = 0; i < labels.size(); ++i) {
                 const CRulerView::CLabel& label = labels[i];
                 if (i > 0) QCOMPARE(label.value - labels[i - 1].value, step);
+                // On the multiples of the step, so 0 is among them wherever the ruler has it.
+                QCOMPARE(label.value % step, 0);
                 const QPoint at = view.ModelToScreen(
                     readsY ? CDPoint2D(0, label.value) : CDPoint2D(label.value, 0), true);
                 QCOMPARE(label.centre, (horizontal ? at.x() : at.y()) + 2);
                 widest =
                     std::max(widest, metrics.boundingRect(QString::number(label.value)).width());
+                largest = std::max(largest, std::abs(label.value));
             }
-            // The labels never crowd each other, and one unit fewer between them would.
+            // The labels never crowd each other, and the next smaller round step would.
             const int apart = std::abs(labels[1].centre - labels[0].centre);
             QVERIFY2(apart >= widest, "labels overlap");
             const double unit = view.GetBaseScale() * view.GetZoomFactor();
-            if (std::abs(step) > 1)
-                QVERIFY2((std::abs(step) - 1) * unit < widest + metrics.height() + 1 + 2,
+            const QRect box = metrics.boundingRect(QString::number(-std::max(largest, 1)));
+            const auto smaller =
+                std::find(std::begin(kRoundSteps), std::end(kRoundSteps), std::abs(step));
+            if (smaller != std::begin(kRoundSteps))
+                QVERIFY2(*(smaller - 1) * unit < box.width() + box.height() + 1 + 2,
                          "labels are further apart than they need to be");
             // The labels reach past both ends of the ruler's visible range.
             const int length = bar->GetLength();

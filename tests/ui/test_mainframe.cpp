@@ -14,6 +14,7 @@
 #include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
+#include "ui/mainframe/applicationlook.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -21,12 +22,19 @@
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSettings>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -39,12 +47,67 @@ namespace {
 
 using namespace RIBBON_COMMAND;
 
-const QString kPartTitle = QStringLiteral("Every kind - Mirvex");
-const QString kEmptyTitle = QStringLiteral("Empty - Mirvex");
+// The fixture's copy opened as part.MirvexPart; "[*]" is where the modified mark shows.
+const QString kPartTitle = QStringLiteral("part.MirvexPart[*] - Mirvex");
+const QString kEmptyTitle = QStringLiteral("Empty[*] - Mirvex");
 constexpr int kSaveButton = 100;
 constexpr int kSaveAsButton = 101;
 constexpr int kDontSaveButton = 102;
 constexpr int kCancelButton = 103;
+
+// The names of the categories the ribbon shows, left to right.
+QStringList ShownCategories(const CRibbonBar& ribbon)
+{
+    QStringList names;
+    for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
+        names.append(category->GetName());
+    return names;
+}
+
+// The first top-level cut of a class, or an empty pointer.
+CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view className)
+{
+    for (const CSharedPointerWContainer& cut : document.GetCutList())
+        if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
+    return {};
+}
+
+// Clicks the tab of a shown category.
+void ClickCategory(CRibbonBar& ribbon, const QString& name)
+{
+    auto* tabs = ribbon.findChild<QTabBar*>(QStringLiteral("categoryTabs"));
+    QVERIFY(tabs != nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->tabText(tab) == name) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            QCOMPARE(ribbon.GetActiveCategory()->GetName(), name);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no tab ") + name));
+}
+
+// The element of a command on the page the ribbon shows (null: none).
+QWidget* VisibleWidget(const CRibbonBar& ribbon, int id)
+{
+    for (QWidget* element : ribbon.FindElements(id))
+        if (element->isVisible() && ribbon.GetActiveCategory()->isAncestorOf(element))
+            return element;
+    return nullptr;
+}
+
+QToolButton* VisibleElement(const CRibbonBar& ribbon, int id)
+{
+    return qobject_cast<QToolButton*>(VisibleWidget(ribbon, id));
+}
+
+// Clicks the button of a command on the shown page.
+void ClickElement(CRibbonBar& ribbon, int id)
+{
+    QToolButton* button = VisibleElement(ribbon, id);
+    QVERIFY2(button != nullptr, qPrintable(QString::number(id)));
+    QVERIFY2(button->isEnabled(), qPrintable(QString::number(id)));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
 
 }  // namespace
 
@@ -152,19 +215,59 @@ class CMainFrameTest : public QObject
         QVERIFY(script.Unexpected().isEmpty());
     }
 
-    // One selected cut shows its own categories (active) with its context category; without a
-    // single selected cut the default categories come back.
-    void ribbonFollowsTheSelection()
+    // Every look shows a disabled command unlike an enabled one: its text fades toward the
+    // background (a look's colours must not give the disabled group the enabled text colour).
+    void disabledCommandsLookDisabledInEveryLook()
+    {
+        CProgram program;
+        QToolButton enabled;
+        QToolButton disabled;
+        for (QToolButton* button : {&enabled, &disabled}) {
+            button->setText(QStringLiteral("Copy"));
+            button->setAutoRaise(true);
+            button->resize(button->sizeHint());
+        }
+        disabled.setEnabled(false);
+        // How far the button's pixels stand from its background, summed: its text's ink.
+        const auto ink = [](QToolButton& button) {
+            const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb background = image.pixel(1, 1);
+            long long sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    sum += std::abs(qRed(p) - qRed(background)) +
+                           std::abs(qGreen(p) - qGreen(background)) +
+                           std::abs(qBlue(p) - qBlue(background));
+                }
+            return sum;
+        };
+        for (const CApplicationLook& look : GetApplicationLooks()) {
+            program.frame.OnApplicationLook(look.id);
+            const long long on = ink(enabled);
+            const long long off = ink(disabled);
+            QVERIFY2(on > 0 && off * 4 < on * 3,
+                     qPrintable(QStringLiteral("look %1: disabled %2, enabled %3")
+                                    .arg(look.id)
+                                    .arg(off)
+                                    .arg(on)));
+            const QPalette palette = QApplication::palette();
+            QVERIFY2(palette.color(QPalette::Disabled, QPalette::ButtonText) !=
+                         palette.color(QPalette::Active, QPalette::ButtonText),
+                     qPrintable(QString::number(look.id)));
+        }
+    }
+
+    // The category the user opened stays while the document changes under it: two flips in a
+    // row need one click on "Advanced", and selecting one cut changes no category. A new or
+    // opened document starts again on "Edit".
+    void ribbonKeepsTheCategoryTheUserOpened()
     {
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        const CRibbonBar& ribbon = *program.frame.GetRibbon();
-        const auto shown = [&ribbon] {
-            QStringList names;
-            for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
-                names.append(category->GetName());
-            return names;
-        };
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
         const QStringList defaults = {"Edit",
                                       "View",
                                       "Insert",
@@ -172,37 +275,213 @@ class CMainFrameTest : public QObject
                                       "Advanced",
                                       "Trace Image",
                                       "ToolPath & Machine"};
-        QCOMPARE(shown(), defaults);
+        QCOMPARE(ShownCategories(ribbon), defaults);
+        QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Edit");
 
+        CMirvexDoc& document = program.Document();
+        document.SetSelectMode(true);
+        document.SelectCut(FirstCut(document, "CCircleCut"), true, false);
+        document.SelectCut(FirstCut(document, "CRectangleCut"), false, true);
+        ClickCategory(ribbon, QStringLiteral("Advanced"));
+        const int steps = document.GetCommandManager().GetUndoCount();
+        for (int flip = 1; flip <= 2; ++flip) {
+            ClickElement(ribbon, 32842);
+            QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + flip);
+            QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Advanced");
+        }
+
+        document.SelectCut(FirstCut(document, "CGroupCut"), true, true);
+        QCOMPARE(ShownCategories(ribbon), defaults);
+        QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Advanced");
+        document.ClearSelection(true);
+        QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Advanced");
+
+        CDialogScript script;
+        script.Click(kDontSaveButton);
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture("again.MirvexPart")));
+        QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Edit");
+        QVERIFY(script.IsDone());
+    }
+
+    // With one group or one combination selected, Explode and Uncombine are clicked on the
+    // Combinations category; Select All in Layer is picked from the Select drop-down.
+    void explodeUncombineAndSelectAllInLayerAreReachable()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        CMirvexDoc& document = program.Document();
+        document.SetSelectMode(true);
+
+        ClickCategory(ribbon, QStringLiteral("Combinations"));
         struct CCase
         {
             const char* className;
-            QStringList categories;
-            const char* active;
+            int command;
         };
-        const CCase cases[] = {
-            {"CCircleCut",
-             {"View", "Trace Image", "Circle Cut", "Configuration", "ToolPath"},
-             "Circle Cut"},
-            {"CLineCut", {"View", "Trace Image", "Line Cut", "Operations", "ToolPath"}, "Line Cut"},
-            {"CGroupCut", {"View", "Trace Image", "Group Cut", "ToolPath"}, "Group Cut"},
-        };
-        CMirvexDoc& document = program.Document();
-        for (const CCase& c : cases) {
-            CSharedPointerWContainer cut;
-            for (const CSharedPointerWContainer& candidate : document.GetCutList())
-                if (std::string_view(candidate->GetCut()->GetClassName()) == c.className)
-                    cut = candidate;
+        for (const CCase& c :
+             {CCase{"CGroupCut", kGroupExplode}, CCase{"CCombinedCut", kUncombine}}) {
+            const CSharedPointerWContainer cut = FirstCut(document, c.className);
             QVERIFY2(!cut.IsNull(), c.className);
             document.SelectCut(cut, true, true);
-            QCOMPARE(shown(), c.categories);
-            QCOMPARE(ribbon.GetActiveCategory()->GetName(), QString::fromLatin1(c.active));
+            QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Combinations");
+            ClickElement(ribbon, c.command);
+            QVERIFY2(!document.IsCutInDocument(cut), c.className);
         }
-        QCOMPARE(ribbon.FindCategoryByData(37)->GetContextCaption(), "Configuration");
 
-        document.ClearSelection(true);
-        QCOMPARE(shown(), defaults);
-        QCOMPARE(ribbon.GetActiveCategory()->GetName(), "Edit");
+        ClickCategory(ribbon, QStringLiteral("Edit"));
+        QToolButton* select = VisibleElement(ribbon, 32914);
+        QVERIFY(select != nullptr && select->isEnabled());
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            for (QAction* entry : menu->actions())
+                if (entry->property("commandId").toInt() == kSelectAllInLayer) {
+                    QVERIFY(entry->isEnabled());
+                    QTest::mouseClick(menu, Qt::LeftButton, {},
+                                      menu->actionGeometry(entry).center());
+                    return;
+                }
+            menu->close();
+            QFAIL("no Select All in Layer entry");
+        });
+        // The arrow at the button's right side opens the drop-down.
+        QTest::mouseClick(select, Qt::LeftButton, {},
+                          QPoint(select->width() - 3, select->height() / 2));
+        const int current = document.GetCurrentLayerIndex();
+        int onLayer = 0;
+        for (const CSharedPointerWContainer& cut : document.GetCutList())
+            onLayer += cut->GetCut()->GetLayer() == current ? 1 : 0;
+        QVERIFY(onLayer > 0);
+        QCOMPARE(static_cast<int>(document.GetSelectedCuts().size()), onLayer);
+        for (const CSharedPointerWContainer& cut : document.GetSelectedCuts())
+            QCOMPARE(cut->GetCut()->GetLayer(), current);
+    }
+
+    // Edits keep the zoom and the pan the user chose; only a new or opened document is fitted
+    // again. The keys undo and redo (Ctrl+Y as well as Ctrl+Shift+Z).
+    void editsKeepTheZoom()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        program.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        QWidget* client = view.viewport();
+        const QPoint off(client->width() / 4, client->height() / 3);
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(off, client->mapToGlobal(off), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(client, &wheel);
+        }
+        const double zoom = view.GetZoomFactor();
+        const QPoint pan = view.GetPanOffset();
+        QVERIFY(zoom > 1.1);
+
+        CMirvexDoc& document = program.Document();
+        document.SetSelectMode(true);
+        const int cuts = document.GetCutCount();
+        document.SelectCut(FirstCut(document, "CCircleCut"), true, true);
+        struct CStep
+        {
+            QKeyCombination key;
+            int cuts;
+        };
+        for (const CStep& step :
+             {CStep{Qt::Key_Delete, cuts - 1}, CStep{Qt::CTRL | Qt::Key_Z, cuts},
+              CStep{Qt::CTRL | Qt::Key_Y, cuts - 1}, CStep{Qt::CTRL | Qt::Key_Z, cuts},
+              CStep{Qt::CTRL | Qt::SHIFT | Qt::Key_Z, cuts - 1}}) {
+            QTest::keyClick(&program.frame, step.key.key(), step.key.keyboardModifiers());
+            QCOMPARE(document.GetCutCount(), step.cuts);
+            QCOMPARE(view.GetZoomFactor(), zoom);
+            QCOMPARE(view.GetPanOffset(), pan);
+        }
+
+        CDialogScript script;
+        script.Click(kDontSaveButton);
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture("again.MirvexPart")));
+        QCOMPARE(view.GetZoomFactor(), 1.0);
+        QCOMPARE(view.GetPanOffset(), QPoint(0, 0));
+        QVERIFY(script.IsDone());
+    }
+
+    // The title names the document's file and marks unsaved changes; after Save As it names the
+    // new file.
+    void titleNamesTheFileAndItsChanges()
+    {
+        CProgram program;
+        QCOMPARE(program.frame.windowTitle(), kEmptyTitle);
+        QVERIFY(!program.frame.isWindowModified());
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        QCOMPARE(program.frame.windowTitle(), kPartTitle);
+        QVERIFY(!program.frame.isWindowModified());
+
+        program.frame.show();
+        program.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        QTest::keyClick(&program.frame, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&program.frame, Qt::Key_Delete);
+        QVERIFY(program.Document().GetCutCount() == 0);
+        QVERIFY(program.frame.isWindowModified());
+
+        CDialogScript script;
+        script.ChooseFile(ToQString(program.folder / "other"));
+        QVERIFY(program.frame.OnFileSaveAs());
+        QCOMPARE(program.frame.windowTitle(), QStringLiteral("other.MirvexPart[*] - Mirvex"));
+        QVERIFY(!program.frame.isWindowModified());
+        QVERIFY(script.IsDone());
+    }
+
+    // A file that cannot be opened is named, with the system's reason, in the dialog's details.
+    void openingAMissingFileNamesIt()
+    {
+        CProgram program;
+        const fs::path missing = program.folder / "missing.MirvexPart";
+        QString details;
+        CDialogScript script;
+        script.Then([&details](QWidget* dialog) {
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("expandedInformation"));
+            if (label != nullptr) details = label->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QVERIFY(!program.frame.OpenFile(missing));
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("File Load Error")});
+        QVERIFY2(details.contains(ToQString(missing)), qPrintable(details));
+        QVERIFY2(details.contains(QStringLiteral("No such file or directory")),
+                 qPrintable(details));
+    }
+
+    // The grid's Show box is checked while the grid is drawn and switches it; Ticks and Snap
+    // need the grid.
+    void gridShowSwitchesTheGrid()
+    {
+        CProgram program;
+        QVERIFY(!program.IsEnabled(32851));
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        QAction* show = program.Command(32851);
+        QVERIFY(show->isEnabled() && show->isChecked());
+        QVERIFY(program.IsEnabled(32977) && program.IsEnabled(32925));
+        const QImage withGrid = view.GetCachedPicture();
+
+        ClickCategory(ribbon, QStringLiteral("View"));
+        auto* box = qobject_cast<QAbstractButton*>(VisibleWidget(ribbon, 32851));
+        QVERIFY(box != nullptr && box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!view.GetGrid().IsGridShown());
+        QVERIFY(!show->isChecked() && !box->isChecked());
+        QVERIFY(!program.IsEnabled(32977) && !program.IsEnabled(32925));
+        QVERIFY(view.GetCachedPicture() != withGrid);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(view.GetGrid().IsGridShown() && show->isChecked());
+        QCOMPARE(view.GetCachedPicture(), withGrid);
     }
 
     // The Undo and Redo lists show the newest ten steps; a line undoes or redoes that many steps,
@@ -258,15 +537,10 @@ class CMainFrameTest : public QObject
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CMirvexDoc& document = program.Document();
         document.SetSelectMode(true);
-        const auto first = [&document](std::string_view className) {
-            for (const CSharedPointerWContainer& cut : document.GetCutList())
-                if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
-            return CSharedPointerWContainer();
-        };
         const int cuts = document.GetCutCount();
         QVERIFY(!program.IsEnabled(kGroupCreate));
-        document.SelectCut(first("CCircleCut"), true, false);
-        document.SelectCut(first("CRectangleCut"), false, true);
+        document.SelectCut(FirstCut(document, "CCircleCut"), true, false);
+        document.SelectCut(FirstCut(document, "CRectangleCut"), false, true);
         QVERIFY(program.IsEnabled(kGroupCreate));
         QVERIFY(!program.IsEnabled(kGroupExplode));
         program.frame.GetRibbon()->GetCommand(kGroupCreate)->trigger();
@@ -279,12 +553,12 @@ class CMainFrameTest : public QObject
         QVERIFY(document.GetSelectedCuts().empty());
         QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
 
-        document.SelectCut(first("CCombinedCut"), true, true);
+        document.SelectCut(FirstCut(document, "CCombinedCut"), true, true);
         QVERIFY(program.IsEnabled(kUncombine) && !program.IsEnabled(kGroupCreate));
         program.frame.GetRibbon()->GetCommand(kUncombine)->trigger();
-        QVERIFY(first("CCombinedCut").IsNull());
+        QVERIFY(FirstCut(document, "CCombinedCut").IsNull());
         document.UndoRedo(true, 1);
-        QVERIFY(!first("CCombinedCut").IsNull());
+        QVERIFY(!FirstCut(document, "CCombinedCut").IsNull());
     }
 
     // Distribute, centre on part and the flips act on the selection when it is large enough and
@@ -343,6 +617,30 @@ class CMainFrameTest : public QObject
         QCOMPARE(box->count(), layers);
         QCOMPARE(static_cast<int>(box->GetLayerWord(0) & 0x3F), layers - 1);
         QCOMPARE(static_cast<int>(box->GetLayerWord(-1) & 0x3F), document.GetCurrentLayerIndex());
+        // The box has room for every layer's name beside its swatch.
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        ClickCategory(*program.frame.GetRibbon(), QStringLiteral("View"));
+        QVERIFY(box->isVisible());
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.rect = box->rect();
+        QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, box);
+        QImage scratch(box->size(), QImage::Format_ARGB32);
+        QPainter painter(&scratch);
+        const int textLeft = box->DrawLayerItem(painter, field, box->GetLayerWord(0), false);
+        for (const CLayer& layer : document.GetLayers()) {
+            const QString name = QString::fromStdString(layer.Name);
+            QVERIFY2(field.right() - textLeft >= box->fontMetrics().horizontalAdvance(name),
+                     qPrintable(name));
+        }
+        // ...and its list for every name beside its icons and swatch.
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+        box->hidePopup();
 
         box->setCurrentIndex(layers - 1);  // layer 0
         emit box->activated(layers - 1);
@@ -451,6 +749,7 @@ class CMainFrameTest : public QObject
         QVERIFY(!program.frame.OpenFile(bad));
         QCOMPARE(script.Titles(), QStringList({"File Changed", told}));
         QCOMPARE(program.frame.windowTitle(), kPartTitle);
+        QVERIFY(program.frame.isWindowModified());
         QCOMPARE(program.Document().GetPathName(), part);
         QVERIFY(program.Document().IsModified());
         QCOMPARE(program.recentFiles.GetFiles(), std::vector<fs::path>{part});
@@ -472,7 +771,7 @@ class CMainFrameTest : public QObject
         QVERIFY(program.frame.OnFileClose());
         QCOMPARE(program.frame.windowTitle(), kEmptyTitle);
         QVERIFY(program.frame.OpenFile(copy));
-        QCOMPARE(program.frame.windowTitle(), kPartTitle);
+        QCOMPARE(program.frame.windowTitle(), QStringLiteral("copy.MirvexPart[*] - Mirvex"));
         QVERIFY(script.Unexpected().isEmpty());
     }
 
@@ -512,6 +811,7 @@ class CMainFrameTest : public QObject
         QCOMPARE(script.Titles().value(0), QStringLiteral("File Changed"));
         QVERIFY(script.IsDone());
         QCOMPARE(program.frame.windowTitle(), closed ? kEmptyTitle : kPartTitle);
+        QCOMPARE(program.frame.isWindowModified(), !closed);
         QCOMPARE(fs::file_size(part) > 0, savedInPlace);
         QCOMPARE(fs::exists(program.folder / "other.MirvexPart"), savedElsewhere);
         QCOMPARE(program.Document().IsModified(), !closed);
@@ -530,7 +830,8 @@ class CMainFrameTest : public QObject
         });
         QVERIFY(!program.frame.OnFileNew());
         QVERIFY(script.IsDone());
-        QCOMPARE(program.frame.windowTitle(), kPartTitle);
+        QCOMPARE(program.frame.windowTitle(), QStringLiteral("named.MirvexPart[*] - Mirvex"));
+        QVERIFY(program.frame.isWindowModified());
     }
 
     void closingTheWindowAsks()

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -321,6 +322,20 @@ class CRibbonTest : public QObject
             if (!entry->isSeparator()) help.append(entry->text());
         QCOMPARE(help,
                  (QStringList{"&Help Topics", "Instructor", "Statup Tips", "&About Mirvex..."}));
+
+        // The heading of the Import drop-down shows whole.
+        QMenu* import = nullptr;
+        for (QAction* entry : ribbon.GetApplicationMenu()->actions())
+            if (entry->text() == QStringLiteral("Import")) import = entry->menu();
+        QVERIFY(import != nullptr);
+        auto* heading = import->findChild<QLabel*>(QStringLiteral("menuCaption"));
+        QVERIFY(heading != nullptr);
+        QCOMPARE(heading->text(), QStringLiteral("Import cuts from other files."));
+        import->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(import));
+        QVERIFY(heading->contentsRect().width() >=
+                heading->fontMetrics().horizontalAdvance(heading->text()));
+        import->close();
 
         std::vector<int> quickAccess;
         for (const QWidget* element : ribbon.GetQuickAccessElements())

@@ -61,6 +61,26 @@ class CTaskDialogTest : public QObject
     Q_OBJECT
 
   private slots:
+    // The keyboard focus shows on the command links: moving it from one link to the next
+    // changes how both look.
+    void focusShowsOnCommandLinks()
+    {
+        CXTaskDialog dialog(Config(0, {{100, "Save"}, {101, "Save as"}, {102, "Discard"}},
+                                   UseCommandLinks | AllowCancellation, 100));
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QAbstractButton* first = dialog.FindButton(100);
+        QAbstractButton* second = dialog.FindButton(101);
+        QTRY_VERIFY(first->hasFocus());
+        const QImage firstFocused = first->grab().toImage();
+        const QImage secondPlain = second->grab().toImage();
+        QTest::keyClick(&dialog, Qt::Key_Tab);
+        QTRY_VERIFY(second->hasFocus());
+        QVERIFY2(first->grab().toImage() != firstFocused, "the focus left the first link unseen");
+        QVERIFY2(second->grab().toImage() != secondPlain, "the focus came to the second unseen");
+    }
+
     void parseHyperlinks_data()
     {
         QTest::addColumn<QString>("text");

@@ -12,6 +12,7 @@
 #include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
+#include "ui/dialogs/numberedit.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -19,6 +20,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -27,7 +31,10 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -40,7 +47,7 @@ CDialogScript::Answer CreateGCode(const fs::path& program)
         auto* creation = qobject_cast<CToolPathCreationDlg*>(dialog);
         QVERIFY(creation != nullptr);
         auto* format = creation->findChild<QComboBox*>(QStringLiteral("format"));
-        format->setCurrentIndex(format->findData(CMillMachineConfiguration::kOutputGCode));
+        format->setCurrentIndex(format->findData(ToFileNumber(EProgramDialect::GCode)));
         creation->findChild<QLineEdit*>(QStringLiteral("fileName"))->setText(ToQString(program));
         creation->accept();
     };
@@ -66,13 +73,13 @@ class CToolPathCreationTest : public QObject
     void dialogRefusesWhatValidateRefuses()
     {
         CToolPathOptions options;
-        options.OutputFormat = CMillMachineConfiguration::kOutputShopBot;
+        options.Dialect = EProgramDialect::ShopBot;
         options.Units = ELengthUnit::Millimetres;
         options.XYRotation = EAxesRotation::Plus90;
         CToolPathCreationDlg dialog(options, false);
         dialog.show();
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("format"))->currentData().toInt(),
-                 CMillMachineConfiguration::kOutputShopBot);
+                 ToFileNumber(EProgramDialect::ShopBot));
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("units"))->currentData().toInt(),
                  static_cast<int>(ELengthUnit::Millimetres));
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("rotation"))->currentData().toInt(),
@@ -101,6 +108,30 @@ class CToolPathCreationTest : public QObject
         QVERIFY(!dialog.GetOptions().SelectedOnly);
     }
 
+    // Under a decimal comma the dialog shows the radius with a comma and reads it back as it
+    // was; the file name and OK come through the widgets.
+    void dialogReadsNumbersInTheUsersLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        CToolPathOptions options;
+        options.Radius = 1.5;
+        CToolPathCreationDlg dialog(options, false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.findChild<CNumberEdit*>(QStringLiteral("radius"))->text(),
+                 QStringLiteral("1,5"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileName"));
+        fileName->setFocus();
+        QTest::keyClicks(fileName, QStringLiteral("teil.nc"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetOptions().Radius, 1.5);
+        QCOMPARE(dialog.GetOptions().FileName, fs::path("teil.nc"));
+    }
+
     // The command needs a part with cuts; it writes a program the judge accepts, opening with
     // the machining summary, and is disabled while the job runs.
     void writesTheProgramOfTheDocument()
@@ -123,6 +154,19 @@ class CToolPathCreationTest : public QObject
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
         QVERIFY(program.frame.GetToolPathProgress() == nullptr);
+        // It says where it wrote, and offers that file the next time.
+        QCOMPARE(program.frame.GetMessagePane()->text(),
+                 QStringLiteral("ToolPath written to %1")
+                     .arg(QDir::toNativeSeparators(ToQString(target))));
+        QString offered;
+        script.Then([&offered](QWidget* dialog) {
+            offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileName"))->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
+        QVERIFY(script.IsDone());
+        QCOMPARE(offered, ToQString(target));
+        QVERIFY(!program.frame.IsToolPathRunning());
 
         const std::string written = ReadFileText(target);
         QVERIFY2(written.starts_with("%\r\n( "), written.substr(0, 200).c_str());
@@ -138,12 +182,19 @@ class CToolPathCreationTest : public QObject
             std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()),
             1);
     }
-    // Abort asks the job to stop; the frame joins it, writes nothing and shows nothing. Abort
-    // comes straight after the start, long before the job could have generated every cut.
+    // Abort asks the job to stop; the frame joins it, writes nothing and shows nothing. The job
+    // is held in its first progress report until Abort has been clicked, so it has surely not
+    // written anything yet.
     void abortLeavesNoFile()
     {
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        std::atomic<bool> aborted{false};
+        program.frame.SetToolPathProgressHook([&aborted](int) {
+            const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!aborted.load() && std::chrono::steady_clock::now() < guard)
+                std::this_thread::yield();
+        });
         const fs::path target = program.folder / "out" / "sign.nc";
         fs::create_directories(target.parent_path());
         CDialogScript script;
@@ -157,10 +208,12 @@ class CToolPathCreationTest : public QObject
         QVERIFY(abort != nullptr);
         QCOMPARE(abort->text(), QStringLiteral("Abort"));
         abort->click();
+        aborted = true;
         QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());
         QVERIFY(fs::is_empty(target.parent_path()));
+        QVERIFY(program.frame.GetMessagePane()->text().isEmpty());
     }
     // A job that cannot save tells why in the error and warning dialog.
     void showsWhatTheJobHasToTell()

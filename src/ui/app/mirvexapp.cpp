@@ -1,5 +1,6 @@
 #include "ui/app/mirvexapp.h"
 
+#include "core/filecode.h"
 #include "core/stringtable.h"
 #include "cuts/parts/basepart.h"
 #include "document/partfile.h"
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QScreen>
 #include <QSettings>
 #include <QStringList>
 
@@ -39,13 +42,39 @@ QString ToQString(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The settings of the remembered choices.
+const QString kTabHeightKey = QStringLiteral("RememberedChoices/TabHeight");
+const QString kTabHeightUnitsKey = QStringLiteral("RememberedChoices/TabHeightUnits");
+const QString kTabLengthKey = QStringLiteral("RememberedChoices/TabLength");
+const QString kTabLengthUnitsKey = QStringLiteral("RememberedChoices/TabLengthUnits");
+const QString kTabTypeKey = QStringLiteral("RememberedChoices/TabType");
+
+QString NoticeKey(EOptOutNotice notice)
+{
+    switch (notice) {
+    case EOptOutNotice::DrillConversion:
+        return QStringLiteral("RememberedChoices/HideDrillConversionNotice");
+    case EOptOutNotice::DrillOffsetTooSmall:
+        return QStringLiteral("RememberedChoices/HideDrillOffsetTooSmallNotice");
+    case EOptOutNotice::DrillOffsetSpecified:
+        return QStringLiteral("RememberedChoices/HideDrillOffsetSpecifiedNotice");
+    }
+    return QStringLiteral("RememberedChoices/HideUnknownNotice");
+}
+
+ELengthUnit SettingsUnit(int number)
+{
+    return CodeFromFileNumber<ELengthUnit>(number).value_or(ELengthUnit::Inches);
+}
+
 void ShowNotice(QWidget* parent, const std::string& title, const std::string& instruction,
-                const std::string& content, EIcon icon)
+                const std::string& content, EIcon icon, const std::string& details = {})
 {
     CXTaskDialogClient dialog(parent);
     dialog.SetWindowTitle(title);
     dialog.SetMainInstruction(instruction);
     dialog.SetContent(content);
+    if (!details.empty()) dialog.SetExpandedInformation(details);
     dialog.SetMainIcon(icon);
     dialog.ModifyFlags(0, AllowCancellation);
     dialog.DoModal();
@@ -69,14 +98,14 @@ CMirvexApp::~CMirvexApp()
 std::vector<CResultWMessages> CMirvexApp::LoadLibraries()
 {
     CResultWMessages tools = m_tools.LoadUserLibrary(m_folders.userData, m_folders.defaults);
-    tools.SetTitle("Tool library");
+    tools.SetTitle(UiString(UI_STRING::kToolLibrary).toStdString());
     m_toolSnapshot = std::make_shared<const CMillToolLibrary>(m_tools);
     CResultWMessages machine =
         m_machine.LoadUserConfiguration(m_folders.userData, m_folders.defaults);
-    machine.SetTitle("Machine configuration");
+    machine.SetTitle(UiString(UI_STRING::kMachineConfiguration).toStdString());
     CResultWMessages materials =
         m_materials.LoadUserLibrary(m_folders.userData, m_folders.defaults);
-    materials.SetTitle("Materials library");
+    materials.SetTitle(UiString(UI_STRING::kMaterialsLibrary).toStdString());
 
     std::vector<CResultWMessages> problems;
     for (CResultWMessages* result : {&tools, &machine, &materials})
@@ -142,6 +171,54 @@ bool CMirvexApp::DeselectCut(const CSharedPointerWContainer& cut, bool withDesce
     return m_document.DeselectCut(cut, withDescendants, true);
 }
 
+std::shared_ptr<const CMillMachineConfiguration> CMirvexApp::GetMachineConfigurationSnapshot() const
+{
+    return std::make_shared<const CMillMachineConfiguration>(m_machine);
+}
+
+std::optional<CRememberedTabDefaults> CMirvexApp::GetRememberedTabDefaults() const
+{
+    if (!m_settings.contains(kTabHeightKey)) return std::nullopt;
+    // Settings are read back as they were written, but a damaged file must not give a tab of no
+    // size or an unknown unit: those values fall back to the first defaults.
+    bool heightRead = false;
+    bool lengthRead = false;
+    CRememberedTabDefaults defaults;
+    defaults.height = m_settings.value(kTabHeightKey).toDouble(&heightRead);
+    defaults.length = m_settings.value(kTabLengthKey).toDouble(&lengthRead);
+    defaults.heightUnits = SettingsUnit(m_settings.value(kTabHeightUnitsKey).toInt());
+    defaults.lengthUnits = SettingsUnit(m_settings.value(kTabLengthUnitsKey).toInt());
+    defaults.type = m_settings.value(kTabTypeKey).toInt();
+    if (!heightRead || !lengthRead || !(defaults.height > 0.0) || !(defaults.length > 0.0))
+        return std::nullopt;
+    return defaults;
+}
+
+void CMirvexApp::SetRememberedTabDefaults(const CRememberedTabDefaults& defaults)
+{
+    m_settings.setValue(kTabHeightKey, defaults.height);
+    m_settings.setValue(kTabHeightUnitsKey, ToFileNumber(defaults.heightUnits));
+    m_settings.setValue(kTabLengthKey, defaults.length);
+    m_settings.setValue(kTabLengthUnitsKey, ToFileNumber(defaults.lengthUnits));
+    m_settings.setValue(kTabTypeKey, defaults.type);
+}
+
+bool CMirvexApp::IsNoticeOptedOut(EOptOutNotice notice) const
+{
+    return m_settings.value(NoticeKey(notice), false).toBool();
+}
+
+void CMirvexApp::SetNoticeOptedOut(EOptOutNotice notice)
+{
+    m_settings.setValue(NoticeKey(notice), true);
+}
+
+int CMirvexApp::GetScreenHeight() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen == nullptr ? 0 : screen->geometry().height();
+}
+
 void CMirvexApp::ReportResult(const CResultWMessages& result)
 {
     if (!result.HasMessages()) return;
@@ -163,11 +240,9 @@ bool CMirvexApp::ChooseMissingMaterial(int& material)
     for (const CMaterial::CMaterialDescription& choice : choices)
         names.append(ToQString(choice.name));
     bool chosen = false;
-    const QString name = QInputDialog::getItem(
-        m_dialogParent, QStringLiteral("Material Missing"),
-        QStringLiteral("The part uses a material that is no longer available, select a new "
-                       "material."),
-        names, 0, false, &chosen);
+    const QString name =
+        QInputDialog::getItem(m_dialogParent, UiString(UI_STRING::kMaterialMissing),
+                              UiString(UI_STRING::kMaterialMissingText), names, 0, false, &chosen);
     if (!chosen) return false;
     material = choices[static_cast<std::size_t>(names.indexOf(name))].id;
     return true;
@@ -183,20 +258,18 @@ bool CMirvexApp::ChooseMissingDefaultTool(int material, std::string& toolID)
     for (const std::string& description : descriptions)
         names.append(ToQString(description));
     bool chosen = false;
-    const QString name = QInputDialog::getItem(
-        m_dialogParent, QStringLiteral("Tool Missing"),
-        QStringLiteral("The part uses a default tool that is no longer available, select a new "
-                       "tool."),
-        names, 0, false, &chosen);
+    const QString name =
+        QInputDialog::getItem(m_dialogParent, UiString(UI_STRING::kToolMissing),
+                              UiString(UI_STRING::kToolMissingText), names, 0, false, &chosen);
     if (!chosen) return false;
     toolID = ids[static_cast<std::size_t>(names.indexOf(name))];
     return true;
 }
 
 void CMirvexApp::ShowError(const std::string& title, const std::string& instruction,
-                           const std::string& content)
+                           const std::string& content, const std::string& details)
 {
-    ShowNotice(m_dialogParent, title, instruction, content, EIcon::Error);
+    ShowNotice(m_dialogParent, title, instruction, content, EIcon::Error, details);
 }
 
 void CMirvexApp::ShowInformation(const std::string& title, const std::string& instruction,
@@ -281,9 +354,9 @@ bool CMirvexApp::AskCutOrder(CCutList& /*order*/)
 bool CMirvexApp::AskMinimumCutArea(double& area)
 {
     bool chosen = false;
-    const double answer = QInputDialog::getDouble(
-        m_dialogParent, ToQString(GetResourceString(kCleanCutsTitle)),
-        QStringLiteral("Remove the cuts smaller than this area:"), area, 0.0, 1e9, 4, &chosen);
+    const double answer =
+        QInputDialog::getDouble(m_dialogParent, ToQString(GetResourceString(kCleanCutsTitle)),
+                                UiString(UI_STRING::kMinimumCutArea), area, 0.0, 1e9, 4, &chosen);
     if (!chosen) return false;
     area = answer;
     return true;
@@ -303,7 +376,10 @@ void CMirvexApp::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
     dialog.SetMainInstruction(kToolsInvalidInstruction, -1);
     dialog.SetContent(joined.toStdString());
     dialog.SetMainIcon(EIcon::Warning);
-    dialog.SetButtons(std::vector<CTaskDialogButton>{{kCopyNamesButton, "Copy names"}}, 0);
+    dialog.SetButtons(
+        std::vector<CTaskDialogButton>{
+            {kCopyNamesButton, UiString(UI_STRING::kCopyNames).toStdString()}},
+        0);
     dialog.SetCommonButtons(OkButton);
     dialog.SetDefaultButton(IDOK);
     dialog.ModifyFlags(0, AllowCancellation);

@@ -74,12 +74,14 @@ class CMirvexApp final : public CApplicationServices
     {
         return m_toolSnapshot;
     }
+    [[nodiscard]] std::shared_ptr<const CMillMachineConfiguration>
+    GetMachineConfigurationSnapshot() const override;
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override;
     [[nodiscard]] int GetCurrentLayerIndex() const override;
     bool ChooseMissingMaterial(int& material) override;
     bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
     void ShowError(const std::string& title, const std::string& instruction,
-                   const std::string& content) override;
+                   const std::string& content, const std::string& details) override;
     ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
     bool AskSavePath(std::filesystem::path& path) override;
     std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
@@ -95,6 +97,14 @@ class CMirvexApp final : public CApplicationServices
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+    // The remembered choices live in the settings ("RememberedChoices" group), so they outlast
+    // the run.
+    [[nodiscard]] std::optional<CRememberedTabDefaults> GetRememberedTabDefaults() const override;
+    void SetRememberedTabDefaults(const CRememberedTabDefaults& defaults) override;
+    [[nodiscard]] bool IsNoticeOptedOut(EOptOutNotice notice) const override;
+    void SetNoticeOptedOut(EOptOutNotice notice) override;
+    // The primary screen's height.
+    [[nodiscard]] int GetScreenHeight() const override;
 
   private:
     CMirvexAppFolders m_folders;

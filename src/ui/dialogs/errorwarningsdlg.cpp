@@ -93,11 +93,11 @@ CErrorWarningsDlg::CErrorWarningsDlg(QWidget* parent, const QString& title, bool
     hint->setAlignment(Qt::AlignCenter);
     hint->setVisible(showHint);
 
-    auto* fix = new QPushButton(QStringLiteral("Fix Warnings"));
+    auto* fix = new QPushButton(UiString(UI_STRING::kFixWarnings));
     fix->setObjectName(QStringLiteral("fixWarnings"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* ok = new QPushButton(UiString(UI_STRING::kOk));
     ok->setObjectName(QStringLiteral("ok"));
-    auto* ignore = new QPushButton(QStringLiteral("Ignore Warnings"));
+    auto* ignore = new QPushButton(UiString(UI_STRING::kIgnoreWarnings));
     ignore->setObjectName(QStringLiteral("ignoreWarnings"));
     fix->setVisible((buttons & kFixWarnings) != 0);
     ok->setVisible((buttons & kShowOK) != 0);

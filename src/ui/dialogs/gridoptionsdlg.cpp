@@ -1,5 +1,7 @@
 #include "ui/dialogs/gridoptionsdlg.h"
 
+#include "ui/app/uistrings.h"
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,9 +13,9 @@ CGridOptionsDlg::CGridOptionsDlg(const CGridOptions& options, QWidget* parent)
       m_options(options)
 {
     setObjectName(QStringLiteral("gridOptionsDlg"));
-    setWindowTitle(QStringLiteral("Grid Options"));
+    setWindowTitle(UiString(UI_STRING::kGridOptions));
 
-    auto* group = new QGroupBox(QStringLiteral("Tick Marks"));
+    auto* group = new QGroupBox(UiString(UI_STRING::kTickMarks));
     m_tickCount = new QSpinBox;
     m_tickCount->setObjectName(QStringLiteral("tickCount"));
     m_tickCount->setRange(CGridOptions::kMinTickCount, CGridOptions::kMaxTickCount);

@@ -2,11 +2,12 @@
 
 #include "core/units.h"
 #include "machine/machineconfiguration.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/numberedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,13 +67,13 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
       m_options(options)
 {
     setObjectName(QStringLiteral("toolPathCreationDlg"));
-    setWindowTitle(QStringLiteral("ToolPath Creation"));
+    setWindowTitle(UiString(UI_STRING::kToolPathCreation));
 
     m_format = NewCombo("format");
     std::vector<CMillMachineConfiguration::CToolPathTypeDescription> formats;
     CMillMachineConfiguration::GetToolPathTypeDescriptions(formats);
     for (const auto& format : formats)
-        m_format->addItem(ToQString(format.text), format.value);
+        m_format->addItem(ToQString(format.text), ToFileNumber(format.value));
     m_rotation = NewCombo("rotation");
     std::vector<CMillMachineConfiguration::CAxesRotateDescription> rotations;
     CMillMachineConfiguration::GetAxesRotateDescriptions(rotations);
@@ -84,7 +84,7 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     CUnits::GetLengthDescriptions(units);
     for (const auto& unit : units)
         m_units->addItem(ToQString(unit.name), static_cast<int>(unit.id));
-    m_separateFiles = new QCheckBox(QStringLiteral("Separate file for each tool."));
+    m_separateFiles = new QCheckBox(UiString(UI_STRING::kSeparateFiles));
     m_separateFiles->setObjectName(QStringLiteral("separateFiles"));
     m_fileName = new QLineEdit;
     m_fileName->setObjectName(QStringLiteral("fileName"));
@@ -92,53 +92,54 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     browseOutput->setObjectName(QStringLiteral("browseOutput"));
     connect(browseOutput, &QPushButton::clicked, this, &CToolPathCreationDlg::OnBrowseOutput);
 
-    auto* toolPath = new QGroupBox(QStringLiteral("ToolPath"));
+    auto* toolPath = new QGroupBox(UiString(UI_STRING::kToolPath));
     auto* toolPathLayout = new QFormLayout(toolPath);
-    toolPathLayout->addRow(QStringLiteral("ToolPath Format"), m_format);
-    toolPathLayout->addRow(QStringLiteral("X Y Axes Rotation"), m_rotation);
-    toolPathLayout->addRow(QStringLiteral("Units"), m_units);
+    toolPathLayout->addRow(UiString(UI_STRING::kToolPathFormat), m_format);
+    toolPathLayout->addRow(UiString(UI_STRING::kAxesRotation), m_rotation);
+    toolPathLayout->addRow(UiString(UI_STRING::kUnits), m_units);
     toolPathLayout->addRow(m_separateFiles);
-    toolPathLayout->addRow(QStringLiteral("Filename"), WithBrowseButton(m_fileName, browseOutput));
+    toolPathLayout->addRow(UiString(UI_STRING::kFilename),
+                           WithBrowseButton(m_fileName, browseOutput));
 
-    m_spindleControl = new QCheckBox(QStringLiteral("Spindle has speed/start/stop."));
+    m_spindleControl = new QCheckBox(UiString(UI_STRING::kSpindleControl));
     m_spindleControl->setObjectName(QStringLiteral("spindleControl"));
-    m_toolChanger = new QCheckBox(QStringLiteral("Use automatic tool changer."));
+    m_toolChanger = new QCheckBox(UiString(UI_STRING::kToolChanger));
     m_toolChanger->setObjectName(QStringLiteral("toolChanger"));
-    m_flood = new QCheckBox(QStringLiteral("Use flood cooling."));
+    m_flood = new QCheckBox(UiString(UI_STRING::kFloodCooling));
     m_flood->setObjectName(QStringLiteral("flood"));
-    m_mist = new QCheckBox(QStringLiteral("Use mist cooling."));
+    m_mist = new QCheckBox(UiString(UI_STRING::kMistCooling));
     m_mist->setObjectName(QStringLiteral("mist"));
-    auto* machine = new QGroupBox(QStringLiteral("Machine Options"));
+    auto* machine = new QGroupBox(UiString(UI_STRING::kMachineOptions));
     auto* machineLayout = new QVBoxLayout(machine);
     for (QWidget* check : {m_spindleControl, m_toolChanger, m_flood, m_mist})
         machineLayout->addWidget(check);
-    machineLayout->addWidget(new QLabel(QStringLiteral("ShopBot programs change no tool.")));
+    machineLayout->addWidget(new QLabel(UiString(UI_STRING::kShopBotNoToolChange)));
 
-    m_allCuts = new QRadioButton(QStringLiteral("All cuts"));
+    m_allCuts = new QRadioButton(UiString(UI_STRING::kAllCuts));
     m_allCuts->setObjectName(QStringLiteral("allCuts"));
-    m_selectedCuts = new QRadioButton(QStringLiteral("Selected cuts"));
+    m_selectedCuts = new QRadioButton(UiString(UI_STRING::kSelectedCuts));
     m_selectedCuts->setObjectName(QStringLiteral("selectedCuts"));
     m_selectedCuts->setEnabled(cutIsSelected);
     m_allCuts->setChecked(true);
-    auto* cuts = new QGroupBox(QStringLiteral("Cuts to use"));
+    auto* cuts = new QGroupBox(UiString(UI_STRING::kCutsToUse));
     auto* cutsLayout = new QVBoxLayout(cuts);
     cutsLayout->addWidget(m_allCuts);
     cutsLayout->addWidget(m_selectedCuts);
 
     // The surface choices are shown as they stand but cannot be switched on (see the header).
-    auto* usePatch = new QCheckBox(QStringLiteral("Use adjustment patch."));
+    auto* usePatch = new QCheckBox(UiString(UI_STRING::kUseAdjustmentPatch));
     usePatch->setEnabled(false);
-    m_hemisphere = new QRadioButton(QStringLiteral("Hemisphere based surface"));
-    m_radius = new QLineEdit;
-    m_radius->setValidator(new QDoubleValidator(m_radius));
-    m_dataFileSurface = new QRadioButton(QStringLiteral("Data file based surface"));
+    m_hemisphere = new QRadioButton(UiString(UI_STRING::kHemisphereSurface));
+    m_radius = new CNumberEdit;
+    m_radius->setObjectName(QStringLiteral("radius"));
+    m_dataFileSurface = new QRadioButton(UiString(UI_STRING::kDataFileSurface));
     m_dataFile = new QLineEdit;
     auto* browseDataFile = new QPushButton(QStringLiteral("..."));
-    auto* surface = new QGroupBox(QStringLiteral("Adjustment Surface"));
+    auto* surface = new QGroupBox(UiString(UI_STRING::kAdjustmentSurface));
     auto* surfaceLayout = new QGridLayout(surface);
     surfaceLayout->addWidget(usePatch, 0, 0, 1, 2);
     surfaceLayout->addWidget(m_hemisphere, 1, 0, 1, 2);
-    surfaceLayout->addWidget(new QLabel(QStringLiteral("Radius")), 2, 0);
+    surfaceLayout->addWidget(new QLabel(UiString(UI_STRING::kRadius)), 2, 0);
     surfaceLayout->addWidget(m_radius, 2, 1);
     surfaceLayout->addWidget(m_dataFileSurface, 3, 0, 1, 2);
     surfaceLayout->addWidget(WithBrowseButton(m_dataFile, browseDataFile), 4, 0, 1, 2);
@@ -163,7 +164,7 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
 
 void CToolPathCreationDlg::FillControls()
 {
-    SelectCode(m_format, m_options.OutputFormat);
+    SelectCode(m_format, ToFileNumber(m_options.Dialect));
     SelectCode(m_rotation, static_cast<int>(m_options.XYRotation));
     SelectCode(m_units, static_cast<int>(m_options.Units));
     m_separateFiles->setChecked(m_options.SeparateFiles);
@@ -172,15 +173,16 @@ void CToolPathCreationDlg::FillControls()
     m_toolChanger->setChecked(m_options.ToolChanger);
     m_flood->setChecked(m_options.FloodCoolant);
     m_mist->setChecked(m_options.MistCoolant);
-    m_hemisphere->setChecked(m_options.HemisphereSurface);
-    m_radius->setText(QString::number(m_options.Radius));
-    m_dataFileSurface->setChecked(m_options.DataFileSurface);
+    m_hemisphere->setChecked(m_options.Surface == EAdjustmentSurface::Hemisphere);
+    m_radius->SetValue(m_options.Radius);
+    m_dataFileSurface->setChecked(m_options.Surface == EAdjustmentSurface::DataFile);
     m_dataFile->setText(ToQString(m_options.DataFile));
 }
 
 void CToolPathCreationDlg::ReadControls()
 {
-    m_options.OutputFormat = m_format->currentData().toInt();
+    m_options.Dialect = CodeFromFileNumber<EProgramDialect>(m_format->currentData().toInt())
+                            .value_or(EProgramDialect::GCode);
     m_options.XYRotation = static_cast<EAxesRotation>(m_rotation->currentData().toInt());
     m_options.Units = static_cast<ELengthUnit>(m_units->currentData().toInt());
     m_options.SeparateFiles = m_separateFiles->isChecked();
@@ -190,9 +192,11 @@ void CToolPathCreationDlg::ReadControls()
     m_options.FloodCoolant = m_flood->isChecked();
     m_options.MistCoolant = m_mist->isChecked();
     m_options.SelectedOnly = m_selectedCuts->isEnabled() && m_selectedCuts->isChecked();
-    m_options.HemisphereSurface = m_hemisphere->isChecked();
-    m_options.Radius = QLocale().toDouble(m_radius->text());
-    m_options.DataFileSurface = m_dataFileSurface->isChecked();
+    m_options.Surface = m_hemisphere->isChecked()        ? EAdjustmentSurface::Hemisphere
+                        : m_dataFileSurface->isChecked() ? EAdjustmentSurface::DataFile
+                                                         : EAdjustmentSurface::None;
+    // A radius that is not a number counts as none, which the check of the surface refuses.
+    m_options.Radius = m_radius->GetValue().value_or(0.0);
     m_options.DataFile = std::filesystem::path(m_dataFile->text().toStdString());
 }
 
@@ -210,10 +214,10 @@ void CToolPathCreationDlg::accept()
 void CToolPathCreationDlg::OnBrowseOutput()
 {
     ReadControls();
-    const QString gcode = QStringLiteral("G Code Files (*.nc)");
-    const QString shopBot = QStringLiteral("ShopBot Files (*.sbp)");
-    const QString all = QStringLiteral("All Files (*)");
-    const bool isGCode = m_options.IsGCode();
+    const QString gcode = UiFileFilter(UI_STRING::kGCodeFiles);
+    const QString shopBot = UiFileFilter(UI_STRING::kShopBotFiles);
+    const QString all = UiFileFilter(UI_STRING::kAllFiles);
+    const bool isGCode = m_options.Dialect == EProgramDialect::GCode;
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

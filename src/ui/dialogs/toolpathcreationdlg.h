@@ -13,6 +13,7 @@
 
 #include <QDialog>
 
+class CNumberEdit;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -50,7 +51,7 @@ class CToolPathCreationDlg final : public QDialog
     QRadioButton* m_allCuts = nullptr;
     QRadioButton* m_selectedCuts = nullptr;
     QRadioButton* m_hemisphere = nullptr;
-    QLineEdit* m_radius = nullptr;
+    CNumberEdit* m_radius = nullptr;
     QRadioButton* m_dataFileSurface = nullptr;
     QLineEdit* m_dataFile = nullptr;
 };

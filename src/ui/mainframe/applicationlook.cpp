@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -20,13 +21,15 @@ struct CScheme
     bool dark;
 };
 
+// Names: "Classic", "Flat", "System", "Classic Blue", "Tabbed Light", "Tabbed Dark", "Modern",
+// "Blue", "Black", "Silver" and "Aqua".
 constexpr std::array kLooks{
-    CApplicationLook{33006, "Classic", true},      CApplicationLook{33003, "Flat", true},
-    CApplicationLook{33007, "System", true},       CApplicationLook{32998, "Classic Blue", false},
-    CApplicationLook{33004, "Tabbed Light", true}, CApplicationLook{33005, "Tabbed Dark", true},
-    CApplicationLook{33008, "Modern", true},       CApplicationLook{33001, "Blue", true},
-    CApplicationLook{33000, "Black", true},        CApplicationLook{33002, "Silver", true},
-    CApplicationLook{32999, "Aqua", true},
+    CApplicationLook{33006, 1449, true}, CApplicationLook{33003, 1450, true},
+    CApplicationLook{33007, 1451, true}, CApplicationLook{32998, 1452, false},
+    CApplicationLook{33004, 1453, true}, CApplicationLook{33005, 1454, true},
+    CApplicationLook{33008, 1455, true}, CApplicationLook{33001, 1456, true},
+    CApplicationLook{33000, 1457, true}, CApplicationLook{33002, 1458, true},
+    CApplicationLook{32999, 1459, true},
 };
 
 // The system look has no scheme: it keeps the style's own palette.
@@ -51,9 +54,24 @@ const CScheme* FindScheme(unsigned id)
     return nullptr;
 }
 
+// How much of the text colour a disabled text keeps; the rest is its background's. Low enough
+// that a disabled command reads as one at a glance, high enough to stay legible.
+constexpr double kDisabledTextShare = 0.4;
+
+QColor Blend(const QColor& text, const QColor& background, double textShare)
+{
+    const auto channel = [textShare](int a, int b) {
+        return static_cast<int>(std::lround(a * textShare + b * (1.0 - textShare)));
+    };
+    return {channel(text.red(), background.red()), channel(text.green(), background.green()),
+            channel(text.blue(), background.blue())};
+}
+
 QPalette MakePalette(const CScheme& scheme)
 {
     const QColor text = scheme.dark ? QColor(0xf0, 0xf0, 0xf0) : QColor(0x10, 0x10, 0x10);
+    // setColor(role, colour) sets every colour group, the disabled one included: the disabled
+    // colours are set after it, or a disabled command would look like an enabled one.
     QPalette palette;
     palette.setColor(QPalette::Window, QColor::fromRgba(scheme.window));
     palette.setColor(QPalette::WindowText, text);
@@ -66,6 +84,19 @@ QPalette MakePalette(const CScheme& scheme)
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::ToolTipBase, QColor::fromRgba(scheme.base));
     palette.setColor(QPalette::ToolTipText, text);
+    const QColor window = QColor::fromRgba(scheme.window);
+    const QColor base = QColor::fromRgba(scheme.base);
+    const QColor button = QColor::fromRgba(scheme.button);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     Blend(text, window, kDisabledTextShare));
+    palette.setColor(QPalette::Disabled, QPalette::Text, Blend(text, base, kDisabledTextShare));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     Blend(text, button, kDisabledTextShare));
+    // Some styles etch disabled text with the light colour; an etching in the background's own
+    // colour keeps the text flat.
+    palette.setColor(QPalette::Disabled, QPalette::Light, button);
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText,
+                     Blend(Qt::white, QColor::fromRgba(scheme.highlight), kDisabledTextShare));
     return palette;
 }
 

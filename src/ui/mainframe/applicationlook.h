@@ -1,6 +1,8 @@
 // The visual styles of the whole user interface, chosen by command id and kept in the settings
 // ("ApplicationLook"). Each look is a colour scheme on the platform's widget style; the ids are
-// the contract, an id outside the table gets the default scheme and is kept as it is.
+// the contract, an id outside the table gets the default scheme and is kept as it is. In every
+// look a disabled control shows its text faded toward its background, so a command that cannot
+// run never looks as if it could.
 #pragma once
 
 #include <QString>
@@ -12,8 +14,8 @@ class QSettings;
 struct CApplicationLook
 {
     unsigned id;
-    const char* name;  // shown in the Style menu
-    bool offered;      // false: listed, but cannot be chosen
+    unsigned name;  // the number of its name in the Style menu
+    bool offered;   // false: listed, but cannot be chosen
 };
 
 namespace APPLICATION_LOOK {

@@ -14,21 +14,25 @@
 #include "ui/app/recentfilelist.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/mainframe/applicationlook.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
+#include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QStatusBar>
 
 #include <cassert>
@@ -45,8 +49,21 @@ constexpr int kPaneWidth = 200;
 constexpr int kInstructorCommand = 32891;
 // The drop-down of the alignment commands.
 constexpr int kAlignMenu = 32792;
-// The tool-path category of a cut, shown beside the cut's own category.
-constexpr int kCutToolPathCategory = 40;
+// The select tool, whose drop-down holds Select All and Select All in Layer.
+constexpr int kSelectTool = 32914;
+// The grid's switches, its tick dialog and the drop-down that holds the last two.
+constexpr int kGridShow = 32851;
+constexpr int kGridTicks = 32977;
+constexpr int kGridSnap = 32925;
+constexpr int kGridTickInterval = 32976;
+constexpr int kGridOptionsMenu = 32850;
+// The settings value that keeps the last program file Make ToolPath wrote.
+const QString kToolPathFileKey = QStringLiteral("ToolPathFile");
+
+QString ToQString(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
 QLabel* MakeEmptyState(const QString& text)
 {
@@ -104,7 +121,7 @@ CMainFrame::~CMainFrame()
 }
 
 void CMainFrame::Connect(int id, const std::function<void()>& handler,
-                         QKeySequence::StandardKey keys)
+                         const QList<QKeySequence>& keys)
 {
     QAction* command = m_ribbon->GetCommand(id);
     assert(command != nullptr && "a command the ribbon does not hold");
@@ -119,27 +136,35 @@ void CMainFrame::CreateRibbon()
     setMenuWidget(m_ribbon);
     using namespace RIBBON_COMMAND;
 
+    const auto keys = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
     Connect(
-        kFileNew, [this] { OnFileNew(); }, QKeySequence::New);
+        kFileNew, [this] { OnFileNew(); }, keys(QKeySequence::New));
     Connect(
-        kFileOpen, [this] { OnFileOpen(); }, QKeySequence::Open);
+        kFileOpen, [this] { OnFileOpen(); }, keys(QKeySequence::Open));
     Connect(
-        kFileSave, [this] { OnFileSave(); }, QKeySequence::Save);
+        kFileSave, [this] { OnFileSave(); }, keys(QKeySequence::Save));
     Connect(
-        kFileSaveAs, [this] { OnFileSaveAs(); }, QKeySequence::SaveAs);
+        kFileSaveAs, [this] { OnFileSaveAs(); }, keys(QKeySequence::SaveAs));
     Connect(
-        kFileClose, [this] { OnFileClose(); }, QKeySequence::Close);
+        kFileClose, [this] { OnFileClose(); }, keys(QKeySequence::Close));
     Connect(
-        kAppExit, [this] { close(); }, QKeySequence::Quit);
+        kAppExit, [this] { close(); }, keys(QKeySequence::Quit));
     Connect(
-        kUndo, [this] { OnUndoRedo(true); }, QKeySequence::Undo);
+        kUndo, [this] { OnUndoRedo(true); }, keys(QKeySequence::Undo));
+    // The platform's redo key is Ctrl+Shift+Z here; users of other desktops press Ctrl+Y.
+    QList<QKeySequence> redoKeys = keys(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!redoKeys.contains(ctrlY)) redoKeys.append(ctrlY);
     Connect(
-        kRedo, [this] { OnUndoRedo(false); }, QKeySequence::Redo);
+        kRedo, [this] { OnUndoRedo(false); }, redoKeys);
     Connect(
-        kDelete, [this] { OnDelete(); }, QKeySequence::Delete);
+        kDelete, [this] { OnDelete(); }, keys(QKeySequence::Delete));
+    Connect(kSelectTool, [this] { m_application.GetDocument().SetSelectMode(true); });
     Connect(
-        kSelectAll, [this] { OnSelectAll(false); }, QKeySequence::SelectAll);
+        kSelectAll, [this] { OnSelectAll(false); }, keys(QKeySequence::SelectAll));
     Connect(kSelectAllInLayer, [this] { OnSelectAll(true); });
+    for (const int id : {kGridShow, kGridTicks, kGridSnap, kGridTickInterval})
+        Connect(id, [this, id] { OnGridCommand(id); });
     for (const CSelectionCommand& command : SelectionCommands())
         Connect(command.id, [this, &command] { OnSelectionCommand(command); });
     Connect(kGroupCreate, [this] { OnGroup(); });
@@ -183,7 +208,7 @@ void CMainFrame::CreateRibbon()
     QMenu* style = m_ribbon->GetStyleMenu();
     const unsigned current = ReadApplicationLook(m_application.GetSettings());
     for (const CApplicationLook& look : GetApplicationLooks()) {
-        QAction* action = style->addAction(QString::fromLatin1(look.name));
+        QAction* action = style->addAction(UiString(look.name));
         action->setCheckable(true);
         action->setChecked(look.id == current);
         action->setEnabled(look.offered);
@@ -213,13 +238,13 @@ void CMainFrame::CreateDockingWindows()
     m_instructorPane = new QDockWidget(UiString(UI_STRING::kInstructorPane), this);
     m_instructorPane->setObjectName(QStringLiteral("instructorPane"));
     m_instructorPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_instructorPane->setWidget(MakeEmptyState(QStringLiteral("No help page is shown.")));
+    m_instructorPane->setWidget(MakeEmptyState(UiString(UI_STRING::kNoHelpPage)));
     addDockWidget(Qt::RightDockWidgetArea, m_instructorPane);
 
     m_cutListPane = new QDockWidget(UiString(UI_STRING::kCutListPane), this);
     m_cutListPane->setObjectName(QStringLiteral("cutListPane"));
     m_cutListPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_cutListPane->setWidget(MakeEmptyState(QStringLiteral("The cut list is not shown.")));
+    m_cutListPane->setWidget(MakeEmptyState(UiString(UI_STRING::kNoCutList)));
     addDockWidget(Qt::LeftDockWidgetArea, m_cutListPane);
     resizeDocks({m_instructorPane, m_cutListPane}, {kPaneWidth, kPaneWidth}, Qt::Horizontal);
 
@@ -241,8 +266,7 @@ void CMainFrame::SetPositionText(const QString& text)
 void CMainFrame::UpdateFromDocument()
 {
     const CMirvexDoc& document = m_application.GetDocument();
-    setWindowTitle(QString::fromStdString(document.GetTitle()) + QStringLiteral(" - ") +
-                   QCoreApplication::applicationName());
+    UpdateTitle();
     const bool hasPart = document.CanCloseSaveOrPrint();
     for (const int id :
          {RIBBON_COMMAND::kFileSave, RIBBON_COMMAND::kFileSaveAs, RIBBON_COMMAND::kFileClose})
@@ -251,8 +275,6 @@ void CMainFrame::UpdateFromDocument()
     m_ribbon->GetCommand(RIBBON_COMMAND::kRedo)->setEnabled(document.CanRedo());
     m_ribbon->GetCommand(RIBBON_COMMAND::kDelete)
         ->setEnabled(!document.GetSelectedCuts().empty() && document.AreSelectedCutsTopLevel());
-    for (const int id : {RIBBON_COMMAND::kSelectAll, RIBBON_COMMAND::kSelectAllInLayer})
-        m_ribbon->GetCommand(id)->setEnabled(document.GetCutCount() > 0);
     for (const CSelectionCommand& command : SelectionCommands())
         m_ribbon->GetCommand(command.id)->setEnabled(CanRunOnSelection(command));
     // The Align drop-down opens whenever one of its entries could apply.
@@ -264,8 +286,106 @@ void CMainFrame::UpdateFromDocument()
         ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
     m_ribbon->GetCommand(RIBBON_COMMAND::kMakeToolPath)->setEnabled(CanMakeToolPath());
     UpdateLayerControls();
-    UpdateCategories();
+    UpdateSelectCommands();
+    UpdateGridCommands();
     UpdateRecentFileMenu();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    const std::filesystem::path& path = document.GetPathName();
+    const QString name =
+        path.empty() ? QString::fromStdString(document.GetTitle()) : ToQString(path.filename());
+    // "[*]" is where the desktop shows the modified mark.
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, QCoreApplication::applicationName()));
+    setWindowModified(document.IsModified());
+}
+
+void CMainFrame::OnInitialUpdate()
+{
+    GetDesignView().OnInitialUpdate();
+    m_ribbon->ShowDefaultCategories();
+}
+
+bool CMainFrame::AfterOpen(bool done)
+{
+    if (done) OnInitialUpdate();
+    UpdateFromDocument();
+    return done;
+}
+
+CDesignView& CMainFrame::GetDesignView() const
+{
+    return *m_tabbedView->GetDesignView();
+}
+
+bool CMainFrame::IsLayerSelectable(int layer) const
+{
+    const CLayerArray& layers = m_application.GetDocument().GetLayers();
+    if (layer < 0 || layer >= static_cast<int>(layers.size())) return false;
+    const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
+    return onLayer.Visible && !onLayer.Locked;
+}
+
+void CMainFrame::UpdateSelectCommands()
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    const bool hasPart = document.CanCloseSaveOrPrint();
+    m_ribbon->GetCommand(kSelectTool)->setEnabled(hasPart);
+    m_ribbon->GetCommand(RIBBON_COMMAND::kSelectAllInLayer)
+        ->setEnabled(hasPart && IsLayerSelectable(document.GetCurrentLayerIndex()));
+    // Layer 0 holds the part's own design, which Select All never takes.
+    bool anySelectable = false;
+    for (int layer = 1; layer < static_cast<int>(document.GetLayers().size()); ++layer)
+        anySelectable = anySelectable || IsLayerSelectable(layer);
+    m_ribbon->GetCommand(RIBBON_COMMAND::kSelectAll)->setEnabled(hasPart && anySelectable);
+}
+
+void CMainFrame::UpdateGridCommands()
+{
+    const bool hasPart = m_application.GetDocument().CanCloseSaveOrPrint();
+    const CGridOptions& grid = GetDesignView().GetGrid();
+    const bool shown = hasPart && grid.IsGridShown();
+    const auto set = [this](int id, bool enabled, bool checked) {
+        QAction* command = m_ribbon->GetCommand(id);
+        command->setEnabled(enabled);
+        command->setChecked(checked);
+    };
+    set(kGridShow, hasPart, grid.IsGridShown());
+    set(kGridTicks, shown, grid.AreTicksShown());
+    set(kGridSnap, shown, grid.IsSnapOn());
+    set(kGridTickInterval, shown && grid.AreTicksShown(), false);
+    set(kGridOptionsMenu, shown, false);
+}
+
+void CMainFrame::OnGridCommand(int id)
+{
+    if (!m_application.GetDocument().CanCloseSaveOrPrint()) return;
+    CDesignView& view = GetDesignView();
+    CGridOptions options = view.GetGrid();
+    switch (id) {
+    case kGridShow:
+        options.SetGridShown(!options.IsGridShown());
+        break;
+    case kGridTicks:
+        options.SetTicksShown(!options.AreTicksShown());
+        break;
+    case kGridSnap:
+        options.SetSnap(!options.IsSnapOn());
+        break;
+    case kGridTickInterval: {
+        CGridOptionsDlg dialog(options, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        options = dialog.GetOptions();
+        break;
+    }
+    default:
+        assert(false && "not a grid command");
+        return;
+    }
+    view.SetGridSettings(options);
+    UpdateGridCommands();
 }
 
 void CMainFrame::UpdateLayerControls()
@@ -291,23 +411,6 @@ void CMainFrame::UpdateLayerControls()
         command->setEnabled(hasLayer);
     // Layer 0 holds the part's own design and stays locked.
     locked->setEnabled(hasLayer && current > 0);
-}
-
-void CMainFrame::UpdateCategories()
-{
-    const CSharedPointerWContainer cut = m_application.GetDocument().GetSingleSelectedCut();
-    const CCutCategories categories =
-        cut.IsNull() ? CCutCategories{0, 0} : GetCutCategories(cut->GetCut()->GetClassName());
-    if (categories.dataId == 0) {
-        m_ribbon->ShowDefaultCategories();
-        return;
-    }
-    std::vector<int> ids = {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, categories.dataId,
-                            kCutToolPathCategory};
-    const int contextIds[] = {categories.contextId};
-    for (const int id : m_ribbon->ContextIdsToDataIds(contextIds))
-        ids.push_back(id);
-    m_ribbon->ShowCategories(ids, categories.dataId);
 }
 
 void CMainFrame::FillUndoButton(CRibbonUndoButton* button)
@@ -438,15 +541,16 @@ void CMainFrame::OnDissolve(std::string_view className)
 void CMainFrame::OnSelectAll(bool inCurrentLayerOnly)
 {
     CMirvexDoc& document = m_application.GetDocument();
-    const CLayerArray& layers = document.GetLayers();
+    if (!document.CanCloseSaveOrPrint()) return;
     const int current = document.GetCurrentLayerIndex();
+    if (inCurrentLayerOnly && !IsLayerSelectable(current)) return;
+    document.SetSelectMode(true);
     document.ClearSelection(false);
     for (const CSharedPointerWContainer& cut : document.GetCutList()) {
         const int layer = cut->GetCut()->GetLayer();
-        if (layer < 0 || layer >= static_cast<int>(layers.size())) continue;
-        const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
+        // Layer 0 holds the part's own design, which Select All never takes.
         const bool wanted =
-            inCurrentLayerOnly ? layer == current : onLayer.Visible && !onLayer.Locked;
+            inCurrentLayerOnly ? layer == current : layer > 0 && IsLayerSelectable(layer);
         if (wanted) document.SelectCut(cut, false, false);
     }
     document.UpdateAllViews(EViewHint::Selection, nullptr);
@@ -475,10 +579,8 @@ void CMainFrame::OnDocumentUpdate(EViewHint /*hint*/, const CCutArray* /*cuts*/)
 
 bool CMainFrame::OnFileNew()
 {
-    const bool done =
-        m_docTemplate.OpenDocumentFile(std::nullopt) == CDocTemplateWPart::EOutcome::Done;
-    UpdateFromDocument();
-    return done;
+    return AfterOpen(m_docTemplate.OpenDocumentFile(std::nullopt) ==
+                     CDocTemplateWPart::EOutcome::Done);
 }
 
 bool CMainFrame::OnFileOpen()
@@ -490,9 +592,7 @@ bool CMainFrame::OnFileOpen()
 
 bool CMainFrame::OpenFile(const std::filesystem::path& path)
 {
-    const bool done = m_docTemplate.OpenDocumentFile(path) == CDocTemplateWPart::EOutcome::Done;
-    UpdateFromDocument();
-    return done;
+    return AfterOpen(m_docTemplate.OpenDocumentFile(path) == CDocTemplateWPart::EOutcome::Done);
 }
 
 bool CMainFrame::OnOpenRecentFile(int index)
@@ -500,9 +600,7 @@ bool CMainFrame::OnOpenRecentFile(int index)
     const std::vector<std::filesystem::path>& files = m_recentFiles.GetFiles();
     if (index < 0 || index >= static_cast<int>(files.size())) return false;
     const std::filesystem::path path = files[static_cast<std::size_t>(index)];
-    const bool done = m_docTemplate.OpenRecentFile(path) == CDocTemplateWPart::EOutcome::Done;
-    UpdateFromDocument();
-    return done;
+    return AfterOpen(m_docTemplate.OpenRecentFile(path) == CDocTemplateWPart::EOutcome::Done);
 }
 
 bool CMainFrame::OnFileSave()
@@ -557,19 +655,19 @@ void CMainFrame::OnMakeToolPath()
     const CMirvexDoc& document = m_application.GetDocument();
     CToolPathOptions options;
     options.SetDefaults(m_application.GetMachineConfiguration());
+    options.FileName = m_application.GetSettings().value(kToolPathFileKey).toString().toStdString();
     CToolPathCreationDlg dialog(options, !document.GetSelectedCuts().empty(), this);
     if (dialog.exec() != QDialog::Accepted) return;
 
-    CToolPathJobInput input = PrepareToolPathJob(
-        document, dialog.GetOptions(),
-        {std::make_shared<const CMillMachineConfiguration>(m_application.GetMachineConfiguration()),
-         m_application.GetToolLibrarySnapshot(),
-         std::make_shared<const CMaterial>(m_application.GetMaterials())});
+    m_toolPathTarget = dialog.GetOptions().FileName;
+    m_messagePane->clear();
+    CToolPathJobInput input =
+        PrepareToolPathJob(document, dialog.GetOptions(), GetToolPatherLibraries(m_application));
 
-    m_toolPathProgress =
-        new QProgressDialog(QStringLiteral("Progress"), QStringLiteral("Abort"), 0, 100, this);
+    m_toolPathProgress = new QProgressDialog(UiString(UI_STRING::kProgress),
+                                             UiString(UI_STRING::kAbort), 0, 100, this);
     m_toolPathProgress->setObjectName(QStringLiteral("toolPathProgress"));
-    m_toolPathProgress->setWindowTitle(QStringLiteral("ToolPath"));
+    m_toolPathProgress->setWindowTitle(UiString(UI_STRING::kToolPath));
     m_toolPathProgress->setAutoReset(false);
     m_toolPathProgress->setAutoClose(false);
     m_toolPathProgress->setMinimumDuration(0);
@@ -583,7 +681,8 @@ void CMainFrame::OnMakeToolPath()
     // joins the worker before it goes, and Qt drops calls queued for a destroyed frame.
     m_toolPathJob = std::make_unique<CToolPathJob>(
         std::move(input),
-        [this](int progress) {
+        [this, hook = m_toolPathHook](int progress) {
+            if (hook) hook(progress);
             QMetaObject::invokeMethod(
                 this, [this, progress] { OnToolPathProgress(progress); }, Qt::QueuedConnection);
         },
@@ -610,16 +709,30 @@ void CMainFrame::OnToolPathFinished()
         m_toolPathProgress = nullptr;
     }
     UpdateFromDocument();
+    if (!outcome.Cancelled && !outcome.Files.empty()) ReportToolPathWritten(outcome.Files);
     if (outcome.Cancelled || !outcome.Results.HasMessages()) return;
-    CErrorWarningsDlg results(this, QStringLiteral("ToolPath Information"), false,
+    CErrorWarningsDlg results(this, UiString(UI_STRING::kToolPathInformation), false,
                               CErrorWarningsDlg::kShowOK, outcome.Results);
     results.exec();
+}
+
+void CMainFrame::ReportToolPathWritten(const std::vector<std::filesystem::path>& files)
+{
+    m_application.GetSettings().setValue(kToolPathFileKey, ToQString(m_toolPathTarget));
+    const QString text =
+        files.size() == 1
+            ? UiString(UI_STRING::kToolPathWritten)
+                  .arg(QDir::toNativeSeparators(ToQString(files.front())))
+            : UiString(UI_STRING::kToolPathFilesWritten)
+                  .arg(files.size())
+                  .arg(QDir::toNativeSeparators(ToQString(files.front().parent_path())));
+    m_messagePane->setText(text);
 }
 
 void CMainFrame::ShowLibraryProblems(const std::vector<CResultWMessages>& problems)
 {
     if (problems.empty()) return;
-    CErrorWarningsDlg dialog(this, QStringLiteral("Library Problems"), false,
+    CErrorWarningsDlg dialog(this, UiString(UI_STRING::kLibraryProblems), false,
                              CErrorWarningsDlg::kShowOK, problems);
     dialog.exec();
 }

@@ -2,19 +2,25 @@
 // "Instructor" pane docks at the right and the "Cut List" pane at the left; the status bar holds a
 // message pane and the cursor position pane. The ribbon (ui/ribbon) stands above: the frame
 // handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit), Undo
-// and Redo with their lists, Delete, Select All, Group, Explode, Uncombine, Distribute, Centre on
-// Part and the two flips, the current layer with its Visible and Locked switches, Make ToolPath,
-// the Instructor toggle and the visual styles; every other
-// command of the ribbon stays disabled until its handler exists. Keyboard shortcuts are the
-// platform's standard keys.
+// and Redo with their lists, Delete, Select with Select All and Select All in Layer, Group,
+// Explode, Uncombine, Distribute, Centre on Part and the two flips, the grid's Show, Ticks, Snap
+// and Tick Interval, the current layer with its Visible and Locked switches, Make ToolPath, the
+// Instructor toggle and the visual styles; every other command of the ribbon stays disabled until
+// its handler exists. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes as
+// well as the platform's redo key.
 //
-// Categories: the default categories are shown while no single cut is selected; with one cut
-// selected the ribbon shows "View", "Trace Image", the cut's own category (active), "ToolPath"
-// and the cut's context category.
+// Categories: the default categories ("Edit" active) are shown when a document is new or opened;
+// selecting cuts and editing them leave the categories and the one the user activated as they
+// are, so every command of the default categories stays within reach whatever is selected.
 //
-// The window title is the document's title followed by " - Mirvex". Save, Save As and Close are
-// offered only while the document holds a part. Closing the window asks the document first
-// (every view, then the save question); the window stays when the user keeps the document.
+// Fitting: a new or opened document is shown fitted to the design view (OnInitialUpdate); edits
+// keep the user's zoom, pan and display rotation.
+//
+// The window title names the document (its file name once it has one, else its title), marks
+// unsaved changes as the desktop does ("[*]" with the window's modified flag) and ends with
+// " - Mirvex". Save, Save As and Close are offered only while the document holds a part. Closing
+// the window asks the document first (every view, then the save question); the window stays when
+// the user keeps the document.
 //
 // Threads: at construction the frame starts one worker that lists the installed scalable font
 // families (so that font choices need not wait for the list later); the list reaches the frame
@@ -26,7 +32,8 @@
 // the job to stop. The worker's progress and its end reach the frame through queued calls; the
 // frame then joins the worker and shows what the job has to tell in the error and warning dialog.
 // One job at a time: the command is disabled while one runs. A frame that goes while a job runs
-// cancels and joins it first.
+// cancels and joins it first. A job that wrote its program says where in the status bar's message
+// pane, and its file name is kept in the settings ("ToolPathFile") and offered the next time.
 #pragma once
 
 #include "commands/command.h"
@@ -34,6 +41,7 @@
 #include "ui/app/doctemplatewpart.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -51,6 +59,7 @@ class CRecentFileList;
 class CRibbonBar;
 class CRibbonUndoButton;
 class CResultWMessages;
+class CDesignView;
 class CTabbedView;
 class QAction;
 class QActionGroup;
@@ -76,6 +85,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] QDockWidget* GetInstructorPane() const { return m_instructorPane; }
     [[nodiscard]] QDockWidget* GetCutListPane() const { return m_cutListPane; }
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
+    [[nodiscard]] QLabel* GetMessagePane() const { return m_messagePane; }
     // Shows text in the cursor position pane.
     void SetPositionText(const QString& text);
     // The installed scalable font families, sorted; empty until the worker has reported.
@@ -107,6 +117,12 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // True while a tool-path job runs (its outcome not yet shown).
     [[nodiscard]] bool IsToolPathRunning() const { return m_toolPathJob != nullptr; }
     [[nodiscard]] QProgressDialog* GetToolPathProgress() const { return m_toolPathProgress; }
+    // Called on the job's thread with each progress report of the jobs started afterwards, before
+    // the report is passed on: a test holds the job there to act at a known point of it.
+    void SetToolPathProgressHook(std::function<void(int)> hook)
+    {
+        m_toolPathHook = std::move(hook);
+    }
 
     // Shows the problems of the libraries read at start-up, once, in the error and warning
     // dialog; nothing when there are none.
@@ -115,6 +131,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // Brings the title, the enabled commands and the recent-file menu up to date with the
     // document.
     void UpdateFromDocument();
+    // What a new or opened document starts with: the views fitted to it, the default ribbon
+    // categories with "Edit" active.
+    void OnInitialUpdate();
 
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
 
@@ -123,14 +142,21 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
 
   private:
     void CreateRibbon();
-    // Enables command id, runs handler when it is sent, and gives it the platform's keys.
+    // Enables command id, runs handler when it is sent, and gives it keys.
     void Connect(int id, const std::function<void()>& handler,
-                 QKeySequence::StandardKey keys = QKeySequence::UnknownKey);
+                 const QList<QKeySequence>& keys = {});
     void CreateStatusBar();
     void CreateDockingWindows();
     void UpdateRecentFileMenu();
+    void UpdateTitle();
     void UpdateLayerControls();
-    void UpdateCategories();
+    void UpdateSelectCommands();
+    // The grid commands follow the design view's grid.
+    void UpdateGridCommands();
+    // Runs one of the grid commands (Show, Ticks, Snap, Tick Interval) on the design view.
+    void OnGridCommand(int id);
+    // Ends an open of a new or other document: views and ribbon start afresh when it was done.
+    bool AfterOpen(bool done);
     void FillUndoButton(CRibbonUndoButton* button);
     // A command run on the selected cuts: enabled with a part, in select mode, with at least
     // minimumCuts selected whose capabilities all hold capability.
@@ -146,10 +172,15 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] bool CanRunOnSelection(const CSelectionCommand& command) const;
     void OnSelectionCommand(const CSelectionCommand& command);
     [[nodiscard]] bool CanGroup() const;
+    // Whether layer index can be selected from (visible and not locked).
+    [[nodiscard]] bool IsLayerSelectable(int layer) const;
+    [[nodiscard]] CDesignView& GetDesignView() const;
     [[nodiscard]] bool CanMakeToolPath() const;
     void OnToolPathProgress(int progress);
     // Joins the finished job and shows its results.
     void OnToolPathFinished();
+    // Says where the job wrote its programs and remembers its file for the next job.
+    void ReportToolPathWritten(const std::vector<std::filesystem::path>& files);
     // The one selected top-level cut of that class that may be dissolved, or an empty pointer.
     [[nodiscard]] CSharedPointerWContainer GetDissolvable(std::string_view className) const;
 
@@ -167,5 +198,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     bool m_fontFamiliesListed = false;
     std::jthread m_fontListThread;
     std::unique_ptr<CToolPathJob> m_toolPathJob;
+    std::function<void(int)> m_toolPathHook;
+    // The program file the running job was asked to write.
+    std::filesystem::path m_toolPathTarget;
     QProgressDialog* m_toolPathProgress = nullptr;
 };

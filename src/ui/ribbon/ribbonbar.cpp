@@ -1,5 +1,6 @@
 #include "ui/ribbon/ribbonbar.h"
 
+#include "ui/app/uistrings.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonicons.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -38,6 +39,8 @@ constexpr int kSmallIcon = 16;
 constexpr int kLargeIcon = 32;
 // The most small elements one column of a panel holds.
 constexpr int kRowsPerColumn = 3;
+// The room around a heading inside a drop-down, in pixels.
+constexpr int kCaptionMargin = 4;
 // The commands of the quick access bar at start, in order.
 constexpr int kQuickAccess[] = {RIBBON_COMMAND::kUndo, RIBBON_COMMAND::kRedo,
                                 RIBBON_COMMAND::kFileSave};
@@ -46,12 +49,16 @@ constexpr unsigned kPalette[] = {0x000000, 0xFFFFFF, 0x808080, 0x0000FF, 0x0080F
                                  0x00FF00, 0x808000, 0xFF0000, 0x800080, 0x620507, 0x004080};
 
 // A label splits into the text shown and its key tip, after the first "\n".
-std::pair<QString, QString> SplitLabel(const char* label)
+std::pair<QString, QString> SplitLabel(const QString& text)
 {
-    const QString text = QString::fromUtf8(label);
     const qsizetype newline = text.indexOf(QLatin1Char('\n'));
     if (newline < 0) return {text, {}};
     return {text.left(newline).trimmed(), text.mid(newline + 1)};
+}
+
+std::pair<QString, QString> SplitLabel(const char* label)
+{
+    return SplitLabel(QString::fromUtf8(label));
 }
 
 QString ToolTipHtml(const QString& title, const QString& description)
@@ -103,48 +110,40 @@ void FillItems(QComboBox& box, ERibbonItems items)
         for (int lines = 3; lines <= 15; ++lines)
             box.addItem(QString::number(lines), lines);
         break;
-    case ERibbonItems::LineEnds:
-        box.addItem(QStringLiteral("Flat"), 0);
-        box.addItem(QStringLiteral("Curve"), 1);
-        box.addItem(QStringLiteral("Arrow"), 2);
+    case ERibbonItems::LineEnds: {
+        // "Flat", "Curve" and "Arrow", with the shape's code as data.
+        constexpr unsigned kLineEnds[] = {534, 472, 421};
+        for (int shape = 0; shape < 3; ++shape)
+            box.addItem(UiString(kLineEnds[shape]), shape);
         break;
+    }
     case ERibbonItems::Origins:
-        // Each origin carries the number of its text.
-        box.addItem(QStringLiteral("Center"), 438);
-        box.addItem(QStringLiteral("Lower Left"), 591);
-        box.addItem(QStringLiteral("Lower Right"), 592);
-        box.addItem(QStringLiteral("Upper Left"), 968);
-        box.addItem(QStringLiteral("Upper Right"), 969);
+        // Each origin carries the number of its text: "Center", "Lower Left", "Lower Right",
+        // "Upper Left" and "Upper Right".
+        for (const unsigned origin : {438U, 591U, 592U, 968U, 969U})
+            box.addItem(UiString(origin), origin);
         break;
     default:
         break;
     }
 }
 
+// A group of gallery icons: the number of its caption and of each icon's tooltip (a title, or a
+// title and a description after "\n").
 struct CGalleryGroup
 {
-    const char* caption;
-    std::vector<const char*> tooltips;
+    unsigned caption;
+    std::vector<unsigned> tooltips;
 };
 
 // The icon groups of a gallery; icon numbers run on across groups.
 std::vector<CGalleryGroup> GalleryGroups(ERibbonItems items)
 {
     if (items == ERibbonItems::TextureIcons)
-        return {{"Texture", {"Plain", "Metal", "Dark Wood", "Light Wood", "Plastic"}}};
+        return {{UI_STRING::kTexture, {1128, 1129, 1130, 1131, 1132}}};
     return {
-        {"Basic Shapes",
-         {"Rotatable rectangle.", "Oval\nRotatable oval.", "Simple circle", "Rotatable ellipse",
-          "Rounded Rectangle\nRectangle with rounded corners.",
-          "Triangle\nEqual sided triangle.  Can be made into any number of sides.",
-          "Square\nA simple square, can be changed into any number of sides.",
-          "Polygon\nShapes like squares, hexagons, etc."}},
-        {"Complex Shapes",
-         {"3 Parallel Lines\nGroup of 3 horizontal lines. Configuration can be changed.",
-          "5 Horizontal Lines\nLines are angled in on both sides and can be reconfigured to any "
-          "number of lines or orientation.",
-          "5 Vertical Lines\nLines are parallel and can be reconfigured to any number and "
-          "orientation."}},
+        {UI_STRING::kBasicShapes, {32892, 32876, 32805, 32835, 32912, 32893, 32894, 32895}},
+        {UI_STRING::kComplexShapes, {32879, 32880, 32881}},
     };
 }
 
@@ -355,9 +354,20 @@ void CRibbonBar::AddToMenu(QMenu* menu, const CRibbonRow& row)
     case ERibbonRow::MenuSeparator:
         menu->addSeparator();
         return;
-    case ERibbonRow::MenuCaption:
-        menu->addSection(QString::fromUtf8(row.label));
+    case ERibbonRow::MenuCaption: {
+        // A heading of its own: the menu makes room for a widget, where a section's text may
+        // be cut off at the menu's width.
+        auto* heading = new QLabel(QString::fromUtf8(row.label), menu);
+        heading->setObjectName(QStringLiteral("menuCaption"));
+        QFont font = heading->font();
+        font.setBold(true);
+        heading->setFont(font);
+        heading->setContentsMargins(kCaptionMargin, kCaptionMargin, kCaptionMargin, kCaptionMargin);
+        auto* holder = new QWidgetAction(menu);
+        holder->setDefaultWidget(heading);
+        menu->addAction(holder);
         return;
+    }
     default:
         break;
     }
@@ -391,13 +401,15 @@ void CRibbonBar::BuildGallery(QToolButton* button, const CRibbonRow& row)
     int gridRow = 0;
     int icon = 0;
     for (const CGalleryGroup& group : GalleryGroups(row.items)) {
-        grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(group.caption), palette),
-                        gridRow++, 0, 1, perRow);
+        grid->addWidget(
+            new QLabel(QStringLiteral("<b>%1</b>").arg(UiString(group.caption).toHtmlEscaped()),
+                       palette),
+            gridRow++, 0, 1, perRow);
         int column = 0;
-        for (const char* tooltip : group.tooltips) {
+        for (const unsigned tooltip : group.tooltips) {
             auto* item = new QToolButton(palette);
             item->setObjectName(QStringLiteral("galleryIcon%1").arg(icon));
-            const auto [title, description] = SplitLabel(tooltip);
+            const auto [title, description] = SplitLabel(UiString(tooltip));
             item->setToolTip(description.isEmpty() ? title : ToolTipHtml(title, description));
             item->setIcon(GetRibbonGalleryIcon(row.items, icon));
             item->setIconSize(QSize(side, side));
@@ -602,13 +614,11 @@ void CRibbonBar::Build()
     auto* topRow = new QHBoxLayout;
     m_applicationButton = new QToolButton(this);
     m_applicationButton->setObjectName(QStringLiteral("applicationButton"));
-    m_applicationButton->setText(QStringLiteral("File"));
+    m_applicationButton->setText(UiString(UI_STRING::kFileButton));
     m_applicationButton->setProperty("keyTip", QStringLiteral("f"));
     m_applicationButton->setIcon(QIcon(QStringLiteral(":/icons/application.svg")));
-    m_applicationButton->setToolTip(ToolTipHtml(
-        QStringLiteral("Files Button"),
-        QStringLiteral(
-            "Commands related to opening files, printing, and application maintenance.")));
+    m_applicationButton->setToolTip(ToolTipHtml(UiString(UI_STRING::kFilesButton),
+                                                UiString(UI_STRING::kFilesButtonDescription)));
     m_applicationButton->setPopupMode(QToolButton::InstantPopup);
     m_applicationButton->setAutoRaise(true);
     m_applicationMenu = new QMenu(m_applicationButton);
@@ -698,8 +708,8 @@ void CRibbonBar::Build()
             button->setMenu(menu);
             if ((row.flags & kDefaultCommandOff) != 0) {
                 button->setPopupMode(QToolButton::InstantPopup);
-                button->setToolTip(ToolTipHtml(QStringLiteral("Modify Visual Style"),
-                                               QStringLiteral("Choose one of the visual styles")));
+                button->setToolTip(ToolTipHtml(UiString(UI_STRING::kStyleTitle),
+                                               UiString(UI_STRING::kStyleDescription)));
                 m_styleMenu = menu;
             } else {
                 button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -17,6 +18,8 @@ constexpr int kIconGap = 3;
 constexpr int kTextGap = 8;
 // The swatch is this percentage of its height wide.
 constexpr int kSwatchPercent = 60;
+// The shortest name the closed box has room for, in characters.
+constexpr int kMinimumNameLength = 10;
 
 QColor ToQColor(int colorReference)
 {
@@ -70,6 +73,40 @@ CRibbonLayerComboBox::CRibbonLayerComboBox(QWidget* parent)
 {
     setEditable(false);
     setItemDelegate(new CLayerItemDelegate(*this));
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Room for a name of this many characters even while the box is empty.
+    setMinimumContentsLength(kMinimumNameLength);
+}
+
+int CRibbonLayerComboBox::GetItemDecorationWidth(int boxHeight) const
+{
+    // The swatch is at most as tall as the box.
+    const int swatchHeight = boxHeight;
+    int width = kMarginX + kIconGap + swatchHeight * kSwatchPercent / 100 + 1 + kTextGap + kMarginX;
+    if (m_iconsInBox) width += 1 + kIconGap + 2 * kIconSide + kIconGap + 1;
+    return width;
+}
+
+QSize CRibbonLayerComboBox::sizeHint() const
+{
+    const QSize base = QComboBox::sizeHint();
+    return {base.width() + GetItemDecorationWidth(base.height()), base.height()};
+}
+
+void CRibbonLayerComboBox::showPopup()
+{
+    // The list draws icons and a swatch before each name, which the box's own measure of its
+    // items leaves out: the list is made wide enough for its widest drawn item.
+    QAbstractItemView* list = view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width());
+    QComboBox::showPopup();
+}
+
+QSize CRibbonLayerComboBox::minimumSizeHint() const
+{
+    const QSize base = QComboBox::minimumSizeHint();
+    return {base.width() + GetItemDecorationWidth(base.height()), base.height()};
 }
 
 void CRibbonLayerComboBox::AddLayer(const QString& name, std::uint32_t word)
@@ -89,7 +126,10 @@ bool CRibbonLayerComboBox::SetIconDisplay(bool inBox, bool inList)
     const bool boxChanged = inBox != m_iconsInBox;
     m_iconsInBox = inBox;
     m_iconsInList = inList;
-    if (boxChanged) repaint();
+    if (boxChanged) {
+        updateGeometry();
+        repaint();
+    }
     return boxChanged;
 }
 

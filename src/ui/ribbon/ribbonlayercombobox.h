@@ -5,6 +5,9 @@
 // drop-down list is chosen per box.
 //
 // The box knows nothing of documents: its users fill it and read its selection. Sizes are pixels.
+// Unless its user fixes its width, the box is as wide as its longest layer name with the swatch
+// (and the icons, where the closed box shows them), and the drop-down list is as wide as its
+// widest item with its icons and swatch, so no name is cut off.
 #pragma once
 
 #include <QComboBox>
@@ -42,10 +45,17 @@ class CRibbonLayerComboBox final : public QComboBox
     // size.
     [[nodiscard]] QSize GetDropListItemSize(QSize textSize, QSize defaultSize) const;
 
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    void showPopup() override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The room the closed box gives its swatch and icons before the text.
+    [[nodiscard]] int GetItemDecorationWidth(int boxHeight) const;
+
     QIcon m_visibleIcon;
     QIcon m_lockIcon;
     bool m_iconsInBox = true;

@@ -1,5 +1,7 @@
 #include "ui/ribbon/ribbonradiocheckbox.h"
 
+#include "ui/app/uistrings.h"
+
 #include <QEnterEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -54,7 +56,7 @@ int CRibbonRadioCheckboxBase::GetMarkImageIndex(bool checked, bool highlighted, 
 
 QString CRibbonRadioCheckboxBase::GetDefaultAction() const
 {
-    return isChecked() ? QStringLiteral("Uncheck") : QStringLiteral("Check");
+    return UiString(isChecked() ? UI_STRING::kUncheck : UI_STRING::kCheck);
 }
 
 QSize CRibbonRadioCheckboxBase::sizeHint() const

@@ -1,7 +1,6 @@
 #include "ui/ribbon/ribbontable.h"
 
 #include <array>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -738,25 +737,4 @@ std::span<const int> GetDefaultTabIds()
     // Kept in reverse: the design view walks its category sets from the bottom of its stack.
     static constexpr std::array<int, 7> kIds = {7, 8, 6, 5, 4, 3, 2};
     return kIds;
-}
-
-CCutCategories GetCutCategories(std::string_view className)
-{
-    static constexpr std::pair<std::string_view, CCutCategories> kKinds[] = {
-        {"CLineCut", {38, 39}},
-        {"CTextCut", {19, 20}},
-        {"CDrillCut", {21, 0}},
-        {"CGroupCut", {22, 0}},
-        {"CCombinedCut", {23, 0}},
-        {"COvalCut", {24, 25}},
-        {"CCircleCut", {26, 27}},
-        {"CRectangleCut", {30, 31}},
-        {"CRoundedRectangleCut", {32, 33}},
-        {"CEllipseCut", {28, 29}},
-        {"CRegularPolygonCut", {34, 35}},
-        {"CParallelLineCut", {36, 37}},
-    };
-    for (const auto& [name, categories] : kKinds)
-        if (name == className) return categories;
-    return {0, 0};
 }

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <span>
-#include <string_view>
 
 enum class ERibbonRow : unsigned char
 {
@@ -143,13 +142,3 @@ inline constexpr int kStyle = -1;
 // the design view keeps them, and the one activated among them.
 [[nodiscard]] std::span<const int> GetDefaultTabIds();
 inline constexpr int kDefaultActiveTab = RIBBON_TAB::kEdit;
-
-// The categories of one kind of cut: its own category and, for most kinds, a context category
-// (0: none), named by the cut's run-time class name.
-struct CCutCategories
-{
-    int dataId;
-    int contextId;
-};
-// The categories of a cut class; dataId 0 for a class without categories.
-[[nodiscard]] CCutCategories GetCutCategories(std::string_view className);

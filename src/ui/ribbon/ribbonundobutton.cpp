@@ -1,5 +1,7 @@
 #include "ui/ribbon/ribbonundobutton.h"
 
+#include "ui/app/uistrings.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -14,7 +16,10 @@ constexpr int kListHeight = 180;
 
 }  // namespace
 
-CRibbonUndoButton::CRibbonUndoButton(const QString& text, QWidget* parent) : QToolButton(parent)
+CRibbonUndoButton::CRibbonUndoButton(const QString& text, QWidget* parent)
+    : QToolButton(parent),
+      m_oneAction(UiString(UI_STRING::kUndoOneAction)),
+      m_actionsFormat(UiString(UI_STRING::kUndoActions))
 {
     setText(text);
     setPopupMode(QToolButton::MenuButtonPopup);
@@ -77,7 +82,7 @@ QStringList CRibbonUndoButton::GetActions() const
 
 QString CRibbonUndoButton::GetLabelFor(int n) const
 {
-    if (n <= 0) return QStringLiteral("Cancel");
+    if (n <= 0) return UiString(UI_STRING::kUndoCancel);
     if (n == 1) return m_oneAction;
     return QString(m_actionsFormat).replace(QStringLiteral("%d"), QString::number(n));
 }
@@ -115,5 +120,5 @@ void CRibbonUndoButton::PickLine(int n)
 CRibbonRedoButton::CRibbonRedoButton(const QString& text, QWidget* parent)
     : CRibbonUndoButton(text, parent)
 {
-    SetLabels(QStringLiteral("Redo 1 Action"), QStringLiteral("Redo %d Actions"));
+    SetLabels(UiString(UI_STRING::kRedoOneAction), UiString(UI_STRING::kRedoActions));
 }

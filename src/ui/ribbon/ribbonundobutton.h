@@ -48,8 +48,8 @@ class CRibbonUndoButton : public QToolButton
   private:
     QListWidget* m_list = nullptr;
     QLabel* m_label = nullptr;
-    QString m_oneAction = QStringLiteral("Undo 1 Action");
-    QString m_actionsFormat = QStringLiteral("Undo %d Actions");
+    QString m_oneAction;
+    QString m_actionsFormat;
     int m_actionNumber = -1;
 };
 

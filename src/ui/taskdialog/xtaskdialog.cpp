@@ -1,6 +1,7 @@
 #include "ui/taskdialog/xtaskdialog.h"
 
 #include "core/stringtable.h"
+#include "ui/app/uistrings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -44,6 +46,29 @@ constexpr std::array kCommonButtons{
     CCommonButton{OkButton, IDOK, 993},         CCommonButton{YesButton, IDYES, 994},
     CCommonButton{NoButton, IDNO, 995},         CCommonButton{RetryButton, IDRETRY, 996},
     CCommonButton{CancelButton, IDCANCEL, 997}, CCommonButton{CloseButton, IDCLOSE, 998},
+};
+
+// A command link that shows the keyboard focus: the platform style draws none on command links,
+// so a user moving through them with the keyboard could not see where he is.
+class CCommandLink final : public QCommandLinkButton
+{
+  public:
+    using QCommandLinkButton::QCommandLinkButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QCommandLinkButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrameWidth));
+        const int inset = kFocusFrameWidth;
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+
+  private:
+    // The focus frame's width, in pixels.
+    static constexpr int kFocusFrameWidth = 1;
 };
 
 QString FromUtf8(const std::string& text)
@@ -116,8 +141,10 @@ CXTaskDialog::CXTaskDialog(CTaskDialogConfig config, QWidget* parent)
       m_expanded((m_config.flags & ExpandedByDefault) != 0)
 {
     setModal(true);
-    if (m_config.expandedControlText.empty()) m_config.expandedControlText = "Hide &details <<";
-    if (m_config.collapsedControlText.empty()) m_config.collapsedControlText = "See &details >>";
+    if (m_config.expandedControlText.empty())
+        m_config.expandedControlText = GetResourceString(UI_STRING::kHideDetails);
+    if (m_config.collapsedControlText.empty())
+        m_config.collapsedControlText = GetResourceString(UI_STRING::kSeeDetails);
     QString title = FromUtf8(m_config.windowTitle);
     if (title.isEmpty()) title = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     setWindowTitle(title);
@@ -214,7 +241,7 @@ QWidget* CXTaskDialog::BuildMainArea()
         for (const CTaskDialogButton& link : m_config.buttons) {
             const QString text = FromUtf8(link.text);
             const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
-            auto* button = new QCommandLinkButton(lineBreak < 0 ? text : text.left(lineBreak));
+            auto* button = new CCommandLink(lineBreak < 0 ? text : text.left(lineBreak));
             if (lineBreak >= 0) button->setDescription(text.mid(lineBreak + 1));
             column->addWidget(AddPushButton(button, link.id));
         }

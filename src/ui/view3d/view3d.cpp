@@ -4,8 +4,9 @@
 #include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
-#include "machine/materials.h"
-#include "ui/app/mirvexapp.h"
+#include "document/toolpathroute.h"
+#include "machine/machineconfiguration.h"
+#include "ui/app/uistrings.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -42,34 +43,21 @@ QString ProbeOpenGL()
     static const QString reason = [] {
         QOpenGLContext context;
         context.setFormat(GLFormat());
-        if (!context.create()) return QStringLiteral("no OpenGL context could be made");
+        if (!context.create()) return UiString(UI_STRING::kNoContextMade);
         QOffscreenSurface surface;
         surface.setFormat(context.format());
         surface.create();
-        if (!context.makeCurrent(&surface))
-            return QStringLiteral("the OpenGL context could not be used");
+        if (!context.makeCurrent(&surface)) return UiString(UI_STRING::kContextUnusable);
         const QSurfaceFormat format = context.format();
         QString result;
         if (context.isOpenGLES() || format.version() < qMakePair(3, 3))
-            result = QStringLiteral("OpenGL %1.%2 found, 3.3 needed")
+            result = UiString(UI_STRING::kOpenGLTooOld)
                          .arg(format.majorVersion())
                          .arg(format.minorVersion());
         context.doneCurrent();
         return result;
     }();
     return reason;
-}
-
-// The libraries the tool-path generator reads, copied for the computation thread: the running
-// program's machine configuration, or the default one where there is no program (tests).
-CToolPatherLibraries LibrariesSnapshot()
-{
-    const CApplicationServices& services = GetApplicationServices();
-    const auto* app = dynamic_cast<const CMirvexApp*>(&services);
-    return {std::make_shared<const CMillMachineConfiguration>(
-                app != nullptr ? app->GetMachineConfiguration() : CMillMachineConfiguration()),
-            services.GetToolLibrarySnapshot(),
-            std::make_shared<const CMaterial>(services.GetMaterials())};
 }
 
 }  // namespace
@@ -94,6 +82,15 @@ C3DView::C3DView(CMirvexDoc& document, QWidget* parent)
     font.setPixelSize(48);
     m_status->setFont(font);
     addWidget(m_status);
+    // The OpenGL surface is made with the view, before the window first shows: a shown window
+    // that gains its first OpenGL widget is made anew by Qt (another native window, which a
+    // window manager shows as the window flashing or moving).
+    m_openGLProblem = ProbeOpenGL();
+    if (m_openGLProblem.isEmpty()) {
+        m_canvas = new C3DViewCanvas(*this);
+        m_canvas->setFormat(GLFormat());
+        addWidget(m_canvas);
+    }
     m_document.AddObserver(this);
     MarkChanged();
     UpdateStatus();
@@ -141,20 +138,17 @@ void C3DView::timerEvent(QTimerEvent* event)
     if (++m_ticks <= limit) return;
     m_changeTimer.stop();
     m_ticks = 0;
-    if (m_changed && m_canvas != nullptr) TransferData();
+    // Nothing is computed for a tab the user has not looked at yet.
+    if (m_changed && m_canvas != nullptr && m_everShown) TransferData();
 }
 
 void C3DView::showEvent(QShowEvent* event)
 {
     QStackedWidget::showEvent(event);
-    if (m_canvas == nullptr && m_failure.isEmpty()) {
-        if (const QString reason = ProbeOpenGL(); !reason.isEmpty()) {
-            ShowFailure(reason);
-            return;
-        }
-        m_canvas = new C3DViewCanvas(*this);
-        m_canvas->setFormat(GLFormat());
-        addWidget(m_canvas);
+    m_everShown = true;
+    if (!m_openGLProblem.isEmpty() && m_failure.isEmpty()) {
+        ShowFailure(m_openGLProblem);
+        return;
     }
     if (m_changed && m_canvas != nullptr) TransferData();
 }
@@ -164,7 +158,7 @@ void C3DView::SetQuality(EQuality quality)
     if (quality == m_quality) return;
     m_quality = quality;
     m_changed = true;
-    if (m_canvas != nullptr) TransferData();
+    if (m_canvas != nullptr && m_everShown) TransferData();
 }
 
 void C3DView::ReCenter()
@@ -189,22 +183,16 @@ void C3DView::TransferData()
     const CBasePart* part = m_document.GetPart();
     m_noPart = m_document.IsPartUndefined() || part == nullptr;
     if (!m_noPart) {
+        // The route of the tool-path job (toolpathroute.h), at the preview's coarse tolerance.
         C3DViewInput input;
         input.snapshot = m_document.TakeSnapshot();
         input.stock = part->GetStock(EToleranceKind::Coarse);
         input.quality = static_cast<int>(m_quality);
-        input.libraries = LibrariesSnapshot();
-        const CMillMachineConfiguration& machine = *input.libraries.machine;
+        input.source = TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
+                                          GetToolPatherLibraries(GetApplicationServices()));
+        const CMillMachineConfiguration& machine = *input.source.Libraries.machine;
         input.safeHeight = CUnits::ConvertLength(machine.GetSafeZHeight(),
                                                  machine.GetDefaultLengthUnits(), part->GetUnits());
-        input.services = std::make_shared<CSnapshotServices>(input.snapshot, input.libraries);
-        {
-            // The copies answer from the snapshot (a text follows the copy of its path).
-            const CScopedThreadServices copies(*input.services);
-            for (const CSharedPointerWContainer& cut : input.snapshot->Cuts)
-                cut->GetCut()->GetToolPathRepresentations(input.representations,
-                                                          EToleranceKind::Coarse);
-        }
         m_worker.Start(std::move(input));
     }
     UpdateStatus();
@@ -227,15 +215,12 @@ void C3DView::TakeResults()
 
 QString C3DView::GetStatusText() const
 {
-    if (!m_failure.isEmpty())
-        return QStringLiteral("3D viewing needs OpenGL 3.3 or newer, which this computer's "
-                              "graphics driver does not provide (%1).")
-            .arg(m_failure);
-    if (m_noPart) return QStringLiteral("No Part Defined");
+    if (!m_failure.isEmpty()) return UiString(UI_STRING::kNoOpenGL).arg(m_failure);
+    if (m_noPart) return UiString(UI_STRING::kNoPartDefined);
     if (m_hasMesh && !m_changed) return {};
-    if (m_emptyResult && !IsBusy()) return QStringLiteral("Empty Result (nothing to show).");
+    if (m_emptyResult && !IsBusy()) return UiString(UI_STRING::kEmptyResult);
     const int progress = m_changed ? 0 : std::clamp(m_worker.GetProgress(), 0, 99);
-    return QStringLiteral("Calculation completed %1%").arg(progress);
+    return QStringLiteral("%1 %2%").arg(UiString(UI_STRING::kCalculationCompleted)).arg(progress);
 }
 
 void C3DView::UpdateStatus()

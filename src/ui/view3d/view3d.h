@@ -98,6 +98,9 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     bool m_noPart = false;
     bool m_refining = false;
     QString m_failure;
+    // Why this computer gives no OpenGL 3.3 (empty when it does), shown when the tab first shows.
+    QString m_openGLProblem;
+    bool m_everShown = false;
     EMouseMode m_mouseMode = EMouseMode::Rotate;
     EQuality m_quality = EQuality::High;
     C3DViewTransform m_transform;

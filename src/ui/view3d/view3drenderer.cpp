@@ -1,5 +1,7 @@
 #include "ui/view3d/view3drenderer.h"
 
+#include "ui/app/uistrings.h"
+
 #include <QMatrix4x4>
 #include <QOpenGLContext>
 #include <QVector3D>
@@ -109,10 +111,10 @@ QString Build(QOpenGLShaderProgram& program, const char* vertex, const char* fra
 QString C3DViewRenderer::Initialize()
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (context == nullptr) return QStringLiteral("no OpenGL context");
+    if (context == nullptr) return UiString(UI_STRING::kNoContext);
     const QSurfaceFormat format = context->format();
     if (context->isOpenGLES() || format.version() < qMakePair(3, 3))
-        return QStringLiteral("OpenGL %1.%2 found, 3.3 needed")
+        return UiString(UI_STRING::kOpenGLTooOld)
             .arg(format.majorVersion())
             .arg(format.minorVersion());
     initializeOpenGLFunctions();
@@ -128,7 +130,7 @@ QString C3DViewRenderer::Initialize()
     if (!m_meshVao->create() || !m_toolPaths.vao->create() || !m_rapids.vao->create() ||
         !m_meshVertices.create() || !m_meshIndices.create() || !m_toolPaths.buffer.create() ||
         !m_rapids.buffer.create())
-        return QStringLiteral("OpenGL buffers could not be made");
+        return UiString(UI_STRING::kNoBuffers);
     m_initialized = true;
     return {};
 }

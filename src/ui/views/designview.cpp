@@ -8,7 +8,9 @@
 #include "ui/app/uistrings.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/views/qtcanvas.h"
+#include "ui/views/roundstep.h"
 
+#include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -41,9 +43,11 @@ const QColor kYAxis(255, 0, 0);
 const CCanvasPen kSelectionPen{0xffff0000U, 2.0f, ECanvasDash::Dot};
 // "No Part Defined" is drawn this tall, in pixels.
 constexpr int kNoPartTextHeight = 40;
-// Grid lines closer together than this many pixels would only paint the view grey; they are
-// left out.
-constexpr double kMinGridSpacing = 2.0;
+// Whole-unit grid lines stand at least this many pixels apart: where units are denser the lines
+// thin out to every 2, 5, 10 ... units, so the grid never paints the view grey.
+constexpr double kMinGridSpacing = 8.0;
+// Tick lines between whole units are left out when they would stand closer than this.
+constexpr double kMinTickSpacing = 4.0;
 
 // A layer colour (0x00BBGGRR) as an opaque ARGB colour.
 std::uint32_t ToArgb(std::uint32_t colorReference)
@@ -266,8 +270,10 @@ void CDesignView::ShowCursorPosition(QPoint client)
     const CDPoint2D p = ScreenToModel(client, true);
     QString text = UiString(UI_STRING::kPositionFormat);
     const QString field = QStringLiteral("%.2f");
-    text.replace(text.indexOf(field), field.size(), QString::number(p.x, 'f', 2));
-    text.replace(text.indexOf(field), field.size(), QString::number(p.y, 'f', 2));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    text.replace(text.indexOf(field), field.size(), locale.toString(p.x, 'f', 2));
+    text.replace(text.indexOf(field), field.size(), locale.toString(p.y, 'f', 2));
     if (auto* frame = qobject_cast<CMainFrame*>(window()); frame != nullptr)
         frame->SetPositionText(text);
 }
@@ -295,11 +301,28 @@ bool CDesignView::FitToClient()
         m_cachedPicture = QImage();
         return false;
     }
-    if (m_cachedPicture.size() != client)
-        m_cachedPicture = QImage(client, QImage::Format_ARGB32_Premultiplied);
+    // The picture holds the device's pixels, so that a screen with a pixel ratio above 1 shows
+    // it sharp.
+    m_pictureRatio = viewport()->devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(client.width() * m_pictureRatio)),
+                       static_cast<int>(std::ceil(client.height() * m_pictureRatio)));
+    if (m_cachedPicture.size() != pixels)
+        m_cachedPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     ComputeTotalSize(client.width(), client.height());
     UpdateTransforms();
     return true;
+}
+
+QSize CDesignView::PictureClientSize() const
+{
+    return m_fittedSize;
+}
+
+CMatrix3DSlow CDesignView::ModelToPicture() const
+{
+    CMatrix3DSlow toPicture = *m_modelToClient;
+    toPicture.Multiply(CMatrix3DSlow().SetScale(m_pictureRatio, m_pictureRatio, 1.0), 0);
+    return toPicture;
 }
 
 void CDesignView::Refresh()
@@ -312,6 +335,9 @@ void CDesignView::Refresh()
 void CDesignView::Render()
 {
     m_renderPending = false;
+    // The window may have moved to a screen of another pixel ratio since the picture was made.
+    if (!m_cachedPicture.isNull() && m_pictureRatio != viewport()->devicePixelRatioF() && HasPart())
+        FitToClient();
     RenderBackground();
     RenderCuts();
 }
@@ -322,73 +348,81 @@ void CDesignView::RenderBackground()
     m_cachedPicture.fill(kBackground);
     if (!HasPart()) return;
 
-    CMatrix3DSlow originToClient = *m_document.GetOriginToModelTransform();
-    originToClient.Multiply(*m_modelToClient, 0);
-    if (m_grid.IsGridShown()) DrawGrid(originToClient);
+    CMatrix3DSlow originToPicture = *m_document.GetOriginToModelTransform();
+    originToPicture.Multiply(ModelToPicture(), 0);
+    if (m_grid.IsGridShown()) DrawGrid(originToPicture);
 
     QPainter painter(&m_cachedPicture);
 
     // The axes from the part's origin to the picture's edges: solid towards the top and the right
     // of the screen, dotted towards the bottom and the left, whatever the display rotation.
     CDPoint2D originPoint(0.0, 0.0);
-    const QPoint origin = ToPixel(originToClient.TransformPoint(originPoint));
+    const QPoint origin = ToPixel(originToPicture.TransformPoint(originPoint));
     const int w = m_cachedPicture.width();
     const int h = m_cachedPicture.height();
-    painter.setPen(QPen(kYAxis, 1.0));
+    const double lineWidth = m_pictureRatio;
+    painter.setPen(QPen(kYAxis, lineWidth));
     painter.drawLine(origin, QPoint(origin.x(), 0));
-    painter.setPen(QPen(kXAxis, 1.0));
+    painter.setPen(QPen(kXAxis, lineWidth));
     painter.drawLine(origin, QPoint(w, origin.y()));
-    painter.setPen(QPen(kYAxis, 1.0, Qt::DotLine));
+    painter.setPen(QPen(kYAxis, lineWidth, Qt::DotLine));
     painter.drawLine(origin, QPoint(origin.x(), h));
-    painter.setPen(QPen(kXAxis, 1.0, Qt::DotLine));
+    painter.setPen(QPen(kXAxis, lineWidth, Qt::DotLine));
     painter.drawLine(origin, QPoint(0, origin.y()));
 
     const CLayerArray& layers = m_document.GetLayers();
     if (!layers.empty() && layers[0].Visible) {
-        CQtCanvas canvas(painter);
+        CQtCanvas canvas(painter, m_pictureRatio);
         m_document.GetPart()->Draw(&canvas,
                                    CCanvasPen{ToArgb(layers[0].Color), 1.0f, ECanvasDash::Solid},
-                                   *m_modelToClient);
+                                   ModelToPicture());
     }
 }
 
-void CDesignView::DrawGrid(const CMatrix3DSlow& originToClient)
+void CDesignView::DrawGrid(const CMatrix3DSlow& originToPicture)
 {
     // The whole units of origin coordinates the picture shows, one more on each side.
+    const QSize client = PictureClientSize();
     const CDPoint2D a = ScreenToModel(QPoint(0, 0), true);
-    const CDPoint2D b =
-        ScreenToModel(QPoint(m_cachedPicture.width(), m_cachedPicture.height()), true);
-    const int x0 = std::min(ToPixel(a.x), ToPixel(b.x)) - 1;
-    const int x1 = std::max(ToPixel(a.x), ToPixel(b.x)) + 1;
-    const int y0 = std::min(ToPixel(a.y), ToPixel(b.y)) - 1;
-    const int y1 = std::max(ToPixel(a.y), ToPixel(b.y)) + 1;
+    const CDPoint2D b = ScreenToModel(QPoint(client.width(), client.height()), true);
     const double unit = m_baseScale * m_zoomFactor;
+    // Lines on the multiples of a round step, so that 0 stays among them as they thin out.
+    const long long step = RoundStepAtLeast(kMinGridSpacing / unit);
+    const auto first = [step](double low) {
+        return static_cast<long long>(std::floor(low / static_cast<double>(step)) - 1) * step;
+    };
+    const auto last = [step](double high) {
+        return static_cast<long long>(std::ceil(high / static_cast<double>(step)) + 1) * step;
+    };
+    const long long x0 = first(std::min(a.x, b.x));
+    const long long x1 = last(std::max(a.x, b.x));
+    const long long y0 = first(std::min(a.y, b.y));
+    const long long y1 = last(std::max(a.y, b.y));
 
     QRgb colour = kTickLine.rgb();
     bool dotted = true;
-    const auto line = [this, &originToClient, &colour, &dotted](double ax, double ay, double bx,
-                                                                double by) {
+    const auto line = [this, &originToPicture, &colour, &dotted](double ax, double ay, double bx,
+                                                                 double by) {
         CDPoint2D from(ax, ay);
         CDPoint2D to(bx, by);
-        DrawGridLine(ToPixel(originToClient.TransformPoint(from)),
-                     ToPixel(originToClient.TransformPoint(to)), colour, dotted);
+        DrawGridLine(ToPixel(originToPicture.TransformPoint(from)),
+                     ToPixel(originToPicture.TransformPoint(to)), colour, dotted);
     };
     const int ticks = m_grid.GetTickCount();
     const double divisions = ticks + 1.0;
-    if (m_grid.AreTicksShown() && unit / divisions >= kMinGridSpacing) {
-        for (int i = x0; i <= x1; ++i)
+    if (step == 1 && m_grid.AreTicksShown() && unit / divisions >= kMinTickSpacing) {
+        for (long long i = x0; i <= x1; ++i)
             for (int j = 1; j <= ticks; ++j)
                 line(i + j / divisions, y0, i + j / divisions, y1);
-        for (int k = y0; k <= y1; ++k)
+        for (long long k = y0; k <= y1; ++k)
             for (int j = 1; j <= ticks; ++j)
                 line(x0, k + j / divisions, x1, k + j / divisions);
     }
-    if (unit < kMinGridSpacing) return;
     colour = kGridLine.rgb();
     dotted = false;
-    for (int i = x0; i <= x1; ++i)
+    for (long long i = x0; i <= x1; i += step)
         line(i, y0, i, y1);
-    for (int k = y0; k <= y1; ++k)
+    for (long long k = y0; k <= y1; k += step)
         line(x0, k, x1, k);
 }
 
@@ -396,40 +430,41 @@ void CDesignView::DrawGridLine(QPoint from, QPoint to, QRgb colour, bool dotted)
 {
     // Grid lines always run along a pixel row or column (the display turns by quarter turns
     // only), so they are set pixel by pixel: far quicker than a painter's dotted lines, which
-    // would dominate the render of a fine grid. Dots sit on even pixels, so neighbouring lines
-    // line up.
-    const int step = dotted ? 2 : 1;
+    // would dominate the render of a fine grid. A line is as many pixels thick as one screen
+    // pixel holds; dots and gaps are as long, on even multiples, so neighbouring lines line up.
+    const int thickness = std::max(1, static_cast<int>(std::lround(m_pictureRatio)));
+    const int step = dotted ? 2 * thickness : 1;
     const int w = m_cachedPicture.width();
     const int h = m_cachedPicture.height();
+    const auto set = [this, colour](int x, int y) {
+        reinterpret_cast<QRgb*>(m_cachedPicture.scanLine(y))[x] = colour;
+    };
     if (from.x() == to.x()) {
-        const int x = from.x();
-        if (x < 0 || x >= w) return;
-        int first = std::max(0, std::min(from.y(), to.y()));
+        const int first = std::max(0, std::min(from.y(), to.y()));
         const int last = std::min(h - 1, std::max(from.y(), to.y()));
-        first += first % step;
-        for (int y = first; y <= last; y += step)
-            reinterpret_cast<QRgb*>(m_cachedPicture.scanLine(y))[x] = colour;
+        for (int x = std::max(0, from.x()); x < std::min(w, from.x() + thickness); ++x)
+            for (int y = first - first % step; y <= last; y += step)
+                for (int dot = 0; dot < (dotted ? thickness : 1); ++dot)
+                    if (y + dot >= first && y + dot <= last) set(x, y + dot);
     } else if (from.y() == to.y()) {
-        const int y = from.y();
-        if (y < 0 || y >= h) return;
-        int first = std::max(0, std::min(from.x(), to.x()));
+        const int first = std::max(0, std::min(from.x(), to.x()));
         const int last = std::min(w - 1, std::max(from.x(), to.x()));
-        first += first % step;
-        auto* row = reinterpret_cast<QRgb*>(m_cachedPicture.scanLine(y));
-        for (int x = first; x <= last; x += step)
-            row[x] = colour;
+        for (int y = std::max(0, from.y()); y < std::min(h, from.y() + thickness); ++y)
+            for (int x = first - first % step; x <= last; x += step)
+                for (int dot = 0; dot < (dotted ? thickness : 1); ++dot)
+                    if (x + dot >= first && x + dot <= last) set(x + dot, y);
     }
 }
 
 void CDesignView::DrawCut(CQtCanvas& canvas, const CSharedPointerWContainer& cut,
-                          const CDAxisAlignedRect& visible,
+                          const CMatrix3DSlow& modelToPicture, const CDAxisAlignedRect& visible,
                           const std::unordered_set<const CBaseCut*>& selected) const
 {
     // The open editor draws the cuts it edits, and those that hang on them, itself.
     if (m_document.IsCutBeingEdited(cut) || m_document.IsDependentOfEditedCut(cut)) return;
     const CBaseCut* each = cut->GetCut();
     if (selected.contains(each)) {
-        each->Draw(&canvas, kSelectionPen, *m_modelToClient, visible);
+        each->Draw(&canvas, kSelectionPen, modelToPicture, visible);
         return;
     }
     const CLayerArray& layers = m_document.GetLayers();
@@ -437,30 +472,31 @@ void CDesignView::DrawCut(CQtCanvas& canvas, const CSharedPointerWContainer& cut
     if (layer < 0 || layer >= static_cast<int>(layers.size())) return;
     const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
     if (!onLayer.Visible) return;
-    each->Draw(&canvas, CCanvasPen{ToArgb(onLayer.Color), 1.0f, ECanvasDash::Solid},
-               *m_modelToClient, visible);
+    each->Draw(&canvas, CCanvasPen{ToArgb(onLayer.Color), 1.0f, ECanvasDash::Solid}, modelToPicture,
+               visible);
 }
 
 void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
 {
     if (m_cachedPicture.isNull() || !HasPart()) return;
     QPainter painter(&m_cachedPicture);
-    CQtCanvas canvas(painter);
-    const CDAxisAlignedRect visible = GetDisplayBounds(m_cachedPicture.rect());
+    CQtCanvas canvas(painter, m_pictureRatio);
+    const CMatrix3DSlow modelToPicture = ModelToPicture();
+    const CDAxisAlignedRect visible = GetDisplayBounds(QRect(QPoint(0, 0), PictureClientSize()));
     // Looked up once per cut: a long selection must not make the render quadratic.
     std::unordered_set<const CBaseCut*> selected;
     for (const CSharedPointerWContainer& each : m_document.GetSelectedCuts())
         selected.insert(each->GetCut());
     if (!cut.IsNull()) {
-        DrawCut(canvas, cut, visible, selected);
+        DrawCut(canvas, cut, modelToPicture, visible, selected);
         return;
     }
     for (const CSharedPointerWContainer& each : m_document.GetCutList())
-        DrawCut(canvas, each, visible, selected);
+        DrawCut(canvas, each, modelToPicture, visible, selected);
     // Selected members of groups and combinations show over their parent's drawing.
     for (const CSharedPointerWContainer& member : m_document.GetSelectedCuts())
         if (!member->GetCut()->GetParent().IsNull() && !m_document.IsEditedCut(member))
-            member->GetCut()->Draw(&canvas, kSelectionPen, *m_modelToClient, visible);
+            member->GetCut()->Draw(&canvas, kSelectionPen, modelToPicture, visible);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,7 +520,10 @@ void CDesignView::paintEvent(QPaintEvent* event)
         painter.fillRect(damaged, Qt::white);
         return;
     }
-    painter.drawImage(damaged, m_cachedPicture, damaged);
+    // The picture holds device pixels: the damaged client rectangle scaled by their ratio.
+    const QRectF source(QPointF(damaged.topLeft()) * m_pictureRatio,
+                        QSizeF(damaged.size()) * m_pictureRatio);
+    painter.drawImage(QRectF(damaged), m_cachedPicture, source);
 }
 
 void CDesignView::resizeEvent(QResizeEvent* event)
@@ -529,6 +568,14 @@ void CDesignView::showEvent(QShowEvent* event)
 // ---------------------------------------------------------------------------------------------
 // Document
 
+void CDesignView::OnInitialUpdate()
+{
+    m_displayRotation = EDisplayRotation::Normal;
+    m_zoomFactor = 1.0;
+    m_panOffset = QPoint(0, 0);
+    OnDocumentUpdate(EViewHint::Full, nullptr);
+}
+
 void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
 {
     if (!HasPart()) {
@@ -543,11 +590,9 @@ void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
     case EViewHint::ToolPathSettings:
         return;
     case EViewHint::Full:
-        // A new or opened document starts fitted, unzoomed and centred.
-        m_zoomFactor = 1.0;
-        m_panOffset = QPoint(0, 0);
-        [[fallthrough]];
     case EViewHint::Part:
+        // The part may have changed size: its scale is fitted again under the user's zoom and
+        // pan, which only a new or opened document resets (OnInitialUpdate).
         ShowRulers(true);
         if (!FitToClient()) return;
         RecalcRulers(true);

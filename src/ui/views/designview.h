@@ -11,8 +11,14 @@
 // outline) and the cuts; it is rendered only when something it shows changed (a document hint,
 // a size change, a zoom, a pan, a turn, a grid change). A paint copies the damaged rectangle of it
 // to the window, so repaints without changes never draw a cut. A hidden view renders once when it
-// is shown again. Lines are drawn without anti-aliasing, one pixel wide; grid lines that would lie
-// less than 2 pixels apart are left out (they would only paint the view grey).
+// is shown again. The picture holds the screen's device pixels (client size times the device
+// pixel ratio), so a high-density screen shows it sharp; lines are drawn without anti-aliasing,
+// one screen pixel (the ratio in device pixels) wide. Grid lines stand on the multiples of a round
+// step of units (1, 2, 5, 10 ...), the smallest that keeps them 8 pixels apart, so a dense grid
+// thins out instead of painting the view grey; tick lines show between whole units only.
+//
+// Fitting: a new or opened document starts fitted, unzoomed, centred and unturned
+// (OnInitialUpdate); document changes keep the user's zoom, pan and display rotation.
 //
 // Limits: the zoom factor stays at or above 0.05 and at or below the factor at which the whole
 // drawing area would reach 2^24 pixels on a side, so every pixel position fits an int with room to
@@ -96,11 +102,15 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void RenderCuts(const CSharedPointerWContainer& cut = {});
     // A full render: background, then all cuts.
     void Render();
-    // Null while there is no usable scale.
+    // Null while there is no usable scale; in device pixels (see GetPictureRatio).
     [[nodiscard]] const QImage& GetCachedPicture() const { return m_cachedPicture; }
+    // The device pixels per client pixel of the cached picture.
+    [[nodiscard]] double GetPictureRatio() const { return m_pictureRatio; }
     [[nodiscard]] bool IsRenderPending() const { return m_renderPending; }
 
     // --- document -----------------------------------------------------------------------------
+    // A new or opened document: display rotation normal, zoom 1, no pan, fitted and rendered.
+    void OnInitialUpdate();
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
 
   protected:
@@ -119,16 +129,22 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     bool FitToClient();
     // Re-renders the rulers and the cached picture and repaints.
     void Refresh();
+    // The client size the cached picture was made for.
+    [[nodiscard]] QSize PictureClientSize() const;
+    // Model coordinates to the cached picture's device pixels.
+    [[nodiscard]] CMatrix3DSlow ModelToPicture() const;
     // Draws the grid's lines straight into the cached picture.
-    void DrawGrid(const CMatrix3DSlow& originToClient);
+    void DrawGrid(const CMatrix3DSlow& originToPicture);
+    // One grid line between two device pixels of the same row or column.
     void DrawGridLine(QPoint from, QPoint to, QRgb colour, bool dotted);
     void DrawCut(CQtCanvas& canvas, const CSharedPointerWContainer& cut,
-                 const CDAxisAlignedRect& visible,
+                 const CMatrix3DSlow& modelToPicture, const CDAxisAlignedRect& visible,
                  const std::unordered_set<const CBaseCut*>& selected) const;
 
     CMirvexDoc& m_document;
     CGridOptions m_grid;
     QImage m_cachedPicture;
+    double m_pictureRatio = 1.0;
     bool m_renderPending = false;
     double m_baseScale = 1.0;
     double m_zoomFactor = 1.0;

@@ -37,11 +37,15 @@ Qt::PenStyle ToPenStyle(ECanvasDash dash)
 
 }  // namespace
 
-CQtCanvas::CQtCanvas(QPainter& painter) : m_painter(painter), m_base(painter.transform()) {}
+CQtCanvas::CQtCanvas(QPainter& painter, double penScale)
+    : m_painter(painter),
+      m_base(painter.transform()),
+      m_penScale(penScale)
+{}
 
 void CQtCanvas::UsePen(const CCanvasPen& pen)
 {
-    QPen qpen(ToColor(pen.argb), static_cast<qreal>(pen.width), ToPenStyle(pen.dash));
+    QPen qpen(ToColor(pen.argb), static_cast<qreal>(pen.width) * m_penScale, ToPenStyle(pen.dash));
     m_painter.setPen(qpen);
     m_painter.setBrush(Qt::NoBrush);
 }

@@ -1,6 +1,8 @@
 // CQtCanvas: the core's drawing surface (core/canvas.h) on a QPainter. Points arrive in device
 // pixels; the canvas transform is applied on top of the painter's own. Pens map to QPen (colour,
-// width, dash), brushes to solid QBrush; every call answers true, a painter draws or ignores.
+// width times the pen scale, dash), brushes to solid QBrush; every call answers true, a painter
+// draws or ignores. A view that draws the device pixels of a screen whose pixel ratio is above 1
+// gives that ratio as the pen scale, so lines keep their width on screen.
 #pragma once
 
 #include "core/canvas.h"
@@ -13,7 +15,7 @@ class CQtCanvas final : public CCanvas
 {
   public:
     // painter must stay active while the canvas is used.
-    explicit CQtCanvas(QPainter& painter);
+    explicit CQtCanvas(QPainter& painter, double penScale = 1.0);
 
     bool DrawLine(const CCanvasPen& pen, CCanvasPoint from, CCanvasPoint to) override;
     bool DrawLines(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
@@ -34,5 +36,6 @@ class CQtCanvas final : public CCanvas
     QPainter& m_painter;
     // The painter's own transform, under the canvas transform.
     QTransform m_base;
+    double m_penScale;
     CCanvasTransform m_transform;
 };

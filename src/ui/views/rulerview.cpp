@@ -3,6 +3,7 @@
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
 #include "ui/views/gridoptions.h"
+#include "ui/views/roundstep.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -71,17 +72,26 @@ void CRulerView::CRulerBar::Render()
     const int length = GetLength();
     if (m_view.GetDocument().GetPart() == nullptr || length < 10) {
         m_picture = QImage();
+        m_pictureSize = QSize();
         return;
     }
+    // The picture holds the device's pixels and is drawn scaled to the bar, so labels stay sharp
+    // on a screen whose pixel ratio is above 1; everything below is drawn in bar pixels.
     const QSize size =
         m_horizontal ? QSize(length, kRulerThickness) : QSize(kRulerThickness, length);
-    if (m_picture.size() != size) m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
+                       static_cast<int>(std::ceil(size.height() * ratio)));
+    if (m_picture.size() != pixels) m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(m_view.GetDisplayRotation() == EDisplayRotation::Normal ? kPlainRuler
                                                                            : kTurnedRuler);
+    m_pictureSize = size;
 
     QPainter painter(&m_picture);
-    const int w = m_picture.width();
-    const int h = m_picture.height();
+    const QTransform toPixels = QTransform::fromScale(ratio, ratio);
+    painter.setTransform(toPixels);
+    const int w = size.width();
+    const int h = size.height();
     const QPalette& colours = palette();
     painter.fillRect(w - 2, 1, 1, h - 2, colours.light());
     painter.fillRect(1, h - 2, w - 2, 1, colours.light());
@@ -92,7 +102,7 @@ void CRulerView::CRulerBar::Render()
 
     // The left ruler is drawn as a horizontal one turned a quarter counter-clockwise: position 0
     // at the bottom, growing upwards, text reading from bottom to top.
-    if (!m_horizontal) painter.setTransform(QTransform(0.0, -1.0, 1.0, 0.0, 0.0, h));
+    if (!m_horizontal) painter.setTransform(QTransform(0.0, -1.0, 1.0, 0.0, 0.0, h) * toPixels);
     const QRect layout(2, 2, length - 4, kRulerThickness - 4);
     painter.setClipRect(layout);
     painter.setPen(QPen(Qt::black, 1.0));
@@ -115,28 +125,43 @@ void CRulerView::CRulerBar::Render()
     const bool readsY = m_horizontal == turned;
     const double sValue = readsY ? s.y : s.x;
     const double eValue = readsY ? e.y : e.x;
-    int start = TruncateToInt(sValue);
-    int end = TruncateToInt(eValue);
+    const int start = TruncateToInt(sValue);
+    const int end = TruncateToInt(eValue);
     const bool ascending = eValue > sValue;
 
-    // Labels every step units, the smallest step at which the widest label fits between them.
-    const long long widest = std::max(std::llabs(start), std::llabs(end));
-    const QRect widestBox = metrics.boundingRect(QString::number(widest == 0 ? -1 : -widest));
-    const long long labelSpace = widestBox.height() + 1 + widestBox.width();
-    const long long pixelSpan = PixelSpan(m_view, start, end);
+    // Labels every step units, the smallest round step (1, 2, 5, 10 ...) at which the widest
+    // label fits between its neighbours, on the multiples of the step so that 0 is among them;
+    // they run one step past each end of the ruler, so that they reach over both of its edges.
     const int unitLength = PixelSpan(m_view, 0.0, 1.0);
     const long long units = std::llabs(static_cast<long long>(start) - end);
-    long long step = 1;
-    while ((units / step) * labelSpace > pixelSpan)
-        ++step;
+    // Measured over the whole ruler, where one unit may be far less than a pixel.
+    const double unitPixels =
+        units > 0 ? static_cast<double>(PixelSpan(m_view, start, end)) / static_cast<double>(units)
+                  : static_cast<double>(unitLength);
+    const auto floorToStep = [](long long value, long long step) {
+        return (value >= 0 ? value / step : -((-value + step - 1) / step)) * step;
+    };
+    const long long lowest = std::min(start, end);
+    const long long highest = std::max(start, end);
+    const auto lowLabel = [&](long long step) { return floorToStep(lowest, step) - step; };
+    const auto highLabel = [&](long long step) { return -floorToStep(-highest, step) + step; };
+    const auto stepFor = [&](long long widest) {
+        const QRect box = metrics.boundingRect(QString::number(widest == 0 ? -1 : -widest));
+        const long long labelSpace = box.height() + 1 + box.width();
+        return unitPixels > 0.0 ? RoundStepAtLeast(static_cast<double>(labelSpace) / unitPixels)
+                                : kMaxRoundStep;
+    };
+    // The outermost labels may have more digits than the ruler's ends: measure again with them.
+    long long step = stepFor(std::max(std::llabs(lowest), std::llabs(highest)));
+    step =
+        std::max(step, stepFor(std::max(std::llabs(lowLabel(step)), std::llabs(highLabel(step)))));
     const bool minorTicks = step == 1 && unitLength / divisions >= kMinTickSpacing;
-
-    if (step == 1) {
-        start += ascending ? -1 : 1;
-        end += ascending ? 1 : -1;
-    }
+    const long long low = lowLabel(step);
+    const long long high = highLabel(step);
+    const long long first = ascending ? low : high;
+    const long long last = ascending ? high : low;
     const long long signedStep = ascending ? step : -step;
-    for (long long v = start; ascending ? v <= end : v >= end; v += signedStep) {
+    for (long long v = first; ascending ? v <= last : v >= last; v += signedStep) {
         const QString text = QString::number(v);
         const QRect box = metrics.boundingRect(text);
         const QPoint p = m_view.ModelToScreen(
@@ -183,13 +208,13 @@ void CRulerView::CRulerBar::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().mid());
-    painter.drawImage(0, 0, m_picture);
+    painter.drawImage(QRectF(QPointF(0.0, 0.0), QSizeF(m_pictureSize)), m_picture);
     if (m_picture.isNull()) return;
     painter.setPen(QPen(kTracker, 2.0));
     if (m_horizontal) {
-        if (m_picture.rect().contains(m_tracker, 1))
+        if (QRect(QPoint(0, 0), m_pictureSize).contains(m_tracker, 1))
             painter.drawLine(m_tracker, 2, m_tracker, kRulerThickness - 2);
-    } else if (m_picture.rect().contains(1, m_tracker)) {
+    } else if (QRect(QPoint(0, 0), m_pictureSize).contains(1, m_tracker)) {
         painter.drawLine(2, m_tracker, kRulerThickness - 2, m_tracker);
     }
 }

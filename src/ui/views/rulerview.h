@@ -11,7 +11,10 @@
 //   only when they are recalculated, never while the mouse moves (then only the tracker moves,
 //   redrawing a strip a few pixels wide).
 // - Ruler labels use DejaVu Sans of 12 pixels, so that their layout is the same wherever the
-//   program runs.
+//   program runs. They stand on the multiples of a round step of units (1, 2, 5, 10 ...), the
+//   smallest at which the widest label fits between its neighbours, so 0 is always among them.
+// - A bar's picture holds the screen's device pixels (the bar's size times the device pixel
+//   ratio), so labels are sharp on a high-density screen.
 #pragma once
 
 #include "geometry/point2d.h"
@@ -70,7 +73,9 @@ class CRulerView : public QAbstractScrollArea
         void MoveTracker(int clientPosition);
 
         [[nodiscard]] bool IsHorizontal() const { return m_horizontal; }
+        // In device pixels; GetPictureSize is its size in the bar's pixels.
         [[nodiscard]] const QImage& GetPicture() const { return m_picture; }
+        [[nodiscard]] QSize GetPictureSize() const { return m_pictureSize; }
         [[nodiscard]] const std::vector<CLabel>& GetLabels() const { return m_labels; }
         [[nodiscard]] const std::vector<CTick>& GetTicks() const { return m_ticks; }
         [[nodiscard]] int GetTrackerPosition() const { return m_tracker; }
@@ -87,6 +92,7 @@ class CRulerView : public QAbstractScrollArea
         CRulerView& m_view;
         const bool m_horizontal;
         QImage m_picture;
+        QSize m_pictureSize;
         int m_tracker = 0;
         std::vector<CLabel> m_labels;
         std::vector<CTick> m_ticks;

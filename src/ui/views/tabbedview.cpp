@@ -8,8 +8,9 @@ CTabbedView::CTabbedView(CMirvexDoc& document, QWidget* parent) : QTabWidget(par
 {
     setObjectName(QStringLiteral("tabbedView"));
     setTabPosition(QTabWidget::South);
-    addTab(new CDesignView(document), UiString(UI_STRING::kDesignTab));
-
-    addTab(new C3DView(document), UiString(UI_STRING::k3DViewTab));
+    m_designView = new CDesignView(document);
+    addTab(m_designView, UiString(UI_STRING::kDesignTab));
+    m_3dView = new C3DView(document);
+    addTab(m_3dView, UiString(UI_STRING::k3DViewTab));
     setCurrentIndex(kDesignTab);
 }

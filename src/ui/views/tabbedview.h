@@ -4,6 +4,8 @@
 
 #include <QTabWidget>
 
+class C3DView;
+class CDesignView;
 class CMirvexDoc;
 
 class CTabbedView final : public QTabWidget
@@ -19,4 +21,11 @@ class CTabbedView final : public QTabWidget
 
     // document must outlive the view.
     explicit CTabbedView(CMirvexDoc& document, QWidget* parent = nullptr);
+
+    [[nodiscard]] CDesignView* GetDesignView() const { return m_designView; }
+    [[nodiscard]] C3DView* Get3DView() const { return m_3dView; }
+
+  private:
+    CDesignView* m_designView = nullptr;
+    C3DView* m_3dView = nullptr;
 };

@@ -1,13 +1,18 @@
 // The smoke test: the program starts exactly as its main starts it, on a real X server, with a
 // part document named on the command line. Once the window is up it must show the two tabs and
-// the part's title; the run then ends with 0, or with 1 and the reason on standard error. With
-// MIRVEX_SCREENSHOT naming a file, a picture of the window is saved there (the README's picture).
+// the part's title; then the 3D View tab is opened, and the window must keep its native window
+// while the tab's OpenGL surface comes up (a re-created window flashes or moves under a window
+// manager). The run ends with 0, or with 1 and the reason on standard error. With
+// MIRVEX_SCREENSHOT naming a file, a picture of the window, taken before the 3D View tab opens,
+// is saved there (the README's picture).
 #include "ui/app/startup.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/view3d/view3d.h"
 #include "ui/views/tabbedview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QOpenGLWidget>
 #include <QPixmap>
 #include <QTimer>
 
@@ -16,8 +21,8 @@
 
 namespace {
 
-// The name of the part in the fixture the test is started with.
-const QString kPartTitle = QStringLiteral("Every kind - Mirvex");
+// The title of the fixture the test is started with ("[*]" is where the modified mark shows).
+const QString kPartTitle = QStringLiteral("everykind.MirvexPart[*] - Mirvex");
 constexpr int kPollMilliseconds = 100;
 constexpr qint64 kGiveUpMilliseconds = 30000;
 
@@ -27,6 +32,8 @@ CMainFrame* FindMainFrame()
         if (auto* frame = qobject_cast<CMainFrame*>(widget); frame != nullptr) return frame;
     return nullptr;
 }
+
+void Watch3DTab(std::shared_ptr<QElapsedTimer> clock, WId window);
 
 void Fail(const QString& reason)
 {
@@ -60,6 +67,32 @@ void Poll(std::shared_ptr<QElapsedTimer> clock)
     const QString screenshot = qEnvironmentVariable("MIRVEX_SCREENSHOT");
     if (!screenshot.isEmpty() && !frame->grab().save(screenshot)) {
         Fail(QStringLiteral("could not save the picture to %1").arg(screenshot));
+        return;
+    }
+    const WId window = frame->internalWinId();
+    frame->GetTabbedView()->setCurrentIndex(CTabbedView::k3DViewTab);
+    QTimer::singleShot(0, [clock, window] { Watch3DTab(clock, window); });
+}
+
+// Waits for the 3D View tab's OpenGL surface (or its word that there is none); the window must
+// still be the one it was.
+void Watch3DTab(std::shared_ptr<QElapsedTimer> clock, WId window)
+{
+    CMainFrame* frame = FindMainFrame();
+    const C3DView* view = frame->GetTabbedView()->Get3DView();
+    const auto* canvas = view->findChild<QOpenGLWidget*>();
+    const bool settled = canvas != nullptr ? canvas->isVisible() && canvas->isValid()
+                                           : view->isVisible() && !view->GetStatusText().isEmpty();
+    if (!settled) {
+        if (clock->elapsed() > kGiveUpMilliseconds) {
+            Fail(QStringLiteral("the 3D View tab never showed its picture or its status"));
+            return;
+        }
+        QTimer::singleShot(kPollMilliseconds, [clock, window] { Watch3DTab(clock, window); });
+        return;
+    }
+    if (frame->internalWinId() != window) {
+        Fail(QStringLiteral("the window was made anew when the 3D View tab opened"));
         return;
     }
     QCoreApplication::exit(0);

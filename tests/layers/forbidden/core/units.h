@@ -2,3 +2,5 @@
 
 #include <QString>
 #include <queue>
+
+#include <ui/window.h>

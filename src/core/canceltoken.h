@@ -1,0 +1,62 @@
+// One cancel for all long work: the tool-path job, its generators and writers, the geometry's
+// offsets, the 3D view's computation and the stock mesher all read the same token type, so a
+// cancel asked for at the outside reaches the innermost loop.
+//
+// Contract:
+// - CCancelSource belongs to whoever may stop the work (a job, a worker, a dialog's Abort); it
+//   must outlive every token taken from it. Cancel may be called from any thread, any number of
+//   times.
+// - CCancelToken is what the work reads: a cheap copy that views one source, or none (a default
+//   token is never cancelled). Work reads it at every loop and, once it is set, stops and leaves
+//   what it made so far, which the caller throws away.
+// - A relaxed read is enough: the request publishes no other data, and the work's results are
+//   handed over by the owner's own synchronisation (joining the thread, a lock).
+#pragma once
+
+#include <atomic>
+
+class CCancelToken;
+
+class CCancelSource
+{
+  public:
+    CCancelSource() = default;
+    CCancelSource(const CCancelSource&) = delete;
+    CCancelSource& operator=(const CCancelSource&) = delete;
+
+    // Asks the work to stop.
+    void Cancel() noexcept { m_cancelled.store(true, std::memory_order_relaxed); }
+    // Clears the request before the next piece of work starts.
+    void Reset() noexcept { m_cancelled.store(false, std::memory_order_relaxed); }
+    [[nodiscard]] bool IsCancelled() const noexcept
+    {
+        return m_cancelled.load(std::memory_order_relaxed);
+    }
+    [[nodiscard]] CCancelToken GetToken() const noexcept;
+
+  private:
+    std::atomic<bool> m_cancelled{false};
+};
+
+class CCancelToken
+{
+  public:
+    // A token that is never cancelled.
+    constexpr CCancelToken() noexcept = default;
+
+    [[nodiscard]] bool IsCancelled() const noexcept
+    {
+        return m_flag != nullptr && m_flag->load(std::memory_order_relaxed);
+    }
+
+  private:
+    friend class CCancelSource;
+    explicit constexpr CCancelToken(const std::atomic<bool>* flag) noexcept : m_flag(flag) {}
+
+    const std::atomic<bool>* m_flag = nullptr;
+};
+
+inline CCancelToken CCancelSource::GetToken() const noexcept
+{
+    return CCancelToken(&m_cancelled);
+}

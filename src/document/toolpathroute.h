@@ -1,0 +1,73 @@
+// The one route from a document to tool paths. The tool-path job and the 3D view both take it,
+// so that what the user previews is what the machine runs:
+//   1. TakeToolPathSource, on the user-interface thread: the copies a worker needs — the part,
+//      the cuts' tool-path shapes (their representations, which read the application services)
+//      with holding tabs matched to the shapes' own polygons, the libraries, and the snapshot
+//      services a worker answers the core from.
+//   2. GenerateToolPaths, on any thread: every shape's groups, generated in parallel on all
+//      cores, each thread with the source's services installed and a generator of its own.
+//
+// Contract:
+// - The source holds copies only; no one changes them while a worker reads them.
+// - Nothing thrown leaves GenerateToolPaths: a shape whose generation fails gets an error in its
+//   messages and no groups, and a thread that cannot be started leaves its share to the others.
+// - A cancel stops at the next check; what was made is then incomplete and the caller drops it.
+#pragma once
+
+#include "core/applicationservices.h"
+#include "core/canceltoken.h"
+#include "core/result.h"
+#include "cuts/cutrepresentation.h"
+#include "document/snapshotservices.h"
+#include "toolpath/toolpather.h"
+#include "toolpath/toolpathgroup.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct CDocumentSnapshot;
+
+// What the generation of a document's cuts reads.
+struct CToolPathSource
+{
+    std::shared_ptr<const CBasePartContainer> Part;
+    // The shapes to cut, in machining order, tabs matched to their own polygons.
+    CCutRepresentationArray Shapes;
+    CToolPatherLibraries Libraries;
+    // What the core asks of the application on a worker thread, answered from the copies; none
+    // when the generation runs on the thread that owns the installed services.
+    std::shared_ptr<CSnapshotServices> Services;
+};
+
+// The application's machine configuration, tool library and materials, as copies for a worker.
+[[nodiscard]] CToolPatherLibraries GetToolPatherLibraries(const CApplicationServices& services);
+
+// The source of a snapshot's cuts: each cut's representations in the snapshot's order, curves
+// flattened at the tolerance kind, made with the source's services installed (so the copies
+// answer from the snapshot, not from the live document). The snapshot must hold a part.
+// User-interface thread.
+[[nodiscard]] CToolPathSource TakeToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapshot,
+                                                 EToleranceKind tolerance,
+                                                 CToolPatherLibraries libraries);
+
+// The tool paths of one shape and what its generation had to say.
+struct CCutToolPaths
+{
+    CToolPathGroupArray Groups;
+    CResultWMessages Messages;
+};
+
+// Makes a generator for one thread (called on that thread, with the source's services
+// installed).
+using CMakeToolPather = std::function<std::unique_ptr<CToolPather>()>;
+// Called on the calling thread only, with the number of shapes generated so far.
+using CToolPathsDone = std::function<void(std::size_t)>;
+
+// Replaces out by one entry per shape of the source. forOutput chooses the curve tolerance of the
+// offsets (the machine's for a program, else a coarse one). The generators' warnings about the
+// whole program are merged into warnings.
+void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& makePather,
+                       bool forOutput, std::vector<CCutToolPaths>& out, CResultWMessages& warnings,
+                       CCancelToken cancel, const CToolPathsDone& done = {});

@@ -1,0 +1,42 @@
+// The tolerances, margins and message numbers the tool-path generators share (toolpather*.cpp),
+// kept in one place so that every road rounds, steps and reports alike. Lengths are in the
+// part's unit unless a name says inches (those are converted where they are used).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace TOOLPATH_GENERATION {
+
+// ---- lengths --------------------------------------------------------------------------------
+// Curves of a preview (generation not for output) are flattened this coarsely.
+inline constexpr double kPreviewToleranceInches = 0.05;
+// A drag tool scratches each pass this much deeper than asked, so that it surely marks.
+inline constexpr double kDragPassMargin = 0.1;
+// Depths and widths are divided into passes with this slack, so that rounding never adds a pass
+// of nothing.
+inline constexpr double kPassEpsilon = 1e-7;
+// Offsets this small leave a contour where it is.
+inline constexpr double kNoOffset = 0.00001;
+// The smallest stepover set by hand for a drag tool. The contour pocket's rings are offsets
+// flattened within the curve tolerance, so rings closer than 0.01 inch would blur into each
+// other; zig-zag lines are exact and may lie twice as close.
+inline constexpr double kDragMinContourStepoverInches = 0.01;
+inline constexpr double kDragMinZigZagSpacingInches = 0.005;
+
+// The number of equal passes of at most `step` that cover `length` (at least one).
+[[nodiscard]] inline int PassCount(double length, double step)
+{
+    return std::max(1, static_cast<int>(std::ceil((length - kPassEpsilon) / step)));
+}
+
+// ---- messages (string-table numbers) ---------------------------------------------------------
+// "Cut is above part ..."
+inline constexpr unsigned kAbovePart = 478;
+// "The tool is not configured to use in the part material.  Using default material settings
+// instead."
+inline constexpr unsigned kNoMaterialSettings = 842;
+// A drag tool cannot cut connected paths; its rings are cut one by one.
+inline constexpr unsigned kDragConnected = 1157;
+
+}  // namespace TOOLPATH_GENERATION

@@ -1,0 +1,61 @@
+#include "ui/dialogs/numberedit.h"
+
+#include <QDoubleValidator>
+#include <QEvent>
+
+#include <cmath>
+
+namespace {
+
+// The locale as numbers use it: no group separators, neither written nor accepted.
+QLocale NumberLocale(QLocale locale)
+{
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator |
+                            QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+}  // namespace
+
+QString FormatUserNumber(const QLocale& locale, double value)
+{
+    return NumberLocale(locale).toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text)
+{
+    bool ok = false;
+    const double value = NumberLocale(locale).toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit(parent)
+{
+    m_validator = new QDoubleValidator(this);
+    m_validator->setNotation(QDoubleValidator::StandardNotation);
+    setValidator(m_validator);
+    FollowLocale();
+}
+
+void CNumberEdit::SetValue(double value)
+{
+    setText(FormatUserNumber(locale(), value));
+}
+
+std::optional<double> CNumberEdit::GetValue() const
+{
+    return ReadUserNumber(locale(), text());
+}
+
+void CNumberEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) FollowLocale();
+}
+
+void CNumberEdit::FollowLocale()
+{
+    // The validator keeps its own locale; it must judge keystrokes as GetValue reads them.
+    m_validator->setLocale(NumberLocale(locale()));
+}
