@@ -308,7 +308,8 @@ class CCutToolPathConfig
     bool GetBallEndConfig(CCutToolPathConfig& ballEnd) const;
 
     // Makes every later tool query answer from `library` (shared, never changed) instead of the
-    // application's live library; null returns to the live library. Copies keep the pin.
+    // application's live library; null returns to the live library. Copies and assignments
+    // leave the pin behind: whoever holds a copy pins it again.
     void PinToolLibrary(std::shared_ptr<const CMillToolLibrary> library)
     {
         m_pinnedLibrary = std::move(library);

@@ -67,7 +67,9 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
 
 bool CToolPather::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
 {
+    // Assignment does not carry the pinned library, so the copy is pinned again.
     plan.config = Resolve(rep.Config);
+    plan.config.PinToolLibrary(m_libraries.tools);
     const CCutToolPathConfig& config = plan.config;
     plan.centre = rep.Circle.GetOrigin();
     plan.radius = rep.Circle.GetRadius();

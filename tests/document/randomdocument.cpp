@@ -397,7 +397,7 @@ class CMaker
         line << "cut " << index << " (" << cut.GetClassName() << "): tool " << tool << ", depth "
              << config.GetStartDepth() << " to " << config.GetFinishDepth(false) << ", filled "
              << filled << ", location " << config.GetLocationType() << ", pocket "
-             << config.GetPocketType() << ", plunge " << config.GetPlungeType() << ", tabs "
+             << config.GetPocketType() << ", plunge " << config.GetPlungeType(true) << ", tabs "
              << config.GetUseTabs() << '\n';
         m_facts.description += line.str();
     }

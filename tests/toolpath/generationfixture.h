@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct CGenerationTool
     double slotDOC = 40.0;
     double slotFinishDOC = 40.0;
     double slotWOC = 50.0;
+    // The finish passes' width of cut when it differs from slotWOC.
+    std::optional<double> slotFinishWOC;
     double edgeDOC = 40.0;
     double edgeWOC = 20.0;
     bool useFinish = false;
@@ -34,6 +37,8 @@ struct CGenerationTool
     TOOL_CONSTANTS::DIRECTION_TYPE interior = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     int plungeType = CMillToolGeometry::PLUNGE_SIMPLE;
     int rampAngle = 30;
+    // A V end's flank angle, degrees.
+    double angle = 0.0;
     double stepover = 0.05;  // a drag tool's own stepover, inches
 };
 
@@ -72,6 +77,7 @@ class CGenerationWorld
         geometry.SetCuttingLength(2.0);
         geometry.SetPlungeType(wanted.plungeType);
         geometry.SetRampAngle(wanted.rampAngle);
+        if (wanted.angle > 0) geometry.SetAngle(wanted.angle);
         geometry.SetStepover(wanted.stepover);
         tool.SetAllSame(true);
         for (CMillToolConfigurationGeneric& settings : tool.GetConfigurations()) {
@@ -85,7 +91,7 @@ class CGenerationWorld
             settings.SetDOC(wanted.slotDOC, STYLE_TYPE::SLOT, true);
             settings.SetDOC(wanted.slotFinishDOC, STYLE_TYPE::SLOT, false);
             settings.SetWOC(wanted.slotWOC, STYLE_TYPE::SLOT, true);
-            settings.SetWOC(wanted.slotWOC, STYLE_TYPE::SLOT, false);
+            settings.SetWOC(wanted.slotFinishWOC.value_or(wanted.slotWOC), STYLE_TYPE::SLOT, false);
             settings.SetDOC(wanted.edgeDOC, STYLE_TYPE::EDGE, true);
             settings.SetDOC(wanted.edgeDOC, STYLE_TYPE::EDGE, false);
             settings.SetWOC(wanted.edgeWOC, STYLE_TYPE::EDGE, true);

@@ -1,0 +1,213 @@
+// A rapid move never puts the cutter into stock that no earlier feed move has cut: the programs
+// of pockets and circles whose entries depend on what was cut before them, judged on the moves
+// rs274 makes of them against the stock their own feed moves removed (support/clearedstock.h).
+#include "generationfixture.h"
+#include "support/clearedstock.h"
+#include "support/rs274judge.h"
+#include "writerfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+
+namespace {
+
+constexpr int kOn = CCutToolPathConfig::LOCATION_ON_LINE;
+constexpr int kInside = CCutToolPathConfig::LOCATION_INSIDE;
+
+using CMakeRep = std::function<std::shared_ptr<const CCutRepresentationBase>(CGenerationWorld&)>;
+
+struct CRapidCase
+{
+    const char* name;
+    CGenerationTool tool;
+    ELengthUnit units;
+    CMakeRep make;
+};
+
+void PrintTo(const CRapidCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+CCutterShape Cutter(const CGenerationTool& tool, double scale)
+{
+    CCutterShape cutter;
+    cutter.radius = tool.diameter / 2 * scale;
+    if (tool.endType == CMillToolGeometry::END_BALL) cutter.end = CCutterShape::EEnd::Ball;
+    if (tool.endType == CMillToolGeometry::END_VBIT) {
+        cutter.end = CCutterShape::EEnd::V;
+        cutter.halfAngle = (90 - tool.angle) * std::numbers::pi / 180;
+    }
+    return cutter;
+}
+
+CDPoint2DArray RotatedRectangle(double cx, double cy, double width, double height, double angle)
+{
+    CDPoint2DArray points;
+    for (const auto& [u, v] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}) {
+        const double x = u * width;
+        const double y = v * height;
+        points.emplace_back(cx + x * std::cos(angle) - y * std::sin(angle),
+                            cy + x * std::sin(angle) + y * std::cos(angle));
+    }
+    return points;
+}
+
+std::shared_ptr<const CCutRepresentationBase> ZigZagPocket(CGenerationWorld& world, int location,
+                                                           const CDPoint2DArray& outline,
+                                                           double depth, double angle)
+{
+    CCutToolPathConfig config = world.Config(location, depth);
+    config.SetFilled(true);
+    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetZigZagBoundary(true);
+    config.SetUseConnectedPaths(true);
+    config.SetZigZagAngle(angle);
+    auto rep = CGenerationWorld::Profile(config, outline, true);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    return rep;
+}
+
+std::shared_ptr<const CCutRepresentationBase> CirclePocket(CGenerationWorld& world, double radius,
+                                                           double depth)
+{
+    CCutToolPathConfig config = world.Config(kOn, depth);
+    config.SetFilled(true);
+    config.SetUseConnectedPaths(true);
+    auto rep = std::make_shared<CCutCircleRep>(config, "Pocket");
+    rep->Circle = CDCircle(CDPoint2D(1 * world.scale, -0.5 * world.scale), radius);
+    return rep;
+}
+
+// A zig-zag pocket smaller than its finish width: the roughing region is empty, so only the
+// finish lines and the wall are left to enter the stock.
+CGenerationTool TinyPocketBall()
+{
+    CGenerationTool tool;
+    tool.endType = CMillToolGeometry::END_BALL;
+    tool.diameter = 0.125;
+    tool.useFinish = true;
+    tool.slotFinishDOC = 144;
+    tool.slotFinishWOC = 40;
+    return tool;
+}
+
+// Finish lines wider apart than the roughing region's margin to the wall.
+CGenerationTool WideFinishFlat()
+{
+    CGenerationTool tool;
+    tool.endType = CMillToolGeometry::END_BALL;
+    tool.useFinish = true;
+    tool.slotDOC = 63;
+    tool.slotWOC = 65;
+    tool.slotFinishDOC = 103;
+    tool.slotFinishWOC = 73.7;
+    return tool;
+}
+
+CGenerationTool HalfInchVBit(int plungeType)
+{
+    CGenerationTool tool;
+    tool.endType = CMillToolGeometry::END_VBIT;
+    tool.angle = 60;
+    tool.diameter = 0.5;
+    tool.plungeType = plungeType;
+    tool.slotDOC = 120;
+    tool.edgeDOC = 50;
+    return tool;
+}
+
+CGenerationTool FinishingFlat(int plungeType)
+{
+    CGenerationTool tool;
+    tool.useFinish = true;
+    tool.plungeType = plungeType;
+    tool.rampAngle = 12;
+    return tool;
+}
+
+std::string Describe(const CResultWMessages& messages)
+{
+    std::string text;
+    for (const std::string& error : messages.GetErrors())
+        text += "error: " + error + "\n";
+    for (const std::string& warning : messages.GetWarnings())
+        text += "warning: " + warning + "\n";
+    return text;
+}
+
+const CRapidCase kCases[] = {
+    {"TinyZigZagPocketWithFinishPasses", TinyPocketBall(), ELengthUnit::Inches,
+     [](CGenerationWorld& w) {
+         return ZigZagPocket(w, kOn, RotatedRectangle(-0.35, 2.48, 0.058, 0.044, 0.134), 0.653,
+                             27.8);
+     }},
+    {"SquareZigZagPocketWithWideFinishLines", WideFinishFlat(), ELengthUnit::Millimetres,
+     [](CGenerationWorld& w) {
+         return ZigZagPocket(w, kInside, RotatedRectangle(0, 0, 25.4, 25.4, 0), 14.2, 0);
+     }},
+    {"ZigZagPocketWithFinishRampedIn", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),
+     ELengthUnit::Inches,
+     [](CGenerationWorld& w) {
+         return ZigZagPocket(w, kInside, RotatedRectangle(0, 0, 2, 1.2, 0.3), 0.6, 45);
+     }},
+    {"CirclePocketOfAVBitPecked", HalfInchVBit(CMillToolGeometry::PLUNGE_CHIP_CLEAR),
+     ELengthUnit::Millimetres, [](CGenerationWorld& w) { return CirclePocket(w, 9.0, 7.5); }},
+    {"CirclePocketOfAVBitPlunged", HalfInchVBit(CMillToolGeometry::PLUNGE_SIMPLE),
+     ELengthUnit::Inches, [](CGenerationWorld& w) { return CirclePocket(w, 0.4, 0.3); }},
+    {"CirclePocketWithFinishRampedIn", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),
+     ELengthUnit::Millimetres, [](CGenerationWorld& w) { return CirclePocket(w, 20, 12); }},
+    {"CirclePocketWithFinishPecked", FinishingFlat(CMillToolGeometry::PLUNGE_CHIP_CLEAR),
+     ELengthUnit::Inches, [](CGenerationWorld& w) { return CirclePocket(w, 0.6, 0.5); }},
+};
+
+class RapidSafety : public ::testing::TestWithParam<CRapidCase>
+{};
+
+TEST_P(RapidSafety, EveryRapidStaysInStockAlreadyCut)
+{
+    const CRapidCase& c = GetParam();
+    CGenerationWorld world(c.tool, c.units);
+    const auto groups = world.Generate(c.make(world));
+    ASSERT_FALSE(groups.empty()) << Describe(world.pather->GetCutMessages());
+    const std::string program = WriteProgram(*world.pather, EProgramDialect::GCode, groups);
+    std::vector<CRs274Move> moves;
+    ASSERT_TRUE(InterpretWithRs274(program, {1}, moves));
+    // The top of the stock is the program's zero; the judge allows for the printed digits.
+    const double tolerance = 0.002 * world.scale;
+    EXPECT_TRUE(RapidsStayInClearedStock(moves, {{0, Cutter(c.tool, world.scale)}}, 0.0, tolerance))
+        << program;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RapidSafety, ::testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Rings smaller than the program's resolution: a full circle whose printed centre offsets round
+// to nothing is refused by controllers as a zero-radius arc, so it is never written as one.
+TEST(RapidSafety, RingsBelowTheResolutionAreNoZeroRadiusArcs)
+{
+    for (const ELengthUnit units : {ELengthUnit::Inches, ELengthUnit::Millimetres}) {
+        for (const double radiusInches : {0.00002, 0.0003, 0.0009}) {
+            SCOPED_TRACE(radiusInches);
+            CGenerationWorld world(FinishingFlat(CMillToolGeometry::PLUNGE_SIMPLE), units);
+            auto rep =
+                std::make_shared<CCutCircleRep>(world.Config(kOn, 0.2 * world.scale), "Tiny ring");
+            rep->Circle = CDCircle(CDPoint2D(-0.013 * world.scale, -1.326 * world.scale),
+                                   radiusInches * world.scale);
+            const auto groups = world.Generate(rep);
+            ASSERT_FALSE(groups.empty());
+            const std::string program = WriteProgram(*world.pather, EProgramDialect::GCode, groups);
+            std::vector<CRs274Move> moves;
+            EXPECT_TRUE(InterpretWithRs274(program, {1}, moves)) << program;
+            // The tool still goes down to the ring's depth where the ring is.
+            double deepest = 0.0;
+            for (const CRs274Move& move : moves)
+                deepest = std::min(deepest, move.z);
+            EXPECT_NEAR(deepest, -0.2 * world.scale, 1e-3 * world.scale);
+        }
+    }
+}
+
+}  // namespace
