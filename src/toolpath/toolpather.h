@@ -310,6 +310,9 @@ class CToolPather
     // The configuration with its tool resolved (the part's default tool for none) and pinned to
     // the generator's tool library.
     [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
+    // The same into an existing configuration (assignment leaves a pin behind, so the result is
+    // pinned again).
+    void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
     // False, with the cut error, when a step used to divide a length into passes is too small.
     bool CheckStep(double step);
     // The profile's contours: on the line, or offset (false when the offset leaves nothing).
@@ -365,6 +368,28 @@ class CToolPather
                         const std::vector<CDPointSequence>& finishing,
                         const std::vector<CDPointSequence>& extraBoundary, CToolPathGroup& group,
                         CCancelToken cancel);
+    // The three lists of paths a zig-zag pocket cuts, in the order they are worked out.
+    enum class EZigZagList
+    {
+        Finish,
+        Extra,
+        Roughing
+    };
+    // The depth the roughing lines still have to cut and the bottom they stop at; the finish
+    // lines take their step off both.
+    struct CZigZagDepths
+    {
+        double uncut = 0.0;
+        double bottom = 0.0;
+    };
+    // The open lines of a list at its depths, each entered by the tool's plunge.
+    void CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
+                        EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
+                        CCancelToken cancel);
+    // The closed contours of a list, each cut down from the start depth in steps of
+    // depthOfCut.
+    void CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
+                           double depthOfCut, CToolPathSequenceArray& to, CCancelToken cancel);
 
     // ---- the circle road (toolpathercircle.cpp) ----
     struct CCirclePlan;
@@ -379,12 +404,22 @@ class CToolPather
     bool CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
     bool CutConnectedRings(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
     bool CutCircularPocket(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
-    bool CutPocketCentre(const CCirclePlan& plan, CCirclePocket& pocket, CToolPathGroup& out,
-                         CCancelToken cancel);
+    // The styles and the centre ring of a circular pocket.
+    [[nodiscard]] CCirclePocket PlanCircularPocket(const CCirclePlan& plan) const;
+    // The centre cut down: its regular runs at least to levelsBottom, its finish run to the
+    // bottom.
+    bool CutPocketCentre(const CCirclePlan& plan, const CCirclePocket& pocket, double levelsBottom,
+                         CToolPathGroup& out, CCancelToken cancel);
+    // The centre ring cut from top to bottom in steps, or the centre plunged when there is no
+    // ring to cut round.
+    [[nodiscard]] CToolPathPointsArray CutPocketCentreDown(const CCirclePlan& plan,
+                                                           const CCirclePocket& pocket, double step,
+                                                           double top, double bottom,
+                                                           CCancelToken cancel);
     // The finish passes of the wall and the floor; floorDepth and outerRadius become the bottom
     // and the outer ring of the regular levels.
     bool CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePocket& pocket,
-                               CToolPathGroup& out, double& floorDepth, double& outerRadius,
+                               CToolPathSequenceArray& out, double& floorDepth, double& outerRadius,
                                CCancelToken cancel);
     bool CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& pocket, double floorDepth,
                          double outerRadius, CToolPathGroup& out, CCancelToken cancel);

@@ -67,9 +67,7 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
 
 bool CToolPather::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
 {
-    // Assignment does not carry the pinned library, so the copy is pinned again.
-    plan.config = Resolve(rep.Config);
-    plan.config.PinToolLibrary(m_libraries.tools);
+    ResolveInto(rep.Config, plan.config);
     const CCutToolPathConfig& config = plan.config;
     plan.centre = rep.Circle.GetOrigin();
     plan.radius = rep.Circle.GetRadius();
@@ -240,57 +238,72 @@ struct CToolPather::CCirclePocket
     int styleBits = P::STYLE_EDGE;
     int boundaryFlags = 0;
     int interiorFlags = 0;
+    // The centre ring, running the interior's way; a single point when the ring is too small
+    // to cut round (centreRadius is then 0 and the centre is plunged).
+    CToolPathPointsArray centreRing;
     double centreRadius = 0.0;
-    // How deep the centre ring's regular runs clear the middle.
-    double centreCleared = 0.0;
 };
 
 bool CToolPather::CutCircularPocket(const CCirclePlan& plan, CToolPathGroup& out,
                                     CCancelToken cancel)
 {
-    // A small centre ring cut down first, then rings widened outward at every level, each level
-    // entered inside the part already cut; wall and floor finishing last.
+    // A small centre ring cut down first, then rings widened outward at every level, wall and
+    // floor finishing last. Every run that the tool reaches by a rapid move starts exactly on a
+    // path cut before it at least as deep (the centre ring, or the outermost ring of the levels),
+    // so whatever the end of the tool, the rapid ends above stock already cut.
+    const CCirclePocket pocket = PlanCircularPocket(plan);
+    double floorDepth = plan.finish;
+    double outerRadius = plan.radius;
+    CToolPathSequenceArray wallAndFloor;
+    if (pocket.edgeFinish &&
+        !CutPocketWallAndFloor(plan, pocket, wallAndFloor, floorDepth, outerRadius, cancel))
+        return false;
+    if (cancel.IsCancelled()) return true;
+    if (!CutPocketCentre(plan, pocket, floorDepth, out, cancel)) return false;
+    for (CToolPathSequence& sequence : wallAndFloor)
+        out.finalRuns.push_back(std::move(sequence));
+    if (cancel.IsCancelled()) return true;
+    return CutPocketLevels(plan, pocket, floorDepth, outerRadius, out, cancel);
+}
+
+CToolPather::CCirclePocket CToolPather::PlanCircularPocket(const CCirclePlan& plan) const
+{
     const CCutToolPathConfig& config = plan.config;
     CCirclePocket pocket;
-    {
-        int slotRPM = 0;
-        int edgeRPM = 0;
-        int edgeFinishRPM = 0;
-        config.GetSpindleRPM(slotRPM, STYLE_TYPE::SLOT, false);
-        config.GetSpindleRPM(edgeRPM, STYLE_TYPE::EDGE, false);
-        config.GetSpindleRPM(edgeFinishRPM, STYLE_TYPE::EDGE, true);
-        if (!m_spindleControl) pocket.edgeOK = slotRPM == edgeRPM;
-        bool edgeUseFinish = false;
-        config.GetUseFinishPass(edgeUseFinish, STYLE_TYPE::EDGE);
-        pocket.edgeFinish = plan.useFinish && edgeUseFinish && pocket.edgeOK &&
-                            (m_spindleControl || edgeFinishRPM == edgeRPM);
-    }
+    int slotRPM = 0;
+    int edgeRPM = 0;
+    int edgeFinishRPM = 0;
+    config.GetSpindleRPM(slotRPM, STYLE_TYPE::SLOT, false);
+    config.GetSpindleRPM(edgeRPM, STYLE_TYPE::EDGE, false);
+    config.GetSpindleRPM(edgeFinishRPM, STYLE_TYPE::EDGE, true);
+    if (!m_spindleControl) pocket.edgeOK = slotRPM == edgeRPM;
+    bool edgeUseFinish = false;
+    config.GetUseFinishPass(edgeUseFinish, STYLE_TYPE::EDGE);
+    pocket.edgeFinish = plan.useFinish && edgeUseFinish && pocket.edgeOK &&
+                        (m_spindleControl || edgeFinishRPM == edgeRPM);
     pocket.styleBits = pocket.edgeOK ? P::STYLE_EDGE : P::STYLE_SLOT;
     pocket.boundaryFlags = pocket.styleBits | plan.circleKind;
     pocket.interiorFlags =
         pocket.styleBits | (plan.interiorClockwise ? P::CIRCLE_CW : P::CIRCLE_CCW);
     pocket.centreRadius = kCentreRingShare * config.GetToolCutWidth() / 2;
-
-    if (!CutPocketCentre(plan, pocket, out, cancel)) return false;
-    if (cancel.IsCancelled()) return true;
-    double floorDepth = plan.finish;
-    double outerRadius = plan.radius;
-    if (pocket.edgeFinish &&
-        !CutPocketWallAndFloor(plan, pocket, out, floorDepth, outerRadius, cancel))
-        return false;
-    if (cancel.IsCancelled()) return true;
-    return CutPocketLevels(plan, pocket, floorDepth, outerRadius, out, cancel);
+    pocket.centreRing =
+        CircleRing(plan, pocket.centreRadius, plan.finish, plan.interiorClockwise, true);
+    CToolPathPointsArray distinct = pocket.centreRing;
+    RemoveClosePoints(distinct, true);
+    if (distinct.size() < 3) {
+        pocket.centreRing = {P(plan.centre.x, plan.centre.y, plan.finish)};
+        pocket.centreRadius = 0.0;
+    }
+    return pocket;
 }
 
-bool CToolPather::CutPocketCentre(const CCirclePlan& plan, CCirclePocket& pocket,
-                                  CToolPathGroup& out, CCancelToken cancel)
+bool CToolPather::CutPocketCentre(const CCirclePlan& plan, const CCirclePocket& pocket,
+                                  double levelsBottom, CToolPathGroup& out, CCancelToken cancel)
 {
+    // The regular runs clear the centre at least as deep as the levels go, since every level is
+    // entered on the centre ring; the finish run takes the last finish step at the bottom.
     const CCutToolPathConfig& config = plan.config;
-    CToolPathPointsArray centreRing =
-        CircleRing(plan, pocket.centreRadius, plan.finish, plan.interiorClockwise, true);
-    if (centreRing.empty()) centreRing.emplace_back(plan.centre.x, plan.centre.y, plan.finish);
-    const double rampAngle = config.GetRampAngleRadians();
-    double centreBottom = plan.finish;
+    double regularBottom = plan.finish;
     if (plan.useFinish) {
         double edgeStep = 0.0;
         double slotStep = 0.0;
@@ -298,35 +311,47 @@ bool CToolPather::CutPocketCentre(const CCirclePlan& plan, CCirclePocket& pocket
         config.GetDepthOfCut(slotStep, STYLE_TYPE::SLOT, true);
         if (!CheckStep(slotStep)) return false;
         const double top = std::max(plan.finish - std::min(edgeStep, slotStep), plan.start);
-        CToolPathPointsArray run = centreRing;
-        GenerateContourPasses(config, plan.plungeType, run, slotStep, top, plan.finish,
-                              STYLE_TYPE::SLOT, rampAngle, cancel);
+        CToolPathPointsArray run =
+            CutPocketCentreDown(plan, pocket, slotStep, top, plan.finish, cancel);
         if (!run.empty()) out.finalRuns.push_back({std::move(run), config});
-        centreBottom = top;
+        regularBottom = std::max(top, levelsBottom);
     }
-    pocket.centreCleared = plan.start;
-    if (plan.start < centreBottom) {
-        double slotStep = 0.0;
-        config.GetDepthOfCut(slotStep, STYLE_TYPE::SLOT, false);
-        if (!CheckStep(slotStep)) return false;
-        CToolPathPointsArray run = centreRing;
-        GenerateContourPasses(config, plan.plungeType, run, slotStep, plan.start, centreBottom,
-                              STYLE_TYPE::SLOT, rampAngle, cancel);
-        if (!run.empty()) {
-            out.regularRuns.push_back({std::move(run), config});
-            pocket.centreCleared = centreBottom;
-        }
-    }
+    if (plan.start >= regularBottom) return true;
+    double slotStep = 0.0;
+    config.GetDepthOfCut(slotStep, STYLE_TYPE::SLOT, false);
+    if (!CheckStep(slotStep)) return false;
+    CToolPathPointsArray run =
+        CutPocketCentreDown(plan, pocket, slotStep, plan.start, regularBottom, cancel);
+    if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
     return true;
 }
 
+CToolPathPointsArray CToolPather::CutPocketCentreDown(const CCirclePlan& plan,
+                                                      const CCirclePocket& pocket, double step,
+                                                      double top, double bottom,
+                                                      CCancelToken cancel)
+{
+    CToolPathPointsArray run = pocket.centreRing;
+    if (run.size() >= 3) {
+        GenerateContourPasses(plan.config, plan.plungeType, run, step, top, bottom,
+                              STYLE_TYPE::SLOT, plan.config.GetRampAngleRadians(), cancel);
+        return run;
+    }
+    // Too small to cut round: the tool goes straight down at the centre.
+    run.front().z = bottom;
+    CToolPathPointsArray plunge;
+    GeneratePlunge(plan.plungeType, plan.config, top, run, plunge, true, STYLE_TYPE::SLOT, cancel);
+    return plunge;
+}
+
 bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePocket& pocket,
-                                        CToolPathGroup& out, double& floorDepth,
+                                        CToolPathSequenceArray& out, double& floorDepth,
                                         double& outerRadius, CCancelToken cancel)
 {
+    // Each wall pass starts on the outermost ring of the levels, which reached its depth; the
+    // floor starts on the centre ring, whose finish run reached the bottom.
     const CCutToolPathConfig& config = plan.config;
     const CDPoint2D& centre = plan.centre;
-    const double clearance = m_approachClearance;
     double depthStep = 0.0;
     double widthStep = 0.0;
     config.GetDepthOfCut(depthStep, STYLE_TYPE::EDGE, true);
@@ -340,11 +365,10 @@ bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePo
         if (cancel.IsCancelled()) return true;
         CToolPathPointsArray run;
         if (g < levels - 1) {
-            // A wall pass: in from the last regular ring and once round the wall.
+            // A wall pass: out from the last regular ring and once round the wall.
             const double z =
                 g == levels - 2 ? plan.finish - depthStep : plan.start + (g + 1) * depthStep;
-            run.emplace_back(centre.x,
-                             std::max(centre.y + plan.radius - widthStep - clearance, centre.y), z,
+            run.emplace_back(centre.x, centre.y + std::max(outerRadius, 0.0), z,
                              P::FEED | P::STYLE_EDGE);
             run.emplace_back(centre.x, centre.y + plan.radius, z, pocket.boundaryFlags);
             run.push_back(plan.CentreAt(z));
@@ -352,12 +376,10 @@ bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePo
             // The floor: rings from the centre ring out to the wall.
             const int rings = PassCount(plan.radius - pocket.centreRadius, widthStep);
             const double w = (plan.radius - pocket.centreRadius) / rings;
+            run.emplace_back(centre.x, centre.y + pocket.centreRadius, plan.finish,
+                             P::FEED | P::STYLE_EDGE);
             for (int i = 0; i < rings; ++i) {
                 if (cancel.IsCancelled()) return true;
-                if (i == 0)
-                    run.emplace_back(centre.x,
-                                     std::max(centre.y + pocket.centreRadius - clearance, centre.y),
-                                     plan.finish, P::FEED | P::STYLE_EDGE);
                 const bool outermost = i == rings - 1;
                 const double y = outermost ? centre.y + plan.radius
                                            : centre.y + pocket.centreRadius + (i + 1) * w;
@@ -366,7 +388,7 @@ bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePo
                 run.push_back(plan.CentreAt(plan.finish));
             }
         }
-        if (!run.empty()) out.finalRuns.push_back({std::move(run), config});
+        out.push_back({std::move(run), config});
     }
     return true;
 }
@@ -375,6 +397,8 @@ bool CToolPather::CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& 
                                   double floorDepth, double outerRadius, CToolPathGroup& out,
                                   CCancelToken cancel)
 {
+    // Each level steps out ring by ring, each ring fed into from just inside the last; the
+    // level itself is entered on the centre ring.
     if (!(plan.start < floorDepth && pocket.centreRadius < outerRadius)) return true;
     const CCutToolPathConfig& config = plan.config;
     const CDPoint2D& centre = plan.centre;
@@ -395,11 +419,12 @@ bool CToolPather::CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& 
         CToolPathPointsArray run;
         for (int h = 0; h < rings; ++h) {
             if (cancel.IsCancelled()) return true;
-            const bool outermost = h == rings - 1;
+            const double inside = h == 0 ? 0.0 : clearance;
             run.emplace_back(
                 centre.x,
-                std::max(centre.y + h * widthStep + pocket.centreRadius - clearance, centre.y), z,
+                std::max(centre.y + h * widthStep + pocket.centreRadius - inside, centre.y), z,
                 pocket.styleBits | P::FEED);
+            const bool outermost = h == rings - 1;
             const double y = outermost ? centre.y + outerRadius
                                        : centre.y + (h + 1) * widthStep + pocket.centreRadius;
             run.emplace_back(centre.x, y, z,
@@ -407,7 +432,7 @@ bool CToolPather::CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& 
                                                              : pocket.interiorFlags);
             run.push_back(plan.CentreAt(z));
         }
-        if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
+        out.regularRuns.push_back({std::move(run), config});
     }
     return true;
 }

@@ -38,6 +38,12 @@ CCutToolPathConfig CToolPather::Resolve(const CCutToolPathConfig& config) const
     return resolved;
 }
 
+void CToolPather::ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const
+{
+    resolved = Resolve(config);
+    resolved.PinToolLibrary(m_libraries.tools);
+}
+
 bool CToolPather::CheckStep(double step)
 {
     // A step below the point tolerance would divide a depth or a width into more passes than

@@ -118,9 +118,7 @@ void Close(CToolPathPointsArray& run)
 bool CToolPather::PocketSettings(const CCutToolPathConfig& config, double dragMinimumInches,
                                  CCutToolPathConfig& active, double& manualStepover)
 {
-    // Assignment does not carry the pinned library, so the copy is pinned again.
-    active = Resolve(config);
-    active.PinToolLibrary(m_libraries.tools);
+    ResolveInto(config, active);
     const bool drag = active.IsDragTool();
     manualStepover = -1.0;
     if (drag || active.GetUseStepover()) {
@@ -140,8 +138,7 @@ bool CToolPather::PocketSettings(const CCutToolPathConfig& config, double dragMi
     if (!IsNone(m_surface.get())) {
         CCutToolPathConfig ballEnd(active);
         if (config.GetBallEndConfig(ballEnd)) {
-            active = Resolve(ballEnd);
-            active.PinToolLibrary(m_libraries.tools);
+            ResolveInto(ballEnd, active);
         } else {
             std::string text(kNoBallEnd);
             text.replace(text.find("%s"), 2, active.GetToolDescription(true));
@@ -254,7 +251,7 @@ bool CToolPather::PlanContourPocket(const CCutToolPathConfig& config, bool forOu
                                     CContourPlan& plan)
 {
     CCutToolPathConfig& active = plan.active;
-    active = Resolve(config);
+    ResolveInto(config, active);
     plan.drag = active.IsDragTool();
     if (!plan.drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
         return false;

@@ -27,14 +27,6 @@ constexpr double kMaxSpacingShare = 0.99;
 // The extra edge pass lies this share of the tool radius (at most the finish width) inside.
 constexpr double kExtraEdgeShare = 0.1;
 
-// The three lists of paths a zig-zag pocket cuts, in the order they are worked out.
-enum class EZigZagList
-{
-    Finish,
-    Extra,
-    Roughing
-};
-
 }  // namespace
 
 // The settings of one zig-zag pocket, worked out once.
@@ -223,17 +215,13 @@ void CToolPather::CutZigZagFills(const CZigZagPlan& plan,
                                  const std::vector<CDPointSequence>& extraBoundary,
                                  CToolPathGroup& group, CCancelToken cancel)
 {
-    // Depth passes: every list's passes are cut at one depth before the next; its contours are
-    // cut down whole, one after the other.
-    const CCutToolPathConfig& active = plan.active;
-    const double R = active.GetFinishDepth(true);
-    const double startDepth = active.GetStartDepth();
-    double U = R - startDepth;
-    double bottom = R;
-    const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
-    const double rampAngle = active.GetRampAngleRadians();
-    const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
-    CToolPathPointsArray entry;
+    // Every list's lines are cut at one depth before the next; its contours are cut down whole,
+    // one after the other. The finish list's contours go first: they clear the wall band from
+    // the top, and the finish lines, which start on that wall, are entered at the bottom only,
+    // so they always enter stock already cut, even where the roughing region is empty.
+    const double finish = plan.active.GetFinishDepth(true);
+    const double startDepth = plan.active.GetStartDepth();
+    CZigZagDepths depths{finish - startDepth, finish};
     for (const EZigZagList kind :
          {EZigZagList::Finish, EZigZagList::Extra, EZigZagList::Roughing}) {
         if (cancel.IsCancelled()) return;
@@ -241,57 +229,83 @@ void CToolPather::CutZigZagFills(const CZigZagPlan& plan,
         const std::vector<CDPointSequence>& list = kind == EZigZagList::Finish  ? finishing
                                                    : kind == EZigZagList::Extra ? extraBoundary
                                                                                 : roughing;
-        if (list.empty() || (kind == EZigZagList::Roughing && U < 0 && !plan.drag)) continue;
-        CToolPathSequenceArray& to =
-            kind == EZigZagList::Roughing ? group.regularRuns : group.finalRuns;
-        CToolPathPointsArrayArray passes;
+        const bool roughs = kind == EZigZagList::Roughing;
+        if (list.empty() || (roughs && depths.uncut < 0 && !plan.drag)) continue;
+        CToolPathSequenceArray& to = roughs ? group.regularRuns : group.finalRuns;
+        CToolPathPointsArrayArray lines;
         CToolPathPointsArrayArray contours;
-        SplitZigZagList(list, passes, contours);
-        if (!passes.empty()) {
-            int count = 1;
-            double step = 0.0;
-            double last = R;
-            if (kind == EZigZagList::Roughing) {
-                count = PassCount(U, plan.fDOCR);
-                step = U / count;
-                last = bottom;
-                if (plan.drag) {
-                    count = 1;
-                    step = R - startDepth;
-                    last = R;
-                }
-            } else {
-                step = std::min(plan.fDOCF, U);
-            }
-            for (int i = 1; i <= count; ++i) {
-                const double depth = i == count ? last : startDepth + i * step;
-                for (CToolPathPointsArray run : passes) {
-                    if (cancel.IsCancelled()) return;
-                    for (P& point : run)
-                        point.z = depth;
-                    run.front().SetFlags(mark | P::FEED);
-                    GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run,
-                                   entry, false, plan.style, cancel);
-                    CToolPathSequence& sequence = to.emplace_back();
-                    sequence.config = active;
-                    sequence.points = entry;
-                    sequence.points.insert(sequence.points.end(), run.begin(), run.end());
-                }
-            }
-            if (kind == EZigZagList::Finish) {
-                U -= step;
-                bottom -= step;
-            }
+        SplitZigZagList(list, lines, contours);
+        if (kind == EZigZagList::Finish) {
+            CutZigZagContours(plan, contours, plan.fDOCF, to, cancel);
+            CutZigZagLines(plan, lines, kind, depths, to, cancel);
+        } else {
+            CutZigZagLines(plan, lines, kind, depths, to, cancel);
+            CutZigZagContours(plan, contours, roughs ? plan.fDOCR : plan.fDOCF, to, cancel);
         }
-        for (CToolPathPointsArray& run : contours) {
+    }
+}
+
+void CToolPather::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
+                                 EZigZagList kind, CZigZagDepths& depths,
+                                 CToolPathSequenceArray& to, CCancelToken cancel)
+{
+    // Roughing lines go down in equal levels to the bottom the finish left; finish lines are cut
+    // once, at the finish depth, entered from one finish step above it. Each line's entry at a
+    // level lies on the same line cut at the level above.
+    if (lines.empty()) return;
+    const CCutToolPathConfig& active = plan.active;
+    const double finish = active.GetFinishDepth(true);
+    const double startDepth = active.GetStartDepth();
+    int count = 1;
+    double step = std::min(plan.fDOCF, depths.uncut);
+    double last = finish;
+    if (kind == EZigZagList::Roughing) {
+        count = PassCount(depths.uncut, plan.fDOCR);
+        step = depths.uncut / count;
+        last = depths.bottom;
+        if (plan.drag) {
+            count = 1;
+            step = finish - startDepth;
+            last = finish;
+        }
+    }
+    const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
+    const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
+    CToolPathPointsArray entry;
+    for (int i = 1; i <= count; ++i) {
+        const double depth = i == count ? last : startDepth + i * step;
+        for (CToolPathPointsArray run : lines) {
             if (cancel.IsCancelled()) return;
-            GenerateContourPasses(active, plungeType, run,
-                                  kind == EZigZagList::Roughing ? plan.fDOCR : plan.fDOCF,
-                                  startDepth, R, plan.style, rampAngle, cancel);
-            if (run.empty()) continue;
+            for (P& point : run)
+                point.z = depth;
+            run.front().SetFlags(mark | P::FEED);
+            GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run, entry,
+                           false, plan.style, cancel);
             CToolPathSequence& sequence = to.emplace_back();
             sequence.config = active;
-            sequence.points = std::move(run);
+            sequence.points = entry;
+            sequence.points.insert(sequence.points.end(), run.begin(), run.end());
         }
+    }
+    if (kind == EZigZagList::Finish) {
+        depths.uncut -= step;
+        depths.bottom -= step;
+    }
+}
+
+void CToolPather::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
+                                    double depthOfCut, CToolPathSequenceArray& to,
+                                    CCancelToken cancel)
+{
+    const CCutToolPathConfig& active = plan.active;
+    for (CToolPathPointsArray& run : contours) {
+        if (cancel.IsCancelled()) return;
+        GenerateContourPasses(active, active.GetEntryPlunge(), run, depthOfCut,
+                              active.GetStartDepth(), active.GetFinishDepth(true), plan.style,
+                              active.GetRampAngleRadians(), cancel);
+        if (run.empty()) continue;
+        CToolPathSequence& sequence = to.emplace_back();
+        sequence.config = active;
+        sequence.points = std::move(run);
     }
 }

@@ -202,12 +202,21 @@ double CCutterShape::HeightAt(double distance) const
     bool placed = false;
     for (std::size_t index = 0; index < moves.size(); ++index) {
         const CRs274Move& move = moves[index];
+        const CPoint to{move.x, move.y, move.z};
         const auto cutter = cutters.find(move.tool);
-        if (cutter == cutters.end())
+        if (cutter == cutters.end()) {
+            // Moves before the first tool change (the program's move to its safe height) are
+            // made with whatever tool is in the spindle: only rapids above the stock are sure.
+            const bool above = to.z >= top - tolerance && (!placed || at.z >= top - tolerance);
+            if (move.kind == CRs274Move::EKind::Rapid && above) {
+                at = to;
+                placed = true;
+                continue;
+            }
             return ::testing::AssertionFailure() << "move " << index << " is made with tool "
                                                  << move.tool << ", which has no cutter shape";
+        }
         const CCutterShape& shape = cutter->second;
-        const CPoint to{move.x, move.y, move.z};
         if (move.kind == CRs274Move::EKind::Rapid) {
             const CPoint from = placed ? at : to;
             const double length = std::hypot(to.x - from.x, to.y - from.y);
