@@ -16,6 +16,8 @@ inline constexpr double kDragPassMargin = 0.1;
 // Depths and widths are divided into passes with this slack, so that rounding never adds a pass
 // of nothing.
 inline constexpr double kPassEpsilon = 1e-7;
+// Depths closer than this are the same depth (the rounding of the pass arithmetic).
+inline constexpr double kSameDepth = 1e-7;
 // Offsets this small leave a contour where it is.
 inline constexpr double kNoOffset = 0.00001;
 // The smallest stepover set by hand for a drag tool. The contour pocket's rings are offsets

@@ -115,7 +115,8 @@ void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPa
             }
         }
     }
-    if (m_partThickness <= deepest) m_cutMessages.AddWarning(kDeeperThanPart);
+    // A cut exactly through the part is what a cut-out asks for; only deeper reaches the bed.
+    if (deepest > m_partThickness + kSameDepth) m_cutMessages.AddWarning(kDeeperThanPart);
     if (config.GetToolFreeLength() < deepest)
         m_cutMessages.AddError(kDeeperThanFreeLength);
     else if (config.GetToolCuttingLength() < deepest)

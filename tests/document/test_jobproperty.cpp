@@ -5,9 +5,9 @@
 // document with an error of its own, never by failing inside.
 //
 // A failure names its seed and the document. To replay or widen the search:
-//   MIRVEX_JOB_SEED=<seed>     runs that seed alone
-//   MIRVEX_JOB_SEEDS=<count>   runs that many seeds from the first (the default fits about a
-//                              minute of the sanitised CI run)
+//   MIRVEX_JOB_SEED=<seed>     starts from that seed (alone, unless a count is given too)
+//   MIRVEX_JOB_SEEDS=<count>   runs that many seeds (the default fits about a minute of the
+//                              sanitised CI run)
 #include "core/stringtable.h"
 #include "document/toolpathjob.h"
 #include "documentfixture.h"
@@ -122,7 +122,7 @@ TEST(ToolPathJobProperty, RandomDocumentsGiveProgramsThatRapidOnlyThroughCutStoc
 {
     const int single = EnvironmentNumber("MIRVEX_JOB_SEED", -1);
     const std::uint32_t first = single >= 0 ? static_cast<std::uint32_t>(single) : kFirstSeed;
-    const int count = single >= 0 ? 1 : EnvironmentNumber("MIRVEX_JOB_SEEDS", kDefaultSeeds);
+    const int count = EnvironmentNumber("MIRVEX_JOB_SEEDS", single >= 0 ? 1 : kDefaultSeeds);
     const auto started = std::chrono::steady_clock::now();
     int programs = 0;
     int refused = 0;

@@ -353,7 +353,8 @@ TEST(Profile, TheDeepestPointIsCheckedAgainstThePartAndTheTool)
         "Cut is deeper than the tool's free length.  The spindle may contact the part.";
     const CDepthCheckCase cases[] = {
         {"shallow", 0.3, 3, 2, {}, {}},
-        {"exactly the thickness", 0.75, 3, 2, {part}, {}},
+        {"exactly the thickness", 0.75, 3, 2, {}, {}},
+        {"past the thickness", 0.76, 3, 2, {part}, {}},
         {"past the flutes", 0.5, 3, 0.4, {flutes}, {}},
         {"past the free length", 0.5, 0.45, 0.4, {}, {free}},
     };
