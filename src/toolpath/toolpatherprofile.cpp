@@ -183,9 +183,9 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     if (!BuildProfileContours(polygon, resolved, forOutput, contours, closed, cancel)) return;
     const bool outlineClosed = closed.front();
 
-    double finishDepth = resolved.GetFinishDepth(true);
+    const double finishDepth = resolved.GetFinishDepth(true);
     const double startDepth = resolved.GetStartDepth();
-    double depth = finishDepth - startDepth;
+    const double depth = finishDepth - startDepth;
     if (cancel.IsCancelled() || depth <= 0) return;
 
     const bool drag = resolved.IsDragTool();
@@ -205,6 +205,9 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
         drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
     const int firstFlags = P::FEED | (drag ? P::STYLE_SCRATCH : P::STYLE_SLOT);
 
+    // How deep each contour has been cut where its passes start. A pass is entered from the
+    // level above it, but never from deeper than that: a tab may have held the pass above.
+    std::vector<double> reached(contours.size(), startDepth);
     // One pass of contour i at depth z, entered from top, appended to runs.
     CToolPathPointsArray entry;
     const auto appendPass = [&](CToolPathSequenceArray& runs, std::size_t i, double z, double top,
@@ -221,7 +224,9 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
         pass.front().SetFlags(firstFlags);
         if (tabs && i < stretches.size() && !stretches[i].empty())
             RaiseTabs(pass, pathLengths[i], closed[i], stretches[i], resolved, tabDepth, cancel);
-        GeneratePlunge(plungeType, resolved, top, pass, entry, false, passStyle, cancel);
+        GeneratePlunge(plungeType, resolved, std::min(top, reached[i]), pass, entry, false,
+                       passStyle, cancel);
+        reached[i] = std::max(reached[i], pass.front().z);
         CToolPathSequence& sequence = runs.emplace_back();
         sequence.config = resolved;
         sequence.points.reserve(entry.size() + pass.size());
@@ -229,20 +234,16 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
         sequence.points.insert(sequence.points.end(), pass.begin(), pass.end());
     };
 
+    // The finish pass takes the last finishStep; the regular passes cut down to it first.
+    double finishStep = 0.0;
     if (useFinish) {
-        group.finalRuns.reserve(contours.size());
-        double finishStep = 0.0;
         resolved.GetDepthOfCut(finishStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, true);
         finishStep = std::min(finishStep, depth);
-        const double finishTop = std::max(startDepth, finishDepth - finishStep);
-        for (std::size_t i = 0; i < contours.size() && !cancel.IsCancelled(); ++i)
-            if (!contours[i].empty()) appendPass(group.finalRuns, i, finishDepth, finishTop, style);
-        depth -= finishStep;
-        finishDepth -= finishStep;
     }
-
-    if (depth > kNoDepthLeft || !useFinish) {
-        double maxStep = depth + kDragPassMargin;
+    const double regularDepth = depth - finishStep;
+    const double regularBottom = finishDepth - finishStep;
+    if (regularDepth > kNoDepthLeft || !useFinish) {
+        double maxStep = regularDepth + kDragPassMargin;
         if (!drag) {
             resolved.GetDepthOfCut(maxStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, false);
             if (!CheckStep(maxStep)) {
@@ -251,29 +252,36 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
             }
         }
         if (!outlineClosed || tabs) {
-            const int passes = drag ? 1 : PassCount(depth, maxStep);
-            const double step = depth / passes;
+            const int passes = drag ? 1 : PassCount(regularDepth, maxStep);
+            const double step = regularDepth / passes;
             group.regularRuns.reserve(static_cast<std::size_t>(passes) * contours.size());
             for (int j = 1; j <= passes && !cancel.IsCancelled(); ++j) {
-                const double z = j == passes ? finishDepth : startDepth + j * step;
+                const double z = j == passes ? regularBottom : startDepth + j * step;
                 const double top = std::max(startDepth, z - step);
                 for (std::size_t i = 0; i < contours.size(); ++i)
                     if (!contours[i].empty()) appendPass(group.regularRuns, i, z, top, style);
             }
         } else {
-            for (const CToolPathPointsArray& contour : contours) {
+            for (std::size_t i = 0; i < contours.size(); ++i) {
                 if (cancel.IsCancelled()) return;
-                if (contour.empty()) continue;
-                CToolPathPointsArray run = contour;
+                if (contours[i].empty()) continue;
+                CToolPathPointsArray run = contours[i];
                 GenerateContourPasses(resolved, plungeType, run,
-                                      drag ? finishDepth + kDragPassMargin : maxStep, startDepth,
-                                      finishDepth, style, resolved.GetRampAngleRadians(), cancel);
+                                      drag ? regularBottom + kDragPassMargin : maxStep, startDepth,
+                                      regularBottom, style, resolved.GetRampAngleRadians(), cancel);
                 if (run.empty()) continue;
+                reached[i] = regularBottom;
                 CToolPathSequence& sequence = group.regularRuns.emplace_back();
                 sequence.config = resolved;
                 sequence.points = std::move(run);
             }
         }
+    }
+    if (useFinish) {
+        group.finalRuns.reserve(contours.size());
+        const double finishTop = std::max(startDepth, regularBottom);
+        for (std::size_t i = 0; i < contours.size() && !cancel.IsCancelled(); ++i)
+            if (!contours[i].empty()) appendPass(group.finalRuns, i, finishDepth, finishTop, style);
     }
     if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
 }

@@ -1,6 +1,8 @@
-// Machine programs made from generated runs: every one must satisfy a real G-code interpreter and
-// keep the tool within the stock (plus its radius).
+// Machine programs made from generated runs: every one must satisfy a real G-code interpreter,
+// keep the tool within the stock (plus its radius) and make its rapid moves only through stock
+// already cut.
 #include "generationfixture.h"
+#include "support/clearedstock.h"
 #include "support/rs274judge.h"
 #include "writerfixture.h"
 
@@ -52,7 +54,11 @@ TEST_P(GeneratedProgram, PassesTheInterpreterAndStaysOnTheStock)
         EXPECT_LE(point.z, 0.75 * world.scale);
     }
     const std::string program = WriteProgram(*world.pather, EProgramDialect::GCode, groups);
-    EXPECT_TRUE(AcceptedByRs274(program, {1}));
+    std::vector<CRs274Move> moves;
+    ASSERT_TRUE(InterpretWithRs274(program, {1}, moves));
+    CCutterShape cutter;
+    cutter.radius = world.ToolRadius();
+    EXPECT_TRUE(RapidsStayInClearedStock(moves, {{0, cutter}}, 0.0, 0.002 * world.scale));
 }
 
 std::shared_ptr<const CCutRepresentationBase> TabbedOutline(CGenerationWorld& world, int tabType)

@@ -138,6 +138,26 @@ std::string Describe(const CResultWMessages& messages)
     return text;
 }
 
+// A ring held by tall ramped tabs, its passes starting on a tab's ramp: the start of each pass
+// lies higher than its level, and higher at a level than at the next.
+std::shared_ptr<const CCutRepresentationBase> RampTabbedRing(CGenerationWorld& world, double radius)
+{
+    const double s = world.scale;
+    CCutToolPathConfig config = world.Config(kOn, 0.6 * s);
+    config.SetUseTabs(true, true);
+    config.GetTabHolders().SetHeight(0.6 * s);
+    config.GetTabHolders().SetLength(0.15 * s);
+    config.GetTabHolders().SetType(CToolPathTabHolders::TAB_RAMPED_TOP);
+    for (const double position : {6.4, 30.0, 55.0, 80.0})
+        config.GetTabHolders().AddPosition(0, 0, position);
+    CDPoint2DArray ring;
+    for (int i = 0; i < 48; ++i) {
+        const double angle = 2 * std::numbers::pi * i / 48;
+        ring.emplace_back(radius * s * std::cos(angle), radius * s * std::sin(angle));
+    }
+    return CGenerationWorld::Profile(config, ring, true);
+}
+
 const CRapidCase kCases[] = {
     {"TinyZigZagPocketWithFinishPasses", TinyPocketBall(), ELengthUnit::Inches,
      [](CGenerationWorld& w) {
@@ -153,6 +173,10 @@ const CRapidCase kCases[] = {
      [](CGenerationWorld& w) {
          return ZigZagPocket(w, kInside, RotatedRectangle(0, 0, 2, 1.2, 0.3), 0.6, 45);
      }},
+    {"RingStartingOnATabRamp", CGenerationTool{}, ELengthUnit::Inches,
+     [](CGenerationWorld& w) { return RampTabbedRing(w, 1.0); }},
+    {"RingStartingOnATabRampWithFinish", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),
+     ELengthUnit::Millimetres, [](CGenerationWorld& w) { return RampTabbedRing(w, 1.0); }},
     {"CirclePocketOfAVBitPecked", HalfInchVBit(CMillToolGeometry::PLUNGE_CHIP_CLEAR),
      ELengthUnit::Millimetres, [](CGenerationWorld& w) { return CirclePocket(w, 9.0, 7.5); }},
     {"CirclePocketOfAVBitPlunged", HalfInchVBit(CMillToolGeometry::PLUNGE_SIMPLE),
