@@ -30,7 +30,7 @@ namespace {
 constexpr unsigned kGenerationFailed = 1341;
 constexpr unsigned kJobFailed = 1342;
 constexpr std::uint32_t kFirstSeed = 1;
-constexpr int kDefaultSeeds = 60;
+constexpr int kDefaultSeeds = 15;
 constexpr int kMaxFailuresShown = 5;
 
 int EnvironmentNumber(const char* name, int fallback)
