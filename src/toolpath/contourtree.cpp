@@ -404,8 +404,8 @@ bool CContourTree::FindLink(const CToolPathPointsArray& parent, bool parentClock
     const std::size_t segments = searchAll ? n : 1;
     for (std::size_t s = 0; s < segments; ++s) {
         const std::size_t j = (from + s) % n;
-        std::optional<CLink> found = LinkOnSegment(parent[j], parent[(j + 1) % n],
-                                                   parentClockwise, child);
+        std::optional<CLink> found =
+            LinkOnSegment(parent[j], parent[(j + 1) % n], parentClockwise, child);
         if (OutOfSteps()) return false;
         if (found) {
             link = *found;
@@ -427,8 +427,7 @@ CContourTree::CEntry CContourTree::EnterAt(const CLink& link, int child) const
 }
 
 CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start, bool searchAll,
-                                                    CToolPathPointsArray& run,
-                                                    CCancelToken cancel)
+                                                    CToolPathPointsArray& run, CCancelToken cancel)
 {
     CChainRun result;
     CToolPathPointsArray parent = NodeAt(node).points;
@@ -469,8 +468,7 @@ CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start,
         const CEntry entry = EnterAt(link, next);
         CToolPathPointsArray child = NodeAt(next).points;
         if (entry.inserted)
-            child.insert(child.begin() + static_cast<std::ptrdiff_t>(entry.index + 1),
-                         entry.point);
+            child.insert(child.begin() + static_cast<std::ptrdiff_t>(entry.index + 1), entry.point);
         l = entry.inserted ? entry.index + 1 : entry.index;
         AppendLoop(run, child, l);
         parent = std::move(child);
@@ -580,8 +578,8 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment)
         if (OutOfSteps()) return std::nullopt;
         double loop = level.along.back();
         if (entry.inserted)
-            loop += Distance(p[k], entry.point) + Distance(entry.point, p[k1]) -
-                    Distance(p[k], p[k1]);
+            loop +=
+                Distance(p[k], entry.point) + Distance(entry.point, p[k1]) - Distance(p[k], p[k1]);
         pieces.push_back(loop);
         if (NodeAt(current).children.empty()) break;
         const int child = NodeAt(current).children.front();

@@ -23,7 +23,8 @@ class CSegmentIndex
 {
   public:
     // The contour as a sequence of points (at least one), taken as closed.
-    template <typename Points> explicit CSegmentIndex(const Points& points)
+    template <typename Points>
+    explicit CSegmentIndex(const Points& points)
     {
         m_boxes.reserve(points.size());
         for (std::size_t i = 0; i < points.size(); ++i)

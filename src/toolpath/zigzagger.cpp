@@ -1,5 +1,6 @@
 #include "toolpath/zigzagger.h"
 
+#include "geometry/axisalignedrect.h"
 #include "geometry/polygonwithholes.h"
 
 #include <algorithm>
@@ -113,8 +114,6 @@ class CZigZagger::CScanConversion
 
     const std::vector<CDPoint2DArray>& m_rings;
     double m_spacing;
-    double m_minX = 0.0;
-    double m_maxX = 0.0;
     double m_minY = 0.0;
     double m_maxY = 0.0;
     std::vector<CEdge> m_edges;
@@ -128,19 +127,13 @@ class CZigZagger::CScanConversion
 
 void CZigZagger::CScanConversion::MakeEdges()
 {
-    // The bounds of the outline only: holes lie inside it.
-    const CDPoint2DArray& outline = m_rings.front();
-    m_minX = m_maxX = outline[0].x;
-    m_minY = m_maxY = outline[0].y;
-    for (const CDPoint2D& p : outline) {
-        m_minX = std::min(m_minX, p.x);
-        m_maxX = std::max(m_maxX, p.x);
-        m_minY = std::min(m_minY, p.y);
-        m_maxY = std::max(m_maxY, p.y);
-    }
-    m_minX -= kBoundsMargin;
+    // The height of the outline only: holes lie inside it.
+    CDPoint2D upperLeft;
+    CDPoint2D lowerRight;
+    CDAxisAlignedRect(m_rings.front()).GetCorners(upperLeft, lowerRight);
+    m_minY = lowerRight.y;
+    m_maxY = upperLeft.y;
     m_minY -= kBoundsMargin;
-    m_maxX += kBoundsMargin;
     m_maxY += kBoundsMargin;
     for (std::size_t c = 0; c < m_rings.size(); ++c) {
         const CDPoint2DArray& ring = m_rings[c];
@@ -239,30 +232,21 @@ void CZigZagger::CScanConversion::AddVertexOnLine(const CEdge& edge, Scaled s, C
     // Both ends of a vertex's edges are looked at once, by whichever edge comes first; the other
     // edge is then left alone on this line. Where an edge on the line meets the vertex, the
     // vertex crosses only when the edge's other end lies below, as the contour run's end.
-    const auto opposite = [s](Scaled p, Scaled q) {
-        return (p > s && q < s) || (p < s && q > s);
-    };
+    const auto opposite = [s](Scaled p, Scaled q) { return (p > s && q < s) || (p < s && q > s); };
+    const bool atStart = edge.ay == s;
+    const std::size_t neighbourIndex = atStart ? edge.prev : edge.next;
+    const CEdge& neighbour = m_edges[neighbourIndex];
+    // The ends of the two edges off the line.
+    const Scaled own = atStart ? edge.by : edge.ay;
+    const Scaled beyond = atStart ? neighbour.ay : neighbour.by;
     bool counts = false;
-    CDPoint2D vertex;
-    if (edge.ay == s) {
-        const CEdge& previous = m_edges[edge.prev];
-        if (previous.parallel) {
-            counts = edge.by < s;
-        } else {
-            Ignore(edge.prev);
-            counts = opposite(previous.ay, edge.by);
-        }
-        vertex = edge.a;
+    if (neighbour.parallel) {
+        counts = own < s;
     } else {
-        const CEdge& next = m_edges[edge.next];
-        if (next.parallel) {
-            counts = edge.ay < s;
-        } else {
-            Ignore(edge.next);
-            counts = opposite(edge.ay, next.by);
-        }
-        vertex = edge.b;
+        Ignore(neighbourIndex);
+        counts = opposite(beyond, own);
     }
+    const CDPoint2D& vertex = atStart ? edge.a : edge.b;
     if (counts) line.crossings.push_back({edge.contour, edge.index, vertex});
 }
 
@@ -432,8 +416,8 @@ void CZigZagger::Fill(std::vector<CDPointSequence>& out, const CDPolygonWithHole
 }
 
 void CZigZagger::ScanSet(std::vector<CDPointSequence>& out,
-                         const std::vector<CDPoint2DArray>& rings, const CDPoint2D& start,
-                         ESet set, CCancelToken cancel)
+                         const std::vector<CDPoint2DArray>& rings, const CDPoint2D& start, ESet set,
+                         CCancelToken cancel)
 {
     const bool mirrored = set == ESet::AtRightAngles;
     m_rings.clear();

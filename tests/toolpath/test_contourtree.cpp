@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,11 +174,11 @@ std::vector<CChainCase> ChainCases()
                      {Wavy(2.0, 90, 0.05, 5, 0, 0), Wavy(1.9, 85, 0.045, 5, 0, 0, 0.01),
                       Wavy(1.8, 80, 0.04, 5, 0, 0, 0.02), Wavy(1.7, 75, 0.035, 5, 0, 0, 0.03),
                       Wavy(1.6, 70, 0.03, 5, 0, 0, 0.04)}});
-    cases.push_back({"Clockwise",
-                     w,
-                     {Wavy(1.0, 37, 0.02, 3, 0, 0, 0, true),
-                      Wavy(0.9, 31, 0.02, 3, 0.01, 0, 0.2, true),
-                      Wavy(0.8, 23, 0.02, 3, 0.02, 0, 0.4, true)}});
+    cases.push_back(
+        {"Clockwise",
+         w,
+         {Wavy(1.0, 37, 0.02, 3, 0, 0, 0, true), Wavy(0.9, 31, 0.02, 3, 0.01, 0, 0.2, true),
+          Wavy(0.8, 23, 0.02, 3, 0.02, 0, 0.4, true)}});
     cases.push_back({"Squares", w, {Square(1.0), Square(0.9, 0.02), Square(0.8, 0.03, 0.01)}});
     cases.push_back({"TwoChains",
                      w,
@@ -230,8 +230,8 @@ TEST(ContourTree, ChainStartIsTheShortestOfEveryStartVertex)
         double longest = 1.05 * c.stepover + 1e-9;
         for (const CToolPathPointsArray& contour : c.contours)
             for (std::size_t i = 0; i < contour.size(); ++i)
-                longest = std::max(longest,
-                                   contour[i].GetDistanceXY(contour[(i + 1) % contour.size()]));
+                longest =
+                    std::max(longest, contour[i].GetDistanceXY(contour[(i + 1) % contour.size()]));
         ExpectCutWhole(c.contours, runs, longest);
         for (const CContourTree::CChainStart& start : chosen) {
             const bool found = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {

@@ -64,8 +64,7 @@ TEST(SegmentIndex, AnswersEverySegmentWithinTheRadiusInOrder)
             EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
             EXPECT_EQ(std::adjacent_find(near.begin(), near.end()), near.end());
             for (std::size_t i = 0; i < ring.size(); ++i) {
-                if (SegmentDistance(a, b, ring[i], ring[(i + 1) % ring.size()]) > radius)
-                    continue;
+                if (SegmentDistance(a, b, ring[i], ring[(i + 1) % ring.size()]) > radius) continue;
                 EXPECT_TRUE(std::binary_search(near.begin(), near.end(), i))
                     << "segment " << i << " left out";
             }

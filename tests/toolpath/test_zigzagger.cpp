@@ -334,8 +334,8 @@ TEST(ZigZagger, PassesCoverTheInsideAlongEveryLineAndNothingElse)
                     const double along = (x - p.x) * (q.x - p.x) + (y - p.y) * (q.y - p.y);
                     const double across = (x - p.x) * (q.y - p.y) - (y - p.y) * (q.x - p.x);
                     const double lengthSquared = p.GetDistanceSquared(q);
-                    return std::abs(across) < 1e-6 * std::sqrt(lengthSquared) &&
-                           along >= -1e-9 && along <= lengthSquared + 1e-9;
+                    return std::abs(across) < 1e-6 * std::sqrt(lengthSquared) && along >= -1e-9 &&
+                           along <= lengthSquared + 1e-9;
                 });
                 EXPECT_TRUE(covered) << "inside at " << x << ", " << y;
             }
