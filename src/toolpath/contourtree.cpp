@@ -627,34 +627,37 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment)
     return total;
 }
 
-std::optional<CContourTree::CChainStart> CContourTree::FindChainStart(int contour,
-                                                                      CCancelToken cancel)
+std::optional<std::vector<double>> CContourTree::ChainPathLengths(int contour, CCancelToken cancel)
 {
     const CNode& node = NodeAt(contour);
-    CChainStart start;
-    if (node.points.empty() || node.children.empty()) return start;
+    std::vector<double> lengths(node.points.size(), -1.0);
+    if (node.points.empty() || node.children.empty()) return lengths;
     CLevel& level = LevelOf(contour);
     if (OutOfSteps()) return std::nullopt;
-    const std::size_t n = node.points.size();
-    std::vector<double> lengths(n, -1.0);
-    double shortest = std::numeric_limits<double>::max();
-    for (std::size_t s = 0; s < n; ++s) {
+    for (std::size_t s = 0; s < lengths.size(); ++s) {
         if (cancel.IsCancelled()) return std::nullopt;
         if (!level.links[s]) continue;
         const std::optional<double> rest = RunLengthFrom(contour, s);
         if (!rest) return std::nullopt;
         lengths[s] = level.along.back() + *rest;
-        if (lengths[s] > 0.0) shortest = std::min(shortest, lengths[s]);
     }
-    if (shortest == std::numeric_limits<double>::max()) return start;
-    for (std::size_t s = 0; s < n; ++s) {
-        if (lengths[s] > 0.0 && lengths[s] <= shortest + shortest * kSameLength) {
-            start.index = s;
-            start.length = lengths[s];
-            break;
-        }
+    return lengths;
+}
+
+std::optional<CContourTree::CChainStart> CContourTree::FindChainStart(int contour,
+                                                                      CCancelToken cancel)
+{
+    const std::optional<std::vector<double>> lengths = ChainPathLengths(contour, cancel);
+    if (!lengths) return std::nullopt;
+    double shortest = std::numeric_limits<double>::max();
+    for (double length : *lengths)
+        if (length > 0.0) shortest = std::min(shortest, length);
+    for (std::size_t s = 0; s < lengths->size(); ++s) {
+        const double length = (*lengths)[s];
+        if (length > 0.0 && length <= shortest + shortest * kSameLength)
+            return CChainStart{s, length};
     }
-    return start;
+    return CChainStart{};
 }
 
 bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel)

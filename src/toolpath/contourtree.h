@@ -69,6 +69,10 @@ class CContourTree
     // nullopt when cancelled or the step limit was reached.
     [[nodiscard]] std::optional<double> ChainPathLength(int contour, std::size_t start,
                                                         CCancelToken cancel);
+    // ChainPathLength of every start vertex of the contour, found without building the runs;
+    // nullopt when cancelled or the step limit was reached.
+    [[nodiscard]] std::optional<std::vector<double>> ChainPathLengths(int contour,
+                                                                      CCancelToken cancel);
     // The start vertex of the shortest run of the chain at the contour (index 0 and length -1
     // when no vertex links); nullopt when cancelled or the step limit was reached.
     [[nodiscard]] std::optional<CChainStart> FindChainStart(int contour, CCancelToken cancel);

@@ -155,7 +155,8 @@ struct CChainCase
 
 // Chains of nested contours one stepover apart (or a little less): symmetric rings where every
 // start ties, rings whose vertices do not line up (links land between vertices), off-centre
-// rings that link on one side only, wavy and clockwise rings, and squares of four vertices.
+// rings that link on one side only, wavy and clockwise rings, squares of four vertices, a link
+// that lies behind the entry into its contour, and two chains side by side.
 std::vector<CChainCase> ChainCases()
 {
     std::vector<CChainCase> cases;
@@ -180,6 +181,13 @@ std::vector<CChainCase> ChainCases()
          {Wavy(1.0, 37, 0.02, 3, 0, 0, 0, true), Wavy(0.9, 31, 0.02, 3, 0.01, 0, 0.2, true),
           Wavy(0.8, 23, 0.02, 3, 0.02, 0, 0.4, true)}});
     cases.push_back({"Squares", w, {Square(1.0), Square(0.9, 0.02), Square(0.8, 0.03, 0.01)}});
+    // The entry into the middle square lies past the only place where the inner square comes
+    // near: the run goes round the middle square to the part of the entry's segment before it.
+    cases.push_back(
+        {"LinkBehindTheEntry",
+         w,
+         {CToolPathPointsArray{{-1, -1, 0}, {0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}},
+          Square(0.9), Square(0.2, -0.5, -0.6)}});
     cases.push_back({"TwoChains",
                      w,
                      {Ring(1.0, 36, -3), Wavy(0.9, 30, 0, 1, -3.03, 0, 0.1), Ring(1.0, 36, 3),
@@ -187,19 +195,23 @@ std::vector<CChainCase> ChainCases()
     return cases;
 }
 
-// What building the run from every start vertex chooses: the shortest positive length, the
-// lowest vertex among lengths equal within 1e-9 relative.
-CContourTree::CChainStart ExhaustiveStart(CContourTree& tree, int contour, std::size_t vertices)
+// The length of the run built from every start vertex.
+std::vector<double> BuiltLengths(CContourTree& tree, int contour, std::size_t vertices)
 {
     std::vector<double> lengths;
-    double shortest = -1.0;
-    for (std::size_t s = 0; s < vertices; ++s) {
-        const std::optional<double> length = tree.ChainPathLength(contour, s, {});
-        lengths.push_back(length.value_or(-1.0));
-        if (lengths.back() > 0 && (shortest < 0 || lengths.back() < shortest))
-            shortest = lengths.back();
-    }
     for (std::size_t s = 0; s < vertices; ++s)
+        lengths.push_back(tree.ChainPathLength(contour, s, {}).value_or(-2.0));
+    return lengths;
+}
+
+// What building the run from every start vertex chooses: the shortest positive length, the
+// lowest vertex among lengths equal within 1e-9 relative.
+CContourTree::CChainStart ShortestStart(const std::vector<double>& lengths)
+{
+    double shortest = -1.0;
+    for (double length : lengths)
+        if (length > 0 && (shortest < 0 || length < shortest)) shortest = length;
+    for (std::size_t s = 0; s < lengths.size(); ++s)
         if (lengths[s] > 0 && lengths[s] <= shortest * (1 + 1e-9)) return {s, lengths[s]};
     return {};
 }
@@ -215,7 +227,18 @@ TEST(ContourTree, ChainStartIsTheShortestOfEveryStartVertex)
             if (tree.GetChildren(root).empty()) continue;
             SCOPED_TRACE(root);
             const std::size_t vertices = c.contours[static_cast<std::size_t>(root)].size();
-            const CContourTree::CChainStart exhaustive = ExhaustiveStart(tree, root, vertices);
+            const std::vector<double> built = BuiltLengths(tree, root, vertices);
+            const std::optional<std::vector<double>> found = tree.ChainPathLengths(root, {});
+            ASSERT_TRUE(found.has_value());
+            ASSERT_EQ(found->size(), vertices);
+            for (std::size_t s = 0; s < vertices; ++s) {
+                SCOPED_TRACE(s);
+                if (built[s] < 0)
+                    EXPECT_EQ((*found)[s], built[s]);
+                else
+                    EXPECT_NEAR((*found)[s], built[s], built[s] * 1e-9);
+            }
+            const CContourTree::CChainStart exhaustive = ShortestStart(built);
             const std::optional<CContourTree::CChainStart> fast = tree.FindChainStart(root, {});
             ASSERT_TRUE(fast.has_value());
             ASSERT_GT(exhaustive.length, 0);
