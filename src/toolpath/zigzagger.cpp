@@ -106,7 +106,10 @@ class CZigZagger::CScanConversion
     };
 
     void MakeEdges();
-    void ScanLine(std::size_t head, double across, CLine& line);
+    // Brings the edges that reach up to the line into the active list and drops those wholly
+    // above it; false when every edge lies above the line.
+    bool UpdateActive(Scaled s);
+    void ScanLine(double across, CLine& line);
     void AddVertexOnLine(const CEdge& edge, Scaled s, CLine& line);
     void AddContourRun(const CEdge& edge, CLine& line);
     [[nodiscard]] std::vector<CLineSegment> PairCrossings(CLine& line) const;
@@ -118,8 +121,16 @@ class CZigZagger::CScanConversion
     double m_maxY = 0.0;
     std::vector<CEdge> m_edges;
     // The edges by their lower end, highest first (then by their start's x): a line drops the
-    // edges wholly above it from the front.
+    // edges wholly above it from the front, and walks the rest in this order.
     std::vector<std::size_t> m_order;
+    std::size_t m_head = 0;
+    // The edges by their upper end, highest first: the walk needs only the edges that reach the
+    // line (the others lie wholly below it), so they join the walk as the lines come down.
+    std::vector<std::size_t> m_byTop;
+    std::size_t m_nextTop = 0;
+    // Positions in m_order of the edges that reach the line, ascending.
+    std::vector<std::size_t> m_active;
+    std::vector<std::size_t> m_rank;
     // Edges already accounted for on the current line.
     std::vector<bool> m_ignored;
     std::vector<std::size_t> m_ignoredList;
@@ -165,7 +176,32 @@ void CZigZagger::CScanConversion::MakeEdges()
         if (lowA != lowB) return lowA > lowB;
         return a.ax < b.ax;
     });
+    m_rank.resize(m_order.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        m_rank[m_order[i]] = i;
+    m_byTop = m_order;
+    std::stable_sort(m_byTop.begin(), m_byTop.end(), [this](std::size_t i, std::size_t j) {
+        return std::max(m_edges[i].ay, m_edges[i].by) > std::max(m_edges[j].ay, m_edges[j].by);
+    });
     m_ignored.assign(m_edges.size(), false);
+}
+
+bool CZigZagger::CScanConversion::UpdateActive(Scaled s)
+{
+    const auto above = [this, s](std::size_t edge) {
+        return m_edges[edge].ay > s && m_edges[edge].by > s;
+    };
+    while (m_head < m_order.size() && above(m_order[m_head]))
+        ++m_head;
+    if (m_head == m_order.size()) return false;
+    const std::size_t before = m_active.size();
+    for (; m_nextTop < m_byTop.size() &&
+           std::max(m_edges[m_byTop[m_nextTop]].ay, m_edges[m_byTop[m_nextTop]].by) >= s;
+         ++m_nextTop)
+        m_active.push_back(m_rank[m_byTop[m_nextTop]]);
+    if (m_active.size() != before) std::sort(m_active.begin(), m_active.end());
+    std::erase_if(m_active, [&](std::size_t rank) { return above(m_order[rank]); });
+    return true;
 }
 
 std::vector<std::vector<CZigZagger::CLineSegment>>
@@ -180,17 +216,12 @@ CZigZagger::CScanConversion::Lines(double topAcross, CCancelToken cancel)
         top -= m_spacing;
     for (int i = 0; i < 4 && top + m_spacing <= m_maxY; ++i)
         top += m_spacing;
-    std::size_t head = 0;
     for (std::size_t k = 0;; ++k) {
         const double across = top - static_cast<double>(k) * m_spacing;
         if (across < m_minY || cancel.IsCancelled()) break;
-        const Scaled s = ScaleOf(across);
-        while (head < m_order.size() && m_edges[m_order[head]].ay > s &&
-               m_edges[m_order[head]].by > s)
-            ++head;
-        if (head == m_order.size()) break;
+        if (!UpdateActive(ScaleOf(across))) break;
         CLine line;
-        ScanLine(head, across, line);
+        ScanLine(across, line);
         lines.push_back(PairCrossings(line));
     }
     return lines;
@@ -202,11 +233,11 @@ void CZigZagger::CScanConversion::Ignore(std::size_t edge)
     m_ignored[edge] = true;
 }
 
-void CZigZagger::CScanConversion::ScanLine(std::size_t head, double across, CLine& line)
+void CZigZagger::CScanConversion::ScanLine(double across, CLine& line)
 {
     const Scaled s = ScaleOf(across);
-    for (std::size_t i = head; i < m_order.size(); ++i) {
-        const std::size_t index = m_order[i];
+    for (std::size_t rank : m_active) {
+        const std::size_t index = m_order[rank];
         if (m_ignored[index]) continue;
         const CEdge& edge = m_edges[index];
         if (edge.ay < s && edge.by < s) continue;
