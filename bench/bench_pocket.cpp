@@ -5,6 +5,11 @@
 //   rings), linked into runs. Offsetting the dense curve once per ring would take minutes; the
 //   pocket thins the curve within the tolerance and offsets each ring from the last, and should
 //   stay under 0.5 s in a release build.
+//   Beside the time it counts the cut length and the rapid length (x and y) of the program, so a
+//   change in how the rings are linked shows in the travel as well as in the time.
+// - Contour_OffCentreIslands: a 20 by 12 in rectangle with round and oval islands off the
+//   rectangle's centre line, contours 0.1 in apart linked into chains: each chain's start vertex
+//   is chosen for the shortest run, which the counters show; the time includes that search.
 // - ZigZag_Islands: a 100 by 100 in square with 50 round islands, zig-zag passes 0.125 in apart
 //   linked along the edges, with the boundary pass.
 // - Cancel_Contour100k: the time from a cancel to the generator's return, while it pockets a
@@ -45,6 +50,32 @@ CDPoint2DArray Circle(double cx, double cy, double radius, int count, double wav
     return ring;
 }
 
+// The x-y length of the cutting moves and of the rapid moves: within a run, and from the end of
+// one run to the start of the next (the writer travels there at the clearance height).
+void CountTravel(benchmark::State& state, const CToolPathGroupArray& groups)
+{
+    double cut = 0.0;
+    double rapid = 0.0;
+    const CToolPathPoint* last = nullptr;
+    for (const CToolPathGroup& group : groups) {
+        for (const auto* runs : {&group.regularRuns, &group.finalRuns}) {
+            for (const CToolPathSequence& sequence : *runs) {
+                for (const CToolPathPoint& point : sequence.points) {
+                    if (last != nullptr) {
+                        const double step = last->GetDistanceXY(point);
+                        const bool travel = &point == &sequence.points.front() ||
+                                            (point.GetFlags() & CToolPathPoint::RAPID) != 0;
+                        (travel ? rapid : cut) += step;
+                    }
+                    last = &point;
+                }
+            }
+        }
+    }
+    state.counters["cut_length"] = cut;
+    state.counters["rapid_length"] = rapid;
+}
+
 // A contour pocket of the wavy circle of `count` vertices, rings 0.1 in apart, linked into runs.
 std::shared_ptr<CCutPolygonRep> WavyContourPocket(const CGenerationWorld& world, int count)
 {
@@ -67,6 +98,30 @@ void Contour_WavyCircle(benchmark::State& state)
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);
+    CountTravel(state, world.Generate(rep));
+}
+
+void Contour_OffCentreIslands(benchmark::State& state)
+{
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
+    config.SetFilled(true);
+    config.SetUseConnectedPaths(true);
+    config.SetUseStepover(true);
+    config.SetStepover(0.1);
+    std::vector<CDPoint2DArray> islands;
+    for (int i = 0; i < 4; ++i) {
+        CDPoint2DArray island = Circle(-7 + 4.5 * i, 1.5 * (i % 2) - 0.5, 0.8 + 0.3 * i, 96, 0);
+        island.Reverse();
+        islands.push_back(island);
+    }
+    const auto rep = Pocket(config, Rectangle(-10, -6, 10, 6), islands);
+    CToolPathGroupArray groups;
+    for (auto _ : state) {
+        groups = world.Generate(rep);
+        benchmark::DoNotOptimize(groups);
+    }
+    CountTravel(state, groups);
 }
 
 void ZigZag_Islands(benchmark::State& state)
@@ -130,6 +185,7 @@ void Cancel_Contour100k(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(Contour_WavyCircle)->Unit(benchmark::kMillisecond);
+BENCHMARK(Contour_OffCentreIslands)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZigZag_Islands)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cancel_Contour100k)
     ->Arg(5)

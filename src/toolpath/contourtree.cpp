@@ -18,6 +18,13 @@ constexpr double kMaxCoincidence = 0.005;
 constexpr double kChainLimit = 1.05;
 // A segment shorter than this (squared) projects onto its start.
 constexpr double kShortSegmentSquared = 0.00001;
+// Chain lengths this close (relative) are the same length: the lower start vertex wins.
+constexpr double kSameLength = 1e-9;
+// The index is asked a little beyond a search radius, so that a segment whose computed distance
+// lands on the limit by rounding is never left out.
+constexpr double kIndexMarginRelative = 1e-6;
+constexpr double kIndexMarginAbsolute = 1e-9;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 struct CClosest
 {
@@ -157,6 +164,25 @@ double Area(const CToolPathPointsArray& ring)
     return std::abs(sum) / 2;
 }
 
+double IndexRadius(double limitSquared)
+{
+    const double limit = std::sqrt(limitSquared);
+    return limit + limit * kIndexMarginRelative + kIndexMarginAbsolute;
+}
+
+double Distance(const CDPoint3D& a, const CDPoint3D& b)
+{
+    return std::sqrt(DistanceSquared(a, b));
+}
+
+// The length along a contour from vertex `from` to vertex `to` going forward (0 when equal),
+// from the lengths up to each vertex.
+double Along(const std::vector<double>& along, std::size_t from, std::size_t to)
+{
+    if (from <= to) return along[to] - along[from];
+    return along.back() - along[from] + along[to];
+}
+
 // The whole loop of a ring from index `from` back to it (size + 1 points).
 void AppendLoop(CToolPathPointsArray& run, const CToolPathPointsArray& ring, std::size_t from)
 {
@@ -183,8 +209,13 @@ CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double ste
         node.points = contour;
         node.points.resize(DistinctCount(contour));
         node.area = node.points.size() >= 3 ? Area(node.points) : 0.0;
+        // The orientation of the contour as given: points inserted into a copy later never
+        // change which side is inside.
+        node.clockwise = node.points.GetOrientation() == CToolPathPointsArray::CLOCKWISE;
         Insert(static_cast<int>(m_nodes.size() - 1));
     }
+    m_indexes.resize(m_nodes.size());
+    m_levels.resize(m_nodes.size());
     for (int root : m_roots)
         UpdateDepths(root);
     SortChildren(m_roots);
@@ -200,6 +231,11 @@ int CContourTree::ClassifyContours(const CToolPathPointsArray& a, const CToolPat
     return 2;
 }
 
+const CContourTree::CNode& CContourTree::NodeAt(int node) const
+{
+    return m_nodes[static_cast<std::size_t>(node)];
+}
+
 std::vector<int>& CContourTree::ChildrenOf(int node)
 {
     return node < 0 ? m_roots : m_nodes[static_cast<std::size_t>(node)].children;
@@ -207,7 +243,7 @@ std::vector<int>& CContourTree::ChildrenOf(int node)
 
 std::vector<int> CContourTree::GetChildren(int contour) const
 {
-    return contour < 0 ? m_roots : m_nodes[static_cast<std::size_t>(contour)].children;
+    return contour < 0 ? m_roots : NodeAt(contour).children;
 }
 
 void CContourTree::Insert(int node)
@@ -217,8 +253,7 @@ void CContourTree::Insert(int node)
         std::vector<int>& siblings = ChildrenOf(parent);
         bool descended = false;
         for (int& sibling : siblings) {
-            const int kind = ClassifyContours(m_nodes[static_cast<std::size_t>(sibling)].points,
-                                              m_nodes[static_cast<std::size_t>(node)].points);
+            const int kind = ClassifyContours(NodeAt(sibling).points, NodeAt(node).points);
             if (kind == 0) {
                 parent = sibling;
                 descended = true;
@@ -247,30 +282,41 @@ void CContourTree::UpdateDepths(int node)
     for (int child : n.children)
         UpdateDepths(child);
     SortChildren(n.children);
-    n.depth = n.children.empty() ? 0 : 1 + m_nodes[static_cast<std::size_t>(n.children[0])].depth;
+    n.depth = n.children.empty() ? 0 : 1 + NodeAt(n.children[0]).depth;
 }
 
 void CContourTree::SortChildren(std::vector<int>& children)
 {
     // Deepest first, then largest; equal ones keep their order of insertion.
     std::stable_sort(children.begin(), children.end(), [this](int a, int b) {
-        const CNode& na = m_nodes[static_cast<std::size_t>(a)];
-        const CNode& nb = m_nodes[static_cast<std::size_t>(b)];
+        const CNode& na = NodeAt(a);
+        const CNode& nb = NodeAt(b);
         if (na.depth != nb.depth) return na.depth > nb.depth;
         return na.area > nb.area;
     });
 }
 
-bool CContourTree::StaysInChain(int parent, int child) const
+const CSegmentIndex& CContourTree::IndexOf(int node)
 {
-    const CToolPathPointsArray& p = m_nodes[static_cast<std::size_t>(parent)].points;
-    const CToolPathPointsArray& c = m_nodes[static_cast<std::size_t>(child)].points;
+    std::optional<CSegmentIndex>& index = m_indexes[static_cast<std::size_t>(node)];
+    if (!index) index.emplace(NodeAt(node).points);
+    return *index;
+}
+
+bool CContourTree::StaysInChain(int parent, int child)
+{
+    const CToolPathPointsArray& p = NodeAt(parent).points;
+    const CToolPathPointsArray& c = NodeAt(child).points;
     if (p.size() < 3 || c.size() < 3) return false;
-    const bool clockwise = p.GetOrientation() == CToolPathPointsArray::CLOCKWISE;
+    const bool clockwise = NodeAt(parent).clockwise;
+    const CSegmentIndex& index = IndexOf(child);
+    const double radius = IndexRadius(m_chainLimitSquared);
+    std::vector<std::size_t> near;
     for (std::size_t i = 0; i < p.size(); ++i) {
         const CDPoint3D& p0 = p[i];
         const CDPoint3D& p1 = p[(i + 1) % p.size()];
-        for (std::size_t k = 0; k < c.size(); ++k) {
+        index.Near(p0, p1, radius, near);
+        for (std::size_t k : near) {
             const CDPoint3D& c0 = c[k];
             const CDPoint3D& c1 = c[(k + 1) % c.size()];
             if (!OnInnerSide(p0, p1, clockwise, c0, c1)) continue;
@@ -281,14 +327,13 @@ bool CContourTree::StaysInChain(int parent, int child) const
     return false;
 }
 
-void CContourTree::ArrangeChains(int node)
+void CContourTree::ArrangeChain(int node)
 {
-    CNode& n = m_nodes[static_cast<std::size_t>(node)];
-    const std::vector<int> children = n.children;
+    const std::vector<int> children = NodeAt(node).children;
     for (int child : children)
-        ArrangeChains(child);
+        ArrangeChain(child);
     int kept = -1;
-    for (int child : m_nodes[static_cast<std::size_t>(node)].children) {
+    for (int child : NodeAt(node).children) {
         if (kept < 0 && StaysInChain(node, child)) {
             kept = child;
             continue;
@@ -301,92 +346,9 @@ void CContourTree::ArrangeChains(int node)
     if (kept >= 0) after.children.push_back(kept);
 }
 
-bool CContourTree::FindLink(const CToolPathPointsArray& parent, bool parentClockwise,
-                            const CToolPathPointsArray& child, std::size_t from, bool searchAll,
-                            CLink& link)
+bool CContourTree::ArrangeChains(CCancelToken cancel)
 {
-    const std::size_t n = parent.size();
-    const std::size_t m = child.size();
-    const std::size_t segments = searchAll ? n : 1;
-    for (std::size_t s = 0; s < segments; ++s) {
-        const std::size_t j = (from + s) % n;
-        const CDPoint3D& p0 = parent[j];
-        const CDPoint3D& p1 = parent[(j + 1) % n];
-        double best = std::numeric_limits<double>::max();
-        for (std::size_t k = 0; k < m; ++k) {
-            if (++m_steps > m_maxSteps) return false;
-            const CDPoint3D& c0 = child[k];
-            const CDPoint3D& c1 = child[(k + 1) % m];
-            if (!OnInnerSide(p0, p1, parentClockwise, c0, c1)) continue;
-            const CClosest closest = ClosestPoints(p0, p1, c0, c1, m_stepover);
-            if (!closest.onSegment || closest.distanceSquared > m_linkLimitSquared) continue;
-            const double along = DistanceSquared(closest.onA, p0);
-            if (along < best) {
-                best = along;
-                link = {j, k, closest.onA, closest.onB};
-            }
-        }
-        if (best < std::numeric_limits<double>::max()) return true;
-    }
-    return false;
-}
-
-bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel)
-{
-    CToolPathPointsArray parent = m_nodes[static_cast<std::size_t>(node)].points;
-    if (parent.empty()) return true;
-    CToolPathPointsArray& run = out.emplace_back();
-    int current = node;
-    std::size_t l = 0;
-    bool started = false;
-    while (!m_nodes[static_cast<std::size_t>(current)].children.empty()) {
-        if (cancel.IsCancelled()) return false;
-        const int next = m_nodes[static_cast<std::size_t>(current)].children.front();
-        CToolPathPointsArray child = m_nodes[static_cast<std::size_t>(next)].points;
-        CLink link;
-        const bool clockwise = parent.GetOrientation() == CToolPathPointsArray::CLOCKWISE;
-        if (child.size() < 3 || !FindLink(parent, clockwise, child, l, true, link)) {
-            if (m_steps > m_maxSteps) return false;
-            if (!started) AppendLoop(run, parent, 0);
-            return ConnectChain(next, out, cancel);
-        }
-        if (!started) {
-            // The first contour is cut whole from the segment of its first link.
-            AppendLoop(run, parent, link.parentSegment);
-            l = link.parentSegment;
-            started = true;
-        } else {
-            // Travel on along the contour just cut to the segment of the link.
-            for (std::size_t i = l; i != link.parentSegment;) {
-                i = (i + 1) % parent.size();
-                run.push_back(parent[i]);
-            }
-        }
-        const CToolPathPoint onParent(link.onParent.x, link.onParent.y, 0.0);
-        if (DistanceSquared(onParent, run.back()) > m_coincidentSquared) run.push_back(onParent);
-        std::size_t entry = 0;
-        const std::size_t k = link.childSegment;
-        const std::size_t k1 = (k + 1) % child.size();
-        if (DistanceSquared(link.onChild, child[k]) < m_coincidentSquared) {
-            entry = k;
-        } else if (DistanceSquared(link.onChild, child[k1]) < m_coincidentSquared) {
-            entry = k1;
-        } else {
-            entry = k + 1;
-            child.insert(child.begin() + static_cast<std::ptrdiff_t>(entry),
-                         CToolPathPoint(link.onChild.x, link.onChild.y, 0.0));
-        }
-        AppendLoop(run, child, entry);
-        parent = std::move(child);
-        l = entry;
-        current = next;
-    }
-    if (!started) AppendLoop(run, parent, 0);
-    return true;
-}
-
-bool CContourTree::Connect(CToolPathPointsArrayArray& out, CCancelToken cancel)
-{
+    if (m_arranged) return true;
     // The top level grows while chains are split off; every contour is processed once.
     std::vector<bool> processed(m_nodes.size(), false);
     for (bool more = true; more;) {
@@ -396,15 +358,335 @@ bool CContourTree::Connect(CToolPathPointsArrayArray& out, CCancelToken cancel)
             if (processed[static_cast<std::size_t>(root)]) continue;
             if (cancel.IsCancelled()) return false;
             processed[static_cast<std::size_t>(root)] = true;
-            ArrangeChains(root);
+            ArrangeChain(root);
             more = true;
             break;
         }
     }
-    std::stable_sort(m_roots.begin(), m_roots.end(), [this](int a, int b) {
-        return m_nodes[static_cast<std::size_t>(a)].area >
-               m_nodes[static_cast<std::size_t>(b)].area;
-    });
+    std::stable_sort(m_roots.begin(), m_roots.end(),
+                     [this](int a, int b) { return NodeAt(a).area > NodeAt(b).area; });
+    m_arranged = true;
+    return true;
+}
+
+std::optional<CContourTree::CLink> CContourTree::LinkOnSegment(const CDPoint3D& p0,
+                                                               const CDPoint3D& p1,
+                                                               bool parentClockwise, int child)
+{
+    const CToolPathPointsArray& c = NodeAt(child).points;
+    const std::size_t m = c.size();
+    std::vector<std::size_t> near;
+    IndexOf(child).Near(p0, p1, IndexRadius(m_linkLimitSquared), near);
+    // The index leaves out only segments beyond the limit: the winner is the one a search of
+    // every segment in order would find.
+    std::optional<CLink> link;
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t k : near) {
+        if (++m_steps > m_maxSteps) return std::nullopt;
+        const CDPoint3D& c0 = c[k];
+        const CDPoint3D& c1 = c[(k + 1) % m];
+        if (!OnInnerSide(p0, p1, parentClockwise, c0, c1)) continue;
+        const CClosest closest = ClosestPoints(p0, p1, c0, c1, m_stepover);
+        if (!closest.onSegment || closest.distanceSquared > m_linkLimitSquared) continue;
+        const double along = DistanceSquared(closest.onA, p0);
+        if (along < best) {
+            best = along;
+            link = CLink{0, k, closest.onA, closest.onB};
+        }
+    }
+    return link;
+}
+
+bool CContourTree::FindLink(const CToolPathPointsArray& parent, bool parentClockwise, int child,
+                            std::size_t from, bool searchAll, CLink& link)
+{
+    const std::size_t n = parent.size();
+    const std::size_t segments = searchAll ? n : 1;
+    for (std::size_t s = 0; s < segments; ++s) {
+        const std::size_t j = (from + s) % n;
+        std::optional<CLink> found =
+            LinkOnSegment(parent[j], parent[(j + 1) % n], parentClockwise, child);
+        if (OutOfSteps()) return false;
+        if (found) {
+            link = *found;
+            link.parentSegment = j;
+            return true;
+        }
+    }
+    return false;
+}
+
+CContourTree::CEntry CContourTree::EnterAt(const CLink& link, int child) const
+{
+    const CToolPathPointsArray& c = NodeAt(child).points;
+    const std::size_t k = link.childSegment;
+    const std::size_t k1 = (k + 1) % c.size();
+    if (DistanceSquared(link.onChild, c[k]) < m_coincidentSquared) return {k, false, c[k]};
+    if (DistanceSquared(link.onChild, c[k1]) < m_coincidentSquared) return {k1, false, c[k1]};
+    return {k, true, CToolPathPoint(link.onChild.x, link.onChild.y, 0.0)};
+}
+
+CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start, bool searchAll,
+                                                    CToolPathPointsArray& run, CCancelToken cancel)
+{
+    CChainRun result;
+    CToolPathPointsArray parent = NodeAt(node).points;
+    bool clockwise = NodeAt(node).clockwise;
+    int current = node;
+    std::size_t l = start;
+    while (!NodeAt(current).children.empty()) {
+        if (cancel.IsCancelled()) {
+            result.end = EChainEnd::Stopped;
+            return result;
+        }
+        const int next = NodeAt(current).children.front();
+        CLink link;
+        const bool linked = NodeAt(next).points.size() >= 3 &&
+                            FindLink(parent, clockwise, next, l, searchAll || result.started, link);
+        if (OutOfSteps()) {
+            result.end = EChainEnd::Stopped;
+            return result;
+        }
+        if (!linked) {
+            result.end = EChainEnd::Unlinked;
+            result.unlinked = next;
+            return result;
+        }
+        if (!result.started) {
+            // The first contour is cut whole from the segment of its first link.
+            AppendLoop(run, parent, link.parentSegment);
+            result.started = true;
+        } else {
+            // Travel on along the contour just cut to the segment of the link.
+            for (std::size_t i = l; i != link.parentSegment;) {
+                i = (i + 1) % parent.size();
+                run.push_back(parent[i]);
+            }
+        }
+        const CToolPathPoint onParent(link.onParent.x, link.onParent.y, 0.0);
+        if (DistanceSquared(onParent, run.back()) > m_coincidentSquared) run.push_back(onParent);
+        const CEntry entry = EnterAt(link, next);
+        CToolPathPointsArray child = NodeAt(next).points;
+        if (entry.inserted)
+            child.insert(child.begin() + static_cast<std::ptrdiff_t>(entry.index + 1), entry.point);
+        l = entry.inserted ? entry.index + 1 : entry.index;
+        AppendLoop(run, child, l);
+        parent = std::move(child);
+        clockwise = NodeAt(next).clockwise;
+        current = next;
+    }
+    return result;
+}
+
+std::optional<double> CContourTree::ChainPathLength(int contour, std::size_t start,
+                                                    CCancelToken cancel)
+{
+    const CNode& node = NodeAt(contour);
+    if (node.points.empty() || node.children.empty()) return -1.0;
+    CToolPathPointsArray run;
+    const CChainRun built = BuildChainRun(contour, start, false, run, cancel);
+    if (built.end == EChainEnd::Stopped) return std::nullopt;
+    if (!built.started) return -1.0;
+    return run.GetLength();
+}
+
+CContourTree::CLevel& CContourTree::LevelOf(int node)
+{
+    std::optional<CLevel>& level = m_levels[static_cast<std::size_t>(node)];
+    if (level) return *level;
+    const CNode& n = NodeAt(node);
+    const CToolPathPointsArray& p = n.points;
+    const std::size_t count = p.size();
+    CLevel& made = level.emplace();
+    made.links.resize(count);
+    made.rest.resize(count);
+    made.along.assign(1, 0.0);
+    for (std::size_t i = 0; i < count; ++i)
+        made.along.push_back(made.along.back() + Distance(p[i], p[(i + 1) % count]));
+    const int child = n.children.empty() ? -1 : n.children.front();
+    if (child >= 0 && NodeAt(child).points.size() >= 3) {
+        for (std::size_t j = 0; j < count && !OutOfSteps(); ++j) {
+            made.links[j] = LinkOnSegment(p[j], p[(j + 1) % count], n.clockwise, child);
+            if (made.links[j]) made.links[j]->parentSegment = j;
+        }
+    }
+    // Two sweeps backwards round the contour reach every segment's next link.
+    made.nextLinked.assign(count, kNone);
+    std::size_t next = kNone;
+    for (std::size_t sweep = 0; sweep < 2 * count; ++sweep) {
+        const std::size_t j = count - 1 - sweep % count;
+        if (made.links[j]) next = j;
+        made.nextLinked[j] = next;
+    }
+    return made;
+}
+
+std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment)
+{
+    // The run is walked contour by contour as pieces of length; where it leaves a contour by a
+    // link on one of its original segments, the rest is a function of that segment alone and
+    // is remembered. Pieces are summed from the end, so a remembered length is the same sum
+    // whichever start reached it first.
+    struct CMark
+    {
+        int node;
+        std::size_t segment;
+        std::size_t piece;
+    };
+    std::vector<double> pieces;
+    std::vector<CMark> marks;
+    // The run leaves `from` (its last point) by the link and enters the link's child.
+    const auto step = [&](const CDPoint3D& from, const CLink& link, int child) {
+        CDPoint3D last = from;
+        double length = 0.0;
+        const CToolPathPoint onParent(link.onParent.x, link.onParent.y, 0.0);
+        if (DistanceSquared(onParent, last) > m_coincidentSquared) {
+            length += Distance(last, onParent);
+            last = onParent;
+        }
+        const CEntry entry = EnterAt(link, child);
+        pieces.push_back(length + Distance(last, entry.point));
+        return entry;
+    };
+
+    int current = node;
+    std::size_t at = segment;
+    std::optional<CEntry> entered;
+    for (;;) {
+        if (!entered) {
+            // Leaving `current` at vertex `at` by the link on segment `at`.
+            CLevel& level = LevelOf(current);
+            if (OutOfSteps()) return std::nullopt;
+            if (level.rest[at]) {
+                pieces.push_back(*level.rest[at]);
+                break;
+            }
+            marks.push_back({current, at, pieces.size()});
+            const int child = NodeAt(current).children.front();
+            entered = step(NodeAt(current).points[at], *level.links[at], child);
+            current = child;
+            continue;
+        }
+        // The whole loop of the entered contour, then the way on to its child.
+        const CToolPathPointsArray& p = NodeAt(current).points;
+        const std::size_t n = p.size();
+        const CEntry entry = *entered;
+        entered.reset();
+        const std::size_t k = entry.index;
+        const std::size_t k1 = (k + 1) % n;
+        CLevel& level = LevelOf(current);
+        if (OutOfSteps()) return std::nullopt;
+        double loop = level.along.back();
+        if (entry.inserted)
+            loop +=
+                Distance(p[k], entry.point) + Distance(entry.point, p[k1]) - Distance(p[k], p[k1]);
+        pieces.push_back(loop);
+        if (NodeAt(current).children.empty()) break;
+        const int child = NodeAt(current).children.front();
+        if (NodeAt(child).points.size() < 3) break;
+        const bool clockwise = NodeAt(current).clockwise;
+        if (!entry.inserted) {
+            const std::size_t j = level.nextLinked[k];
+            if (j == kNone) break;
+            pieces.push_back(Along(level.along, k, j));
+            at = j;
+            continue;
+        }
+        // Entered between vertices k and k1: the two halves of that segment are segments of
+        // their own, the first one at the start of the way round, the other at its end.
+        if (std::optional<CLink> link = LinkOnSegment(entry.point, p[k1], clockwise, child)) {
+            entered = step(entry.point, *link, child);
+            current = child;
+            continue;
+        }
+        if (OutOfSteps()) return std::nullopt;
+        const std::size_t j = level.nextLinked[k1];
+        if (j != kNone && j != k) {
+            pieces.push_back(Distance(entry.point, p[k1]) + Along(level.along, k1, j));
+            at = j;
+            continue;
+        }
+        if (std::optional<CLink> link = LinkOnSegment(p[k], entry.point, clockwise, child)) {
+            pieces.push_back(Distance(entry.point, p[k1]) + Along(level.along, k1, k));
+            entered = step(p[k], *link, child);
+            current = child;
+            continue;
+        }
+        if (OutOfSteps()) return std::nullopt;
+        break;
+    }
+    double total = 0.0;
+    std::size_t mark = marks.size();
+    for (std::size_t i = pieces.size(); i-- > 0;) {
+        total += pieces[i];
+        while (mark > 0 && marks[mark - 1].piece == i) {
+            --mark;
+            LevelOf(marks[mark].node).rest[marks[mark].segment] = total;
+        }
+    }
+    return total;
+}
+
+std::optional<std::vector<double>> CContourTree::ChainPathLengths(int contour, CCancelToken cancel)
+{
+    const CNode& node = NodeAt(contour);
+    std::vector<double> lengths(node.points.size(), -1.0);
+    if (node.points.empty() || node.children.empty()) return lengths;
+    CLevel& level = LevelOf(contour);
+    if (OutOfSteps()) return std::nullopt;
+    for (std::size_t s = 0; s < lengths.size(); ++s) {
+        if (cancel.IsCancelled()) return std::nullopt;
+        if (!level.links[s]) continue;
+        const std::optional<double> rest = RunLengthFrom(contour, s);
+        if (!rest) return std::nullopt;
+        lengths[s] = level.along.back() + *rest;
+    }
+    return lengths;
+}
+
+std::optional<CContourTree::CChainStart> CContourTree::FindChainStart(int contour,
+                                                                      CCancelToken cancel)
+{
+    const std::optional<std::vector<double>> lengths = ChainPathLengths(contour, cancel);
+    if (!lengths) return std::nullopt;
+    double shortest = std::numeric_limits<double>::max();
+    for (double length : *lengths)
+        if (length > 0.0) shortest = std::min(shortest, length);
+    for (std::size_t s = 0; s < lengths->size(); ++s) {
+        const double length = (*lengths)[s];
+        if (length > 0.0 && length <= shortest + shortest * kSameLength)
+            return CChainStart{s, length};
+    }
+    return CChainStart{};
+}
+
+bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel)
+{
+    const CToolPathPointsArray& points = NodeAt(node).points;
+    if (points.empty()) return true;
+    if (NodeAt(node).children.empty()) {
+        AppendLoop(out.emplace_back(), points, 0);
+        return true;
+    }
+    const std::optional<CChainStart> start = FindChainStart(node, cancel);
+    if (!start) return false;
+    CToolPathPointsArray& run = out.emplace_back();
+    const CChainRun built = BuildChainRun(node, start->index, true, run, cancel);
+    switch (built.end) {
+    case EChainEnd::Complete:
+        return true;
+    case EChainEnd::Stopped:
+        return false;
+    case EChainEnd::Unlinked:
+        if (!built.started) AppendLoop(run, NodeAt(node).points, 0);
+        return ConnectChain(built.unlinked, out, cancel);
+    }
+    return false;
+}
+
+bool CContourTree::Connect(CToolPathPointsArrayArray& out, CCancelToken cancel)
+{
+    if (!ArrangeChains(cancel)) return false;
     const std::vector<int> roots = m_roots;
     for (int root : roots)
         if (!ConnectChain(root, out, cancel)) return false;

@@ -12,6 +12,12 @@
 //   each other; a link is a step of at most the stepover plus a twentieth of it (at least
 //   0.0005), between a point of the parent and a point of the child on the parent's inner side.
 // - Every run is closed where it ends: each contour of a chain is cut whole.
+// - A chain of two or more contours starts at the vertex of its outer contour that gives the
+//   shortest run (the lowest such vertex when several give the same length within a relative
+//   1e-9, so rounding noise on symmetric shapes never decides). The search does not build the
+//   run once per vertex: the links of every contour to its child are found once, the run's
+//   length after a link on an original segment of a contour is remembered, and link searches
+//   look only at nearby segments (CSegmentIndex). It answers what building every run would.
 // - The work is bounded: at most MAX_LINK_STEPS (or the limit given) segment comparisons of the
 //   link searches for the whole tree.
 //   Past that, or once cancel is set, Connect stops and answers false; the runs made so far are
@@ -20,9 +26,11 @@
 #pragma once
 
 #include "core/canceltoken.h"
+#include "toolpath/segmentindex.h"
 #include "toolpath/toolpathgroup.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class CContourTree
@@ -30,6 +38,13 @@ class CContourTree
   public:
     // The most segment comparisons the link searches of one tree may make.
     static constexpr std::size_t MAX_LINK_STEPS = 200'000'000;
+
+    // The start of a chain's run and the run's length (-1 when no start vertex links).
+    struct CChainStart
+    {
+        std::size_t index = 0;
+        double length = -1.0;
+    };
 
     // The contours are inserted in order; stepover (> 0) is the spacing of the contours;
     // maxSteps bounds the segment comparisons of the link searches.
@@ -40,12 +55,27 @@ class CContourTree
     // closed runs per chain to out. False when cancelled or when the step limit was reached.
     bool Connect(CToolPathPointsArrayArray& out, CCancelToken cancel);
 
-    // ---- queries, for tests ----------------------------------------------------------------
+    // ---- steps and queries, for tests -------------------------------------------------------
     // 0 when b lies inside a, 1 when a lies inside b, 2 when they are apart.
     [[nodiscard]] static int ClassifyContours(const CToolPathPointsArray& a,
                                               const CToolPathPointsArray& b);
     // The contour indices of the children of a node: -1 the root.
     [[nodiscard]] std::vector<int> GetChildren(int contour) const;
+    // Reduces the tree to chains, as Connect does first (once); false when cancelled.
+    bool ArrangeChains(CCancelToken cancel);
+    // The length of the run of the chain at the contour when its first link is searched on the
+    // segment that starts at vertex `start` only: -1 when the contour has no child or that
+    // segment has no link. Builds the run; the search below answers the same without doing so.
+    // nullopt when cancelled or the step limit was reached.
+    [[nodiscard]] std::optional<double> ChainPathLength(int contour, std::size_t start,
+                                                        CCancelToken cancel);
+    // ChainPathLength of every start vertex of the contour, found without building the runs;
+    // nullopt when cancelled or the step limit was reached.
+    [[nodiscard]] std::optional<std::vector<double>> ChainPathLengths(int contour,
+                                                                      CCancelToken cancel);
+    // The start vertex of the shortest run of the chain at the contour (index 0 and length -1
+    // when no vertex links); nullopt when cancelled or the step limit was reached.
+    [[nodiscard]] std::optional<CChainStart> FindChainStart(int contour, CCancelToken cancel);
 
   private:
     struct CNode
@@ -55,6 +85,7 @@ class CContourTree
         CToolPathPointsArray points;  // without a closing point
         double area = 0.0;
         int depth = 0;
+        bool clockwise = false;
     };
     struct CLink
     {
@@ -63,22 +94,76 @@ class CContourTree
         CDPoint3D onParent;
         CDPoint3D onChild;
     };
+    // Where a run enters a child contour: at vertex `index`, or at a point inserted after
+    // vertex `index` (on that segment).
+    struct CEntry
+    {
+        std::size_t index = 0;
+        bool inserted = false;
+        CToolPathPoint point;
+    };
+    // The links of a chain contour to its child on each of its original segments, for the
+    // start search, and the run length from each such link to the chain's end once known.
+    struct CLevel
+    {
+        std::vector<std::optional<CLink>> links;
+        // The first segment at or after i (going round) that has a link; npos when none has.
+        std::vector<std::size_t> nextLinked;
+        // The length along the contour from vertex 0 to vertex i (i = 0 .. n).
+        std::vector<double> along;
+        std::vector<std::optional<double>> rest;
+    };
+    enum class EChainEnd
+    {
+        Complete,  // the run reached the chain's innermost contour
+        Unlinked,  // no link from a contour to its child: the child starts a run of its own
+        Stopped,   // cancelled or out of steps
+    };
+    struct CChainRun
+    {
+        EChainEnd end = EChainEnd::Complete;
+        bool started = false;  // the first link was found and the run begun
+        int unlinked = -1;     // the child without a link
+    };
 
+    // ---- the tree ---------------------------------------------------------------------------
     void Insert(int node);
     void SortChildren(std::vector<int>& children);
     void UpdateDepths(int node);
     [[nodiscard]] std::vector<int>& ChildrenOf(int node);
-    void ArrangeChains(int node);
+    void ArrangeChain(int node);
     // Whether the child comes within the chain limit of the parent on its inner side.
-    [[nodiscard]] bool StaysInChain(int parent, int child) const;
+    [[nodiscard]] bool StaysInChain(int parent, int child);
+    [[nodiscard]] const CSegmentIndex& IndexOf(int node);
+    [[nodiscard]] const CNode& NodeAt(int node) const;
+
+    // ---- links ------------------------------------------------------------------------------
+    // The link from the parent segment p0-p1 to the child (the one leaving nearest p0).
+    [[nodiscard]] std::optional<CLink> LinkOnSegment(const CDPoint3D& p0, const CDPoint3D& p1,
+                                                     bool parentClockwise, int child);
     // The first link from parent segment `from` onwards (searchAll: every segment, else only
     // that one); false when none is found or the budget is spent.
-    bool FindLink(const CToolPathPointsArray& parent, bool parentClockwise,
-                  const CToolPathPointsArray& child, std::size_t from, bool searchAll, CLink& link);
+    bool FindLink(const CToolPathPointsArray& parent, bool parentClockwise, int child,
+                  std::size_t from, bool searchAll, CLink& link);
+    [[nodiscard]] CEntry EnterAt(const CLink& link, int child) const;
+    [[nodiscard]] bool OutOfSteps() const { return m_steps > m_maxSteps; }
+
+    // ---- runs -------------------------------------------------------------------------------
+    CChainRun BuildChainRun(int node, std::size_t start, bool searchAll, CToolPathPointsArray& run,
+                            CCancelToken cancel);
     bool ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel);
+
+    // ---- the start search -------------------------------------------------------------------
+    [[nodiscard]] CLevel& LevelOf(int node);
+    // The run length from vertex `segment` of the contour, where the run leaves it by the link
+    // on that segment, to the chain's end; nullopt when stopped.
+    [[nodiscard]] std::optional<double> RunLengthFrom(int node, std::size_t segment);
 
     std::vector<CNode> m_nodes;
     std::vector<int> m_roots;
+    std::vector<std::optional<CSegmentIndex>> m_indexes;
+    std::vector<std::optional<CLevel>> m_levels;
+    bool m_arranged = false;
     double m_stepover;
     double m_linkLimitSquared;
     double m_coincidentSquared;

@@ -1,10 +1,13 @@
 #include "toolpath/zigzagger.h"
 
+#include "geometry/axisalignedrect.h"
 #include "geometry/polygonwithholes.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <iostream>
 #include <numbers>
 
 namespace {
@@ -13,17 +16,36 @@ namespace {
 constexpr double kLinkExcursion = 1.1;
 // Consecutive points of a run closer than this are one point.
 constexpr double kSamePointSquared = 2.5e-9;
-// A piece of a line shorter than this is no pass.
+// A pass cut back or split around an edge on its line is dropped when shorter than this.
 constexpr double kMinPass = 0.0001;
 // Bounds of the region are widened by this before the lines are placed.
 constexpr double kBoundsMargin = 0.00001;
-constexpr double kNoAngle = 1e-12;
-// How far below a line the region is probed to tell a pass from an edge lying on the line.
-constexpr double kEdgeProbe = 1e-7;
+// Smaller angles (radians) leave the region unturned.
+constexpr double kNoAngle = 0.00001;
+// Scan decisions compare coordinates in millionths of the unit, as integers.
+constexpr double kScale = 1e6;
+// Scaled coordinates are kept inside this range so that no conversion overflows.
+constexpr double kScaledLimit = 4e18;
+// Passes over a line's edges that lie on it end once nothing changes, and after at most this
+// many.
+constexpr int kMaxEdgePasses = 100;
+
+using Scaled = std::int64_t;
+
+Scaled ScaleOf(double value)
+{
+    return static_cast<Scaled>(std::clamp(value * kScale, -kScaledLimit, kScaledLimit));
+}
 
 CDPoint2D Turn(const CDPoint2D& p, double c, double s)
 {
     return CDPoint2D(p.x * c - p.y * s, p.x * s + p.y * c);
+}
+
+// The frame of the set at right angles: its own inverse.
+CDPoint2D Mirror(const CDPoint2D& p)
+{
+    return CDPoint2D(-p.y, -p.x);
 }
 
 void AddPoint(CDPoint2DArray& run, const CDPoint2D& point)
@@ -33,6 +55,313 @@ void AddPoint(CDPoint2DArray& run, const CDPoint2D& point)
 }
 
 }  // namespace
+
+// The scan conversion of one set of rings (outline first) into the pieces of horizontal lines
+// inside them, lines from the top down. Every decision of whether a vertex lies on, above or
+// below a line compares scaled integers; only crossing points are computed in doubles.
+class CZigZagger::CScanConversion
+{
+  public:
+    CScanConversion(const std::vector<CDPoint2DArray>& rings, double spacing)
+        : m_rings(rings),
+          m_spacing(spacing)
+    {
+        MakeEdges();
+    }
+
+    // The lines from the first position down to the bottom of the region. topAcross is a line
+    // position; the first line is the highest one on its grid not above the region's top.
+    [[nodiscard]] std::vector<std::vector<CLineSegment>> Lines(double topAcross,
+                                                               CCancelToken cancel);
+    [[nodiscard]] double GetMinY() const { return m_minY; }
+    [[nodiscard]] double GetMaxY() const { return m_maxY; }
+
+  private:
+    struct CEdge
+    {
+        CDPoint2D a;
+        CDPoint2D b;
+        Scaled ax = 0;
+        Scaled ay = 0;
+        Scaled bx = 0;
+        Scaled by = 0;
+        std::size_t prev = 0;
+        std::size_t next = 0;
+        std::size_t contour = 0;
+        std::size_t index = 0;
+        bool parallel = false;
+    };
+    // A piece of a contour lying on the line, from its first end along the line to its last.
+    struct CContourRun
+    {
+        CSegmentEnd start;
+        CSegmentEnd end;
+        Scaled startX = 0;
+        Scaled endX = 0;
+    };
+    struct CLine
+    {
+        std::vector<CSegmentEnd> crossings;
+        std::vector<CContourRun> runs;
+    };
+
+    void MakeEdges();
+    // Brings the edges that reach up to the line into the active list and drops those wholly
+    // above it; false when every edge lies above the line.
+    bool UpdateActive(Scaled s);
+    void ScanLine(double across, CLine& line);
+    void AddVertexOnLine(const CEdge& edge, Scaled s, CLine& line);
+    void AddContourRun(const CEdge& edge, CLine& line);
+    [[nodiscard]] std::vector<CLineSegment> PairCrossings(CLine& line) const;
+    void Ignore(std::size_t edge);
+
+    const std::vector<CDPoint2DArray>& m_rings;
+    double m_spacing;
+    double m_minY = 0.0;
+    double m_maxY = 0.0;
+    std::vector<CEdge> m_edges;
+    // The edges by their lower end, highest first (then by their start's x): a line drops the
+    // edges wholly above it from the front, and walks the rest in this order.
+    std::vector<std::size_t> m_order;
+    std::size_t m_head = 0;
+    // The edges by their upper end, highest first: the walk needs only the edges that reach the
+    // line (the others lie wholly below it), so they join the walk as the lines come down.
+    std::vector<std::size_t> m_byTop;
+    std::size_t m_nextTop = 0;
+    // Positions in m_order of the edges that reach the line, ascending.
+    std::vector<std::size_t> m_active;
+    std::vector<std::size_t> m_rank;
+    // Edges already accounted for on the current line.
+    std::vector<bool> m_ignored;
+    std::vector<std::size_t> m_ignoredList;
+};
+
+void CZigZagger::CScanConversion::MakeEdges()
+{
+    // The height of the outline only: holes lie inside it.
+    CDPoint2D upperLeft;
+    CDPoint2D lowerRight;
+    CDAxisAlignedRect(m_rings.front()).GetCorners(upperLeft, lowerRight);
+    m_minY = lowerRight.y;
+    m_maxY = upperLeft.y;
+    m_minY -= kBoundsMargin;
+    m_maxY += kBoundsMargin;
+    for (std::size_t c = 0; c < m_rings.size(); ++c) {
+        const CDPoint2DArray& ring = m_rings[c];
+        const std::size_t base = m_edges.size();
+        const std::size_t n = ring.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            CEdge& edge = m_edges.emplace_back();
+            edge.a = ring[i];
+            edge.b = ring[(i + 1) % n];
+            edge.ax = ScaleOf(edge.a.x);
+            edge.ay = ScaleOf(edge.a.y);
+            edge.bx = ScaleOf(edge.b.x);
+            edge.by = ScaleOf(edge.b.y);
+            edge.prev = base + (i + n - 1) % n;
+            edge.next = base + (i + 1) % n;
+            edge.contour = c;
+            edge.index = i;
+            edge.parallel = edge.ay == edge.by;
+        }
+    }
+    m_order.resize(m_edges.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = i;
+    std::stable_sort(m_order.begin(), m_order.end(), [this](std::size_t i, std::size_t j) {
+        const CEdge& a = m_edges[i];
+        const CEdge& b = m_edges[j];
+        const Scaled lowA = std::min(a.ay, a.by);
+        const Scaled lowB = std::min(b.ay, b.by);
+        if (lowA != lowB) return lowA > lowB;
+        return a.ax < b.ax;
+    });
+    m_rank.resize(m_order.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        m_rank[m_order[i]] = i;
+    m_byTop = m_order;
+    std::stable_sort(m_byTop.begin(), m_byTop.end(), [this](std::size_t i, std::size_t j) {
+        return std::max(m_edges[i].ay, m_edges[i].by) > std::max(m_edges[j].ay, m_edges[j].by);
+    });
+    m_ignored.assign(m_edges.size(), false);
+}
+
+bool CZigZagger::CScanConversion::UpdateActive(Scaled s)
+{
+    const auto above = [this, s](std::size_t edge) {
+        return m_edges[edge].ay > s && m_edges[edge].by > s;
+    };
+    while (m_head < m_order.size() && above(m_order[m_head]))
+        ++m_head;
+    if (m_head == m_order.size()) return false;
+    const std::size_t before = m_active.size();
+    for (; m_nextTop < m_byTop.size() &&
+           std::max(m_edges[m_byTop[m_nextTop]].ay, m_edges[m_byTop[m_nextTop]].by) >= s;
+         ++m_nextTop)
+        m_active.push_back(m_rank[m_byTop[m_nextTop]]);
+    if (m_active.size() != before) std::sort(m_active.begin(), m_active.end());
+    std::erase_if(m_active, [&](std::size_t rank) { return above(m_order[rank]); });
+    return true;
+}
+
+std::vector<std::vector<CZigZagger::CLineSegment>>
+CZigZagger::CScanConversion::Lines(double topAcross, CCancelToken cancel)
+{
+    std::vector<std::vector<CLineSegment>> lines;
+    // The highest grid position not above the top. Stepping from far away one spacing at a time
+    // could take for ever (or never move, once the spacing is below the position's precision),
+    // so the steps are counted first and then corrected by at most a few.
+    double top = topAcross + std::floor((m_maxY - topAcross) / m_spacing) * m_spacing;
+    for (int i = 0; i < 4 && top > m_maxY; ++i)
+        top -= m_spacing;
+    for (int i = 0; i < 4 && top + m_spacing <= m_maxY; ++i)
+        top += m_spacing;
+    for (std::size_t k = 0;; ++k) {
+        const double across = top - static_cast<double>(k) * m_spacing;
+        if (across < m_minY || cancel.IsCancelled()) break;
+        if (!UpdateActive(ScaleOf(across))) break;
+        CLine line;
+        ScanLine(across, line);
+        lines.push_back(PairCrossings(line));
+    }
+    return lines;
+}
+
+void CZigZagger::CScanConversion::Ignore(std::size_t edge)
+{
+    if (!m_ignored[edge]) m_ignoredList.push_back(edge);
+    m_ignored[edge] = true;
+}
+
+void CZigZagger::CScanConversion::ScanLine(double across, CLine& line)
+{
+    const Scaled s = ScaleOf(across);
+    for (std::size_t rank : m_active) {
+        const std::size_t index = m_order[rank];
+        if (m_ignored[index]) continue;
+        const CEdge& edge = m_edges[index];
+        if (edge.ay < s && edge.by < s) continue;
+        if (edge.ay == s || edge.by == s) {
+            if (edge.parallel)
+                AddContourRun(edge, line);
+            else
+                AddVertexOnLine(edge, s, line);
+            continue;
+        }
+        // The edge passes through the line between its ends.
+        const double t = std::clamp((across - edge.a.y) / (edge.b.y - edge.a.y), 0.0, 1.0);
+        const CDPoint2D crossing(edge.a.x + t * (edge.b.x - edge.a.x), across);
+        line.crossings.push_back({edge.contour, edge.index, crossing});
+    }
+    for (std::size_t edge : m_ignoredList)
+        m_ignored[edge] = false;
+    m_ignoredList.clear();
+}
+
+void CZigZagger::CScanConversion::AddVertexOnLine(const CEdge& edge, Scaled s, CLine& line)
+{
+    // Both ends of a vertex's edges are looked at once, by whichever edge comes first; the other
+    // edge is then left alone on this line. Where an edge on the line meets the vertex, the
+    // vertex crosses only when the edge's other end lies below, as the contour run's end.
+    const auto opposite = [s](Scaled p, Scaled q) { return (p > s && q < s) || (p < s && q > s); };
+    const bool atStart = edge.ay == s;
+    const std::size_t neighbourIndex = atStart ? edge.prev : edge.next;
+    const CEdge& neighbour = m_edges[neighbourIndex];
+    // The ends of the two edges off the line.
+    const Scaled own = atStart ? edge.by : edge.ay;
+    const Scaled beyond = atStart ? neighbour.ay : neighbour.by;
+    bool counts = false;
+    if (neighbour.parallel) {
+        counts = own < s;
+    } else {
+        Ignore(neighbourIndex);
+        counts = opposite(beyond, own);
+    }
+    const CDPoint2D& vertex = atStart ? edge.a : edge.b;
+    if (counts) line.crossings.push_back({edge.contour, edge.index, vertex});
+}
+
+void CZigZagger::CScanConversion::AddContourRun(const CEdge& edge, CLine& line)
+{
+    // The edges on the line next to this one belong to the same run. A contour lying wholly on
+    // the line encloses nothing and makes no run.
+    const std::size_t count = m_rings[edge.contour].size();
+    std::size_t before = edge.prev;
+    std::size_t after = edge.next;
+    std::size_t steps = 0;
+    for (; m_edges[before].parallel && steps < count; ++steps) {
+        Ignore(before);
+        before = m_edges[before].prev;
+    }
+    for (; m_edges[after].parallel && steps < count; ++steps) {
+        Ignore(after);
+        after = m_edges[after].next;
+    }
+    if (steps >= count) return;
+    const CEdge& j = m_edges[before];
+    const CEdge& k = m_edges[after];
+    const CSegmentEnd jEnd{j.contour, j.index, j.b};
+    const CSegmentEnd kStart{k.contour, k.index, k.a};
+    if (j.bx < k.ax)
+        line.runs.push_back({jEnd, kStart, j.bx, k.ax});
+    else
+        line.runs.push_back({kStart, jEnd, k.ax, j.bx});
+}
+
+std::vector<CZigZagger::CLineSegment> CZigZagger::CScanConversion::PairCrossings(CLine& line) const
+{
+    std::vector<CLineSegment> segments;
+    std::vector<CSegmentEnd>& crossings = line.crossings;
+    assert(crossings.size() % 2 == 0 && "closed contours cross a line an even number of times");
+    std::stable_sort(crossings.begin(), crossings.end(),
+                     [](const CSegmentEnd& a, const CSegmentEnd& b) { return a.pt.x < b.pt.x; });
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+        segments.push_back({crossings[i], crossings[i + 1], false});
+    // Pieces of passes lying on an edge of the region are the boundary's to cut: they are
+    // removed, cut back to the edge's ends or split around it.
+    const auto tooShort = [](const CLineSegment& segment) {
+        return segment.start.pt.GetDistance(segment.end.pt) < kMinPass;
+    };
+    bool changed = !line.runs.empty();
+    for (int pass = 0; changed && pass < kMaxEdgePasses; ++pass) {
+        changed = false;
+        for (const CContourRun& run : line.runs) {
+            assert(run.startX <= run.endX && "a contour run in line order");
+            for (std::size_t i = 0; i < segments.size(); ++i) {
+                const Scaled ls = ScaleOf(segments[i].start.pt.x);
+                const Scaled le = ScaleOf(segments[i].end.pt.x);
+                assert(ls <= le && "a pass in line order");
+                const auto at = [&](std::size_t index) {
+                    return segments.begin() + static_cast<std::ptrdiff_t>(index);
+                };
+                if (run.startX <= ls && le <= run.endX) {
+                    segments.erase(at(i--));
+                    changed = true;
+                } else if (ls < run.startX && run.endX < le) {
+                    // The second piece is not looked at again against this run.
+                    const CLineSegment second{run.end, segments[i].end, false};
+                    segments[i].end = run.start;
+                    changed = true;
+                    const bool firstShort = tooShort(segments[i]);
+                    const bool secondShort = tooShort(second);
+                    if (!secondShort) segments.insert(at(i + 1), second);
+                    if (firstShort) segments.erase(at(i));
+                    if (!firstShort && !secondShort) ++i;
+                    if (firstShort && secondShort) --i;
+                } else if (run.startX <= ls && ls < run.endX) {
+                    segments[i].start = run.end;
+                    changed = true;
+                    if (tooShort(segments[i])) segments.erase(at(i--));
+                } else if (ls < run.startX && run.startX < le && le <= run.endX) {
+                    segments[i].end = run.start;
+                    changed = true;
+                    if (tooShort(segments[i])) segments.erase(at(i--));
+                }
+            }
+        }
+    }
+    return segments;
+}
 
 CZigZagger::CZigZagger(int mode, bool reverseBoundary, bool boundaryPass, bool connect,
                        double spacing, double offset, bool offsetInward)
@@ -45,11 +374,18 @@ void CZigZagger::SetParameters(int mode, bool reverseBoundary, bool boundaryPass
 {
     assert(spacing > 0 && "lines one spacing apart");
     assert(offset >= 0 && "an offset to one side");
+    if (spacing < MIN_SPACING) {
+#ifndef NDEBUG
+        std::cerr << __FILE__ << "(" << __LINE__
+                  << "):  Creating zigzag toolpath with very small spacing.\n";
+#endif
+        spacing = MIN_SPACING;
+    }
     m_mode = mode;
     m_reverseBoundary = reverseBoundary;
     m_boundaryPass = boundaryPass;
     m_connect = connect;
-    m_spacing = std::max(spacing, MIN_SPACING);
+    m_spacing = spacing;
     m_offset = std::max(offset, 0.0);
     m_offsetInward = offsetInward;
 }
@@ -73,32 +409,32 @@ void CZigZagger::Fill(std::vector<CDPointSequence>& out, const CDPolygonWithHole
     out.clear();
     CPolygonObjectsArray pieces;
     if (!region.Offset(pieces, m_offset, m_offsetInward, tolerance, false, cancel)) return;
+    const bool turned = std::abs(m_angle) > kNoAngle;
+    const double c = std::cos(-m_angle);
+    const double s = std::sin(-m_angle);
     for (const CDPolygonWithHoles& piece : pieces) {
         if (cancel.IsCancelled()) return;
-        for (int set = 0; set < (crosshatch ? 2 : 1); ++set) {
-            const double angle = m_angle + set * std::numbers::pi / 2;
-            const double c = std::cos(-angle);
-            const double s = std::sin(-angle);
-            m_rings.clear();
-            m_lengths.clear();
-            for (const CDPointSequence& sequence : piece.GetSequences()) {
-                if (sequence.GetPoints().size() < 3) continue;
-                CDPoint2DArray& ring = m_rings.emplace_back();
-                std::vector<double>& lengths = m_lengths.emplace_back(1, 0.0);
-                for (const CDPoint2D& p : sequence.GetPoints())
-                    ring.push_back(Turn(p, c, s));
-                for (std::size_t i = 0; i < ring.size(); ++i)
-                    lengths.push_back(lengths.back() +
-                                      ring[i].GetDistance(ring[(i + 1) % ring.size()]));
+        // The piece in the scan frame: the outline first, then the holes.
+        std::vector<CDPoint2DArray> rings;
+        for (const CDPointSequence& sequence : piece.GetSequences()) {
+            if (sequence.GetPoints().size() < 3) {
+                if (rings.empty()) break;
+                continue;
             }
-            if (m_rings.empty()) continue;
-            const std::size_t first = out.size();
-            Scan(out, Turn(m_start, c, s).y, cancel);
-            if (std::abs(angle) > kNoAngle) {
-                for (std::size_t i = first; i < out.size(); ++i)
-                    for (CDPoint2D& p : out[i].GetPoints())
-                        p = Turn(p, c, -s);
-            }
+            CDPoint2DArray& ring = rings.emplace_back();
+            for (const CDPoint2D& p : sequence.GetPoints())
+                ring.push_back(turned ? Turn(p, c, s) : p);
+        }
+        const std::size_t first = out.size();
+        if (!rings.empty()) {
+            const CDPoint2D start = turned ? Turn(m_start, c, s) : m_start;
+            ScanSet(out, rings, start, ESet::AlongAngle, cancel);
+            if (crosshatch) ScanSet(out, rings, start, ESet::AtRightAngles, cancel);
+        }
+        if (turned) {
+            for (std::size_t i = first; i < out.size(); ++i)
+                for (CDPoint2D& p : out[i].GetPoints())
+                    p = Turn(p, c, -s);
         }
         if (m_boundaryPass) {
             for (const CDPointSequence& sequence : piece.GetSequences()) {
@@ -110,84 +446,43 @@ void CZigZagger::Fill(std::vector<CDPointSequence>& out, const CDPolygonWithHole
     }
 }
 
-void CZigZagger::ScanLines(double startAcross)
+void CZigZagger::ScanSet(std::vector<CDPointSequence>& out,
+                         const std::vector<CDPoint2DArray>& rings, const CDPoint2D& start, ESet set,
+                         CCancelToken cancel)
 {
-    m_lines.clear();
-    double minY = m_rings[0][0].y;
-    double maxY = minY;
-    for (const CDPoint2D& p : m_rings[0]) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    const bool mirrored = set == ESet::AtRightAngles;
+    m_rings.clear();
+    m_lengths.clear();
+    for (const CDPoint2DArray& ring : rings) {
+        CDPoint2DArray& scanned = m_rings.emplace_back();
+        std::vector<double>& lengths = m_lengths.emplace_back(1, 0.0);
+        for (const CDPoint2D& p : ring)
+            scanned.push_back(mirrored ? Mirror(p) : p);
+        for (std::size_t i = 0; i < scanned.size(); ++i)
+            lengths.push_back(lengths.back() +
+                              scanned[i].GetDistance(scanned[(i + 1) % scanned.size()]));
     }
-    minY -= kBoundsMargin;
-    maxY += kBoundsMargin;
-    // The lines are placed from the top down: through the start point when there is one, else
-    // centred in the region's height.
-    double top = maxY - std::fmod(maxY - minY, m_spacing) / 2;
-    if (m_useStart) top = startAcross + std::floor((maxY - startAcross) / m_spacing) * m_spacing;
-    if (top < minY) return;
-    const std::size_t count = static_cast<std::size_t>(std::floor((top - minY) / m_spacing)) + 1;
-    const auto across = [&](std::size_t k) { return top - static_cast<double>(k) * m_spacing; };
-
-    // Each edge is tested only against the lines its height spans.
-    struct CCrossing
-    {
-        double x;
-        CSegmentEnd end;
-    };
-    std::vector<std::vector<CCrossing>> crossings(count);
-    for (std::size_t c = 0; c < m_rings.size(); ++c) {
-        const CDPoint2DArray& ring = m_rings[c];
-        for (std::size_t e = 0; e < ring.size(); ++e) {
-            const CDPoint2D& a = ring[e];
-            const CDPoint2D& b = ring[(e + 1) % ring.size()];
-            const double low = std::min(a.y, b.y);
-            const double high = std::max(a.y, b.y);
-            if (low == high) continue;
-            const double kFirst = std::max(0.0, std::floor((top - high) / m_spacing));
-            const double kLast =
-                std::min(static_cast<double>(count - 1), std::ceil((top - low) / m_spacing));
-            for (auto k = static_cast<std::size_t>(kFirst); static_cast<double>(k) <= kLast; ++k) {
-                const double y = across(k);
-                if (y < low || y >= high) continue;
-                const double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-                crossings[k].push_back({x, {c, e, CDPoint2D(x, y)}});
-            }
-        }
+    CScanConversion scan(m_rings, m_spacing);
+    // The first line: through the start point, or placed from the top by half the remainder of
+    // the height (below the top along the angle; above it, so one spacing less, at right
+    // angles, where the top is the left side turned).
+    double across = mirrored ? Mirror(start).y : start.y;
+    if (!m_useStart) {
+        const double remainder = std::fmod(std::abs(scan.GetMaxY() - scan.GetMinY()), m_spacing);
+        across = mirrored ? scan.GetMaxY() + remainder / 2 : scan.GetMaxY() - remainder / 2;
     }
-    m_lines.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        std::vector<CCrossing>& line = crossings[k];
-        assert(line.size() % 2 == 0 && "closed contours cross a line an even number of times");
-        std::sort(line.begin(), line.end(),
-                  [](const CCrossing& a, const CCrossing& b) { return a.x < b.x; });
-        for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
-            if (line[i + 1].x - line[i].x < kMinPass) continue;
-            // Half-open edges pair the crossings as the line just above it sees the region; a
-            // pass with no region just below lies on an edge, which is the boundary's to cut.
-            if (!Inside((line[i].x + line[i + 1].x) / 2, across(k) - kEdgeProbe)) continue;
-            m_lines[k].push_back({line[i].end, line[i + 1].end, false});
-        }
+    m_lines = scan.Lines(across, cancel);
+    const std::size_t first = out.size();
+    MakeRuns(out, set, cancel);
+    if (mirrored) {
+        for (std::size_t i = first; i < out.size(); ++i)
+            for (CDPoint2D& p : out[i].GetPoints())
+                p = Mirror(p);
     }
 }
 
-bool CZigZagger::Inside(double x, double y) const
+void CZigZagger::MakeRuns(std::vector<CDPointSequence>& out, ESet set, CCancelToken cancel)
 {
-    bool inside = false;
-    for (const CDPoint2DArray& ring : m_rings) {
-        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-            const CDPoint2D& a = ring[i];
-            const CDPoint2D& b = ring[j];
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
-void CZigZagger::Scan(std::vector<CDPointSequence>& out, double across, CCancelToken cancel)
-{
-    ScanLines(across);
     const auto emit = [&out](const CDPoint2DArray& points) {
         CDPointSequence& run = out.emplace_back();
         run.GetPoints() = points;
@@ -207,7 +502,9 @@ void CZigZagger::Scan(std::vector<CDPointSequence>& out, double across, CCancelT
     }
     for (std::size_t k = 0; k < m_lines.size(); ++k) {
         if (cancel.IsCancelled()) return;
-        const bool reversed = m_mode == MODE_REVERSED || (m_mode == MODE_ALTERNATE && k % 2 == 1);
+        bool reversed = m_mode == MODE_REVERSED || (m_mode == MODE_ALTERNATE && k % 2 == 1);
+        // The set at right angles runs each pass the other way.
+        if (set == ESet::AtRightAngles) reversed = !reversed;
         std::vector<CLineSegment> line = m_lines[k];
         if (reversed) std::reverse(line.begin(), line.end());
         for (const CLineSegment& segment : line) {

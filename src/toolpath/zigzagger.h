@@ -9,10 +9,20 @@
 // - Part coordinates (any length unit), y up. The region must be closed; its outline runs
 //   counter-clockwise and its holes clockwise (CDPolygonWithHoles' convention). It is not
 //   changed.
-// - Inside is decided by the even-odd rule with half-open edges (an edge counts for y in
-//   [lower end, upper end)), so a line through a vertex crosses there once where the edge passes
-//   through and not at all where the contour only touches the line, and an edge lying on a line
-//   gives no pass: the boundary pass machines the edge.
+// - Scan conversion decides on integers: every coordinate is taken in millionths of the unit
+//   (truncated toward zero), and whether a vertex lies on, ahead of or behind a line is an exact
+//   comparison of those integers, so grazing cases never depend on rounding. A line through a
+//   vertex crosses there once where the contour passes through and not at all where it only
+//   touches the line. Edges lying on a line are contour runs: a pass never runs along them (the
+//   boundary pass machines them); a pass lying partly on one is cut back to its ends or split in
+//   two around it. Crossing points themselves are computed in doubles.
+// - Lines lie one spacing apart. Without a start point the first line along the angle lies half
+//   the spacing's remainder below the region's top; the crosshatch's lines at right angles start
+//   one spacing less half the remainder right of its left side; with a start point a line of
+//   each set passes through it. Passes along the angle run left to right in the frame turned by
+//   the angle; the set at right angles takes lines left to right and runs each pass the other
+//   way from the mode's rule for top to bottom (bottom to top in line order mode); linked runs
+//   start top to bottom there.
 // - Every element of out is an open run (a pass of two points or a linked run) or, with the
 //   boundary pass, a closed contour of the offset region.
 // - A linked run only follows the edge of the contour it is on, the shorter way round, and only
@@ -40,7 +50,8 @@ class CZigZagger
     static constexpr int MODE_LINE_ORDER = 0;  // every pass the same way
     static constexpr int MODE_REVERSED = 1;    // every pass the other way
     static constexpr int MODE_ALTERNATE = 2;   // back and forth
-    // The smallest spacing of the lines; a smaller one is raised to it.
+    // The smallest spacing of the lines; a smaller one is raised to it (with a developer trace
+    // line in debug builds).
     static constexpr double MIN_SPACING = 0.0001;
 
     CZigZagger(int mode, bool reverseBoundary, bool boundaryPass, bool connect, double spacing,
@@ -67,6 +78,14 @@ class CZigZagger
                             double tolerance, CCancelToken cancel);
 
   private:
+    // Which set of lines a scan makes. The set at right angles is scanned in a mirrored frame,
+    // (x, y) -> (-y, -x), where its lines are horizontal, come in the same order (left to right
+    // there is top to bottom here) and run along the line from top to bottom.
+    enum class ESet
+    {
+        AlongAngle,
+        AtRightAngles,
+    };
     struct CSegmentEnd
     {
         std::size_t contour = 0;
@@ -75,7 +94,7 @@ class CZigZagger
     };
     struct CLineSegment
     {
-        CSegmentEnd start;  // smaller x
+        CSegmentEnd start;  // first along the line (smaller x)
         CSegmentEnd end;
         bool used = false;
     };
@@ -84,14 +103,15 @@ class CZigZagger
         double length = 0.0;
         bool forward = true;
     };
+    class CScanConversion;
 
     void Fill(std::vector<CDPointSequence>& out, const CDPolygonWithHoles& region, double tolerance,
               bool crosshatch, CCancelToken cancel);
-    // The passes of the rings (already turned into the scan frame) appended to out.
-    void Scan(std::vector<CDPointSequence>& out, double across, CCancelToken cancel);
-    void ScanLines(double startAcross);
-    // Even-odd test against the rings of the piece being filled.
-    [[nodiscard]] bool Inside(double x, double y) const;
+    // One set of passes of the rings (outline first, in the frame turned by the angle) appended
+    // to out.
+    void ScanSet(std::vector<CDPointSequence>& out, const std::vector<CDPoint2DArray>& rings,
+                 const CDPoint2D& start, ESet set, CCancelToken cancel);
+    void MakeRuns(std::vector<CDPointSequence>& out, ESet set, CCancelToken cancel);
     void LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index, CCancelToken cancel);
     // The shorter way along the contour between two ends.
     [[nodiscard]] CPath MeasurePath(const CSegmentEnd& from, const CSegmentEnd& to) const;

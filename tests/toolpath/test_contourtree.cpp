@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,28 @@ CToolPathPointsArray Ring(double r, int sides = 24, double cx = 0.0)
         ring.emplace_back(cx + r * std::cos(a), r * std::sin(a), 0.0);
     }
     return ring;
+}
+
+// A ring whose radius waves `waves` times round by `amplitude`, centred at (cx, cy), starting at
+// angle `phase`; clockwise when asked.
+CToolPathPointsArray Wavy(double r, int sides, double amplitude, int waves, double cx, double cy,
+                          double phase = 0.0, bool clockwise = false)
+{
+    CToolPathPointsArray ring;
+    for (int i = 0; i < sides; ++i) {
+        const double a = phase + 2 * std::numbers::pi * i / sides * (clockwise ? -1 : 1);
+        const double radius = r + amplitude * std::sin(waves * a);
+        ring.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a), 0.0);
+    }
+    return ring;
+}
+
+CToolPathPointsArray Square(double half, double cx = 0.0, double cy = 0.0)
+{
+    return CToolPathPointsArray{{cx - half, cy - half, 0},
+                                {cx + half, cy - half, 0},
+                                {cx + half, cy + half, 0},
+                                {cx - half, cy + half, 0}};
 }
 
 struct CInsertCase
@@ -120,6 +144,148 @@ TEST(ContourTree, AContourFartherThanAStepoverStartsAChainOfItsOwn)
     ASSERT_TRUE(tree.Connect(runs, {}));
     EXPECT_EQ(runs.size(), 2U);
     EXPECT_EQ(tree.GetChildren(-1).size(), 2U);
+}
+
+struct CChainCase
+{
+    const char* name;
+    double stepover;
+    CToolPathPointsArrayArray contours;
+};
+
+// Chains of nested contours one stepover apart (or a little less): symmetric rings where every
+// start ties, rings whose vertices do not line up (links land between vertices), off-centre
+// rings that link on one side only, wavy and clockwise rings, squares of four vertices, a link
+// that lies behind the entry into its contour, and two chains side by side.
+std::vector<CChainCase> ChainCases()
+{
+    std::vector<CChainCase> cases;
+    const double w = 0.1;
+    cases.push_back({"SymmetricRings", w, {Ring(1.0, 48), Ring(0.9, 48), Ring(0.8, 48)}});
+    cases.push_back({"MisalignedVertices",
+                     w,
+                     {Wavy(1.0, 41, 0, 1, 0, 0), Wavy(0.9, 29, 0, 1, 0, 0, 0.1),
+                      Wavy(0.8, 17, 0, 1, 0, 0, 0.2), Wavy(0.7, 13, 0, 1, 0, 0, 0.3)}});
+    cases.push_back({"OffCentre",
+                     w,
+                     {Ring(1.0, 60), Wavy(0.85, 50, 0, 1, 0.06, 0.02, 0.05),
+                      Wavy(0.72, 40, 0, 1, 0.1, 0.05, 0.1)}});
+    cases.push_back({"Wavy",
+                     w,
+                     {Wavy(2.0, 90, 0.05, 5, 0, 0), Wavy(1.9, 85, 0.045, 5, 0, 0, 0.01),
+                      Wavy(1.8, 80, 0.04, 5, 0, 0, 0.02), Wavy(1.7, 75, 0.035, 5, 0, 0, 0.03),
+                      Wavy(1.6, 70, 0.03, 5, 0, 0, 0.04)}});
+    cases.push_back(
+        {"Clockwise",
+         w,
+         {Wavy(1.0, 37, 0.02, 3, 0, 0, 0, true), Wavy(0.9, 31, 0.02, 3, 0.01, 0, 0.2, true),
+          Wavy(0.8, 23, 0.02, 3, 0.02, 0, 0.4, true)}});
+    cases.push_back({"Squares", w, {Square(1.0), Square(0.9, 0.02), Square(0.8, 0.03, 0.01)}});
+    // The entry into the middle square lies past the only place where the inner square comes
+    // near: the run goes round the middle square to the part of the entry's segment before it.
+    cases.push_back(
+        {"LinkBehindTheEntry",
+         w,
+         {CToolPathPointsArray{{-1, -1, 0}, {0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}},
+          Square(0.9), Square(0.2, -0.5, -0.6)}});
+    cases.push_back({"TwoChains",
+                     w,
+                     {Ring(1.0, 36, -3), Wavy(0.9, 30, 0, 1, -3.03, 0, 0.1), Ring(1.0, 36, 3),
+                      Wavy(0.9, 24, 0, 1, 3.04, 0.01, 0.2), Wavy(0.8, 20, 0, 1, 3.05, 0.02)}});
+    return cases;
+}
+
+// The length of the run built from every start vertex.
+std::vector<double> BuiltLengths(CContourTree& tree, int contour, std::size_t vertices)
+{
+    std::vector<double> lengths;
+    for (std::size_t s = 0; s < vertices; ++s)
+        lengths.push_back(tree.ChainPathLength(contour, s, {}).value_or(-2.0));
+    return lengths;
+}
+
+// What building the run from every start vertex chooses: the shortest positive length, the
+// lowest vertex among lengths equal within 1e-9 relative.
+CContourTree::CChainStart ShortestStart(const std::vector<double>& lengths)
+{
+    double shortest = -1.0;
+    for (double length : lengths)
+        if (length > 0 && (shortest < 0 || length < shortest)) shortest = length;
+    for (std::size_t s = 0; s < lengths.size(); ++s)
+        if (lengths[s] > 0 && lengths[s] <= shortest * (1 + 1e-9)) return {s, lengths[s]};
+    return {};
+}
+
+TEST(ContourTree, ChainStartIsTheShortestOfEveryStartVertex)
+{
+    for (const CChainCase& c : ChainCases()) {
+        SCOPED_TRACE(c.name);
+        CContourTree tree(c.contours, c.stepover);
+        ASSERT_TRUE(tree.ArrangeChains({}));
+        std::vector<CContourTree::CChainStart> chosen;
+        for (int root : tree.GetChildren(-1)) {
+            if (tree.GetChildren(root).empty()) continue;
+            SCOPED_TRACE(root);
+            const std::size_t vertices = c.contours[static_cast<std::size_t>(root)].size();
+            const std::vector<double> built = BuiltLengths(tree, root, vertices);
+            const std::optional<std::vector<double>> found = tree.ChainPathLengths(root, {});
+            ASSERT_TRUE(found.has_value());
+            ASSERT_EQ(found->size(), vertices);
+            for (std::size_t s = 0; s < vertices; ++s) {
+                SCOPED_TRACE(s);
+                if (built[s] < 0)
+                    EXPECT_EQ((*found)[s], built[s]);
+                else
+                    EXPECT_NEAR((*found)[s], built[s], built[s] * 1e-9);
+            }
+            const CContourTree::CChainStart exhaustive = ShortestStart(built);
+            const std::optional<CContourTree::CChainStart> fast = tree.FindChainStart(root, {});
+            ASSERT_TRUE(fast.has_value());
+            ASSERT_GT(exhaustive.length, 0);
+            EXPECT_EQ(fast->index, exhaustive.index);
+            EXPECT_NEAR(fast->length, exhaustive.length, exhaustive.length * 1e-9);
+            chosen.push_back(*fast);
+        }
+        ASSERT_FALSE(chosen.empty());
+        // The runs that Connect makes start at the chosen vertices and are that long.
+        CToolPathPointsArrayArray runs;
+        ASSERT_TRUE(tree.Connect(runs, {}));
+        double longest = 1.05 * c.stepover + 1e-9;
+        for (const CToolPathPointsArray& contour : c.contours)
+            for (std::size_t i = 0; i < contour.size(); ++i)
+                longest =
+                    std::max(longest, contour[i].GetDistanceXY(contour[(i + 1) % contour.size()]));
+        ExpectCutWhole(c.contours, runs, longest);
+        for (const CContourTree::CChainStart& start : chosen) {
+            const bool found = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
+                return std::abs(run.GetLength() - start.length) <= start.length * 1e-9;
+            });
+            EXPECT_TRUE(found) << "no run of length " << start.length;
+        }
+    }
+}
+
+TEST(ContourTree, ChainStartPrefersTheLowestOfEqualStarts)
+{
+    // Every start of symmetric rings gives the same run length up to rounding.
+    const CToolPathPointsArrayArray contours{Ring(1.0, 48), Ring(0.9, 48)};
+    CContourTree tree(contours, 0.1);
+    ASSERT_TRUE(tree.ArrangeChains({}));
+    const std::optional<CContourTree::CChainStart> start = tree.FindChainStart(0, {});
+    ASSERT_TRUE(start.has_value());
+    EXPECT_EQ(start->index, 0U);
+}
+
+TEST(ContourTree, ChainStartOfAContourWithoutChildIsNone)
+{
+    const CToolPathPointsArrayArray contours{Ring(1.0, 48)};
+    CContourTree tree(contours, 0.1);
+    ASSERT_TRUE(tree.ArrangeChains({}));
+    const std::optional<CContourTree::CChainStart> start = tree.FindChainStart(0, {});
+    ASSERT_TRUE(start.has_value());
+    EXPECT_EQ(start->index, 0U);
+    EXPECT_EQ(start->length, -1.0);
+    EXPECT_EQ(tree.ChainPathLength(0, 0, {}), -1.0);
 }
 
 TEST(ContourTree, LinkingStopsAtItsStepLimitAndOnCancel)
