@@ -6,6 +6,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
 #include "ui/app/uistrings.h"
+#include "ui/editors/editors.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/views/qtcanvas.h"
 #include "ui/views/roundstep.h"
@@ -103,6 +104,7 @@ CDesignView::CDesignView(CMirvexDoc& document, QWidget* parent)
     m_grid.SetTransforms(m_document.GetModelToOriginTransform(),
                          m_document.GetOriginToModelTransform(), m_clientToModel, m_modelToClient);
     m_document.AddObserver(this);
+    RegisterEditors(m_editors);
     if (HasPart()) ShowRulers(true);
 }
 
@@ -518,12 +520,14 @@ void CDesignView::paintEvent(QPaintEvent* event)
     const QRect damaged = event->rect() & viewport()->rect();
     if (m_cachedPicture.isNull()) {
         painter.fillRect(damaged, Qt::white);
+        DrawOverlay(painter);
         return;
     }
     // The picture holds device pixels: the damaged client rectangle scaled by their ratio.
     const QRectF source(QPointF(damaged.topLeft()) * m_pictureRatio,
                         QSizeF(damaged.size()) * m_pictureRatio);
     painter.drawImage(QRectF(damaged), m_cachedPicture, source);
+    DrawOverlay(painter);
 }
 
 void CDesignView::resizeEvent(QResizeEvent* event)
@@ -546,23 +550,21 @@ void CDesignView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void CDesignView::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint client = event->position().toPoint();
-    ShowCursorPosition(client);
-    UpdateRulerTrackers(client);
-}
-
 void CDesignView::showEvent(QShowEvent* event)
 {
     CRulerView::showEvent(event);
     // Updates that arrived while the view was hidden are drawn once it shows again.
-    if (m_renderPending && HasPart()) {
-        UpdateTransforms();
-        RecalcRulers(true);
-        Render();
-        viewport()->update();
-    }
+    OnIdle();
+}
+
+bool CDesignView::OnIdle()
+{
+    if (!m_renderPending || !HasPart()) return false;
+    UpdateTransforms();
+    RecalcRulers(true);
+    Render();
+    viewport()->update();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,20 +575,36 @@ void CDesignView::OnInitialUpdate()
     m_displayRotation = EDisplayRotation::Normal;
     m_zoomFactor = 1.0;
     m_panOffset = QPoint(0, 0);
+    CloseEditor();
+    SetCurrentTool(kSelectTool);
+    if (HasPart()) m_document.SetSelectMode(true);
+    ResetContextTabs(true);
     OnDocumentUpdate(EViewHint::Full, nullptr);
 }
 
 void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
 {
     if (!HasPart()) {
+        CloseEditor();
         ShowRulers(false);
         m_cachedPicture = QImage();
         m_fittedSize = QSize();
         viewport()->update();
         return;
     }
+    if (hint == EViewHint::Order) return;
+    // Another selection ends the edit: the editor's cut is no longer the one the user works on.
+    if (hint == EViewHint::Selection && GetActiveEditor() != nullptr) {
+        CloseEditor();
+        m_document.SetEditedCut(nullptr, {});
+        OnEditorClosed();
+    }
+    if (CEditors* editor = GetActiveEditor(); editor != nullptr && hint != EViewHint::CutsAdded) {
+        editor->Refresh();
+        // The editor redraws its own cut while the user drags or types.
+        if (hint == EViewHint::EditorGeometry) return;
+    }
     switch (hint) {
-    case EViewHint::Order:
     case EViewHint::ToolPathSettings:
         return;
     case EViewHint::Full:
