@@ -43,13 +43,15 @@ inline void Replace(std::string& text, const std::string& from, const std::strin
 struct CViewedDocument
 {
     // millimetres: the fixture's part as 300 mm by 250 mm with its origin at the bottom-left.
-    explicit CViewedDocument(bool millimetres = false)
+    // part: the part file shown (the fixture with every kind unless given).
+    explicit CViewedDocument(bool millimetres = false,
+                             const std::filesystem::path& part = kDesignFixture)
         : settings(QString::fromStdString((folder / "settings.ini").string()),
                    QSettings::IniFormat),
           app({folder / "data", std::filesystem::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings)
     {
         app.LoadLibraries();
-        std::string text = ReadText(kDesignFixture);
+        std::string text = ReadText(part);
         if (millimetres) {
             Replace(text, "<Height>10</Height>", "<Height>250</Height>");
             Replace(text, "<Width>12</Width>", "<Width>300</Width>");

@@ -1,6 +1,16 @@
 #include "ui/editors/editorregistry.h"
 
 #include "cuts/basecut.h"
+#include "cuts/circlecut.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/ovalcut.h"
+#include "cuts/parallellinecut.h"
+#include "cuts/rectanglecut.h"
+#include "cuts/regularpolygoncut.h"
+#include "cuts/roundedrectanglecut.h"
+#include "ui/editors/primativecuteditor.h"
+
+#include <string_view>
 
 void CEditorRegistry::RegisterCutEditor(const std::string& className, CCutEditorFactory factory)
 {
@@ -55,7 +65,24 @@ CEditors* CEditorRegistry::CreateToolEditor(EToolEditor tool, CEditorParent pare
     return found != m_toolEditors.end() ? found->second(parent, cuts) : nullptr;
 }
 
-void RegisterEditors(CEditorRegistry& /*registry*/)
+void RegisterEditors(CEditorRegistry& registry)
 {
-    // The shape, line, text, drill and transform editors enter here as they are built.
+    // Every shape kind is laid out and edited with the shape editor. A polygon's number of sides
+    // and the parallel lines' count come from the kinds' own editors, so those two kinds open
+    // here on existing cuts only.
+    const auto existing = [](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
+        return CPrimativeCutEditor::Open(view, cut->GetCut()->GetClassName(), cut);
+    };
+    for (const std::string_view kind :
+         {CCircleCut::CLASS_NAME, CEllipseCut::CLASS_NAME, COvalCut::CLASS_NAME,
+          CRectangleCut::CLASS_NAME, CRoundedRectangleCut::CLASS_NAME,
+          CRegularPolygonCut::CLASS_NAME, CParallelLineCut::CLASS_NAME})
+        registry.RegisterCutEditor(std::string(kind), existing);
+    for (const std::string_view kind : {CCircleCut::CLASS_NAME, CEllipseCut::CLASS_NAME,
+                                        COvalCut::CLASS_NAME, CRectangleCut::CLASS_NAME,
+                                        CRoundedRectangleCut::CLASS_NAME})
+        registry.RegisterNewCutEditor(
+            std::string(kind), [kind](CDesignView& view, int /*variant*/) -> CEditors* {
+                return CPrimativeCutEditor::Open(view, std::string(kind), {});
+            });
 }

@@ -594,11 +594,7 @@ void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
     }
     if (hint == EViewHint::Order) return;
     // Another selection ends the edit: the editor's cut is no longer the one the user works on.
-    if (hint == EViewHint::Selection && GetActiveEditor() != nullptr) {
-        CloseEditor();
-        m_document.SetEditedCut(nullptr, {});
-        OnEditorClosed();
-    }
+    if (hint == EViewHint::Selection) CloseEditor();
     if (CEditors* editor = GetActiveEditor(); editor != nullptr && hint != EViewHint::CutsAdded) {
         editor->Refresh();
         // The editor redraws its own cut while the user drags or types.
