@@ -27,7 +27,7 @@ constexpr int kFilled = 32841;
 constexpr int kLayer = 32856;
 constexpr int kName = 32873;
 constexpr int kColor = 32812;
-constexpr int kNoColor = 32813;
+constexpr int kNoColorCommand = 32813;
 constexpr int kOnLine = 32981;
 constexpr int kInside = 32979;
 constexpr int kOutside = 32983;
@@ -41,10 +41,10 @@ constexpr double kOffsetTolerance = 0.001;
 // Cancel stops counting the commands newer than the mark here: the history is far shorter.
 constexpr int kMaxCancelCount = 10000;
 // The Undo warning's texts.
-constexpr unsigned kUndoRemovesCut = 1081;
-constexpr unsigned kUndoStopsEditing = 1082;
-constexpr unsigned kUndoQuestion = 1083;
-constexpr unsigned kUndoWarning = 1084;
+constexpr unsigned kUndoRemovesCut = 1500;
+constexpr unsigned kUndoStopsEditing = 1501;
+constexpr unsigned kUndoQuestion = 1502;
+constexpr unsigned kUndoWarning = 1503;
 
 std::uint32_t ToArgb(std::uint32_t colorReference)
 {
@@ -345,7 +345,7 @@ bool CEditors::OnCommand(int id)
     case kLayer:
     case kName:
     case kColor:
-    case kNoColor:
+    case kNoColorCommand:
         return OnCutProperty(id);
     case kOnLine:
     case kInside:
@@ -370,7 +370,7 @@ bool CEditors::OnUpdateCommand(CCommandUi& ui)
     case kLayer:
     case kName:
     case kColor:
-    case kNoColor:
+    case kNoColorCommand:
         return OnUpdateCutProperty(ui);
     case kOnLine:
     case kInside:
@@ -471,7 +471,7 @@ bool CEditors::OnCutProperty(int id)
     if (cut.IsNull() || ribbon == nullptr) return true;
     CBaseCut* each = cut->GetCut();
     switch (id) {
-    case kNoColor:
+    case kNoColorCommand:
         if (each->GetColor() != kNoCutColor) {
             RecordCommand(
                 std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut},
@@ -535,7 +535,7 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
     CRibbonBar* ribbon = GetRibbon();
     ui.enabled = true;
     switch (ui.id) {
-    case kNoColor:
+    case kNoColorCommand:
         ui.checked = each->GetColor() == kNoCutColor;
         break;
     case kFilled:
