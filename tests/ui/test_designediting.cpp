@@ -24,6 +24,7 @@
 #include "ui/views/contexttabstack.h"
 #include "ui/views/designselection.h"
 #include "ui/views/designview.h"
+#include "ui/views/tabbedview.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -181,31 +182,34 @@ class TestDesignEditing : public QObject
     {
         QTest::addColumn<CNames>("before");
         QTest::addColumn<Qt::KeyboardModifiers>("keys");
+        QTest::addColumn<double>("right");
         QTest::addColumn<int>("dragPixels");
         QTest::addColumn<CNames>("after");
-        const CNames topRow{"A1", "A2", "B1", "C2"};
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
         QTest::newRow("the cuts inside, no others")
-            << CNames{"C2"} << Qt::KeyboardModifiers() << -1 << topRow;
+            << CNames{"C2"} << none << 4.0 << -1 << CNames{"A1", "A2", "B1", "C2"};
+        QTest::newRow("a band replaces the selection")
+            << CNames{"C2"} << none << 1.0 << -1 << CNames{"A1", "A2", "B1"};
+        QTest::newRow("Shift adds") << CNames{"C2"} << kShift << 1.0 << -1
+                                    << CNames{"A1", "A2", "B1", "C2"};
         QTest::newRow("Ctrl swaps the states")
-            << CNames{"B1"} << kCtrl << -1 << CNames{"A1", "A2", "C2"};
-        QTest::newRow("Shift adds") << CNames{"L4"} << kShift << -1
-                                    << CNames{"A1", "A2", "B1", "C2", "L4"};
+            << CNames{"B1", "C2"} << kCtrl << 1.0 << -1 << CNames{"A1", "A2", "C2"};
         QTest::newRow("within the drag distance it is a click")
-            << CNames{"C2"} << Qt::KeyboardModifiers() << QApplication::startDragDistance()
-            << CNames{};
+            << CNames{"C2"} << none << 4.0 << QApplication::startDragDistance() << CNames{};
     }
     void rubberBandSelects()
     {
         QFETCH(CNames, before);
         QFETCH(Qt::KeyboardModifiers, keys);
+        QFETCH(double, right);
         QFETCH(int, dragPixels);
         QFETCH(CNames, after);
         CSelectionView fixture;
         fixture.Select(before);
-        // From empty space left of and below the top row to beyond its top right; the band
-        // also covers the hidden and the locked circles.
+        // From empty space below and left of the top row to above it; the band also covers the
+        // hidden circle and, reaching right to 4, the locked one.
         const QPoint from = fixture.At({-4.0, -3.0});
-        const QPoint to = dragPixels < 0 ? fixture.At({4.0, 3.0})
+        const QPoint to = dragPixels < 0 ? fixture.At({right, 3.0})
                                          : from + QPoint(dragPixels, -dragPixels);
         fixture.Drag(from, to, keys);
         QVERIFY2(SelectedNames(fixture.Document()) == after,
