@@ -59,7 +59,11 @@ struct CViewedDocument
         }
         CXmlMarkup markup;
         const bool loaded = markup.Load(folder.Write("part.MirvexPart", text));
-        if (!loaded || Document().LoadFromXml(markup).Failed()) qFatal("the fixture did not load");
+        if (!loaded) qFatal("the fixture could not be read");
+        const CResultWMessages result = Document().LoadFromXml(markup);
+        if (result.Failed())
+            qFatal("the fixture did not load: %s",
+                   result.GetErrors().empty() ? "" : result.GetErrors().front().c_str());
         view = std::make_unique<CDesignView>(Document());
         view->resize(kClient + QSize(CRulerView::kRulerSpace, CRulerView::kRulerSpace));
         view->show();

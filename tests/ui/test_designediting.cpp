@@ -12,10 +12,13 @@
 // locked layer 4 ("L4").
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
+#include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
+#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/primativecuteditor.h"
@@ -123,6 +126,14 @@ class TestDesignEditing : public QObject
     Q_OBJECT
 
   private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
     // A click takes the top-level cut under the pointer on a selectable layer, the current
     // layer's first; the modifiers decide what becomes of the selection.
     void clickSelects_data()
@@ -476,7 +487,7 @@ class TestDesignEditing : public QObject
         QCOMPARE(shown, (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 26, 40}));
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 26);
         QVERIFY(program.IsEnabled(CEditors::kDone));
-        QVERIFY(!program.IsEnabled(CDesignView::kSelectAll));
+        QVERIFY(!program.IsEnabled(CEditors::kLayoutMode));
 
         program.Command(CEditors::kDone)->trigger();
         QCOMPARE(view.GetActiveEditor(), nullptr);

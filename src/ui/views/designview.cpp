@@ -543,13 +543,6 @@ void CDesignView::resizeEvent(QResizeEvent* event)
     CRulerView::resizeEvent(event);
 }
 
-void CDesignView::wheelEvent(QWheelEvent* event)
-{
-    const int delta = event->angleDelta().y();
-    if (delta != 0 && QWidget::mouseGrabber() == nullptr) Zoom(delta > 0);
-    event->accept();
-}
-
 void CDesignView::showEvent(QShowEvent* event)
 {
     CRulerView::showEvent(event);
