@@ -56,8 +56,8 @@ struct CViewFixture
     }
     void SendMouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, point, view.viewport()->mapToGlobal(point), Qt::LeftButton,
-                          buttons, Qt::NoModifier);
+        QMouseEvent event(type, point, view.viewport()->mapToGlobal(point), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &event);
     }
     CMirvexDoc document;

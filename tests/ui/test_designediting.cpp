@@ -149,8 +149,8 @@ class TestDesignEditing : public QObject
             << 1 << CNames{"C2"} << "B1" << none << CNames{"B1"};
         QTest::newRow("the current layer's cut wins")
             << 1 << CNames{} << "A1" << none << CNames{"A1"};
-        QTest::newRow("else the first in the list") << 2 << CNames{} << "A1" << none
-                                                    << CNames{"A2"};
+        QTest::newRow("else the first in the list")
+            << 2 << CNames{} << "A1" << none << CNames{"A2"};
         QTest::newRow("a locked current layer gives way")
             << 4 << CNames{} << "A1" << none << CNames{"A2"};
         QTest::newRow("Shift adds") << 1 << CNames{"C2"} << "B1" << kShift << CNames{"B1", "C2"};
@@ -160,12 +160,12 @@ class TestDesignEditing : public QObject
             << 1 << CNames{"B1", "C2"} << "B1" << kCtrl << CNames{"C2"};
         QTest::newRow("Ctrl adds an unselected cut")
             << 1 << CNames{"C2"} << "B1" << kCtrl << CNames{"B1", "C2"};
-        QTest::newRow("Shift and Ctrl add") << 1 << CNames{"B1", "C2"} << "B1" << (kShift | kCtrl)
-                                            << CNames{"B1", "C2"};
+        QTest::newRow("Shift and Ctrl add")
+            << 1 << CNames{"B1", "C2"} << "B1" << (kShift | kCtrl) << CNames{"B1", "C2"};
         QTest::newRow("a click on nothing clears")
             << 1 << CNames{"B1"} << "empty" << none << CNames{};
-        QTest::newRow("Shift on nothing keeps") << 1 << CNames{"B1"} << "empty" << kShift
-                                                << CNames{"B1"};
+        QTest::newRow("Shift on nothing keeps")
+            << 1 << CNames{"B1"} << "empty" << kShift << CNames{"B1"};
         QTest::newRow("a hidden layer's cut is not taken")
             << 1 << CNames{} << "H3" << none << CNames{};
         QTest::newRow("a locked layer's cut is not taken")
@@ -201,8 +201,8 @@ class TestDesignEditing : public QObject
             << CNames{"C2"} << none << 4.0 << -1 << CNames{"A1", "A2", "B1", "C2"};
         QTest::newRow("a band replaces the selection")
             << CNames{"C2"} << none << 1.0 << -1 << CNames{"A1", "A2", "B1"};
-        QTest::newRow("Shift adds") << CNames{"C2"} << kShift << 1.0 << -1
-                                    << CNames{"A1", "A2", "B1", "C2"};
+        QTest::newRow("Shift adds")
+            << CNames{"C2"} << kShift << 1.0 << -1 << CNames{"A1", "A2", "B1", "C2"};
         QTest::newRow("Ctrl swaps the states")
             << CNames{"B1", "C2"} << kCtrl << 1.0 << -1 << CNames{"A1", "A2", "C2"};
         QTest::newRow("within the drag distance it is a click")
@@ -220,8 +220,8 @@ class TestDesignEditing : public QObject
         // From empty space below and left of the top row to above it; the band also covers the
         // hidden circle and, reaching right to 4, the locked one.
         const QPoint from = fixture.At({-4.0, -3.0});
-        const QPoint to = dragPixels < 0 ? fixture.At({right, 3.0})
-                                         : from + QPoint(dragPixels, -dragPixels);
+        const QPoint to =
+            dragPixels < 0 ? fixture.At({right, 3.0}) : from + QPoint(dragPixels, -dragPixels);
         fixture.Drag(from, to, keys);
         QVERIFY2(SelectedNames(fixture.Document()) == after,
                  Describe(SelectedNames(fixture.Document())).c_str());
@@ -286,8 +286,8 @@ class TestDesignEditing : public QObject
         const CDPoint2D grabbed = view.ScreenToModel(from, false);
         fixture.Drag(from, to);
         const CDPoint2D underPointer = view.ScreenToModel(to, false);
-        const double pixel = std::abs(view.ScreenToModel({1, 0}, false).x -
-                                      view.ScreenToModel({0, 0}, false).x);
+        const double pixel =
+            std::abs(view.ScreenToModel({1, 0}, false).x - view.ScreenToModel({0, 0}, false).x);
         QVERIFY(std::abs(underPointer.x - grabbed.x) <= pixel);
         QVERIFY(std::abs(underPointer.y - grabbed.y) <= pixel);
         QVERIFY(fixture.Document().GetSelectedCuts().empty());
@@ -491,6 +491,7 @@ class TestDesignEditing : public QObject
 
         program.Command(CEditors::kDone)->trigger();
         QCOMPARE(view.GetActiveEditor(), nullptr);
+        QVERIFY(!program.IsEnabled(CEditors::kDone));
         QVERIFY(ribbon.GetVisibleCategories() == mainShown);
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), mainActive);
 

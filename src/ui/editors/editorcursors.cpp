@@ -47,11 +47,11 @@ struct CCursorPicture
 };
 
 constexpr CCursorPicture kCrosshairs[] = {
-    {2537, ESign::Circle},          {2680, ESign::Rectangle},    {2681, ESign::RectangleCorner},
-    {2691, ESign::RoundedRectangle}, {2683, ESign::Triangle},    {2684, ESign::Square},
-    {2685, ESign::Polygon},         {2654, ESign::Oval},         {2619, ESign::Ellipse},
-    {2658, ESign::ParallelLines},   {2505, ESign::ArcStart},     {2506, ESign::ArcEnd},
-    {2551, ESign::Smooth},          {2550, ESign::Sharp},
+    {2537, ESign::Circle},           {2680, ESign::Rectangle}, {2681, ESign::RectangleCorner},
+    {2691, ESign::RoundedRectangle}, {2683, ESign::Triangle},  {2684, ESign::Square},
+    {2685, ESign::Polygon},          {2654, ESign::Oval},      {2619, ESign::Ellipse},
+    {2658, ESign::ParallelLines},    {2505, ESign::ArcStart},  {2506, ESign::ArcEnd},
+    {2551, ESign::Smooth},           {2550, ESign::Sharp},
 };
 
 void DrawSign(QPainter& painter, ESign sign)

@@ -78,9 +78,9 @@ void RegisterEditors(CEditorRegistry& registry)
           CRectangleCut::CLASS_NAME, CRoundedRectangleCut::CLASS_NAME,
           CRegularPolygonCut::CLASS_NAME, CParallelLineCut::CLASS_NAME})
         registry.RegisterCutEditor(std::string(kind), existing);
-    for (const std::string_view kind : {CCircleCut::CLASS_NAME, CEllipseCut::CLASS_NAME,
-                                        COvalCut::CLASS_NAME, CRectangleCut::CLASS_NAME,
-                                        CRoundedRectangleCut::CLASS_NAME})
+    for (const std::string_view kind :
+         {CCircleCut::CLASS_NAME, CEllipseCut::CLASS_NAME, COvalCut::CLASS_NAME,
+          CRectangleCut::CLASS_NAME, CRoundedRectangleCut::CLASS_NAME})
         registry.RegisterNewCutEditor(
             std::string(kind), [kind](CDesignView& view, int /*variant*/) -> CEditors* {
                 return CPrimativeCutEditor::Open(view, std::string(kind), {});

@@ -44,7 +44,8 @@ enum class EToolEditor
 class CEditorRegistry
 {
   public:
-    using CCutEditorFactory = std::function<CEditors*(CDesignView&, const CSharedPointerWContainer&)>;
+    using CCutEditorFactory =
+        std::function<CEditors*(CDesignView&, const CSharedPointerWContainer&)>;
     using CNewCutEditorFactory = std::function<CEditors*(CDesignView&, int variant)>;
     using CToolEditorFactory = std::function<CEditors*(CEditorParent, const CCutArray&)>;
 

@@ -257,8 +257,8 @@ void CEditors::DrawCut(const CSharedPointerWContainer& cut, CCanvas& canvas,
         const int layer = top->GetCut()->GetLayer();
         if (layer < 0 || layer >= static_cast<int>(layers.size())) continue;
         top->GetCut()->Draw(&canvas,
-                            CCanvasPen{ToArgb(layers[static_cast<std::size_t>(layer)].Color),
-                                       1.0f, ECanvasDash::Solid},
+                            CCanvasPen{ToArgb(layers[static_cast<std::size_t>(layer)].Color), 1.0f,
+                                       ECanvasDash::Solid},
                             modelToClient, CDAxisAlignedRect());
     }
 }
@@ -473,9 +473,8 @@ bool CEditors::OnCutProperty(int id)
     switch (id) {
     case kNoColorCommand:
         if (each->GetColor() != kNoCutColor) {
-            RecordCommand(
-                std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut},
-                                                               kNoCutColor));
+            RecordCommand(std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut},
+                                                                         kNoCutColor));
             Redraw();
         }
         return true;
@@ -484,8 +483,8 @@ bool CEditors::OnCutProperty(int id)
         if (button == nullptr) return true;
         const int color = static_cast<int>(button->property("color").toUInt());
         if (color != each->GetColor()) {
-            RecordCommand(std::make_unique<UNDO::CChangeCutColorCommand>(
-                m_document, CCutArray{cut}, color));
+            RecordCommand(
+                std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut}, color));
             Redraw();
         }
         return true;
@@ -655,9 +654,9 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         ui.enabled = offsetting;
         if (QLineEdit* edit = FindElement<QLineEdit>(GetRibbon(), kOffset);
             edit != nullptr && !IsInUse(edit)) {
-            const QString text = offsetting ? QString::number(each->GetToolPathConfig().GetOffset(),
-                                                              'f', 4)
-                                            : QStringLiteral("0");
+            const QString text =
+                offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)
+                           : QStringLiteral("0");
             if (edit->text() != text) edit->setText(text);
         }
         break;

@@ -39,9 +39,12 @@ struct CShapeCategory
     int dataId;
 };
 constexpr CShapeCategory kShapeCategories[] = {
-    {COvalCut::CLASS_NAME, 24},         {CCircleCut::CLASS_NAME, 26},
-    {CEllipseCut::CLASS_NAME, 28},      {CRectangleCut::CLASS_NAME, 30},
-    {CRoundedRectangleCut::CLASS_NAME, 32}, {CRegularPolygonCut::CLASS_NAME, 34},
+    {COvalCut::CLASS_NAME, 24},
+    {CCircleCut::CLASS_NAME, 26},
+    {CEllipseCut::CLASS_NAME, 28},
+    {CRectangleCut::CLASS_NAME, 30},
+    {CRoundedRectangleCut::CLASS_NAME, 32},
+    {CRegularPolygonCut::CLASS_NAME, 34},
     {CParallelLineCut::CLASS_NAME, 36},
 };
 
@@ -55,7 +58,8 @@ CPrimativeCutEditor* CPrimativeCutEditor::Open(CDesignView& view, const std::str
 
 CPrimativeCutEditor::CPrimativeCutEditor(CDesignView& view, const std::string& className,
                                          const CSharedPointerWContainer& cut)
-    : CEditors(view), m_cut(cut)
+    : CEditors(view),
+      m_cut(cut)
 {
     m_bInitializing = true;
     m_nMode = kLayoutMode;
@@ -160,8 +164,7 @@ void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToCl
     if (cut.IsDefined())
         cut.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
     else
-        cut.DrawCreationPreviewBox(&canvas, kHighlightPen, modelToClient, m_ptDefine1,
-                                   m_ptDefine2);
+        cut.DrawCreationPreviewBox(&canvas, kHighlightPen, modelToClient, m_ptDefine1, m_ptDefine2);
 }
 
 void CPrimativeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
@@ -169,8 +172,8 @@ void CPrimativeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCa
     CEditors::GetContextTabs(tabIds, activeCategory);
     const int category = GetCutCategory(m_cut->GetCut()->GetClassName());
     assert(category != 0 && "a shape kind without its ribbon category");
-    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, category,
-                                 kToolPathTab});
+    tabIds.insert(tabIds.end(),
+                  {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, category, kToolPathTab});
     activeCategory = category;
 }
 
@@ -227,8 +230,8 @@ void CPrimativeCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         HandlePanZoomMove(buttons, point, false);
         return;
     }
-    const bool dragging = m_nMode == kLayoutMode && m_bLButtonDown && IsCutAlive() &&
-                          !GetPrimativeCut().IsDefined();
+    const bool dragging =
+        m_nMode == kLayoutMode && m_bLButtonDown && IsCutAlive() && !GetPrimativeCut().IsDefined();
     if (!dragging) {
         view->UpdateRulerTrackers(point);
         view->ShowCursorPosition(point);

@@ -92,8 +92,7 @@ class CPrimativeCutEditor : public CEditors
     // A new cut of className on the current layer, entered with one "Create" command.
     void CreateCut(const std::string& className);
     // The client rectangle that shows the preview box of the two corners.
-    [[nodiscard]] QRect PreviewClientRect(const CDPoint2D& corner1,
-                                          const CDPoint2D& corner2) const;
+    [[nodiscard]] QRect PreviewClientRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const;
     // After a drag: the "Layout Cut" command; false when it did not define the shape.
     bool LayOut();
 

@@ -38,6 +38,7 @@
 
 #include <cassert>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -143,17 +144,22 @@ void CMainFrame::OnCommand(int id)
 void CMainFrame::UpdateRoutedCommands()
 {
     CDesignView& view = GetDesignView();
+    std::set<int> answered;
     for (const auto& [id, command] : m_ribbon->GetCommands()) {
         CCommandUi state{id};
         if (!view.OnCmdUi(state)) {
-            // A command nobody handles stays disabled; the frame's own keep their states.
-            if (!m_handlers.contains(id) && id != kInstructorCommand) command->setEnabled(false);
+            // A command the view or a closed editor answered before, and nobody answers now, is
+            // disabled again; the states the frame sets itself stay.
+            if (m_routedCommands.contains(id) && !m_handlers.contains(id))
+                command->setEnabled(false);
             continue;
         }
+        answered.insert(id);
         command->setEnabled(state.enabled);
         if (state.checked && !command->isCheckable()) command->setCheckable(true);
         if (command->isCheckable()) command->setChecked(state.checked);
     }
+    m_routedCommands = std::move(answered);
 }
 
 void CMainFrame::CreateRibbon()

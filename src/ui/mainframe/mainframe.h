@@ -52,6 +52,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -189,6 +190,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] CSharedPointerWContainer GetDissolvable(std::string_view className) const;
 
     std::map<int, std::function<void()>> m_handlers;
+    // The commands whose states the design view or its editor gave at the last update.
+    std::set<int> m_routedCommands;
     CMirvexApp& m_application;
     CDocTemplateWPart& m_docTemplate;
     CRecentFileList& m_recentFiles;

@@ -55,8 +55,8 @@ void CContextTabStack::ApplyTo(CRibbonBar& ribbon)
     assert(!m_sets.empty() && "applying an empty context-tab stack");
     if (m_sets.empty()) return;
     CRibbonTabPopper& top = m_sets.back();
-    const bool shown = std::find(top.tabIds.begin(), top.tabIds.end(), top.activeCategory) !=
-                       top.tabIds.end();
+    const bool shown =
+        std::find(top.tabIds.begin(), top.tabIds.end(), top.activeCategory) != top.tabIds.end();
     if (!shown) top.activeCategory = 0;
     ribbon.ShowCategories(top.tabIds, top.activeCategory);
 }

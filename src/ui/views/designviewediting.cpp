@@ -405,9 +405,9 @@ bool CDesignView::OnCmdMsg(int id)
             OnRotateDisplay(id);
             return true;
         }
-    for (const int tool : {kZoomTool, kPanTool, kReCenter, kLineTool, kArcTool, kSmoothTool,
-                           kSharpTool, kTextTool, kDrillTool, kEditTool, kSizeTool,
-                           kPointMoveTool, kRotateTool})
+    for (const int tool :
+         {kZoomTool, kPanTool, kReCenter, kLineTool, kArcTool, kSmoothTool, kSharpTool, kTextTool,
+          kDrillTool, kEditTool, kSizeTool, kPointMoveTool, kRotateTool})
         if (id == tool) {
             OnTool(id);
             return true;
@@ -461,8 +461,8 @@ bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
         return true;
     }
     case kEditTool:
-        ui.enabled = hasPart && !single.IsNull() &&
-                     m_editors.HasCutEditor(single->GetCut()->GetClassName());
+        ui.enabled =
+            hasPart && !single.IsNull() && m_editors.HasCutEditor(single->GetCut()->GetClassName());
         return true;
     case kSizeTool:
         ui.enabled = hasPart && (capabilities & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0 &&
@@ -471,8 +471,8 @@ bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
     case kPointMoveTool: {
         const bool able = !single.IsNull() && single->GetCut()->IsDefined() &&
                           (capabilities & CBaseCut::CAPABILITY_MOVE_POINTS) != 0;
-        const bool line = able && std::string_view(single->GetCut()->GetClassName()) ==
-                                      CLineCut::CLASS_NAME;
+        const bool line =
+            able && std::string_view(single->GetCut()->GetClassName()) == CLineCut::CLASS_NAME;
         ui.enabled = hasPart && able &&
                      (line ? m_editors.HasCutEditor(CLineCut::CLASS_NAME)
                            : m_editors.HasToolEditor(EToolEditor::ShiftPoint));
@@ -515,8 +515,8 @@ void CDesignView::SetCurrentTool(int id)
     m_currentTool = id;
     if (GetActiveEditor() == nullptr) {
         if (id == kZoomTool || id == kPanTool)
-            viewport()->setCursor(EditorCursor(id == kZoomTool ? CEditors::kZoomCursor
-                                                               : CEditors::kPanCursor));
+            viewport()->setCursor(
+                EditorCursor(id == kZoomTool ? CEditors::kZoomCursor : CEditors::kPanCursor));
         else
             viewport()->unsetCursor();
     }
