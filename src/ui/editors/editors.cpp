@@ -12,6 +12,7 @@
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -45,14 +46,6 @@ constexpr unsigned kUndoRemovesCut = 1500;
 constexpr unsigned kUndoStopsEditing = 1501;
 constexpr unsigned kUndoQuestion = 1502;
 constexpr unsigned kUndoWarning = 1503;
-
-std::uint32_t ToArgb(std::uint32_t colorReference)
-{
-    const std::uint32_t red = colorReference & 0xffU;
-    const std::uint32_t green = (colorReference >> 8) & 0xffU;
-    const std::uint32_t blue = (colorReference >> 16) & 0xffU;
-    return 0xff000000U | (red << 16) | (green << 8) | blue;
-}
 
 // The ribbon element of a command id of the wanted kind, or null.
 template <class T>
@@ -244,7 +237,7 @@ void CEditors::DrawCut(const CSharedPointerWContainer& cut, CCanvas& canvas,
         if (root.IsNull() || root == of) return;
         const int layer = root->GetCut()->GetLayer();
         if (layer < 0 || layer >= static_cast<int>(layers.size())) return;
-        const CCanvasPen pen{ToArgb(layers[static_cast<std::size_t>(layer)].Color), 1.0f,
+        const CCanvasPen pen{LayerColorToArgb(layers[static_cast<std::size_t>(layer)].Color), 1.0f,
                              ECanvasDash::Solid};
         root->GetCut()->Draw(&canvas, pen, modelToClient, CDAxisAlignedRect());
     };
@@ -256,10 +249,11 @@ void CEditors::DrawCut(const CSharedPointerWContainer& cut, CCanvas& canvas,
         const CSharedPointerWContainer top = root.IsNull() ? alive : root;
         const int layer = top->GetCut()->GetLayer();
         if (layer < 0 || layer >= static_cast<int>(layers.size())) continue;
-        top->GetCut()->Draw(&canvas,
-                            CCanvasPen{ToArgb(layers[static_cast<std::size_t>(layer)].Color), 1.0f,
-                                       ECanvasDash::Solid},
-                            modelToClient, CDAxisAlignedRect());
+        top->GetCut()->Draw(
+            &canvas,
+            CCanvasPen{LayerColorToArgb(layers[static_cast<std::size_t>(layer)].Color), 1.0f,
+                       ECanvasDash::Solid},
+            modelToClient, CDAxisAlignedRect());
     }
 }
 

@@ -50,15 +50,6 @@ constexpr double kMinGridSpacing = 8.0;
 // Tick lines between whole units are left out when they would stand closer than this.
 constexpr double kMinTickSpacing = 4.0;
 
-// A layer colour (0x00BBGGRR) as an opaque ARGB colour.
-std::uint32_t ToArgb(std::uint32_t colorReference)
-{
-    const std::uint32_t red = colorReference & 0xffU;
-    const std::uint32_t green = (colorReference >> 8) & 0xffU;
-    const std::uint32_t blue = (colorReference >> 16) & 0xffU;
-    return 0xff000000U | (red << 16) | (green << 8) | blue;
-}
-
 bool IsQuarterTurn(EDisplayRotation rotation)
 {
     return rotation == EDisplayRotation::Clockwise90 ||
@@ -375,9 +366,9 @@ void CDesignView::RenderBackground()
     const CLayerArray& layers = m_document.GetLayers();
     if (!layers.empty() && layers[0].Visible) {
         CQtCanvas canvas(painter, m_pictureRatio);
-        m_document.GetPart()->Draw(&canvas,
-                                   CCanvasPen{ToArgb(layers[0].Color), 1.0f, ECanvasDash::Solid},
-                                   ModelToPicture());
+        m_document.GetPart()->Draw(
+            &canvas, CCanvasPen{LayerColorToArgb(layers[0].Color), 1.0f, ECanvasDash::Solid},
+            ModelToPicture());
     }
 }
 
@@ -474,8 +465,8 @@ void CDesignView::DrawCut(CQtCanvas& canvas, const CSharedPointerWContainer& cut
     if (layer < 0 || layer >= static_cast<int>(layers.size())) return;
     const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
     if (!onLayer.Visible) return;
-    each->Draw(&canvas, CCanvasPen{ToArgb(onLayer.Color), 1.0f, ECanvasDash::Solid}, modelToPicture,
-               visible);
+    each->Draw(&canvas, CCanvasPen{LayerColorToArgb(onLayer.Color), 1.0f, ECanvasDash::Solid},
+               modelToPicture, visible);
 }
 
 void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
