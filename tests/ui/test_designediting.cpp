@@ -16,6 +16,7 @@
 #include "cuts/rectanglecut.h"
 #include "cuts/registercuts.h"
 #include "designviewfixture.h"
+#include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/registergeometry.h"
@@ -500,6 +501,36 @@ class TestDesignEditing : public QObject
         QVERIFY(!view.CanClose());
         QCOMPARE(view.GetActiveEditor(), nullptr);
         QVERIFY(view.CanClose());
+    }
+
+    // Undo inside a new shape's editor would take its cut away: the user is warned first. No
+    // keeps everything; Yes closes the editor and the undo runs, giving the file back.
+    void undoInsideTheEditorWarns()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const int cuts = document.GetCutCount();
+        view.OnShapes(0);
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        QCOMPARE(document.GetCutCount(), cuts + 1);
+
+        CDialogScript script;
+        script.Click(TASK_DIALOG::IDNO).Click(TASK_DIALOG::IDYES);
+        program.Command(RIBBON_COMMAND::kUndo)->trigger();
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        QCOMPARE(document.GetCutCount(), cuts + 1);
+        program.Command(RIBBON_COMMAND::kUndo)->trigger();
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QCOMPARE(document.GetCutCount(), cuts);
+        QCOMPARE(FileText(document), before);
+        QVERIFY(script.IsDone());
+        QCOMPARE(script.Titles(),
+                 QStringList({QStringLiteral("Undo Warning"), QStringLiteral("Undo Warning")}));
     }
 };
 
