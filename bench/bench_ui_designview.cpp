@@ -4,63 +4,23 @@
 // the cached picture. The goal is a full render under 30 ms in a release build; the repaint must
 // cost far less.
 // Runs on Qt's offscreen platform unless another is chosen.
-#include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/parts/simplepart.h"
 #include "cuts/registercuts.h"
-#include "document/documentservices.h"
-#include "document/mirvexdoc.h"
+#include "designviewbench.h"
 #include "geometry/registergeometry.h"
 #include "support/testservices.h"
-#include "ui/views/designview.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
-
 namespace {
 
-// A 100 x 100 inch part holding count circles in rows, every tenth one selected.
-void FillDocument(CMirvexDoc& document, int count)
-{
-    const CScopedDocumentServices active(document);
-    auto part = std::make_unique<CRectangularPart>();
-    CRectangularPart::CConfig config;
-    config.Width = 100.0;
-    config.Height = 100.0;
-    (void)part->ApplyConfig(config);
-    document.SetPart(std::move(part));
-    for (int i = 0; i < count; ++i) {
-        auto circle = std::make_unique<CCircleCut>();
-        circle->SetCenter(CDPoint2D(-49.0 + (i % 100) * 0.98, -49.0 + (i / 100 % 100) * 0.98));
-        circle->SetRadius(0.3 + (i % 7) * 0.02);
-        circle->SetLayer(1);
-        circle->AssignNewGUID();
-        const CSharedPointerWContainer cut(std::move(circle));
-        document.AddCut(cut, -1);
-        if (i % 10 == 0) document.SelectCut(cut, false, false);
-    }
-    document.UpdateAllViews(EViewHint::Full, nullptr);
-}
-
-struct CViewFixture
-{
-    CViewFixture() : view(document)
-    {
-        FillDocument(document, 10000);
-        view.resize(1920 + CRulerView::kRulerSpace, 1080 + CRulerView::kRulerSpace);
-        view.show();
-        QApplication::processEvents();
-    }
-    CMirvexDoc document;
-    CDesignView view;
-};
+// Every tenth circle selected, as a selection drawn over the picture would be.
+constexpr int kSelectEvery = 10;
 
 void FullRender(benchmark::State& state)
 {
-    CViewFixture fixture;
+    CViewFixture fixture(kSelectEvery);
     for (auto _ : state) {
         fixture.view.Render();
         benchmark::DoNotOptimize(fixture.view.GetCachedPicture().constBits());
@@ -69,21 +29,21 @@ void FullRender(benchmark::State& state)
 
 void BackgroundOnly(benchmark::State& state)
 {
-    CViewFixture fixture;
+    CViewFixture fixture(kSelectEvery);
     for (auto _ : state)
         fixture.view.RenderBackground();
 }
 
 void CutsOnly(benchmark::State& state)
 {
-    CViewFixture fixture;
+    CViewFixture fixture(kSelectEvery);
     for (auto _ : state)
         fixture.view.RenderCuts();
 }
 
 void RepaintUnchanged(benchmark::State& state)
 {
-    CViewFixture fixture;
+    CViewFixture fixture(kSelectEvery);
     for (auto _ : state)
         fixture.view.viewport()->repaint();
 }

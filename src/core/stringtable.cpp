@@ -568,6 +568,12 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1459, "Aqua"},
     CStringEntry{1460, "ToolPath written to %1"},
     CStringEntry{1461, "%1 ToolPath files written in %2"},
+    CStringEntry{1500, "The next undo operation will remove the cut you are creating.  This will "
+                       "not cause any harm, but the toolbar will reset."},
+    CStringEntry{1501, "The next undo operation will require the application to stop editing the "
+                       "current cut.  This will not cause any harm, but the toolbar may reset."},
+    CStringEntry{1502, "Continue with undo operation?"},
+    CStringEntry{1503, "Undo Warning"},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},

@@ -43,13 +43,15 @@ inline void Replace(std::string& text, const std::string& from, const std::strin
 struct CViewedDocument
 {
     // millimetres: the fixture's part as 300 mm by 250 mm with its origin at the bottom-left.
-    explicit CViewedDocument(bool millimetres = false)
+    // part: the part file shown (the fixture with every kind unless given).
+    explicit CViewedDocument(bool millimetres = false,
+                             const std::filesystem::path& part = kDesignFixture)
         : settings(QString::fromStdString((folder / "settings.ini").string()),
                    QSettings::IniFormat),
           app({folder / "data", std::filesystem::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings)
     {
         app.LoadLibraries();
-        std::string text = ReadText(kDesignFixture);
+        std::string text = ReadText(part);
         if (millimetres) {
             Replace(text, "<Height>10</Height>", "<Height>250</Height>");
             Replace(text, "<Width>12</Width>", "<Width>300</Width>");
@@ -57,7 +59,11 @@ struct CViewedDocument
         }
         CXmlMarkup markup;
         const bool loaded = markup.Load(folder.Write("part.MirvexPart", text));
-        if (!loaded || Document().LoadFromXml(markup).Failed()) qFatal("the fixture did not load");
+        if (!loaded) qFatal("the fixture could not be read");
+        const CResultWMessages result = Document().LoadFromXml(markup);
+        if (result.Failed())
+            qFatal("the fixture did not load: %s",
+                   result.GetErrors().empty() ? "" : result.GetErrors().front().c_str());
         view = std::make_unique<CDesignView>(Document());
         view->resize(kClient + QSize(CRulerView::kRulerSpace, CRulerView::kRulerSpace));
         view->show();

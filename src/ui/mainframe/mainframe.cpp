@@ -16,6 +16,7 @@
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
+#include "ui/editors/editors.h"
 #include "ui/mainframe/applicationlook.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -37,6 +38,7 @@
 
 #include <cassert>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -49,8 +51,6 @@ constexpr int kPaneWidth = 200;
 constexpr int kInstructorCommand = 32891;
 // The drop-down of the alignment commands.
 constexpr int kAlignMenu = 32792;
-// The select tool, whose drop-down holds Select All and Select All in Layer.
-constexpr int kSelectTool = 32914;
 // The grid's switches, its tick dialog and the drop-down that holds the last two.
 constexpr int kGridShow = 32851;
 constexpr int kGridTicks = 32977;
@@ -127,7 +127,39 @@ void CMainFrame::Connect(int id, const std::function<void()>& handler,
     assert(command != nullptr && "a command the ribbon does not hold");
     command->setShortcuts(keys);
     command->setEnabled(true);
-    connect(command, &QAction::triggered, this, handler);
+    m_handlers[id] = handler;
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    // An open editor and the design view have the first say over every command.
+    if (!GetDesignView().OnCmdMsg(id)) {
+        const auto handler = m_handlers.find(id);
+        if (handler == m_handlers.end()) return;
+        handler->second();
+    }
+    UpdateFromDocument();
+}
+
+void CMainFrame::UpdateRoutedCommands()
+{
+    CDesignView& view = GetDesignView();
+    std::set<int> answered;
+    for (const auto& [id, command] : m_ribbon->GetCommands()) {
+        CCommandUi state{id};
+        if (!view.OnCmdUi(state)) {
+            // A command the view or a closed editor answered before, and nobody answers now, is
+            // disabled again; the states the frame sets itself stay.
+            if (m_routedCommands.contains(id) && !m_handlers.contains(id))
+                command->setEnabled(false);
+            continue;
+        }
+        answered.insert(id);
+        command->setEnabled(state.enabled);
+        if (state.checked && !command->isCheckable()) command->setCheckable(true);
+        if (command->isCheckable()) command->setChecked(state.checked);
+    }
+    m_routedCommands = std::move(answered);
 }
 
 void CMainFrame::CreateRibbon()
@@ -159,10 +191,8 @@ void CMainFrame::CreateRibbon()
         kRedo, [this] { OnUndoRedo(false); }, redoKeys);
     Connect(
         kDelete, [this] { OnDelete(); }, keys(QKeySequence::Delete));
-    Connect(kSelectTool, [this] { m_application.GetDocument().SetSelectMode(true); });
-    Connect(
-        kSelectAll, [this] { OnSelectAll(false); }, keys(QKeySequence::SelectAll));
-    Connect(kSelectAllInLayer, [this] { OnSelectAll(true); });
+    // The design view handles the select commands; the frame only gives Select All its keys.
+    m_ribbon->GetCommand(kSelectAll)->setShortcuts(QKeySequence::SelectAll);
     for (const int id : {kGridShow, kGridTicks, kGridSnap, kGridTickInterval})
         Connect(id, [this, id] { OnGridCommand(id); });
     for (const CSelectionCommand& command : SelectionCommands())
@@ -201,6 +231,11 @@ void CMainFrame::CreateRibbon()
     for (const bool undo : {true, false})
         connect(m_ribbon->GetUndoButton(undo), &CRibbonUndoButton::AboutToFill, this,
                 &CMainFrame::FillUndoButton);
+    for (const auto& [id, command] : m_ribbon->GetCommands())
+        connect(command, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+    CDesignView& view = GetDesignView();
+    connect(&view, &CDesignView::CommandStatesChanged, this, &CMainFrame::UpdateFromDocument);
+    connect(m_ribbon, &CRibbonBar::CategoryActivated, &view, &CDesignView::OnChangeRibbonCategory);
 
     // A stored id the program does not know checks no look.
     m_looks = new QActionGroup(this);
@@ -286,9 +321,9 @@ void CMainFrame::UpdateFromDocument()
         ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
     m_ribbon->GetCommand(RIBBON_COMMAND::kMakeToolPath)->setEnabled(CanMakeToolPath());
     UpdateLayerControls();
-    UpdateSelectCommands();
     UpdateGridCommands();
     UpdateRecentFileMenu();
+    UpdateRoutedCommands();
 }
 
 void CMainFrame::UpdateTitle()
@@ -318,28 +353,6 @@ bool CMainFrame::AfterOpen(bool done)
 CDesignView& CMainFrame::GetDesignView() const
 {
     return *m_tabbedView->GetDesignView();
-}
-
-bool CMainFrame::IsLayerSelectable(int layer) const
-{
-    const CLayerArray& layers = m_application.GetDocument().GetLayers();
-    if (layer < 0 || layer >= static_cast<int>(layers.size())) return false;
-    const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
-    return onLayer.Visible && !onLayer.Locked;
-}
-
-void CMainFrame::UpdateSelectCommands()
-{
-    const CMirvexDoc& document = m_application.GetDocument();
-    const bool hasPart = document.CanCloseSaveOrPrint();
-    m_ribbon->GetCommand(kSelectTool)->setEnabled(hasPart);
-    m_ribbon->GetCommand(RIBBON_COMMAND::kSelectAllInLayer)
-        ->setEnabled(hasPart && IsLayerSelectable(document.GetCurrentLayerIndex()));
-    // Layer 0 holds the part's own design, which Select All never takes.
-    bool anySelectable = false;
-    for (int layer = 1; layer < static_cast<int>(document.GetLayers().size()); ++layer)
-        anySelectable = anySelectable || IsLayerSelectable(layer);
-    m_ribbon->GetCommand(RIBBON_COMMAND::kSelectAll)->setEnabled(hasPart && anySelectable);
 }
 
 void CMainFrame::UpdateGridCommands()
@@ -536,24 +549,6 @@ void CMainFrame::OnDissolve(std::string_view className)
         command = std::make_unique<UNDO::CUnCombineCutCommand>(document, cut);
     document.GetCommandManager().DoCommand(std::move(command), false);
     UpdateFromDocument();
-}
-
-void CMainFrame::OnSelectAll(bool inCurrentLayerOnly)
-{
-    CMirvexDoc& document = m_application.GetDocument();
-    if (!document.CanCloseSaveOrPrint()) return;
-    const int current = document.GetCurrentLayerIndex();
-    if (inCurrentLayerOnly && !IsLayerSelectable(current)) return;
-    document.SetSelectMode(true);
-    document.ClearSelection(false);
-    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
-        const int layer = cut->GetCut()->GetLayer();
-        // Layer 0 holds the part's own design, which Select All never takes.
-        const bool wanted =
-            inCurrentLayerOnly ? layer == current : layer > 0 && IsLayerSelectable(layer);
-        if (wanted) document.SelectCut(cut, false, false);
-    }
-    document.UpdateAllViews(EViewHint::Selection, nullptr);
 }
 
 void CMainFrame::UpdateRecentFileMenu()

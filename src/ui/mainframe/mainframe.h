@@ -2,16 +2,19 @@
 // "Instructor" pane docks at the right and the "Cut List" pane at the left; the status bar holds a
 // message pane and the cursor position pane. The ribbon (ui/ribbon) stands above: the frame
 // handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit), Undo
-// and Redo with their lists, Delete, Select with Select All and Select All in Layer, Group,
-// Explode, Uncombine, Distribute, Centre on Part and the two flips, the grid's Show, Ticks, Snap
-// and Tick Interval, the current layer with its Visible and Locked switches, Make ToolPath, the
-// Instructor toggle and the visual styles; every other command of the ribbon stays disabled until
-// its handler exists. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes as
-// well as the platform's redo key.
+// and Redo with their lists, Delete, Group, Explode, Uncombine, Distribute, Centre on Part and the
+// two flips, the grid's Show, Ticks, Snap and Tick Interval, the current layer with its Visible
+// and Locked switches, Make ToolPath, the Instructor toggle and the visual styles. Every command
+// goes first to the design view, which passes it to its open editor first (OnCommand): the view
+// handles the select commands, the tools, the display rotation and the line commands, and an
+// editor may take over any command; the states of those commands come from the same route
+// (UpdateRoutedCommands). A command nobody handles stays disabled. Keyboard shortcuts are the
+// platform's standard keys, and Ctrl+Y redoes as well as the platform's redo key.
 //
 // Categories: the default categories ("Edit" active) are shown when a document is new or opened;
-// selecting cuts and editing them leave the categories and the one the user activated as they
-// are, so every command of the default categories stays within reach whatever is selected.
+// selecting cuts leaves the categories and the one the user activated as they are. While an
+// editor is open the ribbon shows the editor's categories (the design view's context-tab stack)
+// and goes back when it closes.
 //
 // Fitting: a new or opened document is shown fitted to the design view (OnInitialUpdate); edits
 // keep the user's zoom, pan and display rotation.
@@ -47,7 +50,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -105,7 +110,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // none when nothing was picked.
     void OnUndoRedo(bool undo);
     void OnDelete();
-    void OnSelectAll(bool inCurrentLayerOnly);
+    // Routes a ribbon command: the design view (and its open editor) first, then the frame.
+    void OnCommand(int id);
     // Groups the selected top-level cuts; the group becomes the selection.
     void OnGroup();
     // Dissolves the one selected group or combination (className) into its members.
@@ -150,7 +156,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void UpdateRecentFileMenu();
     void UpdateTitle();
     void UpdateLayerControls();
-    void UpdateSelectCommands();
+    // The states of the commands the design view and its editor decide.
+    void UpdateRoutedCommands();
     // The grid commands follow the design view's grid.
     void UpdateGridCommands();
     // Runs one of the grid commands (Show, Ticks, Snap, Tick Interval) on the design view.
@@ -172,8 +179,6 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] bool CanRunOnSelection(const CSelectionCommand& command) const;
     void OnSelectionCommand(const CSelectionCommand& command);
     [[nodiscard]] bool CanGroup() const;
-    // Whether layer index can be selected from (visible and not locked).
-    [[nodiscard]] bool IsLayerSelectable(int layer) const;
     [[nodiscard]] CDesignView& GetDesignView() const;
     [[nodiscard]] bool CanMakeToolPath() const;
     void OnToolPathProgress(int progress);
@@ -184,6 +189,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // The one selected top-level cut of that class that may be dissolved, or an empty pointer.
     [[nodiscard]] CSharedPointerWContainer GetDissolvable(std::string_view className) const;
 
+    std::map<int, std::function<void()>> m_handlers;
+    // The commands whose states the design view or its editor gave at the last update.
+    std::set<int> m_routedCommands;
     CMirvexApp& m_application;
     CDocTemplateWPart& m_docTemplate;
     CRecentFileList& m_recentFiles;

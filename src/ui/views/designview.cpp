@@ -6,6 +6,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
 #include "ui/app/uistrings.h"
+#include "ui/editors/editors.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/views/qtcanvas.h"
 #include "ui/views/roundstep.h"
@@ -48,15 +49,6 @@ constexpr int kNoPartTextHeight = 40;
 constexpr double kMinGridSpacing = 8.0;
 // Tick lines between whole units are left out when they would stand closer than this.
 constexpr double kMinTickSpacing = 4.0;
-
-// A layer colour (0x00BBGGRR) as an opaque ARGB colour.
-std::uint32_t ToArgb(std::uint32_t colorReference)
-{
-    const std::uint32_t red = colorReference & 0xffU;
-    const std::uint32_t green = (colorReference >> 8) & 0xffU;
-    const std::uint32_t blue = (colorReference >> 16) & 0xffU;
-    return 0xff000000U | (red << 16) | (green << 8) | blue;
-}
 
 bool IsQuarterTurn(EDisplayRotation rotation)
 {
@@ -103,6 +95,7 @@ CDesignView::CDesignView(CMirvexDoc& document, QWidget* parent)
     m_grid.SetTransforms(m_document.GetModelToOriginTransform(),
                          m_document.GetOriginToModelTransform(), m_clientToModel, m_modelToClient);
     m_document.AddObserver(this);
+    RegisterEditors(m_editors);
     if (HasPart()) ShowRulers(true);
 }
 
@@ -373,9 +366,9 @@ void CDesignView::RenderBackground()
     const CLayerArray& layers = m_document.GetLayers();
     if (!layers.empty() && layers[0].Visible) {
         CQtCanvas canvas(painter, m_pictureRatio);
-        m_document.GetPart()->Draw(&canvas,
-                                   CCanvasPen{ToArgb(layers[0].Color), 1.0f, ECanvasDash::Solid},
-                                   ModelToPicture());
+        m_document.GetPart()->Draw(
+            &canvas, CCanvasPen{LayerColorToArgb(layers[0].Color), 1.0f, ECanvasDash::Solid},
+            ModelToPicture());
     }
 }
 
@@ -472,8 +465,8 @@ void CDesignView::DrawCut(CQtCanvas& canvas, const CSharedPointerWContainer& cut
     if (layer < 0 || layer >= static_cast<int>(layers.size())) return;
     const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
     if (!onLayer.Visible) return;
-    each->Draw(&canvas, CCanvasPen{ToArgb(onLayer.Color), 1.0f, ECanvasDash::Solid}, modelToPicture,
-               visible);
+    each->Draw(&canvas, CCanvasPen{LayerColorToArgb(onLayer.Color), 1.0f, ECanvasDash::Solid},
+               modelToPicture, visible);
 }
 
 void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
@@ -518,12 +511,14 @@ void CDesignView::paintEvent(QPaintEvent* event)
     const QRect damaged = event->rect() & viewport()->rect();
     if (m_cachedPicture.isNull()) {
         painter.fillRect(damaged, Qt::white);
+        DrawOverlay(painter);
         return;
     }
     // The picture holds device pixels: the damaged client rectangle scaled by their ratio.
     const QRectF source(QPointF(damaged.topLeft()) * m_pictureRatio,
                         QSizeF(damaged.size()) * m_pictureRatio);
     painter.drawImage(QRectF(damaged), m_cachedPicture, source);
+    DrawOverlay(painter);
 }
 
 void CDesignView::resizeEvent(QResizeEvent* event)
@@ -539,30 +534,21 @@ void CDesignView::resizeEvent(QResizeEvent* event)
     CRulerView::resizeEvent(event);
 }
 
-void CDesignView::wheelEvent(QWheelEvent* event)
-{
-    const int delta = event->angleDelta().y();
-    if (delta != 0 && QWidget::mouseGrabber() == nullptr) Zoom(delta > 0);
-    event->accept();
-}
-
-void CDesignView::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint client = event->position().toPoint();
-    ShowCursorPosition(client);
-    UpdateRulerTrackers(client);
-}
-
 void CDesignView::showEvent(QShowEvent* event)
 {
     CRulerView::showEvent(event);
     // Updates that arrived while the view was hidden are drawn once it shows again.
-    if (m_renderPending && HasPart()) {
-        UpdateTransforms();
-        RecalcRulers(true);
-        Render();
-        viewport()->update();
-    }
+    OnIdle();
+}
+
+bool CDesignView::OnIdle()
+{
+    if (!m_renderPending || !HasPart()) return false;
+    UpdateTransforms();
+    RecalcRulers(true);
+    Render();
+    viewport()->update();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,20 +559,32 @@ void CDesignView::OnInitialUpdate()
     m_displayRotation = EDisplayRotation::Normal;
     m_zoomFactor = 1.0;
     m_panOffset = QPoint(0, 0);
+    CloseEditor();
+    SetCurrentTool(kSelectTool);
+    if (HasPart()) m_document.SetSelectMode(true);
+    ResetContextTabs(true);
     OnDocumentUpdate(EViewHint::Full, nullptr);
 }
 
 void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
 {
     if (!HasPart()) {
+        CloseEditor();
         ShowRulers(false);
         m_cachedPicture = QImage();
         m_fittedSize = QSize();
         viewport()->update();
         return;
     }
+    if (hint == EViewHint::Order) return;
+    // Another selection ends the edit: the editor's cut is no longer the one the user works on.
+    if (hint == EViewHint::Selection) CloseEditor();
+    if (CEditors* editor = GetActiveEditor(); editor != nullptr && hint != EViewHint::CutsAdded) {
+        editor->Refresh();
+        // The editor redraws its own cut while the user drags or types.
+        if (hint == EViewHint::EditorGeometry) return;
+    }
     switch (hint) {
-    case EViewHint::Order:
     case EViewHint::ToolPathSettings:
         return;
     case EViewHint::Full:

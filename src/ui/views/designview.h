@@ -20,6 +20,19 @@
 // Fitting: a new or opened document starts fitted, unzoomed, centred and unturned
 // (OnInitialUpdate); document changes keep the user's zoom, pan and display rotation.
 //
+// Mouse: with the Select tool a click selects the cut under the pointer, Shift adds, Ctrl
+// toggles, and a drag past the system's drag distance selects with a rubber band
+// (designselection.h holds the rules); Esc or a click on empty space without Shift or Ctrl
+// empties the selection. The Zoom tool zooms one step per vertical move of a drag (up in, down
+// out); the Pan tool moves the picture with the pointer. The view has no context menu.
+//
+// Editors: at most one editor (ui/editors/editors.h) lies over the view while a drawing or
+// editing tool is active. The view passes it every mouse event, key and command first, draws its
+// overlay over the cached picture in each paint (so a drag repaints only what the editor
+// invalidates), refreshes it after document changes, and closes it when the selection changes,
+// the part goes or another tool starts. The ribbon shows the categories of the top set of the
+// view's context-tab stack: the main set, with one set per open editor above it.
+//
 // Limits: the zoom factor stays at or above 0.05 and at or below the factor at which the whole
 // drawing area would reach 2^24 pixels on a side, so every pixel position fits an int with room to
 // spare.
@@ -27,20 +40,28 @@
 
 #include "cuts/cutcontainer.h"
 #include "document/documentobserver.h"
+#include "ui/editors/editorregistry.h"
+#include "ui/views/contexttabstack.h"
 #include "ui/views/gridoptions.h"
 #include "ui/views/rulerview.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 
 #include <memory>
+#include <span>
 #include <unordered_set>
 
 class CBaseCut;
+class CEditors;
+class CRibbonBar;
+struct CCommandUi;
 class CDAxisAlignedRect;
 class CMatrix3DSlow;
 class CMirvexDoc;
 class CQtCanvas;
+class QPainter;
 
 class CDesignView final : public CRulerView, public CDocumentObserver
 {
@@ -50,6 +71,31 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // The total drawing area never reaches this many pixels on a side.
     static constexpr int kMaxTotalPixels = 1 << 24;
 
+    // The tools and commands the view handles (command ids).
+    static constexpr int kSelectTool = 32914;
+    static constexpr int kSelectAllInLayer = 32915;
+    static constexpr int kSelectAll = 32916;
+    static constexpr int kZoomTool = 33014;
+    static constexpr int kPanTool = 32877;
+    static constexpr int kReCenter = 32878;
+    static constexpr int kLineTool = 32862;
+    static constexpr int kArcTool = 32797;
+    static constexpr int kSmoothTool = 32820;
+    static constexpr int kSharpTool = 32819;
+    static constexpr int kTextTool = 32965;
+    static constexpr int kDrillTool = 33051;
+    static constexpr int kEditTool = 32830;
+    static constexpr int kSizeTool = 32872;
+    static constexpr int kPointMoveTool = 32890;
+    static constexpr int kRotateTool = 32903;
+    static constexpr int kShapes = 32853;
+    static constexpr int kOffsetTool = 32874;
+    static constexpr int kConnect = 32863;
+    static constexpr int kConvert = 32864;
+    static constexpr int kSplit = 32865;
+    // The quick-help page of the select tool (a string number).
+    static constexpr int kSelectHelp = 380;
+
     // document must outlive the view.
     explicit CDesignView(CMirvexDoc& document, QWidget* parent = nullptr);
     CDesignView(const CDesignView&) = delete;
@@ -58,6 +104,7 @@ class CDesignView final : public CRulerView, public CDocumentObserver
 
     // --- conversions (CRulerView) -------------------------------------------------------------
     [[nodiscard]] const CMirvexDoc& GetDocument() const override { return m_document; }
+    [[nodiscard]] CMirvexDoc& GetDoc() const { return m_document; }
     [[nodiscard]] const CGridOptions& GetGridOptions() const override { return m_grid; }
     // Client to model; toOrigin gives origin coordinates instead ((0, 0) without a part).
     [[nodiscard]] CDPoint2D ScreenToModel(QPoint client, bool toOrigin) const override;
@@ -109,18 +156,104 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     [[nodiscard]] bool IsRenderPending() const { return m_renderPending; }
 
     // --- document -----------------------------------------------------------------------------
-    // A new or opened document: display rotation normal, zoom 1, no pan, fitted and rendered.
+    // A new or opened document: display rotation normal, zoom 1, no pan, the select tool, the
+    // main ribbon categories, fitted and rendered.
     void OnInitialUpdate();
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
+    // Refused (false) while an editor will not leave the ribbon's active category: the editor is
+    // cancelled, and the next request may succeed.
+    [[nodiscard]] bool CanClose() override;
+    // A render that waited for the view to show; true when it drew.
+    bool OnIdle();
+
+    // --- tools and commands -----------------------------------------------------------------
+    [[nodiscard]] int GetCurrentTool() const { return m_currentTool; }
+    // Routes a command: the open editor first, then the view's own commands. True when handled.
+    bool OnCmdMsg(int id);
+    // The state of a command: the open editor first, then the view's own rules. True when one
+    // of them answered.
+    bool OnCmdUi(CCommandUi& ui);
+    // Select, Select All in Layer, Select All.
+    void OnSelectCommand(int id);
+    // The drawing and editing tools, Zoom, Pan and ReCenter.
+    void OnTool(int id);
+    // A shape of the Shapes gallery (0 to 10): a new editor for it, always.
+    void OnShapes(int item);
+    void OnRotateDisplay(int id);
+    void OnOffsetCut();
+    // Connect, Convert, Split.
+    void OnLineCommand(int id);
+    // The view is shown (activate) or another view is; the ribbon follows the view's stack.
+    void OnActivateView(bool activate);
+    // The user chose a ribbon category: the top set remembers it.
+    void OnChangeRibbonCategory(int dataId);
+
+    // --- editor hosting -----------------------------------------------------------------------
+    // The open top-level editor (null: none, or it is closing).
+    [[nodiscard]] CEditors* GetActiveEditor() const;
+    // The editor that gets the mouse: the innermost child of the active editor.
+    [[nodiscard]] CEditors* GetMouseEditor() const;
+    void CloseEditor();
+    // An editor's last step: the select tool, its help page, select mode on.
+    void OnEditorClosed();
+    // Called by a top-level editor's constructor.
+    void AttachEditor(CEditors* editor);
+    [[nodiscard]] CEditorRegistry& GetEditorRegistry() { return m_editors; }
+    [[nodiscard]] const CEditorRegistry& GetEditorRegistry() const { return m_editors; }
+    int PushContextTabs(std::span<const int> tabIds, int activeCategory);
+    void RemoveContextTabs(int key);
+    void ApplyContextTabs();
+    void ResetContextTabs(bool apply);
+    [[nodiscard]] const CContextTabStack& GetContextTabStack() const { return m_contextTabs; }
+    // The main window's ribbon (null outside a main window).
+    [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // Asks the main window for a quick-help page (a string number).
+    void RequestHelpTopic(int stringId);
+    [[nodiscard]] int GetHelpTopic() const { return m_helpTopic; }
+    // Shows an editor's cursor (a cursor resource number) over the client area.
+    void ShowEditorCursor(int cursorId);
+    // The mouse press ended without a release (another window took the mouse).
+    void OnCaptureChanged();
+
+    // --- selection state (client pixels) ------------------------------------------------------
+    [[nodiscard]] bool IsRubberBanding() const { return m_rubberBand && !m_pressEnded; }
+    [[nodiscard]] QRect GetRubberBand() const { return m_rubberRect; }
+
+  signals:
+    // An editor or the select tool wants this quick-help page (a string number) shown.
+    void HelpTopicRequested(int stringId);
+    // The current tool or the open editor changed: the ribbon's command states may have too.
+    void CommandStatesChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
+    // The select state: select mode on, the Select tool.
+    void EnterSelectState();
+    void SetCurrentTool(int id);
+    // The view's own command rules (OnCmdUi without the editor).
+    bool OnUpdateViewCommand(CCommandUi& ui) const;
+    [[nodiscard]] bool CanOffsetCut() const;
+    [[nodiscard]] bool CanLineCommand(int id) const;
+    // The select tool's press, move and release.
+    void OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers);
+    void OnSelectMove(QPoint point);
+    void OnSelectRelease(QPoint point, Qt::KeyboardModifiers modifiers);
+    // Repaints the rubber band's frame where it was and where it is.
+    void UpdateRubberBand(const QRect& previous);
+    // Over the copied picture: the rubber band, then the open editor's drawing.
+    void DrawOverlay(QPainter& painter);
+
     [[nodiscard]] bool HasPart() const;
     // The client size the view draws into, at least 1 by 1.
     [[nodiscard]] QSize ClientSize() const;
@@ -153,4 +286,14 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     QSize m_fittedSize;
     std::shared_ptr<CMatrix3DSlow> m_clientToModel;
     std::shared_ptr<CMatrix3DSlow> m_modelToClient;
+
+    int m_currentTool = kSelectTool;
+    QPoint m_pressPoint;
+    bool m_rubberBand = false;
+    QRect m_rubberRect;
+    bool m_pressEnded = true;
+    QPointer<CEditors> m_editor;
+    CEditorRegistry m_editors;
+    CContextTabStack m_contextTabs;
+    int m_helpTopic = 0;
 };

@@ -123,3 +123,11 @@ void CQtCanvas::SetTransform(const CCanvasTransform& transform)
                                       transform.dx, transform.dy) *
                            m_base);
 }
+
+std::uint32_t LayerColorToArgb(std::uint32_t colorReference)
+{
+    const std::uint32_t red = colorReference & 0xffU;
+    const std::uint32_t green = (colorReference >> 8) & 0xffU;
+    const std::uint32_t blue = (colorReference >> 16) & 0xffU;
+    return 0xff000000U | (red << 16) | (green << 8) | blue;
+}

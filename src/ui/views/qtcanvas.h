@@ -9,6 +9,8 @@
 
 #include <QTransform>
 
+#include <cstdint>
+
 class QPainter;
 
 class CQtCanvas final : public CCanvas
@@ -39,3 +41,6 @@ class CQtCanvas final : public CCanvas
     double m_penScale;
     CCanvasTransform m_transform;
 };
+
+// A layer or cut colour as the files keep it (0x00BBGGRR) as an opaque ARGB colour of the canvas.
+[[nodiscard]] std::uint32_t LayerColorToArgb(std::uint32_t colorReference);

@@ -13,4 +13,8 @@ CTabbedView::CTabbedView(CMirvexDoc& document, QWidget* parent) : QTabWidget(par
     m_3dView = new C3DView(document);
     addTab(m_3dView, UiString(UI_STRING::k3DViewTab));
     setCurrentIndex(kDesignTab);
+    // The design view keeps the ribbon's categories in step with its editors: it remembers the
+    // category the user looked at when it goes and puts its set back when it comes again.
+    connect(this, &QTabWidget::currentChanged, m_designView,
+            [this](int index) { m_designView->OnActivateView(index == kDesignTab); });
 }

@@ -1,5 +1,6 @@
 // CTabbedView: the main window's working area, a tab per view of the document: "Design" (the
-// part and its cuts) and "3D View" (the machined stock). The "Design" tab is active at start.
+// part and its cuts) and "3D View" (the machined stock). The "Design" tab is active at start; the
+// design view hears when its tab is shown or left (CDesignView::OnActivateView).
 #pragma once
 
 #include <QTabWidget>

@@ -1,0 +1,741 @@
+#include "ui/editors/editors.h"
+
+#include "commands/attributecommands.h"
+#include "commands/toolpathcommands.h"
+#include "cuts/basecut.h"
+#include "cuts/groupcut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/boundingrect.h"
+#include "ui/editors/editorregistry.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbonlayercombobox.h"
+#include "ui/taskdialog/xtaskdialogclient.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The commands every editor handles.
+constexpr int kFilled = 32841;
+constexpr int kLayer = 32856;
+constexpr int kName = 32873;
+constexpr int kColor = 32812;
+constexpr int kNoColorCommand = 32813;
+constexpr int kOnLine = 32981;
+constexpr int kInside = 32979;
+constexpr int kOutside = 32983;
+constexpr int kOffset = 32980;
+constexpr int kConfigureTabs = 32978;
+constexpr int kToolPathOptions = 32982;
+// A colour of -1 is a cut without a colour of its own.
+constexpr int kNoCutColor = -1;
+// An offset typed into the ribbon that differs from the cut's by no more than this is no change.
+constexpr double kOffsetTolerance = 0.001;
+// Cancel stops counting the commands newer than the mark here: the history is far shorter.
+constexpr int kMaxCancelCount = 10000;
+// The Undo warning's texts.
+constexpr unsigned kUndoRemovesCut = 1500;
+constexpr unsigned kUndoStopsEditing = 1501;
+constexpr unsigned kUndoQuestion = 1502;
+constexpr unsigned kUndoWarning = 1503;
+
+// The ribbon element of a command id of the wanted kind, or null.
+template <class T>
+T* FindElement(const CRibbonBar* ribbon, int id)
+{
+    if (ribbon == nullptr) return nullptr;
+    for (QWidget* element : ribbon->FindElements(id)) {
+        if (auto* found = qobject_cast<T*>(element)) return found;
+        if (auto* inside = element->findChild<T*>()) return inside;
+    }
+    return nullptr;
+}
+
+// Whether the user is working with an element, so that its value must not be rewritten.
+bool IsInUse(const QWidget* element)
+{
+    return element != nullptr && (element->hasFocus() || element->underMouse());
+}
+
+}  // namespace
+
+CEditors::CEditors(CDesignView& parent)
+    : QObject(&parent),
+      m_designView(&parent),
+      m_parentEditor(nullptr),
+      m_document(parent.GetDoc())
+{
+    Init();
+    m_designView->AttachEditor(this);
+}
+
+CEditors::CEditors(CEditors& parent)
+    : QObject(&parent),
+      m_designView(parent.m_designView),
+      m_parentEditor(&parent),
+      m_document(parent.m_document)
+{
+    Init();
+    parent.m_childEditor = this;
+}
+
+void CEditors::Init()
+{
+    // Opening an editor marks the document modified, whether or not anything changes later.
+    m_document.SetModifiedFlag(true);
+    m_pUndoMark = m_document.GetCommandManager().GetUndoCommand(0);
+}
+
+CEditors::~CEditors() = default;
+
+void CEditors::OnEditorCreated()
+{
+    ShowHelpTopic(GetHelpTopicId());
+    ActivateContextTabs(m_parentEditor != nullptr);
+}
+
+void CEditors::Destroy()
+{
+    if (m_bDestroying) return;
+    m_bDestroying = true;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    ReleaseContextTabs();
+    if (m_parentEditor != nullptr) {
+        if (!m_parentEditor->IsDestroying()) m_parentEditor->Redraw();
+    } else {
+        m_document.SetEditedCut(nullptr, {});
+        m_designView->OnEditorClosed();
+    }
+    deleteLater();
+}
+
+CEditors* CEditors::GetChildEditor() const
+{
+    CEditors* child = m_childEditor.data();
+    return child != nullptr && !child->IsDestroying() ? child : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Defaults of the virtual interface
+
+void CEditors::Redraw()
+{
+    m_designView->viewport()->update();
+}
+
+void CEditors::ReleaseContextTabs()
+{
+    if (m_nContextTabsKey == -1) return;
+    m_designView->RemoveContextTabs(m_nContextTabsKey);
+    m_nContextTabsKey = -1;
+}
+
+void CEditors::GetContextTabs(std::vector<int>& /*tabIds*/, int& /*activeCategory*/) const {}
+
+void CEditors::UpdateCursor(QPoint /*point*/, bool /*leftButtonDown*/)
+{
+    SetCursorId(m_nMode == kZoomMode  ? kZoomCursor
+                : m_nMode == kPanMode ? kPanCursor
+                                      : kArrowCursor);
+}
+
+void CEditors::ActivateContextTabs(bool /*isChild*/)
+{
+    ShowContextTabs();
+}
+
+bool CEditors::IsCategoryAllowed(int /*categoryDataId*/) const
+{
+    return true;
+}
+
+void CEditors::SetCursorId(int cursorId)
+{
+    m_cursorId = cursorId;
+    m_designView->ShowEditorCursor(cursorId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services
+
+CDPoint2D CEditors::ScreenToModel(QPoint client) const
+{
+    return m_designView->ScreenToModel(client, false);
+}
+
+QPoint CEditors::ModelToScreen(const CDPoint2D& point) const
+{
+    return m_designView->ModelToScreen(point, false);
+}
+
+QPoint CEditors::SnapPoint(QPoint point, const QPoint* reference) const
+{
+    return m_designView->GetGrid().Snap(point, reference);
+}
+
+int CEditors::GetSnapRange() const
+{
+    return m_designView->GetGrid().GetSnapRange();
+}
+
+QRect CEditors::ModelRectToScreen(const CDAxisAlignedRect& box, int margin) const
+{
+    CDPoint2D ul;
+    CDPoint2D lr;
+    box.GetCorners(ul, lr);
+    const QPoint a = ModelToScreen(ul);
+    const QPoint b = ModelToScreen(lr);
+    return QRect(a, b).normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+QRect CEditors::ModelRectToScreen(const CDBoundingRect& box, int margin) const
+{
+    return ModelRectToScreen(box.GetAxisAlignedRect(), margin);
+}
+
+double CEditors::GetAngle(QPoint from, QPoint to)
+{
+    // Single-precision pi/2 and pi, as the angle has always been measured.
+    constexpr double kHalfPi = static_cast<double>(1.5707963705062866f);
+    constexpr double kPi = static_cast<double>(3.1415927410125732f);
+    if (from.x() == to.x()) return from.y() < to.y() ? kHalfPi : -kHalfPi;
+    const double dx = from.x() - to.x();
+    double angle = std::atan(static_cast<double>(to.y() - from.y()) / dx);
+    if (dx < 0.0) angle += kPi;
+    return angle;
+}
+
+void CEditors::HandlePanZoomMove(Qt::MouseButtons buttons, QPoint point, bool updateRulers)
+{
+    if (updateRulers) m_designView->UpdateRulerTrackers(point);
+    if (!(buttons & Qt::LeftButton)) return;
+    if (m_nMode == kPanMode) {
+        const QPoint delta = point - m_ptLastMouse;
+        m_ptLastMouse = point;
+        m_designView->Pan(delta.x(), delta.y());
+    } else if (m_nMode == kZoomMode && point.y() != m_ptLastMouse.y()) {
+        const bool zoomIn = point.y() < m_ptLastMouse.y();
+        m_ptLastMouse = point;
+        m_designView->Zoom(zoomIn);
+    }
+}
+
+void CEditors::DrawCut(const CSharedPointerWContainer& cut, CCanvas& canvas,
+                       const CMatrix3DSlow& modelToClient) const
+{
+    const CLayerArray& layers = m_document.GetLayers();
+    const auto drawRoot = [&](const CSharedPointerWContainer& of) {
+        const CSharedPointerWContainer root = of->GetCut()->GetRoot();
+        if (root.IsNull() || root == of) return;
+        const int layer = root->GetCut()->GetLayer();
+        if (layer < 0 || layer >= static_cast<int>(layers.size())) return;
+        const CCanvasPen pen{LayerColorToArgb(layers[static_cast<std::size_t>(layer)].Color), 1.0f,
+                             ECanvasDash::Solid};
+        root->GetCut()->Draw(&canvas, pen, modelToClient, CDAxisAlignedRect());
+    };
+    drawRoot(cut);
+    for (const CWeakPointerWContainer& dependent : cut->GetCut()->GetFamilyDependents()) {
+        const CSharedPointerWContainer alive = dependent.Lock();
+        if (alive.IsNull()) continue;
+        const CSharedPointerWContainer root = alive->GetCut()->GetRoot();
+        const CSharedPointerWContainer top = root.IsNull() ? alive : root;
+        const int layer = top->GetCut()->GetLayer();
+        if (layer < 0 || layer >= static_cast<int>(layers.size())) continue;
+        top->GetCut()->Draw(
+            &canvas,
+            CCanvasPen{LayerColorToArgb(layers[static_cast<std::size_t>(layer)].Color), 1.0f,
+                       ECanvasDash::Solid},
+            modelToClient, CDAxisAlignedRect());
+    }
+}
+
+void CEditors::DrawCuts(const CCutArray& cuts, CCanvas& canvas,
+                        const CMatrix3DSlow& modelToClient) const
+{
+    for (const CSharedPointerWContainer& cut : cuts)
+        DrawCut(cut, canvas, modelToClient);
+}
+
+void CEditors::ShowContextTabs()
+{
+    std::vector<int> tabIds;
+    int active = 0;
+    GetContextTabs(tabIds, active);
+    assert(!tabIds.empty() && "an editor without ribbon categories");
+    m_nContextTabsKey = m_designView->PushContextTabs(tabIds, active);
+}
+
+bool CEditors::IsActiveCategoryAllowed() const
+{
+    const CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr || ribbon->GetActiveCategory() == nullptr) return true;
+    return IsCategoryAllowed(ribbon->GetActiveCategory()->GetDataId());
+}
+
+void CEditors::RepaintView(const QRect& client) const
+{
+    m_designView->viewport()->repaint(client);
+}
+
+void CEditors::RepaintView() const
+{
+    m_designView->viewport()->repaint();
+}
+
+CRibbonBar* CEditors::GetRibbon() const
+{
+    return m_designView->GetRibbon();
+}
+
+void CEditors::ShowHelpTopic(int stringId) const
+{
+    m_designView->RequestHelpTopic(stringId);
+}
+
+bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
+{
+    const bool done = m_document.GetCommandManager().DoCommand(std::move(command), true);
+    m_document.UpdateAllViews(m_designView, EViewHint::EditorGeometry, nullptr);
+    return done;
+}
+
+void CEditors::OnMouseWheel(int delta)
+{
+    if (delta != 0 && CanZoom()) m_designView->Zoom(delta > 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command routing
+
+bool CEditors::OnCmdMsg(int id)
+{
+    if (CEditors* child = GetChildEditor(); child != nullptr && child->OnCmdMsg(id)) return true;
+    return OnCommand(id);
+}
+
+bool CEditors::OnCmdUi(CCommandUi& ui)
+{
+    if (CEditors* child = GetChildEditor(); child != nullptr && child->OnCmdUi(ui)) return true;
+    return OnUpdateCommand(ui);
+}
+
+bool CEditors::OnCommand(int id)
+{
+    switch (id) {
+    case kDone:
+    case kCancel:
+        return OnDoneCancel(id);
+    case kUndo:
+        return OnEditUndo();
+    case kFilled:
+    case kLayer:
+    case kName:
+    case kColor:
+    case kNoColorCommand:
+        return OnCutProperty(id);
+    case kOnLine:
+    case kInside:
+    case kOutside:
+    case kOffset:
+    case kConfigureTabs:
+        return OnToolPathCommand(id);
+    default:
+        return false;
+    }
+}
+
+bool CEditors::OnUpdateCommand(CCommandUi& ui)
+{
+    switch (ui.id) {
+    case kDone:
+    case kCancel:
+        if (DefersToParent()) return false;
+        ui.enabled = true;
+        return true;
+    case kFilled:
+    case kLayer:
+    case kName:
+    case kColor:
+    case kNoColorCommand:
+        return OnUpdateCutProperty(ui);
+    case kOnLine:
+    case kInside:
+    case kOutside:
+    case kOffset:
+    case kConfigureTabs:
+        return OnUpdateToolPathCommand(ui);
+    case kToolPathOptions:
+        // The option pages of a cut's tool path open from the cut-properties work; until then the
+        // command is not offered.
+        if (DefersToParent()) return false;
+        ui.enabled = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CEditors::DefersToParent() const
+{
+    return m_parentEditor != nullptr && m_bDeferToParent;
+}
+
+bool CEditors::OnDoneCancel(int id)
+{
+    if (DefersToParent()) return false;
+    if (id == kDone) {
+        Destroy();
+        return true;
+    }
+    if (id != kCancel) return false;
+    UNDO::CCommandManager& commands = m_document.GetCommandManager();
+    int newer = 0;
+    while (newer < kMaxCancelCount && commands.GetUndoCommand(newer) != m_pUndoMark)
+        ++newer;
+    CMirvexDoc& document = m_document;
+    const UNDO::CCommand* mark = m_pUndoMark;
+    Destroy();
+    while (commands.CanUndo() && commands.GetUndoCommand(0) != mark)
+        commands.Undo(true);
+    if (newer != 0) document.UpdateAllViews(EViewHint::Full, nullptr);
+    return true;
+}
+
+bool CEditors::OnEditUndo()
+{
+    if (m_parentEditor != nullptr) return false;
+    const CRibbonBar* ribbon = GetRibbon();
+    const int count = ribbon != nullptr ? ribbon->GetUndoRedoActionCount(kUndo) : -1;
+    if (count == 0) return true;
+    const UNDO::CCommandManager& commands = m_document.GetCommandManager();
+    bool removesCut = false;
+    bool leavesEdit = false;
+    for (int n = 0; n < (count < 0 ? 1 : count); ++n) {
+        const UNDO::CCommand* command = commands.GetUndoCommand(n);
+        if (command == nullptr) break;
+        removesCut = removesCut || command == m_pCreateCutCommand;
+        leavesEdit = leavesEdit || command == m_pUndoMark;
+    }
+    if (!removesCut && !leavesEdit) return false;
+    CXTaskDialogClient warning(m_designView);
+    warning.SetWindowTitle(kUndoWarning);
+    warning.SetMainInstruction(kUndoQuestion);
+    warning.SetContent(removesCut ? kUndoRemovesCut : kUndoStopsEditing);
+    warning.SetMainIcon(TASK_DIALOG::EIcon::Warning);
+    warning.SetCommonButtons(TASK_DIALOG::YesButton | TASK_DIALOG::NoButton);
+    warning.ModifyFlags(0, TASK_DIALOG::AllowCancellation);
+    if (warning.DoModal() != TASK_DIALOG::IDYES) return true;
+    Destroy();
+    return false;
+}
+
+bool CEditors::OnTemporaryTool(int id)
+{
+    if (DefersToParent()) return false;
+    if (id == m_nMode) return true;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    m_nMode = id;
+    ShowHelpTopic(id == kZoomMode ? kZoomHelp : kPanHelp);
+    SetCursorId(id == kZoomMode ? kZoomCursor : kPanCursor);
+    Redraw();
+    return true;
+}
+
+bool CEditors::OnUpdateTemporaryTool(CCommandUi& ui) const
+{
+    if (DefersToParent()) return false;
+    ui.enabled = true;
+    ui.checked = ui.id == m_nMode;
+    return true;
+}
+
+bool CEditors::OnCutProperty(int id)
+{
+    if (DefersToParent()) return false;
+    const CSharedPointerWContainer cut = GetEditedCut();
+    CRibbonBar* ribbon = GetRibbon();
+    if (cut.IsNull() || ribbon == nullptr) return true;
+    CBaseCut* each = cut->GetCut();
+    switch (id) {
+    case kNoColorCommand:
+        if (each->GetColor() != kNoCutColor) {
+            RecordCommand(std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut},
+                                                                         kNoCutColor));
+            Redraw();
+        }
+        return true;
+    case kColor: {
+        const QWidget* button = FindElement<QWidget>(ribbon, kColor);
+        if (button == nullptr) return true;
+        const int color = static_cast<int>(button->property("color").toUInt());
+        if (color != each->GetColor()) {
+            RecordCommand(
+                std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut}, color));
+            Redraw();
+        }
+        return true;
+    }
+    case kFilled:
+        RecordCommand(
+            std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, !each->IsFilled()));
+        return true;
+    case kLayer: {
+        const CRibbonLayerComboBox* box = ribbon->GetLayerComboBox(kLayer);
+        if (box == nullptr || box->currentIndex() < 0) return true;
+        const int layer = static_cast<int>(box->GetLayerWord(-1) & 0x3FU);
+        if (layer == each->GetLayer()) return true;
+        const CLayerArray& layers = m_document.GetLayers();
+        if (layer < static_cast<int>(layers.size()) &&
+            layers[static_cast<std::size_t>(layer)].Visible)
+            m_document.SetCurrentLayerIndex(layer);
+        RecordCommand(
+            std::make_unique<UNDO::CChangeCutLayerCommand>(m_document, CCutArray{cut}, layer));
+        return true;
+    }
+    case kName: {
+        const QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
+        if (edit == nullptr) return false;
+        const std::string name = edit->text().toStdString();
+        if (name == each->GetName(false)) return true;
+        m_document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CRenameCutCommand>(m_document, cut, name), true);
+        const CCutArray renamed{cut};
+        m_document.UpdateAllViews(m_designView, EViewHint::Attributes, &renamed);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
+{
+    if (DefersToParent()) return false;
+    const CSharedPointerWContainer cut = GetEditedCut();
+    if (cut.IsNull()) {
+        ui.enabled = false;
+        return true;
+    }
+    const CBaseCut* each = cut->GetCut();
+    CRibbonBar* ribbon = GetRibbon();
+    ui.enabled = true;
+    switch (ui.id) {
+    case kNoColorCommand:
+        ui.checked = each->GetColor() == kNoCutColor;
+        break;
+    case kFilled:
+        ui.checked = each->IsFilled();
+        break;
+    case kLayer: {
+        // A member of a group or combination keeps its parent's layer.
+        ui.enabled = each->GetParent().IsNull();
+        CRibbonLayerComboBox* box = ribbon != nullptr ? ribbon->GetLayerComboBox(kLayer) : nullptr;
+        if (box == nullptr || IsInUse(box)) break;
+        const QSignalBlocker blocker(box);
+        const CLayerArray& layers = m_document.GetLayers();
+        box->clear();
+        const CSharedPointerWContainer root = each->GetRoot();
+        const int rootLayer = (root.IsNull() ? cut : root)->GetCut()->GetLayer();
+        // Layer 0 is never offered, nor are hidden or locked layers.
+        for (int index = static_cast<int>(layers.size()) - 1; index >= 1; --index) {
+            const CLayer& layer = layers[static_cast<std::size_t>(index)];
+            if (!layer.Visible || layer.Locked) continue;
+            box->AddLayer(QString::fromStdString(layer.Name), layers.GetLayerWord(index));
+            if (index == rootLayer) box->setCurrentIndex(box->count() - 1);
+        }
+        break;
+    }
+    case kName:
+        if (QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
+            edit != nullptr && !IsInUse(edit)) {
+            const QString name = QString::fromStdString(each->GetName(false));
+            if (edit->text() != name) edit->setText(name);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CEditors::OnToolPathCommand(int id)
+{
+    if (DefersToParent()) return false;
+    const CSharedPointerWContainer cut = GetEditedCut();
+    CRibbonBar* ribbon = GetRibbon();
+    if (cut.IsNull() || ribbon == nullptr) return true;
+    if (id == kConfigureTabs) return OnEditMode(id);
+    // A group hands its tool-path settings to its members in its own editor.
+    if (dynamic_cast<const CGroupCut*>(cut->GetCut()) != nullptr) return true;
+    CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
+    int mask = 0;
+    const auto setLocation = [&](int location) {
+        if (config.GetLocationType() == location) return;
+        config.SetLocationType(location);
+        mask = UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION;
+    };
+    switch (id) {
+    case kOnLine:
+        setLocation(CCutToolPathConfig::LOCATION_ON_LINE);
+        break;
+    case kInside:
+        setLocation(CCutToolPathConfig::LOCATION_INSIDE);
+        break;
+    case kOutside:
+        setLocation(CCutToolPathConfig::LOCATION_OUTSIDE);
+        break;
+    case kOffset: {
+        const QLineEdit* edit = FindElement<QLineEdit>(ribbon, kOffset);
+        if (edit == nullptr || edit->text().isEmpty()) return true;
+        // Text that is no number reads as 0, as does a negative offset.
+        const double offset = std::max(0.0, std::atof(edit->text().toStdString().c_str()));
+        if (std::abs(offset - config.GetOffset()) > kOffsetTolerance) {
+            config.SetOffset(offset);
+            mask = UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET;
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    if (mask == 0) return true;
+    m_document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CChangeCutToolPathCommand>(m_document, cut, config, mask), true);
+    const CCutArray changed{cut};
+    m_document.UpdateAllViews(m_designView, EViewHint::ToolPathSettings, &changed);
+    return true;
+}
+
+bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
+{
+    if (DefersToParent()) return false;
+    const CSharedPointerWContainer cut = GetEditedCut();
+    if (cut.IsNull()) {
+        ui.enabled = false;
+        return true;
+    }
+    const CBaseCut* each = cut->GetCut();
+    const int location = each->GetToolPathConfig().GetLocationType();
+    const auto radio = [&](int bit) {
+        ui.enabled = (each->GetAllowedLocationTypes() & bit) != 0;
+        ui.checked = location == bit;
+    };
+    switch (ui.id) {
+    case kConfigureTabs:
+        ui.enabled = each->IsDefined() && !each->IsFilled() &&
+                     m_designView->GetEditorRegistry().HasToolEditor(EToolEditor::Tabs);
+        break;
+    case kOnLine:
+        radio(CCutToolPathConfig::LOCATION_ON_LINE);
+        break;
+    case kInside:
+        radio(CCutToolPathConfig::LOCATION_INSIDE);
+        break;
+    case kOutside:
+        radio(CCutToolPathConfig::LOCATION_OUTSIDE);
+        break;
+    case kOffset: {
+        const bool offsetting = location == CCutToolPathConfig::LOCATION_INSIDE ||
+                                location == CCutToolPathConfig::LOCATION_OUTSIDE;
+        ui.enabled = offsetting;
+        if (QLineEdit* edit = FindElement<QLineEdit>(GetRibbon(), kOffset);
+            edit != nullptr && !IsInUse(edit)) {
+            const QString text =
+                offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)
+                           : QStringLiteral("0");
+            if (edit->text() != text) edit->setText(text);
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Child editors
+
+namespace {
+
+// The capability a transform tool needs and the tool editor it opens.
+struct CEditModeTool
+{
+    int id;
+    int capability;
+    EToolEditor tool;
+};
+
+constexpr CEditModeTool kEditModeTools[] = {
+    {CEditors::kSizeMode, CBaseCut::CAPABILITY_MOVE_AND_SIZE, EToolEditor::SizeMove},
+    {CEditors::kPointMoveMode, CBaseCut::CAPABILITY_MOVE_POINTS, EToolEditor::ShiftPoint},
+    {CEditors::kRotateMode, CBaseCut::CAPABILITY_ROTATE, EToolEditor::Rotate},
+};
+
+const CEditModeTool* FindEditModeTool(int id)
+{
+    for (const CEditModeTool& tool : kEditModeTools)
+        if (tool.id == id) return &tool;
+    return nullptr;
+}
+
+}  // namespace
+
+bool CEditors::OnEditMode(int id)
+{
+    if (DefersToParent()) return false;
+    const CSharedPointerWContainer cut = GetEditedCut();
+    if (cut.IsNull()) return true;
+    if (id == kLayoutMode) {
+        m_nMode = kLayoutMode;
+        if (CEditors* child = GetChildEditor()) child->Destroy();
+        Redraw();
+        return true;
+    }
+    const CBaseCut* each = cut->GetCut();
+    EToolEditor tool = EToolEditor::Tabs;
+    if (id == 32978) {
+        if (!each->IsDefined() || each->IsFilled()) return true;
+    } else {
+        const CEditModeTool* mode = FindEditModeTool(id);
+        if (mode == nullptr) return false;
+        assert(each->IsDefined() && (each->GetCapabilities() & mode->capability) != 0);
+        if (!each->IsDefined() || (each->GetCapabilities() & mode->capability) == 0) return true;
+        tool = mode->tool;
+    }
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    HideRawDialog();
+    m_designView->GetEditorRegistry().CreateToolEditor(tool, CEditorParent{nullptr, this},
+                                                       CCutArray{cut});
+    Redraw();
+    return true;
+}
+
+bool CEditors::OnUpdateEditMode(CCommandUi& ui) const
+{
+    if (DefersToParent()) return false;
+    const CSharedPointerWContainer cut = GetEditedCut();
+    if (cut.IsNull()) {
+        ui.enabled = false;
+        return true;
+    }
+    const CBaseCut* each = cut->GetCut();
+    ui.checked = ui.id == m_nMode;
+    if (ui.id == kLayoutMode) {
+        ui.enabled = !each->IsDefined();
+        return true;
+    }
+    const CEditModeTool* mode = FindEditModeTool(ui.id);
+    if (mode == nullptr) return false;
+    ui.enabled = each->IsDefined() && (each->GetCapabilities() & mode->capability) != 0 &&
+                 m_designView->GetEditorRegistry().HasToolEditor(mode->tool);
+    return true;
+}

@@ -1,0 +1,235 @@
+// CEditors: the base of every interactive editor of the design view. While a drawing or editing
+// tool is active, one editor lies over the design view: the view passes it every mouse event,
+// every command and command-state request before handling them itself, and lets it draw its
+// overlay (rubber lines, handles, the edited cut) over the cached picture. Every change an editor
+// makes is an undoable command of the document's command manager, run silently, after which the
+// editor sends the view hint itself.
+//
+// Contract:
+// - An editor is made only through the static factories of its class (Open), which construct it
+//   and then start it (help page, ribbon categories); it belongs to its parent, the design view
+//   or, for a child editor, the editor it sits in. An editor may hold one child editor (a
+//   transform tool on the same cut); the child gets mouse events, commands, drawing and refresh
+//   first.
+// - Destroy ends an editor: its child first, then its ribbon category set is removed, and a
+//   top-level editor clears the document's edited cuts and returns the view to the select tool;
+//   a child editor makes its parent redraw. The object is deleted later, from the event loop, so
+//   a handler may destroy its own editor and return. After Destroy nothing but the destructor
+//   touches it.
+// - Commands: OnCommand and OnUpdateCommand answer whether they handled the id; false lets the
+//   routing go on (to the parent editor, then the view, then the main window). A child editor
+//   that defers to its parent (m_bDeferToParent) leaves the editor-level commands to it.
+// - Modes are named by command ids: Layout (32823), Zoom (33014) and Pan (32877) are known here;
+//   subclasses use more.
+// - Coordinates: client pixels of the view's viewport (x right, y down) and model coordinates
+//   (the part's length unit, y up).
+// - User-interface thread only; editors take no lock.
+#pragma once
+
+#include "core/canvas.h"
+#include "cuts/cutcontainer.h"
+#include "geometry/point2d.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CDAxisAlignedRect;
+class CDBoundingRect;
+class CDesignView;
+class CMatrix3DSlow;
+class CMirvexDoc;
+class CRibbonBar;
+class QPainter;
+
+namespace UNDO {
+class CCommand;
+}
+
+// A command-state request: the routing fills enabled and checked and says whether it answered.
+struct CCommandUi
+{
+    int id = 0;
+    bool enabled = false;
+    bool checked = false;
+};
+
+class CEditors : public QObject
+{
+    Q_OBJECT
+
+  public:
+    // Modes and commands this class knows.
+    static constexpr int kLayoutMode = 32823;
+    static constexpr int kZoomMode = 33014;
+    static constexpr int kPanMode = 32877;
+    static constexpr int kSizeMode = 32872;
+    static constexpr int kPointMoveMode = 32890;
+    static constexpr int kRotateMode = 32903;
+    static constexpr int kDone = 32829;
+    static constexpr int kCancel = 32799;
+    static constexpr int kUndo = 33049;
+    // Cursor resources of the modes.
+    static constexpr int kArrowCursor = 2509;
+    static constexpr int kZoomCursor = 2740;
+    static constexpr int kPanCursor = 2651;
+    // Help pages (string numbers).
+    static constexpr int kZoomHelp = 388;
+    static constexpr int kPanHelp = 372;
+
+    CEditors(const CEditors&) = delete;
+    CEditors& operator=(const CEditors&) = delete;
+    ~CEditors() override;
+
+    // Ends the editor (see the contract); a second call does nothing.
+    void Destroy();
+    [[nodiscard]] bool IsDestroying() const { return m_bDestroying; }
+
+    // --- what subclasses give ------------------------------------------------------------------
+    // Invalidates the whole design view.
+    virtual void Redraw();
+    // A child editor that finished calls this on its parent: back to Layout, child closed.
+    virtual void ResumeLayoutMode() {}
+    // After document changes: redraw, or destroy the editor when its cut left the document.
+    virtual void Refresh() {}
+    // A child editor changed the cut.
+    virtual void OnChildChangedCut() {}
+    // The string number of the quick-help page for the current mode.
+    [[nodiscard]] virtual int GetHelpTopicId() const = 0;
+    // Draws the overlay over the cached picture; painter paints the view's client pixels.
+    virtual void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) = 0;
+    // Hides a numeric-entry dialog before a child editor opens.
+    virtual void HideRawDialog() {}
+    // Removes this editor's set from the view's category stack.
+    virtual void ReleaseContextTabs();
+    // The cut the editor works on (empty: none).
+    [[nodiscard]] virtual CSharedPointerWContainer GetEditedCut() const = 0;
+    // Appends the data ids of the ribbon categories to show and sets the one to activate.
+    virtual void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const;
+    // The cursor for the mode at that point; kept and shown by the view.
+    virtual void UpdateCursor(QPoint point, bool leftButtonDown);
+    virtual void ActivateContextTabs(bool isChild);
+    // Whether the ribbon may stay on that category while the program closes (false makes the
+    // view cancel the editor first).
+    [[nodiscard]] virtual bool IsCategoryAllowed(int categoryDataId) const;
+    // Whether the wheel may zoom now.
+    [[nodiscard]] virtual bool CanZoom() const = 0;
+
+    // --- events the view passes on (client pixels) ---------------------------------------------
+    virtual void OnLButtonDown(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
+    virtual void OnMouseMove(QPoint /*point*/, Qt::MouseButtons /*buttons*/) {}
+    virtual void OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
+    // Another window took the mouse during a press.
+    virtual void OnCaptureChanged() {}
+    // A key the editor may take; true when it did.
+    virtual bool OnKeyPress(int /*key*/, Qt::KeyboardModifiers /*modifiers*/) { return false; }
+    // One wheel turn: zooms the view when CanZoom agrees.
+    void OnMouseWheel(int delta);
+
+    // --- command routing: the child editor, then this one ---------------------------------------
+    bool OnCmdMsg(int id);
+    bool OnCmdUi(CCommandUi& ui);
+
+    // --- services ----------------------------------------------------------------------------
+    [[nodiscard]] CDesignView* GetDesignView() const { return m_designView; }
+    [[nodiscard]] CEditors* GetParentEditor() const { return m_parentEditor; }
+    [[nodiscard]] CEditors* GetChildEditor() const;
+    [[nodiscard]] CMirvexDoc& GetDocument() const { return m_document; }
+    [[nodiscard]] int GetMode() const { return m_nMode; }
+    [[nodiscard]] int GetCursorId() const { return m_cursorId; }
+    [[nodiscard]] const UNDO::CCommand* GetUndoMark() const { return m_pUndoMark; }
+    [[nodiscard]] CDPoint2D ScreenToModel(QPoint client) const;
+    [[nodiscard]] QPoint ModelToScreen(const CDPoint2D& point) const;
+    // The view's grid snapping (unchanged while the grid is hidden or snapping off).
+    [[nodiscard]] QPoint SnapPoint(QPoint point, const QPoint* reference) const;
+    [[nodiscard]] int GetSnapRange() const;
+    // The client rectangle of a model box, normalised and grown by margin on every side.
+    [[nodiscard]] QRect ModelRectToScreen(const CDAxisAlignedRect& box, int margin) const;
+    [[nodiscard]] QRect ModelRectToScreen(const CDBoundingRect& box, int margin) const;
+    // The direction in radians of the line between two client points, y up, in (-pi/2, 3 pi/2].
+    [[nodiscard]] static double GetAngle(QPoint from, QPoint to);
+    // The mouse-move step of the temporary Pan and Zoom modes.
+    void HandlePanZoomMove(Qt::MouseButtons buttons, QPoint point, bool updateRulers);
+    // Draws the cut's group or combination and its dependents in their layer colours (never the
+    // cut itself, which the editor draws).
+    void DrawCut(const CSharedPointerWContainer& cut, CCanvas& canvas,
+                 const CMatrix3DSlow& modelToClient) const;
+    void DrawCuts(const CCutArray& cuts, CCanvas& canvas, const CMatrix3DSlow& modelToClient) const;
+    // Pushes the editor's ribbon category set.
+    void ShowContextTabs();
+    // Whether the ribbon's active category may stay (true without a ribbon or active category).
+    [[nodiscard]] bool IsActiveCategoryAllowed() const;
+    // Repaints the client rectangle of the view now (the view keeps the cached picture).
+    void RepaintView(const QRect& client) const;
+    void RepaintView() const;
+
+    // The pens of the overlay.
+    static constexpr CCanvasPen kHighlightPen{0xffff0000U, 2.0f, ECanvasDash::Dot};
+
+  protected:
+    // parent: the design view (a top-level editor) or an editor (a child editor).
+    explicit CEditors(CDesignView& parent);
+    explicit CEditors(CEditors& parent);
+
+    // Constructs an editor and starts it; the parent owns it.
+    template <class T, class... Args>
+    static T* Open(Args&&... args)
+    {
+        T* editor = new T(std::forward<Args>(args)...);
+        editor->OnEditorCreated();
+        return editor;
+    }
+
+    // --- the editor-level commands (all editors) -----------------------------------------------
+    virtual bool OnCommand(int id);
+    virtual bool OnUpdateCommand(CCommandUi& ui);
+    bool OnDoneCancel(int id);
+    bool OnEditUndo();
+    // Zoom and Pan while the editor stays; only editors that offer them route these ids here.
+    bool OnTemporaryTool(int id);
+    bool OnUpdateTemporaryTool(CCommandUi& ui) const;
+    bool OnCutProperty(int id);
+    bool OnUpdateCutProperty(CCommandUi& ui) const;
+    bool OnToolPathCommand(int id);
+    bool OnUpdateToolPathCommand(CCommandUi& ui) const;
+    // Layout, Size, Point Move, Rotate; only editors that offer them route these ids here.
+    bool OnEditMode(int id);
+    bool OnUpdateEditMode(CCommandUi& ui) const;
+    // Whether a command of the editor level is left to the parent editor.
+    [[nodiscard]] bool DefersToParent() const;
+    // The main window's ribbon (null without one).
+    [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // Records an editor's change: the command runs silently, then hint 5 from the view.
+    bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
+    // Asks the main window to show a quick-help page.
+    void ShowHelpTopic(int stringId) const;
+    // Sets the cursor for the view to show.
+    void SetCursorId(int cursorId);
+
+    const UNDO::CCommand* m_pCreateCutCommand = nullptr;
+    const UNDO::CCommand* m_pUndoMark = nullptr;
+    QPoint m_ptLastMouse{0, 0};
+    bool m_bLButtonDown = false;
+    int m_nMode = -1;
+    int m_nContextTabsKey = -1;
+    bool m_bInitializing = false;
+    bool m_bDeferToParent = true;
+
+  private:
+    // The mark and the modified flag every editor starts with.
+    void Init();
+    // Help page and ribbon categories, once the subclass is complete.
+    void OnEditorCreated();
+
+    CDesignView* m_designView;
+    CEditors* m_parentEditor;
+    CMirvexDoc& m_document;
+    QPointer<CEditors> m_childEditor;
+    int m_cursorId = kArrowCursor;
+    bool m_bDestroying = false;
+};

@@ -1,0 +1,327 @@
+#include "ui/editors/primativecuteditor.h"
+
+#include "commands/cutcommands.h"
+#include "commands/pointcommands.h"
+#include "core/dynamic.h"
+#include "cuts/circlecut.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/ovalcut.h"
+#include "cuts/parallellinecut.h"
+#include "cuts/primativecut.h"
+#include "cuts/rectanglecut.h"
+#include "cuts/regularpolygoncut.h"
+#include "cuts/roundedrectanglecut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "ui/editors/editorcursors.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QWidget>
+
+#include <cassert>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// The help pages of the modes other than Layout (string numbers).
+constexpr int kSizeHelp = 381;
+constexpr int kPointMoveHelp = 374;
+constexpr int kRotateHelp = 377;
+// The ribbon's tool-path category of a cut.
+constexpr int kToolPathTab = 40;
+
+struct CShapeCategory
+{
+    std::string_view className;
+    int dataId;
+};
+constexpr CShapeCategory kShapeCategories[] = {
+    {COvalCut::CLASS_NAME, 24},
+    {CCircleCut::CLASS_NAME, 26},
+    {CEllipseCut::CLASS_NAME, 28},
+    {CRectangleCut::CLASS_NAME, 30},
+    {CRoundedRectangleCut::CLASS_NAME, 32},
+    {CRegularPolygonCut::CLASS_NAME, 34},
+    {CParallelLineCut::CLASS_NAME, 36},
+};
+
+}  // namespace
+
+CPrimativeCutEditor* CPrimativeCutEditor::Open(CDesignView& view, const std::string& className,
+                                               const CSharedPointerWContainer& cut)
+{
+    return CEditors::Open<CPrimativeCutEditor>(view, className, cut);
+}
+
+CPrimativeCutEditor::CPrimativeCutEditor(CDesignView& view, const std::string& className,
+                                         const CSharedPointerWContainer& cut)
+    : CEditors(view),
+      m_cut(cut)
+{
+    m_bInitializing = true;
+    m_nMode = kLayoutMode;
+    if (m_cut.IsNull()) {
+        CreateCut(className);
+    } else {
+        assert(dynamic_cast<const CPrimativeCut*>(m_cut->GetCut()) != nullptr);
+        GetDocument().SetEditedCut(nullptr, m_cut);
+        Redraw();
+    }
+    m_bInitializing = false;
+    view.viewport()->setFocus(Qt::OtherFocusReason);
+}
+
+void CPrimativeCutEditor::CreateCut(const std::string& className)
+{
+    m_bCreatedCut = true;
+    std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(className);
+    assert(created != nullptr && dynamic_cast<const CPrimativeCut*>(created.get()) != nullptr &&
+           "not a registered shape kind");
+    CMirvexDoc& document = GetDocument();
+    created->SetLayer(document.GetCurrentLayerIndex());
+    m_cut = CSharedPointerWContainer(std::move(created));
+    auto create = std::make_unique<UNDO::CCreateCutCommand>(document, m_cut);
+    m_pCreateCutCommand = create.get();
+    document.GetCommandManager().DoCommand(std::move(create), true);
+    const CCutArray added{m_cut};
+    document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
+    document.SetEditedCut(GetDesignView(), m_cut);
+}
+
+const CPrimativeCut& CPrimativeCutEditor::GetPrimativeCut() const
+{
+    return static_cast<const CPrimativeCut&>(*m_cut->GetCut());
+}
+
+bool CPrimativeCutEditor::IsCutAlive() const
+{
+    return GetDocument().IsCutInDocument(m_cut);
+}
+
+int CPrimativeCutEditor::GetCutCategory(const std::string& className)
+{
+    for (const CShapeCategory& shape : kShapeCategories)
+        if (shape.className == className) return shape.dataId;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void CPrimativeCutEditor::ResumeLayoutMode()
+{
+    m_nMode = kLayoutMode;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    Refresh();
+}
+
+void CPrimativeCutEditor::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    if (!IsCutAlive()) {
+        // Its creation was undone: there is nothing left to edit.
+        Destroy();
+        return;
+    }
+    if (CEditors* child = GetChildEditor())
+        child->Refresh();
+    else
+        RepaintView();
+}
+
+int CPrimativeCutEditor::GetHelpTopicId() const
+{
+    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
+    switch (m_nMode) {
+    case kSizeMode:
+        return kSizeHelp;
+    case kPanMode:
+        return kPanHelp;
+    case kPointMoveMode:
+        return kPointMoveHelp;
+    case kRotateMode:
+        return kRotateHelp;
+    case kZoomMode:
+        return kZoomHelp;
+    default:
+        return GetPrimativeCut().GetHelpTopicId();
+    }
+}
+
+void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    if (CEditors* child = GetChildEditor()) {
+        child->Draw(painter, modelToClient);
+        return;
+    }
+    if (!IsCutAlive()) return;
+    CQtCanvas canvas(painter);
+    DrawCut(m_cut, canvas, modelToClient);
+    const CPrimativeCut& cut = GetPrimativeCut();
+    if (cut.IsDefined())
+        cut.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+    else
+        cut.DrawCreationPreviewBox(&canvas, kHighlightPen, modelToClient, m_ptDefine1, m_ptDefine2);
+}
+
+void CPrimativeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    const int category = GetCutCategory(m_cut->GetCut()->GetClassName());
+    assert(category != 0 && "a shape kind without its ribbon category");
+    tabIds.insert(tabIds.end(),
+                  {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, category, kToolPathTab});
+    activeCategory = category;
+}
+
+bool CPrimativeCutEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    // The kind's own category holds Done and Cancel: the ribbon must not stay on it once the
+    // editor is gone.
+    return categoryDataId != GetCutCategory(m_cut->GetCut()->GetClassName());
+}
+
+void CPrimativeCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
+{
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+        CEditors::UpdateCursor(point, leftButtonDown);
+        return;
+    }
+    if (IsCutAlive()) SetCursorId(CreationCursorId(GetPrimativeCut()));
+}
+
+bool CPrimativeCutEditor::CanZoom() const
+{
+    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout by dragging
+
+void CPrimativeCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!IsCutAlive()) return;
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+        m_ptLastMouse = point;
+        return;
+    }
+    if (m_nMode != kLayoutMode || GetPrimativeCut().IsDefined()) return;
+    m_bLButtonDown = true;
+    m_ptButtonDown = point;
+    // The press is the first corner as the user put it; only the dragged corner snaps.
+    m_ptDefine1 = ScreenToModel(point);
+    m_ptDefine2 = m_ptDefine1;
+    m_ptLastDrag = m_ptDefine1;
+    RepaintView();
+    OnChildChangedCut();
+    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+}
+
+void CPrimativeCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    CDesignView* view = GetDesignView();
+    UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+        view->UpdateRulerTrackers(point);
+        view->ShowCursorPosition(point);
+        HandlePanZoomMove(buttons, point, false);
+        return;
+    }
+    const bool dragging =
+        m_nMode == kLayoutMode && m_bLButtonDown && IsCutAlive() && !GetPrimativeCut().IsDefined();
+    if (!dragging) {
+        view->UpdateRulerTrackers(point);
+        view->ShowCursorPosition(point);
+        return;
+    }
+    const QPoint reference = ModelToScreen(m_ptLastDrag);
+    const QPoint snapped = SnapPoint(point, &reference);
+    view->UpdateRulerTrackers(snapped);
+    view->ShowCursorPosition(snapped);
+    const QRect before = PreviewClientRect(m_ptDefine1, m_ptDefine2);
+    m_ptDefine2 = ScreenToModel(snapped);
+    m_ptLastDrag = m_ptDefine2;
+    RepaintView(before | PreviewClientRect(m_ptDefine1, m_ptDefine2));
+    OnChildChangedCut();
+}
+
+void CPrimativeCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!m_bLButtonDown) return;
+    m_bLButtonDown = false;
+    const bool click = std::abs(m_ptButtonDown.x() - point.x()) < kClickPixels &&
+                       std::abs(m_ptButtonDown.y() - point.y()) < kClickPixels;
+    if (click || !LayOut()) {
+        RepaintView();
+        ShowRawDialog();
+    }
+}
+
+bool CPrimativeCutEditor::LayOut()
+{
+    CMirvexDoc& document = GetDocument();
+    const bool done = document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CSetTwoDefiningControlPointsCommand>(document, m_cut, m_ptDefine1,
+                                                                    m_ptDefine2),
+        true);
+    if (!done || !IsCutAlive() || !GetPrimativeCut().IsDefined()) return false;
+    document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    if (CEditors* child = GetChildEditor()) {
+        child->Refresh();
+    } else {
+        RepaintView();
+        Refresh();
+    }
+    return true;
+}
+
+void CPrimativeCutEditor::OnCaptureChanged()
+{
+    // The drag is dropped without a command; the preview goes with the next repaint.
+    m_bLButtonDown = false;
+}
+
+QRect CPrimativeCutEditor::PreviewClientRect(const CDPoint2D& corner1,
+                                             const CDPoint2D& corner2) const
+{
+    return ModelRectToScreen(GetPrimativeCut().GetCreationPreviewBoxRect(corner1, corner2),
+                             GetSnapRange() + kRepaintMargin);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CPrimativeCutEditor::OnCommand(int id)
+{
+    switch (id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnTemporaryTool(id);
+    case kLayoutMode:
+    case kSizeMode:
+    case kPointMoveMode:
+    case kRotateMode:
+        return OnEditMode(id);
+    default:
+        return CEditors::OnCommand(id);
+    }
+}
+
+bool CPrimativeCutEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    switch (ui.id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnUpdateTemporaryTool(ui);
+    case kLayoutMode:
+    case kSizeMode:
+    case kPointMoveMode:
+    case kRotateMode:
+        return OnUpdateEditMode(ui);
+    default:
+        return CEditors::OnUpdateCommand(ui);
+    }
+}

@@ -1,0 +1,108 @@
+// CPrimativeCutEditor: the editor of one shape cut (circle, ellipse, oval, rectangle, rounded
+// rectangle, regular polygon, parallel lines) and the base of the kinds' own editors. Opened
+// without a cut it makes a new, undefined cut of the kind on the current layer ("Create", hint 6)
+// and the user lays it out by dragging a box with the left button; a click instead opens the
+// kind's numeric-entry dialog (ShowRawDialog). A defined shape is moved, sized, rotated and
+// reshaped through the child editors of the edit modes (Size, Point Move, Rotate).
+//
+// Contract:
+// - The edited cut is a CPrimativeCut kind, in the document while the editor lives; when it
+//   leaves the document (its creation undone) the next Refresh closes the editor.
+// - Layout: the press point is taken unsnapped; during the drag the second corner follows the
+//   grid's snapping against the previous corner. A release less than kClickPixels from the press
+//   on both axes is a click: nothing is recorded and the dialog opens. A drag records one
+//   "Layout Cut" command (hint 5); when the corners define no shape the dialog opens instead.
+//   A defined shape is never laid out again.
+// - Only the preview box of the drag (old and new corners, grown by the snap range plus
+//   kRepaintMargin pixels) is repainted per mouse move; the view's cached picture stays.
+// - The wheel does not zoom while the left button is down or the mouse is held elsewhere.
+//
+// Plug-in points for the kinds' editors: ShowRawDialog and HideRawDialog (the numeric-entry
+// dialog), GetContextTabs (call the base first, then append the kind's "Configuration" category),
+// IsCategoryAllowed, OnChildChangedCut and Refresh (refresh the dialog), and the ribbon's
+// configuration commands through OnCommand/OnUpdateCommand (call the base for ids not handled).
+#pragma once
+
+#include "cuts/cutcontainer.h"
+#include "geometry/point2d.h"
+#include "ui/editors/editors.h"
+
+#include <string>
+
+class CPrimativeCut;
+
+class CPrimativeCutEditor : public CEditors
+{
+    Q_OBJECT
+
+  public:
+    // A release nearer than this to the press on both axes is a click (pixels).
+    static constexpr int kClickPixels = 5;
+    // Added to the snap range around the repainted preview box (pixels): the highlight pen's
+    // width and its anti-aliasing.
+    static constexpr int kRepaintMargin = 10;
+    // The editor's id as a child window of the view.
+    static constexpr int kChildId = 32821;
+
+    // Opens the editor over view: on cut when it is given, else on a new cut of className (a
+    // registered CPrimativeCut kind). The view owns the editor.
+    static CPrimativeCutEditor* Open(CDesignView& view, const std::string& className,
+                                     const CSharedPointerWContainer& cut);
+
+    // --- CEditors ------------------------------------------------------------------------------
+    void ResumeLayoutMode() override;
+    void Refresh() override;
+    [[nodiscard]] int GetHelpTopicId() const override;
+    void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
+    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
+    // View (4), Trace Image (8), the kind's own category and ToolPath (40); the kind's own
+    // category is the active one.
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    // Not the kind's own category, which must not stay on the ribbon after the editor.
+    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
+    void UpdateCursor(QPoint point, bool leftButtonDown) override;
+    [[nodiscard]] bool CanZoom() const override;
+
+    void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
+    void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnCaptureChanged() override;
+
+    // The numeric-entry dialog of the kind; nothing here.
+    virtual void ShowRawDialog() {}
+
+    // --- state for tests and subclasses --------------------------------------------------------
+    [[nodiscard]] bool HasCreatedCut() const { return m_bCreatedCut; }
+    [[nodiscard]] const CDPoint2D& GetDefine1() const { return m_ptDefine1; }
+    [[nodiscard]] const CDPoint2D& GetDefine2() const { return m_ptDefine2; }
+    // The ribbon category of each shape kind (0: not a shape kind).
+    [[nodiscard]] static int GetCutCategory(const std::string& className);
+
+  protected:
+    CPrimativeCutEditor(CDesignView& view, const std::string& className,
+                        const CSharedPointerWContainer& cut);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCommandUi& ui) override;
+
+    [[nodiscard]] const CPrimativeCut& GetPrimativeCut() const;
+    [[nodiscard]] bool IsCutAlive() const;
+
+  private:
+    // A new cut of className on the current layer, entered with one "Create" command.
+    void CreateCut(const std::string& className);
+    // The client rectangle that shows the preview box of the two corners.
+    [[nodiscard]] QRect PreviewClientRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const;
+    // After a drag: the "Layout Cut" command; false when it did not define the shape.
+    bool LayOut();
+
+    CDPoint2D m_ptDefine1;
+    CDPoint2D m_ptDefine2;
+    QPoint m_ptButtonDown;
+    CDPoint2D m_ptLastDrag;
+    CSharedPointerWContainer m_cut;
+    bool m_bCreatedCut = false;
+
+    // CEditors::Open constructs the editor before starting it.
+    friend class CEditors;
+};

@@ -1,0 +1,101 @@
+#include "ui/views/designselection.h"
+
+#include "cuts/basecut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+
+#include <cstdlib>
+
+namespace DESIGN_SELECTION {
+
+namespace {
+
+void Take(CMirvexDoc& document, const CSharedPointerWContainer& cut, CModifiers modifiers)
+{
+    if (!modifiers.shift && !modifiers.ctrl) {
+        document.SelectCut(cut, true, false);
+    } else if (modifiers.shift) {
+        if (!document.IsCutSelected(cut)) document.SelectCut(cut, false, false);
+    } else if (document.IsCutSelected(cut)) {
+        document.DeselectCut(cut, true, false);
+    } else {
+        document.SelectCut(cut, false, false);
+    }
+}
+
+}  // namespace
+
+bool IsLayerSelectable(const CMirvexDoc& document, int layer)
+{
+    const CLayerArray& layers = document.GetLayers();
+    if (layer < 0 || layer >= static_cast<int>(layers.size())) return false;
+    const CLayer& onLayer = layers[static_cast<std::size_t>(layer)];
+    return onLayer.Visible && !onLayer.Locked;
+}
+
+CSharedPointerWContainer FindClickedCut(const CMirvexDoc& document, const CDPoint2D& point)
+{
+    const int current = document.GetCurrentLayerIndex();
+    if (IsLayerSelectable(document, current))
+        for (const CSharedPointerWContainer& cut : document.GetCutList())
+            if (cut->GetCut()->GetLayer() == current && cut->GetCut()->IsHit(point)) return cut;
+    for (const CSharedPointerWContainer& cut : document.GetCutList())
+        if (IsLayerSelectable(document, cut->GetCut()->GetLayer()) && cut->GetCut()->IsHit(point))
+            return cut;
+    return {};
+}
+
+bool Click(CMirvexDoc& document, const CDPoint2D& point, CModifiers modifiers)
+{
+    const CSharedPointerWContainer cut = FindClickedCut(document, point);
+    if (cut.IsNull()) return false;
+    Take(document, cut, modifiers);
+    return true;
+}
+
+bool RubberBand(CMirvexDoc& document, const CDAxisAlignedRect& box, CModifiers modifiers)
+{
+    // Shift without Ctrl adds, as no modifier does: the press has already cleared the selection
+    // when neither key was held.
+    const CModifiers rule{!modifiers.ctrl, modifiers.ctrl};
+    bool taken = false;
+    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
+        if (!IsLayerSelectable(document, cut->GetCut()->GetLayer()) ||
+            !cut->GetCut()->IsInsideRect(box))
+            continue;
+        Take(document, cut, rule);
+        taken = true;
+    }
+    return taken;
+}
+
+bool IsDrag(int pressX, int pressY, int x, int y, int dragDistance)
+{
+    return std::abs(x - pressX) > dragDistance || std::abs(y - pressY) > dragDistance;
+}
+
+bool CanSelectAll(const CMirvexDoc& document, bool inCurrentLayerOnly)
+{
+    if (document.IsPartUndefined()) return false;
+    if (inCurrentLayerOnly) return IsLayerSelectable(document, document.GetCurrentLayerIndex());
+    // Layer 0 holds the part's own design, which Select All never takes.
+    for (int layer = 1; layer < static_cast<int>(document.GetLayers().size()); ++layer)
+        if (IsLayerSelectable(document, layer)) return true;
+    return false;
+}
+
+bool SelectAll(CMirvexDoc& document, bool inCurrentLayerOnly)
+{
+    document.ClearSelection(false);
+    const int current = document.GetCurrentLayerIndex();
+    if (inCurrentLayerOnly && !IsLayerSelectable(document, current)) return false;
+    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
+        const int layer = cut->GetCut()->GetLayer();
+        const bool wanted =
+            inCurrentLayerOnly ? layer == current : layer > 0 && IsLayerSelectable(document, layer);
+        if (wanted) document.SelectCut(cut, false, false);
+    }
+    return inCurrentLayerOnly || document.GetLayers().size() > 1;
+}
+
+}  // namespace DESIGN_SELECTION

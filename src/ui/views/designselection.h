@@ -1,0 +1,54 @@
+// The design view's selection rules as plain functions of the document: which top-level cut a
+// click hits, what a click or a rubber band does to the selection under the Shift and Ctrl keys,
+// when a press turns into a drag, and the two "select all" commands. The view only translates
+// mouse events into these calls and sends the selection hint when they report a change.
+//
+// Rules:
+// - A layer is selectable when it is visible and not locked; cuts of other layers are never
+//   taken by a click, a rubber band or Select All.
+// - A click prefers the current layer: when it is selectable, the first top-level cut of that
+//   layer under the point (in cut-list order) wins over cuts of other layers listed before it.
+// - Modifiers: none replaces the selection; Shift (with or without Ctrl) adds; Ctrl alone
+//   toggles (a deselected cut takes its members with it). A rubber band adds without Ctrl and
+//   toggles with it.
+// - Select All never takes layer 0 (the part's own design).
+// Points are model coordinates; nothing here notifies the views.
+#pragma once
+
+#include "cuts/cutcontainer.h"
+
+class CDAxisAlignedRect;
+class CDPoint2D;
+class CMirvexDoc;
+
+namespace DESIGN_SELECTION {
+
+struct CModifiers
+{
+    bool shift = false;
+    bool ctrl = false;
+};
+
+[[nodiscard]] bool IsLayerSelectable(const CMirvexDoc& document, int layer);
+
+// The top-level cut a click at point takes, or an empty pointer.
+[[nodiscard]] CSharedPointerWContainer FindClickedCut(const CMirvexDoc& document,
+                                                      const CDPoint2D& point);
+
+// A click at point; true when a cut was taken (the selection changed or was confirmed, and the
+// views are to hear of it). Nothing hit leaves the selection as it is.
+bool Click(CMirvexDoc& document, const CDPoint2D& point, CModifiers modifiers);
+
+// A rubber band over box; true when at least one cut was taken.
+bool RubberBand(CMirvexDoc& document, const CDAxisAlignedRect& box, CModifiers modifiers);
+
+// Whether a press at (pressX, pressY) has become a drag at (x, y): a move of more than
+// dragDistance pixels in x or in y.
+[[nodiscard]] bool IsDrag(int pressX, int pressY, int x, int y, int dragDistance);
+
+// Select All (inCurrentLayerOnly false) or Select All in Layer; the selection is replaced
+// without notification. True when the views are to hear of it.
+bool SelectAll(CMirvexDoc& document, bool inCurrentLayerOnly);
+[[nodiscard]] bool CanSelectAll(const CMirvexDoc& document, bool inCurrentLayerOnly);
+
+}  // namespace DESIGN_SELECTION

@@ -1,0 +1,692 @@
+// CDesignView: the mouse, the tools and commands, and the hosting of editors.
+#include "commands/linecommands.h"
+#include "cuts/basecut.h"
+#include "cuts/circlecut.h"
+#include "cuts/drillcut.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/linecut.h"
+#include "cuts/ovalcut.h"
+#include "cuts/parallellinecut.h"
+#include "cuts/rectanglecut.h"
+#include "cuts/regularpolygoncut.h"
+#include "cuts/roundedrectanglecut.h"
+#include "cuts/textcut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/matrix3dslow.h"
+#include "ui/editors/editorcursors.h"
+#include "ui/editors/editors.h"
+#include "ui/mainframe/mainframe.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/views/designselection.h"
+#include "ui/views/designview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <array>
+#include <cassert>
+
+namespace {
+
+// The line editor's drawing modes of the four line tools.
+struct CLineTool
+{
+    int id;
+    int mode;
+};
+constexpr CLineTool kLineTools[] = {
+    {CDesignView::kLineTool, 1},
+    {CDesignView::kArcTool, 2},
+    {CDesignView::kSmoothTool, 3},
+    {CDesignView::kSharpTool, 4},
+};
+
+// The items of the Shapes gallery: the kind of the new cut and what its editor is told (a
+// polygon's kind, a parallel-lines variant).
+struct CShapeItem
+{
+    const char* className;
+    int variant;
+};
+constexpr std::array<CShapeItem, 11> kShapeItems = {{
+    {CRectangleCut::CLASS_NAME, 0},
+    {COvalCut::CLASS_NAME, 0},
+    {CCircleCut::CLASS_NAME, 0},
+    {CEllipseCut::CLASS_NAME, 0},
+    {CRoundedRectangleCut::CLASS_NAME, 0},
+    {CRegularPolygonCut::CLASS_NAME, 3},
+    {CRegularPolygonCut::CLASS_NAME, 4},
+    {CRegularPolygonCut::CLASS_NAME, 0},
+    {CParallelLineCut::CLASS_NAME, 1},
+    {CParallelLineCut::CLASS_NAME, 2},
+    {CParallelLineCut::CLASS_NAME, 3},
+}};
+
+// The rubber band's frame: a dotted line, black over white so that it shows on any colour.
+void DrawRubberBand(QPainter& painter, const QRect& band)
+{
+    painter.setPen(QPen(Qt::white, 1.0));
+    painter.drawRect(band.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(Qt::black, 1.0, Qt::DotLine));
+    painter.drawRect(band.adjusted(0, 0, -1, -1));
+}
+
+DESIGN_SELECTION::CModifiers ToModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier)};
+}
+
+constexpr int kRotateCommands[] = {32910, 32908, 32907, 32909};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keys
+
+void CDesignView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (CEditors* editor = GetMouseEditor()) {
+        if (event->button() == Qt::LeftButton) editor->OnLButtonDown(point, event->modifiers());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !HasPart()) return;
+    if (m_currentTool == kZoomTool || m_currentTool == kPanTool) {
+        m_pressPoint = point;
+        return;
+    }
+    OnSelectPress(point, event->modifiers());
+}
+
+void CDesignView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (CEditors* editor = GetMouseEditor()) {
+        editor->OnMouseMove(point, event->buttons());
+        return;
+    }
+    UpdateRulerTrackers(point);
+    ShowCursorPosition(point);
+    if (!HasPart()) return;
+    const bool held = event->buttons().testFlag(Qt::LeftButton);
+    if (m_currentTool == kZoomTool) {
+        // One zoom step per move, whatever the distance: up zooms in, down out.
+        if (point.y() == m_pressPoint.y() || !held) return;
+        Zoom(point.y() < m_pressPoint.y());
+        m_pressPoint = point;
+    } else if (m_currentTool == kPanTool) {
+        if (point == m_pressPoint || !held) return;
+        const QPoint delta = point - m_pressPoint;
+        m_pressPoint = point;
+        Pan(delta.x(), delta.y());
+    } else if (!m_pressEnded) {
+        OnSelectMove(point);
+    }
+}
+
+void CDesignView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (CEditors* editor = GetMouseEditor()) {
+        if (event->button() == Qt::LeftButton) editor->OnLButtonUp(point, event->modifiers());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !HasPart() || m_currentTool != kSelectTool) return;
+    OnSelectRelease(point, event->modifiers());
+}
+
+void CDesignView::keyPressEvent(QKeyEvent* event)
+{
+    if (CEditors* editor = GetMouseEditor()) {
+        if (!editor->OnKeyPress(event->key(), event->modifiers())) event->ignore();
+        return;
+    }
+    // Esc lets go of the selection, as a click on empty space does.
+    if (event->key() == Qt::Key_Escape && HasPart() && !m_document.GetSelectedCuts().empty()) {
+        m_document.ClearSelection(true);
+        return;
+    }
+    event->ignore();
+}
+
+void CDesignView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
+
+void CDesignView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (CEditors* editor = GetMouseEditor())
+        editor->OnMouseWheel(delta);
+    else if (delta != 0 && QWidget::mouseGrabber() == nullptr)
+        Zoom(delta > 0);
+    event->accept();
+}
+
+bool CDesignView::viewportEvent(QEvent* event)
+{
+    // The press ends when another window takes the mouse (a dialog opening, the window going to
+    // the background).
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate)
+        OnCaptureChanged();
+    return CRulerView::viewportEvent(event);
+}
+
+void CDesignView::OnCaptureChanged()
+{
+    if (CEditors* editor = GetMouseEditor()) {
+        editor->OnCaptureChanged();
+        return;
+    }
+    if (m_currentTool != kSelectTool || m_pressEnded) return;
+    m_pressEnded = true;
+    viewport()->update();
+}
+
+void CDesignView::OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    if (m_document.GetCutList().empty()) return;
+    const DESIGN_SELECTION::CModifiers keys = ToModifiers(modifiers);
+    if (!m_document.GetSelectedCuts().empty() && !keys.shift && !keys.ctrl) {
+        m_document.ClearSelection(true);
+        viewport()->repaint();
+    }
+    m_pressPoint = point;
+    m_rubberBand = false;
+    m_rubberRect = QRect();
+    m_pressEnded = false;
+    viewport()->setFocus(Qt::MouseFocusReason);
+}
+
+void CDesignView::OnSelectMove(QPoint point)
+{
+    const QRect previous = m_rubberBand ? m_rubberRect : QRect();
+    if (!m_rubberBand) {
+        if (!DESIGN_SELECTION::IsDrag(m_pressPoint.x(), m_pressPoint.y(), point.x(), point.y(),
+                                      QApplication::startDragDistance()))
+            return;
+        m_rubberBand = true;
+    }
+    m_rubberRect = QRect(m_pressPoint, point).normalized();
+    UpdateRubberBand(previous);
+}
+
+void CDesignView::UpdateRubberBand(const QRect& previous)
+{
+    // Only the frames are repainted: the band's inside shows the cached picture unchanged.
+    QRegion frames;
+    for (const QRect& band : {previous, m_rubberRect}) {
+        if (band.isEmpty()) continue;
+        frames += QRegion(band.adjusted(-1, -1, 1, 1)) - QRegion(band.adjusted(1, 1, -1, -1));
+    }
+    viewport()->update(frames);
+}
+
+void CDesignView::OnSelectRelease(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    const bool live = !m_pressEnded;
+    m_pressEnded = true;
+    if (!live) {
+        viewport()->update();
+        return;
+    }
+    const DESIGN_SELECTION::CModifiers keys = ToModifiers(modifiers);
+    bool taken = false;
+    if (m_rubberBand) {
+        const QRect band = m_rubberRect.normalized();
+        const CDAxisAlignedRect box(ScreenToModel(band.topLeft(), false),
+                                    ScreenToModel(band.bottomRight() + QPoint(1, 1), false));
+        taken = DESIGN_SELECTION::RubberBand(m_document, box, keys);
+    } else {
+        taken = DESIGN_SELECTION::Click(m_document, ScreenToModel(point, false), keys);
+    }
+    m_rubberBand = false;
+    if (taken)
+        m_document.UpdateAllViews(EViewHint::Selection, nullptr);
+    else
+        viewport()->update();
+}
+
+void CDesignView::DrawOverlay(QPainter& painter)
+{
+    if (IsRubberBanding()) DrawRubberBand(painter, m_rubberRect);
+    if (CEditors* editor = GetActiveEditor()) editor->Draw(painter, *m_modelToClient);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editor hosting
+
+CEditors* CDesignView::GetActiveEditor() const
+{
+    CEditors* editor = m_editor.data();
+    return editor != nullptr && !editor->IsDestroying() ? editor : nullptr;
+}
+
+CEditors* CDesignView::GetMouseEditor() const
+{
+    CEditors* editor = GetActiveEditor();
+    while (editor != nullptr && editor->GetChildEditor() != nullptr)
+        editor = editor->GetChildEditor();
+    return editor;
+}
+
+void CDesignView::AttachEditor(CEditors* editor)
+{
+    assert(GetActiveEditor() == nullptr && "a second editor over the view");
+    m_editor = editor;
+}
+
+void CDesignView::CloseEditor()
+{
+    if (CEditors* editor = GetActiveEditor()) editor->Destroy();
+}
+
+void CDesignView::OnEditorClosed()
+{
+    SetCurrentTool(kSelectTool);
+    RequestHelpTopic(kSelectHelp);
+    m_document.SetSelectMode(true);
+    viewport()->unsetCursor();
+    viewport()->update();
+    emit CommandStatesChanged();
+}
+
+CRibbonBar* CDesignView::GetRibbon() const
+{
+    const auto* frame = qobject_cast<const CMainFrame*>(window());
+    return frame != nullptr ? frame->GetRibbon() : nullptr;
+}
+
+int CDesignView::PushContextTabs(std::span<const int> tabIds, int activeCategory)
+{
+    const CRibbonBar* ribbon = GetRibbon();
+    const CRibbonCategory* active = ribbon != nullptr ? ribbon->GetActiveCategory() : nullptr;
+    if (m_contextTabs.IsEmpty()) ResetContextTabs(false);
+    const int key =
+        m_contextTabs.Push(tabIds, activeCategory, active != nullptr ? active->GetDataId() : 0);
+    if (isVisible()) ApplyContextTabs();
+    return key;
+}
+
+void CDesignView::RemoveContextTabs(int key)
+{
+    if (m_contextTabs.Remove(key) && isVisible()) ApplyContextTabs();
+}
+
+void CDesignView::ApplyContextTabs()
+{
+    CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr || m_contextTabs.IsEmpty()) return;
+    m_contextTabs.ApplyTo(*ribbon);
+}
+
+void CDesignView::ResetContextTabs(bool apply)
+{
+    m_contextTabs.Reset(GetDefaultTabIds(), kDefaultActiveTab);
+    if (apply && isVisible()) ApplyContextTabs();
+}
+
+void CDesignView::OnActivateView(bool activate)
+{
+    if (m_contextTabs.IsEmpty()) ResetContextTabs(false);
+    CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr) return;
+    if (activate) {
+        if (!m_contextTabs.Matches(*ribbon) && !ribbon->IsMinimized()) ApplyContextTabs();
+    } else {
+        const CRibbonCategory* active = ribbon->GetActiveCategory();
+        m_contextTabs.RememberActive(active != nullptr ? active->GetDataId() : 0);
+    }
+}
+
+void CDesignView::OnChangeRibbonCategory(int dataId)
+{
+    if (!m_contextTabs.IsEmpty() && dataId != 0) m_contextTabs.RememberActive(dataId);
+}
+
+void CDesignView::RequestHelpTopic(int stringId)
+{
+    m_helpTopic = stringId;
+    emit HelpTopicRequested(stringId);
+}
+
+void CDesignView::ShowEditorCursor(int cursorId)
+{
+    viewport()->setCursor(EditorCursor(cursorId));
+}
+
+bool CDesignView::CanClose()
+{
+    CEditors* editor = GetActiveEditor();
+    if (editor == nullptr || editor->IsActiveCategoryAllowed()) return true;
+    // The editor's own category would stay on the ribbon of a closed document: the editor undoes
+    // its work and closes, and the close is asked again.
+    editor->OnCmdMsg(CEditors::kCancel);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CDesignView::OnCmdMsg(int id)
+{
+    if (CEditors* editor = GetActiveEditor(); editor != nullptr && editor->OnCmdMsg(id))
+        return true;
+    switch (id) {
+    case kSelectTool:
+    case kSelectAll:
+    case kSelectAllInLayer:
+        OnSelectCommand(id);
+        return true;
+    case kOffsetTool:
+        OnOffsetCut();
+        return true;
+    case kConnect:
+    case kConvert:
+    case kSplit:
+        OnLineCommand(id);
+        return true;
+    case kShapes:
+        if (CRibbonBar* ribbon = GetRibbon()) {
+            const int item = ribbon->TakeGallerySelection(kShapes);
+            if (item >= 0) OnShapes(item);
+        }
+        return true;
+    default:
+        break;
+    }
+    for (const int rotation : kRotateCommands)
+        if (id == rotation) {
+            OnRotateDisplay(id);
+            return true;
+        }
+    for (const int tool :
+         {kZoomTool, kPanTool, kReCenter, kLineTool, kArcTool, kSmoothTool, kSharpTool, kTextTool,
+          kDrillTool, kEditTool, kSizeTool, kPointMoveTool, kRotateTool})
+        if (id == tool) {
+            OnTool(id);
+            return true;
+        }
+    return false;
+}
+
+bool CDesignView::OnCmdUi(CCommandUi& ui)
+{
+    if (CEditors* editor = GetActiveEditor(); editor != nullptr && editor->OnCmdUi(ui)) return true;
+    return OnUpdateViewCommand(ui);
+}
+
+bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
+{
+    const bool hasPart = HasPart();
+    const int capabilities = m_document.GetSelectionCapabilities();
+    const CSharedPointerWContainer single = m_document.GetSingleSelectedCut();
+    const CLayerArray& layers = m_document.GetLayers();
+    const int current = m_document.GetCurrentLayerIndex();
+    const bool layerOpen = current >= 0 && current < static_cast<int>(layers.size()) &&
+                           !layers[static_cast<std::size_t>(current)].Locked;
+    ui.checked = ui.id == m_currentTool;
+    const auto creation = [&](const char* className) {
+        ui.enabled = hasPart && layerOpen && m_editors.HasNewCutEditor(className);
+        return true;
+    };
+    switch (ui.id) {
+    case kSelectTool:
+        ui.enabled = hasPart;
+        return true;
+    case kSelectAllInLayer:
+    case kSelectAll:
+        ui.checked = false;
+        ui.enabled = DESIGN_SELECTION::CanSelectAll(m_document, ui.id == kSelectAllInLayer);
+        return true;
+    case kLineTool:
+    case kArcTool:
+    case kSmoothTool:
+    case kSharpTool:
+        return creation(CLineCut::CLASS_NAME);
+    case kTextTool:
+        return creation(CTextCut::CLASS_NAME);
+    case kDrillTool:
+        return creation(CDrillCut::CLASS_NAME);
+    case kShapes: {
+        bool any = false;
+        for (const CShapeItem& item : kShapeItems)
+            any = any || m_editors.HasNewCutEditor(item.className);
+        ui.enabled = hasPart && layerOpen && any;
+        return true;
+    }
+    case kEditTool:
+        ui.enabled =
+            hasPart && !single.IsNull() && m_editors.HasCutEditor(single->GetCut()->GetClassName());
+        return true;
+    case kSizeTool:
+        ui.enabled = hasPart && (capabilities & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0 &&
+                     m_editors.HasToolEditor(EToolEditor::SizeMove);
+        return true;
+    case kPointMoveTool: {
+        const bool able = !single.IsNull() && single->GetCut()->IsDefined() &&
+                          (capabilities & CBaseCut::CAPABILITY_MOVE_POINTS) != 0;
+        const bool line =
+            able && std::string_view(single->GetCut()->GetClassName()) == CLineCut::CLASS_NAME;
+        ui.enabled = hasPart && able &&
+                     (line ? m_editors.HasCutEditor(CLineCut::CLASS_NAME)
+                           : m_editors.HasToolEditor(EToolEditor::ShiftPoint));
+        return true;
+    }
+    case kRotateTool:
+        ui.enabled = hasPart && (capabilities & CBaseCut::CAPABILITY_ROTATE) != 0 &&
+                     m_editors.HasToolEditor(EToolEditor::Rotate);
+        return true;
+    case kZoomTool:
+    case kPanTool:
+        ui.enabled = hasPart;
+        return true;
+    case kReCenter:
+        ui.checked = false;
+        ui.enabled = hasPart;
+        return true;
+    case kOffsetTool:
+        ui.enabled = CanOffsetCut() && m_editors.HasToolEditor(EToolEditor::Offset);
+        return true;
+    case kConnect:
+    case kConvert:
+    case kSplit:
+        ui.enabled = CanLineCommand(ui.id);
+        return true;
+    default:
+        break;
+    }
+    for (const int rotation : kRotateCommands)
+        if (ui.id == rotation) {
+            ui.enabled = hasPart;
+            ui.checked = static_cast<int>(m_displayRotation) == rotation;
+            return true;
+        }
+    return false;
+}
+
+void CDesignView::SetCurrentTool(int id)
+{
+    m_currentTool = id;
+    if (GetActiveEditor() == nullptr) {
+        if (id == kZoomTool || id == kPanTool)
+            viewport()->setCursor(
+                EditorCursor(id == kZoomTool ? CEditors::kZoomCursor : CEditors::kPanCursor));
+        else
+            viewport()->unsetCursor();
+    }
+    emit CommandStatesChanged();
+}
+
+void CDesignView::EnterSelectState()
+{
+    m_document.SetSelectMode(true);
+    SetCurrentTool(kSelectTool);
+}
+
+void CDesignView::OnSelectCommand(int id)
+{
+    if (!HasPart()) return;
+    CloseEditor();
+    m_document.SetSelectMode(true);
+    if (id == kSelectTool) {
+        SetCurrentTool(kSelectTool);
+        return;
+    }
+    if (!DESIGN_SELECTION::CanSelectAll(m_document, id == kSelectAllInLayer)) return;
+    if (DESIGN_SELECTION::SelectAll(m_document, id == kSelectAllInLayer)) {
+        m_document.UpdateAllViews(EViewHint::Selection, nullptr);
+        SetCurrentTool(kSelectTool);
+    }
+}
+
+void CDesignView::OnTool(int id)
+{
+    if (id == m_currentTool || !HasPart()) return;
+    if (id == kReCenter) {
+        if (m_panOffset != QPoint(0, 0)) Pan(-m_panOffset.x(), -m_panOffset.y());
+        return;
+    }
+    CloseEditor();
+    const auto startCreation = [&](const char* className, int variant) {
+        m_document.ClearSelection(true);
+        if (m_editors.CreateNewCutEditor(*this, className, variant) != nullptr)
+            SetCurrentTool(id);
+        else
+            EnterSelectState();
+    };
+    for (const CLineTool& tool : kLineTools)
+        if (tool.id == id) return startCreation(CLineCut::CLASS_NAME, tool.mode);
+    const CCutArray selected = m_document.GetSelectedCuts();
+    const int capabilities = m_document.GetSelectionCapabilities();
+    const CSharedPointerWContainer single = m_document.GetSingleSelectedCut();
+    CEditors* opened = nullptr;
+    switch (id) {
+    case kTextTool:
+        return startCreation(CTextCut::CLASS_NAME, 0);
+    case kDrillTool:
+        return startCreation(CDrillCut::CLASS_NAME, 0);
+    case kZoomTool:
+    case kPanTool:
+        m_document.SetSelectMode(true);
+        SetCurrentTool(id);
+        return;
+    case kEditTool:
+        opened = m_editors.CreateEditor(*this, single);
+        if (opened != nullptr) SetCurrentTool(id);
+        break;
+    case kSizeTool:
+        if ((capabilities & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0)
+            opened = m_editors.CreateToolEditor(EToolEditor::SizeMove, {this, nullptr}, selected);
+        break;
+    case kPointMoveTool:
+        if (!single.IsNull() && single->GetCut()->IsDefined() &&
+            (capabilities & CBaseCut::CAPABILITY_MOVE_POINTS) != 0)
+            opened = std::string_view(single->GetCut()->GetClassName()) == CLineCut::CLASS_NAME
+                         ? m_editors.CreateEditor(*this, single)
+                         : m_editors.CreateToolEditor(EToolEditor::ShiftPoint, {this, nullptr},
+                                                      selected);
+        break;
+    case kRotateTool:
+        if ((capabilities & CBaseCut::CAPABILITY_ROTATE) != 0)
+            opened = m_editors.CreateToolEditor(EToolEditor::Rotate, {this, nullptr}, selected);
+        break;
+    default:
+        assert(false && "not a tool of the view");
+        return;
+    }
+    // Size, Point Move and Rotate leave the current tool as it was; nothing to work on ends in
+    // the select state.
+    if (opened == nullptr) EnterSelectState();
+}
+
+void CDesignView::OnShapes(int item)
+{
+    if (!HasPart() || item < 0 || item >= static_cast<int>(kShapeItems.size())) return;
+    const CShapeItem& shape = kShapeItems[static_cast<std::size_t>(item)];
+    SetCurrentTool(kShapes);
+    CloseEditor();
+    m_document.ClearSelection(true);
+    if (m_editors.CreateNewCutEditor(*this, shape.className, shape.variant) != nullptr)
+        SetCurrentTool(kShapes);
+    else
+        EnterSelectState();
+}
+
+void CDesignView::OnRotateDisplay(int id)
+{
+    if (!HasPart() || id == static_cast<int>(m_displayRotation)) return;
+    SetDisplayRotation(static_cast<EDisplayRotation>(id));
+    if (CEditors* editor = GetActiveEditor()) editor->Refresh();
+    viewport()->repaint();
+    emit CommandStatesChanged();
+}
+
+bool CDesignView::CanOffsetCut() const
+{
+    return HasPart() && m_document.IsSelectMode() && !m_document.GetSelectedCuts().empty() &&
+           m_document.AreSelectedCutsTopLevel();
+}
+
+void CDesignView::OnOffsetCut()
+{
+    if (!CanOffsetCut()) return;
+    CloseEditor();
+    const CCutArray selected = m_document.GetSelectedCuts();
+    if (m_editors.CreateToolEditor(EToolEditor::Offset, {this, nullptr}, selected) != nullptr)
+        SetCurrentTool(kOffsetTool);
+}
+
+bool CDesignView::CanLineCommand(int id) const
+{
+    if (!HasPart() || !m_document.IsSelectMode()) return false;
+    const CCutArray& selected = m_document.GetSelectedCuts();
+    const auto isLine = [](const CSharedPointerWContainer& cut) {
+        return std::string_view(cut->GetCut()->GetClassName()) == CLineCut::CLASS_NAME;
+    };
+    switch (id) {
+    case kConnect:
+        if (selected.size() < 2 || !m_document.AreSelectedCutsTopLevel()) return false;
+        for (const CSharedPointerWContainer& cut : selected)
+            if (!isLine(cut) || static_cast<const CLineCut*>(cut->GetCut())->IsClosed() ||
+                !cut->GetCut()->IsDefined())
+                return false;
+        return true;
+    case kConvert:
+        return !selected.empty();
+    case kSplit:
+        return selected.size() == 1 && m_document.AreSelectedCutsTopLevel() &&
+               isLine(selected.front()) && m_editors.HasToolEditor(EToolEditor::SplitLine);
+    default:
+        return false;
+    }
+}
+
+void CDesignView::OnLineCommand(int id)
+{
+    if (!CanLineCommand(id)) return;
+    const CCutArray selected = m_document.GetSelectedCuts();
+    if (id == kConvert) {
+        m_document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CConvertCutToLinesCommand>(m_document, selected), false);
+        return;
+    }
+    if (id == kSplit) {
+        CloseEditor();
+        if (m_editors.CreateToolEditor(EToolEditor::SplitLine, {this, nullptr}, selected) !=
+            nullptr)
+            SetCurrentTool(kSplit);
+        return;
+    }
+    auto connect = std::make_unique<UNDO::CConnectLineCommand>(m_document, selected);
+    if (!connect->Execute(false)) return;
+    const CSharedPointerWContainer joined = connect->GetResult();
+    m_document.GetCommandManager().AddExecutedCommand(std::move(connect));
+    m_document.SelectCut(joined, true, true);
+    OnTool(kEditTool);
+}

@@ -1,0 +1,538 @@
+// Editing in the design view, driven by real mouse and key events on the view's client area:
+// click and rubber-band selection under the layer rules and the Shift and Ctrl keys, Esc, the
+// select commands, the Pan and Zoom drags, and the shape editor over the view (a new shape laid
+// out by a drag, Done, Cancel, undo back to the file as it was, the editor closing when its cut's
+// creation is undone, its overlay in a reference picture). In the main window: the ribbon shows
+// the editor's categories and goes back when it closes, and a close is refused while the editor
+// holds the ribbon on its own category.
+//
+// The selection part (tests/data/ui/selection.MirvexPart) holds circles of radius 0.5 at
+// (-3, 2) on layer 2 ("A2") and on layer 1 ("A1", listed after it), at (0, 2) on layer 1 ("B1"),
+// at (3, 2) on layer 2 ("C2"), at (0, -2) on the hidden layer 3 ("H3") and at (3, -2) on the
+// locked layer 4 ("L4").
+#include "core/xmlmarkup.h"
+#include "cuts/basecut.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/rectanglecut.h"
+#include "cuts/registercuts.h"
+#include "designviewfixture.h"
+#include "dialogscript.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/registergeometry.h"
+#include "programfixture.h"
+#include "ui/editors/editors.h"
+#include "ui/editors/primativecuteditor.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/contexttabstack.h"
+#include "ui/views/designselection.h"
+#include "ui/views/designview.h"
+#include "ui/views/tabbedview.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSelectionPart = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "selection.MirvexPart";
+
+using CNames = std::set<std::string>;
+
+// Where each circle of the selection part lies, and a point that no cut covers.
+CDPoint2D PlaceOf(const std::string& name)
+{
+    if (name == "A1" || name == "A2") return {-3.0, 2.0};
+    if (name == "B1") return {0.0, 2.0};
+    if (name == "C2") return {3.0, 2.0};
+    if (name == "H3") return {0.0, -2.0};
+    if (name == "L4") return {3.0, -2.0};
+    return {-3.0, -2.0};
+}
+
+CNames SelectedNames(const CMirvexDoc& document)
+{
+    CNames names;
+    for (const CSharedPointerWContainer& cut : document.GetSelectedCuts())
+        names.insert(cut->GetCut()->GetName(false));
+    return names;
+}
+
+CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
+{
+    for (const CSharedPointerWContainer& cut : document.GetCutList())
+        if (cut->GetCut()->GetName(false) == name) return cut;
+    return {};
+}
+
+std::string FileText(const CMirvexDoc& document)
+{
+    CXmlMarkup markup;
+    if (document.SaveToXml(markup).Failed()) return {};
+    return markup.GetDocument();
+}
+
+std::string Describe(const CNames& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + ' ';
+    return text;
+}
+
+struct CSelectionView : CViewedDocument
+{
+    CSelectionView() : CViewedDocument(false, kSelectionPart)
+    {
+        Document().SetSelectMode(true);
+        Document().SetCurrentLayerIndex(1);
+    }
+    [[nodiscard]] QWidget* Client() const { return view->viewport(); }
+    [[nodiscard]] QPoint At(const CDPoint2D& model) const
+    {
+        return view->ModelToScreen(model, false);
+    }
+    void Select(const CNames& names)
+    {
+        Document().ClearSelection(true);
+        for (const std::string& name : names)
+            Document().SelectCut(CutNamed(Document(), name), false, true);
+    }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier,
+              int steps = 4) const
+    {
+        QTest::mousePress(Client(), Qt::LeftButton, keys, from);
+        for (int step = 1; step <= steps; ++step)
+            QTest::mouseMove(Client(), from + (to - from) * step / steps);
+        QTest::mouseRelease(Client(), Qt::LeftButton, keys, to);
+    }
+};
+
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(CNames)
+
+class TestDesignEditing : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
+    // A click takes the top-level cut under the pointer on a selectable layer, the current
+    // layer's first; the modifiers decide what becomes of the selection.
+    void clickSelects_data()
+    {
+        QTest::addColumn<int>("currentLayer");
+        QTest::addColumn<CNames>("before");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<Qt::KeyboardModifiers>("keys");
+        QTest::addColumn<CNames>("after");
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        QTest::newRow("a click selects the cut") << 1 << CNames{} << "B1" << none << CNames{"B1"};
+        QTest::newRow("a click replaces the selection")
+            << 1 << CNames{"C2"} << "B1" << none << CNames{"B1"};
+        QTest::newRow("the current layer's cut wins")
+            << 1 << CNames{} << "A1" << none << CNames{"A1"};
+        QTest::newRow("else the first in the list")
+            << 2 << CNames{} << "A1" << none << CNames{"A2"};
+        QTest::newRow("a locked current layer gives way")
+            << 4 << CNames{} << "A1" << none << CNames{"A2"};
+        QTest::newRow("Shift adds") << 1 << CNames{"C2"} << "B1" << kShift << CNames{"B1", "C2"};
+        QTest::newRow("Shift keeps a selected cut")
+            << 1 << CNames{"B1", "C2"} << "B1" << kShift << CNames{"B1", "C2"};
+        QTest::newRow("Ctrl takes a selected cut away")
+            << 1 << CNames{"B1", "C2"} << "B1" << kCtrl << CNames{"C2"};
+        QTest::newRow("Ctrl adds an unselected cut")
+            << 1 << CNames{"C2"} << "B1" << kCtrl << CNames{"B1", "C2"};
+        QTest::newRow("Shift and Ctrl add")
+            << 1 << CNames{"B1", "C2"} << "B1" << (kShift | kCtrl) << CNames{"B1", "C2"};
+        QTest::newRow("a click on nothing clears")
+            << 1 << CNames{"B1"} << "empty" << none << CNames{};
+        QTest::newRow("Shift on nothing keeps")
+            << 1 << CNames{"B1"} << "empty" << kShift << CNames{"B1"};
+        QTest::newRow("a hidden layer's cut is not taken")
+            << 1 << CNames{} << "H3" << none << CNames{};
+        QTest::newRow("a locked layer's cut is not taken")
+            << 1 << CNames{"B1"} << "L4" << none << CNames{};
+    }
+    void clickSelects()
+    {
+        QFETCH(int, currentLayer);
+        QFETCH(CNames, before);
+        QFETCH(QString, clicked);
+        QFETCH(Qt::KeyboardModifiers, keys);
+        QFETCH(CNames, after);
+        CSelectionView fixture;
+        fixture.Document().SetCurrentLayerIndex(currentLayer);
+        fixture.Select(before);
+        QTest::mouseClick(fixture.Client(), Qt::LeftButton, keys,
+                          fixture.At(PlaceOf(clicked.toStdString())));
+        QVERIFY2(SelectedNames(fixture.Document()) == after,
+                 Describe(SelectedNames(fixture.Document())).c_str());
+    }
+
+    // A rubber band takes the cuts inside it on selectable layers: it adds without Ctrl and
+    // toggles with it; a move within the drag distance is a click.
+    void rubberBandSelects_data()
+    {
+        QTest::addColumn<CNames>("before");
+        QTest::addColumn<Qt::KeyboardModifiers>("keys");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<int>("dragPixels");
+        QTest::addColumn<CNames>("after");
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        QTest::newRow("the cuts inside, no others")
+            << CNames{"C2"} << none << 4.0 << -1 << CNames{"A1", "A2", "B1", "C2"};
+        QTest::newRow("a band replaces the selection")
+            << CNames{"C2"} << none << 1.0 << -1 << CNames{"A1", "A2", "B1"};
+        QTest::newRow("Shift adds")
+            << CNames{"C2"} << kShift << 1.0 << -1 << CNames{"A1", "A2", "B1", "C2"};
+        QTest::newRow("Ctrl swaps the states")
+            << CNames{"B1", "C2"} << kCtrl << 1.0 << -1 << CNames{"A1", "A2", "C2"};
+        QTest::newRow("within the drag distance it is a click")
+            << CNames{"C2"} << none << 4.0 << QApplication::startDragDistance() << CNames{};
+    }
+    void rubberBandSelects()
+    {
+        QFETCH(CNames, before);
+        QFETCH(Qt::KeyboardModifiers, keys);
+        QFETCH(double, right);
+        QFETCH(int, dragPixels);
+        QFETCH(CNames, after);
+        CSelectionView fixture;
+        fixture.Select(before);
+        // From empty space below and left of the top row to above it; the band also covers the
+        // hidden circle and, reaching right to 4, the locked one.
+        const QPoint from = fixture.At({-4.0, -3.0});
+        const QPoint to =
+            dragPixels < 0 ? fixture.At({right, 3.0}) : from + QPoint(dragPixels, -dragPixels);
+        fixture.Drag(from, to, keys);
+        QVERIFY2(SelectedNames(fixture.Document()) == after,
+                 Describe(SelectedNames(fixture.Document())).c_str());
+        QVERIFY(!fixture.view->IsRubberBanding());
+    }
+
+    // Esc lets go of the selection; a press whose mouse another window took selects nothing.
+    void escapeAndLostPressSelectNothing()
+    {
+        CSelectionView fixture;
+        fixture.Select({"B1", "C2"});
+        fixture.Client()->setFocus();
+        QTest::keyClick(fixture.Client(), Qt::Key_Escape);
+        QVERIFY(fixture.Document().GetSelectedCuts().empty());
+
+        const QPoint from = fixture.At({-4.0, -3.0});
+        QTest::mousePress(fixture.Client(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(fixture.Client(), fixture.At({4.0, 3.0}));
+        QVERIFY(fixture.view->IsRubberBanding());
+        fixture.view->OnCaptureChanged();
+        QVERIFY(!fixture.view->IsRubberBanding());
+        QTest::mouseRelease(fixture.Client(), Qt::LeftButton, Qt::NoModifier,
+                            fixture.At({4.0, 3.0}));
+        QVERIFY(fixture.Document().GetSelectedCuts().empty());
+    }
+
+    // Select All never takes layer 0 nor hidden or locked layers; Select All in Layer takes the
+    // current layer; both are refused when nothing could be taken.
+    void selectCommands()
+    {
+        CSelectionView fixture;
+        CDesignView& view = *fixture.view;
+        QVERIFY(view.OnCmdMsg(CDesignView::kSelectAll));
+        QCOMPARE(SelectedNames(fixture.Document()), (CNames{"A1", "A2", "B1", "C2"}));
+        fixture.Document().SetCurrentLayerIndex(2);
+        QVERIFY(view.OnCmdMsg(CDesignView::kSelectAllInLayer));
+        QCOMPARE(SelectedNames(fixture.Document()), (CNames{"A2", "C2"}));
+        QCOMPARE(view.GetCurrentTool(), CDesignView::kSelectTool);
+
+        CLayerArray& layers = fixture.Document().GetLayers();
+        layers[1].Visible = false;
+        layers[2].Locked = true;
+        for (const int id : {CDesignView::kSelectAll, CDesignView::kSelectAllInLayer}) {
+            CCommandUi ui{id};
+            QVERIFY(view.OnCmdUi(ui));
+            QVERIFY(!ui.enabled);
+        }
+        CCommandUi select{CDesignView::kSelectTool};
+        QVERIFY(view.OnCmdUi(select));
+        QVERIFY(select.enabled && select.checked);
+    }
+
+    // A Pan drag keeps the model point under the pointer; a Zoom drag steps once per vertical
+    // move, only with the button down, and keeps the point at the client centre.
+    void panAndZoomDrags()
+    {
+        CSelectionView fixture;
+        CDesignView& view = *fixture.view;
+        QVERIFY(view.OnCmdMsg(CDesignView::kPanTool));
+        const QPoint from(100, 120);
+        const QPoint to(260, 60);
+        const CDPoint2D grabbed = view.ScreenToModel(from, false);
+        fixture.Drag(from, to);
+        const CDPoint2D underPointer = view.ScreenToModel(to, false);
+        const double pixel =
+            std::abs(view.ScreenToModel({1, 0}, false).x - view.ScreenToModel({0, 0}, false).x);
+        QVERIFY(std::abs(underPointer.x - grabbed.x) <= pixel);
+        QVERIFY(std::abs(underPointer.y - grabbed.y) <= pixel);
+        QVERIFY(fixture.Document().GetSelectedCuts().empty());
+
+        QVERIFY(view.OnCmdMsg(CDesignView::kZoomTool));
+        const QPoint centre(fixture.Client()->width() / 2, fixture.Client()->height() / 2);
+        const CDPoint2D atCentre = view.ScreenToModel(centre, false);
+        QTest::mouseMove(fixture.Client(), {200, 150});
+        QCOMPARE(view.GetZoomFactor(), 1.0);
+        QTest::mousePress(fixture.Client(), Qt::LeftButton, Qt::NoModifier, {200, 150});
+        for (const int y : {149, 140, 100})
+            QTest::mouseMove(fixture.Client(), {200, y});
+        QTest::mouseRelease(fixture.Client(), Qt::LeftButton, Qt::NoModifier, {200, 100});
+        QVERIFY(std::abs(view.GetZoomFactor() - std::pow(1.0599999986588955, 3)) < 1e-9);
+        const CDPoint2D stillAtCentre = view.ScreenToModel(centre, false);
+        QVERIFY(std::abs(stillAtCentre.x - atCentre.x) <= 2 * pixel);
+        QVERIFY(std::abs(stillAtCentre.y - atCentre.y) <= 2 * pixel);
+    }
+
+    // A new rectangle is laid out by one drag from corner to corner (in part units), one undo
+    // step; Done keeps it, and undoing the layout and the creation gives the file back byte for
+    // byte. A click instead of a drag records nothing.
+    void newShapeLaidOutByDrag()
+    {
+        CSelectionView fixture;
+        CMirvexDoc& document = fixture.Document();
+        CDesignView& view = *fixture.view;
+        const std::string before = FileText(document);
+        const int cuts = document.GetCutCount();
+
+        view.OnShapes(0);
+        auto* editor = qobject_cast<CPrimativeCutEditor*>(view.GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        QVERIFY(editor->HasCreatedCut());
+        QCOMPARE(document.GetCutCount(), cuts + 1);
+        QTest::mouseClick(fixture.Client(), Qt::LeftButton, Qt::NoModifier,
+                          fixture.At({-2.0, -3.0}));
+        QVERIFY(!editor->GetEditedCut()->GetCut()->IsDefined());
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), 1);
+
+        const QPoint from = fixture.At({-2.0, -3.0});
+        const QPoint to = fixture.At({1.0, -1.0});
+        QTest::mousePress(fixture.Client(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(fixture.Client(), (from + to) / 2);
+        QVERIFY(!editor->CanZoom());
+        QTest::mouseMove(fixture.Client(), to);
+        QTest::mouseRelease(fixture.Client(), Qt::LeftButton, Qt::NoModifier, to);
+        const CBaseCut* laidOut = editor->GetEditedCut()->GetCut();
+        QVERIFY(laidOut->IsDefined());
+        QCOMPARE(laidOut->GetClassName(), std::string(CRectangleCut::CLASS_NAME));
+        const CDPoint2D corner1 = view.ScreenToModel(from, false);
+        const CDPoint2D corner2 = view.ScreenToModel(to, false);
+        CDPoint2D upperLeft;
+        CDPoint2D lowerRight;
+        laidOut->GetAxisAlignedRect().GetCorners(upperLeft, lowerRight);
+        QVERIFY(std::abs(upperLeft.x - corner1.x) < 1e-9);
+        QVERIFY(std::abs(lowerRight.x - corner2.x) < 1e-9);
+        QVERIFY(std::abs(lowerRight.y - corner1.y) < 1e-9);
+        QVERIFY(std::abs(upperLeft.y - corner2.y) < 1e-9);
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
+
+        // A defined shape is not laid out again.
+        fixture.Drag(fixture.At({2.0, -3.0}), fixture.At({3.0, -2.5}));
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
+
+        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QCOMPARE(view.GetCurrentTool(), CDesignView::kSelectTool);
+        QVERIFY(document.GetEditedCuts().empty());
+        QVERIFY(document.IsSelectMode());
+        QCOMPARE(document.GetCutCount(), cuts + 1);
+
+        document.GetCommandManager().Undo(false);
+        document.GetCommandManager().Undo(false);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // Cancel undoes everything the editor did; undoing the creation under an open editor closes
+    // it.
+    void cancelAndUndoCloseTheEditor()
+    {
+        CSelectionView fixture;
+        CMirvexDoc& document = fixture.Document();
+        CDesignView& view = *fixture.view;
+        const std::string before = FileText(document);
+        view.OnShapes(2);
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        fixture.Drag(fixture.At({-2.0, -3.0}), fixture.At({-1.0, -2.0}));
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
+        QVERIFY(view.OnCmdMsg(CEditors::kCancel));
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QCOMPARE(FileText(document), before);
+        QVERIFY(!document.CanUndo());
+
+        view.OnShapes(2);
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        document.GetCommandManager().Undo(false);
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QVERIFY(document.GetEditedCuts().empty());
+        QCOMPARE(FileText(document), before);
+    }
+
+    // The editor on an existing shape: its cut is the edited one, left out of the cached
+    // picture, and a new selection closes the editor.
+    void editorOnExistingCut()
+    {
+        CSelectionView fixture;
+        CMirvexDoc& document = fixture.Document();
+        CDesignView& view = *fixture.view;
+        fixture.Select({"B1"});
+        CCommandUi edit{CDesignView::kEditTool};
+        QVERIFY(view.OnCmdUi(edit));
+        QVERIFY(edit.enabled);
+        QVERIFY(view.OnCmdMsg(CDesignView::kEditTool));
+        CEditors* editor = view.GetActiveEditor();
+        QVERIFY(editor != nullptr);
+        QVERIFY(editor->GetEditedCut() == CutNamed(document, "B1"));
+        QVERIFY(document.IsEditedCut(CutNamed(document, "B1")));
+        QCOMPARE(view.GetCurrentTool(), CDesignView::kEditTool);
+        QCOMPARE(view.GetHelpTopic(), 362);
+
+        // The editor takes the mouse: a click selects nothing while it is open.
+        QTest::mouseClick(fixture.Client(), Qt::LeftButton, Qt::NoModifier,
+                          fixture.At(PlaceOf("C2")));
+        QCOMPARE(SelectedNames(document), CNames{"B1"});
+        fixture.Select({"C2"});
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QVERIFY(document.GetEditedCuts().empty());
+        QCOMPARE(view.GetHelpTopic(), CDesignView::kSelectHelp);
+    }
+
+    // The overlay of a layout drag in progress: the highlighted preview box over the cached
+    // picture.
+    void editorOverlayPicture()
+    {
+        CSelectionView fixture;
+        fixture.view->OnShapes(0);
+        QTest::mousePress(fixture.Client(), Qt::LeftButton, Qt::NoModifier,
+                          fixture.At({-2.0, -3.0}));
+        QTest::mouseMove(fixture.Client(), fixture.At({1.0, -1.0}));
+        CompareWithReference(fixture.Client()->grab().toImage(),
+                             QStringLiteral("editor-overlay.png"));
+        QTest::mouseRelease(fixture.Client(), Qt::LeftButton, Qt::NoModifier,
+                            fixture.At({1.0, -1.0}));
+    }
+
+    // The stack of ribbon category sets: each set gets its own key, a removal below the top
+    // leaves the top, and the category the user looked at comes back.
+    void contextTabStack()
+    {
+        CContextTabStack stack;
+        const int main[] = {2, 3, 4};
+        const int editor[] = {4, 8, 26, 40};
+        const int child[] = {16};
+        stack.Reset(main, 2);
+        const int first = stack.Push(editor, 26, 3);
+        QCOMPARE(first, 1);
+        const int second = stack.Push(child, 16, 40);
+        QCOMPARE(second, 2);
+        QVERIFY(!stack.Remove(first));
+        QCOMPARE(stack.Top().key, second);
+        QVERIFY(stack.Remove(second));
+        QCOMPARE(stack.GetSize(), 1);
+        QCOMPARE(stack.Top().activeCategory, 3);
+        stack.RememberActive(4);
+        QCOMPARE(stack.Top().activeCategory, 4);
+    }
+
+    // In the main window: the Edit command opens the editor of the selected circle, the ribbon
+    // shows its categories with "Circle Cut" active, and Done brings the main categories back
+    // with the one the user had. A close is refused while the ribbon stays on the editor's own
+    // category: the editor is cancelled, and the next close goes through.
+    void ribbonFollowsTheEditor()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        CMirvexDoc& document = program.Document();
+        const int mainActive = ribbon.GetActiveCategory()->GetDataId();
+        const std::vector<CRibbonCategory*> mainShown = ribbon.GetVisibleCategories();
+
+        CSharedPointerWContainer circle;
+        for (const CSharedPointerWContainer& cut : document.GetCutList())
+            if (std::string_view(cut->GetCut()->GetClassName()) == "CCircleCut") circle = cut;
+        QVERIFY(!circle.IsNull());
+        document.SetSelectMode(true);
+        document.SelectCut(circle, true, true);
+        QVERIFY(program.IsEnabled(CDesignView::kEditTool));
+        program.Command(CDesignView::kEditTool)->trigger();
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        std::vector<int> shown;
+        for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
+            shown.push_back(category->GetDataId());
+        QCOMPARE(shown, (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 26, 40}));
+        QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 26);
+        QVERIFY(program.IsEnabled(CEditors::kDone));
+        QVERIFY(!program.IsEnabled(CEditors::kLayoutMode));
+
+        program.Command(CEditors::kDone)->trigger();
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QVERIFY(!program.IsEnabled(CEditors::kDone));
+        QVERIFY(ribbon.GetVisibleCategories() == mainShown);
+        QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), mainActive);
+
+        program.Command(CDesignView::kEditTool)->trigger();
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        QVERIFY(!view.CanClose());
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QVERIFY(view.CanClose());
+    }
+
+    // Undo inside a new shape's editor would take its cut away: the user is warned first. No
+    // keeps everything; Yes closes the editor and the undo runs, giving the file back.
+    void undoInsideTheEditorWarns()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const int cuts = document.GetCutCount();
+        view.OnShapes(0);
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        QCOMPARE(document.GetCutCount(), cuts + 1);
+
+        CDialogScript script;
+        script.Click(TASK_DIALOG::IDNO).Click(TASK_DIALOG::IDYES);
+        program.Command(RIBBON_COMMAND::kUndo)->trigger();
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        QCOMPARE(document.GetCutCount(), cuts + 1);
+        program.Command(RIBBON_COMMAND::kUndo)->trigger();
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QCOMPARE(document.GetCutCount(), cuts);
+        QCOMPARE(FileText(document), before);
+        QVERIFY(script.IsDone());
+        QCOMPARE(script.Titles(),
+                 QStringList({QStringLiteral("Undo Warning"), QStringLiteral("Undo Warning")}));
+    }
+};
+
+QTEST_MAIN(TestDesignEditing)
+#include "test_designediting.moc"
