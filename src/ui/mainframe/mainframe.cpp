@@ -17,6 +17,7 @@
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/mainframe/applicationlook.h"
+#include "ui/panes/modulepane.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
@@ -241,10 +242,8 @@ void CMainFrame::CreateDockingWindows()
     m_instructorPane->setWidget(MakeEmptyState(UiString(UI_STRING::kNoHelpPage)));
     addDockWidget(Qt::RightDockWidgetArea, m_instructorPane);
 
-    m_cutListPane = new QDockWidget(UiString(UI_STRING::kCutListPane), this);
-    m_cutListPane->setObjectName(QStringLiteral("cutListPane"));
-    m_cutListPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_cutListPane->setWidget(MakeEmptyState(UiString(UI_STRING::kNoCutList)));
+    m_cutListPane = new CModulePane(this);
+    m_cutListPane->CreateModuleView(m_application.GetDocument());
     addDockWidget(Qt::LeftDockWidgetArea, m_cutListPane);
     resizeDocks({m_instructorPane, m_cutListPane}, {kPaneWidth, kPaneWidth}, Qt::Horizontal);
 

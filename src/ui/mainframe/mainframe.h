@@ -55,6 +55,7 @@
 
 class CMirvexApp;
 class CMirvexDoc;
+class CModulePane;
 class CRecentFileList;
 class CRibbonBar;
 class CRibbonUndoButton;
@@ -83,7 +84,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] CTabbedView* GetTabbedView() const { return m_tabbedView; }
     [[nodiscard]] CRibbonBar* GetRibbon() const { return m_ribbon; }
     [[nodiscard]] QDockWidget* GetInstructorPane() const { return m_instructorPane; }
-    [[nodiscard]] QDockWidget* GetCutListPane() const { return m_cutListPane; }
+    [[nodiscard]] CModulePane* GetCutListPane() const { return m_cutListPane; }
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
     [[nodiscard]] QLabel* GetMessagePane() const { return m_messagePane; }
     // Shows text in the cursor position pane.
@@ -189,7 +190,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     CRecentFileList& m_recentFiles;
     CTabbedView* m_tabbedView = nullptr;
     QDockWidget* m_instructorPane = nullptr;
-    QDockWidget* m_cutListPane = nullptr;
+    CModulePane* m_cutListPane = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_positionPane = nullptr;
     CRibbonBar* m_ribbon = nullptr;
