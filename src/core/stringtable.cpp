@@ -534,8 +534,6 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1340, "No program was written: the cuts give no tool path."},
     CStringEntry{1341, "The tool path of this cut could not be made:"},
     CStringEntry{1342, "The tool-path job failed:"},
-    CStringEntry{1400, "No help page is shown."},
-    CStringEntry{1401, "The cut list is not shown."},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},
