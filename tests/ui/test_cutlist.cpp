@@ -33,7 +33,7 @@ using CItem = CMultiTreeCtrl::CItem;
 // Records the hints the document sends to the other views.
 struct CHintSpy final : CDocumentObserver
 {
-    explicit CHintSpy(CMirvexDoc& document) : document(document) { document.AddObserver(this); }
+    explicit CHintSpy(CMirvexDoc& observed) : document(observed) { document.AddObserver(this); }
     CHintSpy(const CHintSpy&) = delete;
     CHintSpy& operator=(const CHintSpy&) = delete;
     ~CHintSpy() override { document.RemoveObserver(this); }

@@ -217,9 +217,9 @@ bool CModuleView::RefreshItem(const CSharedPointerWContainer& rootCut, CItem* it
     if ((node.Capabilities & CCutDetails::SHOW_ENTRY) == 0 || item->GetData() == nullptr)
         return false;
     const auto takeCuts = [&](CItem* row) {
-        CCtrlData* data = row->GetData();
-        if (CutOf(data->Cut) != CutOf(node.Cut)) data->Cut = node.Cut;
-        if (CutOf(data->RootCut) != CutOf(rootCut)) data->RootCut = rootCut;
+        CCtrlData* record = row->GetData();
+        if (CutOf(record->Cut) != CutOf(node.Cut)) record->Cut = node.Cut;
+        if (CutOf(record->RootCut) != CutOf(rootCut)) record->RootCut = rootCut;
     };
     takeCuts(item);
     if ((item->GetData()->Flags & CMultiTreeCtrl::ITEM_CUT) == 0) return false;
@@ -272,9 +272,9 @@ bool CModuleView::RefreshEditedCuts()
 {
     const CRedrawOff redrawOff(m_tree);
     for (const auto& root : m_tree.GetRootItems()) {
-        const CCtrlData* data = root->GetData();
-        if (data == nullptr) return false;
-        const CSharedPointerWContainer cut = data->Cut;
+        const CCtrlData* record = root->GetData();
+        if (record == nullptr) return false;
+        const CSharedPointerWContainer cut = record->Cut;
         if (!m_document.IsCutBeingEdited(cut)) continue;
         if (!RefreshItem(cut, root.get(), cut->GetCut()->GetCutDetailsFromParent())) return false;
     }
@@ -298,12 +298,12 @@ void CModuleView::SelectionIntoTree()
     m_tree.DeselectAll(nullptr);
     bool first = true;
     for (CItem* item = m_tree.GetRootItem(); item != nullptr; item = m_tree.GetNextItem(item)) {
-        const CCtrlData* data = item->GetData();
+        const CCtrlData* record = item->GetData();
         const unsigned kind =
-            data != nullptr ? data->Flags & (CMultiTreeCtrl::SELECT_SINGLE |
+            record != nullptr ? record->Flags & (CMultiTreeCtrl::SELECT_SINGLE |
                                              CMultiTreeCtrl::SELECT_MULTI)
                             : 0;
-        if (kind == 0 || !selected.contains(CutOf(data->Cut))) continue;
+        if (kind == 0 || !selected.contains(CutOf(record->Cut))) continue;
         if (first)
             m_tree.SetItemSelection(item, true);
         else
@@ -346,13 +346,13 @@ void CModuleView::SelectionIntoDocument()
     m_document.ClearSelection(false, this);
     CCutSet taken;
     for (const CItem* item : items) {
-        const CCtrlData* data = item->GetData();
-        if (data == nullptr) continue;
-        const CLayer* layer = m_tree.GetItemLayer(data);
+        const CCtrlData* record = item->GetData();
+        if (record == nullptr) continue;
+        const CLayer* layer = m_tree.GetItemLayer(record);
         // A cut shown by several selected rows is selected once.
-        if ((layer != nullptr && layer->Locked) || !taken.insert(CutOf(data->Cut)).second)
+        if ((layer != nullptr && layer->Locked) || !taken.insert(CutOf(record->Cut)).second)
             continue;
-        m_document.SelectCut(data->Cut, false, false, this);
+        m_document.SelectCut(record->Cut, false, false, this);
     }
     m_document.UpdateAllViews(this, EViewHint::Selection, nullptr);
 }
