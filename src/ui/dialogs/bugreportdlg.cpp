@@ -72,11 +72,13 @@ QUrl BuildBugReportMail(const QString& address, const QString& report)
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(address);
-    const QString query = QStringLiteral("subject=") +
-                          QString::fromLatin1(QUrl::toPercentEncoding(
-                              UiString(UI_STRING::kBugSubmission))) +
-                          QStringLiteral("&body=") +
-                          QString::fromLatin1(QUrl::toPercentEncoding(report));
+    // Every character of the values is encoded, so none of them ('&', '#', '%', '+') can end
+    // or change the query.
+    const auto field = [](const QString& name, const QString& value) {
+        return name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    };
+    const QString query = field(QStringLiteral("subject"), UiString(UI_STRING::kBugSubmission)) +
+                          QLatin1Char('&') + field(QStringLiteral("body"), report);
     mail.setQuery(query, QUrl::StrictMode);
     return mail;
 }
@@ -127,7 +129,7 @@ CBugReportDlg::CBugReportDlg(QWidget* parent)
     auto* mailBox = new QGroupBox(UiString(UI_STRING::kPcBasedEmail));
     auto* mailLayout = new QVBoxLayout(mailBox);
     m_mailLink->setObjectName(QStringLiteral("mailLink"));
-    m_mailLink->SetURLPrefix(QStringLiteral("mailto:"));
+    m_mailLink->SetURLPrefix(kMailPrefix);
     m_mailLink->SetDefaultClickProcess(true);
     FitLink(*m_mailLink);
     mailLayout->addWidget(m_mailLink, 0, Qt::AlignHCenter);

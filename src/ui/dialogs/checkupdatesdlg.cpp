@@ -13,7 +13,7 @@
 namespace {
 
 // The page of the maker's site that tells of new versions.
-const QString kUpdatesPage = QStringLiteral("/updates.html");
+const QString kUpdatesPage = QStringLiteral("updates.html");
 constexpr quint16 kHttpsPort = 443;
 // Long enough for a slow connection, short enough that the user is not left wondering.
 constexpr int kProbeSeconds = 10;
@@ -43,7 +43,7 @@ CCheckUpdatesDlg::CCheckUpdatesDlg(QWidget* parent, const CProbeTarget& target)
     boxLayout->addWidget(m_version);
     m_link->setObjectName(QStringLiteral("updatesLink"));
     m_link->SetURLPrefix(kSecureWebPrefix);
-    m_link->SetURL(UiString(UI_STRING::kWebHost) + kUpdatesPage);
+    m_link->SetURL(UiString(UI_STRING::kWebHost) + QLatin1Char('/') + kUpdatesPage);
     FitLink(*m_link);
     boxLayout->addWidget(m_link, 0, Qt::AlignLeft);
     m_status->setObjectName(QStringLiteral("status"));

@@ -1,13 +1,16 @@
 #include "ui/dialogs/hyperlink.h"
 
-#include <QDebug>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QUrl>
 
 namespace {
+
+// Links the desktop could not open are traced under this category.
+Q_LOGGING_CATEGORY(lcUnopenedLinks, "mirvex.links.unopened")
 
 // Room around the text that SizeToContent adds on every side, in pixels.
 constexpr int kSizeMargin = 6;
@@ -100,7 +103,7 @@ bool CHyperlink::ClickProcess()
     // Percent-encodings in the URL (a mail's text) stay as they are.
     const QUrl target(GetTarget(), QUrl::TolerantMode);
     const bool opened = QDesktopServices::openUrl(target);
-    if (!opened) qDebug() << "Can't open URL:" << target.toString();
+    if (!opened) qCWarning(lcUnopenedLinks) << target.toString();
     m_visited = true;
     m_hover = false;
     repaint();

@@ -7,8 +7,9 @@
 
 class CHyperlink;
 
-// The scheme every link to the maker's web site takes.
+// The scheme every link to the maker's web site takes, and the one of mail links.
 inline const QString kSecureWebPrefix = QStringLiteral("https://");
+inline const QString kMailPrefix = QStringLiteral("mailto:");
 
 // "Version:", a blank and the program's version.
 [[nodiscard]] QString VersionLine();
