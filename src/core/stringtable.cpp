@@ -609,9 +609,13 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1609, "Copy"},
     CStringEntry{1610, "PC Based Email"},
     CStringEntry{1611, "Email Bug Report"},
-    CStringEntry{1612, "Everything should work in this version, excpept for help files being inconsistent.  So report any programming related bugs, but only severe help file issues."},
+    CStringEntry{
+        1612, "Everything should work in this version, excpept for help files being inconsistent.  "
+              "So report any programming related bugs, but only severe help file issues."},
     CStringEntry{1613, "Describe the bug or problem here."},
-    CStringEntry{1614, "If it is possible to consistently cause the problem, describe the steps needed here."},
+    CStringEntry{
+        1614,
+        "If it is possible to consistently cause the problem, describe the steps needed here."},
     CStringEntry{1615, "--Bug Info--"},
     CStringEntry{1616, "--Repeat Steps--"},
     CStringEntry{1617, "--System Info--"},
@@ -622,13 +626,19 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1622, "System Type: 32 bit"},
     CStringEntry{1623, "Check For Updates"},
     CStringEntry{1624, "Instructions"},
-    CStringEntry{1625, "Click on the link below to check for updates.  Use the version information as needed."},
+    CStringEntry{
+        1625,
+        "Click on the link below to check for updates.  Use the version information as needed."},
     CStringEntry{1626, "Version Info"},
     CStringEntry{1627, "Check for Updates Link"},
-    CStringEntry{1628, "If the link does not open your web browser, visit %1 to look for a newer version."},
+    CStringEntry{
+        1628, "If the link does not open your web browser, visit %1 to look for a newer version."},
     CStringEntry{1629, "Checking whether the updates page can be reached..."},
-    CStringEntry{1630, "The updates page can be reached: the link below shows whether a newer version is out."},
-    CStringEntry{1631, "The updates page cannot be reached (%1). Check the network connection, or try again later."},
+    CStringEntry{
+        1630,
+        "The updates page can be reached: the link below shows whether a newer version is out."},
+    CStringEntry{1631, "The updates page cannot be reached (%1). Check the network connection, or "
+                       "try again later."},
     CStringEntry{1632, "no answer within %1 seconds"},
     CStringEntry{1633, "Bug Submission"},
     CStringEntry{1634, "Copyright (C) Ostrand. All rights reserved."},

@@ -73,8 +73,7 @@ struct CListFixture
     {
         std::vector<CSharedPointerWContainer> found;
         for (const CSharedPointerWContainer& cut : Document().GetCutList())
-            if (std::string_view(cut->GetCut()->GetClassName()) == className)
-                found.push_back(cut);
+            if (std::string_view(cut->GetCut()->GetClassName()) == className) found.push_back(cut);
         return found;
     }
     // The cut item of a cut (the first in tree order).
@@ -121,7 +120,8 @@ struct CListFixture
     std::vector<const CBaseCut*> TreeSelection()
     {
         std::vector<const CBaseCut*> cuts;
-        for (const CItem* item : Tree().GetSelectedList()) cuts.push_back(CutOf(item));
+        for (const CItem* item : Tree().GetSelectedList())
+            cuts.push_back(CutOf(item));
         return cuts;
     }
 
@@ -146,7 +146,8 @@ struct CListFixture
 std::vector<const CBaseCut*> Cuts(std::initializer_list<CSharedPointerWContainer> cuts)
 {
     std::vector<const CBaseCut*> found;
-    for (const CSharedPointerWContainer& cut : cuts) found.push_back(cut->PeekCut());
+    for (const CSharedPointerWContainer& cut : cuts)
+        found.push_back(cut->PeekCut());
     return found;
 }
 
@@ -181,8 +182,7 @@ class CutListTest : public QObject
         const CSharedPointerWContainer circle = list.CutsOf("CCircleCut").front();
         const CItem* item = list.ItemOf(circle);
         QCOMPARE(item->GetChildren().size(), std::size_t{2});
-        QCOMPARE(item->GetChildren()[0]->GetText(),
-                 "Type: " + circle->GetCut()->GetDefaultName());
+        QCOMPARE(item->GetChildren()[0]->GetText(), "Type: " + circle->GetCut()->GetDefaultName());
         const CLayer& layer =
             list.Document().GetLayers()[static_cast<std::size_t>(circle->GetCut()->GetLayer())];
         QCOMPARE(item->GetChildren()[1]->GetText(), layer.Name);
@@ -197,7 +197,8 @@ class CutListTest : public QObject
         for (const CItem* member : list.Members(combination))
             QVERIFY((member->GetData()->Flags & CMultiTreeCtrl::SELECT_SINGLE) != 0);
 
-        const auto* frame = qobject_cast<CPaneFrame*>(list.program.frame.GetCutListPane()->widget());
+        const auto* frame =
+            qobject_cast<CPaneFrame*>(list.program.frame.GetCutListPane()->widget());
         QVERIFY(frame != nullptr);
         QCOMPARE(frame->GetChild()->geometry(), frame->rect().adjusted(1, 1, -1, -1));
     }
@@ -215,8 +216,8 @@ class CutListTest : public QObject
         QVERIFY(std::count(spy.hints.begin(), spy.hints.end(), EViewHint::Selection) == 1);
 
         list.Click(list.ItemOf(first), Qt::ControlModifier);
-        const bool circleFirst = list.Document().GetCutIndex(first) <
-                                 list.Document().GetCutIndex(second);
+        const bool circleFirst =
+            list.Document().GetCutIndex(first) < list.Document().GetCutIndex(second);
         QCOMPARE(list.DocumentSelection(),
                  circleFirst ? Cuts({first, second}) : Cuts({second, first}));
         QCOMPARE(list.TreeSelection(), list.DocumentSelection());
@@ -233,9 +234,9 @@ class CutListTest : public QObject
         QCOMPARE(list.Tree().GetFocusItem(), list.ItemOf(ellipse));
 
         // A plain click on empty space clears both.
-        QTest::mouseClick(list.Widget().viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(list.Widget().viewport()->width() - 2,
-                                 list.Widget().viewport()->height() - 2));
+        QTest::mouseClick(
+            list.Widget().viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(list.Widget().viewport()->width() - 2, list.Widget().viewport()->height() - 2));
         QVERIFY(list.DocumentSelection().empty());
         QVERIFY(list.TreeSelection().empty());
     }
@@ -266,8 +267,8 @@ class CutListTest : public QObject
         // Members of one group go together.
         list.Click(members[0]);
         list.Click(members[1], Qt::ControlModifier);
-        QCOMPARE(list.TreeSelection(), (std::vector<const CBaseCut*>{CutOf(members[0]),
-                                                                     CutOf(members[1])}));
+        QCOMPARE(list.TreeSelection(),
+                 (std::vector<const CBaseCut*>{CutOf(members[0]), CutOf(members[1])}));
         QCOMPARE(list.DocumentSelection(), list.TreeSelection());
 
         // A member of a combination: Ctrl-click clears every other selection, Shift is refused.

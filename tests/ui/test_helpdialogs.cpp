@@ -37,13 +37,15 @@ class CUrlCatcher final : public QObject
   public:
     CUrlCatcher()
     {
-        for (const QString& scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, this, "Open");
+        for (const QString& scheme : kSchemes)
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
     }
     CUrlCatcher(const CUrlCatcher&) = delete;
     CUrlCatcher& operator=(const CUrlCatcher&) = delete;
     ~CUrlCatcher() override
     {
-        for (const QString& scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+        for (const QString& scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
     }
     QList<QUrl> opened;
 
@@ -63,8 +65,8 @@ struct CTipFolder
     CTipFolder()
     {
         for (int n = 0; n < 3; ++n)
-            folder.Write(fs::path("Tips") / QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))
-                                                .toStdString() /
+            folder.Write(fs::path("Tips") /
+                             QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).toStdString() /
                              "index.html",
                          "<html><head><title>tip " + std::to_string(n) +
                              "</title></head><body><p>A tip.</p></body></html>");
@@ -222,13 +224,15 @@ class HelpDialogsTest : public QObject
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QStringLiteral("Product: Mirvex"));
         QCOMPARE(lines[1], QStringLiteral("Version: ") + CMirvexApp::GetProductVersion());
-        QVERIFY(QRegularExpression(QStringLiteral("^Memory: [1-9]\\d* MB$")).match(lines[2]).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^Memory: [1-9]\\d* MB$"))
+                    .match(lines[2])
+                    .hasMatch());
         QVERIFY(lines[3].startsWith(QStringLiteral("Operating System: ")));
         QVERIFY(lines[4] == QStringLiteral("System Type: 64 bit") ||
                 lines[4] == QStringLiteral("System Type: 32 bit"));
         CBugReportDlg dialog;
-        QVERIFY(dialog.GetReport().endsWith(QStringLiteral("--System Info--\r\n") +
-                                            BuildSystemInfo()));
+        QVERIFY(
+            dialog.GetReport().endsWith(QStringLiteral("--System Info--\r\n") + BuildSystemInfo()));
     }
 
     // The mail link opens a message to the address, with the subject and the report, whatever
@@ -265,7 +269,8 @@ class HelpDialogsTest : public QObject
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         {
-            CCheckUpdatesDlg dialog(nullptr, {QStringLiteral("127.0.0.1"), server.serverPort(), 10});
+            CCheckUpdatesDlg dialog(nullptr,
+                                    {QStringLiteral("127.0.0.1"), server.serverPort(), 10});
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Check For Updates"));
             QCOMPARE(dialog.GetVersionLabel()->text(),
                      QStringLiteral("Version: ") + CMirvexApp::GetProductVersion());

@@ -51,7 +51,8 @@ class CUrlCatcher final : public QObject
     CUrlCatcher& operator=(const CUrlCatcher&) = delete;
     ~CUrlCatcher() override
     {
-        for (const QString& scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
     }
     QList<QUrl> opened;
 
@@ -114,9 +115,12 @@ class QuickHelpTest : public QObject
             QVERIFY2(pane.GetView()->toHtml().contains(QStringLiteral("#CloseQuickHelp")),
                      qPrintable(name));
         }
-        const int cutPages[] = {CCircleCut::HELP_TOPIC_ID,        CEllipseCut::HELP_TOPIC,
-                                COvalCut::HELP_TOPIC,             CParallelLineCut::HELP_TOPIC,
-                                CRectangleCut::HELP_TOPIC_ID,     CRegularPolygonCut::HELP_TOPIC_ID,
+        const int cutPages[] = {CCircleCut::HELP_TOPIC_ID,
+                                CEllipseCut::HELP_TOPIC,
+                                COvalCut::HELP_TOPIC,
+                                CParallelLineCut::HELP_TOPIC,
+                                CRectangleCut::HELP_TOPIC_ID,
+                                CRegularPolygonCut::HELP_TOPIC_ID,
                                 CRoundedRectangleCut::HELP_TOPIC_ID};
         const auto pages = GetQuickHelpPages();
         for (const int page : cutPages)
@@ -131,7 +135,8 @@ class QuickHelpTest : public QObject
     {
         CQuickHelpPane pane(CMirvexApp::GetInstalledFolder());
         QCOMPARE(pane.GetCurrentPage(), 365u);
-        QVERIFY(pane.GetView()->source().toLocalFile().endsWith(QStringLiteral("introduction.htm")));
+        QVERIFY(
+            pane.GetView()->source().toLocalFile().endsWith(QStringLiteral("introduction.htm")));
         QSignalSpy loads(pane.GetView(), &QTextBrowser::sourceChanged);
         pane.ShowPage(362);
         pane.ShowPage(362);
@@ -158,8 +163,8 @@ class QuickHelpTest : public QObject
         CQuickHelpPane pane(copy.folder.Path());
         pane.ShowPage(388);
         QCOMPARE(pane.GetView()->documentTitle(), kMissingTitle);
-        QVERIFY(pane.GetView()->toPlainText().contains(
-            QStringLiteral("A file appears to be missing that is used in displaying dynamic help.")));
+        QVERIFY(pane.GetView()->toPlainText().contains(QStringLiteral(
+            "A file appears to be missing that is used in displaying dynamic help.")));
         fs::rename(copy.folder / "zoom.htm", copy.folder / "QuickHelp" / "zoom.htm");
         pane.ShowPage(388);
         QCOMPARE(pane.GetView()->documentTitle(), kMissingTitle);
@@ -187,8 +192,8 @@ class QuickHelpTest : public QObject
         instructor->trigger();
         QVERIFY(pane->isVisible());
 
-        CUrlCatcher catcher({QStringLiteral("https"), QStringLiteral("http"),
-                             QStringLiteral("file")});
+        CUrlCatcher catcher(
+            {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("file")});
         CQuickHelpView view;
         view.resize(400, 300);
         view.setHtml(QStringLiteral("<p><a href=\"https://example.org/a\">secure</a></p>"

@@ -23,7 +23,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     QFont bold = m_product->font();
     bold.setBold(true);
     m_product->setFont(bold);
-    for (QLabel* label : {m_product, m_version, m_legal}) label->setAlignment(Qt::AlignHCenter);
+    for (QLabel* label : {m_product, m_version, m_legal})
+        label->setAlignment(Qt::AlignHCenter);
 
     auto* linkBox = new QGroupBox;
     auto* linkLayout = new QVBoxLayout(linkBox);

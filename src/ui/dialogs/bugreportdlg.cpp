@@ -42,7 +42,8 @@ QStringList EditLines(const QString& text)
 void AppendSection(QString& report, unsigned header, const QString& text, bool emptyLineAfter)
 {
     report += UiString(header) + kLineEnd;
-    for (const QString& line : EditLines(text)) report += line + kLineEnd;
+    for (const QString& line : EditLines(text))
+        report += line + kLineEnd;
     if (emptyLineAfter) report += kLineEnd;
 }
 
@@ -57,8 +58,7 @@ QPlainTextEdit* MakeEdit(const QString& objectName)
 
 }  // namespace
 
-QString BuildBugReport(const QString& description, const QString& steps,
-                       const QString& systemInfo)
+QString BuildBugReport(const QString& description, const QString& steps, const QString& systemInfo)
 {
     QString report;
     AppendSection(report, UI_STRING::kBugInfoHeader, description, true);
@@ -90,11 +90,10 @@ QString BuildSystemInfo()
     info += UiString(UI_STRING::kMemoryLine)
                 .replace(QStringLiteral("%d"), QString::number(TotalPhysicalMemoryMB())) +
             kLineEnd;
-    info += UiString(UI_STRING::kOperatingSystemLine).arg(QSysInfo::prettyProductName()) +
-            kLineEnd;
-    info += UiString(QSysInfo::WordSize == 64 ? UI_STRING::kSystemType64
-                                              : UI_STRING::kSystemType32) +
-            kLineEnd;
+    info += UiString(UI_STRING::kOperatingSystemLine).arg(QSysInfo::prettyProductName()) + kLineEnd;
+    info +=
+        UiString(QSysInfo::WordSize == 64 ? UI_STRING::kSystemType64 : UI_STRING::kSystemType32) +
+        kLineEnd;
     return info;
 }
 

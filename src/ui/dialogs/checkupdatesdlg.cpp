@@ -50,7 +50,8 @@ CCheckUpdatesDlg::CCheckUpdatesDlg(QWidget* parent, const CProbeTarget& target)
     m_status->setWordWrap(true);
     boxLayout->addWidget(m_status);
 
-    auto* fallback = new QLabel(UiString(UI_STRING::kUpdateFallback).arg(UiString(UI_STRING::kWebHost)));
+    auto* fallback =
+        new QLabel(UiString(UI_STRING::kUpdateFallback).arg(UiString(UI_STRING::kWebHost)));
     fallback->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);

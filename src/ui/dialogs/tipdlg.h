@@ -28,8 +28,7 @@ class CTipDlg final : public QDialog
 
   public:
     // installed: the folder that holds the "Tips" folder. settings must outlive the dialog.
-    CTipDlg(QSettings& settings, const std::filesystem::path& installed,
-            QWidget* parent = nullptr);
+    CTipDlg(QSettings& settings, const std::filesystem::path& installed, QWidget* parent = nullptr);
 
     // Whether the tips open at start-up ("Show"; missing counts as yes and is written).
     [[nodiscard]] static bool IsShownAtStartup(QSettings& settings);

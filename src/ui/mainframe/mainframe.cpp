@@ -10,18 +10,18 @@
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 #include "document/toolpathjob.h"
+#include "ui/app/helptopic.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
 #include "ui/app/uistrings.h"
-#include "ui/dialogs/errorwarningsdlg.h"
-#include "ui/dialogs/gridoptionsdlg.h"
-#include "ui/dialogs/toolpathcreationdlg.h"
-#include "ui/mainframe/applicationlook.h"
-#include "ui/app/helptopic.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/bugreportdlg.h"
 #include "ui/dialogs/checkupdatesdlg.h"
+#include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/dialogs/tipdlg.h"
+#include "ui/dialogs/toolpathcreationdlg.h"
+#include "ui/mainframe/applicationlook.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -292,8 +292,8 @@ void CMainFrame::OnStartupTips()
 {
     QAction* command = m_ribbon->GetCommand(kStartupTipsCommand);
     if (m_tipDialog == nullptr) {
-        m_tipDialog = new CTipDlg(m_application.GetSettings(), CMirvexApp::GetInstalledFolder(),
-                                  this);
+        m_tipDialog =
+            new CTipDlg(m_application.GetSettings(), CMirvexApp::GetInstalledFolder(), this);
         // The command stays off while the tips are on the screen.
         connect(m_tipDialog, &QDialog::finished, command, [command] { command->setEnabled(true); });
     }

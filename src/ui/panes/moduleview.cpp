@@ -23,7 +23,8 @@ class CRedrawOff
 {
   public:
     explicit CRedrawOff(CMultiTreeCtrl& tree)
-        : m_tree(tree), m_active(QWidget::mouseGrabber() == nullptr)
+        : m_tree(tree),
+          m_active(QWidget::mouseGrabber() == nullptr)
     {
         if (m_active) m_tree.SetRedraw(false);
     }
@@ -60,7 +61,9 @@ const CBaseCut* CutOf(const CSharedPointerWContainer& cut)
 }  // namespace
 
 CModuleView::CModuleView(CMirvexDoc& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_widget(new CMultiTreeWidget(m_tree, this))
+    : QWidget(parent),
+      m_document(document),
+      m_widget(new CMultiTreeWidget(m_tree, this))
 {
     setObjectName(QStringLiteral("moduleView"));
     auto* layout = new QVBoxLayout(this);
@@ -168,7 +171,8 @@ std::string CModuleView::LayerText(const CBaseCut& cut) const
 void CModuleView::Rebuild()
 {
     CCutSet expanded;
-    for (const CItem* item = m_tree.GetRootItem(); item != nullptr; item = m_tree.GetNextItem(item)) {
+    for (const CItem* item = m_tree.GetRootItem(); item != nullptr;
+         item = m_tree.GetNextItem(item)) {
         if (item->GetData() == nullptr) {
             expanded.clear();
             break;
@@ -300,9 +304,9 @@ void CModuleView::SelectionIntoTree()
     for (CItem* item = m_tree.GetRootItem(); item != nullptr; item = m_tree.GetNextItem(item)) {
         const CCtrlData* record = item->GetData();
         const unsigned kind =
-            record != nullptr ? record->Flags & (CMultiTreeCtrl::SELECT_SINGLE |
-                                             CMultiTreeCtrl::SELECT_MULTI)
-                            : 0;
+            record != nullptr
+                ? record->Flags & (CMultiTreeCtrl::SELECT_SINGLE | CMultiTreeCtrl::SELECT_MULTI)
+                : 0;
         if (kind == 0 || !selected.contains(CutOf(record->Cut))) continue;
         if (first)
             m_tree.SetItemSelection(item, true);
@@ -336,11 +340,11 @@ void CModuleView::SelectionIntoDocument()
 {
     const std::vector<CItem*> items = m_tree.GetSelectedList();
     const CCutSet selected = SelectedCuts();
-    const bool same = selected.size() == items.size() &&
-                      std::all_of(items.begin(), items.end(), [&](const CItem* item) {
-                          return item->GetData() != nullptr &&
-                                 selected.contains(CutOf(item->GetData()->Cut));
-                      });
+    const bool same =
+        selected.size() == items.size() &&
+        std::all_of(items.begin(), items.end(), [&](const CItem* item) {
+            return item->GetData() != nullptr && selected.contains(CutOf(item->GetData()->Cut));
+        });
     if (same) return;
 
     m_document.ClearSelection(false, this);

@@ -34,9 +34,7 @@ class CCutDetails;
 class CMirvexDoc;
 class CMultiTreeWidget;
 
-class CModuleView final : public QWidget,
-                          public CDocumentObserver,
-                          public CMultiTreeCtrl::COwner
+class CModuleView final : public QWidget, public CDocumentObserver, public CMultiTreeCtrl::COwner
 {
     Q_OBJECT
 

@@ -35,7 +35,8 @@ CMultiTreeCtrl::CItem* CMultiTreeCtrl::InsertItem(CItem* parent, std::string tex
                                                   bool expanded)
 {
     StructureChanging();
-    std::vector<std::unique_ptr<CItem>>& siblings = parent != nullptr ? parent->m_children : m_roots;
+    std::vector<std::unique_ptr<CItem>>& siblings =
+        parent != nullptr ? parent->m_children : m_roots;
     auto item = std::make_unique<CItem>();
     item->m_text = std::move(text);
     item->m_data = std::move(data);
@@ -408,8 +409,8 @@ bool CMultiTreeCtrl::SelectRange(CItem* first, CItem* last)
     if (met == last) std::swap(first, last);
 
     std::vector<const CItem*> allowed{first};
-    for (const CItem* sibling = NextSibling(first);
-         sibling != nullptr && allowed.back() != last; sibling = NextSibling(sibling))
+    for (const CItem* sibling = NextSibling(first); sibling != nullptr && allowed.back() != last;
+         sibling = NextSibling(sibling))
         if (Kind(sibling) == SELECT_MULTI) allowed.push_back(sibling);
     if (allowed.back() != last) {
         DeselectAll(nullptr);
@@ -529,8 +530,8 @@ void CMultiTreeCtrl::ClickSelection(CItem* item, bool shift, bool control)
     if (m_anchor == nullptr) shift = control = false;
     if (shift || control) {
         const unsigned anchorKind = Kind(m_anchor);
-        const bool otherParent = anchorKind == SELECT_MULTI && item != m_anchor &&
-                                 item->m_parent != m_anchor->m_parent;
+        const bool otherParent =
+            anchorKind == SELECT_MULTI && item != m_anchor && item->m_parent != m_anchor->m_parent;
         if (anchorKind != Kind(item) || otherParent || (shift && Kind(item) == SELECT_SINGLE))
             return;
     }
@@ -601,8 +602,8 @@ void CMultiTreeCtrl::OnKeyDown(EKey which, int key, bool shift)
         SendKeyDownNotify(key);
         return;
     }
-    const bool navigation =
-        which == EKey::Up || which == EKey::Down || which == EKey::PageUp || which == EKey::PageDown;
+    const bool navigation = which == EKey::Up || which == EKey::Down || which == EKey::PageUp ||
+                            which == EKey::PageDown;
     if (navigation && m_owner != nullptr && m_owner->OnQuerySelChange(nullptr)) {
         SendKeyDownNotify(key);
         return;

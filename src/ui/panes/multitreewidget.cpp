@@ -52,16 +52,15 @@ class CMultiTreeModel final : public QAbstractItemModel
 {
   public:
     CMultiTreeModel(CMultiTreeCtrl& control, QObject* parent)
-        : QAbstractItemModel(parent), m_control(control)
-    {
-    }
+        : QAbstractItemModel(parent),
+          m_control(control)
+    {}
 
     [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex& parent) const override
     {
         if (column != 0 || row < 0) return {};
-        const auto& siblings = parent.isValid()
-                                   ? CMultiTreeWidget::ItemOf(parent)->GetChildren()
-                                   : m_control.GetRootItems();
+        const auto& siblings = parent.isValid() ? CMultiTreeWidget::ItemOf(parent)->GetChildren()
+                                                : m_control.GetRootItems();
         if (row >= static_cast<int>(siblings.size())) return {};
         return createIndex(row, 0, siblings[static_cast<std::size_t>(row)].get());
     }
@@ -113,11 +112,12 @@ class CMultiTreeDelegate final : public QStyledItemDelegate
 {
   public:
     CMultiTreeDelegate(CMultiTreeCtrl& control, CMultiTreeWidget* view)
-        : QStyledItemDelegate(view), m_control(control), m_view(view),
+        : QStyledItemDelegate(view),
+          m_control(control),
+          m_view(view),
           m_eye(QIcon(QStringLiteral(":/icons/layervisible.svg"))),
           m_padlock(QIcon(QStringLiteral(":/icons/layerlocked.svg")))
-    {
-    }
+    {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
@@ -136,16 +136,15 @@ class CMultiTreeDelegate final : public QStyledItemDelegate
         }
         const bool grey = layer != nullptr && (!layer->Visible || layer->Locked);
         painter->setPen(grey ? kDisabledText : QColor(Qt::black));
-        QRect text = QRect(label.left(), label.top(), option.rect.right() - label.left(),
-                           label.height())
-                         .adjusted(1, 1, -1, -1);
-        if (data != nullptr && (data->Flags & CMultiTreeCtrl::ITEM_LAYER) != 0 &&
-            layer != nullptr)
+        QRect text =
+            QRect(label.left(), label.top(), option.rect.right() - label.left(), label.height())
+                .adjusted(1, 1, -1, -1);
+        if (data != nullptr && (data->Flags & CMultiTreeCtrl::ITEM_LAYER) != 0 && layer != nullptr)
             text = DrawLayerDecoration(painter, text, *layer);
-        const QString shown = data != nullptr && (data->Flags & CMultiTreeCtrl::ITEM_LAYER) != 0 &&
-                                      layer != nullptr
-                                  ? QString::fromStdString(layer->Name)
-                                  : QString::fromStdString(item->GetText());
+        const QString shown =
+            data != nullptr && (data->Flags & CMultiTreeCtrl::ITEM_LAYER) != 0 && layer != nullptr
+                ? QString::fromStdString(layer->Name)
+                : QString::fromStdString(item->GetText());
         painter->drawText(text.adjusted(kLabelMargin - 1, 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         if (item == m_control.GetFocusItem() && m_view->hasFocus()) {
@@ -219,7 +218,9 @@ class CMultiTreeDelegate final : public QStyledItemDelegate
 }  // namespace
 
 CMultiTreeWidget::CMultiTreeWidget(CMultiTreeCtrl& control, QWidget* parent)
-    : QTreeView(parent), m_control(control), m_model(new CMultiTreeModel(control, this))
+    : QTreeView(parent),
+      m_control(control),
+      m_model(new CMultiTreeModel(control, this))
 {
     setObjectName(QStringLiteral("cutListTree"));
     setModel(m_model);
@@ -346,8 +347,7 @@ void CMultiTreeWidget::mousePressEvent(QMouseEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (event->button() == Qt::LeftButton) {
         if (m_control.OnLButtonDown(item, hit, modifiers.testFlag(Qt::ShiftModifier),
-                                    modifiers.testFlag(Qt::ControlModifier), point.x(),
-                                    point.y()))
+                                    modifiers.testFlag(Qt::ControlModifier), point.x(), point.y()))
             setExpanded(IndexOf(item), !isExpanded(IndexOf(item)));
     } else if (event->button() == Qt::RightButton) {
         m_control.OnRButtonDown(item, hit);
