@@ -281,9 +281,11 @@ class CutListTest : public QObject
         list.Click(single);
         list.Click(list.Root(0), Qt::ControlModifier);  // another kind: ignored
         QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(single)});
-        list.Click(list.Root(0));
-        list.Click(single, Qt::ControlModifier);
-        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(single)});
+        const std::vector<CItem*> singles = list.Members(combination);
+        QVERIFY(singles.size() >= 2);
+        list.Click(singles[1], Qt::ControlModifier);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(singles[1])});
+        QCOMPARE(list.DocumentSelection(), list.TreeSelection());
     }
 
     // A press on a selected item acts on release, and not at all when the mouse moved beyond
@@ -375,7 +377,8 @@ class CutListTest : public QObject
         };
         const int rebuilds = list.Widget().GetResetCount();
         const CSharedPointerWContainer circle = list.CutsOf("CCircleCut").front();
-        list.Expand(list.ItemOf(circle));
+        const CSharedPointerWContainer rectangle = list.CutsOf("CRectangleCut").front();
+        list.Expand(list.ItemOf(rectangle));
         run(std::make_unique<UNDO::CRenameCutCommand>(document, circle, "Renamed circle"));
         QCOMPARE(list.ItemOf(circle)->GetText(), std::string("Renamed circle"));
         QCOMPARE(list.Widget().GetResetCount(), rebuilds);
@@ -399,9 +402,9 @@ class CutListTest : public QObject
             QVERIFY(list.ShowsDocument());
         }
         QCOMPARE(list.ItemOf(circle)->GetText(), circle->GetCut()->GetName(true));
-        // The circle's item was expanded before the changes and stays so across the rebuilds.
-        QVERIFY(list.ItemOf(circle)->IsExpanded());
-        QVERIFY(list.Widget().isExpanded(list.Widget().IndexOf(list.ItemOf(circle))));
+        // The rectangle's item was expanded before the changes and stays so across the rebuilds.
+        QVERIFY(list.ItemOf(rectangle)->IsExpanded());
+        QVERIFY(list.Widget().isExpanded(list.Widget().IndexOf(list.ItemOf(rectangle))));
     }
 };
 

@@ -64,12 +64,12 @@ struct CTipFolder
 {
     CTipFolder()
     {
-        for (int n = 0; n < 3; ++n)
-            folder.Write(fs::path("Tips") /
-                             QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).toStdString() /
-                             "index.html",
-                         "<html><head><title>tip " + std::to_string(n) +
-                             "</title></head><body><p>A tip.</p></body></html>");
+        for (int n = 0; n < 3; ++n) {
+            const fs::path page = fs::path("Tips") / ("00" + std::to_string(n)) / "index.html";
+            fs::create_directories((folder / page).parent_path());
+            folder.Write(page, "<html><head><title>tip " + std::to_string(n) +
+                                   "</title></head><body><p>A tip.</p></body></html>");
+        }
     }
     [[nodiscard]] QString Shown(const CTipDlg& dialog) const
     {

@@ -81,6 +81,8 @@ void ClickLink(QTextBrowser& view, const QString& text)
     QVERIFY2(!found.isNull(), qPrintable(text));
     QTextCursor middle(view.document());
     middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+    view.setTextCursor(middle);
+    view.ensureCursorVisible();
     const QPoint at = view.cursorRect(middle).center();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
