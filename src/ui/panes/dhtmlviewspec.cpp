@@ -38,7 +38,10 @@ void CDHtmlViewSpec::BindElementClick(const std::string& id, std::function<void(
 
 void CDHtmlViewSpec::OnAnchorClicked(const QUrl& link)
 {
-    const bool inPage = link.scheme().isEmpty() && link.path().isEmpty() && link.hasFragment();
+    // The browser resolves a link to an element of the page against the page's own address.
+    const QUrl page = source().adjusted(QUrl::RemoveFragment);
+    const bool inPage = link.hasFragment() && (link.adjusted(QUrl::RemoveFragment).isEmpty() ||
+                                               link.adjusted(QUrl::RemoveFragment) == page);
     if (inPage) {
         const auto handler = m_clickHandlers.find(link.fragment().toStdString());
         if (handler != m_clickHandlers.end()) handler->second();
@@ -48,9 +51,17 @@ void CDHtmlViewSpec::OnAnchorClicked(const QUrl& link)
         QDesktopServices::openUrl(link);
         return;
     }
-    // Another page beside the current one.
-    const QUrl target = source().resolved(link);
-    if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile()) setSource(target);
+    if (IsSisterPage(page, source().resolved(link))) setSource(source().resolved(link));
+}
+
+bool CDHtmlViewSpec::IsSisterPage(const QUrl& page, const QUrl& target)
+{
+    if (!page.isLocalFile() || !target.isLocalFile()) return false;
+    const QFileInfo from(page.toLocalFile());
+    const QFileInfo to(target.toLocalFile());
+    const QString suffix = to.suffix().toLower();
+    return to.isFile() && to.absolutePath() == from.absolutePath() &&
+           (suffix == QStringLiteral("htm") || suffix == QStringLiteral("html"));
 }
 
 bool CDHtmlViewSpec::IsSwallowedKey(int key, Qt::KeyboardModifiers modifiers)

@@ -3,9 +3,10 @@
 //
 // Elements: a page names an element the view reacts to with a link to its id ("#CloseQuickHelp");
 // a click on it calls the handler bound to that id (BindElementClick), and an id without a
-// handler does nothing. Other links: a link to another page file opens that page in the view;
-// https and mailto links are handed to the desktop (QDesktopServices); every other link is
-// refused, so a page can never lead the view anywhere else.
+// handler does nothing. Other links: a link to another page file in the same folder as the page
+// shown (".htm" or ".html") opens that page in the view; https and mailto links are handed to the
+// desktop (QDesktopServices); every other link is refused, so a page can never lead the view, or
+// the desktop, anywhere else.
 //
 // Keys and mouse: while the view has the focus, F1 to F12, Help and Escape, Ctrl+N, Ctrl+P and
 // Ctrl+D, and Alt+Left and Alt+Right are swallowed: they reach neither the view nor the window's
@@ -47,6 +48,8 @@ class CDHtmlViewSpec : public QTextBrowser
 
   private:
     void OnAnchorClicked(const QUrl& link);
+    // Whether target is a page file beside the page file shown.
+    [[nodiscard]] static bool IsSisterPage(const QUrl& page, const QUrl& target);
 
     std::map<std::string, std::function<void()>> m_clickHandlers;
 };
