@@ -3,11 +3,9 @@
 // document's selection. The goals in a release build: the fill under 100 ms, the selection under
 // 5 ms.
 // Runs on Qt's offscreen platform unless another is chosen.
-#include "cuts/circlecut.h"
+#include "circlesdocument.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/parts/simplepart.h"
 #include "cuts/registercuts.h"
-#include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "geometry/registergeometry.h"
 #include "support/testservices.h"
@@ -28,22 +26,9 @@ struct CListFixture
 {
     CListFixture()
     {
-        const CScopedDocumentServices active(document);
-        auto part = std::make_unique<CRectangularPart>();
-        CRectangularPart::CConfig config;
-        config.Width = 100.0;
-        config.Height = 100.0;
-        (void)part->ApplyConfig(config);
-        document.SetPart(std::move(part));
-        for (int i = 0; i < kCuts; ++i) {
-            auto circle = std::make_unique<CCircleCut>();
-            circle->SetCenter(CDPoint2D(-49.0 + (i % 100) * 0.98, -49.0 + (i / 100) * 0.98));
-            circle->SetRadius(0.3);
-            circle->SetLayer(1);
-            circle->AssignNewGUID();
-            cuts.emplace_back(std::move(circle));
-            document.AddCut(cuts.back(), -1);
-        }
+        FillWithCircles(document, kCuts, 0);
+        for (const CSharedPointerWContainer& cut : document.GetCutList())
+            cuts.push_back(cut);
         document.SetSelectMode(true);
         view = std::make_unique<CModuleView>(document);
         view->resize(300, 1000);

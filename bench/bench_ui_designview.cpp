@@ -4,11 +4,9 @@
 // the cached picture. The goal is a full render under 30 ms in a release build; the repaint must
 // cost far less.
 // Runs on Qt's offscreen platform unless another is chosen.
-#include "cuts/circlecut.h"
+#include "circlesdocument.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/parts/simplepart.h"
 #include "cuts/registercuts.h"
-#include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "geometry/registergeometry.h"
 #include "support/testservices.h"
@@ -22,34 +20,11 @@
 
 namespace {
 
-// A 100 x 100 inch part holding count circles in rows, every tenth one selected.
-void FillDocument(CMirvexDoc& document, int count)
-{
-    const CScopedDocumentServices active(document);
-    auto part = std::make_unique<CRectangularPart>();
-    CRectangularPart::CConfig config;
-    config.Width = 100.0;
-    config.Height = 100.0;
-    (void)part->ApplyConfig(config);
-    document.SetPart(std::move(part));
-    for (int i = 0; i < count; ++i) {
-        auto circle = std::make_unique<CCircleCut>();
-        circle->SetCenter(CDPoint2D(-49.0 + (i % 100) * 0.98, -49.0 + (i / 100 % 100) * 0.98));
-        circle->SetRadius(0.3 + (i % 7) * 0.02);
-        circle->SetLayer(1);
-        circle->AssignNewGUID();
-        const CSharedPointerWContainer cut(std::move(circle));
-        document.AddCut(cut, -1);
-        if (i % 10 == 0) document.SelectCut(cut, false, false);
-    }
-    document.UpdateAllViews(EViewHint::Full, nullptr);
-}
-
 struct CViewFixture
 {
     CViewFixture() : view(document)
     {
-        FillDocument(document, 10000);
+        FillWithCircles(document, 10000, 10);
         view.resize(1920 + CRulerView::kRulerSpace, 1080 + CRulerView::kRulerSpace);
         view.show();
         QApplication::processEvents();
