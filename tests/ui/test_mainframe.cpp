@@ -16,6 +16,8 @@
 #include "ui/app/recentfilelist.h"
 #include "ui/mainframe/applicationlook.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/panes/modulepane.h"
+#include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"

@@ -40,6 +40,10 @@ const QStringList kTechnicalNames = {
     QStringLiteral("RecentFiles"),      //
     QStringLiteral("ToolPathFile"),     //
     QStringLiteral("<A HREF="),         // the task dialog's link markers
+    QStringLiteral("Helvetica"),        // the help dialogs' link font
+    QStringLiteral("CloseQuickHelp"),   // the help pages' element that hides the pane
+    QStringLiteral("https://"),         // the schemes of the help dialogs' links
+    QStringLiteral("mailto:"),          //
 };
 
 struct CLiteral

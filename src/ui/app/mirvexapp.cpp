@@ -408,3 +408,23 @@ bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
     path = std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
     return true;
 }
+
+QString CMirvexApp::GetProductName()
+{
+    return QStringLiteral(MIRVEX_PRODUCT_NAME);
+}
+
+QString CMirvexApp::GetProductVersion()
+{
+    return QStringLiteral(MIRVEX_PRODUCT_VERSION);
+}
+
+QString CMirvexApp::GetLegalCopyright()
+{
+    return UiString(UI_STRING::kLegalNotice);
+}
+
+std::filesystem::path CMirvexApp::GetInstalledFolder()
+{
+    return MIRVEX_RESOURCE_DIR;
+}

@@ -56,6 +56,14 @@ class CMirvexApp final : public CApplicationServices
     }
     [[nodiscard]] QSettings& GetSettings() { return m_settings; }
     [[nodiscard]] const CMirvexAppFolders& GetFolders() const { return m_folders; }
+    // What the program tells about itself (the about box, the bug report, the update check):
+    // its name, its version as four numbers joined by dots, and its legal notice.
+    [[nodiscard]] static QString GetProductName();
+    [[nodiscard]] static QString GetProductVersion();
+    [[nodiscard]] static QString GetLegalCopyright();
+    // The read-only files installed with the program (help pages, tips).
+    [[nodiscard]] static std::filesystem::path GetInstalledFolder();
+
     // The window the dialogs are modal over (null: the active window).
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
     [[nodiscard]] QWidget* GetDialogParent() const { return m_dialogParent; }

@@ -37,6 +37,7 @@ int RunMirvex(int& argc, char** argv)
     docTemplate.OpenDocumentFile(std::nullopt);
     frame.UpdateFromDocument();
     frame.show();
+    frame.ShowStartupTipsIfWanted();
 
     // Once the window is up: what went wrong with the libraries, then the file to open.
     const QStringList arguments = QApplication::arguments();

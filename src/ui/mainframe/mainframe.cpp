@@ -10,14 +10,21 @@
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 #include "document/toolpathjob.h"
+#include "ui/app/helptopic.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
 #include "ui/app/uistrings.h"
+#include "ui/dialogs/aboutdlg.h"
+#include "ui/dialogs/bugreportdlg.h"
+#include "ui/dialogs/checkupdatesdlg.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/gridoptionsdlg.h"
+#include "ui/dialogs/tipdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/editors/editors.h"
 #include "ui/mainframe/applicationlook.h"
+#include "ui/panes/modulepane.h"
+#include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
@@ -49,6 +56,11 @@ constexpr int kInitialHeight = 800;
 constexpr int kPaneWidth = 200;
 // The Help menu's entry that shows and hides the Instructor pane.
 constexpr int kInstructorCommand = 32891;
+// The Help menu's dialogs.
+constexpr int kAboutCommand = 57664;
+constexpr int kCheckUpdatesCommand = 32804;
+constexpr int kBugReportCommand = 33025;
+constexpr int kStartupTipsCommand = 32936;
 // The drop-down of the alignment commands.
 constexpr int kAlignMenu = 32792;
 // The grid's switches, its tick dialog and the drop-down that holds the last two.
@@ -63,15 +75,6 @@ const QString kToolPathFileKey = QStringLiteral("ToolPathFile");
 QString ToQString(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
-}
-
-QLabel* MakeEmptyState(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setMargin(10);
-    return label;
 }
 
 }  // namespace
@@ -270,16 +273,11 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::CreateDockingWindows()
 {
-    m_instructorPane = new QDockWidget(UiString(UI_STRING::kInstructorPane), this);
-    m_instructorPane->setObjectName(QStringLiteral("instructorPane"));
-    m_instructorPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_instructorPane->setWidget(MakeEmptyState(UiString(UI_STRING::kNoHelpPage)));
+    m_instructorPane = new CQuickHelpPane(CMirvexApp::GetInstalledFolder(), this);
     addDockWidget(Qt::RightDockWidgetArea, m_instructorPane);
 
-    m_cutListPane = new QDockWidget(UiString(UI_STRING::kCutListPane), this);
-    m_cutListPane->setObjectName(QStringLiteral("cutListPane"));
-    m_cutListPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_cutListPane->setWidget(MakeEmptyState(UiString(UI_STRING::kNoCutList)));
+    m_cutListPane = new CModulePane(this);
+    m_cutListPane->CreateModuleView(m_application.GetDocument());
     addDockWidget(Qt::LeftDockWidgetArea, m_cutListPane);
     resizeDocks({m_instructorPane, m_cutListPane}, {kPaneWidth, kPaneWidth}, Qt::Horizontal);
 
@@ -290,6 +288,58 @@ void CMainFrame::CreateDockingWindows()
     instructor->setEnabled(true);
     connect(instructor, &QAction::triggered, toggle, &QAction::trigger);
     connect(toggle, &QAction::toggled, instructor, &QAction::setChecked);
+    connect(m_instructorPane, &CQuickHelpPane::ToggleRequested, toggle, &QAction::trigger);
+
+    Connect(kAboutCommand, [this] { OnAppAbout(); });
+    Connect(kCheckUpdatesCommand, [this] { OnCheckUpdates(); });
+    Connect(kBugReportCommand, [this] { OnEmailBugReport(); });
+    Connect(kStartupTipsCommand, [this] { OnStartupTips(); });
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == CShowHelpTopicEvent::Type()) {
+        m_instructorPane->ShowPage(static_cast<CShowHelpTopicEvent*>(event)->GetPageId());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnCheckUpdates()
+{
+    CCheckUpdatesDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnEmailBugReport()
+{
+    CBugReportDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnStartupTips()
+{
+    QAction* command = m_ribbon->GetCommand(kStartupTipsCommand);
+    if (m_tipDialog == nullptr) {
+        m_tipDialog =
+            new CTipDlg(m_application.GetSettings(), CMirvexApp::GetInstalledFolder(), this);
+        // The command stays off while the tips are on the screen.
+        connect(m_tipDialog, &QDialog::finished, command, [command] { command->setEnabled(true); });
+    }
+    command->setEnabled(false);
+    m_tipDialog->show();
+    m_tipDialog->raise();
+}
+
+void CMainFrame::ShowStartupTipsIfWanted()
+{
+    if (CTipDlg::IsShownAtStartup(m_application.GetSettings())) OnStartupTips();
 }
 
 void CMainFrame::SetPositionText(const QString& text)

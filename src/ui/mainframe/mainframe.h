@@ -60,6 +60,9 @@
 
 class CMirvexApp;
 class CMirvexDoc;
+class CModulePane;
+class CQuickHelpPane;
+class CTipDlg;
 class CRecentFileList;
 class CRibbonBar;
 class CRibbonUndoButton;
@@ -87,8 +90,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
 
     [[nodiscard]] CTabbedView* GetTabbedView() const { return m_tabbedView; }
     [[nodiscard]] CRibbonBar* GetRibbon() const { return m_ribbon; }
-    [[nodiscard]] QDockWidget* GetInstructorPane() const { return m_instructorPane; }
-    [[nodiscard]] QDockWidget* GetCutListPane() const { return m_cutListPane; }
+    [[nodiscard]] CQuickHelpPane* GetInstructorPane() const { return m_instructorPane; }
+    [[nodiscard]] CModulePane* GetCutListPane() const { return m_cutListPane; }
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
     [[nodiscard]] QLabel* GetMessagePane() const { return m_messagePane; }
     // Shows text in the cursor position pane.
@@ -143,8 +146,22 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
 
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
 
+    // The help dialogs, each modal over the frame: the about box, the update check and the bug
+    // report.
+    void OnAppAbout();
+    void OnCheckUpdates();
+    void OnEmailBugReport();
+    // Shows the tip of the day; the dialog is made once and kept for the rest of the run.
+    void OnStartupTips();
+    // At start-up: the tip of the day, when the user has not turned it off.
+    void ShowStartupTipsIfWanted();
+    // Null until the tips were first shown.
+    [[nodiscard]] CTipDlg* GetTipDialog() const { return m_tipDialog; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Answers help page requests (ui/app/helptopic.h) by showing the page in the Instructor pane.
+    bool event(QEvent* event) override;
 
   private:
     void CreateRibbon();
@@ -196,8 +213,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     CDocTemplateWPart& m_docTemplate;
     CRecentFileList& m_recentFiles;
     CTabbedView* m_tabbedView = nullptr;
-    QDockWidget* m_instructorPane = nullptr;
-    QDockWidget* m_cutListPane = nullptr;
+    CQuickHelpPane* m_instructorPane = nullptr;
+    CTipDlg* m_tipDialog = nullptr;
+    CModulePane* m_cutListPane = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_positionPane = nullptr;
     CRibbonBar* m_ribbon = nullptr;

@@ -1,0 +1,88 @@
+// CModuleView: the view inside the "Cut List" pane. It shows the document's cuts as a tree and
+// keeps the tree and the document's selection in step, both ways.
+//
+// Content: one root item per top-level cut, in document order, showing the cut's name (undefined
+// cuts marked " (Empty)"), then a "Type: <kind>" row and a row with its layer's name; below them
+// the members of groups (by name; selectable with their siblings, draggable) and of combinations
+// (first list, then second; selectable only alone). Without a part the tree holds only "Empty",
+// with a part but no cuts only "No Cuts".
+//
+// Hints: the view is a document observer. A selection change (hint 1) is mirrored into the tree;
+// changed cuts (hints 2 and 3) and the cuts being edited (hint 5) are refreshed in place, new cuts
+// (hint 6) appended, and only where the tree no longer matches the document is it rebuilt; a layer
+// change (hint 10) only repaints; hints 4, 11 and 12 change nothing; every other hint rebuilds.
+// A rebuild keeps the expanded items (by cut identity) and the scroll position. The tree is read
+// and filled under the document's data lock in shared mode.
+//
+// Tree to document: in select mode, a selection the user makes in the tree becomes the document's
+// selection (items on locked layers left out), and the other views follow (hint 1 from this
+// view). While an editor is open (no select mode), without a part or without cuts, the tree
+// refuses presses and navigation keys. Dragging is not offered.
+//
+// User-interface thread only.
+#pragma once
+
+#include "document/documentobserver.h"
+#include "ui/panes/multitreectrl.h"
+
+#include <QWidget>
+
+#include <unordered_set>
+
+class CBaseCut;
+class CCutDetails;
+class CMirvexDoc;
+class CMultiTreeWidget;
+
+class CModuleView final : public QWidget, public CDocumentObserver, public CMultiTreeCtrl::COwner
+{
+    Q_OBJECT
+
+  public:
+    // Registers with the document (which must outlive the view) and fills the tree.
+    explicit CModuleView(CMirvexDoc& document, QWidget* parent = nullptr);
+    CModuleView(const CModuleView&) = delete;
+    CModuleView& operator=(const CModuleView&) = delete;
+    ~CModuleView() override;
+
+    [[nodiscard]] CMultiTreeCtrl& GetTree() { return m_tree; }
+    [[nodiscard]] CMultiTreeWidget* GetTreeWidget() const { return m_widget; }
+
+    // --- CDocumentObserver ---------------------------------------------------------------------
+    void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
+
+    // --- CMultiTreeCtrl::COwner ----------------------------------------------------------------
+    [[nodiscard]] bool OnQuerySelChange(const CMultiTreeCtrl::CItem* item) override;
+    void OnSelChanged(const CMultiTreeCtrl::CItem* newItem,
+                      const CMultiTreeCtrl::CItem* oldItem) override;
+    [[nodiscard]] const CLayerArray* GetLayers() const override;
+
+  private:
+    using CCutSet = std::unordered_set<const CBaseCut*>;
+
+    [[nodiscard]] bool HasPartAndCuts() const;
+    void ShowPlaceholder(unsigned text);
+    void Rebuild();
+    CMultiTreeCtrl::CItem* InsertCut(const CSharedPointerWContainer& rootCut,
+                                     CMultiTreeCtrl::CItem* parent, const CCutDetails& node,
+                                     const CCutSet& expanded, const CCutSet& selected);
+    // False when the item no longer matches the node (the tree must be rebuilt).
+    bool RefreshItem(const CSharedPointerWContainer& rootCut, CMultiTreeCtrl::CItem* item,
+                     const CCutDetails& node);
+    // Refreshes the items of cuts (hints 2 and 3); false when one could not be refreshed.
+    bool RefreshCuts(const CCutArray& cuts);
+    bool RefreshEditedCuts();
+    void AppendCuts(const CCutArray& cuts);
+    void SelectionIntoTree();
+    void SelectionIntoDocument();
+    [[nodiscard]] CCutSet SelectedCuts() const;
+    [[nodiscard]] std::string TypeText(const CBaseCut& cut) const;
+    [[nodiscard]] std::string LayerText(const CBaseCut& cut) const;
+
+    CMirvexDoc& m_document;
+    CMultiTreeCtrl m_tree;
+    CMultiTreeWidget* m_widget;
+    // True while the view changes the tree from the document: the tree's notifications are then
+    // its own doing and are not passed back.
+    bool m_updating = false;
+};

@@ -1,0 +1,69 @@
+// CMultiTreeWidget: the window of a CMultiTreeCtrl. It shows the control's items (with expand
+// buttons and lines), draws the selection from the control's own selected bits and the cut list's
+// rows (grey text on hidden or locked layers; the layer row with its eye, padlock and colour
+// swatch), and turns presses and keys into the control's calls. Qt's own selection model is not
+// used: the control decides everything.
+//
+// Hit parts: a press left of an item's text lies on its expand button (the last indentation step,
+// when the item has children) or on the indentation; a press on the text is on the label, one
+// right of it is right of the label. Placeholder rows draw as plain text.
+//
+// The control and its owner must outlive the widget. User-interface thread only.
+#pragma once
+
+#include "ui/panes/multitreectrl.h"
+
+#include <QTreeView>
+
+class CMultiTreeModel;
+
+class CMultiTreeWidget final : public QTreeView, public CMultiTreeCtrl::CDisplay
+{
+    Q_OBJECT
+
+  public:
+    // Registers itself as the control's display.
+    explicit CMultiTreeWidget(CMultiTreeCtrl& control, QWidget* parent = nullptr);
+    CMultiTreeWidget(const CMultiTreeWidget&) = delete;
+    CMultiTreeWidget& operator=(const CMultiTreeWidget&) = delete;
+    ~CMultiTreeWidget() override;
+
+    [[nodiscard]] CMultiTreeCtrl& GetControl() const { return m_control; }
+    // The model index of an item, and the item of an index (null for an invalid one).
+    [[nodiscard]] QModelIndex IndexOf(const CMultiTreeCtrl::CItem* item) const;
+    [[nodiscard]] static CMultiTreeCtrl::CItem* ItemOf(const QModelIndex& index);
+    // The item under a viewport point and where on its row the point lies.
+    [[nodiscard]] CMultiTreeCtrl::EHit HitTest(QPoint point, CMultiTreeCtrl::CItem** item) const;
+    // The rectangle of an item's text in viewport coordinates (empty for an item not shown).
+    [[nodiscard]] QRect LabelRect(const CMultiTreeCtrl::CItem* item) const;
+    // How many times the items were laid out anew (full rebuilds).
+    [[nodiscard]] int GetResetCount() const { return m_resetCount; }
+
+    // --- CMultiTreeCtrl::CDisplay --------------------------------------------------------------
+    void OnStructureChanging() override;
+    void OnStructureChanged() override;
+    void OnItemTextChanged(const CMultiTreeCtrl::CItem* item) override;
+    void OnExpandedChanged(const CMultiTreeCtrl::CItem* item) override;
+    void OnRepaint() override;
+    void OnFocusMoved(const CMultiTreeCtrl::CItem* item) override;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    // Opens the items whose expanded bit is set after the model was laid out anew.
+    void ApplyExpansion();
+
+    CMultiTreeCtrl& m_control;
+    CMultiTreeModel* m_model;
+    bool m_syncingExpansion = false;
+    int m_resetCount = 0;
+    int m_savedVertical = 0;
+    int m_savedHorizontal = 0;
+};

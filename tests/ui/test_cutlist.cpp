@@ -1,0 +1,412 @@
+// The "Cut List" pane with the real program and the part fixture that holds every cut kind: what
+// the tree shows, the selection both ways (clicks and keys in the tree, the document's selection
+// in the tree), the rules of a selection of several items (siblings of one kind only, members of
+// combinations alone, locked layers refused), and the tree following the document's changes
+// (added, deleted, renamed and reordered cuts, with undo) without rebuilding where it need not.
+#include "commands/attributecommands.h"
+#include "commands/cutcommands.h"
+#include "commands/reordercutcommand.h"
+#include "cuts/basecut.h"
+#include "cuts/layer.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
+#include "document/documentobserver.h"
+#include "document/mirvexdoc.h"
+#include "geometry/registergeometry.h"
+#include "programfixture.h"
+#include "ui/panes/modulepane.h"
+#include "ui/panes/moduleview.h"
+#include "ui/panes/multitreewidget.h"
+#include "ui/panes/paneframe.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using CItem = CMultiTreeCtrl::CItem;
+
+// Records the hints the document sends to the other views.
+struct CHintSpy final : CDocumentObserver
+{
+    explicit CHintSpy(CMirvexDoc& observed) : document(observed) { document.AddObserver(this); }
+    CHintSpy(const CHintSpy&) = delete;
+    CHintSpy& operator=(const CHintSpy&) = delete;
+    ~CHintSpy() override { document.RemoveObserver(this); }
+    void OnDocumentUpdate(EViewHint hint, const CCutArray* /*cuts*/) override
+    {
+        hints.push_back(hint);
+    }
+    CMirvexDoc& document;
+    std::vector<EViewHint> hints;
+};
+
+const CBaseCut* CutOf(const CItem* item)
+{
+    return item != nullptr && item->GetData() != nullptr && !item->GetData()->Cut.IsNull()
+               ? item->GetData()->Cut->PeekCut()
+               : nullptr;
+}
+
+// The program with the fixture open, the select tool on and the cut list on the screen.
+struct CListFixture
+{
+    CListFixture()
+    {
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        Document().SetSelectMode(true);
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        View().GetTreeWidget()->setFocus();
+    }
+    CMirvexDoc& Document() { return program.Document(); }
+    CModuleView& View() { return *program.frame.GetCutListPane()->GetView(); }
+    CMultiTreeCtrl& Tree() { return View().GetTree(); }
+    CMultiTreeWidget& Widget() { return *View().GetTreeWidget(); }
+
+    // The top-level cuts of one class, in document order.
+    std::vector<CSharedPointerWContainer> CutsOf(std::string_view className)
+    {
+        std::vector<CSharedPointerWContainer> found;
+        for (const CSharedPointerWContainer& cut : Document().GetCutList())
+            if (std::string_view(cut->GetCut()->GetClassName()) == className) found.push_back(cut);
+        return found;
+    }
+    // The cut item of a cut (the first in tree order).
+    CItem* ItemOf(const CSharedPointerWContainer& cut)
+    {
+        for (CItem* item = Tree().GetRootItem(); item != nullptr; item = Tree().GetNextItem(item))
+            if (CutOf(item) == cut->PeekCut() &&
+                (item->GetData()->Flags & CMultiTreeCtrl::ITEM_CUT) != 0)
+                return item;
+        return nullptr;
+    }
+    CItem* Root(int row) { return Tree().GetRootItems()[static_cast<std::size_t>(row)].get(); }
+    // The member items (cut rows) below a cut item.
+    std::vector<CItem*> Members(CItem* item)
+    {
+        std::vector<CItem*> members;
+        for (const auto& child : item->GetChildren())
+            if ((child->GetData()->Flags & CMultiTreeCtrl::ITEM_CUT) != 0)
+                members.push_back(child.get());
+        return members;
+    }
+    void Expand(CItem* item) { Widget().expand(Widget().IndexOf(item)); }
+
+    void Click(CItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QRect label = Widget().LabelRect(item);
+        QVERIFY(label.isValid());
+        QTest::mouseClick(Widget().viewport(), button, modifiers, label.center());
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&Widget(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // The cuts the document has selected, and the cuts of the selected tree items, in order.
+    std::vector<const CBaseCut*> DocumentSelection()
+    {
+        std::vector<const CBaseCut*> cuts;
+        for (const CSharedPointerWContainer& cut : Document().GetSelectedCuts())
+            cuts.push_back(cut->PeekCut());
+        return cuts;
+    }
+    std::vector<const CBaseCut*> TreeSelection()
+    {
+        std::vector<const CBaseCut*> cuts;
+        for (const CItem* item : Tree().GetSelectedList())
+            cuts.push_back(CutOf(item));
+        return cuts;
+    }
+
+    // The tree's top-level items name the document's cuts in order.
+    bool ShowsDocument()
+    {
+        const CCutList& cuts = Document().GetCutList();
+        if (Tree().GetRootItems().size() != cuts.size()) return false;
+        auto cut = cuts.begin();
+        for (const auto& item : Tree().GetRootItems()) {
+            if (CutOf(item.get()) != (*cut)->PeekCut() ||
+                item->GetText() != (*cut)->GetCut()->GetName(true))
+                return false;
+            ++cut;
+        }
+        return true;
+    }
+
+    CProgram program;
+};
+
+std::vector<const CBaseCut*> Cuts(std::initializer_list<CSharedPointerWContainer> cuts)
+{
+    std::vector<const CBaseCut*> found;
+    for (const CSharedPointerWContainer& cut : cuts)
+        found.push_back(cut->PeekCut());
+    return found;
+}
+
+}  // namespace
+
+class CutListTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
+    // Without a part the tree holds "Empty"; with a part, one item per top-level cut with its
+    // kind and its layer below it, the members of groups and combinations below those; the pane
+    // keeps its view one pixel inside its frame.
+    void showsTheCutsOfTheDocument()
+    {
+        CProgram program;
+        CModuleView& view = *program.frame.GetCutListPane()->GetView();
+        QCOMPARE(view.GetTree().GetRootItems().size(), std::size_t{1});
+        QCOMPARE(view.GetTree().GetRootItem()->GetText(), std::string("Empty"));
+        QVERIFY(view.GetTree().GetRootItem()->GetData() == nullptr);
+
+        CListFixture list;
+        QVERIFY(list.ShowsDocument());
+        const CSharedPointerWContainer circle = list.CutsOf("CCircleCut").front();
+        const CItem* item = list.ItemOf(circle);
+        QCOMPARE(item->GetChildren().size(), std::size_t{2});
+        QCOMPARE(item->GetChildren()[0]->GetText(), "Type: " + circle->GetCut()->GetDefaultName());
+        const CLayer& layer =
+            list.Document().GetLayers()[static_cast<std::size_t>(circle->GetCut()->GetLayer())];
+        QCOMPARE(item->GetChildren()[1]->GetText(), layer.Name);
+        QCOMPARE(item->GetChildren()[1]->GetData()->Flags, CMultiTreeCtrl::ITEM_LAYER);
+
+        CItem* group = list.ItemOf(list.CutsOf("CGroupCut").front());
+        QVERIFY(!list.Members(group).empty());
+        for (const CItem* member : list.Members(group))
+            QVERIFY((member->GetData()->Flags & CMultiTreeCtrl::SELECT_MULTI) != 0);
+        CItem* combination = list.ItemOf(list.CutsOf("CCombinedCut").front());
+        QVERIFY(!list.Members(combination).empty());
+        for (const CItem* member : list.Members(combination))
+            QVERIFY((member->GetData()->Flags & CMultiTreeCtrl::SELECT_SINGLE) != 0);
+
+        const auto* frame =
+            qobject_cast<CPaneFrame*>(list.program.frame.GetCutListPane()->widget());
+        QVERIFY(frame != nullptr);
+        QCOMPARE(frame->GetChild()->geometry(), frame->rect().adjusted(1, 1, -1, -1));
+    }
+
+    // Clicks in the tree select in the document, in tree order, and the other views hear of it;
+    // the document's selection shows in the tree.
+    void selectionBothWays()
+    {
+        CListFixture list;
+        CHintSpy spy(list.Document());
+        const CSharedPointerWContainer first = list.CutsOf("CCircleCut")[0];
+        const CSharedPointerWContainer second = list.CutsOf("CRectangleCut")[0];
+        list.Click(list.ItemOf(second));
+        QCOMPARE(list.DocumentSelection(), Cuts({second}));
+        QVERIFY(std::count(spy.hints.begin(), spy.hints.end(), EViewHint::Selection) == 1);
+
+        list.Click(list.ItemOf(first), Qt::ControlModifier);
+        const bool circleFirst =
+            list.Document().GetCutIndex(first) < list.Document().GetCutIndex(second);
+        QCOMPARE(list.DocumentSelection(),
+                 circleFirst ? Cuts({first, second}) : Cuts({second, first}));
+        QCOMPARE(list.TreeSelection(), list.DocumentSelection());
+
+        // Ctrl-click on a selected item takes it out and leaves the focus on it.
+        list.Click(list.ItemOf(second), Qt::ControlModifier);
+        QCOMPARE(list.DocumentSelection(), Cuts({first}));
+        QCOMPARE(list.Tree().GetFocusItem(), list.ItemOf(second));
+
+        // The other way: the document selects, the tree follows.
+        const CSharedPointerWContainer ellipse = list.CutsOf("CEllipseCut")[0];
+        list.Document().SelectCut(ellipse, true, true);
+        QCOMPARE(list.TreeSelection(), Cuts({ellipse}));
+        QCOMPARE(list.Tree().GetFocusItem(), list.ItemOf(ellipse));
+
+        // A plain click on empty space clears both.
+        QTest::mouseClick(
+            list.Widget().viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(list.Widget().viewport()->width() - 2, list.Widget().viewport()->height() - 2));
+        QVERIFY(list.DocumentSelection().empty());
+        QVERIFY(list.TreeSelection().empty());
+    }
+
+    // Shift-click selects exactly the siblings between the anchor and the item; Shift and Ctrl
+    // onto another parent are ignored; a member of a combination is selected only alone.
+    void multiSelectRules()
+    {
+        CListFixture list;
+        list.Click(list.Root(0));
+        list.Click(list.Root(3), Qt::ShiftModifier);
+        QCOMPARE(list.TreeSelection(),
+                 (std::vector<const CBaseCut*>{CutOf(list.Root(0)), CutOf(list.Root(1)),
+                                               CutOf(list.Root(2)), CutOf(list.Root(3))}));
+        QCOMPARE(list.DocumentSelection(), list.TreeSelection());
+
+        // Onto a member of a group: another parent, ignored.
+        CItem* group = list.ItemOf(list.CutsOf("CGroupCut").front());
+        list.Expand(group);
+        const std::vector<CItem*> members = list.Members(group);
+        QVERIFY(members.size() >= 2);
+        const std::vector<const CBaseCut*> before = list.TreeSelection();
+        list.Click(members[0], Qt::ControlModifier);
+        QCOMPARE(list.TreeSelection(), before);
+        list.Click(members[0], Qt::ShiftModifier);
+        QCOMPARE(list.TreeSelection(), before);
+
+        // Members of one group go together.
+        list.Click(members[0]);
+        list.Click(members[1], Qt::ControlModifier);
+        QCOMPARE(list.TreeSelection(),
+                 (std::vector<const CBaseCut*>{CutOf(members[0]), CutOf(members[1])}));
+        QCOMPARE(list.DocumentSelection(), list.TreeSelection());
+
+        // A member of a combination: Ctrl-click clears every other selection, Shift is refused.
+        CItem* combination = list.ItemOf(list.CutsOf("CCombinedCut").front());
+        list.Expand(combination);
+        CItem* single = list.Members(combination).front();
+        list.Click(list.Root(0));
+        list.Click(single, Qt::ShiftModifier);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(0))});
+        list.Click(single);
+        list.Click(list.Root(0), Qt::ControlModifier);  // another kind: ignored
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(single)});
+        const std::vector<CItem*> singles = list.Members(combination);
+        QVERIFY(singles.size() >= 2);
+        list.Click(singles[1], Qt::ControlModifier);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(singles[1])});
+        QCOMPARE(list.DocumentSelection(), list.TreeSelection());
+    }
+
+    // A press on a selected item acts on release, and not at all when the mouse moved beyond
+    // the drag distance first; a right click only takes the focus.
+    void pressesAndDrags()
+    {
+        CListFixture list;
+        list.Click(list.Root(0));
+        list.Click(list.Root(1), Qt::ControlModifier);
+        const QPoint at = list.Widget().LabelRect(list.Root(0)).center();
+        QWidget* viewport = list.Widget().viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(list.TreeSelection().size(), std::size_t{2});
+        QMouseEvent move(QEvent::MouseMove, at + QPoint(0, QApplication::startDragDistance() + 4),
+                         viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(list.TreeSelection().size(), std::size_t{2});
+        list.Click(list.Root(0));
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(0))});
+
+        list.Document().ClearSelection(true);
+        list.program.frame.setFocus();
+        list.Click(list.Root(2), Qt::NoModifier, Qt::RightButton);
+        QVERIFY(list.Widget().hasFocus());
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+
+    // Up and Down move the selection over the selectable items, Shift+Down extends it over
+    // siblings; PageUp and PageDown never move it.
+    void keys()
+    {
+        CListFixture list;
+        list.Click(list.Root(1));
+        list.Key(Qt::Key_Down);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(2))});
+        QCOMPARE(list.DocumentSelection(), list.TreeSelection());
+        list.Key(Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(list.TreeSelection(),
+                 (std::vector<const CBaseCut*>{CutOf(list.Root(2)), CutOf(list.Root(3))}));
+        list.Key(Qt::Key_Up);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(2))});
+        list.Key(Qt::Key_PageDown);
+        list.Key(Qt::Key_PageUp);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(2))});
+
+        // Down on an expanded cut skips its kind and layer rows.
+        list.Expand(list.Root(2));
+        list.Key(Qt::Key_Down);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(3))});
+
+        // Down on the last item keeps it.
+        const int last = static_cast<int>(list.Tree().GetRootItems().size()) - 1;
+        list.Click(list.Root(last));
+        list.Key(Qt::Key_Down);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(last))});
+    }
+
+    // While an editor is open (no select mode) the tree refuses presses and navigation keys;
+    // items on a locked layer cannot be chosen, and the document never gets them.
+    void refusedSelections()
+    {
+        CListFixture list;
+        list.Click(list.Root(0));
+        list.Document().SetSelectMode(false);
+        list.Click(list.Root(1));
+        list.Key(Qt::Key_Down);
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(0))});
+        QCOMPARE(list.DocumentSelection(), list.TreeSelection());
+        list.Document().SetSelectMode(true);
+
+        const int layer = list.Root(1)->GetData()->Cut->GetCut()->GetLayer();
+        list.Document().GetLayers()[static_cast<std::size_t>(layer)].Locked = true;
+        list.Document().UpdateAllViews(EViewHint::Layers, nullptr);
+        list.Click(list.Root(1));
+        QVERIFY(list.TreeSelection().empty());
+        QVERIFY(list.DocumentSelection().empty());
+    }
+
+    // The tree follows the document: an added cut is appended, a deleted one goes, a renamed one
+    // changes its text, a new order is shown, and undo brings each back; renaming and adding
+    // change the tree in place.
+    void followsTheDocument()
+    {
+        CListFixture list;
+        CMirvexDoc& document = list.Document();
+        const auto run = [&](std::unique_ptr<UNDO::CCommand> command) {
+            QVERIFY(document.GetCommandManager().DoCommand(std::move(command), false));
+        };
+        const int rebuilds = list.Widget().GetResetCount();
+        const CSharedPointerWContainer circle = list.CutsOf("CCircleCut").front();
+        const CSharedPointerWContainer rectangle = list.CutsOf("CRectangleCut").front();
+        list.Expand(list.ItemOf(rectangle));
+        run(std::make_unique<UNDO::CRenameCutCommand>(document, circle, "Renamed circle"));
+        QCOMPARE(list.ItemOf(circle)->GetText(), std::string("Renamed circle"));
+        QCOMPARE(list.Widget().GetResetCount(), rebuilds);
+
+        const CSharedPointerWContainer added = circle->GetCut()->CloneShared();
+        run(std::make_unique<UNDO::CCreateCutCommand>(document, added));
+        QVERIFY(list.ShowsDocument());
+        QCOMPARE(CutOf(list.Tree().GetRootItems().back().get()), added->PeekCut());
+
+        run(std::make_unique<UNDO::CDeleteCutCommand>(document, CCutArray{circle}));
+        QVERIFY(list.ShowsDocument());
+        QVERIFY(list.ItemOf(circle) == nullptr);
+
+        CCutList reversed(document.GetCutList().rbegin(), document.GetCutList().rend());
+        run(std::make_unique<UNDO::CReorderCutCommand>(document, reversed));
+        QVERIFY(list.ShowsDocument());
+        QCOMPARE(CutOf(list.Root(0)), added->PeekCut());
+
+        for (int step = 0; step < 4; ++step) {
+            document.UndoRedo(true, 1);
+            QVERIFY(list.ShowsDocument());
+        }
+        QCOMPARE(list.ItemOf(circle)->GetText(), circle->GetCut()->GetName(true));
+        // The rectangle's item was expanded before the changes and stays so across the rebuilds.
+        QVERIFY(list.ItemOf(rectangle)->IsExpanded());
+        QVERIFY(list.Widget().isExpanded(list.Widget().IndexOf(list.ItemOf(rectangle))));
+    }
+};
+
+QTEST_MAIN(CutListTest)
+#include "test_cutlist.moc"
