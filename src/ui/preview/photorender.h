@@ -26,7 +26,7 @@
 #include <filesystem>
 #include <memory>
 
-class CRenderFrameWnd;
+#include "ui/preview/renderframewnd.h"
 class QWidget;
 struct C3DViewMesh;
 
