@@ -75,8 +75,10 @@ TEST(DirectionSymbols, CountsOfTheStripsThatGetNone)
         {"shorter than the spacing", {{{0, 0, 0}, {0.19f, 0, 0}}}, 5, 0},
         {"a tiny segment adds nothing", {{{0, 0, 0}, {0.0000005f, 0, 0}, {0.3f, 0, 0}}}, 5, 1},
         {"frequency below 1 counts as 1", {{{0, 0, 0}, {2.5f, 0, 0}}}, 0, 2},
-        {"two strips each from their start", {{{0, 0, 0}, {0.3f, 0, 0}}, {{0, 1, 0}, {0, 1.3f, 0}}},
-         5, 2},
+        {"two strips each from their start",
+         {{{0, 0, 0}, {0.3f, 0, 0}}, {{0, 1, 0}, {0, 1.3f, 0}}},
+         5,
+         2},
     };
     for (const CCountCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,8 +102,8 @@ TEST(DirectionSymbols, TheTipPointsTheWayTheToolTravels)
     const CVector directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0.6f, -0.8f, 0}};
     for (const CVector& d : directions) {
         SCOPED_TRACE(testing::Message() << d[0] << ", " << d[1]);
-        const std::vector<C3DViewSymbolVertex> v = Build3DViewDirectionSymbols(
-            Strips({{{0, 0, 0}, {d[0], d[1], d[2]}}}), 2, 5);
+        const std::vector<C3DViewSymbolVertex> v =
+            Build3DViewDirectionSymbols(Strips({{{0, 0, 0}, {d[0], d[1], d[2]}}}), 2, 5);
         ASSERT_EQ(v.size(), 10U);
         // The tip is vertex 0; the base corners 1, 2, 3 and 5 lie behind it along d.
         const CVector tip{v[0].x, v[0].y, v[0].z};

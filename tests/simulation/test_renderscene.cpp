@@ -65,11 +65,11 @@ TEST(RibScene, TheDefaultSceneIsNineteenLines)
 TEST(RibScene, TheFixtureSceneIsWrittenAsItsGoldenFile)
 {
     const std::string text = WriteRibScene(FixtureScene());
-    for (const char* line : {"Format 1024 768 1\n", "Scale 2.000000 2.000000 2.000000\n",
-                             "Translate 0.500000 -0.250000 10.000000\n",
-                             "Rotate 30.000000 0.000000 1.000000 0.000000\n",
-                             "Rotate -10.000000 1.000000 0.000000 0.000000\n",
-                             "Color[1.000000 0.000000 0.000000]\n"})
+    for (const char* line :
+         {"Format 1024 768 1\n", "Scale 2.000000 2.000000 2.000000\n",
+          "Translate 0.500000 -0.250000 10.000000\n",
+          "Rotate 30.000000 0.000000 1.000000 0.000000\n",
+          "Rotate -10.000000 1.000000 0.000000 0.000000\n", "Color[1.000000 0.000000 0.000000]\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     // The winding is reversed: C, B, A.
     EXPECT_NE(text.find("Polygon \"P\" [1.000000 0.500000 0.000000 1.000000 -0.500000 0.000000 "
