@@ -30,6 +30,24 @@ void C3DViewWorker::Start(C3DViewInput input)
     m_inputChanged.notify_one();
 }
 
+void C3DViewWorker::Cancel()
+{
+    const std::scoped_lock lock(m_inputLock);
+    m_input.reset();
+    const unsigned generation = ++m_generation;
+    m_cancel.Cancel();
+    m_progress = 0;
+    FinishGeneration(generation);
+}
+
+void C3DViewWorker::FinishGeneration(unsigned generation)
+{
+    unsigned finished = m_finishedGeneration.load();
+    while (finished < generation &&
+           !m_finishedGeneration.compare_exchange_weak(finished, generation)) {
+    }
+}
+
 std::optional<C3DViewWorker::CHandOver> C3DViewWorker::TryTake()
 {
     const std::unique_lock lock(m_handOverLock, std::try_to_lock);
@@ -61,7 +79,7 @@ void C3DViewWorker::Run(const std::stop_token& stop)
             nothing.noPart = true;
             HandOver(std::move(nothing), generation, true);
         }
-        m_finishedGeneration = generation;
+        FinishGeneration(generation);
         if (m_notify) m_notify();
     }
 }
@@ -127,7 +145,7 @@ void C3DViewWorker::HandOver(CHandOver result, unsigned generation, bool last)
         m_handOver = std::move(result);
         m_handOverGeneration = generation;
         // Before the notification, so that whoever takes the last result sees the run ended.
-        if (last) m_finishedGeneration = generation;
+        if (last) FinishGeneration(generation);
     }
     if (m_notify) m_notify();
 }

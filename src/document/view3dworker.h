@@ -56,6 +56,8 @@ class C3DViewWorker
 
     // Cancels the running computation and queues input as the next one.
     void Start(C3DViewInput input);
+    // Cancels the running computation (and any queued input); nothing of it is handed over.
+    void Cancel();
     // The results handed over since the last take, or nothing when there are none or the
     // thread is handing over right now.
     [[nodiscard]] std::optional<CHandOver> TryTake();
@@ -78,6 +80,8 @@ class C3DViewWorker
     // a run ends its computing.
     void HandOver(CHandOver result, unsigned generation, bool last);
     void SetProgress(int value);
+    // Marks the runs up to generation ended (never moves back).
+    void FinishGeneration(unsigned generation);
 
     std::function<void()> m_notify;
     CCancelSource m_cancel;

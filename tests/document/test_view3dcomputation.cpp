@@ -407,6 +407,22 @@ TEST_F(View3DWorker, ANewInputCancelsTheRunningOneAndOnlyItsResultsArrive)
     }
 }
 
+TEST_F(View3DWorker, ACancelledRunHandsNothingOverAndEndsTheComputing)
+{
+    C3DViewWorker worker([this] { m_log.Notify(); });
+    worker.Start(MakeView3DFixtureInput(10, 10, 2));
+    worker.Cancel();
+    EXPECT_FALSE(worker.IsComputing());
+    EXPECT_TRUE(worker.IsCancelRequested());
+    // The next input runs as usual, and only its results arrive.
+    C3DViewInput untouched = MakeView3DFixtureInput(4, 4, 1);
+    untouched.cutToolPaths.clear();
+    worker.Start(std::move(untouched));
+    const std::vector<C3DViewWorker::CHandOver> taken = m_log.TakeUntilFinal(worker);
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_EQ(taken.front().mesh->subsetCount, 1U);
+}
+
 TEST_F(View3DWorker, AnInputWithoutAPartSaysSo)
 {
     C3DViewWorker worker([this] { m_log.Notify(); });

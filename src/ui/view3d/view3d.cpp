@@ -524,6 +524,8 @@ void C3DView::TransferData()
         input.symbolSize = m_settings.symbolSize;
         input.textureScale = GetTextureScale();
         m_worker.Start(std::move(input));
+    } else {
+        m_worker.Cancel();
     }
     UpdateStatus();
     emit StateChanged();

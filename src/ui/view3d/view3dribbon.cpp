@@ -64,8 +64,10 @@ void C3DViewRibbon::UpdateCommands()
         const C3DViewCommandState state = m_view.GetCommandState(id);
         command->setEnabled(state.enabled);
         if (command->isCheckable()) command->setChecked(state.checked);
-        for (QWidget* element : m_ribbon.FindElements(id))
-            element->setVisible(state.visible);
+        // Only Start and Stop take turns on the ribbon.
+        if (id == VIEW3D_COMMAND::kRenderStart || id == VIEW3D_COMMAND::kRenderStop)
+            for (QWidget* element : m_ribbon.FindElements(id))
+                element->setVisible(state.visible);
     }
 }
 
