@@ -180,23 +180,32 @@ TEST_F(View3DComputation, WithoutToolPathsTheUntouchedStockShows)
     EXPECT_EQ(progress, (std::vector<int>{100, 25, 30, 50, 70, 95, 100}));
 }
 
-TEST_F(View3DComputation, GeneratesTheToolPathsOfTheRepresentations)
+// An input of the generation tests' 10 x 6 in part whose shapes the computation generates: a
+// profile on the line, 0.25 in deep, round each outline.
+C3DViewInput GeneratedInput(const CGenerationWorld& world,
+                            const std::vector<CDPoint2DArray>& outlines, unsigned cores = 0)
 {
-    // A square profile on the line, 0.25 in deep, in the generation tests' 10 x 6 in part.
-    CGenerationWorld world;
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part = world.part;
     C3DViewInput input;
     input.snapshot = snapshot;
     input.stock = world.part->GetPart()->GetStock(EToleranceKind::Coarse);
     input.quality = 1;
-    const CDPoint2DArray square{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    input.coreCount = cores;
     input.source.Part = world.part;
-    input.source.Shapes = {CGenerationWorld::Profile(
-        world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), square, true)};
+    for (const CDPoint2DArray& outline : outlines)
+        input.source.Shapes.push_back(CGenerationWorld::Profile(
+            world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), outline, true));
     input.source.Libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
                               std::make_shared<const CMillToolLibrary>(world.tools),
                               std::make_shared<const CMaterial>(world.materials)};
+    return input;
+}
+
+TEST_F(View3DComputation, GeneratesTheToolPathsOfTheRepresentations)
+{
+    const CGenerationWorld world;
+    C3DViewInput input = GeneratedInput(world, {{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}});
 
     C3DViewComputation computation(std::move(input));
     ASSERT_TRUE(computation.CutStock());
@@ -215,28 +224,15 @@ TEST_F(View3DComputation, GeneratesTheToolPathsOfTheRepresentations)
     EXPECT_EQ(computation.BuildMesh(0, false).subsetCount, 2U);
 }
 
-// Shapes of the generation tests' 10 x 6 in part for the computation to generate: n squares
-// profiled on the line, 0.25 in deep, side by side.
+// n squares side by side, for the computation to generate.
 C3DViewInput SquaresInput(const CGenerationWorld& world, int count, unsigned cores)
 {
-    auto snapshot = std::make_shared<CDocumentSnapshot>();
-    snapshot->Part = world.part;
-    C3DViewInput input;
-    input.snapshot = snapshot;
-    input.stock = world.part->GetPart()->GetStock(EToleranceKind::Coarse);
-    input.quality = 1;
-    input.coreCount = cores;
-    input.source.Part = world.part;
+    std::vector<CDPoint2DArray> squares;
     for (int i = 0; i < count; ++i) {
         const double x = -4.5 + i * (9.0 / count);
-        const CDPoint2DArray square{{x, -1}, {x + 0.5, -1}, {x + 0.5, 1}, {x, 1}};
-        input.source.Shapes.push_back(CGenerationWorld::Profile(
-            world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), square, true));
+        squares.push_back({{x, -1}, {x + 0.5, -1}, {x + 0.5, 1}, {x, 1}});
     }
-    input.source.Libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
-                              std::make_shared<const CMillToolLibrary>(world.tools),
-                              std::make_shared<const CMaterial>(world.materials)};
-    return input;
+    return GeneratedInput(world, squares, cores);
 }
 
 TEST(View3DThreads, HelpersByCoresAndShapes)

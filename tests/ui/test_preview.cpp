@@ -6,6 +6,7 @@
 //
 // The reference picture is rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
 #include "document/view3dcomputation.h"
+#include "picturecompare.h"
 #include "support/tempfolder.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/preview/photorender.h"
@@ -69,18 +70,7 @@ std::vector<std::uint8_t> Pixels(int count, std::vector<std::uint8_t> pixel)
 // The share of pixels whose colour differs by more than the tolerance in some channel.
 double DifferingShare(const QImage& a, const QImage& b, int tolerance)
 {
-    if (a.size() != b.size()) return 1.0;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++count;
-        }
-    return static_cast<double>(count) / (a.width() * a.height());
+    return static_cast<double>(CountDifferences(a, b, tolerance)) / (a.width() * a.height());
 }
 
 bool ProcessRuns(long long id)

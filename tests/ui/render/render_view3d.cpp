@@ -6,6 +6,7 @@
 // serves); without one the test fails.
 //
 // The reference pictures are rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
+#include "../picturecompare.h"
 #include "document/mirvexdoc.h"
 #include "document/view3dsymbols.h"
 #include "support/view3dfixture.h"
@@ -42,18 +43,7 @@ constexpr int kMaxDifferingPixels = kWidth * kHeight / 1000;
 // The number of pixels whose colour differs by more than the tolerance in some channel.
 int DifferingPixels(const QImage& a, const QImage& b)
 {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > kTolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > kTolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > kTolerance)
-                ++count;
-        }
-    return count;
+    return CountDifferences(a, b, kTolerance);
 }
 
 class CRenderView3D : public QObject
