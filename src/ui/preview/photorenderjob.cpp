@@ -94,13 +94,13 @@ QString CPhotoRenderJob::Render(const CRenderScene& scene, const QString& folder
     QProcess renderer;
     renderer.setWorkingDirectory(folder);
     renderer.setProcessChannelMode(QProcess::MergedChannels);
-    // Relative names: POV-Ray's own rules let it read and write in its working folder.
+    // Relative names: POV-Ray's own rules let it read and write in its working folder. It writes
+    // PNG pictures unless told otherwise; no display, no progress talk.
     const QStringList arguments{QStringLiteral("+I") + QString::fromLatin1(kSceneFile),
                                 QStringLiteral("+O") + QString::fromLatin1(kPictureFile),
                                 QStringLiteral("+W%1").arg(scene.width),
                                 QStringLiteral("+H%1").arg(scene.height),
                                 QStringLiteral("-D"),
-                                QStringLiteral("+FN"),
                                 QStringLiteral("-V")};
     renderer.start(m_setup.renderer, arguments, QIODevice::ReadOnly);
     if (!renderer.waitForStarted(-1)) return UiString(UI_STRING::kNoRenderer);

@@ -78,7 +78,7 @@ void CRenderFrameWnd::UpdateActions()
 bool CRenderFrameWnd::SavePictureTo(const QString& path) const
 {
     if (!m_view->IsFinished() || m_view->GetPicture().isNull()) return false;
-    return m_view->GetPicture().save(path, "JPEG");
+    return m_view->GetPicture().save(path, "jpeg");
 }
 
 bool CRenderFrameWnd::SavePicture()

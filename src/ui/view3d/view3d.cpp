@@ -549,10 +549,10 @@ void C3DView::TakeResults()
                 handOver->toolPathSymbols.value_or(std::vector<C3DViewSymbolVertex>{}).size() +
                 handOver->rapidSymbols.value_or(std::vector<C3DViewSymbolVertex>{}).size();
         if (m_canvas != nullptr) m_canvas->Upload(*handOver);
-        emit StateChanged();
     }
     UpdateStatus();
-    emit ResultsShown();
+    // The end of a computation enables Start.
+    emit StateChanged();
 }
 
 std::size_t C3DView::GetSymbolVertexCount() const

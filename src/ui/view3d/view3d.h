@@ -126,8 +126,6 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
   signals:
     // A command's state may have changed (a setting, the computation, the picture's render).
     void StateChanged();
-    // The view has shown the results of a computation, or its status text changed.
-    void ResultsShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
