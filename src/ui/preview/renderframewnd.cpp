@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QToolBar>
 
@@ -43,7 +44,10 @@ bool CRenderFrameWnd::OpenImage(int width, int height, int channels)
     m_height = height;
     m_pixelCount = 0;
     const bool opened = m_view->OpenImage(width, height, channels);
+    // The window grows or shrinks by what the picture area lacks or has too much.
+    layout()->activate();
     resize(size() - m_view->size() + QSize(width, height));
+    layout()->activate();
     setWindowTitle(CompletedTitle(0));
     show();
     raise();

@@ -218,12 +218,15 @@ void C3DView::OnMouseModeCommand(int id)
     switch (id) {
     case kPan:
         m_mouseMode = EMouseMode::Pan;
+        UpdateCursor();
         break;
     case kRotate:
         m_mouseMode = EMouseMode::Rotate;
+        UpdateCursor();
         break;
     case kZoom:
         m_mouseMode = EMouseMode::Zoom;
+        UpdateCursor();
         break;
     case kReCenter:
         m_transform.ReCenter();
@@ -582,8 +585,26 @@ QString C3DView::GetStatusText() const
     return QStringLiteral("%1 %2%").arg(UiString(UI_STRING::kCalculationCompleted)).arg(progress);
 }
 
+void C3DView::UpdateCursor()
+{
+    if (m_canvas == nullptr) return;
+    Qt::CursorShape shape = Qt::ForbiddenCursor;
+    if (IsUsable()) {
+        if (IsBusy())
+            shape = Qt::WaitCursor;
+        else if (m_mouseMode == EMouseMode::Pan)
+            shape = Qt::OpenHandCursor;
+        else if (m_mouseMode == EMouseMode::Zoom)
+            shape = Qt::SizeVerCursor;
+        else
+            shape = Qt::CrossCursor;
+    }
+    m_canvas->setCursor(shape);
+}
+
 void C3DView::UpdateStatus()
 {
+    UpdateCursor();
     const QString text = GetStatusText();
     if (text.isEmpty() && m_canvas != nullptr) {
         setCurrentWidget(m_canvas);

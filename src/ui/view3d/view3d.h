@@ -142,6 +142,8 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     void TransferData();
     void TakeResults();
     void UpdateStatus();
+    // The canvas's cursor: forbidden without a part, waiting while busy, else the mouse mode's.
+    void UpdateCursor();
     void ShowFailure(const QString& reason);
     void Drag(QPoint delta);
     void Wheel(int delta);
