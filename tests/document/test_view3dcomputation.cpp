@@ -199,6 +199,8 @@ C3DViewInput GeneratedInput(const CGenerationWorld& world,
     input.source.Libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
                               std::make_shared<const CMillToolLibrary>(world.tools),
                               std::make_shared<const CMaterial>(world.materials)};
+    // The helper threads answer the core from the copies, as the view's input does.
+    input.source.Services = std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
     return input;
 }
 
