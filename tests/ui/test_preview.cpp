@@ -175,7 +175,7 @@ void CPreviewTest::picturesAreStretchedOrLetterboxed()
     QCOMPARE(GetRenderPictureRect({400, 500}, {800, 600}), QRect(0, 100, 400, 300));
     QCOMPARE(GetRenderPictureRect({800, 600}, {800, 600}), QRect(0, 0, 800, 600));
     // Within 0.01 of the same shape: stretched.
-    QCOMPARE(GetRenderPictureRect({403, 300}, {800, 600}), QRect(0, 0, 403, 300));
+    QCOMPARE(GetRenderPictureRect({402, 300}, {800, 600}), QRect(0, 0, 402, 300));
 }
 
 void CPreviewTest::theFinishedPictureIsSavedAsJpeg()

@@ -63,7 +63,8 @@ void main()
 }
 )";
 
-// The direction symbols: lit in their own colour by the light from the eye.
+// The direction symbols: lit in their own colour by the light from the eye, never darker than
+// half, so that a symbol seen from the side still shows its colour.
 constexpr const char* kSymbolVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -77,7 +78,7 @@ void main()
     vec3 n = mat3(world) * normal;
     float length2 = dot(n, n);
     n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0, 0.0, -1.0);
-    float lit = abs(dot(n, vec3(0.0, 0.0, -1.0)));
+    float lit = 0.5 + 0.5 * abs(dot(n, vec3(0.0, 0.0, -1.0)));
     symbolColour = vec4(bgra.zyx * (0.85 * lit), 1.0);
 }
 )";

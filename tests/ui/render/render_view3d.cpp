@@ -7,6 +7,7 @@
 //
 // The reference pictures are rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
 #include "../picturecompare.h"
+#include "cuts/rectanglecut.h"
 #include "document/mirvexdoc.h"
 #include "document/view3dsymbols.h"
 #include "support/view3dfixture.h"
@@ -317,6 +318,19 @@ void CRenderView3D::theRibbonDrivesTheTab()
     using namespace VIEW3D_COMMAND;
     CMirvexDoc document;
     document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
+    // One rectangle profiled outside, 0.25 in deep, so that there are lines to show.
+    auto rectangle = std::make_unique<CRectangleCut>();
+    rectangle->AssignNewGUID();
+    rectangle->SetCenter(CDPoint2D(0, 0));
+    rectangle->SetWidth(4);
+    rectangle->SetHeight(2);
+    CCutToolPathConfig& config = rectangle->GetToolPathConfig();
+    config.SetLibraryToolToUse(kView3DFixtureTool);
+    config.SetOverrideDefault(true);
+    config.SetLocationType(CCutToolPathConfig::LOCATION_OUTSIDE);
+    config.SetStartDepth(0.0);
+    config.SetFinishDepth(0.25);
+    document.AddCut(CSharedPointerWContainer(std::move(rectangle)), -1);
     QWidget window;
     auto* ribbon = new CRibbonBar(&window);
     auto* tabs = new CTabbedView(document, &window);
