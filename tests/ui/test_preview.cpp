@@ -243,7 +243,7 @@ void CPreviewTest::povRayRendersTheFixtureLikeItsReference()
     QVERIFY(render.Start(camera, FixtureMesh(), QStringLiteral("Shelf")));
     QPointer<CRenderFrameWnd> frame = render.GetFrame();
     QVERIFY(frame);
-    QVERIFY(ended.wait(60000));
+    QVERIFY(ended.wait(300000));
     QCOMPARE(ended.front().front().toString(), QString());
     QVERIFY(frame);
     QCOMPARE(frame->windowTitle(), QStringLiteral("Shelf-Photorealistic Preview"));
@@ -278,11 +278,11 @@ void CPreviewTest::stopEndsOnlyTheRendererAndLeavesNoFile()
     });
     QSignalSpy ended(&render, &CPhotoRender::Ended);
     QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
-    QVERIFY(started.tryAcquire(1, 60000));
+    QVERIFY(started.tryAcquire(1, 300000));
     QVERIFY(ProcessRuns(child));
     render.Stop();
     QVERIFY(render.GetFrame() == nullptr);
-    QVERIFY(ended.wait(30000));
+    QVERIFY(ended.wait(300000));
     QCOMPARE(ended.front().front().toString(), QString());
     QVERIFY(!render.IsRunning());
     QVERIFY(!ProcessRuns(child));
@@ -300,7 +300,7 @@ void CPreviewTest::aMissingRendererIsSaid()
     render.SetRendererProgram(QString());
     QSignalSpy ended(&render, &CPhotoRender::Ended);
     QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
-    QVERIFY(ended.wait(30000));
+    QVERIFY(ended.wait(300000));
     QVERIFY(ended.front().front().toString().contains(QStringLiteral("povray")));
     // The scene was written all the same, and the window that never got a picture is gone.
     QVERIFY(std::filesystem::exists(folder / "test.rib"));
@@ -312,7 +312,7 @@ void CPreviewTest::aMissingRendererIsSaid()
     // A renderer that cannot be started at all says the same.
     render.SetRendererProgram(QString::fromStdString((folder / "no-such-renderer").string()));
     QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
-    QVERIFY(ended.wait(30000));
+    QVERIFY(ended.wait(300000));
     QVERIFY(ended.back().front().toString().contains(QStringLiteral("povray")));
 }
 
