@@ -57,8 +57,10 @@ BENCHMARK(Render640x480)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    SetApplicationServices(&TestServices());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SetApplicationServices(nullptr);
     return 0;
 }
