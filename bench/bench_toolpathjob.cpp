@@ -4,6 +4,11 @@
 // program into a temporary folder. The cuts are generated on all cores and written in order; the
 // goal is well under a second in a release build. Preparing the job (the copies and the
 // representations, on the user-interface thread) is measured on its own.
+//
+// View3DFirstMesh takes the same panel through the 3D view's computation at High quality up to
+// its first (coarse) mesh, planned for 2 and for 8 cores (the argument): the tool-path helpers
+// generate and cut the shapes in parallel. Goal: under 1 s on 8 cores; the two runs give the
+// speed-up.
 #include "cuts/circlecut.h"
 #include "cuts/drillcut.h"
 #include "cuts/ellipsecut.h"
@@ -16,6 +21,8 @@
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "document/toolpathjob.h"
+#include "document/toolpathroute.h"
+#include "document/view3dcomputation.h"
 #include "geometry/line2d.h"
 #include "geometry/registergeometry.h"
 #include "support/testservices.h"
@@ -185,8 +192,32 @@ void WholeJob(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(fs::file_size(world.options.FileName));
 }
 
+void View3DFirstMesh(benchmark::State& state)
+{
+    const CWorld world;
+    const CBasePart& part = *world.document.GetPart();
+    C3DViewInput input;
+    input.snapshot = world.document.TakeSnapshot();
+    input.stock = part.GetStock(EToleranceKind::Coarse);
+    input.quality = 2;
+    input.coreCount = static_cast<unsigned>(state.range(0));
+    input.source =
+        TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
+                           {std::make_shared<const CMillMachineConfiguration>(),
+                            TestServices().GetToolLibrarySnapshot(),
+                            std::make_shared<const CMaterial>(TestServices().materials)});
+    for (auto _ : state) {
+        C3DViewComputation computation(input);
+        computation.CutStock();
+        const C3DViewMesh coarse = computation.BuildMesh(0, false);
+        benchmark::DoNotOptimize(coarse.mesh.indices.data());
+        state.counters["Triangles"] = coarse.mesh.GetTriangleCount();
+    }
+}
+
 BENCHMARK(Prepare)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(View3DFirstMesh)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -80,7 +80,8 @@ CToolPathSource TakeToolPathSource(std::shared_ptr<const CDocumentSnapshot> snap
 
 void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& makePather,
                        bool forOutput, std::vector<CCutToolPaths>& out, CResultWMessages& warnings,
-                       CCancelToken cancel, const CToolPathsDone& done)
+                       CCancelToken cancel, const CToolPathsDone& done,
+                       const CToolPathThreads& threading)
 {
     const std::size_t count = source.Shapes.size();
     out.assign(count, {});
@@ -90,7 +91,7 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
     std::atomic<std::size_t> finished{0};
     std::mutex warningsLock;
 
-    const auto work = [&](bool reporting) {
+    const auto work = [&](std::size_t thread) {
         std::optional<CScopedThreadServices> services;
         if (source.Services) services.emplace(*source.Services);
         const std::unique_ptr<CToolPather> pather = makePather();
@@ -98,15 +99,17 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
             const std::size_t i = next.fetch_add(1);
             if (i >= count || cancel.IsCancelled()) break;
             GenerateOne(*pather, source.Shapes[i], forOutput, out[i], cancel);
+            if (threading.ShapeMade) threading.ShapeMade(i, thread, out[i]);
             const std::size_t made = finished.fetch_add(1) + 1;
-            if (reporting && done) done(made);
+            if (thread == 0 && done) done(made);
         }
+        if (threading.ThreadDone) threading.ThreadDone(thread);
         const std::lock_guard lock(warningsLock);
         warnings &= pather->GetWarnings();
     };
-    const auto helperWork = [&] {
+    const auto helperWork = [&](std::size_t thread) {
         try {
-            work(false);
+            work(thread);
         } catch (...) {
             // Only making a generator can throw here (out of memory): the calling thread and
             // the other helpers still take every shape.
@@ -114,18 +117,18 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
     };
 
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t helpers = std::min(count, cores) - 1;
+    const std::size_t helpers = threading.Helpers.value_or(std::min(count, cores) - 1);
     std::vector<std::jthread> threads;
     threads.reserve(helpers);
     for (std::size_t t = 0; t < helpers; ++t) {
         try {
-            threads.emplace_back(helperWork);
+            threads.emplace_back(helperWork, t + 1);
         } catch (const std::system_error&) {
             break;  // no more threads to be had: fewer helpers do the same work
         }
     }
     try {
-        work(true);
+        work(0);
     } catch (...) {
         // The calling thread's generator could not be made; the helpers took what they could.
         const std::lock_guard lock(warningsLock);

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct CDocumentSnapshot;
@@ -65,9 +66,25 @@ using CMakeToolPather = std::function<std::unique_ptr<CToolPather>()>;
 // Called on the calling thread only, with the number of shapes generated so far.
 using CToolPathsDone = std::function<void(std::size_t)>;
 
+// How the shapes are shared out, for a caller that works on each shape on the thread that made
+// it (the 3D view cuts it into that thread's own slot of the stock).
+struct CToolPathThreads
+{
+    // The helper threads beside the calling thread; none given: one per core beyond the first,
+    // never more than there are shapes beyond the first.
+    std::optional<std::size_t> Helpers;
+    // Called on the thread that made a shape, right after it was made, with the shape's index
+    // and the thread's number (0 the calling thread, 1 and up the helpers).
+    std::function<void(std::size_t shape, std::size_t thread, CCutToolPaths& paths)> ShapeMade;
+    // Called on each thread that ran, with its number, when no shape is left to take.
+    std::function<void(std::size_t thread)> ThreadDone;
+};
+
 // Replaces out by one entry per shape of the source. forOutput chooses the curve tolerance of the
 // offsets (the machine's for a program, else a coarse one). The generators' warnings about the
-// whole program are merged into warnings.
+// whole program are merged into warnings. Each thread takes the first shape no thread has taken
+// yet, so the shapes are started in their order.
 void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& makePather,
                        bool forOutput, std::vector<CCutToolPaths>& out, CResultWMessages& warnings,
-                       CCancelToken cancel, const CToolPathsDone& done = {});
+                       CCancelToken cancel, const CToolPathsDone& done = {},
+                       const CToolPathThreads& threading = {});

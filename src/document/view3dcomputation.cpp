@@ -1,11 +1,13 @@
 #include "document/view3dcomputation.h"
 
 #include "document/stockcutting.h"
+#include "document/view3dsymbols.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -14,12 +16,79 @@ namespace {
 constexpr double kLineLift = 0.01;
 // The segments of the full circle an arc point is drawn as.
 constexpr int kCircleSegments = 360;
-// The share of the progress the tool-path phase takes at its end, before the stock is stamped,
-// and the share of that the generation takes when the paths are generated here.
+// The tool-path phase's progress: a first step once it starts, the cuts up to 90, then 92 when
+// the calling thread's slot is applied and 93 when the slots are merged.
+constexpr int kFirstProgress = 3;
 constexpr int kToolPathShare = 90;
-constexpr int kGenerationShare = 45;
+constexpr int kAppliedProgress = 92;
+constexpr int kMergedProgress = 93;
+
+// Cuts one group into the slot and appends the lines of its runs.
+void CutGroup(C3DMesher& mesher, const CToolPathGroup& group, int cutNumber, int slot, double scale,
+              std::uint32_t colour, C3DViewLineStrips& lines, CCancelToken cancel)
+{
+    CutToolPathGroup(mesher, group, static_cast<std::uint16_t>(cutNumber), slot, cancel);
+    for (const CToolPathSequenceArray* sequences :
+         {&group.roughingToolRuns, &group.regularRuns, &group.finalRuns})
+        for (const CToolPathSequence& sequence : *sequences)
+            if (!sequence.points.empty())
+                Append3DViewRunStrip(lines, sequence.points, sequence.config.IsDragTool(), scale,
+                                     cutNumber, colour, cancel);
+}
+
+// Applies slot 0's tool maps and merges every slot into the stock, reporting the two steps.
+void FinishCutting(C3DMesher& mesher, CCancelToken cancel, const std::function<void(int)>& report)
+{
+    mesher.ApplyToolMap(0, cancel);
+    report(kAppliedProgress);
+    report(kMergedProgress);
+    if (!cancel.IsCancelled()) mesher.MergeStocks(cancel);
+}
 
 }  // namespace
+
+std::size_t Get3DViewToolPathHelpers(unsigned cores, std::size_t count)
+{
+    if (cores <= 2 || count <= 1) return 0;
+    return std::min<std::size_t>(cores - 2, count - 1);
+}
+
+bool Is3DViewRefinedInParallel(unsigned cores)
+{
+    return cores > 2;
+}
+
+unsigned Get3DViewCoreCount(const C3DViewInput& input)
+{
+    return input.coreCount > 0 ? input.coreCount
+                               : std::max(1U, std::thread::hardware_concurrency());
+}
+
+C3DViewLineStrips Merge3DViewLinesByCutNumber(std::vector<C3DViewLineStrips> sources)
+{
+    C3DViewLineStrips merged;
+    int largest = 0;
+    std::size_t total = 0;
+    for (const C3DViewLineStrips& source : sources) {
+        total += source.strips.size();
+        for (const int number : source.cutNumbers)
+            largest = std::max(largest, number);
+    }
+    merged.strips.reserve(total);
+    merged.cutNumbers.reserve(total);
+    for (int number = 1; number <= largest; ++number)
+        for (C3DViewLineStrips& source : sources) {
+            bool found = false;
+            for (std::size_t i = 0; i < source.strips.size(); ++i)
+                if (source.cutNumbers[i] == number) {
+                    merged.strips.push_back(std::move(source.strips[i]));
+                    merged.cutNumbers.push_back(number);
+                    found = true;
+                }
+            if (found) break;
+        }
+    return merged;
+}
 
 double Get3DViewScale(const CPartStock& stock)
 {
@@ -137,6 +206,11 @@ void C3DViewComputation::Report(int value) const
     if (m_progress) m_progress(value);
 }
 
+void C3DViewComputation::ReportPhase(int value) const
+{
+    Report(m_phase * 100 / m_phaseCount + value / m_phaseCount);
+}
+
 bool C3DViewComputation::CutStock()
 {
     const CBasePart* part =
@@ -148,70 +222,97 @@ bool C3DViewComputation::CutStock()
                                                               : C3DMesher::EStockSolid::Block,
                           m_cancel);
 
-    const CToolPathSource& source = m_input.source;
-    assert(m_input.cutToolPaths.empty() || source.Shapes.empty());
+    assert(m_input.cutToolPaths.empty() || m_input.source.Shapes.empty());
     const double scale = Get3DViewScale(stock);
-    const std::size_t cutCount = std::max(m_input.cutToolPaths.size(), source.Shapes.size());
-    m_phaseCount = cutCount > 0 ? 2 : 1;
-    if (cutCount > 0) Report(1);
-    if (!source.Shapes.empty()) {
-        // The generation takes the first part of the cutting's share, the stamping the rest.
-        std::vector<CCutToolPaths> generated;
-        CResultWMessages warnings;
-        GenerateToolPaths(
-            source,
-            [&] {
-                return CToolPather::Create(part->GetUnits(), source.Part, nullptr,
-                                           EAxesRotation::None, source.Libraries);
-            },
-            false, generated, warnings, m_cancel,
-            [&](std::size_t done) {
-                Report(static_cast<int>(done * kGenerationShare / cutCount) / m_phaseCount);
-            });
-        m_input.cutToolPaths.clear();
-        for (CCutToolPaths& cut : generated)
-            m_input.cutToolPaths.push_back(std::move(cut.Groups));
+    const bool hasCuts = !m_input.cutToolPaths.empty() || !m_input.source.Shapes.empty();
+    m_phaseCount = hasCuts ? 2 : 1;
+    m_phase = 0;
+    if (hasCuts) {
+        ReportPhase(kFirstProgress);
+        if (m_input.source.Shapes.empty())
+            CutGivenToolPaths(scale);
+        else
+            GenerateAndCutShapes(*part, scale);
     }
-    for (std::size_t i = 0; i < cutCount && !m_cancel.IsCancelled(); ++i) {
-        const auto cutNumber = static_cast<std::uint16_t>(i + 1);
-        const CToolPathGroupArray& groups = m_input.cutToolPaths[i];
-        for (const CToolPathGroup& group : groups) {
-            if (m_cancel.IsCancelled()) break;
-            CutToolPathGroup(*m_mesher, group, cutNumber, 0, m_cancel);
-            for (const CToolPathSequenceArray* sequences :
-                 {&group.roughingToolRuns, &group.regularRuns, &group.finalRuns})
-                for (const CToolPathSequence& sequence : *sequences)
-                    if (!sequence.points.empty())
-                        Append3DViewRunStrip(m_toolPaths, sequence.points,
-                                             sequence.config.IsDragTool(), scale, cutNumber,
-                                             m_input.toolPathColour, m_cancel);
-        }
-        const int stampStart = source.Shapes.empty() ? 0 : kGenerationShare;
-        Report((stampStart + static_cast<int>((i + 1) * (kToolPathShare - stampStart) / cutCount)) /
-               m_phaseCount);
-    }
-    m_mesher->ApplyToolMap(0, m_cancel);
-    m_mesher->MergeStocks(m_cancel);
     if (m_cancel.IsCancelled()) return true;
 
+    ReportPhase(100);
     const auto rapidHeight = static_cast<float>(-m_input.safeHeight * scale);
     m_rapids =
         Build3DViewRapidMoves(m_toolPaths, Get3DViewHome(*part), rapidHeight, m_input.rapidColour);
-    Report(100 / m_phaseCount);
+    if (!m_toolPaths.strips.empty()) {
+        m_toolPathSymbols = Build3DViewDirectionSymbols(m_toolPaths, m_input.symbolFrequency,
+                                                        m_input.symbolSize, m_cancel);
+        m_rapidSymbols = Build3DViewDirectionSymbols(m_rapids, m_input.symbolFrequency,
+                                                     m_input.symbolSize, m_cancel);
+    }
+    if (hasCuts) m_phase = 1;
     return true;
+}
+
+void C3DViewComputation::CutGivenToolPaths(double scale)
+{
+    const std::size_t count = m_input.cutToolPaths.size();
+    for (std::size_t i = 0; i < count && !m_cancel.IsCancelled(); ++i) {
+        const auto cutNumber = static_cast<int>(i + 1);
+        for (const CToolPathGroup& group : m_input.cutToolPaths[i]) {
+            if (m_cancel.IsCancelled()) break;
+            CutGroup(*m_mesher, group, cutNumber, 0, scale, m_input.toolPathColour, m_toolPaths,
+                     m_cancel);
+        }
+        ReportPhase(static_cast<int>((i + 1) * kToolPathShare / count));
+    }
+    FinishCutting(*m_mesher, m_cancel, [this](int value) { ReportPhase(value); });
+}
+
+void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scale)
+{
+    const CToolPathSource& source = m_input.source;
+    const std::size_t count = source.Shapes.size();
+    const std::size_t helpers = Get3DViewToolPathHelpers(Get3DViewCoreCount(m_input), count);
+    if (helpers > 0) m_mesher->SetToolCount(static_cast<int>(helpers + 1));
+    // Each thread cuts into its own slot and draws into its own lines; the slots are merged and
+    // the lines ordered once every thread has finished.
+    std::vector<C3DViewLineStrips> lines(helpers + 1);
+    CToolPathThreads threading;
+    threading.Helpers = helpers;
+    threading.ShapeMade = [&](std::size_t shape, std::size_t thread, CCutToolPaths& paths) {
+        for (const CToolPathGroup& group : paths.Groups) {
+            if (m_cancel.IsCancelled()) break;
+            CutGroup(*m_mesher, group, static_cast<int>(shape + 1), static_cast<int>(thread), scale,
+                     m_input.toolPathColour, lines[thread], m_cancel);
+        }
+        // The stamped groups are not needed any more.
+        paths.Groups.clear();
+    };
+    threading.ThreadDone = [&](std::size_t thread) {
+        // The calling thread's slot is applied with the others below.
+        if (thread > 0) m_mesher->ApplyToolMap(static_cast<int>(thread), m_cancel);
+    };
+    std::vector<CCutToolPaths> generated;
+    CResultWMessages warnings;
+    GenerateToolPaths(
+        source,
+        [&] {
+            return CToolPather::Create(part.GetUnits(), source.Part, nullptr, EAxesRotation::None,
+                                       source.Libraries);
+        },
+        false, generated, warnings, m_cancel,
+        [&](std::size_t done) { ReportPhase(static_cast<int>(done * kToolPathShare / count)); },
+        threading);
+    FinishCutting(*m_mesher, m_cancel, [this](int value) { ReportPhase(value); });
+    if (m_cancel.IsCancelled()) return;
+    m_toolPaths =
+        helpers > 0 ? Merge3DViewLinesByCutNumber(std::move(lines)) : std::move(lines.front());
 }
 
 C3DViewMesh C3DViewComputation::BuildMesh(int sampling, bool report) const
 {
     assert(m_mesher);
     C3DViewMesh result;
-    const int phase = m_phaseCount - 1;
-    const auto progress = [this, phase](int value) {
-        Report(phase * 100 / m_phaseCount + value / m_phaseCount);
-    };
-    // The texture coordinates are not used by the drawing; one unit of them per drawing unit.
+    const auto progress = [this](int value) { ReportPhase(value); };
     result.subsetCount =
-        m_mesher->BuildMesh(sampling, result.mesh, 1.0f, C3DMesher::TRIANGLE_BUDGET,
+        m_mesher->BuildMesh(sampling, result.mesh, m_input.textureScale, C3DMesher::TRIANGLE_BUDGET,
                             report ? CProgress(progress) : CProgress(), m_cancel) +
         1;
     return result;

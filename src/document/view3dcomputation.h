@@ -27,6 +27,7 @@
 #include "toolpath/toolpather.h"
 #include "toolpath/toolpathgroup.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,18 @@ struct C3DViewLineVertex
     std::uint32_t colour = 0;
 
     [[nodiscard]] bool operator==(const C3DViewLineVertex&) const = default;
+};
+
+// One vertex of a direction symbol: position, normal (for the lighting) and colour.
+struct C3DViewSymbolVertex
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float nx = 0.0f;
+    float ny = 0.0f;
+    float nz = 0.0f;
+    std::uint32_t colour = 0;
 };
 
 // Line strips, each tagged with the cut number it was made for (0 for rapid moves).
@@ -81,7 +94,32 @@ struct C3DViewInput
     double safeHeight = 0.0;
     std::uint32_t toolPathColour = TOOL_PATH_COLOUR;
     std::uint32_t rapidColour = RAPID_COLOUR;
+    // The direction symbols' spacing (1 / frequency drawing units) and size (view3dsymbols.h).
+    int symbolFrequency = 5;
+    int symbolSize = 3;
+    // Texture coordinates per drawing unit of the mesh (the texture's pixels over the client's
+    // pixels along the side that fits the part), worked out on the user-interface thread.
+    float textureScale = 1.0f;
+    // The processor cores to plan the threads for; 0 asks the machine.
+    unsigned coreCount = 0;
 };
+
+// The number of tool-path helper threads for count shapes on cores cores: with more than two
+// cores and more than one shape, one per core but two (the user-interface thread keeps one), and
+// never more than shapes beyond the first; none otherwise.
+[[nodiscard]] std::size_t Get3DViewToolPathHelpers(unsigned cores, std::size_t count);
+
+// Whether the fine mesh of High quality is built on a thread of its own beside the coarse one:
+// with more than two cores.
+[[nodiscard]] bool Is3DViewRefinedInParallel(unsigned cores);
+
+// The processor cores the input plans for.
+[[nodiscard]] unsigned Get3DViewCoreCount(const C3DViewInput& input);
+
+// Joins the line strips that several threads made, each in cut-number order of its own, into
+// one set in cut-number order: for each cut number from 1 up, every strip of that number from
+// the first source that holds any, in their order.
+[[nodiscard]] C3DViewLineStrips Merge3DViewLinesByCutNumber(std::vector<C3DViewLineStrips> sources);
 
 // The drawing scale of a part: 2 / max(width, height).
 [[nodiscard]] double Get3DViewScale(const CPartStock& stock);
@@ -128,6 +166,24 @@ class C3DViewComputation
     // Takes the lines out (the computation keeps empty ones).
     [[nodiscard]] C3DViewLineStrips TakeToolPathLines() { return std::move(m_toolPaths); }
     [[nodiscard]] C3DViewLineStrips TakeRapidLines() { return std::move(m_rapids); }
+    // The direction symbols of the tool-path lines and of the rapid moves (view3dsymbols.h),
+    // made by CutStock at the input's frequency and size.
+    [[nodiscard]] const std::vector<C3DViewSymbolVertex>& GetToolPathSymbols() const
+    {
+        return m_toolPathSymbols;
+    }
+    [[nodiscard]] const std::vector<C3DViewSymbolVertex>& GetRapidSymbols() const
+    {
+        return m_rapidSymbols;
+    }
+    [[nodiscard]] std::vector<C3DViewSymbolVertex> TakeToolPathSymbols()
+    {
+        return std::move(m_toolPathSymbols);
+    }
+    [[nodiscard]] std::vector<C3DViewSymbolVertex> TakeRapidSymbols()
+    {
+        return std::move(m_rapidSymbols);
+    }
 
     // The mesh of the cut stock at the mesher's sampling 0 (coarse) to 2 (every cell); reports
     // progress only when report is set. Requires a successful CutStock.
@@ -135,6 +191,13 @@ class C3DViewComputation
 
   private:
     void Report(int value) const;
+    // Progress within the current phase, 0..100, as the whole computation's progress.
+    void ReportPhase(int value) const;
+    // The cuts whose tool paths the input holds, one after the other into slot 0.
+    void CutGivenToolPaths(double scale);
+    // The input's shapes: generated and cut by the calling thread and the helpers, each cutting
+    // into a slot of its own, the lines merged by cut number afterwards.
+    void GenerateAndCutShapes(const CBasePart& part, double scale);
 
     C3DViewInput m_input;
     CProgress m_progress;
@@ -142,5 +205,8 @@ class C3DViewComputation
     std::optional<C3DMesher> m_mesher;
     C3DViewLineStrips m_toolPaths;
     C3DViewLineStrips m_rapids;
+    std::vector<C3DViewSymbolVertex> m_toolPathSymbols;
+    std::vector<C3DViewSymbolVertex> m_rapidSymbols;
     int m_phaseCount = 1;
+    int m_phase = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/applicationservices.h"
 
 #include <optional>
+#include <thread>
 #include <utility>
 
 C3DViewWorker::C3DViewWorker(std::function<void()> notify)
@@ -27,6 +28,24 @@ void C3DViewWorker::Start(C3DViewInput input)
         m_progress = 0;
     }
     m_inputChanged.notify_one();
+}
+
+void C3DViewWorker::Cancel()
+{
+    const std::scoped_lock lock(m_inputLock);
+    m_input.reset();
+    const unsigned generation = ++m_generation;
+    m_cancel.Cancel();
+    m_progress = 0;
+    FinishGeneration(generation);
+}
+
+void C3DViewWorker::FinishGeneration(unsigned generation)
+{
+    unsigned finished = m_finishedGeneration.load();
+    while (finished < generation &&
+           !m_finishedGeneration.compare_exchange_weak(finished, generation)) {
+    }
 }
 
 std::optional<C3DViewWorker::CHandOver> C3DViewWorker::TryTake()
@@ -60,7 +79,7 @@ void C3DViewWorker::Run(const std::stop_token& stop)
             nothing.noPart = true;
             HandOver(std::move(nothing), generation, true);
         }
-        m_finishedGeneration = generation;
+        FinishGeneration(generation);
         if (m_notify) m_notify();
     }
 }
@@ -71,6 +90,7 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     std::optional<CScopedThreadServices> threadServices;
     if (services) threadServices.emplace(*services);
     const int quality = input.quality;
+    const unsigned cores = Get3DViewCoreCount(input);
     C3DViewComputation computation(
         std::move(input), [this](int value) { SetProgress(value); }, m_cancel.GetToken());
     if (!computation.CutStock()) {
@@ -81,14 +101,32 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     }
     if (m_cancel.IsCancelled()) return;
     const bool refine = quality == 2;
-    CHandOver coarse{computation.BuildMesh(0, true), computation.TakeToolPathLines(),
-                     computation.TakeRapidLines(), refine};
+    CHandOver fine;
+    std::jthread refiner;
+    if (refine && Is3DViewRefinedInParallel(cores)) {
+        refiner = std::jthread([&computation, &fine] {
+            try {
+                fine.mesh = computation.BuildMesh(2, false);
+            } catch (...) {
+                // Out of memory: the coarse mesh stays shown.
+            }
+        });
+    }
+    CHandOver coarse;
+    coarse.mesh = computation.BuildMesh(0, true);
+    coarse.toolPaths = computation.TakeToolPathLines();
+    coarse.rapids = computation.TakeRapidLines();
+    coarse.toolPathSymbols = computation.TakeToolPathSymbols();
+    coarse.rapidSymbols = computation.TakeRapidSymbols();
+    coarse.refining = refine;
     if (m_cancel.IsCancelled()) return;
     HandOver(std::move(coarse), generation, !refine);
     if (!refine) return;
-    CHandOver fine;
-    fine.mesh = computation.BuildMesh(2, false);
-    if (m_cancel.IsCancelled()) return;
+    if (refiner.joinable())
+        refiner.join();
+    else
+        fine.mesh = computation.BuildMesh(2, false);
+    if (m_cancel.IsCancelled() || !fine.mesh) return;
     HandOver(std::move(fine), generation, true);
 }
 
@@ -101,11 +139,13 @@ void C3DViewWorker::HandOver(CHandOver result, unsigned generation, bool last)
         if (m_handOver && m_handOverGeneration == generation && !result.toolPaths) {
             result.toolPaths = std::move(m_handOver->toolPaths);
             result.rapids = std::move(m_handOver->rapids);
+            result.toolPathSymbols = std::move(m_handOver->toolPathSymbols);
+            result.rapidSymbols = std::move(m_handOver->rapidSymbols);
         }
         m_handOver = std::move(result);
         m_handOverGeneration = generation;
         // Before the notification, so that whoever takes the last result sees the run ended.
-        if (last) m_finishedGeneration = generation;
+        if (last) FinishGeneration(generation);
     }
     if (m_notify) m_notify();
 }

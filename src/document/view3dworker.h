@@ -8,6 +8,9 @@
 //   then starts on the newest input (inputs given while it was busy are skipped).
 // - With quality 2 the coarse mesh (sampling 0) is handed over first, with the lines and marked
 //   refining, and then the fine mesh (sampling 2); with any other quality one mesh of sampling 0.
+//   With more than two cores the fine mesh is built on a refinement thread of the run's own
+//   beside the coarse one (the mesher is only read while meshing); the run waits for it before
+//   it ends, also when cancelled.
 // - The notification is called on the worker thread whenever the progress changes or a result
 //   is ready; it must only post to the caller's own thread (it may not call back into the
 //   worker).
@@ -37,6 +40,9 @@ class C3DViewWorker
         std::optional<C3DViewMesh> mesh;
         std::optional<C3DViewLineStrips> toolPaths;
         std::optional<C3DViewLineStrips> rapids;
+        // The direction symbols of the lines (view3dsymbols.h), with the lines.
+        std::optional<std::vector<C3DViewSymbolVertex>> toolPathSymbols;
+        std::optional<std::vector<C3DViewSymbolVertex>> rapidSymbols;
         // The mesh is the coarse one and a fine one follows.
         bool refining = false;
         // The input held no part: there is nothing to show.
@@ -50,6 +56,8 @@ class C3DViewWorker
 
     // Cancels the running computation and queues input as the next one.
     void Start(C3DViewInput input);
+    // Cancels the running computation (and any queued input); nothing of it is handed over.
+    void Cancel();
     // The results handed over since the last take, or nothing when there are none or the
     // thread is handing over right now.
     [[nodiscard]] std::optional<CHandOver> TryTake();
@@ -72,6 +80,8 @@ class C3DViewWorker
     // a run ends its computing.
     void HandOver(CHandOver result, unsigned generation, bool last);
     void SetProgress(int value);
+    // Marks the runs up to generation ended (never moves back).
+    void FinishGeneration(unsigned generation);
 
     std::function<void()> m_notify;
     CCancelSource m_cancel;

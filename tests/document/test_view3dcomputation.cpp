@@ -1,12 +1,14 @@
 // The 3D view's computation without a display: the lines it draws for runs and rapid moves, the
 // stock it cuts and meshes, and its worker thread's hand-overs, cancels and shutdown.
 #include "document/view3dcomputation.h"
+#include "document/view3dsymbols.h"
 #include "document/view3dworker.h"
 #include "support/view3dfixture.h"
 #include "toolpath/generationfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -178,23 +180,34 @@ TEST_F(View3DComputation, WithoutToolPathsTheUntouchedStockShows)
     EXPECT_EQ(progress, (std::vector<int>{100, 25, 30, 50, 70, 95, 100}));
 }
 
-TEST_F(View3DComputation, GeneratesTheToolPathsOfTheRepresentations)
+// An input of the generation tests' 10 x 6 in part whose shapes the computation generates: a
+// profile on the line, 0.25 in deep, round each outline.
+C3DViewInput GeneratedInput(const CGenerationWorld& world,
+                            const std::vector<CDPoint2DArray>& outlines, unsigned cores = 0)
 {
-    // A square profile on the line, 0.25 in deep, in the generation tests' 10 x 6 in part.
-    CGenerationWorld world;
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part = world.part;
     C3DViewInput input;
     input.snapshot = snapshot;
     input.stock = world.part->GetPart()->GetStock(EToleranceKind::Coarse);
     input.quality = 1;
-    const CDPoint2DArray square{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    input.coreCount = cores;
     input.source.Part = world.part;
-    input.source.Shapes = {CGenerationWorld::Profile(
-        world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), square, true)};
+    for (const CDPoint2DArray& outline : outlines)
+        input.source.Shapes.push_back(CGenerationWorld::Profile(
+            world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), outline, true));
     input.source.Libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
                               std::make_shared<const CMillToolLibrary>(world.tools),
                               std::make_shared<const CMaterial>(world.materials)};
+    // The helper threads answer the core from the copies, as the view's input does.
+    input.source.Services = std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
+    return input;
+}
+
+TEST_F(View3DComputation, GeneratesTheToolPathsOfTheRepresentations)
+{
+    const CGenerationWorld world;
+    C3DViewInput input = GeneratedInput(world, {{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}});
 
     C3DViewComputation computation(std::move(input));
     ASSERT_TRUE(computation.CutStock());
@@ -211,6 +224,88 @@ TEST_F(View3DComputation, GeneratesTheToolPathsOfTheRepresentations)
     EXPECT_NEAR(deepest, 0.24f * 0.2f, 1e-5);
     EXPECT_EQ(computation.GetRapidLines().strips.size(), lines.strips.size() + 1);
     EXPECT_EQ(computation.BuildMesh(0, false).subsetCount, 2U);
+}
+
+// n squares side by side, for the computation to generate.
+C3DViewInput SquaresInput(const CGenerationWorld& world, int count, unsigned cores)
+{
+    std::vector<CDPoint2DArray> squares;
+    for (int i = 0; i < count; ++i) {
+        const double x = -4.5 + i * (9.0 / count);
+        squares.push_back({{x, -1}, {x + 0.5, -1}, {x + 0.5, 1}, {x, 1}});
+    }
+    return GeneratedInput(world, squares, cores);
+}
+
+TEST(View3DThreads, HelpersByCoresAndShapes)
+{
+    struct CCase
+    {
+        unsigned cores;
+        std::size_t shapes;
+        std::size_t helpers;
+    };
+    for (const CCase& c : {CCase{5, 10, 3}, CCase{2, 10, 0}, CCase{8, 1, 0}, CCase{8, 3, 2},
+                           CCase{1, 4, 0}, CCase{3, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.cores << " cores, " << c.shapes << " shapes");
+        EXPECT_EQ(Get3DViewToolPathHelpers(c.cores, c.shapes), c.helpers);
+    }
+    EXPECT_FALSE(Is3DViewRefinedInParallel(2));
+    EXPECT_TRUE(Is3DViewRefinedInParallel(3));
+}
+
+TEST(View3DThreads, MergingTakesEachCutNumberFromTheFirstSourceThatHoldsIt)
+{
+    const auto strips = [](std::vector<int> numbers) {
+        C3DViewLineStrips lines;
+        for (const int number : numbers) {
+            lines.strips.push_back({{static_cast<float>(number), 0, 0, 0}});
+            lines.cutNumbers.push_back(number);
+        }
+        return lines;
+    };
+    const C3DViewLineStrips merged =
+        Merge3DViewLinesByCutNumber({strips({1, 1, 4}), strips({2, 5}), strips({3, 3, 6})});
+    EXPECT_EQ(merged.cutNumbers, (std::vector<int>{1, 1, 2, 3, 3, 4, 5, 6}));
+    ASSERT_EQ(merged.strips.size(), 8U);
+    for (std::size_t i = 0; i < merged.strips.size(); ++i)
+        EXPECT_EQ(merged.strips[i].front().x, static_cast<float>(merged.cutNumbers[i]));
+    EXPECT_TRUE(Merge3DViewLinesByCutNumber({}).strips.empty());
+}
+
+TEST_F(View3DComputation, HelpersCutWhatOneThreadCutsInCutNumberOrder)
+{
+    const CGenerationWorld world;
+    C3DViewComputation alone(SquaresInput(world, 10, 1));
+    C3DViewComputation shared(SquaresInput(world, 10, 5));
+    ASSERT_TRUE(alone.CutStock());
+    ASSERT_TRUE(shared.CutStock());
+    const C3DViewLineStrips& one = alone.GetToolPathLines();
+    const C3DViewLineStrips& many = shared.GetToolPathLines();
+    EXPECT_TRUE(std::is_sorted(many.cutNumbers.begin(), many.cutNumbers.end()));
+    EXPECT_EQ(std::set<int>(many.cutNumbers.begin(), many.cutNumbers.end()).size(), 10U);
+    EXPECT_EQ(many.cutNumbers, one.cutNumbers);
+    EXPECT_EQ(many.strips, one.strips);
+    EXPECT_EQ(shared.GetRapidLines().strips, alone.GetRapidLines().strips);
+    // The slots merged into the same stock: the same mesh, cut by cut.
+    const C3DViewMesh oneMesh = alone.BuildMesh(0, false);
+    const C3DViewMesh manyMesh = shared.BuildMesh(0, false);
+    EXPECT_EQ(manyMesh.subsetCount, 11U);
+    EXPECT_EQ(manyMesh.mesh.attributes, oneMesh.mesh.attributes);
+    EXPECT_EQ(manyMesh.mesh.indices, oneMesh.mesh.indices);
+}
+
+TEST_F(View3DComputation, MakesTheDirectionSymbolsOfTheLinesAtTheInputsSettings)
+{
+    C3DViewInput input = MakeView3DFixtureInput(10, 6, 1);
+    input.symbolFrequency = 10;
+    C3DViewComputation computation(std::move(input));
+    ASSERT_TRUE(computation.CutStock());
+    EXPECT_EQ(computation.GetToolPathSymbols().size(),
+              Build3DViewDirectionSymbols(computation.GetToolPathLines(), 10, 3).size());
+    EXPECT_FALSE(computation.GetToolPathSymbols().empty());
+    EXPECT_EQ(computation.GetRapidSymbols().size(),
+              Build3DViewDirectionSymbols(computation.GetRapidLines(), 10, 3).size());
 }
 
 TEST_F(View3DComputation, WithoutAPartThereIsNothingToCut)
@@ -308,6 +403,22 @@ TEST_F(View3DWorker, ANewInputCancelsTheRunningOneAndOnlyItsResultsArrive)
         ASSERT_TRUE(handOver.mesh.has_value());
         EXPECT_EQ(handOver.mesh->subsetCount, 1U);
     }
+}
+
+TEST_F(View3DWorker, ACancelledRunHandsNothingOverAndEndsTheComputing)
+{
+    C3DViewWorker worker([this] { m_log.Notify(); });
+    worker.Start(MakeView3DFixtureInput(10, 10, 2));
+    worker.Cancel();
+    EXPECT_FALSE(worker.IsComputing());
+    EXPECT_TRUE(worker.IsCancelRequested());
+    // The next input runs as usual, and only its results arrive.
+    C3DViewInput untouched = MakeView3DFixtureInput(4, 4, 1);
+    untouched.cutToolPaths.clear();
+    worker.Start(std::move(untouched));
+    const std::vector<C3DViewWorker::CHandOver> taken = m_log.TakeUntilFinal(worker);
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_EQ(taken.front().mesh->subsetCount, 1U);
 }
 
 TEST_F(View3DWorker, AnInputWithoutAPartSaysSo)

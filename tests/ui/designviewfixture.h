@@ -6,6 +6,7 @@
 
 #include "core/xmlmarkup.h"
 #include "document/mirvexdoc.h"
+#include "picturecompare.h"
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/views/designview.h"
@@ -76,22 +77,6 @@ struct CViewedDocument
     CMirvexApp app;
     std::unique_ptr<CDesignView> view;
 };
-
-// Pixels of one picture that differ from another by more than tolerance in any channel.
-inline int CountDifferences(const QImage& a, const QImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++count;
-        }
-    return count;
-}
 
 // Compares picture with the stored reference of that file name: a pixel may differ by a little
 // (anti-aliasing), only one in 500 by more. With MIRVEX_UPDATE_REFERENCE=1 the reference is

@@ -16,6 +16,7 @@ class CView3DWithoutOpenGL : public QObject
 
   private slots:
     void saysSoInsteadOfCrashing();
+    void withoutOpenGLOrAPartEveryCommandIsDisabled();
 
   private:
     CScopedTestServices m_services;
@@ -43,6 +44,42 @@ void CView3DWithoutOpenGL::saysSoInsteadOfCrashing()
     QTest::qWait(50);
     QVERIFY(view->GetStatusText().startsWith(QStringLiteral("3D viewing needs OpenGL 3.3")));
     view.reset();
+    SetApplicationServices(nullptr);
+}
+
+void CView3DWithoutOpenGL::withoutOpenGLOrAPartEveryCommandIsDisabled()
+{
+    using namespace VIEW3D_COMMAND;
+    // The transparency slider's opacities.
+    for (const auto& [slider, opacity] : std::initializer_list<std::pair<int, int>>{
+             {0, 0}, {50, 127}, {98, 249}, {99, 255}, {100, 255}})
+        QCOMPARE(Get3DViewOpacity(slider), opacity);
+    SetApplicationServices(&TestServices());
+    CMirvexDoc document;
+    {
+        // No part: nothing to show and nothing to do.
+        C3DView view(document);
+        QCOMPARE(view.GetStatusText(), QStringLiteral("No Part Defined"));
+        for (const int id : kAll) {
+            const C3DViewCommandState state = view.GetCommandState(id);
+            const bool offered = id == kReCenter || id == kResetRotation;
+            QVERIFY2(state.enabled == offered, qPrintable(QString::number(id)));
+        }
+        QVERIFY(view.GetCommandState(kRenderStart).visible);
+        QVERIFY(!view.GetCommandState(kRenderStop).visible);
+        view.OnDisplayCommand(kWireframe);
+        QVERIFY(!view.GetSettings().drawing.wireframe);
+    }
+    document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
+    C3DView view(document);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // A part but no OpenGL: the mouse modes still choose, the display commands do nothing.
+    QVERIFY(view.GetCommandState(kRotate).checked);
+    QVERIFY(!view.GetCommandState(kWireframe).enabled);
+    QVERIFY(!view.GetCommandState(kRenderStart).enabled);
+    view.OnDisplayCommand(kShowToolPaths);
+    QVERIFY(view.GetSettings().drawing.showToolPaths);
     SetApplicationServices(nullptr);
 }
 

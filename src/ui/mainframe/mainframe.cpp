@@ -28,6 +28,7 @@
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
+#include "ui/view3d/view3dribbon.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
@@ -94,6 +95,9 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
     CreateRibbon();
     CreateStatusBar();
     CreateDockingWindows();
+    // The 3D tab's commands live in their own categories, which the tab brings up.
+    new C3DViewRibbon(
+        *m_ribbon, *m_tabbedView, [this](const QString& text) { SetPositionText(text); }, this);
     m_application.GetDocument().AddObserver(this);
     UpdateFromDocument();
 

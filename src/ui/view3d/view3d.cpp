@@ -5,8 +5,11 @@
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
 #include "document/toolpathroute.h"
+#include "document/view3dsymbols.h"
 #include "machine/machineconfiguration.h"
 #include "ui/app/uistrings.h"
+#include "ui/preview/photorender.h"
+#include "ui/view3d/view3dtextures.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -25,6 +29,12 @@ namespace {
 constexpr int kChangeTimerMs = 1000;
 constexpr int kTicksBeforeTransfer = 4;
 constexpr int kTicksBeforeTransferOneCore = 8;
+// The animation's step period.
+constexpr int kAnimationMs = 100;
+// The status texts' height in pixels: large for the progress and "PREVIEW IS OFF", smaller for
+// the longer error texts.
+constexpr int kStatusPixels = 48;
+constexpr int kErrorPixels = 16;
 
 QSurfaceFormat GLFormat()
 {
@@ -62,6 +72,12 @@ QString ProbeOpenGL()
 
 }  // namespace
 
+int Get3DViewOpacity(int transparency)
+{
+    const int opacity = static_cast<int>(std::floor(transparency * 2.55));
+    return opacity > 250 ? 255 : std::max(opacity, 0);
+}
+
 // ---- the view -------------------------------------------------------------------------------
 
 C3DView::C3DView(CMirvexDoc& document, QWidget* parent)
@@ -70,7 +86,8 @@ C3DView::C3DView(CMirvexDoc& document, QWidget* parent)
       m_worker([this] {
           QMetaObject::invokeMethod(
               this, [this] { TakeResults(); }, Qt::QueuedConnection);
-      })
+      }),
+      m_render(std::make_unique<CPhotoRender>(this))
 {
     setObjectName(QStringLiteral("threeDView"));
     m_status = new QLabel(this);
@@ -78,9 +95,6 @@ C3DView::C3DView(CMirvexDoc& document, QWidget* parent)
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
     m_status->setAutoFillBackground(true);
-    QFont font = m_status->font();
-    font.setPixelSize(48);
-    m_status->setFont(font);
     addWidget(m_status);
     // The OpenGL surface is made with the view, before the window first shows: a shown window
     // that gains its first OpenGL widget is made anew by Qt (another native window, which a
@@ -91,6 +105,7 @@ C3DView::C3DView(CMirvexDoc& document, QWidget* parent)
         m_canvas->setFormat(GLFormat());
         addWidget(m_canvas);
     }
+    connect(m_render.get(), &CPhotoRender::RunningChanged, this, &C3DView::StateChanged);
     m_document.AddObserver(this);
     MarkChanged();
     UpdateStatus();
@@ -101,12 +116,22 @@ C3DView::~C3DView()
     m_document.RemoveObserver(this);
 }
 
+bool C3DView::HasPart() const
+{
+    return !m_document.IsPartUndefined() && m_document.GetPart() != nullptr;
+}
+
 void C3DView::OnDocumentUpdate(EViewHint hint, const CCutArray* /*cuts*/)
 {
+    if (m_transferDue) return;
     switch (hint) {
-    // Every cut is shown, so the selection does not matter; names, colours, order and layers
-    // change nothing the stock shows.
     case EViewHint::Selection:
+        // Only the selected cuts are shown: a new selection is computed at once when seen.
+        if (m_settings.useAllCuts) return;
+        if (isVisible()) RequestTransfer();
+        MarkChanged();
+        return;
+    // Names, colours, order and layers change nothing the stock shows.
     case EViewHint::Attributes:
     case EViewHint::Order:
     case EViewHint::Layers:
@@ -125,10 +150,28 @@ void C3DView::MarkChanged()
         m_ticks = 1;
     }
     UpdateStatus();
+    emit StateChanged();
+}
+
+void C3DView::RequestTransfer()
+{
+    if (m_transferDue) return;
+    m_transferDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_transferDue = false;
+            if (m_changed && m_canvas != nullptr && m_failure.isEmpty()) TransferData();
+        },
+        Qt::QueuedConnection);
 }
 
 void C3DView::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_animationTimer.timerId()) {
+        Animate();
+        return;
+    }
     if (event->timerId() != m_changeTimer.timerId()) {
         QStackedWidget::timerEvent(event);
         return;
@@ -139,7 +182,7 @@ void C3DView::timerEvent(QTimerEvent* event)
     m_changeTimer.stop();
     m_ticks = 0;
     // Nothing is computed for a tab the user has not looked at yet.
-    if (m_changed && m_canvas != nullptr && m_everShown) TransferData();
+    if (m_changed && m_canvas != nullptr && m_everShown) RequestTransfer();
 }
 
 void C3DView::showEvent(QShowEvent* event)
@@ -150,27 +193,309 @@ void C3DView::showEvent(QShowEvent* event)
         ShowFailure(m_openGLProblem);
         return;
     }
-    if (m_changed && m_canvas != nullptr) TransferData();
+    if (m_changed && m_canvas != nullptr) RequestTransfer();
 }
 
 void C3DView::SetQuality(EQuality quality)
 {
-    if (quality == m_quality) return;
-    m_quality = quality;
+    if (quality == m_settings.quality) return;
+    m_settings.quality = quality;
+    if (quality == EQuality::Off) {
+        m_mesh.reset();
+        m_hasMesh = false;
+        if (m_canvas != nullptr) m_canvas->ClearMesh();
+    }
     m_changed = true;
-    if (m_canvas != nullptr && m_everShown) TransferData();
+    if (m_everShown) RequestTransfer();
+    UpdateStatus();
+    emit StateChanged();
 }
 
-void C3DView::ReCenter()
+void C3DView::OnMouseModeCommand(int id)
 {
-    m_transform.ReCenter();
+    using namespace VIEW3D_COMMAND;
+    if (!HasPart()) return;
+    switch (id) {
+    case kPan:
+        m_mouseMode = EMouseMode::Pan;
+        UpdateCursor();
+        break;
+    case kRotate:
+        m_mouseMode = EMouseMode::Rotate;
+        UpdateCursor();
+        break;
+    case kZoom:
+        m_mouseMode = EMouseMode::Zoom;
+        UpdateCursor();
+        break;
+    case kReCenter:
+        m_transform.ReCenter();
+        Redraw();
+        break;
+    case kResetRotation:
+        m_transform.ResetRotation();
+        Redraw();
+        break;
+    default:
+        return;
+    }
+    emit StateChanged();
+}
+
+void C3DView::OnDisplayCommand(int id)
+{
+    using namespace VIEW3D_COMMAND;
+    if (!IsUsable()) return;
+    C3DViewRenderer::CSettings& drawing = m_settings.drawing;
+    switch (id) {
+    case kAllCuts:
+    case kSelectedCuts: {
+        const bool all = id == kAllCuts;
+        if (m_settings.useAllCuts == all) return;
+        m_settings.useAllCuts = all;
+        m_changed = true;
+        RequestTransfer();
+        UpdateStatus();
+        break;
+    }
+    case kWireframe:
+        drawing.wireframe = !drawing.wireframe;
+        break;
+    case kAnimate:
+        m_settings.animate = !m_settings.animate;
+        if (m_settings.animate)
+            m_animationTimer.start(kAnimationMs, this);
+        else
+            m_animationTimer.stop();
+        break;
+    case kHighQuality:
+        SetQuality(EQuality::High);
+        return;
+    case kLowQuality:
+        SetQuality(EQuality::Low);
+        return;
+    case kPreviewOff:
+        SetQuality(EQuality::Off);
+        return;
+    case kShowToolPaths:
+        drawing.showToolPaths = !drawing.showToolPaths;
+        break;
+    case kShowRapids:
+        drawing.showRapids = !drawing.showRapids;
+        break;
+    case kShowDirection:
+        drawing.showSymbols = !drawing.showSymbols;
+        break;
+    default:
+        return;
+    }
+    Redraw();
+    emit StateChanged();
+}
+
+void C3DView::SetTransparency(int transparency)
+{
+    if (!IsUsable()) return;
+    m_settings.drawing.opacity = Get3DViewOpacity(transparency);
+    Redraw();
+}
+
+void C3DView::SetBackgroundColour(const QColor& colour)
+{
+    if (!IsUsable()) return;
+    m_settings.drawing.background = colour;
+    UpdateStatus();
+    Redraw();
+}
+
+void C3DView::SetToolPathColour(const QColor& colour)
+{
+    if (!IsUsable()) return;
+    m_settings.drawing.toolPathColour = colour;
+    Redraw();
+}
+
+void C3DView::SetRapidColour(const QColor& colour)
+{
+    if (!IsUsable()) return;
+    m_settings.drawing.rapidColour = colour;
+    Redraw();
+}
+
+void C3DView::SetSymbolSize(int size)
+{
+    if (!IsUsable()) return;
+    m_settings.symbolSize = size;
+    RebuildDirectionSymbols();
+}
+
+void C3DView::SetSymbolFrequency(int frequency)
+{
+    if (!IsUsable()) return;
+    m_settings.symbolFrequency = frequency;
+    RebuildDirectionSymbols();
+}
+
+bool C3DView::OnTextureCommand(int item)
+{
+    if (!IsUsable()) return true;
+    if (item == m_settings.drawing.textureIndex) return true;
+    if (item < 0 || item >= C3DViewRenderer::TEXTURE_PAIRS) return false;
+    m_settings.drawing.textureIndex = item;
+    Redraw();
+    emit StateChanged();
+    return true;
+}
+
+void C3DView::OnRenderCommand(int id)
+{
+    using namespace VIEW3D_COMMAND;
+    if (!IsUsable()) return;
+    switch (id) {
+    case kRenderOptions:
+        m_render->Options(this);
+        break;
+    case kRenderStart:
+        if (IsBusy()) return;
+        m_render->Start(m_transform, m_mesh,
+                        QString::fromStdString(m_document.GetPart()->GetName()));
+        break;
+    case kRenderStop:
+        m_render->Stop();
+        break;
+    default:
+        return;
+    }
+    emit StateChanged();
+}
+
+C3DViewCommandState C3DView::GetCommandState(int id) const
+{
+    using namespace VIEW3D_COMMAND;
+    C3DViewCommandState state;
+    switch (id) {
+    case kPan:
+    case kRotate:
+    case kZoom: {
+        state.enabled = HasPart();
+        const EMouseMode mode = id == kPan      ? EMouseMode::Pan
+                                : id == kRotate ? EMouseMode::Rotate
+                                                : EMouseMode::Zoom;
+        state.checked = state.enabled && mode == m_mouseMode;
+        return state;
+    }
+    // No state of their own: always offered, doing nothing without a part.
+    case kReCenter:
+    case kResetRotation:
+        state.enabled = true;
+        return state;
+    case kRenderOptions:
+    case kRenderStart:
+    case kRenderStop: {
+        const bool running = m_render->IsRunning();
+        if (id == kRenderStart) state.visible = !running;
+        if (id == kRenderStop) state.visible = running;
+        if (!IsUsable() || IsBusy()) return state;
+        state.enabled = id != kRenderOptions || !running;
+        return state;
+    }
+    default:
+        break;
+    }
+    if (!IsUsable()) return state;
+    return GetDisplayState(id);
+}
+
+C3DViewCommandState C3DView::GetDisplayState(int id) const
+{
+    using namespace VIEW3D_COMMAND;
+    const C3DViewRenderer::CSettings& drawing = m_settings.drawing;
+    C3DViewCommandState state;
+    state.enabled = true;
+    switch (id) {
+    case kAnimate:
+        state.checked = m_settings.animate;
+        break;
+    case kAllCuts:
+        state.checked = m_settings.useAllCuts;
+        break;
+    case kSelectedCuts:
+        state.checked = !m_settings.useAllCuts;
+        break;
+    case kWireframe:
+        state.checked = drawing.wireframe;
+        break;
+    case kTexture:
+    case kTransparency:
+    case kBackgroundColor:
+        break;
+    case kRapidColor:
+        state.enabled = drawing.showToolPaths && drawing.showRapids;
+        break;
+    case kToolPathColor:
+    case kSymbolSize:
+    case kSymbolFrequency:
+        state.enabled = drawing.showToolPaths;
+        break;
+    case kShowToolPaths:
+        state.checked = drawing.showToolPaths;
+        break;
+    case kShowRapids:
+        state.enabled = drawing.showToolPaths;
+        state.checked = drawing.showRapids;
+        break;
+    case kShowDirection:
+        state.enabled = drawing.showToolPaths;
+        state.checked = drawing.showSymbols;
+        break;
+    case kHighQuality:
+        state.checked = m_settings.quality == EQuality::High;
+        break;
+    case kLowQuality:
+        state.checked = m_settings.quality == EQuality::Low;
+        break;
+    case kPreviewOff:
+        state.checked = m_settings.quality == EQuality::Off;
+        break;
+    default:
+        state.enabled = false;
+        break;
+    }
+    return state;
+}
+
+void C3DView::Redraw()
+{
     if (m_canvas != nullptr) m_canvas->update();
 }
 
-void C3DView::ResetRotation()
+void C3DView::Animate()
 {
-    m_transform.ResetRotation();
-    if (m_canvas != nullptr) m_canvas->update();
+    if (!isVisible() || !m_settings.animate || IsBusy() || !IsUsable()) return;
+    // Each step turns both angles by between a half and a whole degree toward -90.
+    const auto step = [this] {
+        return static_cast<float>(m_random() % 32768) / 32767.0f / 2.0f - 1.0f;
+    };
+    m_transform.panX = m_transform.panY = 0.0f;
+    m_transform.zoom = 1.0f;
+    m_transform.yaw = std::clamp(m_transform.yaw + step(), -C3DViewTransform::MAX_ANGLE,
+                                 C3DViewTransform::MAX_ANGLE);
+    m_transform.pitch = std::clamp(m_transform.pitch + step(), -C3DViewTransform::MAX_ANGLE,
+                                   C3DViewTransform::MAX_ANGLE);
+    Redraw();
+}
+
+float C3DView::GetTextureScale() const
+{
+    const CBasePart* part = m_document.GetPart();
+    const QSize texture = Get3DViewTextureSize(m_settings.drawing.textureIndex);
+    const int width = std::max(m_canvas != nullptr ? m_canvas->width() : this->width(), 1);
+    const int height = std::max(m_canvas != nullptr ? m_canvas->height() : this->height(), 1);
+    const double shape =
+        part != nullptr && part->GetWidth() > 0.0 ? part->GetHeight() / part->GetWidth() : 1.0;
+    if (static_cast<double>(height) / width < shape)
+        return static_cast<float>(texture.height()) / static_cast<float>(height);
+    return static_cast<float>(texture.width()) / static_cast<float>(width);
 }
 
 void C3DView::TransferData()
@@ -179,23 +504,34 @@ void C3DView::TransferData()
     m_hasMesh = false;
     m_emptyResult = false;
     m_refining = false;
+    m_mesh.reset();
+    m_toolPathLines = {};
+    m_rapidLines = {};
+    m_symbolVertices = 0;
     m_canvas->ClearScene();
     const CBasePart* part = m_document.GetPart();
     m_noPart = m_document.IsPartUndefined() || part == nullptr;
-    if (!m_noPart) {
+    if (!m_noPart && m_settings.quality != EQuality::Off) {
         // The route of the tool-path job (toolpathroute.h), at the preview's coarse tolerance.
         C3DViewInput input;
-        input.snapshot = m_document.TakeSnapshot();
+        const bool selectedOnly = !m_settings.useAllCuts && !m_document.GetSelectedCuts().empty();
+        input.snapshot = m_document.TakeSnapshot(selectedOnly);
         input.stock = part->GetStock(EToleranceKind::Coarse);
-        input.quality = static_cast<int>(m_quality);
+        input.quality = static_cast<int>(m_settings.quality);
         input.source = TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
                                           GetToolPatherLibraries(GetApplicationServices()));
         const CMillMachineConfiguration& machine = *input.source.Libraries.machine;
         input.safeHeight = CUnits::ConvertLength(machine.GetSafeZHeight(),
                                                  machine.GetDefaultLengthUnits(), part->GetUnits());
+        input.symbolFrequency = m_settings.symbolFrequency;
+        input.symbolSize = m_settings.symbolSize;
+        input.textureScale = GetTextureScale();
         m_worker.Start(std::move(input));
+    } else {
+        m_worker.Cancel();
     }
     UpdateStatus();
+    emit StateChanged();
 }
 
 void C3DView::TakeResults()
@@ -207,38 +543,83 @@ void C3DView::TakeResults()
             m_hasMesh = !handOver->mesh->mesh.indices.empty();
             m_emptyResult = !m_hasMesh;
             m_refining = handOver->refining;
+            m_mesh = std::make_shared<const C3DViewMesh>(*handOver->mesh);
         }
+        if (handOver->toolPaths) m_toolPathLines = *handOver->toolPaths;
+        if (handOver->rapids) m_rapidLines = *handOver->rapids;
+        if (handOver->toolPathSymbols || handOver->rapidSymbols)
+            m_symbolVertices =
+                handOver->toolPathSymbols.value_or(std::vector<C3DViewSymbolVertex>{}).size() +
+                handOver->rapidSymbols.value_or(std::vector<C3DViewSymbolVertex>{}).size();
         if (m_canvas != nullptr) m_canvas->Upload(*handOver);
     }
     UpdateStatus();
+    // The end of a computation enables Start.
+    emit StateChanged();
+}
+
+std::size_t C3DView::GetSymbolVertexCount() const
+{
+    return m_symbolVertices;
+}
+
+void C3DView::RebuildDirectionSymbols()
+{
+    C3DViewWorker::CHandOver symbols;
+    symbols.toolPathSymbols = Build3DViewDirectionSymbols(
+        m_toolPathLines, m_settings.symbolFrequency, m_settings.symbolSize);
+    symbols.rapidSymbols = Build3DViewDirectionSymbols(m_rapidLines, m_settings.symbolFrequency,
+                                                       m_settings.symbolSize);
+    m_symbolVertices = symbols.toolPathSymbols->size() + symbols.rapidSymbols->size();
+    if (m_canvas != nullptr) m_canvas->Upload(symbols);
 }
 
 QString C3DView::GetStatusText() const
 {
     if (!m_failure.isEmpty()) return UiString(UI_STRING::kNoOpenGL).arg(m_failure);
-    if (m_noPart) return UiString(UI_STRING::kNoPartDefined);
+    if (m_settings.quality == EQuality::Off) return UiString(UI_STRING::kPreviewIsOff);
+    if (m_noPart || !HasPart()) return UiString(UI_STRING::kNoPartDefined);
     if (m_hasMesh && !m_changed) return {};
     if (m_emptyResult && !IsBusy()) return UiString(UI_STRING::kEmptyResult);
     const int progress = m_changed ? 0 : std::clamp(m_worker.GetProgress(), 0, 99);
     return QStringLiteral("%1 %2%").arg(UiString(UI_STRING::kCalculationCompleted)).arg(progress);
 }
 
+void C3DView::UpdateCursor()
+{
+    if (m_canvas == nullptr) return;
+    Qt::CursorShape shape = Qt::ForbiddenCursor;
+    if (IsUsable()) {
+        if (IsBusy())
+            shape = Qt::WaitCursor;
+        else if (m_mouseMode == EMouseMode::Pan)
+            shape = Qt::OpenHandCursor;
+        else if (m_mouseMode == EMouseMode::Zoom)
+            shape = Qt::SizeVerCursor;
+        else
+            shape = Qt::CrossCursor;
+    }
+    m_canvas->setCursor(shape);
+}
+
 void C3DView::UpdateStatus()
 {
+    UpdateCursor();
     const QString text = GetStatusText();
     if (text.isEmpty() && m_canvas != nullptr) {
         setCurrentWidget(m_canvas);
         m_canvas->update();
         return;
     }
-    // Errors are read on white; progress shows on the scene's background.
+    // Errors and "PREVIEW IS OFF" are read on white; progress shows on the scene's background.
     QPalette palette = m_status->palette();
     const bool error = !m_failure.isEmpty();
-    palette.setColor(QPalette::Window, error ? Qt::white : C3DViewRenderer::CSettings{}.background);
-    palette.setColor(QPalette::WindowText, error ? Qt::black : Qt::white);
+    const bool white = error || m_settings.quality == EQuality::Off;
+    palette.setColor(QPalette::Window, white ? QColor(Qt::white) : m_settings.drawing.background);
+    palette.setColor(QPalette::WindowText, white ? Qt::black : Qt::white);
     m_status->setPalette(palette);
     QFont font = m_status->font();
-    font.setPixelSize(error ? 16 : 48);
+    font.setPixelSize(error ? kErrorPixels : kStatusPixels);
     m_status->setFont(font);
     m_status->setText(text);
     setCurrentWidget(m_status);
@@ -250,10 +631,12 @@ void C3DView::ShowFailure(const QString& reason)
     m_changeTimer.stop();
     m_ticks = 0;
     UpdateStatus();
+    emit StateChanged();
 }
 
 void C3DView::Drag(QPoint delta)
 {
+    if (!HasPart()) return;
     switch (m_mouseMode) {
     case EMouseMode::Rotate:
         m_transform.Rotate(delta.x(), delta.y());
@@ -263,7 +646,7 @@ void C3DView::Drag(QPoint delta)
         break;
     case EMouseMode::Pan: {
         const CBasePart* part = m_document.GetPart();
-        if (part == nullptr || m_canvas == nullptr) return;
+        if (m_canvas == nullptr) return;
         // The client side that limits the fitted part.
         const bool byWidth =
             m_canvas->height() / part->GetHeight() > m_canvas->width() / part->GetWidth();
@@ -275,7 +658,7 @@ void C3DView::Drag(QPoint delta)
 
 void C3DView::Wheel(int delta)
 {
-    if (IsBusy()) return;
+    if (delta == 0 || !HasPart() || IsBusy()) return;
     m_transform.ZoomByWheel(delta);
 }
 
@@ -316,11 +699,14 @@ void C3DViewCanvas::initializeGL()
         ReleaseGL();
         doneCurrent();
     });
+    m_renderer.SetTextures(Make3DViewTextures());
     if (m_pending) {
         const std::unique_ptr<C3DViewWorker::CHandOver> pending = std::move(m_pending);
         m_renderer.SetMesh(pending->mesh.value_or(C3DViewMesh{}));
         m_renderer.SetLines(pending->toolPaths.value_or(C3DViewLineStrips{}),
                             pending->rapids.value_or(C3DViewLineStrips{}));
+        m_renderer.SetSymbols(pending->toolPathSymbols.value_or(std::vector<C3DViewSymbolVertex>{}),
+                              pending->rapidSymbols.value_or(std::vector<C3DViewSymbolVertex>{}));
     }
 }
 
@@ -332,6 +718,8 @@ void C3DViewCanvas::Upload(const C3DViewWorker::CHandOver& handOver)
         if (handOver.mesh) m_pending->mesh = handOver.mesh;
         if (handOver.toolPaths) m_pending->toolPaths = handOver.toolPaths;
         if (handOver.rapids) m_pending->rapids = handOver.rapids;
+        if (handOver.toolPathSymbols) m_pending->toolPathSymbols = handOver.toolPathSymbols;
+        if (handOver.rapidSymbols) m_pending->rapidSymbols = handOver.rapidSymbols;
         return;
     }
     makeCurrent();
@@ -339,6 +727,19 @@ void C3DViewCanvas::Upload(const C3DViewWorker::CHandOver& handOver)
     if (handOver.toolPaths || handOver.rapids)
         m_renderer.SetLines(handOver.toolPaths.value_or(C3DViewLineStrips{}),
                             handOver.rapids.value_or(C3DViewLineStrips{}));
+    if (handOver.toolPathSymbols || handOver.rapidSymbols)
+        m_renderer.SetSymbols(handOver.toolPathSymbols.value_or(std::vector<C3DViewSymbolVertex>{}),
+                              handOver.rapidSymbols.value_or(std::vector<C3DViewSymbolVertex>{}));
+    doneCurrent();
+    update();
+}
+
+void C3DViewCanvas::ClearMesh()
+{
+    if (m_pending) m_pending->mesh.reset();
+    if (!m_ready) return;
+    makeCurrent();
+    m_renderer.SetMesh(C3DViewMesh{});
     doneCurrent();
     update();
 }
@@ -361,7 +762,7 @@ void C3DViewCanvas::paintGL()
     C3DViewTransform transform = m_view.GetTransform();
     if (const CBasePart* part = m_view.m_document.GetPart())
         transform.fitScale = Get3DViewFitScale(part->GetWidth(), part->GetHeight(), width, height);
-    C3DViewRenderer::CSettings settings;
+    C3DViewRenderer::CSettings settings = m_view.GetSettings().drawing;
     settings.refining = m_view.m_refining;
     m_renderer.Draw(width, height, transform, settings);
 }

@@ -1,13 +1,22 @@
-// C3DView: the "3D View" tab. It shows the part's stock as the cuts leave it, shaded, with the
-// tool paths as green lines and the rapid moves between them in red, and lets the user turn,
-// shift and zoom it with the mouse.
+// C3DView: the "3D View" tab. It shows the part's stock as the cuts leave it, shaded and
+// textured, with the tool paths as lines, the rapid moves between them and, on request, symbols
+// that show the direction of travel; the user turns, shifts and zooms it with the mouse and
+// changes what it shows with the commands of the ribbon's 3D categories.
 //
 // The work happens on the view's own computation thread (C3DViewWorker): when the document
 // changes the view waits for the burst of edits to settle (four one-second ticks, eight on a
-// single core, or at once when the tab is shown), takes a snapshot of the document on the
-// user-interface thread and hands it to the thread; while it computes, a progress text stands
-// in for the picture. The drawing uses OpenGL 3.3; when the computer cannot provide it, the view
-// says so in place of the picture and computes nothing.
+// single core; at once when the tab is shown or a command asks for it), takes a snapshot of the
+// document on the user-interface thread and hands it to the thread; while it computes, a
+// progress text stands in for the picture. The drawing uses OpenGL 3.3; when the computer cannot
+// provide it, the view says so in place of the picture, computes nothing and disables its
+// commands.
+//
+// Commands (VIEW3D_COMMAND ids): without a part, or without OpenGL, none does anything and every
+// one is shown disabled. The quality "Turn Off Preview" computes nothing and shows "PREVIEW IS
+// OFF"; "Selected Cuts" computes only the selected cuts (all of them when none is selected).
+// Start renders a photo-realistic picture of what the view shows (ui/preview), Stop ends it and
+// Options sets its size; Start needs the view idle and none of the three acts while a picture is
+// under way but Stop.
 //
 // Threads: everything here runs on the user-interface thread; the worker tells the view of its
 // progress and results through queued calls and never touches a widget.
@@ -16,18 +25,26 @@
 #include "document/documentobserver.h"
 #include "document/view3dworker.h"
 #include "simulation/view3dcamera.h"
+#include "ui/view3d/view3dcommands.h"
 #include "ui/view3d/view3drenderer.h"
 
 #include <QBasicTimer>
+#include <QColor>
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QStackedWidget>
 
 #include <memory>
+#include <random>
 
 class CMirvexDoc;
+class CPhotoRender;
 class QLabel;
 class C3DViewCanvas;
+
+// The part transparency slider (0..100) as an opacity 0..255: floor(p × 2.55), and fully opaque
+// above 250.
+[[nodiscard]] int Get3DViewOpacity(int transparency);
 
 class C3DView final : public QStackedWidget, public CDocumentObserver
 {
@@ -42,11 +59,24 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
         Zoom,
     };
 
-    // The grid quality of the stock: Low meshes once, High shows a coarse mesh first.
+    // The grid quality of the stock: Low meshes once, High shows a coarse mesh first, Off
+    // computes nothing.
     enum class EQuality
     {
+        Off = 0,
         Low = 1,
         High = 2,
+    };
+
+    // What the view shows, as the ribbon's commands set it.
+    struct CSettings
+    {
+        bool useAllCuts = true;
+        bool animate = false;
+        EQuality quality = EQuality::High;
+        C3DViewRenderer::CSettings drawing;
+        int symbolFrequency = 5;
+        int symbolSize = 3;
     };
 
     // document must outlive the view.
@@ -55,13 +85,29 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
 
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
 
-    void SetMouseMode(EMouseMode mode) { m_mouseMode = mode; }
     [[nodiscard]] EMouseMode GetMouseMode() const { return m_mouseMode; }
     void SetQuality(EQuality quality);
-    // Shifts the part back to the middle; turns it back to the top view.
-    void ReCenter();
-    void ResetRotation();
+    [[nodiscard]] const CSettings& GetSettings() const { return m_settings; }
     [[nodiscard]] const C3DViewTransform& GetTransform() const { return m_transform; }
+
+    // The commands. Each does nothing without a part or without OpenGL.
+    // Pan, Rotate and Zoom choose the mouse mode; ReCenter and Reset move the view back.
+    void OnMouseModeCommand(int id);
+    // The commands without a value: the cut choice, the qualities and the switches.
+    void OnDisplayCommand(int id);
+    void SetTransparency(int transparency);
+    void SetBackgroundColour(const QColor& colour);
+    void SetToolPathColour(const QColor& colour);
+    void SetRapidColour(const QColor& colour);
+    void SetSymbolSize(int size);
+    void SetSymbolFrequency(int frequency);
+    // Shows texture pair item (0..4); false, changing nothing, for any other item.
+    bool OnTextureCommand(int item);
+    // Options, Start and Stop of the photo-realistic picture.
+    void OnRenderCommand(int id);
+    // What the ribbon shows for a command.
+    [[nodiscard]] C3DViewCommandState GetCommandState(int id) const;
+    [[nodiscard]] CPhotoRender& GetPhotoRender() const { return *m_render; }
 
     // The text shown in place of the picture, empty while the picture shows.
     [[nodiscard]] QString GetStatusText() const;
@@ -69,6 +115,17 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     [[nodiscard]] bool IsBusy() const { return m_changed || m_worker.IsComputing(); }
     // True while a coarse mesh shows and the fine one is still being built.
     [[nodiscard]] bool IsRefining() const { return m_refining; }
+    // The mesh now shown (null: none).
+    [[nodiscard]] std::shared_ptr<const C3DViewMesh> GetMesh() const { return m_mesh; }
+    // The lines now shown.
+    [[nodiscard]] const C3DViewLineStrips& GetToolPathLines() const { return m_toolPathLines; }
+    [[nodiscard]] const C3DViewLineStrips& GetRapidLines() const { return m_rapidLines; }
+    // The number of direction-symbol vertices now shown (tool paths and rapids together).
+    [[nodiscard]] std::size_t GetSymbolVertexCount() const;
+
+  signals:
+    // A command's state may have changed (a setting, the computation, the picture's render).
+    void StateChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -77,22 +134,35 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
   private:
     friend class C3DViewCanvas;
 
+    [[nodiscard]] bool HasPart() const;
+    [[nodiscard]] bool IsUsable() const { return HasPart() && m_failure.isEmpty(); }
     void MarkChanged();
-    // Copies the document for the computation thread.
+    // Copies the document for the computation thread at the next turn of the event loop.
+    void RequestTransfer();
     void TransferData();
     void TakeResults();
     void UpdateStatus();
+    // The canvas's cursor: forbidden without a part, waiting while busy, else the mouse mode's.
+    void UpdateCursor();
     void ShowFailure(const QString& reason);
     void Drag(QPoint delta);
     void Wheel(int delta);
+    void Animate();
+    void RebuildDirectionSymbols();
+    void Redraw();
+    [[nodiscard]] float GetTextureScale() const;
+    [[nodiscard]] C3DViewCommandState GetDisplayState(int id) const;
 
     CMirvexDoc& m_document;
     QLabel* m_status = nullptr;
     C3DViewCanvas* m_canvas = nullptr;
     C3DViewWorker m_worker;
+    std::unique_ptr<CPhotoRender> m_render;
     QBasicTimer m_changeTimer;
+    QBasicTimer m_animationTimer;
     int m_ticks = 0;
     bool m_changed = false;
+    bool m_transferDue = false;
     bool m_hasMesh = false;
     bool m_emptyResult = false;
     bool m_noPart = false;
@@ -102,8 +172,14 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     QString m_openGLProblem;
     bool m_everShown = false;
     EMouseMode m_mouseMode = EMouseMode::Rotate;
-    EQuality m_quality = EQuality::High;
+    CSettings m_settings;
     C3DViewTransform m_transform;
+    std::shared_ptr<const C3DViewMesh> m_mesh;
+    C3DViewLineStrips m_toolPathLines;
+    C3DViewLineStrips m_rapidLines;
+    std::size_t m_symbolVertices = 0;
+    // The animation's steps: a fixed seed, so a run can be repeated.
+    std::minstd_rand m_random{1};
 };
 
 // The OpenGL surface of the 3D view: uploads the results the view passes and draws them.
@@ -118,6 +194,8 @@ class C3DViewCanvas final : public QOpenGLWidget
     // Uploads the hand-over's parts (the context is made current for it).
     void Upload(const C3DViewWorker::CHandOver& handOver);
     void ClearScene();
+    // Drops the stock mesh, keeping the lines.
+    void ClearMesh();
     [[nodiscard]] bool IsReady() const { return m_ready; }
 
   protected:

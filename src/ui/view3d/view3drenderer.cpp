@@ -4,6 +4,7 @@
 
 #include <QMatrix4x4>
 #include <QOpenGLContext>
+#include <QOpenGLTexture>
 #include <QVector3D>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 texture;
 uniform mat4 world;
 uniform mat4 projection;
 uniform vec3 diffuse;
@@ -24,6 +26,7 @@ uniform vec3 emissive;
 uniform float specular;
 uniform float power;
 out vec3 shade;
+out vec2 textureAt;
 const vec3 spotPosition = vec3(0.0, 0.0, -10.0);
 const float cosInner = 0.98480775;  // cos(10 degrees)
 const float cosOuter = 0.70710678;  // cos(45 degrees)
@@ -41,34 +44,67 @@ void main()
     vec3 halfway = normalize(vec3(0.0, 0.0, -1.0) - l);
     float highlight = dot(n, -l) > 0.0 ? pow(max(dot(n, halfway), 0.0), power) : 0.0;
     shade = min(diffuse * lit + emissive + vec3(specular * spot * highlight), vec3(1.0));
+    textureAt = texture;
 }
 )";
 
+// The texture (when there is one) tints the lit colour; the opacity is the part transparency.
 constexpr const char* kMeshFragmentShader = R"(#version 330 core
 in vec3 shade;
+in vec2 textureAt;
+uniform sampler2D picture;
+uniform bool textured;
+uniform float opacity;
 out vec4 colour;
 void main()
 {
-    colour = vec4(shade, 1.0);
+    vec3 tint = textured ? texture(picture, textureAt).rgb : vec3(1.0);
+    colour = vec4(min(shade * tint, vec3(1.0)), opacity);
 }
 )";
 
-// Line colours arrive as the bytes of 0xAARRGGBB words: blue, green, red, alpha.
-constexpr const char* kLineVertexShader = R"(#version 330 core
+// The direction symbols: lit in their own colour by the light from the eye, never darker than
+// half, so that a symbol seen from the side still shows its colour.
+constexpr const char* kSymbolVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 bgra;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 bgra;
 uniform mat4 world;
 uniform mat4 projection;
-out vec4 lineColour;
+out vec4 symbolColour;
 void main()
 {
     gl_Position = projection * world * vec4(position, 1.0);
-    lineColour = bgra.zyxw;
+    vec3 n = mat3(world) * normal;
+    float length2 = dot(n, n);
+    n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0, 0.0, -1.0);
+    float lit = 0.5 + 0.5 * abs(dot(n, vec3(0.0, 0.0, -1.0)));
+    symbolColour = vec4(bgra.zyx * (0.85 * lit), 1.0);
+}
+)";
+
+constexpr const char* kSymbolFragmentShader = R"(#version 330 core
+in vec4 symbolColour;
+out vec4 colour;
+void main()
+{
+    colour = symbolColour;
+}
+)";
+
+// Every line of a set has the set's colour, so that a new colour needs no new buffers.
+constexpr const char* kLineVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 world;
+uniform mat4 projection;
+void main()
+{
+    gl_Position = projection * world * vec4(position, 1.0);
 }
 )";
 
 constexpr const char* kLineFragmentShader = R"(#version 330 core
-in vec4 lineColour;
+uniform vec4 lineColour;
 out vec4 colour;
 void main()
 {
@@ -86,6 +122,9 @@ struct CShadeMaterial
 };
 constexpr CShadeMaterial kSurfaceMaterial{0.85f, 0.0f, 0.0f, 1.0f};
 constexpr CShadeMaterial kCutMaterial{0.9f, 0.1f, 0.8f, 100.0f};
+
+// The winding of the stock mesh's faces that look toward the eye, on the screen.
+constexpr GLenum kStockFrontFace = GL_CW;
 
 // How much lighter each channel of the background is while a coarse mesh is shown.
 constexpr int kRefiningLift = 20;
@@ -124,12 +163,19 @@ QString C3DViewRenderer::Initialize()
     if (QString error = Build(m_lineProgram, kLineVertexShader, kLineFragmentShader);
         !error.isEmpty())
         return error;
+    if (QString error = Build(m_symbolProgram, kSymbolVertexShader, kSymbolFragmentShader);
+        !error.isEmpty())
+        return error;
     m_meshVao = std::make_unique<QOpenGLVertexArrayObject>();
     m_toolPaths.vao = std::make_unique<QOpenGLVertexArrayObject>();
     m_rapids.vao = std::make_unique<QOpenGLVertexArrayObject>();
+    m_toolPathSymbols.vao = std::make_unique<QOpenGLVertexArrayObject>();
+    m_rapidSymbols.vao = std::make_unique<QOpenGLVertexArrayObject>();
     if (!m_meshVao->create() || !m_toolPaths.vao->create() || !m_rapids.vao->create() ||
+        !m_toolPathSymbols.vao->create() || !m_rapidSymbols.vao->create() ||
         !m_meshVertices.create() || !m_meshIndices.create() || !m_toolPaths.buffer.create() ||
-        !m_rapids.buffer.create())
+        !m_rapids.buffer.create() || !m_toolPathSymbols.buffer.create() ||
+        !m_rapidSymbols.buffer.create())
         return UiString(UI_STRING::kNoBuffers);
     m_initialized = true;
     return {};
@@ -142,10 +188,65 @@ void C3DViewRenderer::Release()
     m_meshIndices.destroy();
     ReleaseLines(m_toolPaths);
     ReleaseLines(m_rapids);
+    ReleaseSymbols(m_toolPathSymbols);
+    ReleaseSymbols(m_rapidSymbols);
+    for (std::unique_ptr<QOpenGLTexture>& texture : m_textures)
+        texture.reset();
     m_meshProgram.removeAllShaders();
     m_lineProgram.removeAllShaders();
+    m_symbolProgram.removeAllShaders();
     m_meshCounts[0] = m_meshCounts[1] = 0;
     m_initialized = false;
+}
+
+void C3DViewRenderer::ReleaseSymbols(CSymbolSet& set)
+{
+    set.vao.reset();
+    set.buffer.destroy();
+    set.count = 0;
+}
+
+void C3DViewRenderer::SetTextures(const std::array<QImage, TEXTURE_COUNT>& pictures)
+{
+    assert(m_initialized);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        m_textures[i].reset();
+        // A picture that could not be read leaves its slot empty: that subset is drawn
+        // untextured.
+        if (pictures[i].isNull()) continue;
+        auto texture = std::make_unique<QOpenGLTexture>(pictures[i].mirrored());
+        texture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
+        texture->setWrapMode(QOpenGLTexture::Repeat);
+        m_textures[i] = std::move(texture);
+    }
+}
+
+void C3DViewRenderer::SetSymbols(const std::vector<C3DViewSymbolVertex>& toolPaths,
+                                 const std::vector<C3DViewSymbolVertex>& rapids)
+{
+    assert(m_initialized);
+    UploadSymbols(m_toolPathSymbols, toolPaths);
+    UploadSymbols(m_rapidSymbols, rapids);
+}
+
+void C3DViewRenderer::UploadSymbols(CSymbolSet& set,
+                                    const std::vector<C3DViewSymbolVertex>& vertices)
+{
+    set.count = static_cast<int>(vertices.size());
+    set.vao->bind();
+    set.buffer.bind();
+    set.buffer.allocate(vertices.data(),
+                        static_cast<int>(vertices.size() * sizeof(C3DViewSymbolVertex)));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(C3DViewSymbolVertex),
+                          reinterpret_cast<const void*>(offsetof(C3DViewSymbolVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(C3DViewSymbolVertex),
+                          reinterpret_cast<const void*>(offsetof(C3DViewSymbolVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(C3DViewSymbolVertex),
+                          reinterpret_cast<const void*>(offsetof(C3DViewSymbolVertex, colour)));
+    set.vao->release();
 }
 
 void C3DViewRenderer::ReleaseLines(CLineSet& set)
@@ -185,6 +286,9 @@ void C3DViewRenderer::SetMesh(const C3DViewMesh& mesh)
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(CD3DNormalVertex),
                           reinterpret_cast<const void*>(offsetof(CD3DNormalVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(CD3DNormalVertex),
+                          reinterpret_cast<const void*>(offsetof(CD3DNormalVertex, tu)));
     m_meshVao->release();
 }
 
@@ -213,9 +317,6 @@ void C3DViewRenderer::UploadLines(CLineSet& set, const C3DViewLineStrips& strips
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(C3DViewLineVertex),
                           reinterpret_cast<const void*>(offsetof(C3DViewLineVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(C3DViewLineVertex),
-                          reinterpret_cast<const void*>(offsetof(C3DViewLineVertex, colour)));
     set.vao->release();
 }
 
@@ -226,6 +327,8 @@ void C3DViewRenderer::ClearScene()
     m_toolPaths.counts.clear();
     m_rapids.firsts.clear();
     m_rapids.counts.clear();
+    m_toolPathSymbols.count = 0;
+    m_rapidSymbols.count = 0;
 }
 
 void C3DViewRenderer::DrawLines(const CLineSet& set)
@@ -234,6 +337,14 @@ void C3DViewRenderer::DrawLines(const CLineSet& set)
     set.vao->bind();
     for (std::size_t i = 0; i < set.counts.size(); ++i)
         glDrawArrays(GL_LINE_STRIP, set.firsts[i], set.counts[i]);
+    set.vao->release();
+}
+
+void C3DViewRenderer::DrawSymbols(const CSymbolSet& set)
+{
+    if (set.count < 3) return;
+    set.vao->bind();
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, set.count);
     set.vao->release();
 }
 
@@ -255,23 +366,46 @@ void C3DViewRenderer::Draw(int width, int height, const C3DViewTransform& transf
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glPolygonMode(GL_FRONT_AND_BACK, settings.wireframe ? GL_LINE : GL_FILL);
 
     const QMatrix4x4 world = ToQt(Get3DViewWorldMatrix(transform));
     const QMatrix4x4 projection = ToQt(Get3DViewProjectionMatrix(width, height));
 
+    // Lines and symbols first, so that a transparent stock lets them show through.
     if (settings.showToolPaths) {
         m_lineProgram.bind();
         m_lineProgram.setUniformValue("world", world);
         m_lineProgram.setUniformValue("projection", projection);
+        m_lineProgram.setUniformValue("lineColour", settings.toolPathColour);
         DrawLines(m_toolPaths);
-        if (settings.showRapids) DrawLines(m_rapids);
+        if (settings.showRapids) {
+            m_lineProgram.setUniformValue("lineColour", settings.rapidColour);
+            DrawLines(m_rapids);
+        }
         m_lineProgram.release();
+        if (settings.showSymbols) {
+            m_symbolProgram.bind();
+            m_symbolProgram.setUniformValue("world", world);
+            m_symbolProgram.setUniformValue("projection", projection);
+            DrawSymbols(m_toolPathSymbols);
+            if (settings.showRapids) DrawSymbols(m_rapidSymbols);
+            m_symbolProgram.release();
+        }
     }
 
-    if (!HasMesh()) return;
+    if (!HasMesh() || settings.opacity <= 0) return;
+    const bool blended = settings.opacity < 255;
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(kStockFrontFace);
+    }
     m_meshProgram.bind();
     m_meshProgram.setUniformValue("world", world);
     m_meshProgram.setUniformValue("projection", projection);
+    m_meshProgram.setUniformValue("picture", 0);
+    m_meshProgram.setUniformValue("opacity", static_cast<float>(settings.opacity) / 255.0f);
     m_meshVao->bind();
     int first = 0;
     for (int subset = 0; subset < 2; ++subset) {
@@ -282,11 +416,28 @@ void C3DViewRenderer::Draw(int width, int height, const C3DViewTransform& transf
             "emissive", QVector3D(material.emissive, material.emissive, material.emissive));
         m_meshProgram.setUniformValue("specular", material.specular);
         m_meshProgram.setUniformValue("power", material.power);
-        if (m_meshCounts[subset] > 0)
-            glDrawElements(GL_TRIANGLES, m_meshCounts[subset], GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+        const std::size_t slot =
+            static_cast<std::size_t>(std::clamp(settings.textureIndex, 0, TEXTURE_PAIRS - 1)) * 2 +
+            static_cast<std::size_t>(subset);
+        QOpenGLTexture* texture = m_textures[slot].get();
+        m_meshProgram.setUniformValue("textured", texture != nullptr);
+        if (texture != nullptr) texture->bind(0);
+        if (m_meshCounts[subset] > 0) {
+            const auto* offset = reinterpret_cast<const void*>(first * sizeof(std::uint32_t));
+            if (blended) {
+                // The far side first, then the near side over it.
+                glCullFace(GL_FRONT);
+                glDrawElements(GL_TRIANGLES, m_meshCounts[subset], GL_UNSIGNED_INT, offset);
+                glCullFace(GL_BACK);
+            }
+            glDrawElements(GL_TRIANGLES, m_meshCounts[subset], GL_UNSIGNED_INT, offset);
+        }
+        if (texture != nullptr) texture->release(0);
         first += m_meshCounts[subset];
     }
     m_meshVao->release();
     m_meshProgram.release();
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }

@@ -1,19 +1,31 @@
-// The 3D view's pictures, drawn by OpenGL: a fixture part rendered offscreen against a stored
-// reference picture, a full turn of the camera giving the same picture, and the live tab showing
-// the machined stock of a document. Needs a display with OpenGL 3.3 (xvfb-run with Mesa's
-// software renderer serves); without one the test fails.
+// The 3D view's pictures, drawn by OpenGL: a fixture part rendered offscreen against stored
+// reference pictures (shaded, wireframe, transparent, with direction symbols, textured), what the
+// display switches hide measured in the picture, a full turn of the camera giving the same
+// picture, the live tab showing the machined stock of a document, and the tab's commands driven
+// through the ribbon. Needs a display with OpenGL 3.3 (xvfb-run with Mesa's software renderer
+// serves); without one the test fails.
 //
-// The reference picture is rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
+// The reference pictures are rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
+#include "../picturecompare.h"
+#include "cuts/rectanglecut.h"
 #include "document/mirvexdoc.h"
+#include "document/view3dsymbols.h"
 #include "support/view3dfixture.h"
+#include "ui/ribbon/ribbonbar.h"
 #include "ui/view3d/view3d.h"
 #include "ui/view3d/view3drenderer.h"
+#include "ui/view3d/view3dribbon.h"
+#include "ui/view3d/view3dtextures.h"
+#include "ui/views/tabbedview.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -32,18 +44,7 @@ constexpr int kMaxDifferingPixels = kWidth * kHeight / 1000;
 // The number of pixels whose colour differs by more than the tolerance in some channel.
 int DifferingPixels(const QImage& a, const QImage& b)
 {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > kTolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > kTolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > kTolerance)
-                ++count;
-        }
-    return count;
+    return CountDifferences(a, b, kTolerance);
 }
 
 class CRenderView3D : public QObject
@@ -54,11 +55,16 @@ class CRenderView3D : public QObject
     void initTestCase();
     void cleanupTestCase();
     void rendersTheFixtureLikeItsReference();
+    void displaySettingsLookLikeTheirReferences_data();
+    void displaySettingsLookLikeTheirReferences();
+    void switchesHideWhatTheyName();
     void aFullTurnGivesTheSamePicture();
     void theTabShowsTheMachinedStock();
+    void theRibbonDrivesTheTab();
 
   private:
-    QImage Render(const C3DViewTransform& transform);
+    QImage Render(const C3DViewTransform& transform,
+                  const C3DViewRenderer::CSettings& settings = {});
 
     CScopedTestServices m_services;
     QOpenGLContext m_context;
@@ -88,6 +94,8 @@ void CRenderView3D::initTestCase()
     QVERIFY(computation.CutStock());
     m_renderer.SetMesh(computation.BuildMesh(0, false));
     m_renderer.SetLines(computation.GetToolPathLines(), computation.GetRapidLines());
+    m_renderer.SetSymbols(Build3DViewDirectionSymbols(computation.GetToolPathLines(), 5, 3),
+                          Build3DViewDirectionSymbols(computation.GetRapidLines(), 5, 3));
 }
 
 void CRenderView3D::cleanupTestCase()
@@ -99,13 +107,14 @@ void CRenderView3D::cleanupTestCase()
     SetApplicationServices(nullptr);
 }
 
-QImage CRenderView3D::Render(const C3DViewTransform& transform)
+QImage CRenderView3D::Render(const C3DViewTransform& transform,
+                             const C3DViewRenderer::CSettings& settings)
 {
     m_context.makeCurrent(&m_surface);
     m_frame->bind();
     C3DViewTransform fitted = transform;
     fitted.fitScale = Get3DViewFitScale(10, 6, kWidth, kHeight);
-    m_renderer.Draw(kWidth, kHeight, fitted, {});
+    m_renderer.Draw(kWidth, kHeight, fitted, settings);
     m_context.functions()->glFinish();
     m_frame->release();
     return m_frame->toImage().convertToFormat(QImage::Format_RGB32);
@@ -147,6 +156,106 @@ void CRenderView3D::rendersTheFixtureLikeItsReference()
         }
     QVERIFY(green);
     QVERIFY(red);
+}
+
+// Whether the picture holds a pixel of exactly this colour.
+bool Holds(const QImage& picture, QRgb colour)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == colour) return true;
+    return false;
+}
+
+// The number of pixels that are not the background.
+int Drawn(const QImage& picture, QRgb background)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) ++count;
+    return count;
+}
+
+void CRenderView3D::displaySettingsLookLikeTheirReferences_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wireframe");
+    QTest::addColumn<int>("opacity");
+    QTest::addColumn<bool>("symbols");
+    QTest::addColumn<int>("texture");
+    QTest::newRow("wireframe") << "wireframe" << true << 255 << false << -1;
+    QTest::newRow("transparency") << "transparency" << false << 128 << false << -1;
+    QTest::newRow("direction symbols") << "symbols" << false << 255 << true << -1;
+    QTest::newRow("dark wood texture") << "texture" << false << 255 << false << 2;
+}
+
+void CRenderView3D::displaySettingsLookLikeTheirReferences()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, wireframe);
+    QFETCH(int, opacity);
+    QFETCH(bool, symbols);
+    QFETCH(int, texture);
+    m_context.makeCurrent(&m_surface);
+    if (texture >= 0) m_renderer.SetTextures(Make3DViewTextures());
+    C3DViewRenderer::CSettings settings;
+    settings.wireframe = wireframe;
+    settings.opacity = opacity;
+    settings.showSymbols = symbols;
+    settings.textureIndex = std::max(texture, 0);
+    const QImage picture = Render(Tilted(20, -30), settings);
+    m_context.makeCurrent(&m_surface);
+    if (texture >= 0) m_renderer.SetTextures({});
+    const QString reference = QStringLiteral(MIRVEX_TEST_DATA_DIR "/ui/view3d-%1.png").arg(name);
+    if (qEnvironmentVariable("MIRVEX_UPDATE_REFERENCE") == QStringLiteral("1")) {
+        QVERIFY(picture.save(reference));
+        return;
+    }
+    const QImage stored(reference);
+    QVERIFY2(!stored.isNull(), qPrintable(reference));
+    const int differing = DifferingPixels(picture, stored.convertToFormat(QImage::Format_RGB32));
+    if (differing > kMaxDifferingPixels)
+        picture.save(QDir::temp().filePath(QStringLiteral("view3d-%1-actual.png").arg(name)));
+    QVERIFY2(differing <= kMaxDifferingPixels, qPrintable(QString::number(differing)));
+    // Each differs from the plain shaded picture.
+    QVERIFY(DifferingPixels(picture, Render(Tilted(20, -30))) > kMaxDifferingPixels);
+}
+
+void CRenderView3D::switchesHideWhatTheyName()
+{
+    const QRgb background = qRgb(7, 5, 98);
+    const QRgb green = qRgb(0, 255, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    // Seen from straight above the stock hides the lines beneath its top; turned, they show.
+    const C3DViewTransform view = Tilted(20, -30);
+    C3DViewRenderer::CSettings settings;
+    settings.opacity = 0;
+    const QImage noStock = Render(view, settings);
+    QVERIFY(Holds(noStock, green));
+    QVERIFY(Holds(noStock, red));
+    // Without the stock only the lines are drawn: a small share of the picture.
+    QVERIFY(Drawn(noStock, background) < Drawn(Render(view), background) / 4);
+
+    settings = {};
+    settings.showToolPaths = false;
+    settings.showSymbols = true;
+    const QImage noLines = Render(view, settings);
+    QVERIFY(!Holds(noLines, green));
+    QVERIFY(!Holds(noLines, red));
+    settings = {};
+    settings.showRapids = false;
+    const QImage noRapids = Render(view, settings);
+    QVERIFY(Holds(noRapids, green));
+    QVERIFY(!Holds(noRapids, red));
+    // Other colours for the lines are drawn as chosen.
+    settings = {};
+    settings.toolPathColour = QColor(255, 255, 0);
+    QVERIFY(Holds(Render(view, settings), qRgb(255, 255, 0)));
+    // While refining the background is lighter by 20 in each channel.
+    settings = {};
+    settings.refining = true;
+    QCOMPARE(Render(view, settings).pixel(0, 0), qRgb(27, 25, 118));
 }
 
 void CRenderView3D::aFullTurnGivesTheSamePicture()
@@ -191,6 +300,95 @@ void CRenderView3D::theTabShowsTheMachinedStock()
     QCoreApplication::sendEvent(canvas, &move);
     QCOMPARE(view.GetTransform().yaw, -10.0f);
     QCOMPARE(view.GetTransform().pitch, 5.0f);
+}
+
+// The element of a command on the ribbon.
+template <typename TWidget>
+TWidget* Element(CRibbonBar& ribbon, int id)
+{
+    for (QWidget* element : ribbon.FindElements(id)) {
+        if (auto* typed = qobject_cast<TWidget*>(element)) return typed;
+        if (auto* inside = element->findChild<TWidget*>()) return inside;
+    }
+    return nullptr;
+}
+
+void CRenderView3D::theRibbonDrivesTheTab()
+{
+    using namespace VIEW3D_COMMAND;
+    CMirvexDoc document;
+    document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
+    // One rectangle profiled outside, 0.25 in deep, so that there are lines to show.
+    auto rectangle = std::make_unique<CRectangleCut>();
+    rectangle->AssignNewGUID();
+    rectangle->SetCenter(CDPoint2D(0, 0));
+    rectangle->SetWidth(4);
+    rectangle->SetHeight(2);
+    CCutToolPathConfig& config = rectangle->GetToolPathConfig();
+    config.SetLibraryToolToUse(kView3DFixtureTool);
+    config.SetOverrideDefault(true);
+    config.SetLocationType(CCutToolPathConfig::LOCATION_OUTSIDE);
+    config.SetStartDepth(0.0);
+    config.SetFinishDepth(0.25);
+    document.AddCut(CSharedPointerWContainer(std::move(rectangle)), -1);
+    QWidget window;
+    auto* ribbon = new CRibbonBar(&window);
+    auto* tabs = new CTabbedView(document, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(ribbon);
+    layout->addWidget(tabs);
+    QString position = QStringLiteral("Pos= 1.00, 2.00");
+    C3DViewRibbon glue(*ribbon, *tabs, [&](const QString& text) { position = text; });
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    C3DView& view = *tabs->Get3DView();
+
+    // Showing the tab brings up its two categories and empties the position pane.
+    tabs->setCurrentIndex(CTabbedView::k3DViewTab);
+    QCOMPARE(ribbon->GetVisibleCategories().size(), 2U);
+    QCOMPARE(ribbon->GetActiveCategory()->GetDataId(), RIBBON_TAB::k3DDisplay);
+    QVERIFY(position.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(view.GetStatusText().isEmpty() && !view.IsBusy(), 120000);
+    QVERIFY(ribbon->GetCommand(kHighQuality)->isChecked());
+    QVERIFY(ribbon->GetCommand(kRenderStart)->isEnabled());
+    QVERIFY(ribbon->GetCommand(kRapidColor)->isEnabled());
+
+    // Check boxes and radio buttons of the ribbon, clicked.
+    QTest::mouseClick(Element<QAbstractButton>(*ribbon, kWireframe), Qt::LeftButton);
+    QVERIFY(view.GetSettings().drawing.wireframe);
+    QVERIFY(ribbon->GetCommand(kWireframe)->isChecked());
+    QTest::mouseClick(Element<QAbstractButton>(*ribbon, kShowToolPaths), Qt::LeftButton);
+    QVERIFY(!view.GetSettings().drawing.showToolPaths);
+    // Without the tool paths their colours, sizes and switches are out of reach.
+    for (const int id : {kShowRapids, kShowDirection, kToolPathColor, kRapidColor, kSymbolSize})
+        QVERIFY2(!ribbon->GetCommand(id)->isEnabled(), qPrintable(QString::number(id)));
+    QTest::mouseClick(Element<QAbstractButton>(*ribbon, kShowToolPaths), Qt::LeftButton);
+
+    // The transparency slider sets the opacity.
+    auto* transparency = Element<QSlider>(*ribbon, kTransparency);
+    QVERIFY(transparency != nullptr);
+    transparency->setValue(50);
+    QCOMPARE(view.GetSettings().drawing.opacity, 127);
+    transparency->setValue(99);
+    QCOMPARE(view.GetSettings().drawing.opacity, 255);
+
+    // A symbol frequency makes new symbols from the lines shown.
+    const std::size_t before = view.GetSymbolVertexCount();
+    QVERIFY(before > 0);
+    Element<QSlider>(*ribbon, kSymbolFrequency)->setValue(10);
+    QVERIFY(view.GetSymbolVertexCount() > before);
+
+    // Turning the preview off computes nothing and says so.
+    QTest::mouseClick(Element<QAbstractButton>(*ribbon, kPreviewOff), Qt::LeftButton);
+    QCOMPARE(view.GetStatusText(), QStringLiteral("PREVIEW IS OFF"));
+    QVERIFY(view.GetMesh() == nullptr);
+    QVERIFY(ribbon->GetCommand(kPreviewOff)->isChecked());
+
+    // Back on the design tab the default categories return.
+    tabs->setCurrentIndex(CTabbedView::kDesignTab);
+    QVERIFY(ribbon->FindCategoryByData(RIBBON_TAB::k3DDisplay)->isHidden() ||
+            ribbon->GetVisibleCategories().size() > 2);
 }
 
 }  // namespace
