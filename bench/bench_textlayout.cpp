@@ -1,7 +1,8 @@
 // Laying out 10,000 characters of text — what every outline rebuild, representation, offset and
 // conversion of a text cut runs — horizontally and along a path, in a quadratic and a cubic face.
-// The glyph outlines are cached per face and size, so after the first iteration the layout is
-// the placing of glyph copies. The goal is under 50 ms per layout in a release build. Reports
+// The paths are circles, one of radius 100 inches and one 100 inches round; the text wraps round
+// them. The glyph outlines are cached per face and size, so after the first iteration the layout
+// is the placing of glyph copies. The goal is under 50 ms per layout in a release build. Reports
 // characters per second.
 #include "core/applicationservices.h"
 #include "cuts/circlecut.h"
@@ -11,13 +12,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace {
 
 constexpr std::size_t kCharacters = 10000;
 const char* const kFaces[] = {"DejaVu Sans", "FreeSans"};
+
+// The radius (inches) of the path circle by the benchmark's path argument: path 1 is a circle of
+// radius 100, path 2 one 100 round; path 0 lays the text horizontally.
+double PathRadius(std::int64_t path)
+{
+    return path == 2 ? 100.0 / (2.0 * std::numbers::pi) : 100.0;
+}
 
 // Pangrams with blanks and punctuation, repeated to the length.
 std::string SampleText()
@@ -35,7 +45,7 @@ void BM_LayOutText(benchmark::State& state)
     const bool alongPath = state.range(1) != 0;
     auto circle = std::make_unique<CCircleCut>();
     circle->SetCenter(CDPoint2D(0.0, 0.0));
-    circle->SetRadius(100.0);
+    circle->SetRadius(PathRadius(state.range(1)));
     const CSharedPointerWContainer path(std::move(circle));
     // The path is the one cut of the active document.
     TestServices().registered = {path.get()};
@@ -62,6 +72,8 @@ BENCHMARK(BM_LayOutText)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

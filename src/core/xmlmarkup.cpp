@@ -437,20 +437,44 @@ void CXmlMarkup::ResetPositions()
     m_child = kNoNode;
 }
 
-bool CXmlMarkup::SetDocument(std::string_view text)
+void CXmlMarkup::ClearDocument()
 {
+    // The document goes first: it may point into the adopted text.
     m_document.reset();
+    std::string().swap(m_text);
     ResetPositions();
-    if (text.empty()) return true;
-    const pugi::xml_parse_result parsed =
-        m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+}
+
+bool CXmlMarkup::KeepParsed(const pugi::xml_parse_result& parsed)
+{
     if (!parsed) {
-        m_document.reset();
-        ResetPositions();
+        ClearDocument();
         return false;
     }
     ResetPositions();
     return true;
+}
+
+bool CXmlMarkup::ParseInPlace(std::string text, pugi::xml_encoding encoding)
+{
+    ClearDocument();
+    if (text.empty()) return true;
+    m_text = std::move(text);
+    return KeepParsed(
+        m_document.load_buffer_inplace(m_text.data(), m_text.size(), kParseOptions, encoding));
+}
+
+bool CXmlMarkup::SetDocument(std::string_view text)
+{
+    ClearDocument();
+    if (text.empty()) return true;
+    return KeepParsed(
+        m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8));
+}
+
+bool CXmlMarkup::AdoptDocument(std::string text)
+{
+    return ParseInPlace(std::move(text), pugi::encoding_utf8);
 }
 
 std::string CXmlMarkup::GetDocument() const
@@ -472,22 +496,17 @@ bool CXmlMarkup::HasSingleRoot() const
 
 bool CXmlMarkup::Load(const std::filesystem::path& path)
 {
-    m_document.reset();
-    ResetPositions();
+    ClearDocument();
     // Only plain files: a directory, a device or a pipe is no document.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
     // The encoding comes from the byte-order mark or the declaration; UTF-8 otherwise.
-    const pugi::xml_parse_result parsed =
-        m_document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-    if (!parsed || !HasSingleRoot()) {
-        m_document.reset();
-        ResetPositions();
+    if (!ParseInPlace(std::move(bytes), pugi::encoding_auto) || !HasSingleRoot()) {
+        ClearDocument();
         return false;
     }
-    ResetPositions();
     return true;
 }
 

@@ -107,6 +107,10 @@ class CXmlMarkup
     // positions. Text that does not parse (unended elements, mismatched tags) leaves an empty
     // document and answers false; whether it has one root element is HasSingleRoot's answer.
     bool SetDocument(std::string_view text);
+    // As SetDocument, but the text is parsed where it lies instead of being copied: the markup
+    // keeps the string as long as the document lives. A part file of many cuts is hundreds of
+    // megabytes of text, and a copy is as much fresh memory again.
+    bool AdoptDocument(std::string text);
     // The whole document as text, as Save writes it.
     [[nodiscard]] std::string GetDocument() const;
     // True when the document parsed without structural errors and has exactly one root element.
@@ -198,7 +202,18 @@ class CXmlMarkup
     [[nodiscard]] bool InsertElement(pugi::xml_node parent, pugi::xml_node after, CXmlName name,
                                      std::string_view text, pugi::xml_node& added);
     void ResetPositions();
+    // An empty document, no adopted text, the positions reset.
+    void ClearDocument();
+    // Replaces the document by text parsed in place; false (an empty document) when it does not
+    // parse.
+    bool ParseInPlace(std::string text, pugi::xml_encoding encoding);
+    // After a parse: the positions reset on the new document, or an empty document and false
+    // when the text did not parse.
+    bool KeepParsed(const pugi::xml_parse_result& parsed);
 
+    // The text the document was parsed from in place, or empty; declared before the document
+    // so that it outlives it.
+    std::string m_text;
     pugi::xml_document m_document;
     pugi::xml_node m_parent;   // the document node at the top level
     pugi::xml_node m_current;  // null: none

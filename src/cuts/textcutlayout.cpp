@@ -8,6 +8,7 @@
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
 #include "geometry/pointsequence.h"
+#include "geometry/pointsequencewalk.h"
 #include "geometry/polygonwithholes.h"
 
 #include <algorithm>
@@ -254,6 +255,8 @@ void CTextCut::BuildGlyphOutlines(CLayout& out) const
             placeAll(CAffine::Translation(CDPoint2D(0.0, 0.0) - bounds.GetCenter()));
             break;
         }
+        // Three points a letter along the same path: measured once, searched for each.
+        const CDPointSequenceWalk walk(path);
         const double shift = m_path.PathStartShift;
         const bool reverse = m_path.PathReverse;
         for (std::size_t i = 0; i < laid.size(); ++i) {
@@ -263,8 +266,8 @@ void CTextCut::BuildGlyphOutlines(CLayout& out) const
             CDPoint2D start;
             CDPoint2D middle;
             CDPoint2D end;
-            const bool startFound = path.GetPointAtDistance(x + shift, reverse, start);
-            if (!path.GetPointAtDistance(x + shift + w / 2.0, reverse, middle)) {
+            const bool startFound = walk.GetPointAtDistance(x + shift, reverse, start);
+            if (!walk.GetPointAtDistance(x + shift + w / 2.0, reverse, middle)) {
                 // The middle of the letter lies beyond the end of an open path.
                 laid.resize(i);
                 places.resize(i);
@@ -272,7 +275,7 @@ void CTextCut::BuildGlyphOutlines(CLayout& out) const
                 break;
             }
             if (!startFound) start = middle;
-            if (!path.GetPointAtDistance(x + shift + w, reverse, end)) {
+            if (!walk.GetPointAtDistance(x + shift + w, reverse, end)) {
                 const CDPoint2D half = middle - start;
                 const double direction = std::atan2(half.GetY(), half.GetX());
                 end = middle + CDPoint2D(std::cos(direction), std::sin(direction)) *

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #ifndef MIRVEX_FILE_VERSION
 #error "MIRVEX_FILE_VERSION is set by the build from the project's version"
@@ -145,13 +147,13 @@ CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup)
         return result;
     }
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    std::string_view body = text;
-    if (body.starts_with(byteOrderMark)) body.remove_prefix(byteOrderMark.size());
-    if (!IsValidUtf8(body)) {
+    if (std::string_view(text).starts_with(byteOrderMark)) text.erase(0, byteOrderMark.size());
+    if (!IsValidUtf8(text)) {
         result.AddError(WithPath(kNotUtf8, path));
         return result;
     }
-    if (!markup.SetDocument(body) || !markup.HasSingleRoot()) {
+    // Parsed where it was read: no second copy of a file that may be hundreds of megabytes.
+    if (!markup.AdoptDocument(std::move(text)) || !markup.HasSingleRoot()) {
         markup.SetDocument({});
         result.AddError(WithPath(kNotXml, path));
     }

@@ -161,19 +161,10 @@ double CDPointSequence::GetDistanceAlong(const CDPoint2D& p, bool fromEnd) const
 int CDPointSequence::GetSegmentAtDistance(double& distance, bool fromEnd) const
 {
     const int count = static_cast<int>(points.size());
-    if (count < 2) return -1;
-    if (distance < END_TOLERANCE) {
-        distance = 0.0;
-        return fromEnd && !Closed ? count - 1 : 0;
-    }
-    if (!std::isfinite(distance)) return -1;
-
     const int edges = GetEdgeCount();
-    // One pass along the walk: the edge holding distance (distance reduced to the remainder in
-    // it), or −1 with total set to the length of the whole walk. Forward an edge holds the
-    // distance when its end lies strictly beyond it; backward when its end reaches it.
-    double total = 0.0;
-    const auto walk = [&](double& remaining) {
+    // One pass along the walk. Forward an edge holds the distance when its end lies strictly
+    // beyond it; backward when its end reaches it.
+    const auto walk = [&](double& remaining, double& total) {
         double sum = 0.0;
         if (!fromEnd) {
             for (int i = 0; i < edges; ++i) {
@@ -198,21 +189,7 @@ int CDPointSequence::GetSegmentAtDistance(double& distance, bool fromEnd) const
         total = sum;
         return -1;
     };
-
-    const int found = walk(distance);
-    if (found >= 0) return found;
-
-    if (!Closed) {
-        // The end of an open walk: a distance just past it is the end.
-        if (!(std::fabs(total - distance) < END_TOLERANCE)) return -1;
-        distance = 0.0;
-        return fromEnd ? 0 : count - 1;
-    }
-    // Round a closed sequence the walk goes on lap after lap; whole laps change nothing, so
-    // they are taken off at once and the rest is walked in one more pass.
-    if (!(total >= POINT_TOLERANCE)) return -1;
-    distance = std::fmod(distance, total);
-    return walk(distance);
+    return PlaceOnWalk(distance, fromEnd, walk);
 }
 
 int CDPointSequence::GetNeighbourIndex(int index, bool backward, bool& swapped) const
@@ -245,7 +222,11 @@ bool CDPointSequence::GetPointAtDistance(double distance, bool fromEnd, CDPoint2
     at = CDPoint2D();
     double remaining = distance;
     const int i = GetSegmentAtDistance(remaining, fromEnd);
-    if (i < 0) return false;
+    return i >= 0 && PointOnEdge(i, remaining, fromEnd, at);
+}
+
+bool CDPointSequence::PointOnEdge(int i, double remaining, bool fromEnd, CDPoint2D& at) const
+{
     if (remaining < END_TOLERANCE) {
         at = points[Index(i)];
         return true;

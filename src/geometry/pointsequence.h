@@ -22,7 +22,8 @@
 // - The element "CDPointSequenceData" carries "Version", "Closed", "Filled" and "Count" and a
 //   child "Points" (attribute "Count") holding one "CDPoint2DData" per point. The reader takes
 //   the points that are there and never sizes anything from a count in the file.
-// A value object used by one thread at a time; it holds no caches.
+// A value object used by one thread at a time; it holds no caches (CDPointSequenceWalk measures
+// a sequence once for many distances along it).
 #pragma once
 
 #include "geometry/axisalignedrect.h"
@@ -31,8 +32,11 @@
 #include "geometry/point2darray.h"
 #include "geometry/primative2d.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
+
+class CDPointSequenceWalk;
 
 class CDPointSequence : public CDPath2D
 {
@@ -166,6 +170,21 @@ class CDPointSequence : public CDPath2D
                          double maxEdge) const;
 
   private:
+    // The walk answers as the sequence does, from the same rules: it places distances through
+    // PlaceOnWalk and points through PointOnEdge.
+    friend class CDPointSequenceWalk;
+
+    // GetSegmentAtDistance around an edge search: the ends of the walk and their tolerances,
+    // and the laps round a closed sequence. findEdge(remaining, total) answers the edge of the
+    // walk that holds remaining, with remaining reduced to the remainder in it, or −1 with total
+    // set to the length of the whole walk; it is called only with a finite remaining, on a
+    // sequence of at least two points.
+    template <class FindEdge>
+    int PlaceOnWalk(double& distance, bool fromEnd, const FindEdge& findEdge) const;
+    // GetPointAtDistance once the edge is found: the point remaining along the walk from
+    // points[i] (i and remaining as GetSegmentAtDistance answers them); false when no point
+    // ahead of or behind points[i] lies apart from it.
+    bool PointOnEdge(int i, double remaining, bool fromEnd, CDPoint2D& at) const;
     // The number of edges: count − 1 when open, count when closed (0 for no points).
     [[nodiscard]] int GetEdgeCount() const;
     // The edge i of the forward walk, from points[i] to points[(i + 1) mod count].
@@ -177,3 +196,31 @@ class CDPointSequence : public CDPath2D
     bool Closed = true;
     bool Filled = false;
 };
+
+template <class FindEdge>
+int CDPointSequence::PlaceOnWalk(double& distance, bool fromEnd, const FindEdge& findEdge) const
+{
+    const int count = static_cast<int>(points.size());
+    if (count < 2) return -1;
+    if (distance < END_TOLERANCE) {
+        distance = 0.0;
+        return fromEnd && !Closed ? count - 1 : 0;
+    }
+    if (!std::isfinite(distance)) return -1;
+
+    double total = 0.0;
+    const int found = findEdge(distance, total);
+    if (found >= 0) return found;
+
+    if (!Closed) {
+        // The end of an open walk: a distance just past it is the end.
+        if (!(std::fabs(total - distance) < END_TOLERANCE)) return -1;
+        distance = 0.0;
+        return fromEnd ? 0 : count - 1;
+    }
+    // Round a closed sequence the walk goes on lap after lap; whole laps change nothing, so
+    // they are taken off at once and the rest is searched once more.
+    if (!(total >= POINT_TOLERANCE)) return -1;
+    distance = std::fmod(distance, total);
+    return findEdge(distance, total);
+}

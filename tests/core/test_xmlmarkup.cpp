@@ -17,6 +17,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -686,6 +687,34 @@ TEST_F(XmlNavigator, LineEndsAndControlCharactersRoundTrip)
     EXPECT_EQ(copy.GetDocument(), document);
 }
 
+// An adopted text stays the document's own: it reads, changes and saves like any other, after
+// the caller's string is gone and after a second document replaced the first.
+TEST(XmlDocument, AdoptedTextIsTheDocumentsOwn)
+{
+    CXmlMarkup markup;
+    {
+        std::string text = "<Root Name=\"first\"><X>1.5</X><Name>a &amp; b</Name></Root>";
+        ASSERT_TRUE(markup.AdoptDocument(std::move(text)));
+    }
+    ASSERT_TRUE(markup.FindElement("Root"));
+    EXPECT_EQ(markup.GetAttribute("Name"), "first");
+    ASSERT_TRUE(markup.FindChildElement("X"));
+    EXPECT_EQ(markup.GetChildDouble(), 1.5);
+    ASSERT_TRUE(markup.FindChildElement("Name"));
+    EXPECT_EQ(markup.GetChildText(), "a & b");
+    ASSERT_TRUE(markup.AddChildElement("Y", 2));
+    ASSERT_TRUE(markup.SetAttribute("Name", "second"));
+    EXPECT_EQ(markup.GetDocument(), "<Root Name=\"second\">\n\t<X>1.5</X>\n\t<Name>a &amp; "
+                                    "b</Name>\n\t<Y>2</Y>\n</Root>\n");
+
+    ASSERT_TRUE(markup.AdoptDocument("<Other/>"));
+    EXPECT_EQ(markup.GetDocument(), "<Other />\n");
+    EXPECT_FALSE(markup.AdoptDocument("<Broken>"));
+    EXPECT_EQ(markup.GetDocument(), "");
+    ASSERT_TRUE(markup.SetDocument("<Copied/>"));
+    EXPECT_EQ(markup.GetDocument(), "<Copied />\n");
+}
+
 TEST(XmlDocument, HasSingleRoot)
 {
     struct CCase
@@ -718,6 +747,12 @@ TEST(XmlDocument, HasSingleRoot)
             EXPECT_EQ(markup.GetDocument(), "") << "a text that does not parse leaves nothing";
             EXPECT_FALSE(markup.FindElement());
         }
+        // A text parsed where it lies gives the same document.
+        CXmlMarkup adopted;
+        ASSERT_TRUE(adopted.SetDocument("<Earlier/>"));
+        EXPECT_EQ(adopted.AdoptDocument(c.text), c.parses);
+        EXPECT_EQ(adopted.HasSingleRoot(), c.singleRoot);
+        EXPECT_EQ(adopted.GetDocument(), markup.GetDocument());
     }
 
     CXmlMarkup written;

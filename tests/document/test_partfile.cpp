@@ -292,6 +292,17 @@ TEST_F(PartFileDamage, FailedOpensLeaveTheDocumentAsItWas)
     }
 }
 
+// A file that starts with a byte-order mark opens as the same file without one, and saves back
+// without it; a mark alone before nothing is no document.
+TEST_F(PartFileDamage, AByteOrderMarkIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    ASSERT_TRUE(Open(mark + good));
+    EXPECT_EQ(XmlOf(document), good);
+    EXPECT_FALSE(Open(mark));
+    EXPECT_EQ(XmlOf(document), good);
+}
+
 TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
 {
     struct CCase
