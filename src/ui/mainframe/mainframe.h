@@ -64,6 +64,7 @@ class CTabbedView;
 class QAction;
 class QActionGroup;
 class CToolPathJob;
+class CTransferCommands;
 class QDockWidget;
 class QLabel;
 class QProgressDialog;
@@ -111,6 +112,13 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // Dissolves the one selected group or combination (className) into its members.
     void OnDissolve(std::string_view className);
 
+    // Aligns the selected cuts (at least two) against the one the user picks.
+    void OnAlign(int id);
+    // Combines the selected top-level cuts (type 0 subtract, 1 intersection, 2 add) around the
+    // targets the user picks; the combination becomes the selection.
+    void OnCombine(int type);
+    [[nodiscard]] CTransferCommands& GetTransferCommands() const { return *m_transfers; }
+
     // Asks for the tool-path choices and starts the job; returns at once when the command is not
     // available or the user cancels.
     void OnMakeToolPath();
@@ -145,6 +153,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // Enables command id, runs handler when it is sent, and gives it keys.
     void Connect(int id, const std::function<void()>& handler,
                  const QList<QKeySequence>& keys = {});
+    // Clipboard, import and export, alignment, combination, cut order and clean-up.
+    void ConnectDocumentCommands();
+    void UpdateDocumentCommands();
+    [[nodiscard]] bool CanCombine() const;
     void CreateStatusBar();
     void CreateDockingWindows();
     void UpdateRecentFileMenu();
@@ -197,6 +209,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QStringList m_fontFamilies;
     bool m_fontFamiliesListed = false;
     std::jthread m_fontListThread;
+    std::unique_ptr<CTransferCommands> m_transfers;
+    // Export and Export AI, which the ribbon's table has no element for.
+    QAction* m_exportCommand = nullptr;
+    QAction* m_exportAICommand = nullptr;
     std::unique_ptr<CToolPathJob> m_toolPathJob;
     std::function<void(int)> m_toolPathHook;
     // The program file the running job was asked to write.
