@@ -7,6 +7,7 @@
 #include "ui/app/mirvexapp.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/cutalignselectdlg.h"
+#include "ui/dialogs/layeroptionsdlg.h"
 #include "ui/dialogs/selecttargetdlg.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/mainframe/transfercommands.h"
@@ -50,6 +51,7 @@ constexpr CCombineCommand kCombineCommands[] = {{32826, 0}, {32854, 1}, {32997, 
 
 constexpr int kClean = 32810;
 constexpr int kPartOptions = 32889;
+constexpr int kLayerSettings = 32860;
 constexpr int kReorderGroup = 32902;
 constexpr int kSetOrder = 32919;
 
@@ -127,6 +129,14 @@ void CMainFrame::ConnectDocumentCommands()
         m_application.GetDocument().OnPartOptions();
         UpdateFromDocument();
     });
+    Connect(kLayerSettings, [this] {
+        CMirvexDoc& document = m_application.GetDocument();
+        if (document.IsPartUndefined() || !document.IsSelectMode()) return;
+        CLayerOptionsDlg dialog(document, this);
+        dialog.exec();
+        // The dialog changes the layers as it goes, whichever way it is closed.
+        document.UpdateAllViews(EViewHint::Layers, nullptr);
+    });
     Connect(kSetOrder, [this] {
         m_application.GetDocument().OnCutOrder(false);
         UpdateFromDocument();
@@ -153,6 +163,7 @@ void CMainFrame::UpdateDocumentCommands()
     const bool hasPart = !document.IsPartUndefined();
     m_ribbon->GetCommand(kClean)->setEnabled(hasPart && document.CanCleanCuts());
     m_ribbon->GetCommand(kPartOptions)->setEnabled(document.CanEditPartOptions());
+    m_ribbon->GetCommand(kLayerSettings)->setEnabled(hasPart && document.IsSelectMode());
     m_ribbon->GetCommand(kSetOrder)->setEnabled(hasPart && document.CanSetOrder());
     m_ribbon->GetCommand(kReorderGroup)->setEnabled(hasPart && document.CanReorderGroup());
 }
