@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -53,8 +54,16 @@ void Click(QWidget& dialog, const QString& text)
     QFAIL("no such button");
 }
 
+// Clicks a check box or radio button on its indicator, as the user does.
+void Tick(const QWidget& dialog, const char* name)
+{
+    auto* box = Field<QAbstractButton>(dialog, name);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
 void ClickRow(QListWidget& list, int row)
 {
+    list.scrollToItem(list.item(row));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualItemRect(list.item(row)).center());
 }
@@ -127,7 +136,7 @@ class CPartDlgTest : public QObject
             CProgram program;
             const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
             Show(*dialog);
-            QTest::mouseClick(Field<QRadioButton>(*dialog, "round"), Qt::LeftButton);
+            Tick(*dialog, "round");
             auto* units = Field<QComboBox>(*dialog, "units");
             units->setCurrentIndex(units->findText(QStringLiteral("millimeter")));
             QCOMPARE(Field<CNumberEdit>(*dialog, "width")->text(), QStringLiteral("10"));
@@ -135,17 +144,18 @@ class CPartDlgTest : public QObject
             Type(*dialog, "height", "150");
             Type(*dialog, "thickness", "18,25");
             Type(*dialog, "cutDepth", "3");
-            QTest::mouseClick(Field<QCheckBox>(*dialog, "useOffset"), Qt::LeftButton);
+            Tick(*dialog, "useOffset");
             QVERIFY(Field<CNumberEdit>(*dialog, "offsetX")->isEnabled());
             Type(*dialog, "offsetX", c.offsetX);
             Type(*dialog, "offsetY", "-0,0005");
-            QTest::mouseClick(Field<QRadioButton>(*dialog, "centre"), Qt::LeftButton);
-            QTest::mouseClick(Field<QRadioButton>(*dialog, "zBottom"), Qt::LeftButton);
+            Tick(*dialog, "centre");
+            Tick(*dialog, "zBottom");
             ClickRow(*Field<QListWidget>(*dialog, "defaultTool"), 1);
             CDialogScript script;  // the tool may warn about the depth; those warnings are ignored
             script.Then([](QWidget* warnings) {
                 for (QPushButton* button : warnings->findChildren<QPushButton*>())
-                    if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Ignore Warnings"))
+                    if (button->text().remove(QLatin1Char('&')) ==
+                        QStringLiteral("Ignore Warnings"))
                         button->click();
             });
             Click(*dialog, QStringLiteral("OK"));
@@ -168,7 +178,8 @@ class CPartDlgTest : public QObject
         }
     }
 
-    // Errors keep the dialog open after they are shown; Cancel then builds nothing.
+    // Errors keep the dialog open after they are shown, and so does Fix Warnings; Cancel then
+    // builds nothing.
     void refusalsKeepTheDialogOpen()
     {
         struct CCase
@@ -176,25 +187,29 @@ class CPartDlgTest : public QObject
             const char* name;
             const char* width;
             bool chooseTool;
+            const char* heading;
         };
-        for (const CCase& c : {CCase{"no default tool", "10", false},
-                               CCase{"too narrow", "0.01", true}, CCase{"no width", "", true}}) {
+        for (const CCase& c :
+             {CCase{"no default tool", "10", false, "Errors"},
+              CCase{"no width", "", true, "Errors"}, CCase{"narrow", "0.01", true, "Warnings"}}) {
             CProgram program;
             const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
             Show(*dialog);
             Type(*dialog, "width", c.width);
             if (c.chooseTool) ClickRow(*Field<QListWidget>(*dialog, "defaultTool"), 1);
             CDialogScript script;
-            script.Then([](QWidget* shown) {
+            QString shownText;
+            script.Then([&shownText](QWidget* shown) {
                 auto* errors = qobject_cast<CErrorWarningsDlg*>(shown);
-                QVERIFY(errors != nullptr);
-                QVERIFY(errors->GetBrowser()->toPlainText().contains(QStringLiteral("Errors")));
-                errors->done(CErrorWarningsDlg::IDOK);
+                if (errors != nullptr) shownText = errors->GetBrowser()->toPlainText();
+                // OK for errors, Fix Warnings for warnings.
+                qobject_cast<QDialog*>(shown)->reject();
             });
             Click(*dialog, QStringLiteral("OK"));
             QVERIFY2(script.IsDone(), c.name);
             QCOMPARE(script.Titles(),
                      QStringList{QStringLiteral("Part Configuration Errors and Warnings")});
+            QVERIFY2(shownText.startsWith(QString::fromLatin1(c.heading)), c.name);
             QVERIFY2(dialog->isVisible(), c.name);
             Click(*dialog, QStringLiteral("Cancel"));
             QVERIFY2(dialog->TakePart() == nullptr, c.name);

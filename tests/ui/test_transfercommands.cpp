@@ -40,13 +40,16 @@ std::string XmlOf(const CMirvexDoc& document)
     return markup.GetDocument();
 }
 
-// The design text of cuts with every id replaced by a mark: what stays when cuts get new ids.
+// The design text of cuts with every id and layer replaced by a mark: what stays when cuts get
+// new ids and land on the current layer.
 std::string DesignWithoutIds(const CMirvexDoc& document, const CCutArray& cuts)
 {
     CXmlMarkup markup;
     (void)document.ExportCuts(markup, cuts);
     static const std::regex ids(R"(<(Path)?GUID>\d+</(Path)?GUID>)");
-    return std::regex_replace(markup.GetDocument(), ids, "<ID/>");
+    static const std::regex layers(R"(<Layer>\d+</Layer>)");
+    return std::regex_replace(std::regex_replace(markup.GetDocument(), ids, "<ID/>"), layers,
+                              "<Layer/>");
 }
 
 // Whether no two cuts of the document, members at any depth included, share an id.
@@ -164,6 +167,8 @@ class CTransferCommandsTest : public QObject
         const CCutArray pasted(all.begin() + static_cast<std::ptrdiff_t>(own.size()),
                                all.begin() + static_cast<std::ptrdiff_t>(2 * own.size()));
         QCOMPARE(DesignWithoutIds(document, pasted), copied);
+        for (const CSharedPointerWContainer& cut : pasted)
+            QCOMPARE(cut->GetCut()->GetLayer(), document.GetCurrentLayerIndex());
 
         QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
         document.UndoRedo(true, 2);
@@ -280,9 +285,10 @@ class CTransferCommandsTest : public QObject
         QVERIFY(program.IsEnabled(Command(ETransfer::Import)));
         document.SetSelectMode(false);
         program.frame.UpdateFromDocument();
-        for (const ETransfer transfer : {ETransfer::Cut, ETransfer::Copy, ETransfer::Paste,
-                                         ETransfer::Import, ETransfer::Export})
+        for (const ETransfer transfer :
+             {ETransfer::Cut, ETransfer::Copy, ETransfer::Paste, ETransfer::Import})
             QVERIFY(!program.IsEnabled(Command(transfer)));
+        QVERIFY(!program.frame.findChild<QAction*>(QStringLiteral("command32838"))->isEnabled());
     }
 
     // Import through the file dialog and the options dialog: an Illustrator square of 72 points

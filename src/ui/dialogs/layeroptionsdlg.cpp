@@ -116,7 +116,8 @@ CLayerOptionsDlg::CLayerOptionsDlg(CMirvexDoc& document, QWidget* parent)
     connect(m_visible, &QPushButton::clicked, this, &CLayerOptionsDlg::OnVisible);
     connect(m_locked, &QPushButton::clicked, this, &CLayerOptionsDlg::OnLocked);
     connect(m_color, &QPushButton::clicked, this, &CLayerOptionsDlg::OnColor);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateControls(); });
+    // The selection, not the current row, says which layer is picked; it changes last.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
     connect(m_name, &QLineEdit::textEdited, this, &CLayerOptionsDlg::OnRename);
     FillList(document.GetCurrentLayerIndex());
 }

@@ -130,12 +130,12 @@ void CMainFrame::ConnectDocumentCommands()
         UpdateFromDocument();
     });
     Connect(kLayerSettings, [this] {
-        CMirvexDoc& document = m_application.GetDocument();
-        if (document.IsPartUndefined() || !document.IsSelectMode()) return;
-        CLayerOptionsDlg dialog(document, this);
+        CMirvexDoc& current = m_application.GetDocument();
+        if (current.IsPartUndefined() || !current.IsSelectMode()) return;
+        CLayerOptionsDlg dialog(current, this);
         dialog.exec();
         // The dialog changes the layers as it goes, whichever way it is closed.
-        document.UpdateAllViews(EViewHint::Layers, nullptr);
+        current.UpdateAllViews(EViewHint::Layers, nullptr);
     });
     Connect(kSetOrder, [this] {
         m_application.GetDocument().OnCutOrder(false);
