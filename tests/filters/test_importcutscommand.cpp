@@ -97,9 +97,11 @@ TEST_F(ImportCutsCommand, PasteIntoAnotherDocumentKeepsEveryCutAndGivesIdsOfThat
     EXPECT_EQ(WithoutIds(DesignOf(other, first)), WithoutIds(copied));
     EXPECT_EQ(WithoutIds(DesignOf(other, second)), WithoutIds(copied));
     // Each pasted text follows the circle pasted with it, not the original nor the other copy.
+    const CCutArray original = TopLevel();
+    const auto bigAt =
+        std::distance(original.begin(), std::find(original.begin(), original.end(), big));
     for (const CCutArray* pasted : {&first, &second}) {
-        const CSharedPointerWContainer circle = (*pasted)[std::distance(
-            TopLevel().begin(), std::find(TopLevel().begin(), TopLevel().end(), big))];
+        const CSharedPointerWContainer circle = (*pasted)[static_cast<std::size_t>(bigAt)];
         EXPECT_EQ(PathIdOf(DesignOf(other, {pasted->back()})),
                   std::to_string(circle->GetCut()->GetGUID()));
     }
@@ -193,9 +195,7 @@ TEST_F(ImportCutsCommand, DataThatCannotBeUsedIsToldAndMarkedUnusable)
 TEST_F(ImportCutsCommand, CutsOutsideThePartAreScaledAndCentredOnlyWhenTheUserAgrees)
 {
     // A graphic 200 wide and 50 high centred at (10, 0) on a part 100 by 100.
-    const auto graphic = [] {
-        return CCutArray{MakeLine({{-90, -25}, {110, 25}}, false, "wide")};
-    };
+    const auto graphic = [] { return CCutArray{MakeLine({{-90, -25}, {110, 25}}, false, "wide")}; };
     {
         const CCutArray cuts = graphic();
         services->yesNoAnswer = true;
@@ -248,8 +248,7 @@ TEST_F(ImportCutsFromFile, EachFailureIsToldInItsOwnWordsAndChangesNothing)
     EXPECT_FALSE(Import(text, context));
     ASSERT_EQ(services->shownErrors.size(), 2U);
     EXPECT_EQ(services->shownErrors[0].title, "File Open Error");
-    EXPECT_EQ(services->shownErrors[0].instruction,
-              "File " + missing.string() + " has problems.");
+    EXPECT_EQ(services->shownErrors[0].instruction, "File " + missing.string() + " has problems.");
     EXPECT_EQ(services->shownErrors[1].title, "Unknown File Type");
     EXPECT_EQ(services->shownErrors[1].instruction,
               "File " + text.string() + " is an unsupported format.");

@@ -40,6 +40,8 @@ const QStringList kTechnicalNames = {
     QStringLiteral("RecentFiles"),      //
     QStringLiteral("ToolPathFile"),     //
     QStringLiteral("<A HREF="),         // the task dialog's link markers
+    // The clipboard format of cuts, an interchange name every copy of the program shares.
+    QStringLiteral("MirvexClipboardFormatIndentifierCut"),
 };
 
 struct CLiteral

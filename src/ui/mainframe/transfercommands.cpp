@@ -6,6 +6,7 @@
 #include "core/xmlmarkup.h"
 #include "cuts/basecutwithchildren.h"
 #include "document/mirvexdoc.h"
+#include "document/partfile.h"
 #include "filters/aioutput.h"
 #include "filters/basefilter.h"
 #include "filters/importcutscommand.h"
@@ -28,7 +29,8 @@ constexpr unsigned kDesignFiles = 522;  // "Design Files (*.MirvexDesign)|*.Mirv
 constexpr unsigned kSaveErrorContent = 1039;
 constexpr unsigned kSaveErrorInstruction = 1040;
 constexpr unsigned kSaveErrorTitle = 1041;
-const QString kDesignExtension = QStringLiteral("MirvexDesign");
+// The extension without its dot.
+const QString kDesignExtension = QString::fromLatin1(PART_FILE::DESIGN_EXTENSION).mid(1);
 const QString kAIExtension = QStringLiteral("ai");
 
 // The name filters of a save dialog: the given one, then every file.
