@@ -1,13 +1,16 @@
 // CMainFrame: the program's one top-level window. The tabbed view of the document fills it; the
 // "Instructor" pane docks at the right and the "Cut List" pane at the left; the status bar holds a
 // message pane and the cursor position pane. The ribbon (ui/ribbon) stands above: the frame
-// handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit), Undo
-// and Redo with their lists, Delete, Select with Select All and Select All in Layer, Group,
-// Explode, Uncombine, Distribute, Centre on Part and the two flips, the grid's Show, Ticks, Snap
-// and Tick Interval, the current layer with its Visible and Locked switches, Make ToolPath, the
-// Instructor toggle and the visual styles; every other command of the ribbon stays disabled until
-// its handler exists. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes as
-// well as the platform's redo key.
+// handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit, Part
+// Options), Undo and Redo with their lists, Delete, Select with Select All and Select All in Layer,
+// Group, Explode, Uncombine, the alignments, Distribute, Centre on Part, Add, Subtract and
+// Intersect, the two flips, Set Order, Reorder and Clean, the clipboard with Paste Into, Import
+// and Import Into (with Export and Export AI added to the Import menu; see transfercommands.h), the
+// grid's Show, Ticks, Snap and Tick Interval, the current layer with its Visible and Locked
+// switches and its Settings, Make ToolPath, the Instructor toggle and the visual styles; every
+// other command of the ribbon stays disabled until its handler exists. Keyboard shortcuts are the
+// platform's standard keys, and Ctrl+Y redoes as well as the platform's redo key. Paste follows the
+// clipboard: it is offered while the clipboard holds cuts, whichever program put them there.
 //
 // Categories: the default categories ("Edit" active) are shown when a document is new or opened;
 // selecting cuts and editing them leave the categories and the one the user activated as they
