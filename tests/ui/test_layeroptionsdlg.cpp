@@ -11,6 +11,7 @@
 #include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/dialogs/layeroptionsdlg.h"
+#include "windowtestsupport.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,13 +22,6 @@
 #include <string>
 
 namespace {
-
-std::string XmlOf(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    (void)document.SaveToXml(markup);
-    return markup.GetDocument();
-}
 
 QPushButton* Button(const QWidget& dialog, const char* name)
 {

@@ -13,6 +13,7 @@
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/dialogs/partdlg.h"
+#include "windowtestsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,34 +45,11 @@ void Type(const QWidget& dialog, const char* name, const char* text)
     QTest::keyClicks(edit, QString::fromLatin1(text));
 }
 
-void Click(QWidget& dialog, const QString& text)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->text().remove(QLatin1Char('&')) == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    QFAIL("no such button");
-}
-
 // Clicks a check box or radio button on its indicator, as the user does.
 void Tick(const QWidget& dialog, const char* name)
 {
     auto* box = Field<QAbstractButton>(dialog, name);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
-}
-
-void ClickRow(QListWidget& list, int row)
-{
-    list.scrollToItem(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      list.visualItemRect(list.item(row)).center());
-}
-
-void Show(QDialog& dialog)
-{
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
 
 std::unique_ptr<CPartDlg> NewDialog(CProgram& program, const CBasePart* current = nullptr)
@@ -100,7 +78,7 @@ class CPartDlgTest : public QObject
     {
         CProgram program;
         const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
-        Show(*dialog);
+        QVERIFY(ShowDialog(*dialog));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Part Setup"));
         QCOMPARE(Field<QLineEdit>(*dialog, "name")->text(), QStringLiteral("New Mirvex Part"));
         QCOMPARE(Field<CNumberEdit>(*dialog, "width")->text(), QStringLiteral("10"));
@@ -135,7 +113,7 @@ class CPartDlgTest : public QObject
         for (const CCase& c : {CCase{"0,0004", false}, CCase{"0,0006", true}}) {
             CProgram program;
             const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
-            Show(*dialog);
+            QVERIFY(ShowDialog(*dialog));
             Tick(*dialog, "round");
             auto* units = Field<QComboBox>(*dialog, "units");
             units->setCurrentIndex(units->findText(QStringLiteral("millimeter")));
@@ -158,7 +136,7 @@ class CPartDlgTest : public QObject
                         QStringLiteral("Ignore Warnings"))
                         button->click();
             });
-            Click(*dialog, QStringLiteral("OK"));
+            ClickButton(*dialog, QStringLiteral("OK"));
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
             const std::unique_ptr<CBasePart> part = dialog->TakePart();
             const auto* round = dynamic_cast<const CRoundPart*>(part.get());
@@ -194,7 +172,7 @@ class CPartDlgTest : public QObject
               CCase{"no width", "", true, "Errors"}, CCase{"narrow", "0.01", true, "Warnings"}}) {
             CProgram program;
             const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
-            Show(*dialog);
+            QVERIFY(ShowDialog(*dialog));
             Type(*dialog, "width", c.width);
             if (c.chooseTool) ClickRow(*Field<QListWidget>(*dialog, "defaultTool"), 1);
             CDialogScript script;
@@ -205,13 +183,13 @@ class CPartDlgTest : public QObject
                 // OK for errors, Fix Warnings for warnings.
                 qobject_cast<QDialog*>(shown)->reject();
             });
-            Click(*dialog, QStringLiteral("OK"));
+            ClickButton(*dialog, QStringLiteral("OK"));
             QVERIFY2(script.IsDone(), c.name);
             QCOMPARE(script.Titles(),
                      QStringList{QStringLiteral("Part Configuration Errors and Warnings")});
             QVERIFY2(shownText.startsWith(QString::fromLatin1(c.heading)), c.name);
             QVERIFY2(dialog->isVisible(), c.name);
-            Click(*dialog, QStringLiteral("Cancel"));
+            ClickButton(*dialog, QStringLiteral("Cancel"));
             QVERIFY2(dialog->TakePart() == nullptr, c.name);
         }
     }
@@ -227,7 +205,7 @@ class CPartDlgTest : public QObject
             return [width](QWidget* dialog) {
                 Type(*dialog, "width", width);
                 ClickRow(*Field<QListWidget>(*dialog, "defaultTool"), 1);
-                Click(*dialog, QStringLiteral("OK"));
+                ClickButton(*dialog, QStringLiteral("OK"));
             };
         };
         {
@@ -253,7 +231,7 @@ class CPartDlgTest : public QObject
             script.Then([](QWidget* dialog) {
                 QCOMPARE(Field<CNumberEdit>(*dialog, "width")->text(), QStringLiteral("12"));
                 Type(*dialog, "width", "14");
-                Click(*dialog, QStringLiteral("OK"));
+                ClickButton(*dialog, QStringLiteral("OK"));
             });
             QVERIFY(program.IsEnabled(32889));
             program.Command(32889)->trigger();

@@ -16,6 +16,7 @@
 #include "ui/dialogs/cutorderdlg.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/dialogs/selecttargetdlg.h"
+#include "windowtestsupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,20 +32,6 @@
 
 namespace {
 
-std::string XmlOf(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    (void)document.SaveToXml(markup);
-    return markup.GetDocument();
-}
-
-CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view className)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
-    return {};
-}
-
 // Three named cuts of the fixture: the circle, the rectangle and the ellipse.
 CCutArray ThreeCuts(const CMirvexDoc& document)
 {
@@ -57,32 +44,9 @@ QPushButton* Button(const QWidget& dialog, const char* name)
     return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-// Clicks the OK (or Cancel) button of a dialog's button box.
-void Click(QWidget& dialog, const QString& text)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->text().remove(QLatin1Char('&')) == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    QFAIL("no such button");
-}
 void ClickOk(QWidget& dialog)
 {
-    Click(dialog, QStringLiteral("OK"));
-}
-
-// Clicks a list entry as the user does (in a multiple-selection list, a click toggles it).
-void ClickRow(QListWidget& list, int row)
-{
-    const QRect place = list.visualItemRect(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place.center());
-}
-
-void Show(QDialog& dialog)
-{
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ClickButton(dialog, QStringLiteral("OK"));
 }
 
 }  // namespace
@@ -110,7 +74,7 @@ class CQuestionDialogsTest : public QObject
         {
             CCutList cuts(three.begin(), three.end());
             CCutOrderDlg dialog(cuts);
-            Show(dialog);
+            QVERIFY(ShowDialog(dialog));
             auto* list = dialog.findChild<QListWidget*>(QStringLiteral("cutOrderList"));
             QCOMPARE(list->currentRow(), 0);
             QTest::mouseClick(Button(dialog, "upButton"), Qt::LeftButton);
@@ -127,7 +91,7 @@ class CQuestionDialogsTest : public QObject
         {
             CCutList cuts(three.begin(), three.end());
             CCutOrderDlg dialog(cuts);
-            Show(dialog);
+            QVERIFY(ShowDialog(dialog));
             auto* list = dialog.findChild<QListWidget*>(QStringLiteral("cutOrderList"));
             ClickRow(*list, 2);
             QTest::mouseClick(Button(dialog, "upButton"), Qt::LeftButton);
@@ -156,7 +120,7 @@ class CQuestionDialogsTest : public QObject
              {CCase{"0,25", true, 0.25}, CCase{"-1", true, 0.0}, CCase{"abc", false, 0.0035}}) {
             double area = 0.0035;
             CCleanCutsDlg dialog(area);
-            Show(dialog);
+            QVERIFY(ShowDialog(dialog));
             auto* edit = dialog.findChild<CNumberEdit*>(QStringLiteral("minimumArea"));
             QCOMPARE(edit->text(), QStringLiteral("0,0035"));
             edit->selectAll();
@@ -169,9 +133,9 @@ class CQuestionDialogsTest : public QObject
         }
         double area = 0.0035;
         CCleanCutsDlg dialog(area);
-        Show(dialog);
+        QVERIFY(ShowDialog(dialog));
         dialog.findChild<CNumberEdit*>(QStringLiteral("minimumArea"))->setText(QStringLiteral("2"));
-        Click(dialog, QStringLiteral("Cancel"));
+        ClickButton(dialog, QStringLiteral("Cancel"));
         QCOMPARE(area, 0.0035);
     }
 
@@ -183,7 +147,7 @@ class CQuestionDialogsTest : public QObject
         const CCutArray three = ThreeCuts(program.Document());
         CCutArray cuts = three;
         CCutAlignSelectDlg dialog(cuts);
-        Show(dialog);
+        QVERIFY(ShowDialog(dialog));
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("alignList"));
         QCOMPARE(list->currentRow(), 0);
         ClickRow(*list, 2);
@@ -204,7 +168,7 @@ class CQuestionDialogsTest : public QObject
             cuts.push_back({cut, true});
         {
             CSelectTargetDlg dialog(cuts, 1);
-            Show(dialog);
+            QVERIFY(ShowDialog(dialog));
             QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("operationName"))->text(),
                      QStringLiteral("Intersection"));
             ClickOk(dialog);
@@ -213,7 +177,7 @@ class CQuestionDialogsTest : public QObject
                 QVERIFY(!entry.Selected);
         }
         CSelectTargetDlg dialog(cuts, 0);
-        Show(dialog);
+        QVERIFY(ShowDialog(dialog));
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("targetList"));
         ClickRow(*list, 0);
         ClickRow(*list, 2);
@@ -228,14 +192,14 @@ class CQuestionDialogsTest : public QObject
         CImportOptions options;
         {
             CAIOptionsDlg dialog(options);
-            Show(dialog);
+            QVERIFY(ShowDialog(dialog));
             QTest::mouseClick(dialog.findChild<QCheckBox*>(QStringLiteral("ignoreSmall")),
                               Qt::LeftButton);
-            Click(dialog, QStringLiteral("Cancel"));
+            ClickButton(dialog, QStringLiteral("Cancel"));
             QVERIFY(options.bIgnoreSmall);
         }
         CAIOptionsDlg dialog(options);
-        Show(dialog);
+        QVERIFY(ShowDialog(dialog));
         QTest::mouseClick(dialog.findChild<QCheckBox*>(QStringLiteral("whiteAsHoles")),
                           Qt::LeftButton);
         ClickOk(dialog);
@@ -279,7 +243,7 @@ class CQuestionDialogsTest : public QObject
         }
         {
             CDialogScript script;
-            script.Then([](QWidget* dialog) { Click(*dialog, QStringLiteral("Cancel")); });
+            script.Then([](QWidget* dialog) { ClickButton(*dialog, QStringLiteral("Cancel")); });
             program.Command(32810)->trigger();
             QVERIFY(script.IsDone());
             QCOMPARE(script.Titles(), QStringList{QStringLiteral("Clean Cuts")});

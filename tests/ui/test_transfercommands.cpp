@@ -12,6 +12,7 @@
 #include "programfixture.h"
 #include "ui/app/cutclipboard.h"
 #include "ui/mainframe/transfercommands.h"
+#include "windowtestsupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,13 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFilterFixtures = fs::path(MIRVEX_TEST_DATA_DIR) / "filters";
-
-std::string XmlOf(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    (void)document.SaveToXml(markup);
-    return markup.GetDocument();
-}
 
 // The design text of cuts with every id and layer replaced by a mark: what stays when cuts get
 // new ids and land on the current layer.
@@ -75,13 +69,6 @@ void SelectAll(CMirvexDoc& document)
     document.ClearSelection(false);
     for (const CSharedPointerWContainer& cut : document.GetCutList())
         document.SelectCut(cut, false, false);
-}
-
-CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view className)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
-    return {};
 }
 
 QClipboard& Clipboard()
