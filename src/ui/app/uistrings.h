@@ -116,8 +116,8 @@ inline constexpr unsigned kRemoveBoundingRect = 1813;  // "Remove bounding recta
 inline constexpr unsigned kIgnoreSmall = 1814;         // "Ignore very small graphics?"
 inline constexpr unsigned kAIFiles = 1815;             // "AI Files (*.ai)|*.ai"
 inline constexpr unsigned kExport = 1816;              // "Export"
-inline constexpr unsigned kExportDescription = inline constexpr unsigned kExportAI =
-    1818;                                               // "Export AI"
+inline constexpr unsigned kExportDescription = 1817;
+inline constexpr unsigned kExportAI = 1818;             // "Export AI"
 inline constexpr unsigned kExportAIDescription = 1819;  // "Export the design into AI format."
 inline constexpr unsigned kPartSetup = 1820;            // "Part Setup"
 inline constexpr unsigned kStyle = 1821;                // "Style"
