@@ -657,7 +657,8 @@ class CMainFrameTest : public QObject
         QVERIFY(!visible->isChecked());
         QVERIFY(document.CanUndo());
 
-        // Commands whose handlers are not part of the program are there, and off.
+        // Without a selection or cuts on the clipboard the clipboard commands are off, and so is
+        // Print, whose handler is not part of the program.
         for (const int command : {kCut, kCopy, kPaste, kFilePrint})
             QVERIFY2(!program.IsEnabled(command), qPrintable(QString::number(command)));
         // ...with their keys kept for them.

@@ -5,12 +5,15 @@
 #include "cuts/parts/basepart.h"
 #include "document/partfile.h"
 #include "ui/app/uistrings.h"
+#include "ui/dialogs/cleancutsdlg.h"
+#include "ui/dialogs/cutorderdlg.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/dialogs/filedialog.h"
+#include "ui/dialogs/partdlg.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
@@ -29,7 +32,6 @@ constexpr unsigned kDoNotSave = 1026;
 constexpr unsigned kCancelOperation = 1027;
 constexpr unsigned kToolsInvalidTitle = 664;
 constexpr unsigned kToolsInvalidInstruction = 670;
-constexpr unsigned kCleanCutsTitle = 449;  // "Clean Cuts"
 constexpr unsigned kDoNotShowAgain = 198;  // "Do not show this dialog again."
 constexpr int kSaveButton = 100;
 constexpr int kSaveAsButton = 101;
@@ -338,28 +340,23 @@ bool CMirvexApp::AskSavePath(std::filesystem::path& path)
     return AskPartFilePath(m_dialogParent, true, path);
 }
 
-std::unique_ptr<CBasePart> CMirvexApp::AskForPart(const CBasePart* /*current*/)
+std::unique_ptr<CBasePart> CMirvexApp::AskForPart(const CBasePart* current)
 {
-    // The program has no part setup dialog: the document is left without a new part, exactly as
-    // when the user cancels that dialog.
-    return nullptr;
+    CPartDlg dialog(current, m_tools, m_materials, m_machine.GetDefaultMaterial(), m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return dialog.TakePart();
 }
 
-bool CMirvexApp::AskCutOrder(CCutList& /*order*/)
+bool CMirvexApp::AskCutOrder(CCutList& order)
 {
-    // The program has no cut order dialog: the order stays, as when the user cancels it.
-    return false;
+    CCutOrderDlg dialog(order, m_dialogParent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool CMirvexApp::AskMinimumCutArea(double& area)
 {
-    bool chosen = false;
-    const double answer =
-        QInputDialog::getDouble(m_dialogParent, ToQString(GetResourceString(kCleanCutsTitle)),
-                                UiString(UI_STRING::kMinimumCutArea), area, 0.0, 1e9, 4, &chosen);
-    if (!chosen) return false;
-    area = answer;
-    return true;
+    CCleanCutsDlg dialog(area, m_dialogParent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void CMirvexApp::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
@@ -388,25 +385,11 @@ void CMirvexApp::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
 
 bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
 {
-    // The program's own file dialog: the same on every desktop, and modal over the window.
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(UiString(UI_STRING::kMirvexFiles));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The extension without its dot.
-    dialog.setDefaultSuffix(QString::fromLatin1(PART_FILE::PART_EXTENSION).mid(1));
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        dialog.setDirectory(QString::fromStdString(path.string()));
-    } else if (!path.empty()) {
-        if (path.has_parent_path())
-            dialog.setDirectory(QString::fromStdString(path.parent_path().string()));
-        dialog.selectFile(QString::fromStdString(path.string()));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    path = std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
-    return true;
+    return AskFilePath(parent,
+                       {save, UiString(UI_STRING::kMirvexFiles),
+                        QString::fromLatin1(PART_FILE::PART_EXTENSION).mid(1)},
+                       path);
 }
 
 QString CMirvexApp::GetProductName()

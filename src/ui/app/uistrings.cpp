@@ -9,7 +9,12 @@ QString UiString(unsigned id)
 
 QString UiFileFilter(unsigned id)
 {
-    const QString text = UiString(id);
+    return FileFilterOf(GetResourceString(id));
+}
+
+QString FileFilterOf(const std::string& filter)
+{
+    const QString text = QString::fromStdString(filter);
     const qsizetype bar = text.indexOf(QLatin1Char('|'));
     if (bar < 0) return text;
     QString name = text.left(bar);

@@ -14,6 +14,8 @@
 // A file-dialog filter from a table text in the form "Name (*.ext)|*.ext": the name part with
 // the patterns of the second part ("*.*" becomes "*", since a file name here needs no dot).
 [[nodiscard]] QString UiFileFilter(unsigned id);
+// The same for a filter text that is not in the table (an import filter's own).
+[[nodiscard]] QString FileFilterOf(const std::string& filter);
 
 // The numbers of the texts the windows show.
 namespace UI_STRING {
@@ -165,6 +167,70 @@ inline constexpr unsigned kPictureUnreadable = 1716;
 inline constexpr unsigned kPictureNotSaved = 1717;
 inline constexpr unsigned kNotImplemented = 1718;
 inline constexpr unsigned kNotImplementedCaption = 1719;
+
+// The document commands and their dialogs.
+inline constexpr unsigned kCleanCuts = 449;               // "Clean Cuts"
+inline constexpr unsigned kCutOrder = 1800;               // "Cut Order"
+inline constexpr unsigned kUp = 1801;                     // "Up"
+inline constexpr unsigned kDown = 1802;                   // "Down"
+inline constexpr unsigned kMinimumCutAreaGroup = 1803;    // "Minimum cut area"
+inline constexpr unsigned kCutAlignmentSelection = 1804;  // "Cut Alignment Selection"
+inline constexpr unsigned kSelectAlignReference = 1805;  // "Select cut to align other cuts against"
+inline constexpr unsigned kSelectTarget = 1806;          // "Select Target"
+inline constexpr unsigned kOperation = 1807;             // "Operation"
+inline constexpr unsigned kTargets = 1808;               // "Target(s)"
+inline constexpr unsigned kAIImportOptions = 1809;       // "AI Import Options"
+inline constexpr unsigned kSuggestAllOptions = 1810;     // "Suggest you select all the options."
+inline constexpr unsigned kWhiteAsHoles = 1811;          // "Treat white areas as holes?"
+inline constexpr unsigned kMergeTouching = 1812;       // "Try and merge areas with touching sides?"
+inline constexpr unsigned kRemoveBoundingRect = 1813;  // "Remove bounding rectangle if found?"
+inline constexpr unsigned kIgnoreSmall = 1814;         // "Ignore very small graphics?"
+inline constexpr unsigned kAIFiles = 1815;             // "AI Files (*.ai)|*.ai"
+inline constexpr unsigned kExport = 1816;              // "Export"
+inline constexpr unsigned kExportDescription = 1817;
+inline constexpr unsigned kExportAI = 1818;             // "Export AI"
+inline constexpr unsigned kExportAIDescription = 1819;  // "Export the design into AI format."
+inline constexpr unsigned kPartSetup = 1820;            // "Part Setup"
+inline constexpr unsigned kStyle = 1821;                // "Style"
+inline constexpr unsigned kRectangle = 1822;            // "Rectangle"
+inline constexpr unsigned kRound = 1823;                // "Round"
+inline constexpr unsigned kName = 1824;                 // "Name"
+inline constexpr unsigned kDimensions = 1825;           // "Dimensions"
+inline constexpr unsigned kWidth = 1826;                // "Width"
+inline constexpr unsigned kHeight = 1827;               // "Height"
+inline constexpr unsigned kThickness = 1828;            // "Thickness"
+inline constexpr unsigned kXYOriginLocation = 1829;     // "XY Origin Location"
+inline constexpr unsigned kZZeroLocation = 1830;        // "Z Zero Location"
+inline constexpr unsigned kTop = 1831;                  // "Top"
+inline constexpr unsigned kBottom = 1832;               // "Bottom"
+inline constexpr unsigned kOriginOffset = 1833;         // "Origin Offset"
+inline constexpr unsigned kX = 1834;                    // "X"
+inline constexpr unsigned kY = 1835;                    // "Y"
+inline constexpr unsigned kUseOffset = 1836;            // "Use Offset"
+inline constexpr unsigned kDefaultCutDepth = 1837;      // "Default Cut Depth"
+inline constexpr unsigned kDefaultTool = 1838;          // "Default Tool"
+inline constexpr unsigned kInvalidMaterial = 1839;   // "Invalid material value, shouldn't happen."
+inline constexpr unsigned kMaterial = 1152;          // "Material"
+inline constexpr unsigned kLayerSettings = 1840;     // "Layer Settings"
+inline constexpr unsigned kNew = 1841;               // "New"
+inline constexpr unsigned kColor = 1842;             // "Color"
+inline constexpr unsigned kLayerDelete = 1843;       // "Layer Delete"
+inline constexpr unsigned kLayerHoldsCuts = 1844;    // "The layer you are deleting contains cuts."
+inline constexpr unsigned kReplacementLayer = 1845;  // "Replacement layer"
+inline constexpr unsigned kLayerToDelete = 1846;     // "Layer to Delete:"
+inline constexpr unsigned kDeleteCuts = 1847;        // "Delete cuts"
+inline constexpr unsigned kShiftCuts = 1848;         // "Shift cuts to replacement layer"
+inline constexpr unsigned kInvisible = 571;
+inline constexpr unsigned kColorTip = 575;
+inline constexpr unsigned kDeleteLayerTip = 576;
+inline constexpr unsigned kLockTip = 579;
+inline constexpr unsigned kNewLayerTip = 580;
+inline constexpr unsigned kVisibleTip = 582;
+inline constexpr unsigned kLocked = 590;
+inline constexpr unsigned kUnlocked = 965;
+inline constexpr unsigned kVisible = 983;
+inline constexpr unsigned kDelete = 485;  // "Delete"
+
 inline constexpr unsigned kWarningsHint = 2717;  // "Warnings can be ignored, errors must be fixed."
 inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"

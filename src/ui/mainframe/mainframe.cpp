@@ -25,6 +25,7 @@
 #include "ui/mainframe/applicationlook.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/quickhelppane.h"
+#include "ui/mainframe/transfercommands.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
@@ -208,11 +209,9 @@ void CMainFrame::CreateRibbon()
     Connect(kMakeToolPath, [this] { OnMakeToolPath(); });
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
-    // Their handlers come with the clipboard and printing; the keys are reserved for them now so
-    // that a shortcut never reaches another command.
-    m_ribbon->GetCommand(kCut)->setShortcuts(QKeySequence::Cut);
-    m_ribbon->GetCommand(kCopy)->setShortcuts(QKeySequence::Copy);
-    m_ribbon->GetCommand(kPaste)->setShortcuts(QKeySequence::Paste);
+    ConnectDocumentCommands();
+    // Its handler comes with printing; the key is reserved for it now so that a shortcut never
+    // reaches another command.
     m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
 
     Connect(kActiveLayer, [this] {
@@ -374,6 +373,7 @@ void CMainFrame::UpdateFromDocument()
     m_ribbon->GetCommand(RIBBON_COMMAND::kUncombine)
         ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
     m_ribbon->GetCommand(RIBBON_COMMAND::kMakeToolPath)->setEnabled(CanMakeToolPath());
+    UpdateDocumentCommands();
     UpdateLayerControls();
     UpdateGridCommands();
     UpdateRecentFileMenu();

@@ -1,15 +1,19 @@
 // CMainFrame: the program's one top-level window. The tabbed view of the document fills it; the
 // "Instructor" pane docks at the right and the "Cut List" pane at the left; the status bar holds a
 // message pane and the cursor position pane. The ribbon (ui/ribbon) stands above: the frame
-// handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit), Undo
-// and Redo with their lists, Delete, Group, Explode, Uncombine, Distribute, Centre on Part and the
-// two flips, the grid's Show, Ticks, Snap and Tick Interval, the current layer with its Visible
-// and Locked switches, Make ToolPath, the Instructor toggle and the visual styles. Every command
-// goes first to the design view, which passes it to its open editor first (OnCommand): the view
-// handles the select commands, the tools, the display rotation and the line commands, and an
-// editor may take over any command; the states of those commands come from the same route
-// (UpdateRoutedCommands). A command nobody handles stays disabled. Keyboard shortcuts are the
-// platform's standard keys, and Ctrl+Y redoes as well as the platform's redo key.
+// handles the document commands (New, Open, Save, Save As, Close, the recent files, Exit, Part
+// Options), Undo and Redo with their lists, Delete, Group, Explode, Uncombine, the alignments,
+// Distribute, Centre on Part, Add, Subtract and Intersect, the two flips, Set Order, Reorder and
+// Clean, the clipboard with Paste Into, Import and Import Into (with Export and Export AI added to
+// the Import menu; see transfercommands.h), the grid's Show, Ticks, Snap and Tick Interval, the
+// current layer with its Visible and Locked switches and its Settings, Make ToolPath, the
+// Instructor toggle and the visual styles. Every other command goes first to the design view,
+// which passes it to its open editor first (OnCommand): the view handles the select commands, the
+// tools, the display rotation and the line commands, and an editor may take over any command; the
+// states of those commands come from the same route (UpdateRoutedCommands). A command nobody
+// handles stays disabled. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes
+// as well as the platform's redo key. Paste follows the clipboard: it is offered while the
+// clipboard holds cuts, whichever program put them there.
 //
 // Categories: the default categories ("Edit" active) are shown when a document is new or opened;
 // selecting cuts leaves the categories and the one the user activated as they are. While an
@@ -72,6 +76,7 @@ class CTabbedView;
 class QAction;
 class QActionGroup;
 class CToolPathJob;
+class CTransferCommands;
 class QDockWidget;
 class QLabel;
 class QProgressDialog;
@@ -119,6 +124,13 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void OnGroup();
     // Dissolves the one selected group or combination (className) into its members.
     void OnDissolve(std::string_view className);
+
+    // Aligns the selected cuts (at least two) against the one the user picks.
+    void OnAlign(int id);
+    // Combines the selected top-level cuts (type 0 subtract, 1 intersection, 2 add) around the
+    // targets the user picks; the combination becomes the selection.
+    void OnCombine(int type);
+    [[nodiscard]] CTransferCommands& GetTransferCommands() const { return *m_transfers; }
 
     // Asks for the tool-path choices and starts the job; returns at once when the command is not
     // available or the user cancels.
@@ -168,6 +180,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // Enables command id, runs handler when it is sent, and gives it keys.
     void Connect(int id, const std::function<void()>& handler,
                  const QList<QKeySequence>& keys = {});
+    // Clipboard, import and export, alignment, combination, cut order and clean-up.
+    void ConnectDocumentCommands();
+    void UpdateDocumentCommands();
+    [[nodiscard]] bool CanCombine() const;
     void CreateStatusBar();
     void CreateDockingWindows();
     void UpdateRecentFileMenu();
@@ -223,6 +239,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QStringList m_fontFamilies;
     bool m_fontFamiliesListed = false;
     std::jthread m_fontListThread;
+    std::unique_ptr<CTransferCommands> m_transfers;
+    // Export and Export AI, which the ribbon's table has no element for.
+    QAction* m_exportCommand = nullptr;
+    QAction* m_exportAICommand = nullptr;
     std::unique_ptr<CToolPathJob> m_toolPathJob;
     std::function<void(int)> m_toolPathHook;
     // The program file the running job was asked to write.

@@ -1,0 +1,41 @@
+#include "ui/dialogs/cleancutsdlg.h"
+
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/numberedit.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+CCleanCutsDlg::CCleanCutsDlg(double& area, QWidget* parent) : QDialog(parent), m_area(area)
+{
+    setObjectName(QStringLiteral("cleanCutsDlg"));
+    setWindowTitle(UiString(UI_STRING::kCleanCuts));
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(UiString(UI_STRING::kMinimumCutAreaGroup));
+    auto* inside = new QVBoxLayout(group);
+    m_edit = new CNumberEdit;
+    m_edit->setObjectName(QStringLiteral("minimumArea"));
+    m_edit->SetValue(area);
+    inside->addWidget(m_edit);
+    layout->addWidget(group);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CCleanCutsDlg::accept()
+{
+    const std::optional<double> typed = m_edit->GetValue();
+    if (!typed) {
+        m_edit->setFocus();
+        m_edit->selectAll();
+        return;
+    }
+    m_area = std::max(*typed, 0.0);
+    QDialog::accept();
+}

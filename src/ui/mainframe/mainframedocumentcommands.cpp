@@ -1,0 +1,217 @@
+// The main frame's document commands that move, arrange and combine cuts: the clipboard, import and
+// export (through CTransferCommands), alignment against a picked cut, combination around picked
+// targets, cut order and clean-up.
+#include "commands/aligncommands.h"
+#include "commands/groupcommands.h"
+#include "document/mirvexdoc.h"
+#include "ui/app/mirvexapp.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/cutalignselectdlg.h"
+#include "ui/dialogs/layeroptionsdlg.h"
+#include "ui/dialogs/selecttargetdlg.h"
+#include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/transfercommands.h"
+#include "ui/ribbon/ribbonbar.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::array kTransfers = {ETransfer::Cut,       ETransfer::Copy,   ETransfer::Paste,
+                                   ETransfer::PasteInto, ETransfer::Import, ETransfer::ImportInto};
+
+// The alignments against a reference cut, by command.
+struct CAlignCommand
+{
+    int id;
+    UNDO::EAlignment alignment;
+};
+constexpr CAlignCommand kAlignCommands[] = {
+    {32791, UNDO::EAlignment::Left},    {32793, UNDO::EAlignment::Right},
+    {32794, UNDO::EAlignment::Top},     {32785, UNDO::EAlignment::Bottom},
+    {32786, UNDO::EAlignment::CentreX}, {32787, UNDO::EAlignment::CentreY},
+};
+
+// The combinations, by command: Subtract, Intersect, Add.
+struct CCombineCommand
+{
+    int id;
+    int type;
+};
+constexpr CCombineCommand kCombineCommands[] = {{32826, 0}, {32854, 1}, {32997, 2}};
+
+constexpr int kClean = 32810;
+constexpr int kPartOptions = 32889;
+constexpr int kLayerSettings = 32860;
+constexpr int kReorderGroup = 32902;
+constexpr int kSetOrder = 32919;
+
+// The Import drop-down of the application menu.
+QMenu* FindImportMenu(const QMenu& applicationMenu, const QAction& import)
+{
+    for (QAction* entry : applicationMenu.actions()) {
+        QMenu* menu = entry->menu();
+        if (menu != nullptr && menu->actions().contains(&import)) return menu;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::ConnectDocumentCommands()
+{
+    CMirvexDoc& document = m_application.GetDocument();
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    m_transfers = std::make_unique<CTransferCommands>(document, clipboard, this);
+    const auto keys = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
+    for (const ETransfer transfer : kTransfers) {
+        QList<QKeySequence> shortcuts;
+        if (transfer == ETransfer::Cut) shortcuts = keys(QKeySequence::Cut);
+        if (transfer == ETransfer::Copy) shortcuts = keys(QKeySequence::Copy);
+        if (transfer == ETransfer::Paste) shortcuts = keys(QKeySequence::Paste);
+        Connect(
+            CTransferCommands::GetCommandId(transfer),
+            [this, transfer] {
+                m_transfers->OnTransfer(transfer);
+                UpdateFromDocument();
+            },
+            shortcuts);
+    }
+    // Paste follows what the clipboard offers, whichever program put it there.
+    connect(&clipboard, &QClipboard::dataChanged, this, [this] { UpdateDocumentCommands(); });
+
+    // Export and Export AI join the Import drop-down of the application menu.
+    const auto makeCommand = [this](int id, unsigned label, unsigned description) {
+        auto* command = new QAction(UiString(label), this);
+        command->setObjectName(QStringLiteral("command%1").arg(id));
+        command->setStatusTip(UiString(description));
+        command->setToolTip(UiString(description));
+        return command;
+    };
+    m_exportCommand = makeCommand(CTransferCommands::GetCommandId(ETransfer::Export),
+                                  UI_STRING::kExport, UI_STRING::kExportDescription);
+    m_exportAICommand = makeCommand(CTransferCommands::kExportAI, UI_STRING::kExportAI,
+                                    UI_STRING::kExportAIDescription);
+    connect(m_exportCommand, &QAction::triggered, this, [this] {
+        m_transfers->OnTransfer(ETransfer::Export);
+        UpdateFromDocument();
+    });
+    connect(m_exportAICommand, &QAction::triggered, this, [this] {
+        m_transfers->OnExportAI();
+        UpdateFromDocument();
+    });
+    if (QMenu* import = FindImportMenu(
+            *m_ribbon->GetApplicationMenu(),
+            *m_ribbon->GetCommand(CTransferCommands::GetCommandId(ETransfer::Import)))) {
+        import->addSeparator();
+        import->addAction(m_exportCommand);
+        import->addAction(m_exportAICommand);
+    }
+
+    for (const CAlignCommand& command : kAlignCommands)
+        Connect(command.id, [this, id = command.id] { OnAlign(id); });
+    for (const CCombineCommand& command : kCombineCommands)
+        Connect(command.id, [this, type = command.type] { OnCombine(type); });
+    Connect(kClean, [this] {
+        m_application.GetDocument().OnCleanCuts();
+        UpdateFromDocument();
+    });
+    Connect(kPartOptions, [this] {
+        m_application.GetDocument().OnPartOptions();
+        UpdateFromDocument();
+    });
+    Connect(kLayerSettings, [this] {
+        CMirvexDoc& current = m_application.GetDocument();
+        if (current.IsPartUndefined() || !current.IsSelectMode()) return;
+        CLayerOptionsDlg dialog(current, this);
+        dialog.exec();
+        // The dialog changes the layers as it goes, whichever way it is closed.
+        current.UpdateAllViews(EViewHint::Layers, nullptr);
+    });
+    Connect(kSetOrder, [this] {
+        m_application.GetDocument().OnCutOrder(false);
+        UpdateFromDocument();
+    });
+    Connect(kReorderGroup, [this] {
+        m_application.GetDocument().OnCutOrder(true);
+        UpdateFromDocument();
+    });
+}
+
+void CMainFrame::UpdateDocumentCommands()
+{
+    for (const ETransfer transfer : kTransfers)
+        m_ribbon->GetCommand(CTransferCommands::GetCommandId(transfer))
+            ->setEnabled(m_transfers->CanTransfer(transfer));
+    m_exportCommand->setEnabled(m_transfers->CanTransfer(ETransfer::Export));
+    m_exportAICommand->setEnabled(m_transfers->CanExportAI());
+    constexpr int kMove = CBaseCut::CAPABILITY_MOVE_AND_SIZE;
+    for (const CAlignCommand& command : kAlignCommands)
+        m_ribbon->GetCommand(command.id)->setEnabled(CanRunOnSelection({command.id, 2, kMove, {}}));
+    for (const CCombineCommand& command : kCombineCommands)
+        m_ribbon->GetCommand(command.id)->setEnabled(CanCombine());
+    const CMirvexDoc& document = m_application.GetDocument();
+    const bool hasPart = !document.IsPartUndefined();
+    m_ribbon->GetCommand(kClean)->setEnabled(hasPart && document.CanCleanCuts());
+    m_ribbon->GetCommand(kPartOptions)->setEnabled(document.CanEditPartOptions());
+    m_ribbon->GetCommand(kLayerSettings)->setEnabled(hasPart && document.IsSelectMode());
+    m_ribbon->GetCommand(kSetOrder)->setEnabled(hasPart && document.CanSetOrder());
+    m_ribbon->GetCommand(kReorderGroup)->setEnabled(hasPart && document.CanReorderGroup());
+}
+
+void CMainFrame::OnAlign(int id)
+{
+    constexpr int kMove = CBaseCut::CAPABILITY_MOVE_AND_SIZE;
+    if (!CanRunOnSelection({id, 2, kMove, {}})) return;
+    const auto* command = std::find_if(std::begin(kAlignCommands), std::end(kAlignCommands),
+                                       [id](const CAlignCommand& each) { return each.id == id; });
+    assert(command != std::end(kAlignCommands) && "not an alignment");
+    CMirvexDoc& document = m_application.GetDocument();
+    CCutArray cuts = document.GetSelectedCuts();
+    CCutAlignSelectDlg dialog(cuts, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CAlignCutsCommand>(document, cuts, command->alignment), false);
+    UpdateFromDocument();
+}
+
+bool CMainFrame::CanCombine() const
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    return !document.IsPartUndefined() && document.IsSelectMode() &&
+           document.GetSelectedCuts().size() > 1 && document.AreSelectedCutsTopLevel() &&
+           document.AreSelectedCutsDefined();
+}
+
+void CMainFrame::OnCombine(int type)
+{
+    if (!CanCombine()) return;
+    CMirvexDoc& document = m_application.GetDocument();
+    std::vector<CSelectTargetDlg::CCutWSelection> cuts;
+    for (const CSharedPointerWContainer& cut : document.GetSelectedCuts())
+        cuts.push_back({cut, false});
+    CSelectTargetDlg dialog(cuts, type, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    CCutArray targets;
+    CCutArray operands;
+    for (const CSelectTargetDlg::CCutWSelection& entry : cuts)
+        (entry.Selected ? targets : operands).push_back(entry.Cut);
+    if (targets.empty()) return;
+    auto command = std::make_unique<UNDO::CCombineCutsCommand>(document, std::move(targets),
+                                                               std::move(operands), type);
+    // The command has told the user why it failed, and left the document as it was.
+    if (!command->Execute(true)) return;
+    const CSharedPointerWContainer combination = command->GetCombination();
+    document.GetCommandManager().AddExecutedCommand(std::move(command));
+    document.SelectCut(combination, true, false);
+    document.UpdateAllViews(EViewHint::Full, nullptr);
+}
