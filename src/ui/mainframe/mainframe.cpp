@@ -16,10 +16,12 @@
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
+#include "ui/libraries/librarycommands.h"
 #include "ui/mainframe/applicationlook.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
+#include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
@@ -171,6 +173,8 @@ void CMainFrame::CreateRibbon()
     Connect(kMakeToolPath, [this] { OnMakeToolPath(); });
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
+    m_cutToolPath = new CCutToolPathRibbon(*m_ribbon, m_application, this);
+    m_libraryCommands = new CLibraryCommands(*m_ribbon, m_application, this);
     // Their handlers come with the clipboard and printing; the keys are reserved for them now so
     // that a shortcut never reaches another command.
     m_ribbon->GetCommand(kCut)->setShortcuts(QKeySequence::Cut);
@@ -285,6 +289,7 @@ void CMainFrame::UpdateFromDocument()
     m_ribbon->GetCommand(RIBBON_COMMAND::kUncombine)
         ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
     m_ribbon->GetCommand(RIBBON_COMMAND::kMakeToolPath)->setEnabled(CanMakeToolPath());
+    m_cutToolPath->Update();
     UpdateLayerControls();
     UpdateSelectCommands();
     UpdateGridCommands();

@@ -5,7 +5,9 @@
 // and Redo with their lists, Delete, Select with Select All and Select All in Layer, Group,
 // Explode, Uncombine, Distribute, Centre on Part and the two flips, the grid's Show, Ticks, Snap
 // and Tick Interval, the current layer with its Visible and Locked switches, Make ToolPath, the
-// Instructor toggle and the visual styles; every other command of the ribbon stays disabled until
+// Instructor toggle and the visual styles; the selected cut's "ToolPath" commands
+// (ui/toolpathoptions) and the library commands (ui/libraries) have handlers of their own; every
+// other command of the ribbon stays disabled until
 // its handler exists. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes as
 // well as the platform's redo key.
 //
@@ -56,6 +58,8 @@
 class CMirvexApp;
 class CMirvexDoc;
 class CRecentFileList;
+class CCutToolPathRibbon;
+class CLibraryCommands;
 class CRibbonBar;
 class CRibbonUndoButton;
 class CResultWMessages;
@@ -82,6 +86,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
 
     [[nodiscard]] CTabbedView* GetTabbedView() const { return m_tabbedView; }
     [[nodiscard]] CRibbonBar* GetRibbon() const { return m_ribbon; }
+    // The selected cut's "ToolPath" commands.
+    [[nodiscard]] CCutToolPathRibbon* GetCutToolPathCommands() const { return m_cutToolPath; }
+    // The library commands of the "ToolPath & Machine" category.
+    [[nodiscard]] CLibraryCommands* GetLibraryCommands() const { return m_libraryCommands; }
     [[nodiscard]] QDockWidget* GetInstructorPane() const { return m_instructorPane; }
     [[nodiscard]] QDockWidget* GetCutListPane() const { return m_cutListPane; }
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
@@ -193,6 +201,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QLabel* m_messagePane = nullptr;
     QLabel* m_positionPane = nullptr;
     CRibbonBar* m_ribbon = nullptr;
+    CCutToolPathRibbon* m_cutToolPath = nullptr;
+    CLibraryCommands* m_libraryCommands = nullptr;
     QActionGroup* m_looks = nullptr;
     QStringList m_fontFamilies;
     bool m_fontFamiliesListed = false;
