@@ -17,6 +17,7 @@
 #include "ui/libraries/materialdlg.h"
 #include "ui/libraries/missingentrydlgs.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,6 +29,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +63,13 @@ void ChooseText(QComboBox* combo, const QString& text)
     const int index = combo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
     combo->setCurrentIndex(index);
+}
+
+// Clicks a check box or radio button on its indicator (a click beside its text misses it).
+void ClickIndicator(QAbstractButton* button)
+{
+    QVERIFY(button != nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 void ClickOk(QWidget* dialog)
@@ -196,7 +205,7 @@ class CLibraryDialogsTest : public QObject
             TypeInto(Child<CNumberEdit>(dialog, "curveApproximation"), QStringLiteral("0,005"));
             TypeInto(Child<CNumberEdit>(dialog, "safeZ"), QStringLiteral("0,75"));
             TypeInto(Child<CNumberEdit>(dialog, "jogSpeed"), QStringLiteral("120,5"));
-            QTest::mouseClick(Child<QCheckBox>(dialog, "speedChanger"), Qt::LeftButton);
+            ClickIndicator(Child<QCheckBox>(dialog, "speedChanger"));
             ClickOk(dialog);
             keptOpen = dialog->isVisible();
             ClickOk(dialog);
@@ -209,7 +218,8 @@ class CLibraryDialogsTest : public QObject
             [](QWidget* warnings) { ClickButton(warnings, QStringLiteral("Ignore Warnings")); });
         QVERIFY(program.frame.GetLibraryCommands()->OnMachine());
         QVERIFY(script.IsDone());
-        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QVERIFY2(script.Unexpected().isEmpty(),
+                 qPrintable(script.Titles().join(", ") + " / " + script.Unexpected().join(", ")));
         QVERIFY(keptOpen);
         QVERIFY(!warningPage.isEmpty());
         QCOMPARE(script.Titles().mid(3),
@@ -303,9 +313,18 @@ class CLibraryDialogsTest : public QObject
         QVERIFY(named("Steel") == offered.end());
         QVERIFY(named("Oak") != offered.end());
         QCOMPARE(named("Oak")->id, CMaterial::kFirstUserMaterial);
+        // The file reads back as the library in use (which reading sorts by name).
         CMaterial reread;
         QVERIFY(reread.Load(file).Succeeded());
-        QVERIFY(reread == materials);
+        std::vector<CMaterial::CMaterialDescription> written;
+        std::vector<CMaterial::CMaterialDescription> current;
+        reread.GetDescriptions(written, true, false);
+        materials.GetDescriptions(current, true, false);
+        const auto byID = [](const auto& a, const auto& b) { return a.id < b.id; };
+        std::sort(written.begin(), written.end(), byID);
+        std::sort(current.begin(), current.end(), byID);
+        QVERIFY(written == current);
+        QCOMPARE(reread.GetNextUserMaterialID(), materials.GetNextUserMaterialID());
         const std::string afterNew = ReadBytes(file);
 
         // Cancel after deleting: nothing changes.

@@ -4,6 +4,7 @@
 // byte, and a cut set to an outside profile with tabs machined into a program the judge accepts
 // and whose moves keep the tool outside the cut. (The tabs themselves are laid out with the
 // commands the tab editor records.)
+#include "commands/attributecommands.h"
 #include "commands/toolpathcommands.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
@@ -57,6 +58,16 @@ CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view c
     return {};
 }
 
+// The first circle of the document, filled (as the Filled command fills it).
+CSharedPointerWContainer FilledCircle(CMirvexDoc& document)
+{
+    const CSharedPointerWContainer circle = FirstCut(document, "CCircleCut");
+    if (!circle->GetCut()->IsFilled())
+        document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CChangeCutFilledCommand>(document, circle, true), false);
+    return circle;
+}
+
 std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -99,6 +110,13 @@ TWidget* Child(QWidget* parent, const char* name)
     auto* widget = parent->findChild<TWidget*>(QString::fromLatin1(name));
     if (widget == nullptr) qWarning("no widget %s", name);
     return widget;
+}
+
+// Clicks a check box or radio button on its indicator (a click beside its text misses it).
+void ClickIndicator(QAbstractButton* button)
+{
+    QVERIFY(button != nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 void ClickOk(QWidget* dialog)
@@ -172,12 +190,12 @@ class CToolPathOptionsTest : public QObject
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CMirvexDoc& document = program.Document();
-        const CSharedPointerWContainer cut = FirstCut(document, "CCircleCut");
-        QVERIFY(!cut.IsNull());
+        const CSharedPointerWContainer cut = FilledCircle(document);
         QVERIFY(cut->GetCut()->IsFilled());
         document.SetSelectMode(true);
         document.SelectCut(cut, true, true);
-        const std::string original = SavedText(document, program.folder, "before.MirvexPart");
+        const std::string original =
+            SavedText(document, program.folder.Path(), "before.MirvexPart");
         const int steps = document.GetCommandManager().GetUndoCount();
 
         std::vector<std::string> descriptions;
@@ -206,28 +224,28 @@ class CToolPathOptionsTest : public QObject
             auto* overrideDepth = Child<QCheckBox>(dialog, "overrideDepth");
             auto* finalDepth = Child<CNumberEdit>(dialog, "finalDepth");
             QVERIFY(overrideDepth->isChecked() || !finalDepth->isEnabled());
-            if (!overrideDepth->isChecked()) QTest::mouseClick(overrideDepth, Qt::LeftButton);
+            if (!overrideDepth->isChecked()) ClickIndicator(overrideDepth);
             QVERIFY(finalDepth->isEnabled());
             TypeInto(finalDepth, QStringLiteral("0,3"));
             TypeInto(Child<CNumberEdit>(dialog, "startDepth"), QStringLiteral("0,05"));
             // Pocket: zig zag, which makes the Zig Zag page editable.
             ClickTab(pages, QStringLiteral("Pocket Type"));
-            QTest::mouseClick(Child<QRadioButton>(dialog, "zigZag"), Qt::LeftButton);
+            ClickIndicator(Child<QRadioButton>(dialog, "zigZag"));
             ClickTab(pages, QStringLiteral("Zig Zag Settings"));
             auto* angle = Child<CNumberEdit>(dialog, "angle");
             QVERIFY(angle->isEnabled());
             TypeInto(angle, QStringLiteral("22,5"));
-            QTest::mouseClick(Child<QCheckBox>(dialog, "crosshatch"), Qt::LeftButton);
-            QTest::mouseClick(Child<QRadioButton>(dialog, "specifyStart"), Qt::LeftButton);
+            ClickIndicator(Child<QCheckBox>(dialog, "crosshatch"));
+            ClickIndicator(Child<QRadioButton>(dialog, "specifyStart"));
             TypeInto(Child<CNumberEdit>(dialog, "startX"), QStringLiteral("0"));
             TypeInto(Child<CNumberEdit>(dialog, "startY"), QStringLiteral("0"));
             // Special: a stepover of 0,125.
             ClickTab(pages, QStringLiteral("Special"));
             auto* stepover = Child<CNumberEdit>(dialog, "stepover");
             auto* useStepover = Child<QCheckBox>(dialog, "useStepover");
-            if (useStepover->isChecked()) QTest::mouseClick(useStepover, Qt::LeftButton);
+            if (useStepover->isChecked()) ClickIndicator(useStepover);
             QVERIFY(!stepover->isEnabled());
-            QTest::mouseClick(useStepover, Qt::LeftButton);
+            ClickIndicator(useStepover);
             QVERIFY(stepover->isEnabled());
             TypeInto(stepover, QStringLiteral("0,125"));
             ClickOk(dialog);
@@ -258,7 +276,7 @@ class CToolPathOptionsTest : public QObject
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 1);
 
         program.frame.OnUndoRedo(true);
-        QCOMPARE(SavedText(document, program.folder, "after.MirvexPart"), original);
+        QCOMPARE(SavedText(document, program.folder.Path(), "after.MirvexPart"), original);
     }
 
     // Cancel changes nothing and records nothing; OK without a change records nothing either.
@@ -299,8 +317,7 @@ class CToolPathOptionsTest : public QObject
     {
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        CCutToolPathConfig config =
-            FirstCut(program.Document(), "CCircleCut")->GetCut()->GetToolPathConfig();
+        CCutToolPathConfig config = FilledCircle(program.Document())->GetCut()->GetToolPathConfig();
         config.SetPocketType(CCutToolPathConfig::POCKET_CONTOUR);
         config.SetFilled(true);
         CToolPathOptionsSheet sheet(config, true, program.app.GetToolLibrary(), program.Document());
@@ -310,7 +327,7 @@ class CToolPathOptionsTest : public QObject
         ClickTab(pages, QStringLiteral("Zig Zag Settings"));
         QVERIFY(!Child<CNumberEdit>(&sheet, "angle")->isEnabled());
         ClickTab(pages, QStringLiteral("Pocket Type"));
-        QTest::mouseClick(Child<QRadioButton>(&sheet, "zigZag"), Qt::LeftButton);
+        ClickIndicator(Child<QRadioButton>(&sheet, "zigZag"));
         ClickTab(pages, QStringLiteral("Zig Zag Settings"));
         QVERIFY(Child<CNumberEdit>(&sheet, "angle")->isEnabled());
         sheet.reject();
@@ -425,7 +442,7 @@ class CToolPathOptionsTest : public QObject
             auto* units = Child<QComboBox>(dialog, "units");
             units->setCurrentIndex(units->findData(static_cast<int>(ELengthUnit::Inches)));
             Child<QLineEdit>(dialog, "fileName")->setText(ToQString(target));
-            QTest::mouseClick(Child<QRadioButton>(dialog, "selectedCuts"), Qt::LeftButton);
+            ClickIndicator(Child<QRadioButton>(dialog, "selectedCuts"));
             ClickOk(dialog);
         });
         program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();

@@ -5,6 +5,8 @@
 // run). Cancel changes neither the library nor its file.
 #pragma once
 
+#include "core/result.h"
+
 #include <QObject>
 
 class CMirvexApp;

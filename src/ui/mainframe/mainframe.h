@@ -7,9 +7,8 @@
 // and Tick Interval, the current layer with its Visible and Locked switches, Make ToolPath, the
 // Instructor toggle and the visual styles; the selected cut's "ToolPath" commands
 // (ui/toolpathoptions) and the library commands (ui/libraries) have handlers of their own; every
-// other command of the ribbon stays disabled until
-// its handler exists. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes as
-// well as the platform's redo key.
+// other command of the ribbon stays disabled until its handler exists. Keyboard shortcuts are the
+// platform's standard keys, and Ctrl+Y redoes as well as the platform's redo key.
 //
 // Categories: the default categories ("Edit" active) are shown when a document is new or opened;
 // selecting cuts and editing them leave the categories and the one the user activated as they
