@@ -5,6 +5,7 @@
 // and whose moves keep the tool outside the cut. (The tabs themselves are laid out with the
 // commands the tab editor records.)
 #include "commands/attributecommands.h"
+#include "commands/commandmanager.h"
 #include "commands/toolpathcommands.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
@@ -82,12 +83,18 @@ std::string SavedText(CMirvexDoc& document, const fs::path& folder, const std::s
     return ReadBytes(path);
 }
 
-// Types text into a line edit that has the focus, replacing what it held, then presses Enter.
+// Types text into a line edit, replacing what it held.
 void TypeInto(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+}
+
+// Types text into a ribbon box and presses Enter.
+void TypeAndEnter(QLineEdit* edit, const QString& text)
+{
+    TypeInto(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
@@ -188,6 +195,8 @@ class CToolPathOptionsTest : public QObject
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
         CProgram program;
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CMirvexDoc& document = program.Document();
         const CSharedPointerWContainer cut = FilledCircle(document);
@@ -382,15 +391,15 @@ class CToolPathOptionsTest : public QObject
 
         auto* offset = ribbon.findChild<QLineEdit*>(QStringLiteral("toolPathOffset"));
         QVERIFY(offset != nullptr && offset->isEnabled());
-        TypeInto(offset, QStringLiteral("0,0625"));
+        TypeAndEnter(offset, QStringLiteral("0,0625"));
         QCOMPARE(config.GetOffset(), 0.0625);
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
         QCOMPARE(offset->text(), QStringLiteral("0,0625"));
-        TypeInto(offset, QStringLiteral("-"));
+        TypeAndEnter(offset, QStringLiteral("-"));
         QCOMPARE(config.GetOffset(), 0.0625);
         QCOMPARE(offset->text(), QStringLiteral("0,0625"));
         // Within a thousandth of the present offset is no change.
-        TypeInto(offset, QStringLiteral("0,063"));
+        TypeAndEnter(offset, QStringLiteral("0,063"));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
 
         program.frame.OnUndoRedo(true);
@@ -401,9 +410,9 @@ class CToolPathOptionsTest : public QObject
         QVERIFY(!program.Command(kOptions)->isEnabled());
     }
 
-    // A rectangle set to an outside profile (ribbon) with four tabs is machined into a program
-    // the judge accepts; every cutting move stays outside the rectangle, about a tool radius
-    // from it, and the tabs leave moves above the final depth.
+    // A rectangle set to an outside profile (ribbon) cutting nearly through the part (option sheet)
+    // with four tabs is machined into a program the judge accepts; every cutting move stays outside
+    // the rectangle, about a tool radius from it, and the tabs leave moves above the final depth.
     void outsideProfileWithTabsMachines()
     {
         CProgram program;
@@ -419,23 +428,40 @@ class CToolPathOptionsTest : public QObject
         ClickCategory(ribbon, QStringLiteral("ToolPath"));
         ClickElement(ribbon, kOutside);
 
-        // The tabs, as the tab editor records them: their positions, then switched on.
+        // Nearly through the part (Options, Depth page), which is where tabs hold it.
+        const double finalDepth = document.GetPart()->GetThickness() - 0.05;
+        CDialogScript script;
+        script.Then([finalDepth](QWidget* dialog) {
+            ClickTab(Child<QTabWidget>(dialog, "pages"), QStringLiteral("Depth"));
+            auto* overrideDepth = Child<QCheckBox>(dialog, "overrideDepth");
+            if (!overrideDepth->isChecked()) ClickIndicator(overrideDepth);
+            TypeInto(Child<CNumberEdit>(dialog, "finalDepth"),
+                     FormatUserNumber(QLocale(), finalDepth));
+            ClickOk(dialog);
+        });
+        ClickElement(ribbon, kOptions);
+        QVERIFY(script.IsDone());
+
+        // The tabs, as the tab editor records them: switched on, then placed.
+        UNDO::CCommandManager& commands = document.GetCommandManager();
+        QVERIFY(commands.DoCommand(
+            std::make_unique<UNDO::CChangeCutToolPathTabHoldersCommand>(document, cut, true),
+            false));
         CToolPathTabHolders holders = cut->GetCut()->GetToolPathConfig().GetTabHolders();
         for (const double position : {12.5, 37.5, 62.5, 87.5})
             holders.AddPosition(0, 0, position);
-        QVERIFY(document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CChangeCutToolPathTabHoldersCommand>(
-                document, cut, holders, UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_ADD),
-            false));
-        QVERIFY(document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CChangeCutToolPathTabHoldersCommand>(document, cut, true),
-            false));
+        QVERIFY(
+            commands.DoCommand(std::make_unique<UNDO::CChangeCutToolPathTabHoldersCommand>(
+                                   document, cut, holders,
+                                   UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_ADD |
+                                       UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_HEIGHT),
+                               false));
         const CCutToolPathConfig& config = cut->GetCut()->GetToolPathConfig();
         QVERIFY(config.GetUseTabs());
 
+        QCOMPARE(config.GetFinishDepth(true), finalDepth);
         const fs::path target = program.folder / "out" / "outside.nc";
         fs::create_directories(target.parent_path());
-        CDialogScript script;
         script.Then([&target](QWidget* dialog) {
             auto* format = Child<QComboBox>(dialog, "format");
             format->setCurrentIndex(format->findData(ToFileNumber(EProgramDialect::GCode)));
@@ -470,7 +496,10 @@ class CToolPathOptionsTest : public QObject
         for (const CRs274Move& move : moves)
             deepest = std::min(deepest, move.z);
         QVERIFY(deepest < -0.01);
-        const double tabTop = deepest + config.GetTabHolders().GetHeight();
+        QVERIFY(std::abs(deepest + finalDepth) < 1e-3);
+        // Tabs stand on the part's bottom.
+        const double tabTop =
+            -(document.GetPart()->GetThickness() - config.GetTabHolders().GetHeight());
         int cutting = 0;
         int onTabs = 0;
         for (const CRs274Move& move : moves) {
