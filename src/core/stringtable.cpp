@@ -628,6 +628,25 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1970, "Material Name:"},
     CStringEntry{1971, "The built in materials can not be deleted or edited."},
     CStringEntry{1972, "Delete material %1 ?"},
+    CStringEntry{1980, "Toolpath Offset Information"},
+    CStringEntry{1981, "The toolpath offset is set to"},
+    CStringEntry{1982, "Changing to a filled cut.  Normally this would use a toolpath offset "
+                       "setting of: Inside."},
+    CStringEntry{1983, "Changing to an unfilled cut.  Normally this would use a toolpath "
+                       "offset setting of: On."},
+    CStringEntry{1984, "The purpose of this dialog is to prevent a common mistake when "
+                       "switching between filled and unfilled layouts.  You need to be aware "
+                       "that the toolpath offset does not automatically change when you "
+                       "change between filled and unfilled states.  So be sure that the "
+                       "currenty selected offset matches your intention for how the cut "
+                       "should be machined."},
+    CStringEntry{1985, "DO NOT change the current toolpath offset settings."},
+    CStringEntry{1986, "Change the toolpath to be on the cut (no offset)."},
+    CStringEntry{1987, "Change the toolpath to be inside the cut outline (inside offset)."},
+    CStringEntry{1988, "Take me to the offset configuration options."},
+    CStringEntry{1989, "Inside"},
+    CStringEntry{1990, "Outside"},
+    CStringEntry{1991, "On"},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},

@@ -59,6 +59,8 @@ QString NoticeKey(EOptOutNotice notice)
         return QStringLiteral("RememberedChoices/HideDrillOffsetTooSmallNotice");
     case EOptOutNotice::DrillOffsetSpecified:
         return QStringLiteral("RememberedChoices/HideDrillOffsetSpecifiedNotice");
+    case EOptOutNotice::ToolPathOffset:
+        return QStringLiteral("RememberedChoices/HideToolPathOffsetNotice");
     }
     return QStringLiteral("RememberedChoices/HideUnknownNotice");
 }

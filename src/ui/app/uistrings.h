@@ -17,6 +17,7 @@
 
 // The numbers of the texts the windows show.
 namespace UI_STRING {
+inline constexpr unsigned kDoNotShowAgain = 198;        // "Do not show this dialog again."
 inline constexpr unsigned kMirvexFiles = 199;           // "Mirvex Files (*.MirvexPart)"
 inline constexpr unsigned k3DViewTab = 396;             // "3D View"
 inline constexpr unsigned kAllFiles = 414;              // "All Files (*.*)|*.*"
@@ -157,6 +158,19 @@ inline constexpr unsigned kNewAndEdit = 1969;
 inline constexpr unsigned kMaterialName = 1970;
 inline constexpr unsigned kBuiltInMaterials = 1971;
 inline constexpr unsigned kDeleteMaterial = 1972;
+// The tool-path offset warning.
+inline constexpr unsigned kOffsetWarningTitle = 1980;
+inline constexpr unsigned kOffsetIsSetTo = 1981;
+inline constexpr unsigned kBecomingFilled = 1982;
+inline constexpr unsigned kBecomingUnfilled = 1983;
+inline constexpr unsigned kOffsetWarningDetails = 1984;
+inline constexpr unsigned kKeepOffset = 1985;
+inline constexpr unsigned kSwitchToOn = 1986;
+inline constexpr unsigned kSwitchToInside = 1987;
+inline constexpr unsigned kShowOffsetOptions = 1988;
+inline constexpr unsigned kInside = 1989;
+inline constexpr unsigned kOutside = 1990;
+inline constexpr unsigned kOn = 1991;
 inline constexpr unsigned kWarningsHint = 2717;  // "Warnings can be ignored, errors must be fixed."
 inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"
