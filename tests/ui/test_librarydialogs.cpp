@@ -16,6 +16,7 @@
 #include "ui/libraries/machineconfigdlg.h"
 #include "ui/libraries/materialdlg.h"
 #include "ui/libraries/missingentrydlgs.h"
+#include "widgetclicks.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -37,56 +38,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-template <class TWidget>
-TWidget* Child(QWidget* parent, const char* name)
-{
-    auto* widget = parent->findChild<TWidget*>(QString::fromLatin1(name));
-    if (widget == nullptr) qWarning("no widget %s", name);
-    return widget;
-}
-
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
+// Picks the item with that text in a list.
 void ChooseText(QComboBox* combo, const QString& text)
 {
     const int index = combo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
     combo->setCurrentIndex(index);
-}
-
-// Clicks a check box or radio button on its indicator (a click beside its text misses it).
-void ClickIndicator(QAbstractButton* button)
-{
-    QVERIFY(button != nullptr);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-}
-
-void ClickOk(QWidget* dialog)
-{
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-}
-
-// Clicks the button with that text in a dialog.
-void ClickButton(QWidget* dialog, const QString& text)
-{
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no button ") + text));
 }
 
 // The row of the materials list that shows name (-1: none).
@@ -167,9 +124,7 @@ class CLibraryDialogsTest : public QObject
     // back as the same configuration. Cancel and "Fix Warnings" change nothing.
     void machineCommandWritesTheFile()
     {
-        const QLocale before;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CProgram program;
         const fs::path file = MachineFile(program);
         const std::string original = ReadBytes(file);

@@ -22,6 +22,7 @@
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/toolpathoptions/toolpathoptionpages.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
+#include "widgetclicks.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -51,14 +52,6 @@ namespace {
 constexpr int kOptions = 32982;
 constexpr int kOutside = 32983;
 constexpr int kInside = 32979;
-
-CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view className)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
-    return {};
-}
-
 // The first circle of the document, filled (as the Filled command fills it).
 CSharedPointerWContainer FilledCircle(CMirvexDoc& document)
 {
@@ -69,26 +62,12 @@ CSharedPointerWContainer FilledCircle(CMirvexDoc& document)
     return circle;
 }
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The document as its file, written to a fresh path of folder.
 std::string SavedText(CMirvexDoc& document, const fs::path& folder, const std::string& name)
 {
     const fs::path path = folder / name;
     if (!document.OnSaveDocument(path)) return {};
     return ReadBytes(path);
-}
-
-// Types text into a line edit, replacing what it held.
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 // Types text into a ribbon box and presses Enter.
@@ -109,57 +88,6 @@ void ClickTab(QTabWidget* pages, const QString& title)
             return;
         }
     QFAIL(qPrintable(QStringLiteral("no page ") + title));
-}
-
-template <class TWidget>
-TWidget* Child(QWidget* parent, const char* name)
-{
-    auto* widget = parent->findChild<TWidget*>(QString::fromLatin1(name));
-    if (widget == nullptr) qWarning("no widget %s", name);
-    return widget;
-}
-
-// Clicks a check box or radio button on its indicator (a click beside its text misses it).
-void ClickIndicator(QAbstractButton* button)
-{
-    QVERIFY(button != nullptr);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-}
-
-void ClickOk(QWidget* dialog)
-{
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-}
-
-// The element of a command on the ribbon page shown (null: none).
-QWidget* VisibleElement(const CRibbonBar& ribbon, int id)
-{
-    for (QWidget* element : ribbon.FindElements(id))
-        if (element->isVisible() && ribbon.GetActiveCategory()->isAncestorOf(element))
-            return element;
-    return nullptr;
-}
-
-void ClickCategory(CRibbonBar& ribbon, const QString& name)
-{
-    auto* tabs = ribbon.findChild<QTabBar*>(QStringLiteral("categoryTabs"));
-    QVERIFY(tabs != nullptr);
-    for (int tab = 0; tab < tabs->count(); ++tab)
-        if (tabs->tabText(tab) == name) {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-            QCOMPARE(ribbon.GetActiveCategory()->GetName(), name);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no tab ") + name));
-}
-
-void ClickElement(CRibbonBar& ribbon, int id)
-{
-    QWidget* element = VisibleElement(ribbon, id);
-    QVERIFY2(element != nullptr, qPrintable(QString::number(id)));
-    QVERIFY2(element->isEnabled(), qPrintable(QString::number(id)));
-    QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(4, element->height() / 2));
 }
 
 // The distance from p to the axis-parallel rectangle [low, high]; negative inside it.
@@ -191,9 +119,7 @@ class CToolPathOptionsTest : public QObject
     // back byte for byte. The start point typed in origin coordinates is stored in model ones.
     void sheetSetsEveryPageAsOneStep()
     {
-        const QLocale before;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CProgram program;
         program.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
@@ -355,9 +281,7 @@ class CToolPathOptionsTest : public QObject
     // cut under a decimal comma.
     void ribbonSetsSideAndOffset()
     {
-        const QLocale before;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CProgram program;
         program.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
