@@ -69,6 +69,7 @@ enum class EOptOutNotice
     DrillConversion,       // a drill cut becomes line cuts
     DrillOffsetTooSmall,   // the offset of a drill cut's holes is below the tool
     DrillOffsetSpecified,  // a drill cut's holes are offset by the specified size
+    ToolPathOffset,        // a cut changes between filled and unfilled with an unfitting side
 };
 
 class CApplicationServices

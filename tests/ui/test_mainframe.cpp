@@ -23,6 +23,7 @@
 #include "ui/ribbon/ribbonundobutton.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
+#include "widgetclicks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -64,51 +65,6 @@ QStringList ShownCategories(const CRibbonBar& ribbon)
     for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
         names.append(category->GetName());
     return names;
-}
-
-// The first top-level cut of a class, or an empty pointer.
-CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view className)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
-    return {};
-}
-
-// Clicks the tab of a shown category.
-void ClickCategory(CRibbonBar& ribbon, const QString& name)
-{
-    auto* tabs = ribbon.findChild<QTabBar*>(QStringLiteral("categoryTabs"));
-    QVERIFY(tabs != nullptr);
-    for (int tab = 0; tab < tabs->count(); ++tab)
-        if (tabs->tabText(tab) == name) {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-            QCOMPARE(ribbon.GetActiveCategory()->GetName(), name);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no tab ") + name));
-}
-
-// The element of a command on the page the ribbon shows (null: none).
-QWidget* VisibleWidget(const CRibbonBar& ribbon, int id)
-{
-    for (QWidget* element : ribbon.FindElements(id))
-        if (element->isVisible() && ribbon.GetActiveCategory()->isAncestorOf(element))
-            return element;
-    return nullptr;
-}
-
-QToolButton* VisibleElement(const CRibbonBar& ribbon, int id)
-{
-    return qobject_cast<QToolButton*>(VisibleWidget(ribbon, id));
-}
-
-// Clicks the button of a command on the shown page.
-void ClickElement(CRibbonBar& ribbon, int id)
-{
-    QToolButton* button = VisibleElement(ribbon, id);
-    QVERIFY2(button != nullptr, qPrintable(QString::number(id)));
-    QVERIFY2(button->isEnabled(), qPrintable(QString::number(id)));
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/filedialog.h"
 #include "ui/dialogs/partdlg.h"
+#include "ui/libraries/missingentrydlgs.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ QString NoticeKey(EOptOutNotice notice)
         return QStringLiteral("RememberedChoices/HideDrillOffsetTooSmallNotice");
     case EOptOutNotice::DrillOffsetSpecified:
         return QStringLiteral("RememberedChoices/HideDrillOffsetSpecifiedNotice");
+    case EOptOutNotice::ToolPathOffset:
+        return QStringLiteral("RememberedChoices/HideToolPathOffsetNotice");
     }
     return QStringLiteral("RememberedChoices/HideUnknownNotice");
 }
@@ -173,6 +176,27 @@ bool CMirvexApp::DeselectCut(const CSharedPointerWContainer& cut, bool withDesce
     return m_document.DeselectCut(cut, withDescendants, true);
 }
 
+CResultWMessages CMirvexApp::SetMachineConfiguration(const CMillMachineConfiguration& configuration)
+{
+    m_machine = configuration;
+    return m_machine.Save(m_folders.userData / kMachineFileName);
+}
+
+CResultWMessages CMirvexApp::SetMaterials(const CMaterial& materials)
+{
+    m_materials = materials;
+    return m_materials.Save(m_folders.userData / kMaterialsFileName);
+}
+
+CMaterial::CMaterialUsers CMirvexApp::GetMaterialUsers() const
+{
+    CMaterial::CMaterialUsers users;
+    users.tools = &m_tools;
+    if (!m_document.IsPartUndefined()) users.partMaterial = m_document.GetPart()->GetMaterial();
+    users.machineDefaultMaterial = m_machine.GetDefaultMaterial();
+    return users;
+}
+
 std::shared_ptr<const CMillMachineConfiguration> CMirvexApp::GetMachineConfigurationSnapshot() const
 {
     return std::make_shared<const CMillMachineConfiguration>(m_machine);
@@ -235,36 +259,17 @@ void CMirvexApp::ReportResult(const CResultWMessages& result)
 
 bool CMirvexApp::ChooseMissingMaterial(int& material)
 {
-    std::vector<CMaterial::CMaterialDescription> choices;
-    m_materials.GetDescriptions(choices, false, true);
-    if (choices.empty()) return false;
-    QStringList names;
-    for (const CMaterial::CMaterialDescription& choice : choices)
-        names.append(ToQString(choice.name));
-    bool chosen = false;
-    const QString name =
-        QInputDialog::getItem(m_dialogParent, UiString(UI_STRING::kMaterialMissing),
-                              UiString(UI_STRING::kMaterialMissingText), names, 0, false, &chosen);
-    if (!chosen) return false;
-    material = choices[static_cast<std::size_t>(names.indexOf(name))].id;
+    CMaterialMissingDlg dialog(m_materials, m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    material = dialog.GetMaterial();
     return true;
 }
 
 bool CMirvexApp::ChooseMissingDefaultTool(int material, std::string& toolID)
 {
-    std::vector<std::string> descriptions;
-    std::vector<std::string> ids;
-    m_tools.GetToolsForMaterial(material, descriptions, ids);
-    if (ids.empty()) return false;
-    QStringList names;
-    for (const std::string& description : descriptions)
-        names.append(ToQString(description));
-    bool chosen = false;
-    const QString name =
-        QInputDialog::getItem(m_dialogParent, UiString(UI_STRING::kToolMissing),
-                              UiString(UI_STRING::kToolMissingText), names, 0, false, &chosen);
-    if (!chosen) return false;
-    toolID = ids[static_cast<std::size_t>(names.indexOf(name))];
+    CDefaultToolMissingDlg dialog(m_tools, material, m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    toolID = dialog.GetToolID();
     return true;
 }
 

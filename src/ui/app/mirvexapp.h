@@ -7,8 +7,8 @@
 //
 // The libraries live in the user's data folder; on first use the installed defaults are copied
 // there. A library file that does not read cleanly is kept as it was (a ".bak" copy beside it)
-// and nothing here ever writes a library back; the load results are shown once, when the window
-// first appears.
+// and the load results are shown once, when the window first appears. A library changes only
+// when the user accepts its dialog; it is then written back to the user's folder atomically.
 //
 // Construction installs the object as the application services and destruction uninstalls it.
 // User-interface thread only.
@@ -54,6 +54,17 @@ class CMirvexApp final : public CApplicationServices
     {
         return m_machine;
     }
+    // Takes the machine configuration the user accepted and writes it to the user's file
+    // atomically; an error naming the file when it could not be written (the new values are in
+    // use all the same).
+    [[nodiscard]] CResultWMessages
+    SetMachineConfiguration(const CMillMachineConfiguration& configuration);
+    // Takes the materials library the user accepted and writes it to the user's file, as
+    // SetMachineConfiguration does.
+    [[nodiscard]] CResultWMessages SetMaterials(const CMaterial& materials);
+    // What refers to materials now: the tool library, the open part's material and the machine's
+    // default material.
+    [[nodiscard]] CMaterial::CMaterialUsers GetMaterialUsers() const;
     [[nodiscard]] QSettings& GetSettings() { return m_settings; }
     [[nodiscard]] const CMirvexAppFolders& GetFolders() const { return m_folders; }
     // What the program tells about itself (the about box, the bug report, the update check):

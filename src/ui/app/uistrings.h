@@ -19,6 +19,7 @@
 
 // The numbers of the texts the windows show.
 namespace UI_STRING {
+inline constexpr unsigned kDoNotShowAgain = 198;        // "Do not show this dialog again."
 inline constexpr unsigned kMirvexFiles = 199;           // "Mirvex Files (*.MirvexPart)"
 inline constexpr unsigned k3DViewTab = 396;             // "3D View"
 inline constexpr unsigned kAllFiles = 414;              // "All Files (*.*)|*.*"
@@ -231,6 +232,82 @@ inline constexpr unsigned kUnlocked = 965;
 inline constexpr unsigned kVisible = 983;
 inline constexpr unsigned kDelete = 485;  // "Delete"
 
+inline constexpr unsigned kDefault = 483;                // "Default"
+inline constexpr unsigned kTool = 912;                   // "Tool"
+// The tool-path option pages.
+inline constexpr unsigned kOptions = 1900;
+inline constexpr unsigned kDepth = 1901;
+inline constexpr unsigned kPocketType = 1902;
+inline constexpr unsigned kZigZagSettings = 1903;
+inline constexpr unsigned kSpecial = 1904;
+inline constexpr unsigned kOverrideDefaultDepth = 1905;
+inline constexpr unsigned kFinal = 1906;
+inline constexpr unsigned kStart = 1907;
+inline constexpr unsigned kZAtBottomWarning = 1908;
+inline constexpr unsigned kUsingDragTool = 1909;
+inline constexpr unsigned kEffectiveCutWidth = 1910;
+inline constexpr unsigned kDefaultDragDepth = 1911;
+inline constexpr unsigned kDefaultCutDepth = 1912;
+inline constexpr unsigned kContour = 1913;
+inline constexpr unsigned kZigZag = 1914;
+inline constexpr unsigned kContourHint = 1915;
+inline constexpr unsigned kConnectPaths = 1916;
+inline constexpr unsigned kUseStepover = 1917;
+inline constexpr unsigned kStepover = 1918;
+inline constexpr unsigned kUseDefaultTool = 1919;
+inline constexpr unsigned kPlunge = 1920;
+inline constexpr unsigned kRampAngle = 1921;
+inline constexpr unsigned kIncludeBoundary = 1922;
+inline constexpr unsigned kUseCrosshatch = 1923;
+inline constexpr unsigned kExtraBoundaryPass = 1924;
+inline constexpr unsigned kAngle = 1925;
+inline constexpr unsigned kOptimizeStart = 1926;
+inline constexpr unsigned kSpecifyStart = 1927;
+inline constexpr unsigned kXPos = 1928;
+inline constexpr unsigned kYPos = 1929;
+// The machine configuration dialog.
+inline constexpr unsigned kMachineConfigurationTitle = 1940;
+inline constexpr unsigned kDefaults = 1941;
+inline constexpr unsigned kToolPathCode = 1942;
+inline constexpr unsigned kLength = 1943;
+inline constexpr unsigned kSpeed = 1944;
+inline constexpr unsigned kMaterial = 1945;
+inline constexpr unsigned kSignificantDigits = 1946;
+inline constexpr unsigned kPosition = 1947;
+inline constexpr unsigned kCurveApproximationLength = 1948;
+inline constexpr unsigned kSafeZHeight = 1949;
+inline constexpr unsigned kJogSpeed = 1950;
+inline constexpr unsigned kUseToolchanger = 1951;
+inline constexpr unsigned kUseSpindleControl = 1952;
+inline constexpr unsigned kMachineWarningsTitle = 1953;
+inline constexpr unsigned kNoListSelection = 1954;
+// The materials dialogs.
+inline constexpr unsigned kMaterials = 1960;
+inline constexpr unsigned kAvailable = 1961;
+inline constexpr unsigned kInUse = 1962;
+inline constexpr unsigned kYes = 1963;
+inline constexpr unsigned kNo = 1964;
+inline constexpr unsigned kInUseBy = 1965;
+inline constexpr unsigned kNew = 1966;
+inline constexpr unsigned kDelete = 1967;
+inline constexpr unsigned kEdit = 1968;
+inline constexpr unsigned kNewAndEdit = 1969;
+inline constexpr unsigned kMaterialName = 1970;
+inline constexpr unsigned kBuiltInMaterials = 1971;
+inline constexpr unsigned kDeleteMaterial = 1972;
+// The tool-path offset warning.
+inline constexpr unsigned kOffsetWarningTitle = 1980;
+inline constexpr unsigned kOffsetIsSetTo = 1981;
+inline constexpr unsigned kBecomingFilled = 1982;
+inline constexpr unsigned kBecomingUnfilled = 1983;
+inline constexpr unsigned kOffsetWarningDetails = 1984;
+inline constexpr unsigned kKeepOffset = 1985;
+inline constexpr unsigned kSwitchToOn = 1986;
+inline constexpr unsigned kSwitchToInside = 1987;
+inline constexpr unsigned kShowOffsetOptions = 1988;
+inline constexpr unsigned kInside = 1989;
+inline constexpr unsigned kOutside = 1990;
+inline constexpr unsigned kOn = 1991;
 inline constexpr unsigned kWarningsHint = 2717;  // "Warnings can be ignored, errors must be fixed."
 inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"

@@ -22,6 +22,7 @@
 #include "ui/dialogs/tipdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/editors/editors.h"
+#include "ui/libraries/librarycommands.h"
 #include "ui/mainframe/applicationlook.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/quickhelppane.h"
@@ -30,6 +31,7 @@
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
 #include "ui/view3d/view3dribbon.h"
+#include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
@@ -210,6 +212,8 @@ void CMainFrame::CreateRibbon()
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     ConnectDocumentCommands();
+    m_cutToolPath = new CCutToolPathRibbon(*m_ribbon, m_application, this);
+    m_libraryCommands = new CLibraryCommands(*m_ribbon, m_application, this);
     // Its handler comes with printing; the key is reserved for it now so that a shortcut never
     // reaches another command.
     m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
@@ -374,6 +378,7 @@ void CMainFrame::UpdateFromDocument()
         ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
     m_ribbon->GetCommand(RIBBON_COMMAND::kMakeToolPath)->setEnabled(CanMakeToolPath());
     UpdateDocumentCommands();
+    m_cutToolPath->Update();
     UpdateLayerControls();
     UpdateGridCommands();
     UpdateRecentFileMenu();

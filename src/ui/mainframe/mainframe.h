@@ -7,7 +7,8 @@
 // Clean, the clipboard with Paste Into, Import and Import Into (with Export and Export AI added to
 // the Import menu; see transfercommands.h), the grid's Show, Ticks, Snap and Tick Interval, the
 // current layer with its Visible and Locked switches and its Settings, Make ToolPath, the
-// Instructor toggle and the visual styles. Every other command goes first to the design view,
+// Instructor toggle and the visual styles; the selected cut's "ToolPath" commands
+// (ui/toolpathoptions) and the library commands (ui/libraries) have handlers of their own. Every other command goes first to the design view,
 // which passes it to its open editor first (OnCommand): the view handles the select commands, the
 // tools, the display rotation and the line commands, and an editor may take over any command; the
 // states of those commands come from the same route (UpdateRoutedCommands). A command nobody
@@ -68,6 +69,8 @@ class CModulePane;
 class CQuickHelpPane;
 class CTipDlg;
 class CRecentFileList;
+class CCutToolPathRibbon;
+class CLibraryCommands;
 class CRibbonBar;
 class CRibbonUndoButton;
 class CResultWMessages;
@@ -97,6 +100,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] CRibbonBar* GetRibbon() const { return m_ribbon; }
     [[nodiscard]] CQuickHelpPane* GetInstructorPane() const { return m_instructorPane; }
     [[nodiscard]] CModulePane* GetCutListPane() const { return m_cutListPane; }
+    // The selected cut's "ToolPath" commands.
+    [[nodiscard]] CCutToolPathRibbon* GetCutToolPathCommands() const { return m_cutToolPath; }
+    // The library commands of the "ToolPath & Machine" category.
+    [[nodiscard]] CLibraryCommands* GetLibraryCommands() const { return m_libraryCommands; }
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
     [[nodiscard]] QLabel* GetMessagePane() const { return m_messagePane; }
     // Shows text in the cursor position pane.
@@ -235,6 +242,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QLabel* m_messagePane = nullptr;
     QLabel* m_positionPane = nullptr;
     CRibbonBar* m_ribbon = nullptr;
+    CCutToolPathRibbon* m_cutToolPath = nullptr;
+    CLibraryCommands* m_libraryCommands = nullptr;
     QActionGroup* m_looks = nullptr;
     QStringList m_fontFamilies;
     bool m_fontFamiliesListed = false;

@@ -1,0 +1,52 @@
+#include "ui/libraries/librarycommands.h"
+
+#include "ui/app/mirvexapp.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/libraries/machineconfigdlg.h"
+#include "ui/libraries/materialdlg.h"
+#include "ui/ribbon/ribbonbar.h"
+
+#include <QAction>
+
+CLibraryCommands::CLibraryCommands(CRibbonBar& ribbon, CMirvexApp& application,
+                                   QWidget* dialogParent)
+    : QObject(dialogParent),
+      m_application(application),
+      m_dialogParent(dialogParent)
+{
+    QAction* machine = ribbon.GetCommand(kMachine);
+    machine->setEnabled(true);
+    connect(machine, &QAction::triggered, this, [this] { OnMachine(); });
+    QAction* materials = ribbon.GetCommand(kMaterials);
+    materials->setEnabled(true);
+    connect(materials, &QAction::triggered, this, [this] { OnMaterials(); });
+}
+
+void CLibraryCommands::ReportSaved(CResultWMessages saved, unsigned library, unsigned title) const
+{
+    if (!saved.HasMessages()) return;
+    saved.SetTitle(UiString(library).toStdString());
+    CErrorWarningsDlg(m_dialogParent, UiString(title), false, CErrorWarningsDlg::kShowOK, saved)
+        .exec();
+}
+
+bool CLibraryCommands::OnMachine()
+{
+    CMachineConfigDlg dialog(m_application.GetMachineConfiguration(), m_application.GetMaterials(),
+                             m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ReportSaved(m_application.SetMachineConfiguration(dialog.GetConfiguration()),
+                UI_STRING::kMachineConfiguration, UI_STRING::kMachineConfigurationTitle);
+    return true;
+}
+
+bool CLibraryCommands::OnMaterials()
+{
+    CMaterialDlg dialog(m_application.GetMaterials(), m_application.GetMaterialUsers(),
+                        m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ReportSaved(m_application.SetMaterials(dialog.GetMaterials()), UI_STRING::kMaterialsLibrary,
+                UI_STRING::kMaterials);
+    return true;
+}

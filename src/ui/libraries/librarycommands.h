@@ -1,0 +1,38 @@
+// CLibraryCommands: the "Library" commands of the ribbon's "ToolPath & Machine" category that
+// open the library dialogs over the main window: "Machine" edits the machine configuration,
+// "Materials" the materials library. Accepted changes are in use at once and written to the
+// user's file, and a file that cannot be written is reported (the changes stay in use for this
+// run). Cancel changes neither the library nor its file.
+#pragma once
+
+#include "core/result.h"
+
+#include <QObject>
+
+class CMirvexApp;
+class CRibbonBar;
+class QWidget;
+
+class CLibraryCommands final : public QObject
+{
+    Q_OBJECT
+
+  public:
+    static constexpr int kMachine = 32831;
+    static constexpr int kMaterials = 32832;
+
+    // All three outlive the object; dialogs are modal over dialogParent.
+    CLibraryCommands(CRibbonBar& ribbon, CMirvexApp& application, QWidget* dialogParent);
+
+    // Opens the machine configuration dialog; true when the user accepted it.
+    bool OnMachine();
+    // Opens the materials dialog; true when the user accepted it.
+    bool OnMaterials();
+
+  private:
+    // Tells the user what saving a library had to say, if anything.
+    void ReportSaved(CResultWMessages saved, unsigned library, unsigned title) const;
+
+    CMirvexApp& m_application;
+    QWidget* m_dialogParent;
+};

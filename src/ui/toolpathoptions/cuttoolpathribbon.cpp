@@ -1,0 +1,122 @@
+#include "ui/toolpathoptions/cuttoolpathribbon.h"
+
+#include "cuts/basecut.h"
+#include "ui/app/mirvexapp.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/toolpathoptions/toolpathoptionssheet.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+namespace {
+
+constexpr int kOptions = 32982;
+constexpr int kOnLine = 32981;
+constexpr int kInside = 32979;
+constexpr int kOutside = 32983;
+constexpr int kOffset = 32980;
+// The offset box shows this many decimals.
+constexpr int kOffsetDecimals = 4;
+
+struct CLocationCommand
+{
+    int id;
+    int location;
+};
+constexpr CLocationCommand kLocations[] = {
+    {kOnLine, CCutToolPathConfig::LOCATION_ON_LINE},
+    {kInside, CCutToolPathConfig::LOCATION_INSIDE},
+    {kOutside, CCutToolPathConfig::LOCATION_OUTSIDE},
+};
+
+}  // namespace
+
+CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexApp& application,
+                                       QWidget* dialogParent)
+    : QObject(dialogParent),
+      m_ribbon(ribbon),
+      m_application(application),
+      m_dialogParent(dialogParent),
+      m_commands(application.GetDocument())
+{
+    connect(m_ribbon.GetCommand(kOptions), &QAction::triggered, this,
+            &CCutToolPathRibbon::OnOptions);
+    for (const CLocationCommand& command : kLocations)
+        connect(m_ribbon.GetCommand(command.id), &QAction::triggered, this,
+                [this, location = command.location] {
+                    m_commands.SetLocation(location);
+                    Update();
+                });
+    // The "Offset Cut" category has a box of the same id; only this category's box is ours.
+    if (const CRibbonCategory* category = m_ribbon.FindCategoryByData(kCategory))
+        for (QWidget* element : m_ribbon.FindElements(kOffset))
+            if (category->isAncestorOf(element)) m_offset = element->findChild<QLineEdit*>();
+    assert(m_offset != nullptr && "the ToolPath category has no offset box");
+    m_offset->setObjectName(QStringLiteral("toolPathOffset"));
+    connect(m_offset, &QLineEdit::editingFinished, this, &CCutToolPathRibbon::OnOffsetEdited);
+}
+
+void CCutToolPathRibbon::Update()
+{
+    const bool hasCut = !m_commands.GetCut().IsNull();
+    m_ribbon.GetCommand(kOptions)->setEnabled(m_commands.CanEditOptions());
+    for (const CLocationCommand& command : kLocations) {
+        QAction* action = m_ribbon.GetCommand(command.id);
+        action->setEnabled(m_commands.CanSetLocation(command.location));
+        action->setChecked(m_commands.IsLocation(command.location));
+    }
+    const bool offsetEnabled = m_commands.CanSetOffset();
+    m_ribbon.GetCommand(kOffset)->setEnabled(offsetEnabled);
+    m_offset->setEnabled(offsetEnabled);
+    if (!m_offset->hasFocus()) {
+        const double offset = offsetEnabled ? m_commands.GetOffset() : 0.0;
+        const QString text =
+            offsetEnabled ? QLocale().toString(offset, 'f', kOffsetDecimals) : QStringLiteral("0");
+        if (m_offset->text() != text) m_offset->setText(text);
+    }
+    ShowCategory(hasCut);
+}
+
+void CCutToolPathRibbon::ShowCategory(bool shown)
+{
+    std::vector<int> ids;
+    bool isShown = false;
+    for (const CRibbonCategory* category : m_ribbon.GetVisibleCategories()) {
+        if (category->GetDataId() == kCategory)
+            isShown = true;
+        else
+            ids.push_back(category->GetDataId());
+    }
+    if (isShown == shown) return;
+    if (shown) ids.push_back(kCategory);
+    const CRibbonCategory* active = m_ribbon.GetActiveCategory();
+    const int activeId = active != nullptr && active->GetDataId() != kCategory
+                             ? active->GetDataId()
+                             : (ids.empty() ? 0 : ids.front());
+    m_ribbon.ShowCategories(ids, activeId);
+}
+
+void CCutToolPathRibbon::OnOffsetEdited()
+{
+    if (const std::optional<double> offset = ReadUserNumber(QLocale(), m_offset->text()))
+        m_commands.SetOffset(*offset);
+    m_offset->clearFocus();
+    Update();
+}
+
+void CCutToolPathRibbon::OnOptions()
+{
+    const CSharedPointerWContainer cut = m_commands.GetCut();
+    if (cut.IsNull()) return;
+    CToolPathOptionsSheet sheet(cut->GetCut()->GetToolPathConfig(), cut->GetCut()->IsFilled(),
+                                m_application.GetToolLibrary(), m_application.GetDocument(),
+                                m_dialogParent);
+    if (sheet.exec() != QDialog::Accepted) return;
+    m_commands.ApplyOptions(sheet.GetConfig());
+    Update();
+}

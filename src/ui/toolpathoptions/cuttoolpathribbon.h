@@ -1,0 +1,44 @@
+// CCutToolPathRibbon: the ribbon's "ToolPath" category for the selected cut — "Options" (the
+// option sheet), the radio buttons "On", "Inside" and "Outside", and the "Offset" box — tied to
+// CCutToolPathCommands. The category is shown beside the others while a cut is selected whose
+// tool path can be set, and hidden again when there is none; the box shows the cut's offset with
+// four decimals (in the user's locale) whenever the user is not typing in it, and a number typed
+// there is taken when the user leaves the box or presses Enter (text that is no number is
+// ignored and the stored offset shown again).
+#pragma once
+
+#include "ui/toolpathoptions/cuttoolpathcommands.h"
+
+#include <QObject>
+
+class CMirvexApp;
+class CRibbonBar;
+class QLineEdit;
+class QWidget;
+
+class CCutToolPathRibbon final : public QObject
+{
+    Q_OBJECT
+
+  public:
+    // The ribbon's data id of the category.
+    static constexpr int kCategory = 40;
+
+    // All three outlive the object; dialogs are modal over dialogParent.
+    CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexApp& application, QWidget* dialogParent);
+
+    // Brings the commands, the box and the category's visibility up to date with the selection.
+    void Update();
+    // Opens the option sheet on the cut; OK applies it as one undo step.
+    void OnOptions();
+
+  private:
+    void OnOffsetEdited();
+    void ShowCategory(bool shown);
+
+    CRibbonBar& m_ribbon;
+    CMirvexApp& m_application;
+    QWidget* m_dialogParent;
+    CCutToolPathCommands m_commands;
+    QLineEdit* m_offset = nullptr;
+};

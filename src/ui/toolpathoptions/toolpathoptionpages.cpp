@@ -1,0 +1,396 @@
+#include "ui/toolpathoptions/toolpathoptionpages.h"
+
+#include "document/mirvexdoc.h"
+#include "machine/toolgeometry.h"
+#include "machine/toollibrary.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/numberedit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cassert>
+
+namespace {
+
+// Part Z origin code of a part whose Z zero is at its bottom.
+constexpr int kZOriginAtBottom = 1;
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+template <class TWidget>
+TWidget* Named(TWidget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QCheckBox* NewCheck(unsigned text, const char* name)
+{
+    return Named(new QCheckBox(UiString(text)), name);
+}
+
+QRadioButton* NewRadio(unsigned text, const char* name)
+{
+    return Named(new QRadioButton(UiString(text)), name);
+}
+
+CNumberEdit* NewNumber(const char* name)
+{
+    return Named(new CNumberEdit, name);
+}
+
+// The number typed, 0 when the edit holds none.
+double ValueOr0(const CNumberEdit* edit)
+{
+    return edit->GetValue().value_or(0.0);
+}
+
+// "text: value" with value in fixed notation, in the user's locale.
+QString LabelWithValue(unsigned text, double value, int decimals)
+{
+    return QStringLiteral("%1: %2").arg(UiString(text), QLocale().toString(value, 'f', decimals));
+}
+
+void SetTextIfChanged(QLabel* label, const QString& text)
+{
+    if (label->text() != text) label->setText(text);
+}
+
+}  // namespace
+
+// ---- CToolPathOptionPage --------------------------------------------------------------------
+
+CToolPathOptionPage::CToolPathOptionPage(CCutToolPathConfig& config, const bool* locked,
+                                         QWidget* parent)
+    : QWidget(parent),
+      m_config(config),
+      m_locked(locked)
+{}
+
+bool CToolPathOptionPage::IsEditable() const
+{
+    return m_locked == nullptr || !*m_locked;
+}
+
+void CToolPathOptionPage::Save()
+{
+    if (m_loaded && IsEditable()) Store();
+}
+
+void CToolPathOptionPage::Refresh()
+{
+    const bool editable = IsEditable();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setEnabled(editable);
+    if (editable) UpdateControls();
+}
+
+void CToolPathOptionPage::showEvent(QShowEvent* event)
+{
+    if (!m_loaded) {
+        Load();
+        m_loaded = true;
+    }
+    Refresh();
+    QWidget::showEvent(event);
+}
+
+// ---- CToolPathToolPage ----------------------------------------------------------------------
+
+CToolPathToolPage::CToolPathToolPage(CCutToolPathConfig& config, const CMillToolLibrary& library,
+                                     const bool* locked, QWidget* parent)
+    : CToolPathOptionPage(config, locked, parent),
+      m_library(library)
+{
+    setObjectName(QStringLiteral("toolPage"));
+    m_tools = Named(new QListWidget, "tools");
+    m_tools->setAccessibleName(UiString(UI_STRING::kTool));
+    m_plunge = Named(new QComboBox, "plungeType");
+    m_rampAngle = Named(new QSpinBox, "rampAngle");
+    m_rampAngle->setRange(CCutToolPathConfig::RAMP_ANGLE_MIN, CCutToolPathConfig::RAMP_ANGLE_MAX);
+    connect(m_tools, &QListWidget::currentRowChanged, this, &CToolPathToolPage::OnToolChosen);
+
+    auto* settings = new QFormLayout;
+    settings->addRow(UiString(UI_STRING::kPlunge), m_plunge);
+    settings->addRow(UiString(UI_STRING::kRampAngle), m_rampAngle);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tools);
+    layout->addLayout(settings);
+}
+
+void CToolPathToolPage::Load()
+{
+    FillTools();
+    FillPlungeTypes();
+    m_rampAngle->setValue(Config().GetRampAngle(true));
+}
+
+void CToolPathToolPage::FillTools()
+{
+    const QSignalBlocker blocker(m_tools);
+    m_tools->clear();
+    std::vector<std::string> descriptions;
+    m_library.GetToolsForMaterial(Config().GetPartMaterial(), descriptions, m_toolIDs);
+    // Row 0 leaves the choice to the part, naming its tool when the material offers it.
+    QString useDefault = UiString(UI_STRING::kUseDefaultTool);
+    const std::string defaultTool = Config().GetPartDefaultToolID();
+    for (std::size_t i = 0; i < m_toolIDs.size(); ++i)
+        if (m_toolIDs[i] == defaultTool)
+            useDefault += QStringLiteral(" (%1)").arg(ToQString(descriptions[i]));
+    m_tools->addItem(useDefault);
+    int current = 0;
+    const std::string chosen = Config().GetLibraryToolToUse();
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        m_tools->addItem(ToQString(descriptions[i]));
+        if (!chosen.empty() && m_toolIDs[i] == chosen) current = static_cast<int>(i) + 1;
+    }
+    m_tools->setCurrentRow(current);
+}
+
+void CToolPathToolPage::FillPlungeTypes()
+{
+    m_plunge->clear();
+    std::vector<CMillToolGeometry::CPlungeDescription> descriptions;
+    CMillToolGeometry::GetPlungeDescriptions(descriptions);
+    CMillToolConfiguration tool;
+    const std::string toolID = Config().GetEffectiveToolID();
+    const bool found = !toolID.empty() && m_library.GetToolByID(toolID, tool);
+    QString toolPlunge;
+    for (const auto& description : descriptions)
+        if (found && description.plungeType == tool.GetGeometry().GetPlungeType())
+            toolPlunge = ToQString(description.name);
+    for (const auto& description : descriptions) {
+        QString text = ToQString(description.name);
+        if (description.plungeType == CMillToolGeometry::PLUNGE_DEFAULT && !toolPlunge.isEmpty())
+            text = QStringLiteral("%1 - %2").arg(text, toolPlunge);
+        m_plunge->addItem(text, description.plungeType);
+    }
+    const int index = m_plunge->findData(Config().GetPlungeType(true));
+    m_plunge->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void CToolPathToolPage::OnToolChosen(int row)
+{
+    if (row < 0 || !IsEditable()) return;
+    assert(row <= static_cast<int>(m_toolIDs.size()) && "a row beyond the tools listed");
+    Config().SetLibraryToolToUse(row == 0 ? std::string()
+                                          : m_toolIDs[static_cast<std::size_t>(row - 1)]);
+    FillPlungeTypes();
+}
+
+void CToolPathToolPage::Store()
+{
+    OnToolChosen(m_tools->currentRow());
+    Config().SetPlungeType(m_plunge->currentData().toInt());
+    m_rampAngle->interpretText();
+    Config().SetRampAngle(false, m_rampAngle->value());
+}
+
+// ---- CToolPathDepthPage ---------------------------------------------------------------------
+
+CToolPathDepthPage::CToolPathDepthPage(CCutToolPathConfig& config, const bool* locked,
+                                       QWidget* parent)
+    : CToolPathOptionPage(config, locked, parent)
+{
+    setObjectName(QStringLiteral("depthPage"));
+    m_override = NewCheck(UI_STRING::kOverrideDefaultDepth, "overrideDepth");
+    m_final = NewNumber("finalDepth");
+    m_start = NewNumber("startDepth");
+    m_cutWidth = Named(new QLabel, "cutWidth");
+    m_maxDepth = Named(new QLabel, "maxDepth");
+    m_zWarning = Named(new QLabel(UiString(UI_STRING::kZAtBottomWarning)), "zWarning");
+    m_zWarning->setWordWrap(true);
+    connect(m_override, &QCheckBox::toggled, this, [this] { Refresh(); });
+
+    auto* depths = new QFormLayout;
+    depths->addRow(m_override);
+    depths->addRow(UiString(UI_STRING::kFinal), m_final);
+    depths->addRow(UiString(UI_STRING::kStart), m_start);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(depths);
+    layout->addWidget(m_cutWidth);
+    layout->addWidget(m_maxDepth);
+    layout->addWidget(m_zWarning);
+    layout->addStretch();
+}
+
+void CToolPathDepthPage::Load()
+{
+    m_override->setChecked(Config().GetOverrideDefault());
+    m_final->SetValue(Config().GetFinishDepth(false));
+    m_start->SetValue(Config().GetStartDepth());
+    m_zWarning->setVisible(Config().GetPartZOrigin() == kZOriginAtBottom);
+}
+
+void CToolPathDepthPage::UpdateControls()
+{
+    m_final->setEnabled(m_override->isChecked());
+    const CCutToolPathConfig& config = Config();
+    if (config.IsDragTool()) {
+        SetTextIfChanged(m_cutWidth, UiString(UI_STRING::kUsingDragTool));
+        double dragDepth = 0.0;
+        config.GetDragDepth(dragDepth);
+        SetTextIfChanged(m_maxDepth, LabelWithValue(UI_STRING::kDefaultDragDepth, dragDepth, 3));
+    } else {
+        SetTextIfChanged(
+            m_cutWidth, LabelWithValue(UI_STRING::kEffectiveCutWidth, config.GetToolCutWidth(), 4));
+        SetTextIfChanged(m_maxDepth, LabelWithValue(UI_STRING::kDefaultCutDepth,
+                                                    config.GetPartDefaultCutDepth(), 3));
+    }
+}
+
+void CToolPathDepthPage::Store()
+{
+    const bool overrideDefault = m_override->isChecked();
+    Config().SetOverrideDefault(overrideDefault);
+    // Without the override the stored final depth is kept for when it is switched on again.
+    if (overrideDefault) Config().SetFinishDepth(ValueOr0(m_final));
+    Config().SetStartDepth(ValueOr0(m_start));
+}
+
+// ---- CToolPathPocketPage --------------------------------------------------------------------
+
+CToolPathPocketPage::CToolPathPocketPage(CCutToolPathConfig& config, const bool* locked,
+                                         QWidget* parent)
+    : CToolPathOptionPage(config, locked, parent)
+{
+    setObjectName(QStringLiteral("pocketPage"));
+    m_contour = NewRadio(UI_STRING::kContour, "contour");
+    m_zigZag = NewRadio(UI_STRING::kZigZag, "zigZag");
+    connect(m_contour, &QRadioButton::clicked, this,
+            [this] { Config().SetPocketType(CCutToolPathConfig::POCKET_CONTOUR); });
+    connect(m_zigZag, &QRadioButton::clicked, this,
+            [this] { Config().SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG); });
+    auto* hint = new QLabel(UiString(UI_STRING::kContourHint));
+    hint->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_contour);
+    layout->addWidget(m_zigZag);
+    layout->addWidget(hint);
+    layout->addStretch();
+}
+
+void CToolPathPocketPage::Load()
+{
+    const bool zigZag = Config().GetPocketType() == CCutToolPathConfig::POCKET_ZIGZAG;
+    m_zigZag->setChecked(zigZag);
+    m_contour->setChecked(!zigZag);
+}
+
+// ---- CZigZagOptionsPage ---------------------------------------------------------------------
+
+CZigZagOptionsPage::CZigZagOptionsPage(CCutToolPathConfig& config, const CMirvexDoc& document,
+                                       const bool* locked, QWidget* parent)
+    : CToolPathOptionPage(config, locked, parent),
+      m_document(document),
+      m_lockGiven(locked != nullptr)
+{
+    setObjectName(QStringLiteral("zigZagPage"));
+    m_boundary = NewCheck(UI_STRING::kIncludeBoundary, "includeBoundary");
+    m_crosshatch = NewCheck(UI_STRING::kUseCrosshatch, "crosshatch");
+    m_extraPass = NewCheck(UI_STRING::kExtraBoundaryPass, "extraPass");
+    m_angle = NewNumber("angle");
+    m_optimizeStart = NewRadio(UI_STRING::kOptimizeStart, "optimizeStart");
+    m_specifyStart = NewRadio(UI_STRING::kSpecifyStart, "specifyStart");
+    m_startX = NewNumber("startX");
+    m_startY = NewNumber("startY");
+
+    auto* angle = new QGroupBox(UiString(UI_STRING::kAngle));
+    m_angle->setAccessibleName(angle->title());
+    auto* angleLayout = new QVBoxLayout(angle);
+    angleLayout->addWidget(m_angle);
+    auto* start = new QFormLayout;
+    start->addRow(m_optimizeStart);
+    start->addRow(m_specifyStart);
+    start->addRow(UiString(UI_STRING::kXPos), m_startX);
+    start->addRow(UiString(UI_STRING::kYPos), m_startY);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_boundary);
+    layout->addWidget(m_crosshatch);
+    layout->addWidget(m_extraPass);
+    layout->addWidget(angle);
+    layout->addLayout(start);
+    layout->addStretch();
+}
+
+bool CZigZagOptionsPage::IsEditable() const
+{
+    return CToolPathOptionPage::IsEditable() &&
+           Config().GetPocketType() == CCutToolPathConfig::POCKET_ZIGZAG &&
+           (m_lockGiven || Config().GetFilled());
+}
+
+void CZigZagOptionsPage::Load()
+{
+    const CCutToolPathConfig& config = Config();
+    m_boundary->setChecked(config.GetZigZagBoundary());
+    m_crosshatch->setChecked(config.GetZigZagCrosshatch());
+    m_extraPass->setChecked(config.GetExtraEdgeFinishPass());
+    m_angle->SetValue(config.GetZigZagAngle());
+    m_specifyStart->setChecked(config.GetUseZigZagStart());
+    m_optimizeStart->setChecked(!config.GetUseZigZagStart());
+    CDPoint2D start = config.GetZigZagStart();
+    m_document.ConvertOrigin(start, true);
+    m_startX->SetValue(start.x);
+    m_startY->SetValue(start.y);
+}
+
+void CZigZagOptionsPage::Store()
+{
+    CCutToolPathConfig& config = Config();
+    config.SetZigZagBoundary(m_boundary->isChecked());
+    config.SetZigZagCrosshatch(m_crosshatch->isChecked());
+    config.SetExtraEdgeFinishPass(m_extraPass->isChecked());
+    config.SetZigZagAngle(ValueOr0(m_angle));
+    config.SetUseZigZagStart(m_specifyStart->isChecked());
+    CDPoint2D start(ValueOr0(m_startX), ValueOr0(m_startY));
+    m_document.ConvertOrigin(start, false);
+    config.SetZigZagStart(start);
+}
+
+// ---- CToolPathSpecialOptionsPage ------------------------------------------------------------
+
+CToolPathSpecialOptionsPage::CToolPathSpecialOptionsPage(CCutToolPathConfig& config,
+                                                         const bool* locked, QWidget* parent)
+    : CToolPathOptionPage(config, locked, parent)
+{
+    setObjectName(QStringLiteral("specialPage"));
+    m_connect = NewCheck(UI_STRING::kConnectPaths, "connectPaths");
+    m_useStepover = NewCheck(UI_STRING::kUseStepover, "useStepover");
+    m_stepover = NewNumber("stepover");
+    connect(m_useStepover, &QCheckBox::toggled, this, [this] { Refresh(); });
+    auto* layout = new QFormLayout(this);
+    layout->addRow(m_connect);
+    layout->addRow(m_useStepover);
+    layout->addRow(UiString(UI_STRING::kStepover), m_stepover);
+}
+
+void CToolPathSpecialOptionsPage::Load()
+{
+    m_connect->setChecked(Config().GetUseConnectedPaths());
+    m_useStepover->setChecked(Config().GetUseStepover());
+    m_stepover->SetValue(Config().GetStepover());
+}
+
+void CToolPathSpecialOptionsPage::UpdateControls()
+{
+    m_stepover->setEnabled(m_useStepover->isChecked());
+}
+
+void CToolPathSpecialOptionsPage::Store()
+{
+    Config().SetUseConnectedPaths(m_connect->isChecked());
+    Config().SetUseStepover(m_useStepover->isChecked());
+    Config().SetStepover(ValueOr0(m_stepover));
+}

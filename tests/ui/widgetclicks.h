@@ -1,0 +1,131 @@
+// What the window tests do with widgets, as a user would: find a named child, click a button (a
+// check box or radio button on its indicator), type into a field, press OK; pick a ribbon tab and
+// click a command's element on the page shown; and the cuts and files the tests look at.
+#pragma once
+
+#include "document/mirvexdoc.h"
+#include "ui/ribbon/ribbonbar.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+// The child of parent with that object name (null, with a warning, when there is none).
+template <class TWidget>
+TWidget* Child(QWidget* parent, const char* name)
+{
+    auto* widget = parent->findChild<TWidget*>(QString::fromLatin1(name));
+    if (widget == nullptr) qWarning("no widget %s", name);
+    return widget;
+}
+
+// Clicks a check box or radio button on its indicator (a click beside its text misses it).
+inline void ClickIndicator(QAbstractButton* button)
+{
+    QVERIFY(button != nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
+
+// Clicks the button with that text in a dialog.
+inline void ClickButton(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no button ") + text));
+}
+
+// Clicks OK in a dialog's button box.
+inline void ClickOk(QWidget* dialog)
+{
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons != nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+// Types text into a line edit, replacing what it held.
+inline void TypeInto(QLineEdit* edit, const QString& text)
+{
+    QVERIFY(edit != nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// The user's locale for one test: numbers shown and read under it, the old one back at the end.
+class CScopedUserLocale
+{
+  public:
+    explicit CScopedUserLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~CScopedUserLocale() { QLocale::setDefault(m_before); }
+    CScopedUserLocale(const CScopedUserLocale&) = delete;
+    CScopedUserLocale& operator=(const CScopedUserLocale&) = delete;
+
+  private:
+    QLocale m_before;
+};
+
+// Clicks the tab of a shown category.
+inline void ClickCategory(CRibbonBar& ribbon, const QString& name)
+{
+    auto* tabs = ribbon.findChild<QTabBar*>(QStringLiteral("categoryTabs"));
+    QVERIFY(tabs != nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->tabText(tab) == name) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            QCOMPARE(ribbon.GetActiveCategory()->GetName(), name);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no tab ") + name));
+}
+
+// The element of a command on the page the ribbon shows (null: none).
+inline QWidget* VisibleWidget(const CRibbonBar& ribbon, int id)
+{
+    for (QWidget* element : ribbon.FindElements(id))
+        if (element->isVisible() && ribbon.GetActiveCategory()->isAncestorOf(element))
+            return element;
+    return nullptr;
+}
+
+inline QToolButton* VisibleElement(const CRibbonBar& ribbon, int id)
+{
+    return qobject_cast<QToolButton*>(VisibleWidget(ribbon, id));
+}
+
+// Clicks the element of a command (button, check box or radio button) on the shown page.
+inline void ClickElement(CRibbonBar& ribbon, int id)
+{
+    QWidget* element = VisibleWidget(ribbon, id);
+    QVERIFY2(element != nullptr, qPrintable(QString::number(id)));
+    QVERIFY2(element->isEnabled(), qPrintable(QString::number(id)));
+    QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(4, element->height() / 2));
+}
+
+// The first top-level cut of a class, or an empty pointer.
+inline CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view className)
+{
+    for (const CSharedPointerWContainer& cut : document.GetCutList())
+        if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
+    return {};
+}
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
