@@ -568,6 +568,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1459, "Aqua"},
     CStringEntry{1460, "ToolPath written to %1"},
     CStringEntry{1461, "%1 ToolPath files written in %2"},
+    CStringEntry{2000, "Red %1, Green %2, Blue %3"},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},
