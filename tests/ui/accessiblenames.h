@@ -60,8 +60,7 @@ inline bool IsOperable(const QWidget& widget)
     if (HasAncestor(widget, isCompound)) return false;
     if (qobject_cast<const QScrollBar*>(&widget) != nullptr) return false;
     if (const auto* text = qobject_cast<const QTextEdit*>(&widget)) return !text->isReadOnly();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(&widget))
-        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(&widget)) return !text->isReadOnly();
     return qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
            qobject_cast<const QLineEdit*>(&widget) != nullptr ||
            qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr ||
@@ -90,7 +89,8 @@ inline QString NameOf(const QWidget& control)
         return tabs->count() > 0 ? WithoutMnemonics(tabs->tabText(0)) : QString();
     }
     if (qobject_cast<const QComboBox*>(&control) != nullptr) return BuddyText(control);
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&control));
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&control));
     const QString name = face != nullptr ? face->text(QAccessible::Name).trimmed() : QString();
     if (name.isEmpty()) return {};
     if (qobject_cast<const QAbstractButton*>(&control) == nullptr) {
@@ -113,7 +113,8 @@ inline QString Describe(const QWidget& control)
             text += QStringLiteral(" in ") + up->objectName();
             break;
         }
-    if (!control.toolTip().isEmpty()) text += QStringLiteral(" (tooltip: ") + control.toolTip() + ')';
+    if (!control.toolTip().isEmpty())
+        text += QStringLiteral(" (tooltip: ") + control.toolTip() + ')';
     return text;
 }
 

@@ -100,6 +100,12 @@ QToolButton* VisibleElement(const CRibbonBar& ribbon, int id)
     return qobject_cast<QToolButton*>(VisibleWidget(ribbon, id));
 }
 
+// Lets the commands the ribbon sends after a press (a queued call) run.
+void RunSentCommands()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 // Clicks the button of a command on the shown page.
 void ClickElement(CRibbonBar& ribbon, int id)
 {
@@ -107,6 +113,7 @@ void ClickElement(CRibbonBar& ribbon, int id)
     QVERIFY2(button != nullptr, qPrintable(QString::number(id)));
     QVERIFY2(button->isEnabled(), qPrintable(QString::number(id)));
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    RunSentCommands();
 }
 
 }  // namespace
@@ -350,6 +357,7 @@ class CMainFrameTest : public QObject
         // The arrow at the button's right side opens the drop-down.
         QTest::mouseClick(select, Qt::LeftButton, {},
                           QPoint(select->width() - 3, select->height() / 2));
+        RunSentCommands();
         const int current = document.GetCurrentLayerIndex();
         int onLayer = 0;
         for (const CSharedPointerWContainer& cut : document.GetCutList())
@@ -475,11 +483,13 @@ class CMainFrameTest : public QObject
         auto* box = qobject_cast<QAbstractButton*>(VisibleWidget(ribbon, 32851));
         QVERIFY(box != nullptr && box->isChecked());
         QTest::mouseClick(box, Qt::LeftButton);
+        RunSentCommands();
         QVERIFY(!view.GetGrid().IsGridShown());
         QVERIFY(!show->isChecked() && !box->isChecked());
         QVERIFY(!program.IsEnabled(32977) && !program.IsEnabled(32925));
         QVERIFY(view.GetCachedPicture() != withGrid);
         QTest::mouseClick(box, Qt::LeftButton);
+        RunSentCommands();
         QVERIFY(view.GetGrid().IsGridShown() && show->isChecked());
         QCOMPARE(view.GetCachedPicture(), withGrid);
     }

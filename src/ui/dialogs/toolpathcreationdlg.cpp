@@ -221,9 +221,9 @@ void CToolPathCreationDlg::accept()
     const CResultWMessages checked = m_options.Validate(false);
     if (!checked.GetErrors().empty()) {
         // Shown without a loop of its own, so that the press of OK returns at once.
-        auto* refusal = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                        ToQString(checked.GetErrors().front()), QMessageBox::Ok,
-                                        this);
+        auto* refusal =
+            new QMessageBox(QMessageBox::Warning, windowTitle(),
+                            ToQString(checked.GetErrors().front()), QMessageBox::Ok, this);
         refusal->setAttribute(Qt::WA_DeleteOnClose);
         refusal->open();
         return;

@@ -919,9 +919,8 @@ void CRibbonBar::BuildApplicationButton()
     m_applicationMenu->setObjectName(QStringLiteral("applicationMenu"));
     // The click that closes the open menu on its button must not open it again.
     m_applicationMenu->setAttribute(Qt::WA_NoMouseReplay);
-    connect(m_applicationButton, &QToolButton::clicked, this, [this] {
-        OpenApplicationMenu(false);
-    });
+    connect(m_applicationButton, &QToolButton::clicked, this,
+            [this] { OpenApplicationMenu(false); });
 }
 
 void CRibbonBar::OpenApplicationMenu(bool withKeyTips)

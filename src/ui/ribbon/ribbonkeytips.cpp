@@ -188,11 +188,11 @@ void CRibbonKeyTips::ShowMenuLevel(QMenu* menu)
                 // A split entry: its own tip sends its command, as its face would.
                 if (command->isEnabled())
                     tips.push_back({keys, menu, area, [this, menu, command] {
-                                    End();
-                                    menu->close();
-                                    QMetaObject::invokeMethod(command, &QAction::trigger,
-                                                              Qt::QueuedConnection);
-                                }});
+                                        End();
+                                        menu->close();
+                                        QMetaObject::invokeMethod(command, &QAction::trigger,
+                                                                  Qt::QueuedConnection);
+                                    }});
             } else {
                 tips.push_back({keys, menu, area, openList});
             }
@@ -291,8 +291,10 @@ void CRibbonKeyTips::Show(ELevel level, std::vector<CTip> tips, QMenu* menu)
 
 void CRibbonKeyTips::ClearLabels()
 {
-    for (QLabel* label : m_labels)
+    for (QLabel* label : m_labels) {
+        label->hide();
         label->deleteLater();
+    }
     m_labels.clear();
 }
 
@@ -380,9 +382,8 @@ bool CRibbonKeyTips::OnKey(QKeyEvent& key)
         UpdateLabels();
         return true;
     case CKeyTipMatcher::EResult::Complete: {
-        const std::function<void()> act = m_tips[static_cast<std::size_t>(
-                                                     m_matcher.GetCompleted())]
-                                               .act;
+        const std::function<void()> act =
+            m_tips[static_cast<std::size_t>(m_matcher.GetCompleted())].act;
         act();
         return true;
     }

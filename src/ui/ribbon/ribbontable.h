@@ -88,8 +88,8 @@ struct CRibbonRow
     int maximum = 0;
     int value = 0;
     ERibbonItems items = ERibbonItems::None;
-    const char* caption = "";  // context caption of a context category
-    unsigned color = 0;        // initial colour (0x00BBGGRR) of a colour button; see kNoColor
+    const char* caption = "";     // context caption of a context category
+    unsigned color = 0;           // initial colour (0x00BBGGRR) of a colour button; see kNoColor
     const char* menuKeyTip = "";  // key tip of a split entry's arrow; empty: none
 };
 
