@@ -531,7 +531,7 @@ void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
     });
 }
 
-QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent)
+QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
 {
     const QString text = SplitLabel(row.label).first;
     QAction* command = nullptr;
@@ -540,9 +540,9 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent)
     const auto name = [&](QWidget* field) {
         if (!text.isEmpty()) {
             field->setAccessibleName(text);
-        } else if (m_labelForNext != nullptr) {
-            m_labelForNext->setBuddy(field);
-            field->setAccessibleName(m_labelForNext->text());
+        } else if (labelBefore != nullptr) {
+            labelBefore->setBuddy(field);
+            field->setAccessibleName(labelBefore->text());
         } else {
             field->setAccessibleName(CommandTitle(row.id));
         }
@@ -730,6 +730,7 @@ void CRibbonBar::Build()
     QToolButton* owner = nullptr;  // the element the next sub-items belong to
     QWidget* group = nullptr;
     QMenu* applicationSubMenu = nullptr;
+    QLabel* labelBefore = nullptr;  // a label element just before the current row
     bool inApplicationMenu = false;
     bool justify = false;
 
@@ -761,6 +762,7 @@ void CRibbonBar::Build()
             category->m_panels.push_back(panel);
             justify = (row.flags & kJustify) != 0;
             group = nullptr;
+            labelBefore = nullptr;
             continue;
         }
         case ERibbonRow::TabRowButton: {
@@ -853,13 +855,13 @@ void CRibbonBar::Build()
         if ((row.flags & kInGroup) != 0) {
             QWidget* element = MakeElement(row, group);
             group->layout()->addWidget(element);
-            m_labelForNext = nullptr;
+            labelBefore = nullptr;
             continue;
         }
-        QWidget* element = MakeElement(row, panel);
-        m_labelForNext = row.kind == ERibbonRow::Label && (row.flags & kMultiLine) == 0
-                             ? qobject_cast<QLabel*>(element)
-                             : nullptr;
+        QWidget* element = MakeElement(row, panel, labelBefore);
+        labelBefore = row.kind == ERibbonRow::Label && (row.flags & kMultiLine) == 0
+                          ? qobject_cast<QLabel*>(element)
+                          : nullptr;
         panel->m_elements.push_back(element);
         if (row.kind == ERibbonRow::PanelSeparator)
             cursor.Separate(element);

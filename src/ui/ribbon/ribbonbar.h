@@ -160,7 +160,9 @@ class CRibbonBar final : public QWidget
     void Build();
     void BuildApplicationButton();
     QAction* MakeCommand(const CRibbonRow& row);
-    QWidget* MakeElement(const CRibbonRow& row, QWidget* parent);
+    // labelBefore: a label element standing just before this one, which names a field that has
+    // no label of its own.
+    QWidget* MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore = nullptr);
     QToolButton* MakeButton(const CRibbonRow& row, QWidget* parent);
     void AddSubItem(QToolButton* owner, const CRibbonRow& row);
     void AddToMenu(QMenu* menu, const CRibbonRow& row);
@@ -182,7 +184,5 @@ class CRibbonBar final : public QWidget
     QWidget* m_contextStrip = nullptr;
     QStackedWidget* m_pages = nullptr;
     CRibbonKeyTips* m_keyTips = nullptr;
-    // A label element standing on its own names the field that follows it, if that has none.
-    QLabel* m_labelForNext = nullptr;
     bool m_minimized = false;
 };
