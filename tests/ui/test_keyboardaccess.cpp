@@ -19,6 +19,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -250,6 +253,8 @@ class CKeyboardAccessTest : public QObject
         QTest::keyClick(&shell.window, Qt::Key_F, Qt::AltModifier);
         QVERIFY(menu->isVisible());
         QVERIFY(closeMenu());
+        // The shortcut's Alt shows no tips when it is let go.
+        QVERIFY(!shell.KeyTips().IsActive());
 
         QVERIFY(button->focusPolicy() & Qt::TabFocus);
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
@@ -320,6 +325,39 @@ class CKeyboardAccessTest : public QObject
                  QStringLiteral("Bold"));
     }
 
+    // The rule can fail: an icon-only button, a field named only by its group box and a combo
+    // box with a value but no label are listed; a buddy, a text or an accessible name names.
+    void unnamedControlsAreFound()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* group = new QGroupBox(QStringLiteral("Group"));
+        auto* groupLayout = new QVBoxLayout(group);
+        auto* inGroup = new QLineEdit;
+        inGroup->setObjectName(QStringLiteral("inGroup"));
+        groupLayout->addWidget(inGroup);
+        auto* labelled = new QLineEdit;
+        auto* label = new QLabel(QStringLiteral("&Width"));
+        label->setBuddy(labelled);
+        groupLayout->addWidget(label);
+        groupLayout->addWidget(labelled);
+        auto* icon = new QToolButton;
+        icon->setObjectName(QStringLiteral("icon"));
+        auto* valued = new QComboBox;
+        valued->setObjectName(QStringLiteral("valued"));
+        valued->addItem(QStringLiteral("72"));
+        auto* named = new QComboBox;
+        named->setAccessibleName(QStringLiteral("Size"));
+        auto* text = new QPushButton(QStringLiteral("&OK"));
+        for (QWidget* widget : std::initializer_list<QWidget*>{group, icon, valued, named, text})
+            layout->addWidget(widget);
+
+        QCOMPARE(UnnamedControls(window),
+                 (QStringList{"QLineEdit inGroup", "QToolButton icon", "QComboBox valued"}));
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*labelled), QStringLiteral("Width"));
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*text), QStringLiteral("OK"));
+    }
+
     // The ToolPath Creation dialog names its fields after their labels, not their groups.
     void toolPathCreationNamesItsFields()
     {
@@ -355,7 +393,7 @@ class CKeyboardAccessTest : public QObject
         QVERIFY(machine != tabs.end());
         const QString tip =
             ribbon.GetKeyTips().GetTipOfTab(static_cast<int>(machine - tabs.begin()));
-        QVERIFY(!tip.isEmpty());
+        QVERIFY2(!tip.isEmpty(), qPrintable(ribbon.GetKeyTips().GetShownTips().join(',')));
         QTest::keyClicks(&program.frame, tip.toLower());
         QCOMPARE(ribbon.GetActiveCategory(), *machine);
 
@@ -423,18 +461,34 @@ class CKeyboardAccessTest : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
         const std::filesystem::path part = program.CopyOfFixture();
         CDialogInspector inspector;
-        int run = 0;
-        for (const auto& [id, command] : program.frame.GetRibbon()->GetCommands()) {
-            program.Document().SetModifiedFlag(false);
-            QVERIFY(program.frame.OpenFile(part));
+        // The part is opened again whenever a command changed it, and the grid is shown with its
+        // ticks, so that its commands (and Tick Interval's dialog) can run. A second round runs
+        // what a command of the first switched on.
+        constexpr int kGridShow = 32851;
+        constexpr int kGridTicks = 32977;
+        const auto prepare = [&program, &part] {
+            CMirvexDoc& document = program.Document();
+            if (document.GetCommandManager().CanUndo() || !document.CanCloseSaveOrPrint()) {
+                document.SetModifiedFlag(false);
+                if (!program.frame.OpenFile(part)) return false;
+            }
+            for (const int toggle : {kGridShow, kGridTicks})
+                if (!program.Command(toggle)->isChecked()) program.Command(toggle)->trigger();
             program.Command(kSelectAll)->trigger();
-            program.Document().SetModifiedFlag(true);
-            if (!command->isEnabled()) continue;
-            command->trigger();
-            QCoreApplication::sendPostedEvents();
-            ++run;
-        }
-        QVERIFY(run > 20);
+            document.SetModifiedFlag(true);
+            return true;
+        };
+        QVERIFY(program.frame.OpenFile(part));
+        std::set<int> run;
+        for (int round = 0; round < 2; ++round)
+            for (const auto& [id, command] : program.frame.GetRibbon()->GetCommands()) {
+                QVERIFY(prepare());
+                if (run.count(id) != 0 || !command->isEnabled()) continue;
+                command->trigger();
+                QCoreApplication::sendPostedEvents();
+                run.insert(id);
+            }
+        QVERIFY(run.size() > 20);
         for (const char* expected : {"CToolPathCreationDlg", "CGridOptionsDlg", "CXTaskDialog"})
             QVERIFY2(inspector.seen.count(QString::fromLatin1(expected)) == 1, expected);
         QVERIFY2(inspector.problems.isEmpty(),

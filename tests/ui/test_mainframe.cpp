@@ -654,6 +654,7 @@ class CMainFrameTest : public QObject
 
         box->setCurrentIndex(layers - 1);  // layer 0
         emit box->activated(layers - 1);
+        RunSentCommands();
         QCOMPARE(document.GetCurrentLayerIndex(), 0);
         QAction* locked = program.frame.GetRibbon()->GetCommand(kLayerLocked);
         QVERIFY(locked->isChecked() && !locked->isEnabled());  // layer 0 stays locked

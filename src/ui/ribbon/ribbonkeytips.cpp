@@ -315,6 +315,10 @@ bool CRibbonKeyTips::IsOurs(QObject* watched) const
 bool CRibbonKeyTips::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A shortcut takes its key before any key press is sent (Alt+F): Alt was not alone.
+        if (static_cast<const QKeyEvent&>(*event).key() != Qt::Key_Alt) m_altAlone = false;
+        return false;
     case QEvent::KeyPress: {
         if (!IsOurs(watched)) return false;
         auto& key = static_cast<QKeyEvent&>(*event);
