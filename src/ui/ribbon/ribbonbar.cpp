@@ -78,19 +78,12 @@ QString CommandTitle(int id)
     return GetRibbonCommandTooltip(id).title;
 }
 
-// Sends a command after the press that asked for it has returned: a command may open a modal
-// dialog, whose own event loop must not hold up the press (assistive technology waits for it).
-void SendLater(QAction* command)
-{
-    QMetaObject::invokeMethod(command, &QAction::trigger, Qt::QueuedConnection);
-}
-
 // A push of one of the element's controls sends its command, after the press.
 template <typename Sender, typename Signal>
 void SendOn(Sender* sender, Signal signal, QAction* command)
 {
     if (command == nullptr) return;
-    QObject::connect(sender, signal, command, [command] { SendLater(command); });
+    QObject::connect(sender, signal, command, [command] { CRibbonBar::SendLater(command); });
 }
 
 QColor FromColorReference(unsigned color)
@@ -331,6 +324,11 @@ CRibbonCategory::CRibbonCategory(const CRibbonRow& row, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addStretch(1);
+}
+
+void CRibbonBar::SendLater(QAction* command)
+{
+    QMetaObject::invokeMethod(command, &QAction::trigger, Qt::QueuedConnection);
 }
 
 CRibbonBar::CRibbonBar(QWidget* parent) : QWidget(parent)

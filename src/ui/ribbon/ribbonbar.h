@@ -99,6 +99,10 @@ class CRibbonBar final : public QWidget
 
     explicit CRibbonBar(QWidget* parent = nullptr);
 
+    // Sends command after the press that asked for it has returned (a queued call): a command may
+    // open a modal dialog, whose own event loop must not hold up the press.
+    static void SendLater(QAction* command);
+
     // The action of a command id of the table (null for an id the table does not hold).
     [[nodiscard]] QAction* GetCommand(int id) const;
     [[nodiscard]] const std::map<int, QAction*>& GetCommands() const { return m_commands; }

@@ -190,8 +190,7 @@ void CRibbonKeyTips::ShowMenuLevel(QMenu* menu)
                     tips.push_back({keys, menu, area, [this, menu, command] {
                                         End();
                                         menu->close();
-                                        QMetaObject::invokeMethod(command, &QAction::trigger,
-                                                                  Qt::QueuedConnection);
+                                        CRibbonBar::SendLater(command);
                                     }});
             } else {
                 tips.push_back({keys, menu, area, openList});
