@@ -841,6 +841,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1989, "Inside"},
     CStringEntry{1990, "Outside"},
     CStringEntry{1991, "On"},
+    CStringEntry{2000, "Red %1, Green %2, Blue %3"},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},

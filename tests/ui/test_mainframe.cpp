@@ -308,6 +308,7 @@ class CMainFrameTest : public QObject
         // The arrow at the button's right side opens the drop-down.
         QTest::mouseClick(select, Qt::LeftButton, {},
                           QPoint(select->width() - 3, select->height() / 2));
+        RunSentCommands();
         const int current = document.GetCurrentLayerIndex();
         int onLayer = 0;
         for (const CSharedPointerWContainer& cut : document.GetCutList())
@@ -433,11 +434,13 @@ class CMainFrameTest : public QObject
         auto* box = qobject_cast<QAbstractButton*>(VisibleWidget(ribbon, 32851));
         QVERIFY(box != nullptr && box->isChecked());
         QTest::mouseClick(box, Qt::LeftButton);
+        RunSentCommands();
         QVERIFY(!view.GetGrid().IsGridShown());
         QVERIFY(!show->isChecked() && !box->isChecked());
         QVERIFY(!program.IsEnabled(32977) && !program.IsEnabled(32925));
         QVERIFY(view.GetCachedPicture() != withGrid);
         QTest::mouseClick(box, Qt::LeftButton);
+        RunSentCommands();
         QVERIFY(view.GetGrid().IsGridShown() && show->isChecked());
         QCOMPARE(view.GetCachedPicture(), withGrid);
     }
@@ -602,6 +605,7 @@ class CMainFrameTest : public QObject
 
         box->setCurrentIndex(layers - 1);  // layer 0
         emit box->activated(layers - 1);
+        RunSentCommands();
         QCOMPARE(document.GetCurrentLayerIndex(), 0);
         QAction* locked = program.frame.GetRibbon()->GetCommand(kLayerLocked);
         QVERIFY(locked->isChecked() && !locked->isEnabled());  // layer 0 stays locked

@@ -446,6 +446,9 @@ class CRibbonTest : public QObject
                 ++buttons;
             }
         QCOMPARE(buttons, 3);  // Edit, Combinations, Advanced
+        // Each press sends the command once the press has returned.
+        QCOMPARE(sent.count(), 0);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(sent.count(), 3);
     }
 
@@ -567,6 +570,7 @@ class CRibbonTest : public QObject
         QCOMPARE(wireframe->GetDefaultAction(), "Uncheck");
         QSignalSpy sent(command, &QAction::triggered);
         wireframe->click();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(sent.count(), 1);
         QCOMPARE(wireframe->GetDefaultAction(), "Check");
         QCOMPARE(Find<CRibbonRadio>(ribbon, 33054)->GetStyle(), CRibbonRadioCheckboxBase::kRadio);

@@ -93,10 +93,11 @@ class CToolPathCreationTest : public QObject
             if (messageBox != nullptr) message = messageBox->text();
             qobject_cast<QDialog*>(box)->done(QDialog::Accepted);
         });
+        // The refusal shows after OK has returned; the answer reads it when it shows.
         dialog.accept();
-        QTRY_VERIFY(script.IsDone());
-        QCOMPARE(message,
-                 QStringLiteral("You need to either define a filename to use or use Cancel."));
+        QTRY_COMPARE(message,
+                     QStringLiteral("You need to either define a filename to use or use Cancel."));
+        QVERIFY(script.IsDone());
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
 

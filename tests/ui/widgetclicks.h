@@ -107,12 +107,19 @@ inline QToolButton* VisibleElement(const CRibbonBar& ribbon, int id)
 }
 
 // Clicks the element of a command (button, check box or radio button) on the shown page.
+// Lets the commands the ribbon sends after a press (a queued call) run.
+inline void RunSentCommands()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 inline void ClickElement(CRibbonBar& ribbon, int id)
 {
     QWidget* element = VisibleWidget(ribbon, id);
     QVERIFY2(element != nullptr, qPrintable(QString::number(id)));
     QVERIFY2(element->isEnabled(), qPrintable(QString::number(id)));
     QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(4, element->height() / 2));
+    RunSentCommands();
 }
 
 // The first top-level cut of a class, or an empty pointer.

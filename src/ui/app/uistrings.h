@@ -308,6 +308,7 @@ inline constexpr unsigned kShowOffsetOptions = 1988;
 inline constexpr unsigned kInside = 1989;
 inline constexpr unsigned kOutside = 1990;
 inline constexpr unsigned kOn = 1991;
+inline constexpr unsigned kColorSwatch = 2000;           // "Red %1, Green %2, Blue %3"
 inline constexpr unsigned kWarningsHint = 2717;  // "Warnings can be ignored, errors must be fixed."
 inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"

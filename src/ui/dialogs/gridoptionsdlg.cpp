@@ -18,6 +18,8 @@ CGridOptionsDlg::CGridOptionsDlg(const CGridOptions& options, QWidget* parent)
     auto* group = new QGroupBox(UiString(UI_STRING::kTickMarks));
     m_tickCount = new QSpinBox;
     m_tickCount->setObjectName(QStringLiteral("tickCount"));
+    // The field is the group's only content: the group's title says what it sets.
+    m_tickCount->setAccessibleName(group->title());
     m_tickCount->setRange(CGridOptions::kMinTickCount, CGridOptions::kMaxTickCount);
     m_tickCount->setValue(m_options.GetTickCount());
     auto* groupLayout = new QVBoxLayout(group);

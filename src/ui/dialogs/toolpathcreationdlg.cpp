@@ -48,6 +48,16 @@ QComboBox* NewCombo(const char* name)
     return combo;
 }
 
+// A label that names field, also for assistive technology where the label is no sibling of the
+// field.
+QLabel* LabelFor(QWidget* field, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(field);
+    field->setAccessibleName(text);
+    return label;
+}
+
 // A line edit and the "..." button that browses for its file, side by side.
 QWidget* WithBrowseButton(QLineEdit* edit, QPushButton* button)
 {
@@ -90,7 +100,10 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     m_fileName->setObjectName(QStringLiteral("fileName"));
     auto* browseOutput = new QPushButton(QStringLiteral("..."));
     browseOutput->setObjectName(QStringLiteral("browseOutput"));
-    connect(browseOutput, &QPushButton::clicked, this, &CToolPathCreationDlg::OnBrowseOutput);
+    // The file dialog is modal: it opens after the press has returned, so that assistive
+    // technology is not kept waiting for it.
+    connect(browseOutput, &QPushButton::clicked, this, &CToolPathCreationDlg::OnBrowseOutput,
+            Qt::QueuedConnection);
 
     auto* toolPath = new QGroupBox(UiString(UI_STRING::kToolPath));
     auto* toolPathLayout = new QFormLayout(toolPath);
@@ -98,7 +111,8 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     toolPathLayout->addRow(UiString(UI_STRING::kAxesRotation), m_rotation);
     toolPathLayout->addRow(UiString(UI_STRING::kUnits), m_units);
     toolPathLayout->addRow(m_separateFiles);
-    toolPathLayout->addRow(UiString(UI_STRING::kFilename),
+    // The label names the field itself, not the row that holds it with its button.
+    toolPathLayout->addRow(LabelFor(m_fileName, UiString(UI_STRING::kFilename)),
                            WithBrowseButton(m_fileName, browseOutput));
 
     m_spindleControl = new QCheckBox(UiString(UI_STRING::kSpindleControl));
@@ -134,12 +148,13 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     m_radius->setObjectName(QStringLiteral("radius"));
     m_dataFileSurface = new QRadioButton(UiString(UI_STRING::kDataFileSurface));
     m_dataFile = new QLineEdit;
+    m_dataFile->setAccessibleName(m_dataFileSurface->text());
     auto* browseDataFile = new QPushButton(QStringLiteral("..."));
     auto* surface = new QGroupBox(UiString(UI_STRING::kAdjustmentSurface));
     auto* surfaceLayout = new QGridLayout(surface);
     surfaceLayout->addWidget(usePatch, 0, 0, 1, 2);
     surfaceLayout->addWidget(m_hemisphere, 1, 0, 1, 2);
-    surfaceLayout->addWidget(new QLabel(UiString(UI_STRING::kRadius)), 2, 0);
+    surfaceLayout->addWidget(LabelFor(m_radius, UiString(UI_STRING::kRadius)), 2, 0);
     surfaceLayout->addWidget(m_radius, 2, 1);
     surfaceLayout->addWidget(m_dataFileSurface, 3, 0, 1, 2);
     surfaceLayout->addWidget(WithBrowseButton(m_dataFile, browseDataFile), 4, 0, 1, 2);
@@ -205,7 +220,12 @@ void CToolPathCreationDlg::accept()
     ReadControls();
     const CResultWMessages checked = m_options.Validate(false);
     if (!checked.GetErrors().empty()) {
-        QMessageBox::warning(this, windowTitle(), ToQString(checked.GetErrors().front()));
+        // Shown without a loop of its own, so that the press of OK returns at once.
+        auto* refusal =
+            new QMessageBox(QMessageBox::Warning, windowTitle(),
+                            ToQString(checked.GetErrors().front()), QMessageBox::Ok, this);
+        refusal->setAttribute(Qt::WA_DeleteOnClose);
+        refusal->open();
         return;
     }
     QDialog::accept();

@@ -4,7 +4,8 @@
 // machine. It works on a copy of the options; after OK the caller reads it (GetOptions).
 //
 // OK refuses, with a message box naming what is missing, whatever CToolPathOptions::Validate
-// refuses, and the dialog stays open. The adjustment surface group is shown but cannot be
+// refuses, and the dialog stays open; the message box and the file dialog of "..." run after the
+// press that asked for them has returned. The adjustment surface group is shown but cannot be
 // switched on: no surface kind produces dependable programs yet, so Validate always runs without
 // the patch and clears both surface choices.
 #pragma once

@@ -3,6 +3,7 @@
 #include "ui/app/uistrings.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonicons.h"
+#include "ui/ribbon/ribbonkeytips.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonradiocheckbox.h"
 #include "ui/ribbon/ribbonundobutton.h"
@@ -13,10 +14,12 @@
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -67,6 +70,20 @@ QString ToolTipHtml(const QString& title, const QString& description)
     if (description.isEmpty()) return QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped());
     return QStringLiteral("<b>%1</b><br>%2")
         .arg(title.toHtmlEscaped(), description.toHtmlEscaped());
+}
+
+// The name assistive technology gives an element that shows no text of its own.
+QString CommandTitle(int id)
+{
+    return GetRibbonCommandTooltip(id).title;
+}
+
+// A push of one of the element's controls sends its command, after the press.
+template <typename Sender, typename Signal>
+void SendOn(Sender* sender, Signal signal, QAction* command)
+{
+    if (command == nullptr) return;
+    QObject::connect(sender, signal, command, [command] { CRibbonBar::SendLater(command); });
 }
 
 QColor FromColorReference(unsigned color)
@@ -172,7 +189,7 @@ void FollowCommand(QAction* entry, QAction* command)
     };
     sync();
     QObject::connect(command, &QAction::changed, entry, sync);
-    QObject::connect(entry, &QAction::triggered, command, [command] { command->trigger(); });
+    SendOn(entry, &QAction::triggered, command);
 }
 
 void MarkElement(QObject* element, const CRibbonRow& row)
@@ -181,6 +198,8 @@ void MarkElement(QObject* element, const CRibbonRow& row)
     element->setProperty("commandId", row.id);
     element->setProperty("ribbonLabel", text);
     if (!keyTip.isEmpty()) element->setProperty("keyTip", keyTip);
+    if (*row.menuKeyTip != '\0')
+        element->setProperty("menuKeyTip", QString::fromUtf8(row.menuKeyTip));
     element->setObjectName(QStringLiteral("element%1").arg(row.id));
 }
 
@@ -217,6 +236,24 @@ class CContextStrip final : public QWidget
   private:
     QTabBar& m_tabs;
     CaptionOf m_captionOf;
+};
+
+// The application button: Enter presses it as Space does, since it opens a menu rather than
+// confirming anything.
+class CApplicationButton final : public QToolButton
+{
+  public:
+    using QToolButton::QToolButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
 };
 
 // Where the next element of a panel goes: columns of up to three small elements, a large
@@ -289,6 +326,11 @@ CRibbonCategory::CRibbonCategory(const CRibbonRow& row, QWidget* parent)
     layout->addStretch(1);
 }
 
+void CRibbonBar::SendLater(QAction* command)
+{
+    QMetaObject::invokeMethod(command, &QAction::trigger, Qt::QueuedConnection);
+}
+
 CRibbonBar::CRibbonBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ribbon"));
@@ -339,11 +381,12 @@ QToolButton* CRibbonBar::MakeButton(const CRibbonRow& row, QWidget* parent)
         button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon
                                          : Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
+    if (text.isEmpty()) button->setAccessibleName(CommandTitle(row.id));
     QAction* command = MakeCommand(row);
     if (command != nullptr) {
         button->setToolTip(command->toolTip());
         FollowCommand(button, command);
-        connect(button, &QToolButton::clicked, command, [command] { command->trigger(); });
+        SendOn(button, &QToolButton::clicked, command);
     }
     return button;
 }
@@ -411,6 +454,7 @@ void CRibbonBar::BuildGallery(QToolButton* button, const CRibbonRow& row)
             item->setObjectName(QStringLiteral("galleryIcon%1").arg(icon));
             const auto [title, description] = SplitLabel(UiString(tooltip));
             item->setToolTip(description.isEmpty() ? title : ToolTipHtml(title, description));
+            item->setAccessibleName(title);
             item->setIcon(GetRibbonGalleryIcon(row.items, icon));
             item->setIconSize(QSize(side, side));
             item->setAutoRaise(true);
@@ -418,7 +462,7 @@ void CRibbonBar::BuildGallery(QToolButton* button, const CRibbonRow& row)
             connect(item, &QToolButton::clicked, this, [this, menu, id = row.id, icon] {
                 m_gallerySelection[id] = icon;
                 menu->close();
-                if (QAction* command = GetCommand(id)) command->trigger();
+                if (QAction* command = GetCommand(id)) SendLater(command);
             });
             ++icon;
             if (++column == perRow) {
@@ -446,12 +490,18 @@ void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
         button->setProperty("color", color);
         button->setIcon(SwatchIcon(color));
         menu->close();
-        if (QAction* command = GetCommand(id)) command->trigger();
+        if (QAction* command = GetCommand(id)) SendLater(command);
     };
     int index = 0;
     for (unsigned color : kPalette) {
         auto* swatch = new QToolButton(palette);
         swatch->setIcon(SwatchIcon(color));
+        const QColor shown = FromColorReference(color);
+        swatch->setToolTip(UiString(UI_STRING::kColorSwatch)
+                               .arg(shown.red())
+                               .arg(shown.green())
+                               .arg(shown.blue()));
+        swatch->setAccessibleName(swatch->toolTip());
         swatch->setAutoRaise(true);
         grid->addWidget(swatch, index / 6, index % 6);
         connect(swatch, &QToolButton::clicked, this, [choose, color] { choose(color); });
@@ -467,22 +517,45 @@ void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
     // "More Colors..." follows from the table, as the entry with no command.
     connect(menu, &QMenu::triggered, this, [this, button, choose](QAction* entry) {
         if (entry->property("commandId").toInt() != 0) return;
-        const QColor initial = FromColorReference(button->property("color").toUInt());
-        const QColor picked = QColorDialog::getColor(initial, this);
-        if (picked.isValid()) choose(ToColorReference(picked));
+        // The colour dialog is modal: ask after the press that chose the entry has returned.
+        QMetaObject::invokeMethod(
+            this,
+            [this, button, choose] {
+                const QColor initial = FromColorReference(button->property("color").toUInt());
+                const QColor picked = QColorDialog::getColor(initial, this);
+                if (picked.isValid()) choose(ToColorReference(picked));
+            },
+            Qt::QueuedConnection);
     });
 }
 
-QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent)
+QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
 {
     const QString text = SplitLabel(row.label).first;
     QAction* command = nullptr;
+    // A field is named by its own label, else by a label standing before it, else by its
+    // command's title.
+    const auto name = [&](QWidget* field) {
+        if (!text.isEmpty()) {
+            field->setAccessibleName(text);
+        } else if (labelBefore != nullptr) {
+            labelBefore->setBuddy(field);
+            field->setAccessibleName(labelBefore->text());
+        } else {
+            field->setAccessibleName(CommandTitle(row.id));
+        }
+    };
     // An element with a label before its field: the label, then the field.
     const auto labelled = [&](QWidget* field) -> QWidget* {
         auto* element = new QWidget(parent);
         auto* layout = new QHBoxLayout(element);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (!text.isEmpty()) layout->addWidget(new QLabel(text, element));
+        if (!text.isEmpty()) {
+            auto* label = new QLabel(text, element);
+            label->setBuddy(field);
+            layout->addWidget(label);
+        }
+        name(field);
         field->setParent(element);
         if (row.width > 0) field->setFixedWidth(row.width);
         layout->addWidget(field);
@@ -531,7 +604,7 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent)
         command = MakeCommand(row);
         element->setToolTip(command->toolTip());
         FollowCommand(element, command);
-        connect(element, &QAbstractButton::clicked, command, [command] { command->trigger(); });
+        SendOn(element, &QAbstractButton::clicked, command);
         return element;
     }
     case ERibbonRow::Edit: {
@@ -550,14 +623,14 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent)
         box->setEditable((row.flags & kHasEdit) != 0);
         FillItems(*box, row.items);
         QWidget* element = labelled(box);
-        connect(box, &QComboBox::activated, command, [command] { command->trigger(); });
+        SendOn(box, &QComboBox::activated, command);
         return element;
     }
     case ERibbonRow::LayerCombo: {
         auto* box = new CRibbonLayerComboBox;
         box->SetIconDisplay(false, (row.flags & kIconsInList) != 0);
         QWidget* element = labelled(box);
-        connect(box, &QComboBox::activated, command, [command] { command->trigger(); });
+        SendOn(box, &QComboBox::activated, command);
         return element;
     }
     case ERibbonRow::FontCombo: {
@@ -573,6 +646,7 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent)
         slider->setRange(row.minimum, row.maximum);
         slider->setValue(row.value);
         slider->setFixedWidth(row.width);
+        name(slider);
         auto* minus = new QToolButton(element);
         minus->setText(QStringLiteral("-"));
         auto* plus = new QToolButton(element);
@@ -588,7 +662,7 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent)
         command = MakeCommand(row);
         element->setToolTip(command->toolTip());
         FollowCommand(element, command);
-        connect(slider, &QSlider::valueChanged, command, [command] { command->trigger(); });
+        SendOn(slider, &QSlider::valueChanged, command);
         return element;
     }
     case ERibbonRow::ButtonGroup: {
@@ -612,18 +686,7 @@ void CRibbonBar::Build()
     layout->setSpacing(0);
 
     auto* topRow = new QHBoxLayout;
-    m_applicationButton = new QToolButton(this);
-    m_applicationButton->setObjectName(QStringLiteral("applicationButton"));
-    m_applicationButton->setText(UiString(UI_STRING::kFileButton));
-    m_applicationButton->setProperty("keyTip", QStringLiteral("f"));
-    m_applicationButton->setIcon(QIcon(QStringLiteral(":/icons/application.svg")));
-    m_applicationButton->setToolTip(ToolTipHtml(UiString(UI_STRING::kFilesButton),
-                                                UiString(UI_STRING::kFilesButtonDescription)));
-    m_applicationButton->setPopupMode(QToolButton::InstantPopup);
-    m_applicationButton->setAutoRaise(true);
-    m_applicationMenu = new QMenu(m_applicationButton);
-    m_applicationMenu->setObjectName(QStringLiteral("applicationMenu"));
-    m_applicationButton->setMenu(m_applicationMenu);
+    BuildApplicationButton();
     topRow->addWidget(m_applicationButton);
     auto* quickAccess = new QHBoxLayout;
     quickAccess->setSpacing(0);
@@ -665,6 +728,7 @@ void CRibbonBar::Build()
     QToolButton* owner = nullptr;  // the element the next sub-items belong to
     QWidget* group = nullptr;
     QMenu* applicationSubMenu = nullptr;
+    QLabel* labelBefore = nullptr;  // a label element just before the current row
     bool inApplicationMenu = false;
     bool justify = false;
 
@@ -696,6 +760,7 @@ void CRibbonBar::Build()
             category->m_panels.push_back(panel);
             justify = (row.flags & kJustify) != 0;
             group = nullptr;
+            labelBefore = nullptr;
             continue;
         }
         case ERibbonRow::TabRowButton: {
@@ -716,8 +781,10 @@ void CRibbonBar::Build()
                 button->setIcon(GetRibbonIcon(row.id));
                 QAction* command = MakeCommand(row);
                 button->setToolTip(command->toolTip());
+                // Its label is a single letter, which tells a listener nothing.
+                button->setAccessibleName(CommandTitle(row.id));
                 FollowCommand(button, command);
-                connect(button, &QToolButton::clicked, command, [command] { command->trigger(); });
+                SendOn(button, &QToolButton::clicked, command);
                 m_helpButton = button;
             }
             tabRow->addWidget(button);
@@ -775,6 +842,7 @@ void CRibbonBar::Build()
             QAction* command = MakeCommand(row);
             button->setToolTip(command->toolTip());
             FollowCommand(button, command);
+            // Sent at once: the step count the list picked lives only during the click.
             connect(button, &CRibbonUndoButton::Clicked, command,
                     [command] { command->trigger(); });
             category->m_hiddenElements.push_back(row.id);
@@ -785,9 +853,13 @@ void CRibbonBar::Build()
         if ((row.flags & kInGroup) != 0) {
             QWidget* element = MakeElement(row, group);
             group->layout()->addWidget(element);
+            labelBefore = nullptr;
             continue;
         }
-        QWidget* element = MakeElement(row, panel);
+        QWidget* element = MakeElement(row, panel, labelBefore);
+        labelBefore = row.kind == ERibbonRow::Label && (row.flags & kMultiLine) == 0
+                          ? qobject_cast<QLabel*>(element)
+                          : nullptr;
         panel->m_elements.push_back(element);
         if (row.kind == ERibbonRow::PanelSeparator)
             cursor.Separate(element);
@@ -814,14 +886,49 @@ void CRibbonBar::Build()
             button->setProperty("commandId", id);
             button->setIcon(command->icon());
             button->setToolTip(command->toolTip());
+            button->setAccessibleName(CommandTitle(id));
             button->setAutoRaise(true);
             FollowCommand(button, command);
-            connect(button, &QToolButton::clicked, command, [command] { command->trigger(); });
+            SendOn(button, &QToolButton::clicked, command);
             element = button;
         }
         quickAccess->addWidget(element);
         m_quickAccess.push_back(element);
     }
+
+    m_keyTips = new CRibbonKeyTips(*this);
+    auto* openMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
+    openMenu->setContext(Qt::WindowShortcut);
+    connect(openMenu, &QShortcut::activated, this, [this] { OpenApplicationMenu(true); });
+}
+
+void CRibbonBar::BuildApplicationButton()
+{
+    m_applicationButton = new CApplicationButton(this);
+    m_applicationButton->setObjectName(QStringLiteral("applicationButton"));
+    m_applicationButton->setText(UiString(UI_STRING::kFileButton));
+    m_applicationButton->setProperty("keyTip", QStringLiteral("f"));
+    m_applicationButton->setIcon(QIcon(QStringLiteral(":/icons/application.svg")));
+    m_applicationButton->setToolTip(ToolTipHtml(UiString(UI_STRING::kFilesButton),
+                                                UiString(UI_STRING::kFilesButtonDescription)));
+    m_applicationButton->setAutoRaise(true);
+    m_applicationButton->setFocusPolicy(Qt::StrongFocus);
+    // The menu is opened by the ribbon rather than by the button itself, so that every way of
+    // pressing the button (mouse, keys, assistive technology) opens it and none waits for it.
+    m_applicationMenu = new QMenu(m_applicationButton);
+    m_applicationMenu->setObjectName(QStringLiteral("applicationMenu"));
+    // The click that closes the open menu on its button must not open it again.
+    m_applicationMenu->setAttribute(Qt::WA_NoMouseReplay);
+    connect(m_applicationButton, &QToolButton::clicked, this,
+            [this] { OpenApplicationMenu(false); });
+}
+
+void CRibbonBar::OpenApplicationMenu(bool withKeyTips)
+{
+    if (m_applicationMenu->isVisible()) return;
+    m_applicationMenu->popup(
+        m_applicationButton->mapToGlobal(QPoint(0, m_applicationButton->height())));
+    if (withKeyTips) m_keyTips->ShowMenuLevel(m_applicationMenu);
 }
 
 CRibbonCategory* CRibbonBar::FindCategoryByData(int dataId) const

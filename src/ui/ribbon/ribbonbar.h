@@ -10,6 +10,16 @@
 // Categories are only shown and hidden after the bar is built, by their data ids
 // (ShowCategories); context categories carry a caption that is drawn in green above their tabs.
 // At start the default categories are shown and "Edit" is active.
+//
+// Keyboard and assistive access: an element sends its command after the press that asked for it
+// has returned (a queued call), so a command that opens a modal dialog never holds up the press
+// of assistive technology, and every element press behaves alike. The one exception is the
+// Undo and Redo buttons, whose step count lives only during their click; they open no dialog.
+// The application button takes the keyboard focus and opens its menu on a click, Enter or
+// Space, Alt+F, its key tip and its accessible press, without waiting for the menu to close. Key
+// tips show with Alt (ribbonkeytips.h). Every control carries a name for assistive technology:
+// its label's text (the label is its buddy), else the label standing before it, else its
+// command's tooltip title.
 #pragma once
 
 #include "ui/ribbon/ribbontable.h"
@@ -22,8 +32,10 @@
 #include <span>
 #include <vector>
 
+class CRibbonKeyTips;
 class CRibbonLayerComboBox;
 class CRibbonUndoButton;
+class QLabel;
 class QAction;
 class QMenu;
 class QStackedWidget;
@@ -87,6 +99,10 @@ class CRibbonBar final : public QWidget
 
     explicit CRibbonBar(QWidget* parent = nullptr);
 
+    // Sends command after the press that asked for it has returned (a queued call): a command may
+    // open a modal dialog, whose own event loop must not hold up the press.
+    static void SendLater(QAction* command);
+
     // The action of a command id of the table (null for an id the table does not hold).
     [[nodiscard]] QAction* GetCommand(int id) const;
     [[nodiscard]] const std::map<int, QAction*>& GetCommands() const { return m_commands; }
@@ -116,6 +132,10 @@ class CRibbonBar final : public QWidget
     [[nodiscard]] QToolButton* GetApplicationButton() const { return m_applicationButton; }
     [[nodiscard]] QMenu* GetRecentFileMenu() const { return m_recentFileMenu; }
     [[nodiscard]] QMenu* GetStyleMenu() const { return m_styleMenu; }
+    // Opens the application menu below its button and returns at once; with key tips the menu
+    // shows the tips of its entries.
+    void OpenApplicationMenu(bool withKeyTips);
+    [[nodiscard]] CRibbonKeyTips& GetKeyTips() const { return *m_keyTips; }
     [[nodiscard]] QToolButton* GetHelpButton() const { return m_helpButton; }
     // The quick access bar's buttons, in order.
     [[nodiscard]] const std::vector<QWidget*>& GetQuickAccessElements() const
@@ -139,9 +159,14 @@ class CRibbonBar final : public QWidget
     void CategoryActivated(int dataId);
 
   private:
+    friend class CRibbonKeyTips;
+
     void Build();
+    void BuildApplicationButton();
     QAction* MakeCommand(const CRibbonRow& row);
-    QWidget* MakeElement(const CRibbonRow& row, QWidget* parent);
+    // labelBefore: a label element standing just before this one, which names a field that has
+    // no label of its own.
+    QWidget* MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore = nullptr);
     QToolButton* MakeButton(const CRibbonRow& row, QWidget* parent);
     void AddSubItem(QToolButton* owner, const CRibbonRow& row);
     void AddToMenu(QMenu* menu, const CRibbonRow& row);
@@ -162,5 +187,6 @@ class CRibbonBar final : public QWidget
     QTabBar* m_tabs = nullptr;
     QWidget* m_contextStrip = nullptr;
     QStackedWidget* m_pages = nullptr;
+    CRibbonKeyTips* m_keyTips = nullptr;
     bool m_minimized = false;
 };

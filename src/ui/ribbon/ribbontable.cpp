@@ -168,7 +168,9 @@ void AddApplicationMenu(Rows& rows)
     rows.push_back(MenuEntry(32839, "Import", 4));
     rows.push_back(MenuEntry(32840, "Import Into", 5));
     rows.push_back({.kind = ERibbonRow::MenuSeparator});
-    rows.push_back(Button(57607, "Print\np", 7, 7));
+    CRibbonRow print = Button(57607, "Print\np", 7, 7);
+    print.menuKeyTip = "w";
+    rows.push_back(print);
     rows.push_back(Caption("Preview and print the document"));
     rows.push_back(MenuEntry(57608, "&Quick Print", 8));
     rows.push_back(MenuEntry(57609, "Print Pre&view", 9));

@@ -12,7 +12,8 @@
 //   (RIBBON_TAB); each names exactly one category. A context category also carries a context id
 //   and a caption drawn above its tab. Data id 1 is the application menu.
 // - Labels: the text after the first "\n" is the element's key tip; an "&" in a category name is
-//   shown as it is, in menu labels it marks the mnemonic.
+//   shown as it is, in menu labels it marks the mnemonic. A split entry of the application menu
+//   may carry a second key tip for its arrow (menuKeyTip), which opens its list.
 // - Image indices refer to the category's small and large image strips; -1 is none.
 #pragma once
 
@@ -87,8 +88,9 @@ struct CRibbonRow
     int maximum = 0;
     int value = 0;
     ERibbonItems items = ERibbonItems::None;
-    const char* caption = "";  // context caption of a context category
-    unsigned color = 0;        // initial colour (0x00BBGGRR) of a colour button; see kNoColor
+    const char* caption = "";     // context caption of a context category
+    unsigned color = 0;           // initial colour (0x00BBGGRR) of a colour button; see kNoColor
+    const char* menuKeyTip = "";  // key tip of a split entry's arrow; empty: none
 };
 
 // A colour button without a colour.

@@ -29,6 +29,7 @@ CRibbonUndoButton::CRibbonUndoButton(const QString& text, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     m_list = new QListWidget(content);
     m_list->setObjectName(QStringLiteral("actionList"));
+    m_list->setAccessibleName(text);
     m_list->setMouseTracking(true);
     m_list->setFixedSize(kListWidth, kListHeight);
     m_label = new QLabel(content);

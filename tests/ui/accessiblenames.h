@@ -1,0 +1,134 @@
+// The rule that every control a user operates carries a name for assistive technology, as a check
+// any window or dialog test can call:
+//
+//     const QStringList unnamed = UnnamedControls(dialog);
+//     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+//
+// A control is named by what Qt hands a screen reader as its name: its accessible name, the
+// text of its buddy label, a button's own text. Neither a value nor a place counts: a combo box
+// on Linux publishes its current item as its name (Qt names combo boxes by their label relation
+// there), so a combo box needs an accessible name or a label whose buddy it is; and a control
+// that Qt names after the group box around it, for want of a label, is listed too, since the
+// group says where it stands, not what it is for. Controls are checked whether they are shown
+// or enabled or not: a hidden page or a disabled field is read as soon as it is reached. The
+// parts of a compound control (the field of an editable combo box or spin box, scroll bars,
+// the scroll buttons of a tab bar, the list a combo box drops down) are named by their owner and
+// are not listed.
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace ACCESSIBLE_NAMES {
+
+inline QString WithoutMnemonics(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text.trimmed();
+}
+
+inline bool HasAncestor(const QWidget& widget, bool (*is)(const QWidget&))
+{
+    for (const QWidget* up = widget.parentWidget(); up != nullptr; up = up->parentWidget())
+        if (is(*up)) return true;
+    return false;
+}
+
+// Whether a user operates the widget itself (not a part of a control that owns it).
+inline bool IsOperable(const QWidget& widget)
+{
+    const auto isCompound = [](const QWidget& owner) {
+        return qobject_cast<const QComboBox*>(&owner) != nullptr ||
+               qobject_cast<const QAbstractSpinBox*>(&owner) != nullptr ||
+               qobject_cast<const QTabBar*>(&owner) != nullptr;
+    };
+    if (HasAncestor(widget, isCompound)) return false;
+    if (qobject_cast<const QScrollBar*>(&widget) != nullptr) return false;
+    if (const auto* text = qobject_cast<const QTextEdit*>(&widget)) return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(&widget)) return !text->isReadOnly();
+    return qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr ||
+           qobject_cast<const QComboBox*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractItemView*>(&widget) != nullptr ||
+           qobject_cast<const QTabBar*>(&widget) != nullptr;
+}
+
+// The text of a label whose buddy the control is (empty: none), searched in its window.
+inline QString BuddyText(const QWidget& control)
+{
+    for (const QLabel* label : control.window()->findChildren<QLabel*>())
+        if (label->buddy() == &control) return WithoutMnemonics(label->text());
+    return {};
+}
+
+// The name assistive technology reads for control; empty when it has none that says what the
+// control is for.
+inline QString NameOf(const QWidget& control)
+{
+    if (!control.accessibleName().trimmed().isEmpty()) return control.accessibleName();
+    if (const auto* tabs = qobject_cast<const QTabBar*>(&control)) {
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (WithoutMnemonics(tabs->tabText(tab)).isEmpty()) return {};
+        return tabs->count() > 0 ? WithoutMnemonics(tabs->tabText(0)) : QString();
+    }
+    if (qobject_cast<const QComboBox*>(&control) != nullptr) return BuddyText(control);
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&control));
+    const QString name = face != nullptr ? face->text(QAccessible::Name).trimmed() : QString();
+    if (name.isEmpty()) return {};
+    if (qobject_cast<const QAbstractButton*>(&control) == nullptr) {
+        for (const QWidget* up = control.parentWidget(); up != nullptr; up = up->parentWidget())
+            if (const auto* group = qobject_cast<const QGroupBox*>(up)) {
+                if (name == WithoutMnemonics(group->title()) && BuddyText(control).isEmpty())
+                    return {};
+                break;
+            }
+    }
+    return name;
+}
+
+inline QString Describe(const QWidget& control)
+{
+    QString text = QString::fromLatin1(control.metaObject()->className());
+    if (!control.objectName().isEmpty()) text += QLatin1Char(' ') + control.objectName();
+    for (const QWidget* up = control.parentWidget(); up != nullptr; up = up->parentWidget())
+        if (!up->objectName().isEmpty()) {
+            text += QStringLiteral(" in ") + up->objectName();
+            break;
+        }
+    if (!control.toolTip().isEmpty())
+        text += QStringLiteral(" (tooltip: ") + control.toolTip() + ')';
+    return text;
+}
+
+}  // namespace ACCESSIBLE_NAMES
+
+// The controls in root (root included) that a user operates and that assistive technology
+// cannot name, one line each (class, object name, nearest named owner).
+inline QStringList UnnamedControls(const QWidget& root)
+{
+    using namespace ACCESSIBLE_NAMES;
+    QStringList unnamed;
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(&root));
+    for (const QWidget* widget : widgets)
+        if (IsOperable(*widget) && NameOf(*widget).isEmpty()) unnamed.append(Describe(*widget));
+    return unnamed;
+}
