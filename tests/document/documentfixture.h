@@ -3,6 +3,7 @@
 // makers.
 #pragma once
 
+#include "core/result.h"
 #include "cuts/circlecut.h"
 #include "cuts/groupcut.h"
 #include "cuts/parts/simplepart.h"
@@ -135,5 +136,20 @@ class CDocumentTest : public testing::Test
     CScopedDocumentServices bound;
     CRecordingObserver view;
 };
+
+// The whole text of an outcome's results, for failure messages.
+inline std::string Describe(const CAResultWMessages& results)
+{
+    std::string text;
+    for (const CResultWMessages& result : results) {
+        text += result.GetTitle() + ":";
+        for (const std::string& error : result.GetErrors())
+            text += " error: " + error;
+        for (const std::string& warning : result.GetWarnings())
+            text += " warning: " + warning;
+        text += '\n';
+    }
+    return text;
+}
 
 }  // namespace DOCUMENT_TEST

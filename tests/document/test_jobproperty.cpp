@@ -39,20 +39,6 @@ int EnvironmentNumber(const char* name, int fallback)
     return text != nullptr ? std::atoi(text) : fallback;
 }
 
-std::string Describe(const CAResultWMessages& results)
-{
-    std::string text;
-    for (const CResultWMessages& result : results) {
-        text += result.GetTitle() + ":";
-        for (const std::string& error : result.GetErrors())
-            text += " error: " + error;
-        for (const std::string& warning : result.GetWarnings())
-            text += " warning: " + warning;
-        text += '\n';
-    }
-    return text;
-}
-
 // What one seed's job did.
 enum class EJobVerdict
 {

@@ -148,21 +148,6 @@ class ToolPathJob : public CDocumentTest
     CTempFolder folder;
 };
 
-// The whole text of an outcome's results, for failure messages.
-std::string Describe(const CAResultWMessages& results)
-{
-    std::string text;
-    for (const CResultWMessages& result : results) {
-        text += result.GetTitle() + ":";
-        for (const std::string& error : result.GetErrors())
-            text += " error: " + error;
-        for (const std::string& warning : result.GetWarnings())
-            text += " warning: " + warning;
-        text += '\n';
-    }
-    return text;
-}
-
 // ---- programs -----------------------------------------------------------------------------
 
 struct CProgramCase
