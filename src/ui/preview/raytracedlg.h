@@ -27,7 +27,7 @@ class CRayTraceDlg final : public QDialog
 
     explicit CRayTraceDlg(const CSettings& settings, QWidget* parent = nullptr);
 
-    // The settings as accepted (the constructor's until OK).
+    // The settings as chosen; the caller reads them after OK.
     [[nodiscard]] const CSettings& GetSettings() const { return m_settings; }
 
     void accept() override;
