@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class CDialogScript
 {
@@ -95,8 +97,10 @@ class CDialogScript
     void Poll()
     {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || dialog == m_last || !dialog->isVisible()) return;
-        m_last = dialog;
+        if (dialog == nullptr || !dialog->isVisible() || WasSeen(dialog)) return;
+        // A dialog answered once stays answered: when a question it opened closes, it is the
+        // active modal dialog again and must not take the next answer.
+        m_seen.emplace_back(dialog);
         if (m_answers.empty()) {
             m_unexpected.append(dialog->windowTitle());
             QTimer::singleShot(0, dialog, [dialog] { Dismiss(dialog); });
@@ -108,9 +112,16 @@ class CDialogScript
         QTimer::singleShot(0, dialog, [dialog, answer = std::move(answer)] { answer(dialog); });
     }
 
+    [[nodiscard]] bool WasSeen(const QWidget* dialog) const
+    {
+        return std::any_of(m_seen.begin(), m_seen.end(),
+                           [dialog](const QPointer<QWidget>& seen) { return seen == dialog; });
+    }
+
     QTimer m_timer;
     std::deque<Answer> m_answers;
-    QPointer<QWidget> m_last;
+    // The dialogs answered or dismissed that still exist.
+    std::vector<QPointer<QWidget>> m_seen;
     QStringList m_titles;
     QStringList m_unexpected;
 };

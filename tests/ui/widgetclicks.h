@@ -3,6 +3,7 @@
 // click a command's element on the page shown; and the cuts and files the tests look at.
 #pragma once
 
+#include "cuts/basecut.h"
 #include "document/mirvexdoc.h"
 #include "ui/ribbon/ribbonbar.h"
 
