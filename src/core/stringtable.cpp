@@ -203,8 +203,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{634, "Need to select a default tool."},
     CStringEntry{635, "Need to select a material for the part."},
     CStringEntry{637, "New Layer"},
-    CStringEntry{640, "No Cuts"},
     CStringEntry{638, "New Mirvex Part"},
+    CStringEntry{640, "No Cuts"},
     CStringEntry{641, "The file didn't have any errors, but we couldn't create any cuts based on "
                       "the information it contains.  This can happen if the colors used are all "
                       "white or very light.  Try using different importing options or re-edit the "
