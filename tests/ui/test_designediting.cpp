@@ -470,15 +470,16 @@ class TestDesignEditing : public QObject
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
         CMirvexDoc& document = program.Document();
-        const int mainActive = ribbon.GetActiveCategory()->GetDataId();
-        const std::vector<CRibbonCategory*> mainShown = ribbon.GetVisibleCategories();
-
         CSharedPointerWContainer circle;
         for (const CSharedPointerWContainer& cut : document.GetCutList())
             if (std::string_view(cut->GetCut()->GetClassName()) == "CCircleCut") circle = cut;
         QVERIFY(!circle.IsNull());
         document.SetSelectMode(true);
         document.SelectCut(circle, true, true);
+        // The categories the window shows for the selected circle, to come back to.
+        program.frame.UpdateFromDocument();
+        const int mainActive = ribbon.GetActiveCategory()->GetDataId();
+        const std::vector<CRibbonCategory*> mainShown = ribbon.GetVisibleCategories();
         QVERIFY(program.IsEnabled(CDesignView::kEditTool));
         program.Command(CDesignView::kEditTool)->trigger();
         QVERIFY(view.GetActiveEditor() != nullptr);

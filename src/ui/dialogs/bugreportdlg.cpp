@@ -3,6 +3,7 @@
 #include "ui/app/mirvexapp.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/hyperlink.h"
+#include "ui/dialogs/labelbuddies.h"
 #include "ui/dialogs/weblinks.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ CBugReportDlg::CBugReportDlg(QWidget* parent)
     auto* instruction = new QLabel(UiString(UI_STRING::kCopyInstruction));
     instruction->setWordWrap(true);
     webLayout->addWidget(instruction, 0, 0, 1, 2);
+    instruction->setBuddy(m_address);
     webLayout->addWidget(m_copy, 1, 0);
     webLayout->addWidget(m_address, 1, 1);
 
@@ -147,6 +149,7 @@ CBugReportDlg::CBugReportDlg(QWidget* parent)
     layout->addWidget(mailBox);
     layout->addWidget(note);
 
+    LinkLabelsToControls(*this);
     connect(m_copy, &QPushButton::clicked, this, &CBugReportDlg::OnCopy);
     connect(m_mailLink, &CHyperlink::LinkClicked, this, &CBugReportDlg::OnEmailLink);
 }

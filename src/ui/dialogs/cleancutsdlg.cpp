@@ -1,10 +1,12 @@
 #include "ui/dialogs/cleancutsdlg.h"
 
 #include "ui/app/uistrings.h"
+#include "ui/dialogs/labelbuddies.h"
 #include "ui/dialogs/numberedit.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,12 +22,14 @@ CCleanCutsDlg::CCleanCutsDlg(double& area, QWidget* parent) : QDialog(parent), m
     m_edit = new CNumberEdit;
     m_edit->setObjectName(QStringLiteral("minimumArea"));
     m_edit->SetValue(area);
+    inside->addWidget(new QLabel(UiString(UI_STRING::kMinimumCutArea)));
     inside->addWidget(m_edit);
     layout->addWidget(group);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    LinkLabelsToControls(*this);
 }
 
 void CCleanCutsDlg::accept()

@@ -18,9 +18,13 @@ CCutAlignSelectDlg::CCutAlignSelectDlg(CCutArray& cuts, QWidget* parent)
     setObjectName(QStringLiteral("cutAlignSelectDlg"));
     setWindowTitle(UiString(UI_STRING::kCutAlignmentSelection));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(UiString(UI_STRING::kSelectAlignReference)));
+    auto* prompt = new QLabel(UiString(UI_STRING::kSelectAlignReference));
+    layout->addWidget(prompt);
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("alignList"));
+    // The prompt above the list names it for assistive technology.
+    prompt->setBuddy(m_list);
+    m_list->setAccessibleName(prompt->text());
     for (const CSharedPointerWContainer& cut : cuts)
         m_list->addItem(QString::fromStdString(cut->GetCut()->GetName(false)));
     m_list->setCurrentRow(0);

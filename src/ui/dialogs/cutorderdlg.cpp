@@ -1,6 +1,7 @@
 #include "ui/dialogs/cutorderdlg.h"
 
 #include "ui/app/uistrings.h"
+#include "ui/dialogs/labelbuddies.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -43,6 +44,7 @@ CCutOrderDlg::CCutOrderDlg(CCutList& cuts, QWidget* parent) : QDialog(parent), m
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons, 4, 0, 1, 2);
+    LinkLabelsToControls(*this);
 }
 
 void CCutOrderDlg::Move(int step)

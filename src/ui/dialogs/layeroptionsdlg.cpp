@@ -4,6 +4,7 @@
 #include "cuts/layer.h"
 #include "document/mirvexdoc.h"
 #include "ui/app/uistrings.h"
+#include "ui/dialogs/labelbuddies.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 
 #include <QColorDialog>
@@ -90,9 +91,12 @@ CLayerOptionsDlg::CLayerOptionsDlg(CMirvexDoc& document, QWidget* parent)
     setWindowTitle(UiString(UI_STRING::kLayerSettings));
     m_rowPainter = new CRibbonLayerComboBox(this);
     m_rowPainter->hide();
+    // Only paints the rows; it is never shown, but readers list hidden controls too.
+    m_rowPainter->setAccessibleName(UiString(UI_STRING::kLayerSettings));
     auto* layout = new QGridLayout(this);
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("layerList"));
+    m_list->setAccessibleName(UiString(UI_STRING::kLayerSettings));
     m_list->setItemDelegate(new CLayerRowDelegate(*m_rowPainter, m_list));
     layout->addWidget(m_list, 0, 0, 6, 1);
 
@@ -106,6 +110,7 @@ CLayerOptionsDlg::CLayerOptionsDlg(CMirvexDoc& document, QWidget* parent)
         layout->addWidget(button, row++, 1);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("layerName"));
+    m_name->setAccessibleName(UiString(UI_STRING::kName));
     layout->addWidget(m_name, 6, 0, 1, 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -120,6 +125,7 @@ CLayerOptionsDlg::CLayerOptionsDlg(CMirvexDoc& document, QWidget* parent)
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
     connect(m_name, &QLineEdit::textEdited, this, &CLayerOptionsDlg::OnRename);
     FillList(document.GetCurrentLayerIndex());
+    LinkLabelsToControls(*this);
 }
 
 CLayerOptionsDlg::~CLayerOptionsDlg() = default;
@@ -313,4 +319,5 @@ CLayerDeleteDlg::CLayerDeleteDlg(const CMirvexDoc& document, int layer, int& rep
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    LinkLabelsToControls(*this);
 }

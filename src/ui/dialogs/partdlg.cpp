@@ -6,6 +6,7 @@
 #include "machine/toollibrary.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/dialogs/labelbuddies.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 
@@ -94,6 +95,7 @@ CPartDlg::CPartDlg(const CBasePart* current, const CMillToolLibrary& tools,
     connect(m_useOffset, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
     connect(m_defaultTool, &QListWidget::currentRowChanged, this, [this] { UpdateEnabling(); });
     UpdateEnabling();
+    LinkLabelsToControls(*this);
 }
 
 CPartDlg::~CPartDlg() = default;

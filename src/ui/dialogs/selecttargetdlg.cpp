@@ -1,6 +1,7 @@
 #include "ui/dialogs/selecttargetdlg.h"
 
 #include "ui/app/uistrings.h"
+#include "ui/dialogs/labelbuddies.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -46,6 +47,7 @@ CSelectTargetDlg::CSelectTargetDlg(std::vector<CCutWSelection>& cuts, int operat
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     m_list->setFocus();
+    LinkLabelsToControls(*this);
 }
 
 void CSelectTargetDlg::accept()

@@ -1,7 +1,9 @@
 #include "ui/libraries/materialdlg.h"
 
 #include "ui/app/uistrings.h"
+#include "ui/dialogs/labelbuddies.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -54,6 +56,13 @@ CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMateria
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
+    // The column headers sort nothing and the corner selects nothing a user needs here; both
+    // carry the table's name for assistive technology.
+    m_list->horizontalHeader()->setAccessibleName(UiString(UI_STRING::kMaterials));
+    m_list->verticalHeader()->setAccessibleName(UiString(UI_STRING::kMaterials));
+    m_list->setCornerButtonEnabled(false);
+    for (QAbstractButton* corner : m_list->findChildren<QAbstractButton*>())
+        corner->setAccessibleName(UiString(UI_STRING::kMaterials));
     m_list->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     m_inUseBy = new QListWidget;
     m_inUseBy->setObjectName(QStringLiteral("inUseBy"));
@@ -92,6 +101,7 @@ CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMateria
     layout->addWidget(buttons, 4, 0, 1, 2);
     m_list->setFocus();
     UpdateControls();
+    LinkLabelsToControls(*this);
 }
 
 void CMaterialDlg::AddRow(const QString& name, bool available, CRow row)

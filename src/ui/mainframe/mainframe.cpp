@@ -24,14 +24,14 @@
 #include "ui/editors/editors.h"
 #include "ui/libraries/librarycommands.h"
 #include "ui/mainframe/applicationlook.h"
+#include "ui/mainframe/transfercommands.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/quickhelppane.h"
-#include "ui/mainframe/transfercommands.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
-#include "ui/view3d/view3dribbon.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
+#include "ui/view3d/view3dribbon.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 
@@ -378,6 +378,9 @@ void CMainFrame::UpdateFromDocument()
         ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
     m_ribbon->GetCommand(RIBBON_COMMAND::kMakeToolPath)->setEnabled(CanMakeToolPath());
     UpdateDocumentCommands();
+    m_cutToolPath->SetCategoryRule(GetDesignView().GetActiveEditor() != nullptr
+                                       ? CCutToolPathRibbon::ECategoryRule::LeftToEditor
+                                       : CCutToolPathRibbon::ECategoryRule::FollowSelection);
     m_cutToolPath->Update();
     UpdateLayerControls();
     UpdateGridCommands();

@@ -79,7 +79,7 @@ void CCutToolPathRibbon::Update()
             offsetEnabled ? QLocale().toString(offset, 'f', kOffsetDecimals) : QStringLiteral("0");
         if (m_offset->text() != text) m_offset->setText(text);
     }
-    ShowCategory(hasCut);
+    if (m_categoryRule == ECategoryRule::FollowSelection) ShowCategory(hasCut);
 }
 
 void CCutToolPathRibbon::ShowCategory(bool shown)

@@ -27,7 +27,17 @@ class CCutToolPathRibbon final : public QObject
     // All three outlive the object; dialogs are modal over dialogParent.
     CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexApp& application, QWidget* dialogParent);
 
-    // Brings the commands, the box and the category's visibility up to date with the selection.
+    // Who decides whether the category is shown: the selection, or an open editor, which shows
+    // its own categories (this one among them) and takes them away when it closes.
+    enum class ECategoryRule
+    {
+        FollowSelection,
+        LeftToEditor,
+    };
+    void SetCategoryRule(ECategoryRule rule) { m_categoryRule = rule; }
+
+    // Brings the commands and the box up to date with the selection, and the category's
+    // visibility too while it follows the selection.
     void Update();
     // Opens the option sheet on the cut; OK applies it as one undo step.
     void OnOptions();
@@ -41,4 +51,5 @@ class CCutToolPathRibbon final : public QObject
     QWidget* m_dialogParent;
     CCutToolPathCommands m_commands;
     QLineEdit* m_offset = nullptr;
+    ECategoryRule m_categoryRule = ECategoryRule::FollowSelection;
 };

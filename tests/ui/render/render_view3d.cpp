@@ -354,33 +354,41 @@ void CRenderView3D::theRibbonDrivesTheTab()
     QVERIFY(ribbon->GetCommand(kRenderStart)->isEnabled());
     QVERIFY(ribbon->GetCommand(kRapidColor)->isEnabled());
 
-    // Check boxes and radio buttons of the ribbon, clicked.
+    // Check boxes and radio buttons of the ribbon, clicked. The ribbon sends its commands after the
+    // press returns, so each click is followed by the posted events.
     QTest::mouseClick(Element<QAbstractButton>(*ribbon, kWireframe), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
     QVERIFY(view.GetSettings().drawing.wireframe);
     QVERIFY(ribbon->GetCommand(kWireframe)->isChecked());
     QTest::mouseClick(Element<QAbstractButton>(*ribbon, kShowToolPaths), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
     QVERIFY(!view.GetSettings().drawing.showToolPaths);
     // Without the tool paths their colours, sizes and switches are out of reach.
     for (const int id : {kShowRapids, kShowDirection, kToolPathColor, kRapidColor, kSymbolSize})
         QVERIFY2(!ribbon->GetCommand(id)->isEnabled(), qPrintable(QString::number(id)));
     QTest::mouseClick(Element<QAbstractButton>(*ribbon, kShowToolPaths), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
 
     // The transparency slider sets the opacity.
     auto* transparency = Element<QSlider>(*ribbon, kTransparency);
     QVERIFY(transparency != nullptr);
     transparency->setValue(50);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(view.GetSettings().drawing.opacity, 127);
     transparency->setValue(99);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(view.GetSettings().drawing.opacity, 255);
 
     // A symbol frequency makes new symbols from the lines shown.
     const std::size_t before = view.GetSymbolVertexCount();
     QVERIFY(before > 0);
     Element<QSlider>(*ribbon, kSymbolFrequency)->setValue(10);
+    QCoreApplication::sendPostedEvents();
     QVERIFY(view.GetSymbolVertexCount() > before);
 
     // Turning the preview off computes nothing and says so.
     QTest::mouseClick(Element<QAbstractButton>(*ribbon, kPreviewOff), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(view.GetStatusText(), QStringLiteral("PREVIEW IS OFF"));
     QVERIFY(view.GetMesh() == nullptr);
     QVERIFY(ribbon->GetCommand(kPreviewOff)->isChecked());

@@ -1,0 +1,11 @@
+// Labels as the names of the controls beside them. Assistive technology reads a control's name
+// from a label only when the label is the control's buddy; dialogs built from layouts set the
+// label beside its field, so this links them after the layouts are filled.
+#pragma once
+
+class QWidget;
+
+// Makes every label in root's layouts the buddy of the control that follows it (the next column
+// of a grid or else the cell below, the next item of a box layout, the field of a form row) and
+// names that control, or the label's own buddy, by the label's text, unless it has a name.
+void LinkLabelsToControls(QWidget& root);
