@@ -350,8 +350,9 @@ void CRenderView3D::theRibbonDrivesTheTab()
     QCOMPARE(ribbon->GetActiveCategory()->GetDataId(), RIBBON_TAB::k3DDisplay);
     QVERIFY(position.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(view.GetStatusText().isEmpty() && !view.IsBusy(), 120000);
+    // The ribbon hears of the finished computation through the event loop.
+    QTRY_VERIFY(ribbon->GetCommand(kRenderStart)->isEnabled());
     QVERIFY(ribbon->GetCommand(kHighQuality)->isChecked());
-    QVERIFY(ribbon->GetCommand(kRenderStart)->isEnabled());
     QVERIFY(ribbon->GetCommand(kRapidColor)->isEnabled());
 
     // Check boxes and radio buttons of the ribbon, clicked. The ribbon sends its commands after the
