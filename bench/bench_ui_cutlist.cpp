@@ -4,13 +4,10 @@
 // 5 ms.
 // Runs on Qt's offscreen platform unless another is chosen.
 #include "circlesdocument.h"
-#include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "document/mirvexdoc.h"
-#include "geometry/registergeometry.h"
-#include "support/testservices.h"
 #include "ui/panes/moduleview.h"
 #include "ui/panes/multitreewidget.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -68,13 +65,5 @@ BENCHMARK(FollowSelection)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    SetApplicationServices(&TestServices());
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -4,12 +4,9 @@
 // picture of the other cuts). The goals, in a release build: a click selects in under 5 ms and a
 // drag step repaints in under 16 ms.
 // Runs on Qt's offscreen platform unless another is chosen.
-#include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewbench.h"
-#include "geometry/registergeometry.h"
-#include "support/testservices.h"
 #include "ui/views/designselection.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -57,13 +54,5 @@ BENCHMARK(LayoutDragStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    SetApplicationServices(&TestServices());
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

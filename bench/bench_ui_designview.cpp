@@ -4,11 +4,8 @@
 // the cached picture. The goal is a full render under 30 ms in a release build; the repaint must
 // cost far less.
 // Runs on Qt's offscreen platform unless another is chosen.
-#include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewbench.h"
-#include "geometry/registergeometry.h"
-#include "support/testservices.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -57,13 +54,5 @@ BENCHMARK(RepaintUnchanged)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    SetApplicationServices(&TestServices());
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }
