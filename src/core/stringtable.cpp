@@ -57,6 +57,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{412, "Align Cuts"},
     CStringEntry{414, "All Files (*.*)|*.*"},
     CStringEntry{416, "Aluminum"},
+    CStringEntry{418, "Angle= %.1f"},
     CStringEntry{421, "Arrow"},
     CStringEntry{426, "This data cannot be used.  You may be copying data from an incompatible "
                       "program or there is an error with this program."},
@@ -124,6 +125,10 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{533, "Finish Width of Cut must be larger than 0."},
     CStringEntry{534, "Flat"},
     CStringEntry{535, "Flip Cuts"},
+    CStringEntry{536, "Click the mouse button to define the point to flip about."},
+    CStringEntry{537, "Click the mouse to finish defining the line to flip about."},
+    CStringEntry{538,
+                 "Click the mouse to define the first point of the line to flip the cut about."},
     CStringEntry{539, "Foam"},
     CStringEntry{542, "Font %s was not found on your computer."},
     CStringEntry{544, "File %s has problems."},

@@ -309,4 +309,10 @@ inline constexpr unsigned kWarningsHint = 2717;  // "Warnings can be ignored, er
 inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"
 inline constexpr unsigned kUndoOneAction = 17103;  // "Undo 1 Action"
+
+// The transform tools: the turn shown while rotating, the flip tool's instructions.
+inline constexpr unsigned kAngleFormat = 418;     // "Angle= %.1f"
+inline constexpr unsigned kFlipAboutPoint = 536;  // "Click the mouse button to define the po...
+inline constexpr unsigned kFinishFlipLine = 537;  // "Click the mouse to finish defining the ...
+inline constexpr unsigned kStartFlipLine = 538;   // "Click the mouse to define the first poi...
 }  // namespace UI_STRING

@@ -7,6 +7,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
+#include "ui/dialogs/numberedit.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -15,7 +16,9 @@
 #include "ui/views/qtcanvas.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <cassert>
 #include <cmath>
@@ -293,6 +296,33 @@ void CEditors::RepaintView() const
 CRibbonBar* CEditors::GetRibbon() const
 {
     return m_designView->GetRibbon();
+}
+
+QLineEdit* CEditors::FindRibbonEdit(int id) const
+{
+    return FindElement<QLineEdit>(GetRibbon(), id);
+}
+
+QComboBox* CEditors::FindRibbonCombo(int id) const
+{
+    return FindElement<QComboBox>(GetRibbon(), id);
+}
+
+bool CEditors::IsRibbonElementInUse(const QWidget* element)
+{
+    return IsInUse(element);
+}
+
+QString CEditors::FormatRibbonNumber(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}
+
+std::optional<double> CEditors::ReadRibbonNumber(const QLineEdit& edit)
+{
+    return ReadUserNumber(QLocale(), edit.text());
 }
 
 void CEditors::ShowHelpTopic(int stringId) const

@@ -36,6 +36,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,8 @@ class CDesignView;
 class CMatrix3DSlow;
 class CMirvexDoc;
 class CRibbonBar;
+class QComboBox;
+class QLineEdit;
 class QPainter;
 
 namespace UNDO {
@@ -204,6 +207,17 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The ribbon's edit box or combo box of a command id (null: none).
+    [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;
+    [[nodiscard]] QComboBox* FindRibbonCombo(int id) const;
+    // Whether the user works in a ribbon element (focus or mouse on it), so that an update must
+    // not rewrite its value.
+    [[nodiscard]] static bool IsRibbonElementInUse(const QWidget* element);
+    // A value for a ribbon box: fixed decimals in the user's locale, no group separators.
+    [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
+    // The number typed into a ribbon box in the user's locale; nothing for an empty text or one
+    // that is no number.
+    [[nodiscard]] static std::optional<double> ReadRibbonNumber(const QLineEdit& edit);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Asks the main window to show a quick-help page.

@@ -93,6 +93,12 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     static constexpr int kConnect = 32863;
     static constexpr int kConvert = 32864;
     static constexpr int kSplit = 32865;
+    // Flip Line and the three mirrors open the flip tool; the Mirror drop-down holds them.
+    static constexpr int kFlipLine = 32844;
+    static constexpr int kMirrorHorizontal = 32867;
+    static constexpr int kMirrorVertical = 32870;
+    static constexpr int kMirrorLine = 32868;
+    static constexpr int kMirrorMenu = 32869;
     // The quick-help page of the select tool (a string number).
     static constexpr int kSelectHelp = 380;
 
@@ -183,6 +189,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void OnOffsetCut();
     // Connect, Convert, Split.
     void OnLineCommand(int id);
+    // Flip Line and the mirrors: the flip tool on the selection.
+    void OnFlipMirror(int id);
     // The view is shown (activate) or another view is; the ribbon follows the view's stack.
     void OnActivateView(bool activate);
     // The user chose a ribbon category: the top set remembers it.
@@ -245,6 +253,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     bool OnUpdateViewCommand(CCommandUi& ui) const;
     [[nodiscard]] bool CanOffsetCut() const;
     [[nodiscard]] bool CanLineCommand(int id) const;
+    // A selection in select mode whose every cut may be mirrored.
+    [[nodiscard]] bool CanFlipMirror() const;
     // The select tool's press, move and release.
     void OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers);
     void OnSelectMove(QPoint point);
