@@ -6,7 +6,9 @@
 // in part units and is one undo step; undo gives the file back byte for byte.
 //
 // The part is the fixture with every kind (tests/data/ui/everykind.MirvexPart): the rectangle
-// "CRectangleCut" is 1 wide and 1.5 high about (-2.4, -0.25) in model coordinates.
+// "CRectangleCut" is 1 wide and 1.5 high about (-2.4, -0.25) in model coordinates; the line cut
+// "Path ü✓" gets a straight second segment instead of its arc, so that it may be stretched along
+// one axis (shapes only scale uniformly).
 #include "commands/commandmanager.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
@@ -54,6 +56,15 @@ struct CTransformWindow
             Replace(text, "<Width>12</Width>", "<Width>300</Width>");
             Replace(text, "<Units>0</Units>", "<Units>1</Units>");
         }
+        // The path's arc becomes a straight segment between the same ends.
+        Replace(text, "<Segment Class=\"CDArc2D\">", "<Segment Class=\"CDLine2D\">");
+        const std::size_t arc = text.find("<CDArc2DData Version=\"1\">");
+        const std::size_t magnitude = text.find("<Mag>0.5</Mag>", arc);
+        if (arc == std::string::npos || magnitude == std::string::npos)
+            qFatal("no arc to straighten");
+        text.erase(magnitude, std::string("<Mag>0.5</Mag>").size());
+        Replace(text, "<CDArc2DData Version=\"1\">", "<CDLine2DData Version=\"1\">");
+        Replace(text, "</CDArc2DData>", "</CDLine2DData>");
         const fs::path part = program.folder / "part.MirvexPart";
         std::ofstream(part, std::ios::binary) << text;
         if (!program.frame.OpenFile(part)) qFatal("the fixture did not open");
@@ -111,7 +122,8 @@ struct CTransformWindow
     {
         QLineEdit* edit = nullptr;
         for (QWidget* element : program.frame.GetRibbon()->FindElements(id))
-            if (auto* found = element->findChild<QLineEdit*>(); found != nullptr && found->isVisible())
+            if (auto* found = element->findChild<QLineEdit*>();
+                found != nullptr && found->isVisible())
                 edit = found;
         QVERIFY2(edit != nullptr, qPrintable(QString::number(id)));
         TypeInto(edit, text);
@@ -210,7 +222,8 @@ class TestTransformEditors : public QObject
             int handle;
             int picture;
         };
-        for (const CScreen screen : {CScreen{599, 6, 11}, CScreen{600, 8, 11}, CScreen{601, 8, 15}}) {
+        for (const CScreen screen :
+             {CScreen{599, 6, 11}, CScreen{600, 8, 11}, CScreen{601, 8, 15}}) {
             const CMyRectTracker tracker(screen.height);
             QCOMPARE(tracker.GetHandleSize(), screen.handle);
             QCOMPARE(tracker.GetPictureSize(), screen.picture);
@@ -244,8 +257,8 @@ class TestTransformEditors : public QObject
         // A box shown 100 by 50 pixels at (0, 0), its model box 2 by 1.
         QTest::newRow("corner keeps the aspect")
             << ETrackerHit::BottomRight << 1.0 << QPoint(150, 60) << 1.5 << 1.5;
-        QTest::newRow("right side alone") << ETrackerHit::Right << 1.0 << QPoint(150, 80) << 1.5
-                                          << 1.0;
+        QTest::newRow("right side alone")
+            << ETrackerHit::Right << 1.0 << QPoint(150, 80) << 1.5 << 1.0;
         QTest::newRow("right side stops 2 pixels right of the left")
             << ETrackerHit::Right << 1.0 << QPoint(-40, 20) << 0.02 << 1.0;
         QTest::newRow("top side stops 2 pixels above the bottom")
@@ -277,9 +290,8 @@ class TestTransformEditors : public QObject
         QTest::addColumn<EDisplayRotation>("rotation");
         QTest::addColumn<ETrackerHit>("hit");
         QTest::addColumn<QPoint>("drag");
-        for (const auto& [name, rotation] :
-             {std::pair{"", EDisplayRotation::Normal},
-              std::pair{" turned", EDisplayRotation::Clockwise90}}) {
+        for (const auto& [name, rotation] : {std::pair{"", EDisplayRotation::Normal},
+                                             std::pair{" turned", EDisplayRotation::Clockwise90}}) {
             const QString suffix = QString::fromLatin1(name);
             QTest::newRow(qPrintable("middle" + suffix))
                 << rotation << ETrackerHit::Middle << QPoint(40, -25);
@@ -300,7 +312,9 @@ class TestTransformEditors : public QObject
         QFETCH(QPoint, drag);
         CTransformWindow window;
         window.view->OnRotateDisplay(static_cast<int>(rotation));
-        const CCutArray cuts{window.rectangle};
+        const CCutArray cuts{window.CutNamed("Path ü✓")};
+        QVERIFY(!cuts.front().IsNull());
+        window.Select(cuts);
         const CDAxisAlignedRect start = window.ModelBox(cuts);
         window.Run(CDesignView::kSizeTool);
         auto* editor = window.Editor<CSizeMoveEditor>();
@@ -310,12 +324,14 @@ class TestTransformEditors : public QObject
         const CMyRectTracker& tracker = editor->GetTracker();
         const QPoint from = hit == ETrackerHit::Middle ? Centre(tracker.GetRect())
                                                        : Centre(tracker.GetHandleRect(hit));
+        const CClientBox frame = tracker.GetRect();
         const int undoBefore = window.UndoCount();
         window.Drag(from, from + drag);
         QCOMPARE(window.UndoCount(), undoBefore + 1);
         const CDAxisAlignedRect after = window.ModelBox(cuts);
         const double pixel = window.Pixel();
         const bool turned = rotation == EDisplayRotation::Clockwise90;
+        QVERIFY(pixel > 0.0);
         // Which model axis the screen's x shows.
         const CDPoint2D screenX(window.ModelAt(QPoint(1, 0)).x - window.ModelAt(QPoint(0, 0)).x,
                                 window.ModelAt(QPoint(1, 0)).y - window.ModelAt(QPoint(0, 0)).y);
@@ -325,22 +341,26 @@ class TestTransformEditors : public QObject
             const CDPoint2D moved = window.ModelAt(from + drag);
             const CDPoint2D pressed = window.ModelAt(from);
             QVERIFY(std::abs(after.GetWidth() - start.GetWidth()) < kTolerance);
-            QVERIFY(std::abs(after.GetCenter().x - start.GetCenter().x -
-                             (moved.x - pressed.x)) < kTolerance);
-            QVERIFY(std::abs(after.GetCenter().y - start.GetCenter().y -
-                             (moved.y - pressed.y)) < kTolerance);
+            QVERIFY(std::abs(after.GetCenter().x - start.GetCenter().x - (moved.x - pressed.x)) <
+                    kTolerance);
+            QVERIFY(std::abs(after.GetCenter().y - start.GetCenter().y - (moved.y - pressed.y)) <
+                    kTolerance);
             break;
         }
         case ETrackerHit::Right:
         case ETrackerHit::Top: {
-            // One model axis grows by the drag across its side; the other stays.
-            const bool alongX = (hit == ETrackerHit::Right) != turned;
-            const double grown = (hit == ETrackerHit::Right ? drag.x() : -drag.y()) * pixel;
-            const double width = alongX ? start.GetWidth() + grown : start.GetWidth();
-            const double height = alongX ? start.GetHeight() : start.GetHeight() + grown;
-            QVERIFY2(std::abs(after.GetWidth() - width) < 2 * pixel,
+            // One model axis grows as the frame's side follows the mouse; the other stays.
+            const bool right = hit == ETrackerHit::Right;
+            const double side = right ? frame.Width() : frame.Height();
+            const double reached =
+                right ? from.x() + drag.x() - frame.left : frame.bottom - (from.y() + drag.y());
+            const double factor = reached / side;
+            const bool alongX = right != turned;
+            const double width = alongX ? start.GetWidth() * factor : start.GetWidth();
+            const double height = alongX ? start.GetHeight() : start.GetHeight() * factor;
+            QVERIFY2(std::abs(after.GetWidth() - width) < kTolerance,
                      qPrintable(QString::number(after.GetWidth())));
-            QVERIFY2(std::abs(after.GetHeight() - height) < 2 * pixel,
+            QVERIFY2(std::abs(after.GetHeight() - height) < kTolerance,
                      qPrintable(QString::number(after.GetHeight())));
             break;
         }
@@ -352,11 +372,10 @@ class TestTransformEditors : public QObject
             break;
         }
         // The side opposite the handle stays where it was on the screen.
-        const CClientBox pressed = tracker.GetRect();
         window.Client()->repaint();
-        if (hit == ETrackerHit::Right) QVERIFY(std::abs(tracker.GetRect().left - pressed.left) <= 1);
+        if (hit == ETrackerHit::Right) QVERIFY(std::abs(tracker.GetRect().left - frame.left) <= 1);
         if (hit == ETrackerHit::Top)
-            QVERIFY(std::abs(tracker.GetRect().bottom - pressed.bottom) <= 1);
+            QVERIFY(std::abs(tracker.GetRect().bottom - frame.bottom) <= 1);
         window.Run(CEditors::kDone);
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
         window.UndoAll(1);
@@ -499,8 +518,7 @@ class TestTransformEditors : public QObject
         QCOMPARE(window.UndoCount(), undoBefore + 1);
         const auto* rotated = dynamic_cast<const CRotatableCut*>(window.rectangle->GetCut());
         QVERIFY(rotated != nullptr);
-        const double expected =
-            CEditors::GetAngle(end, centre) - CEditors::GetAngle(press, centre);
+        const double expected = CEditors::GetAngle(end, centre) - CEditors::GetAngle(press, centre);
         QVERIFY(std::abs(rotated->GetRotation() - expected) < 1e-9);
         QVERIFY(std::abs(expected - std::numbers::pi / 2) < 0.05);
         const CDAxisAlignedRect after = window.ModelBox(cuts);
@@ -530,9 +548,9 @@ class TestTransformEditors : public QObject
                   c + 1.5 * s, s + 1.5 * c, 1e-9);
         window.Type(CRotateEditor::kAngleBox, QStringLiteral("45"));
         QCOMPARE(window.UndoCount(), undoBefore + 2);
-        QVERIFY(std::abs(dynamic_cast<const CRotatableCut*>(window.rectangle->GetCut())
-                             ->GetRotation() -
-                         std::numbers::pi / 4) < 1e-9);
+        QVERIFY(
+            std::abs(dynamic_cast<const CRotatableCut*>(window.rectangle->GetCut())->GetRotation() -
+                     std::numbers::pi / 4) < 1e-9);
         window.Run(CEditors::kDone);
 
         const CCutArray pair{window.rectangle, window.CutNamed("CCircleCut")};
@@ -571,8 +589,8 @@ class TestTransformEditors : public QObject
         const auto* label = qobject_cast<QLabel*>(
             window.program.frame.GetRibbon()->FindElements(CFlipEditor::kInstructions).front());
         QVERIFY(label != nullptr);
-        QCOMPARE(label->text(), UiString(line ? UI_STRING::kStartFlipLine
-                                              : UI_STRING::kFlipAboutPoint));
+        QCOMPARE(label->text(),
+                 UiString(line ? UI_STRING::kStartFlipLine : UI_STRING::kFlipAboutPoint));
         const QPoint first = window.At({3.0, 1.0});
         const QPoint second = window.At({4.0, 2.0});
         if (line) {
@@ -589,6 +607,8 @@ class TestTransformEditors : public QObject
             // A second click on the first point gives no line.
             QTest::mouseClick(window.Client(), Qt::LeftButton, {}, first);
             QVERIFY(window.Editor<CFlipEditor>() != nullptr);
+            QVERIFY(!editor->GetPreviewReflection().has_value());
+            QTest::mouseMove(window.Client(), (first + second) / 2);
             QTest::mouseMove(window.Client(), second);
             QVERIFY(editor->GetPreviewReflection().has_value());
             QTest::mouseClick(window.Client(), Qt::LeftButton, {}, second);
@@ -609,8 +629,7 @@ class TestTransformEditors : public QObject
         CDPoint2D lr;
         start.GetCorners(ul, lr);
         CDAxisAlignedRect expected;
-        for (const CDPoint2D& corner :
-             {ul, lr, CDPoint2D(ul.x, lr.y), CDPoint2D(lr.x, ul.y)}) {
+        for (const CDPoint2D& corner : {ul, lr, CDPoint2D(ul.x, lr.y), CDPoint2D(lr.x, ul.y)}) {
             CDPoint2D image = corner;
             if (command == CDesignView::kMirrorVertical) {
                 image.x = 2 * a.x - corner.x;
@@ -619,8 +638,8 @@ class TestTransformEditors : public QObject
             } else {
                 const double dx = b.x - a.x;
                 const double dy = b.y - a.y;
-                const double t = ((corner.x - a.x) * dx + (corner.y - a.y) * dy) /
-                                 (dx * dx + dy * dy);
+                const double t =
+                    ((corner.x - a.x) * dx + (corner.y - a.y) * dy) / (dx * dx + dy * dy);
                 image = CDPoint2D(2 * (a.x + t * dx) - corner.x, 2 * (a.y + t * dy) - corner.y);
             }
             expected |= CDAxisAlignedRect(image, image);
@@ -630,7 +649,7 @@ class TestTransformEditors : public QObject
         expected.GetCorners(eul, elr);
         ExpectBox(window.ModelBox({result}), eul.x, elr.y, expected.GetWidth(),
                   expected.GetHeight(), 1e-9);
-        QCOMPARE(window.Document().GetUndoRedoList(true).front(),
+        QCOMPARE(window.Document().GetCommandManager().GetUndoCommand(0)->GetName(),
                  std::string(mirror ? "Mirror Cuts" : "Flip Cuts"));
         window.UndoAll(1);
         QCOMPARE(window.FileText(), window.before);

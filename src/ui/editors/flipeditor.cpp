@@ -7,7 +7,6 @@
 #include "geometry/matrix3dslow.h"
 #include "ui/app/uistrings.h"
 #include "ui/ribbon/ribbonbar.h"
-#include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
@@ -21,7 +20,9 @@
 
 namespace {
 
-constexpr int kFlipHelp = 364;
+// Line Define mode, its help page, the "Flip and Mirror" category; the cuts must allow mirroring.
+constexpr CTransformTool kTool{CFlipEditor::kLineDefine, 364, CFlipEditor::kFlipCategory,
+                               CBaseCut::CAPABILITY_MIRROR};
 // A line whose ends lie this near in both coordinates (part units) has no direction.
 constexpr double kShortestLine = 0.001;
 
@@ -34,26 +35,14 @@ CFlipEditor* CFlipEditor::CreateForCuts(CDesignView& view, const CCutArray& cuts
 }
 
 CFlipEditor::CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflection reflection)
-    : CEditors(view),
-      m_cuts(cuts),
+    : CCutSetEditor(view, cuts, kTool),
       m_reflection(reflection)
 {
-    assert(!cuts.empty());
     assert(reflection == UNDO::EReflection::FlipLine ||
            reflection >= UNDO::EReflection::MirrorHorizontal);
-    m_bInitializing = true;
     SetCursorId(kArrowCursor);
-    m_nMode = kLineDefine;
-    view.viewport()->setFocus(Qt::OtherFocusReason);
-    GetDocument().SetEditedCuts(nullptr, &m_cuts);
     m_current = SnappedModelPoint(view.viewport()->mapFromGlobal(QCursor::pos()), false);
-    m_bInitializing = false;
     ShowInstructions();
-}
-
-bool CFlipEditor::AreCutsAlive() const
-{
-    return GetDocument().AreCutsInDocument(m_cuts);
 }
 
 bool CFlipEditor::IsPointType() const
@@ -87,28 +76,6 @@ void CFlipEditor::ShowInstructions() const
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CFlipEditor::Refresh()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    if (AreCutsAlive() &&
-        (CMirvexDoc::GetCutCapabilities(m_cuts) & CBaseCut::CAPABILITY_MIRROR) != 0)
-        RepaintView();
-    else
-        Destroy();
-}
-
-int CFlipEditor::GetHelpTopicId() const
-{
-    switch (m_nMode) {
-    case kPanMode:
-        return kPanHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return kFlipHelp;
-    }
-}
-
 std::optional<CMatrix3DSlow> CFlipEditor::GetPreviewReflection() const
 {
     CMatrix3DSlow reflection;
@@ -134,11 +101,8 @@ std::optional<CMatrix3DSlow> CFlipEditor::GetPreviewReflection() const
 void CFlipEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
     if (!AreCutsAlive()) return;
-    CQtCanvas canvas(painter);
-    DrawCuts(m_cuts, canvas, modelToClient);
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
-    if (m_nMode != kLineDefine) return;
+    DrawHighlightedCuts(painter, modelToClient);
+    if (!IsToolMode()) return;
     const std::optional<CMatrix3DSlow> reflection = GetPreviewReflection();
     if (!reflection) return;
     if (!IsPointType()) {
@@ -149,15 +113,9 @@ void CFlipEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
     }
     CMatrix3DSlow reflected = *reflection;
     reflected.Multiply(modelToClient, 0);
+    CQtCanvas canvas(painter);
     for (const CSharedPointerWContainer& cut : m_cuts)
         cut->GetCut()->Draw(&canvas, kPreviewPen, reflected, CDAxisAlignedRect());
-}
-
-void CFlipEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
-{
-    CEditors::GetContextTabs(tabIds, activeCategory);
-    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kFlipCategory});
-    activeCategory = kFlipCategory;
 }
 
 bool CFlipEditor::IsCategoryAllowed(int categoryDataId) const
@@ -166,18 +124,13 @@ bool CFlipEditor::IsCategoryAllowed(int categoryDataId) const
     return categoryDataId != kFlipCategory;
 }
 
-bool CFlipEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys
 
 void CFlipEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!AreCutsAlive()) return;
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) m_ptLastMouse = point;
+    if (IsPanOrZoomMode()) m_ptLastMouse = point;
     m_bLButtonDown = true;
     GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
 }
@@ -186,7 +139,7 @@ void CFlipEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
     CDesignView* view = GetDesignView();
     QPoint shown = point;
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (IsPanOrZoomMode()) {
         HandlePanZoomMove(buttons, point, false);
     } else {
         const QPoint reference = ModelToScreen(m_current);
@@ -203,7 +156,7 @@ void CFlipEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
-    if (!AreCutsAlive() || m_nMode != kLineDefine) return;
+    if (!AreCutsAlive() || !IsToolMode()) return;
     if (IsPointType()) {
         Complete(std::make_unique<UNDO::CReflectCutsCommand>(GetDocument(), m_cuts, m_reflection,
                                                              SnappedModelPoint(point, true)));
@@ -260,48 +213,16 @@ bool CFlipEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 
 bool CFlipEditor::OnCommand(int id)
 {
-    switch (id) {
-    case kCancel:
-        // Nothing was recorded: closing leaves the document as it was.
-        Destroy();
-        return true;
-    case kStartOver:
-        m_hasFirstPoint = false;
-        ShowInstructions();
-        Redraw();
-        return true;
-    case kLineDefine:
-        if (m_nMode != kLineDefine) {
-            m_nMode = kLineDefine;
-            SetCursorId(kArrowCursor);
-            ShowHelpTopic(kFlipHelp);
-        }
-        return true;
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    default:
-        return CEditors::OnCommand(id);
-    }
+    if (id != kStartOver) return CCutSetEditor::OnCommand(id);
+    m_hasFirstPoint = false;
+    ShowInstructions();
+    Redraw();
+    return true;
 }
 
 bool CFlipEditor::OnUpdateCommand(CCommandUi& ui)
 {
-    switch (ui.id) {
-    case kCancel:
-        ui.enabled = true;
-        return true;
-    case kLineDefine:
-        ui.enabled = true;
-        ui.checked = m_nMode == kLineDefine;
-        return true;
-    case kStartOver:
-        ui.enabled = m_hasFirstPoint;
-        return true;
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    if (ui.id != kStartOver) return CCutSetEditor::OnUpdateCommand(ui);
+    ui.enabled = m_hasFirstPoint;
+    return true;
 }

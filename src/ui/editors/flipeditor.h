@@ -19,11 +19,11 @@
 #include "commands/transformcommands.h"
 #include "cuts/cutcontainer.h"
 #include "geometry/point2d.h"
-#include "ui/editors/editors.h"
+#include "ui/editors/cutseteditor.h"
 
 #include <optional>
 
-class CFlipEditor final : public CEditors
+class CFlipEditor final : public CCutSetEditor
 {
     Q_OBJECT
 
@@ -41,16 +41,11 @@ class CFlipEditor final : public CEditors
                                       UNDO::EReflection reflection);
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
-    [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
     // None: the editor works on a set of cuts.
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return {}; }
-    // View, Trace Image and "Flip and Mirror", the active one.
-    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
     // Not "Flip and Mirror", which must not stay on the ribbon after the editor.
     [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
-    [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
@@ -74,7 +69,6 @@ class CFlipEditor final : public CEditors
   private:
     CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflection reflection);
 
-    [[nodiscard]] bool AreCutsAlive() const;
     [[nodiscard]] bool IsPointType() const;
     // The model point of a client point, snapped against the current point (or without a
     // reference).
@@ -86,7 +80,6 @@ class CFlipEditor final : public CEditors
     // Closes the editor, then reflects the cuts as one undo step.
     void Complete(std::unique_ptr<UNDO::CCommand> command);
 
-    CCutArray m_cuts;
     UNDO::EReflection m_reflection;
     CDPoint2D m_current;
     CDPoint2D m_first;

@@ -9,12 +9,9 @@
 #include "ui/app/uistrings.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/mainframe/mainframe.h"
-#include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QLineEdit>
-#include <QWidget>
 
 #include <algorithm>
 #include <cassert>
@@ -23,7 +20,9 @@
 
 namespace {
 
-constexpr int kRotateHelp = 377;
+// Rotate mode, its help page, the "Rotate" category; the cuts must allow turning.
+constexpr CTransformTool kTool{CEditors::kRotateMode, 377, CRotateEditor::kRotateCategory,
+                               CBaseCut::CAPABILITY_ROTATE};
 // The cursor over a handle.
 constexpr int kTurnCursor = 2687;
 // A live step turns the cuts only when the mouse's direction moved this much (radians).
@@ -54,31 +53,12 @@ CRotateEditor* CRotateEditor::CreateForCuts(CDesignView& view, const CCutArray& 
 }
 
 CRotateEditor::CRotateEditor(CEditors& parent, const CSharedPointerWContainer& cut)
-    : CEditors(parent)
-{
-    assert(!cut.IsNull());
-    m_cuts = {cut};
-    m_nMode = kRotateMode;
-    m_bDeferToParent = false;
-    GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
-}
+    : CCutSetEditor(parent, cut, kTool)
+{}
 
-CRotateEditor::CRotateEditor(CDesignView& view, const CCutArray& cuts) : CEditors(view)
-{
-    assert(!cuts.empty());
-    m_bInitializing = true;
-    m_cuts = cuts;
-    m_nMode = kRotateMode;
-    m_bDeferToParent = false;
-    view.viewport()->setFocus(Qt::OtherFocusReason);
-    GetDocument().SetEditedCuts(nullptr, &m_cuts);
-    m_bInitializing = false;
-}
-
-bool CRotateEditor::AreCutsAlive() const
-{
-    return !m_cuts.empty() && GetDocument().AreCutsInDocument(m_cuts);
-}
+CRotateEditor::CRotateEditor(CDesignView& view, const CCutArray& cuts)
+    : CCutSetEditor(view, cuts, kTool)
+{}
 
 bool CRotateEditor::HasCarriedRotation() const
 {
@@ -94,33 +74,6 @@ double CRotateEditor::GetCarriedRotation() const
 
 // ---------------------------------------------------------------------------------------------
 // CEditors
-
-void CRotateEditor::Refresh()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    bool usable = AreCutsAlive() &&
-                  (CMirvexDoc::GetCutCapabilities(m_cuts) & CBaseCut::CAPABILITY_ROTATE) != 0;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        usable = usable && cut->GetCut()->IsDefined();
-    if (usable)
-        RepaintView();
-    else if (CEditors* parent = GetParentEditor())
-        parent->ResumeLayoutMode();
-    else
-        Destroy();
-}
-
-int CRotateEditor::GetHelpTopicId() const
-{
-    switch (m_nMode) {
-    case kPanMode:
-        return kPanHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return kRotateHelp;
-    }
-}
 
 QRect CRotateEditor::GetHandleBox() const
 {
@@ -148,12 +101,9 @@ QRect CRotateEditor::GetHandleBox() const
 void CRotateEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
     if (!AreCutsAlive()) return;
-    CQtCanvas canvas(painter);
-    DrawCuts(m_cuts, canvas, modelToClient);
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+    DrawHighlightedCuts(painter, modelToClient);
     // During a drag the turning cuts show the change; the handles would stand in the way.
-    if (m_nMode == kRotateMode && !m_bLButtonDown) DrawHandles(painter, GetHandleBox());
+    if (IsToolMode() && !m_bLButtonDown) DrawHandles(painter, GetHandleBox());
 }
 
 void CRotateEditor::LayOutHandles(const QRect& box)
@@ -181,41 +131,23 @@ bool CRotateEditor::HitTestHandles(QPoint point) const
                        [point](const QRect& handle) { return handle.contains(point); });
 }
 
-CSharedPointerWContainer CRotateEditor::GetEditedCut() const
-{
-    return AreCutsAlive() ? m_cuts.front() : CSharedPointerWContainer();
-}
-
-void CRotateEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
-{
-    CEditors::GetContextTabs(tabIds, activeCategory);
-    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kRotateCategory});
-    activeCategory = kRotateCategory;
-}
-
-bool CRotateEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys
 
 void CRotateEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!AreCutsAlive()) return;
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (IsPanOrZoomMode()) {
         m_ptLastMouse = point;
         return;
     }
-    if (m_nMode != kRotateMode) return;
+    if (!IsToolMode()) return;
     // The handles as the present view shows them (the view may have moved since the last paint).
     LayOutHandles(GetHandleBox());
     if (!HitTestHandles(point)) return;
     m_bLButtonDown = true;
     GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->CreateBackup();
+    BackUpCuts();
     m_centre = GetCutsAxisAlignedRect(m_cuts).GetCenter();
     m_clientCentre = ModelToScreen(m_centre);
     m_pressAngle = GetAngle(point, m_clientCentre);
@@ -227,14 +159,14 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
     CDesignView* view = GetDesignView();
     view->UpdateRulerTrackers(point);
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (IsPanOrZoomMode()) {
         HandlePanZoomMove(buttons, point, false);
         view->ShowCursorPosition(point);
         return;
     }
     if (!m_bLButtonDown) {
         view->ShowCursorPosition(point);
-        SetCursorId(m_nMode == kRotateMode && HitTestHandles(point) ? kTurnCursor : kArrowCursor);
+        SetCursorId(IsToolMode() && HitTestHandles(point) ? kTurnCursor : kArrowCursor);
         return;
     }
     const double angle = GetAngle(point, m_clientCentre);
@@ -258,32 +190,22 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 void CRotateEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!m_bLButtonDown) return;
-    EndDrag(m_nMode == kRotateMode && AreCutsAlive(), point);
+    EndDrag(IsToolMode() && AreCutsAlive(), point);
 }
 
 void CRotateEditor::EndDrag(bool record, QPoint point)
 {
     m_bLButtonDown = false;
     const bool alive = AreCutsAlive();
-    for (const CSharedPointerWContainer& cut : m_cuts) {
-        if (alive) cut->GetCut()->RestoreBackup();
-        cut->GetCut()->DeleteBackup();
-    }
+    // The live turn goes; the command turns the cuts afresh, so that undo restores them exactly.
+    PutCutsBack();
     if (!alive) return;
     const double total = GetAngle(point, m_clientCentre) - m_pressAngle;
-    if (record && std::abs(total) >= kSmallestTurn) {
-        GetDocument().GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CRotateCutCommand>(GetDocument(), m_cuts, total, m_centre),
-            true);
-    }
-    AfterChange();
-}
-
-void CRotateEditor::AfterChange()
-{
-    GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
-    RepaintView();
-    if (CEditors* parent = GetParentEditor()) parent->OnChildChangedCut();
+    const bool recorded = record && std::abs(total) >= kSmallestTurn;
+    if (recorded)
+        RecordCommand(
+            std::make_unique<UNDO::CRotateCutCommand>(GetDocument(), m_cuts, total, m_centre));
+    AfterChange(recorded);
 }
 
 void CRotateEditor::OnCaptureChanged()
@@ -303,48 +225,14 @@ bool CRotateEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 
 bool CRotateEditor::OnCommand(int id)
 {
-    switch (id) {
-    case kDone:
-    case kCancel:
-        // Every turn was recorded as it was made and stays.
-        Destroy();
-        return true;
-    case kRotateMode:
-    case kZoomMode:
-    case kPanMode:
-        return OnModeCommand(id);
-    case kAngleBox:
-        return OnAngleCommand();
-    default:
-        return CEditors::OnCommand(id);
-    }
+    if (id == kAngleBox) return OnAngleCommand();
+    return CCutSetEditor::OnCommand(id);
 }
 
 bool CRotateEditor::OnUpdateCommand(CCommandUi& ui)
 {
-    switch (ui.id) {
-    case kRotateMode:
-    case kZoomMode:
-    case kPanMode:
-        ui.enabled = true;
-        ui.checked = ui.id == m_nMode;
-        return true;
-    case kAngleBox:
-        return OnUpdateAngleCommand(ui);
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
-}
-
-bool CRotateEditor::OnModeCommand(int id)
-{
-    if (id == m_nMode) return true;
-    if (id != kRotateMode) return OnTemporaryTool(id);
-    m_nMode = id;
-    ShowHelpTopic(kRotateHelp);
-    SetCursorId(kArrowCursor);
-    Redraw();
-    return true;
+    if (ui.id == kAngleBox) return OnUpdateAngleCommand(ui);
+    return CCutSetEditor::OnUpdateCommand(ui);
 }
 
 bool CRotateEditor::OnAngleCommand()
@@ -360,13 +248,11 @@ bool CRotateEditor::OnAngleCommand()
         const double carried = GetCarriedRotation();
         angle = std::abs(angle - carried) < kSmallestTurn ? 0.0 : angle - carried;
     }
-    if (std::abs(angle) >= kSmallestTurn) {
-        GetDocument().GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CRotateCutCommand>(GetDocument(), m_cuts, angle,
-                                                      GetCutsAxisAlignedRect(m_cuts).GetCenter()),
-            true);
-    }
-    AfterChange();
+    const bool turn = std::abs(angle) >= kSmallestTurn;
+    if (turn)
+        RecordCommand(std::make_unique<UNDO::CRotateCutCommand>(
+            GetDocument(), m_cuts, angle, GetCutsAxisAlignedRect(m_cuts).GetCenter()));
+    AfterChange(turn);
     return true;
 }
 

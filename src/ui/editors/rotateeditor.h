@@ -22,13 +22,13 @@
 
 #include "cuts/cutcontainer.h"
 #include "geometry/point2d.h"
-#include "ui/editors/editors.h"
+#include "ui/editors/cutseteditor.h"
 
 #include <QRect>
 
 #include <array>
 
-class CRotateEditor final : public CEditors
+class CRotateEditor final : public CCutSetEditor
 {
     Q_OBJECT
 
@@ -46,13 +46,7 @@ class CRotateEditor final : public CEditors
     static CRotateEditor* CreateForCuts(CDesignView& view, const CCutArray& cuts);
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
-    [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override;
-    // View, Trace Image and "Rotate", the active one.
-    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
@@ -75,7 +69,6 @@ class CRotateEditor final : public CEditors
     CRotateEditor(CEditors& parent, const CSharedPointerWContainer& cut);
     CRotateEditor(CDesignView& view, const CCutArray& cuts);
 
-    [[nodiscard]] bool AreCutsAlive() const;
     // The rotation the single cut carries; 0 for several cuts or a cut without one.
     [[nodiscard]] double GetCarriedRotation() const;
     [[nodiscard]] bool HasCarriedRotation() const;
@@ -86,13 +79,9 @@ class CRotateEditor final : public CEditors
     [[nodiscard]] bool HitTestHandles(QPoint point) const;
     // The end of a drag: the cuts put back; with record the turn is made as one command.
     void EndDrag(bool record, QPoint point);
-    // Hint 5, the view repainted, the parent editor told.
-    void AfterChange();
-    bool OnModeCommand(int id);
     bool OnAngleCommand();
     bool OnUpdateAngleCommand(CCommandUi& ui) const;
 
-    CCutArray m_cuts;
     std::array<QRect, 4> m_handles;
     QPoint m_clientCentre;
     CDPoint2D m_centre;

@@ -6,20 +6,19 @@
 #include "document/mirvexdoc.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
-#include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QWidget>
 
-#include <cassert>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kSizeHelp = 381;
+// Size mode, its help page, the "Size and Move" category; the cuts must be movable.
+constexpr CTransformTool kTool{CEditors::kSizeMode, 381, CSizeMoveEditor::kSizeCategory,
+                               CBaseCut::CAPABILITY_MOVE_AND_SIZE};
 // The cursor while the cuts are moved.
 constexpr int kMovingCursor = 2626;
 // A typed value this near the present one (part units) changes nothing.
@@ -50,53 +49,23 @@ CSizeMoveEditor* CSizeMoveEditor::CreateForCuts(CDesignView& view, const CCutArr
 }
 
 CSizeMoveEditor::CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut)
-    : CEditors(parent),
+    : CCutSetEditor(parent, cut, kTool),
       m_tracker(GetApplicationServices().GetScreenHeight())
 {
-    assert(!cut.IsNull());
-    m_nMode = kSizeMode;
-    m_bDeferToParent = false;
-    m_cuts = {cut};
-    UpdateBounds();
-    GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
+    PlaceTracker();
 }
 
 CSizeMoveEditor::CSizeMoveEditor(CDesignView& view, const CCutArray& cuts)
-    : CEditors(view),
-      m_cuts(cuts),
+    : CCutSetEditor(view, cuts, kTool),
       m_tracker(GetApplicationServices().GetScreenHeight())
 {
-    assert(!cuts.empty());
-    m_bInitializing = true;
-    m_nMode = kSizeMode;
-    m_bDeferToParent = false;
-    UpdateBounds();
-    view.viewport()->setFocus(Qt::OtherFocusReason);
-    GetDocument().SetEditedCuts(nullptr, &m_cuts);
-    m_bInitializing = false;
-}
-
-bool CSizeMoveEditor::AreCutsAlive() const
-{
-    return !m_cuts.empty() && GetDocument().AreCutsInDocument(m_cuts);
-}
-
-int CSizeMoveEditor::GetCapabilities() const
-{
-    int capabilities = 0xFFFF;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        capabilities &= cut->GetCut()->GetCapabilities();
-    return capabilities;
-}
-
-void CSizeMoveEditor::UpdateBounds()
-{
-    m_bounds = GetCutsAxisAlignedRect(m_cuts);
-    m_tracker.SetCapabilities(GetCapabilities());
+    PlaceTracker();
 }
 
 void CSizeMoveEditor::PlaceTracker()
 {
+    m_bounds = GetCutsAxisAlignedRect(m_cuts);
+    m_tracker.SetCapabilities(GetCapabilities());
     m_tracker.SetRect(ClientBoxOf(*this, m_bounds));
 }
 
@@ -123,62 +92,14 @@ CDPoint2D CSizeMoveEditor::GetOriginPoint(const CDAxisAlignedRect& box) const
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CSizeMoveEditor::Refresh()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    bool usable = AreCutsAlive() && (GetCapabilities() & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        usable = usable && cut->GetCut()->IsDefined();
-    if (usable) {
-        UpdateBounds();
-        RepaintView();
-    } else if (CEditors* parent = GetParentEditor()) {
-        parent->ResumeLayoutMode();
-    } else {
-        Destroy();
-    }
-}
-
-int CSizeMoveEditor::GetHelpTopicId() const
-{
-    switch (m_nMode) {
-    case kPanMode:
-        return kPanHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return kSizeHelp;
-    }
-}
-
 void CSizeMoveEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
     if (!AreCutsAlive()) return;
-    CQtCanvas canvas(painter);
-    DrawCuts(m_cuts, canvas, modelToClient);
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+    DrawHighlightedCuts(painter, modelToClient);
     // While a drag runs the live cuts show the change; the frame would only lag behind.
     if (m_bLButtonDown) return;
     PlaceTracker();
     m_tracker.Draw(painter);
-}
-
-CSharedPointerWContainer CSizeMoveEditor::GetEditedCut() const
-{
-    return AreCutsAlive() ? m_cuts.front() : CSharedPointerWContainer();
-}
-
-void CSizeMoveEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
-{
-    CEditors::GetContextTabs(tabIds, activeCategory);
-    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kSizeCategory});
-    activeCategory = kSizeCategory;
-}
-
-bool CSizeMoveEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,7 +108,7 @@ bool CSizeMoveEditor::CanZoom() const
 void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!AreCutsAlive()) return;
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (IsPanOrZoomMode()) {
         m_ptLastMouse = point;
         return;
     }
@@ -196,8 +117,7 @@ void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
     if (hit == ETrackerHit::Nothing) return;
     m_bLButtonDown = true;
     GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->CreateBackup();
+    BackUpCuts();
     m_pressPoint = point;
     if (hit == ETrackerHit::Middle) {
         m_moving = true;
@@ -218,7 +138,7 @@ void CSizeMoveEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     m_lastMouse = SnapPoint(point, &m_lastMouse);
     view->UpdateRulerTrackers(m_lastMouse);
     view->ShowCursorPosition(m_lastMouse);
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (IsPanOrZoomMode()) {
         HandlePanZoomMove(buttons, point, false);
         return;
     }
@@ -260,7 +180,7 @@ void CSizeMoveEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifier
 {
     if (!m_bLButtonDown) return;
     m_lastMouse = SnapPoint(point, &m_lastMouse);
-    EndDrag(m_nMode == kSizeMode && AreCutsAlive());
+    EndDrag(IsToolMode() && AreCutsAlive());
 }
 
 void CSizeMoveEditor::EndDrag(bool record)
@@ -268,10 +188,7 @@ void CSizeMoveEditor::EndDrag(bool record)
     m_bLButtonDown = false;
     const bool alive = AreCutsAlive();
     // The live change goes; the command makes it afresh, so that undo restores the cuts exactly.
-    for (const CSharedPointerWContainer& cut : m_cuts) {
-        if (alive) cut->GetCut()->RestoreBackup();
-        cut->GetCut()->DeleteBackup();
-    }
+    PutCutsBack();
     std::unique_ptr<UNDO::CCommand> command;
     if (record && m_moving) {
         command = std::make_unique<UNDO::CTranslateCutCommand>(
@@ -285,17 +202,9 @@ void CSizeMoveEditor::EndDrag(bool record)
     m_resize.reset();
     SetCursorId(kArrowCursor);
     if (!alive) return;
-    if (command != nullptr) RecordCommand(std::move(command));
-    AfterChange(command != nullptr);
-}
-
-void CSizeMoveEditor::AfterChange(bool recorded)
-{
-    UpdateBounds();
-    if (!recorded)
-        GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
-    RepaintView();
-    if (CEditors* parent = GetParentEditor()) parent->OnChildChangedCut();
+    const bool recorded = command != nullptr;
+    if (recorded) RecordCommand(std::move(command));
+    AfterChange(recorded);
 }
 
 void CSizeMoveEditor::OnCaptureChanged()
@@ -342,15 +251,6 @@ bool CSizeMoveEditor::Nudge(int dx, int dy)
 bool CSizeMoveEditor::OnCommand(int id)
 {
     switch (id) {
-    case kDone:
-    case kCancel:
-        // Every change was recorded as it was made and stays.
-        Destroy();
-        return true;
-    case kSizeMode:
-    case kZoomMode:
-    case kPanMode:
-        return OnModeCommand(id);
     case kHeightBox:
     case kOriginList:
     case kXBox:
@@ -358,19 +258,13 @@ bool CSizeMoveEditor::OnCommand(int id)
     case kWidthBox:
         return OnValueCommand(id);
     default:
-        return CEditors::OnCommand(id);
+        return CCutSetEditor::OnCommand(id);
     }
 }
 
 bool CSizeMoveEditor::OnUpdateCommand(CCommandUi& ui)
 {
     switch (ui.id) {
-    case kSizeMode:
-    case kZoomMode:
-    case kPanMode:
-        ui.enabled = true;
-        ui.checked = ui.id == m_nMode;
-        return true;
     case kHeightBox:
     case kOriginList:
     case kXBox:
@@ -378,19 +272,8 @@ bool CSizeMoveEditor::OnUpdateCommand(CCommandUi& ui)
     case kWidthBox:
         return OnUpdateValueCommand(ui);
     default:
-        return CEditors::OnUpdateCommand(ui);
+        return CCutSetEditor::OnUpdateCommand(ui);
     }
-}
-
-bool CSizeMoveEditor::OnModeCommand(int id)
-{
-    if (id == m_nMode) return true;
-    if (id != kSizeMode) return OnTemporaryTool(id);
-    m_nMode = id;
-    ShowHelpTopic(kSizeHelp);
-    SetCursorId(kArrowCursor);
-    Redraw();
-    return true;
 }
 
 bool CSizeMoveEditor::OnValueCommand(int id)

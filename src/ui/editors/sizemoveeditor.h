@@ -24,12 +24,12 @@
 #include "cuts/cutcontainer.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/point2d.h"
-#include "ui/editors/editors.h"
+#include "ui/editors/cutseteditor.h"
 #include "ui/editors/sizetracker.h"
 
 #include <optional>
 
-class CSizeMoveEditor final : public CEditors
+class CSizeMoveEditor final : public CCutSetEditor
 {
     Q_OBJECT
 
@@ -60,13 +60,7 @@ class CSizeMoveEditor final : public CEditors
     static CSizeMoveEditor* CreateForCuts(CDesignView& view, const CCutArray& cuts);
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
-    [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override;
-    // View, Trace Image and "Size and Move", the active one.
-    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
@@ -76,7 +70,6 @@ class CSizeMoveEditor final : public CEditors
 
     // --- state for tests -----------------------------------------------------------------------
     [[nodiscard]] const CMyRectTracker& GetTracker() const { return m_tracker; }
-    [[nodiscard]] const CCutArray& GetCuts() const { return m_cuts; }
     [[nodiscard]] EOrigin GetOrigin() const { return m_origin; }
     [[nodiscard]] bool IsDragging() const { return m_bLButtonDown; }
 
@@ -88,12 +81,7 @@ class CSizeMoveEditor final : public CEditors
     CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut);
     CSizeMoveEditor(CDesignView& view, const CCutArray& cuts);
 
-    [[nodiscard]] bool AreCutsAlive() const;
-    // The AND of the cuts' capability words.
-    [[nodiscard]] int GetCapabilities() const;
-    // The cuts' common box and the tracker's capabilities, after every change.
-    void UpdateBounds();
-    // The tracker's box: the client box of the cuts' common box.
+    // The cuts' common box, and the tracker around it with the handles the cuts allow.
     void PlaceTracker();
     // The chosen corner (or the centre) of box, model coordinates.
     [[nodiscard]] CDPoint2D GetOriginPoint(const CDAxisAlignedRect& box) const;
@@ -103,11 +91,8 @@ class CSizeMoveEditor final : public CEditors
     void ResizeStep();
     // The end of a drag: the cuts put back and, with record, the change made as one command.
     void EndDrag(bool record);
-    // After a recorded change or a cancelled drag: bounds, views, the parent editor.
-    void AfterChange(bool recorded);
     bool Nudge(int dx, int dy);
 
-    bool OnModeCommand(int id);
     bool OnValueCommand(int id);
     [[nodiscard]] std::unique_ptr<UNDO::CCommand> MakeValueCommand(int id, double value) const;
     bool OnUpdateValueCommand(CCommandUi& ui) const;
@@ -117,7 +102,6 @@ class CSizeMoveEditor final : public CEditors
     // Writes the four value boxes, each where it changed and the user does not work in it.
     void ShowRibbonValues() const;
 
-    CCutArray m_cuts;
     std::optional<CTrackerDrag> m_resize;
     bool m_moving = false;
     CDPoint2D m_moveStart;

@@ -141,6 +141,11 @@ void CDesignView::mouseReleaseEvent(QMouseEvent* event)
     OnSelectRelease(point, event->modifiers());
 }
 
+void CDesignView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
 void CDesignView::keyPressEvent(QKeyEvent* event)
 {
     if (CEditors* editor = GetMouseEditor()) {
