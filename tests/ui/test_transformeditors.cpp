@@ -31,6 +31,7 @@
 #include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -130,6 +131,13 @@ struct CTransformWindow
         QTest::keyClick(edit, Qt::Key_Return);
         RunSentCommands();
         Client()->setFocus();
+    }
+    // The ribbon's edit box of a command (null: none).
+    [[nodiscard]] QLineEdit* Box(int id) const
+    {
+        for (QWidget* element : program.frame.GetRibbon()->FindElements(id))
+            if (auto* edit = element->findChild<QLineEdit*>()) return edit;
+        return nullptr;
     }
     void Drag(QPoint from, QPoint to, int steps = 6) const
     {
@@ -468,12 +476,24 @@ class TestTransformEditors : public QObject
         window.Type(CSizeMoveEditor::kWidthBox, shown.toString(2.0005));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         window.program.frame.UpdateFromDocument();
-        QLineEdit* width = nullptr;
-        for (QWidget* element :
-             window.program.frame.GetRibbon()->FindElements(CSizeMoveEditor::kWidthBox))
-            if (auto* edit = element->findChild<QLineEdit*>()) width = edit;
-        QVERIFY(width != nullptr);
-        QCOMPARE(width->text(), shown.toString(2.0, 'f', 3));
+        QCOMPARE(window.Box(CSizeMoveEditor::kWidthBox)->text(), shown.toString(2.0, 'f', 3));
+        // Another origin moves nothing; X and Y then show that corner.
+        auto* origins = window.program.frame.GetRibbon()
+                            ->FindElements(CSizeMoveEditor::kOriginList)
+                            .front()
+                            ->findChild<QComboBox*>();
+        QVERIFY(origins != nullptr);
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(origins, Qt::Key_Down);
+        RunSentCommands();
+        QCOMPARE(window.Editor<CSizeMoveEditor>()->GetOrigin(),
+                 CSizeMoveEditor::EOrigin::UpperRight);
+        window.Client()->setFocus();
+        window.program.frame.UpdateFromDocument();
+        const double top = uniform ? 2.5 : 1.0;
+        QCOMPARE(window.Box(CSizeMoveEditor::kXBox)->text(), shown.toString(3.25, 'f', 3));
+        QCOMPARE(window.Box(CSizeMoveEditor::kYBox)->text(), shown.toString(top, 'f', 3));
+        QCOMPARE(window.UndoCount(), undoBefore + 3);
         window.Run(CEditors::kCancel);
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         window.UndoAll(3);

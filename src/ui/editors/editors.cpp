@@ -50,16 +50,21 @@ constexpr unsigned kUndoStopsEditing = 1501;
 constexpr unsigned kUndoQuestion = 1502;
 constexpr unsigned kUndoWarning = 1503;
 
-// The ribbon element of a command id of the wanted kind, or null.
+// The ribbon element of a command id of the wanted kind, or null. Two categories may hold a box
+// of the same id: the one the ribbon shows is the one the user typed into.
 template <class T>
 T* FindElement(const CRibbonBar* ribbon, int id)
 {
     if (ribbon == nullptr) return nullptr;
+    T* hidden = nullptr;
     for (QWidget* element : ribbon->FindElements(id)) {
-        if (auto* found = qobject_cast<T*>(element)) return found;
-        if (auto* inside = element->findChild<T*>()) return inside;
+        T* found = qobject_cast<T*>(element);
+        if (found == nullptr) found = element->findChild<T*>();
+        if (found == nullptr) continue;
+        if (found->isVisible()) return found;
+        if (hidden == nullptr) hidden = found;
     }
-    return nullptr;
+    return hidden;
 }
 
 // Whether the user is working with an element, so that its value must not be rewritten.
