@@ -18,6 +18,7 @@
 #include "designviewfixture.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/app/uistrings.h"
@@ -38,6 +39,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -502,9 +504,17 @@ class TestTransformEditors : public QObject
 
     // A drag of a rotate handle a quarter turn about the box's centre turns the rectangle live
     // and records one turn; Escape during a drag records nothing.
+    void rotateByHandleDrag_data()
+    {
+        QTest::addColumn<EDisplayRotation>("rotation");
+        QTest::newRow("normal") << EDisplayRotation::Normal;
+        QTest::newRow("turned") << EDisplayRotation::CounterClockwise90;
+    }
     void rotateByHandleDrag()
     {
+        QFETCH(EDisplayRotation, rotation);
         CTransformWindow window;
+        window.view->OnRotateDisplay(static_cast<int>(rotation));
         const CCutArray cuts{window.rectangle};
         const CDAxisAlignedRect start = window.ModelBox(cuts);
         window.Run(CDesignView::kRotateTool);
@@ -591,15 +601,22 @@ class TestTransformEditors : public QObject
     void flipAndMirror_data()
     {
         QTest::addColumn<int>("command");
-        QTest::newRow("Mirror Vertical") << CDesignView::kMirrorVertical;
-        QTest::newRow("Mirror Horizontal") << CDesignView::kMirrorHorizontal;
-        QTest::newRow("Mirror Line") << CDesignView::kMirrorLine;
-        QTest::newRow("Flip Line") << CDesignView::kFlipLine;
+        QTest::addColumn<EDisplayRotation>("rotation");
+        const EDisplayRotation normal = EDisplayRotation::Normal;
+        QTest::newRow("Mirror Vertical") << CDesignView::kMirrorVertical << normal;
+        QTest::newRow("Mirror Horizontal") << CDesignView::kMirrorHorizontal << normal;
+        QTest::newRow("Mirror Line") << CDesignView::kMirrorLine << normal;
+        QTest::newRow("Flip Line") << CDesignView::kFlipLine << normal;
+        QTest::newRow("Mirror Vertical turned")
+            << CDesignView::kMirrorVertical << EDisplayRotation::Clockwise90;
+        QTest::newRow("Flip Line turned") << CDesignView::kFlipLine << EDisplayRotation::Rotate180;
     }
     void flipAndMirror()
     {
         QFETCH(int, command);
+        QFETCH(EDisplayRotation, rotation);
         CTransformWindow window;
+        window.view->OnRotateDisplay(static_cast<int>(rotation));
         const int cutsBefore = window.Document().GetCutCount();
         const CDAxisAlignedRect start = window.ModelBox({window.rectangle});
         window.Run(command);
@@ -633,8 +650,17 @@ class TestTransformEditors : public QObject
             QVERIFY(editor->GetPreviewReflection().has_value());
             QTest::mouseClick(window.Client(), Qt::LeftButton, {}, second);
         } else {
+            QTest::mouseMove(window.Client(), second);
             QTest::mouseMove(window.Client(), first);
-            QVERIFY(editor->GetPreviewReflection().has_value());
+            // The preview reflects about the axis through the mouse.
+            const std::optional<CMatrix3DSlow> preview = editor->GetPreviewReflection();
+            QVERIFY(preview.has_value());
+            const CDPoint2D axis = window.ModelAt(first);
+            CDPoint2D probe(axis.x + 1.0, axis.y + 2.0);
+            preview->TransformPoint(probe);
+            const bool vertical = command == CDesignView::kMirrorVertical;
+            QVERIFY(std::abs(probe.x - (vertical ? axis.x - 1.0 : axis.x + 1.0)) < kTolerance);
+            QVERIFY(std::abs(probe.y - (vertical ? axis.y + 2.0 : axis.y - 2.0)) < kTolerance);
             QTest::mouseClick(window.Client(), Qt::LeftButton, {}, first);
         }
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
