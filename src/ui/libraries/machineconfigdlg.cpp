@@ -182,18 +182,8 @@ void CMachineConfigDlg::accept()
         QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kNoListSelection));
         return;
     }
-    const CResultWMessages result = edited.Validate();
-    const QString title = UiString(UI_STRING::kMachineWarningsTitle);
-    if (result.Failed()) {
-        CErrorWarningsDlg(this, title, true, CErrorWarningsDlg::kShowOK, result).exec();
+    if (!AcceptValidation(this, UiString(UI_STRING::kMachineWarningsTitle), edited.Validate()))
         return;
-    }
-    if (result == CResult::Warning && !result.GetWarnings().empty()) {
-        CErrorWarningsDlg warnings(
-            this, title, true, CErrorWarningsDlg::kFixWarnings | CErrorWarningsDlg::kIgnoreWarnings,
-            result);
-        if (warnings.exec() != CErrorWarningsDlg::IDRETRY) return;
-    }
     m_configuration = edited;
     QDialog::accept();
 }
