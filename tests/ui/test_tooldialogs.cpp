@@ -3,6 +3,7 @@
 // setup dialog with its material selection, pages and refusals; the geometry dialog; the speed and
 // feed calculator (also under a decimal comma); and one tool's settings copied from one library
 // and pasted into another through the clipboard.
+#include "accessiblenames.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/registercuts.h"
 #include "dialogscript.h"
@@ -13,7 +14,9 @@
 #include "ui/app/toolclipboard.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/libraries/librarycommands.h"
+#include "ui/libraries/materialdlg.h"
 #include "ui/libraries/speedfeeddlg.h"
+#include "ui/libraries/toolduplicatedlg.h"
 #include "ui/libraries/toolgeometrydlg.h"
 #include "ui/libraries/toollibrarydlg.h"
 #include "ui/libraries/toolsetupdlg.h"
@@ -448,6 +451,27 @@ class CToolDialogsTest : public QObject
         QVERIFY(geometry == before);
         dialog.reject();
         QVERIFY(geometry == before);
+    }
+
+    // Every control of the tool dialogs carries a name for assistive technology (the tool
+    // library dialog is checked with the window's commands).
+    void toolDialogsNameTheirControls()
+    {
+        CProgram program;
+        const CMaterial materials = BuiltInMaterials();
+        CMillToolConfiguration tool = EndMill("1");
+        CMillToolGeometry geometry;
+        CToolSetupDlg setup(tool, {}, materials);
+        CToolGeometryDlg geometryDialog(geometry);
+        CToolDuplicateDlg duplicate(QStringLiteral("A"), QStringLiteral("B"));
+        CMaterialSelectionDlg selection(materials, {}, true);
+        CSpeedFeedDlg calculator(ERateUnit::InchesPerMinute, 0.25, nullptr);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&setup, &geometryDialog, &duplicate,
+                                                               &selection, &calculator}) {
+            const QStringList unnamed = UnnamedControls(*dialog);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(dialog->objectName() + QLatin1Char(' ') +
+                                                   unnamed.join(QLatin1Char('\n'))));
+        }
     }
 
     // The calculator in a comma-decimal locale: the defaults give 128,000 and 1047,198; a typed

@@ -136,14 +136,14 @@ void CDragToolChildDlg::SetUseDefault(bool useDefault)
 // --- Rotating tools ---
 
 CRotatingToolChildDlg::CSetFields CRotatingToolChildDlg::NewSet(const QString& name,
-                                                                const QString& objectPrefix)
+                                                                const CSetObjectNames& objects)
 {
     CSetFields set;
-    set.doc = NewNumber(objectPrefix + QStringLiteral("DOC"));
-    set.woc = NewNumber(objectPrefix + QStringLiteral("WOC"));
-    set.rpm = NewCount(objectPrefix + QStringLiteral("RPM"), 0, std::numeric_limits<int>::max());
-    set.feedRate = NewNumber(objectPrefix + QStringLiteral("FeedRate"));
-    set.plungeRate = NewNumber(objectPrefix + QStringLiteral("PlungeRate"));
+    set.doc = NewNumber(QString::fromLatin1(objects.doc));
+    set.woc = NewNumber(QString::fromLatin1(objects.woc));
+    set.rpm = NewCount(QString::fromLatin1(objects.rpm), 0, std::numeric_limits<int>::max());
+    set.feedRate = NewNumber(QString::fromLatin1(objects.feedRate));
+    set.plungeRate = NewNumber(QString::fromLatin1(objects.plungeRate));
     // Four columns share each row's label: the name says which column a field is in.
     const auto named = [&name](QWidget* field, unsigned value) {
         field->setAccessibleName(QStringLiteral("%1: %2").arg(name, UiString(value)));
@@ -166,10 +166,16 @@ CRotatingToolChildDlg::CRotatingToolChildDlg(QWidget* parent) : QWidget(parent)
     const auto pair = [](const QString& style, const QString& set) {
         return QStringLiteral("%1 %2").arg(style, set);
     };
-    m_side.standard = NewSet(pair(side, standard), QStringLiteral("sideStandard"));
-    m_side.finish = NewSet(pair(side, finish), QStringLiteral("sideFinish"));
-    m_slot.standard = NewSet(pair(slot, standard), QStringLiteral("slotStandard"));
-    m_slot.finish = NewSet(pair(slot, finish), QStringLiteral("slotFinish"));
+    m_side.standard =
+        NewSet(pair(side, standard), {"sideStandardDOC", "sideStandardWOC", "sideStandardRPM",
+                                      "sideStandardFeedRate", "sideStandardPlungeRate"});
+    m_side.finish = NewSet(pair(side, finish), {"sideFinishDOC", "sideFinishWOC", "sideFinishRPM",
+                                                "sideFinishFeedRate", "sideFinishPlungeRate"});
+    m_slot.standard =
+        NewSet(pair(slot, standard), {"slotStandardDOC", "slotStandardWOC", "slotStandardRPM",
+                                      "slotStandardFeedRate", "slotStandardPlungeRate"});
+    m_slot.finish = NewSet(pair(slot, finish), {"slotFinishDOC", "slotFinishWOC", "slotFinishRPM",
+                                                "slotFinishFeedRate", "slotFinishPlungeRate"});
     for (auto [style, name, objectName] :
          {std::tuple{&m_side, side, "sideNoFinish"}, std::tuple{&m_slot, slot, "slotNoFinish"}}) {
         style->noFinish = new QCheckBox(UiString(UI_STRING::kNoFinishSettings));

@@ -83,7 +83,18 @@ class CRotatingToolChildDlg final : public QWidget
         QCheckBox* noFinish = nullptr;
     };
 
-    [[nodiscard]] CSetFields NewSet(const QString& name, const QString& objectPrefix);
+    // The object names of one set's fields.
+    struct CSetObjectNames
+    {
+        const char* doc;
+        const char* woc;
+        const char* rpm;
+        const char* feedRate;
+        const char* plungeRate;
+    };
+
+    // The fields of one set; name says which column they are in.
+    [[nodiscard]] CSetFields NewSet(const QString& name, const CSetObjectNames& objects);
     // Enables every field, or with the default's settings none; the finish fields follow their
     // check boxes.
     void UpdateControls();
