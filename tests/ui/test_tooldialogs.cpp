@@ -74,6 +74,15 @@ CDialogScript::Answer ReadErrors(QString& page)
     };
 }
 
+// The text of a message box, then OK.
+CDialogScript::Answer ReadMessage(QString& text)
+{
+    return [&text](QWidget* box) {
+        text = qobject_cast<QMessageBox*>(box)->text();
+        ClickOk(box);
+    };
+}
+
 // Gives a new tool what it needs to pass validation: a description and a geometry.
 CDialogScript::Answer DescribeNewTool(CDialogScript& script, const QString& description)
 {
@@ -88,13 +97,6 @@ CDialogScript::Answer DescribeNewTool(CDialogScript& script, const QString& desc
         Click(setup, "toolGeometry");
         ClickOk(setup);
     };
-}
-
-CMaterial BuiltInMaterials()
-{
-    CMaterial materials;
-    [[maybe_unused]] const CResultWMessages loaded = materials.Load(fs::path());
-    return materials;
 }
 
 // The default tool of the tests: a quarter-inch end mill.
@@ -214,7 +216,7 @@ class CToolDialogsTest : public QObject
     {
         // The validation of tools names materials through the application's services.
         CProgram program;
-        const CMaterial materials = BuiltInMaterials();
+        const CMaterial& materials = program.app.GetMaterials();
         CMillToolLibrary library;
         library.AddTool(EndMill("1"));
         library.AddTool(EndMill("2"));
@@ -278,7 +280,7 @@ class CToolDialogsTest : public QObject
     {
         // The validation of tools names materials through the application's services.
         CProgram program;
-        const CMaterial materials = BuiltInMaterials();
+        const CMaterial& materials = program.app.GetMaterials();
         CMillToolConfiguration tool = EndMill("1");
         CToolSetupDlg setup(tool, {}, materials);
         setup.show();
@@ -432,10 +434,7 @@ class CToolDialogsTest : public QObject
         Child<CNumberEdit>(&dialog, "diameter")->clear();
         QString message;
         CDialogScript script;
-        script.Then([&message](QWidget* box) {
-            message = qobject_cast<QMessageBox*>(box)->text();
-            ClickOk(box);
-        });
+        script.Then(ReadMessage(message));
         ClickOk(&dialog);
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(message, QStringLiteral("Enter a number: Diameter"));
@@ -458,7 +457,7 @@ class CToolDialogsTest : public QObject
     void toolDialogsNameTheirControls()
     {
         CProgram program;
-        const CMaterial materials = BuiltInMaterials();
+        const CMaterial& materials = program.app.GetMaterials();
         CMillToolConfiguration tool = EndMill("1");
         CMillToolGeometry geometry;
         CToolSetupDlg setup(tool, {}, materials);
@@ -514,7 +513,7 @@ class CToolDialogsTest : public QObject
     {
         // The validation of tools names materials through the application's services.
         CProgram program;
-        const CMaterial materials = BuiltInMaterials();
+        const CMaterial& materials = program.app.GetMaterials();
         CMillToolConfiguration source = EndMill("1");
         CToolSetupDlg copying(source, {}, materials);
         copying.show();
@@ -552,10 +551,7 @@ class CToolDialogsTest : public QObject
         CToolSetupDlg pasting(target, {}, materials);
         pasting.show();
         QString message;
-        script.Then([&message](QWidget* box) {
-            message = qobject_cast<QMessageBox*>(box)->text();
-            ClickOk(box);
-        });
+        script.Then(ReadMessage(message));
         pasting.OnPasteSettings();
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(message, QStringLiteral("Problem pasting from clipboard."));

@@ -73,6 +73,13 @@ void CNumberEdit::FollowLocale()
     m_validator->setLocale(NumberLocale(locale()));
 }
 
+CNumberEdit* NewNumberEdit(const QString& objectName)
+{
+    auto* edit = new CNumberEdit;
+    edit->setObjectName(objectName);
+    return edit;
+}
+
 bool CheckNumbersEntered(QWidget& dialog)
 {
     for (CNumberEdit* edit : dialog.findChildren<CNumberEdit*>()) {

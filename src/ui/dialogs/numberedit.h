@@ -51,6 +51,9 @@ class CNumberEdit final : public QLineEdit
     QDoubleValidator* m_validator = nullptr;
 };
 
+// A new number field with that object name (the name tests and styles find it by).
+[[nodiscard]] CNumberEdit* NewNumberEdit(const QString& objectName);
+
 // Whether every enabled, shown number field of dialog holds a number. The first one that does not
 // gets the focus and the user is told which field wants a number (its accessible name); a field
 // that stays blank is never taken as 0.

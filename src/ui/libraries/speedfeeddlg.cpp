@@ -60,15 +60,10 @@ void CSpeedFeedDlg::BuildControls()
                             static_cast<int>(CSpeedFeed::ESurfaceSpeedUnit::FeetPerMinute));
     m_surfaceUnits->addItem(UiString(UI_STRING::kMetresPerMinute),
                             static_cast<int>(CSpeedFeed::ESurfaceSpeedUnit::MetresPerMinute));
-    const auto newNumber = [](const char* name) {
-        auto* edit = new CNumberEdit;
-        edit->setObjectName(QString::fromLatin1(name));
-        return edit;
-    };
-    m_diameter = newNumber("diameter");
-    m_surfaceSpeed = newNumber("surfaceSpeed");
-    m_chipLoad = newNumber("chipLoad");
-    m_feedRate = newNumber("feedRate");
+    m_diameter = NewNumberEdit(QStringLiteral("diameter"));
+    m_surfaceSpeed = NewNumberEdit(QStringLiteral("surfaceSpeed"));
+    m_chipLoad = NewNumberEdit(QStringLiteral("chipLoad"));
+    m_feedRate = NewNumberEdit(QStringLiteral("feedRate"));
     m_spindleSpeed = new QSpinBox;
     m_spindleSpeed->setObjectName(QStringLiteral("spindleSpeed"));
     m_spindleSpeed->setRange(0, std::numeric_limits<int>::max());

@@ -19,13 +19,6 @@ namespace {
 // A ramp that cannot plunge: straight down.
 constexpr int kNoRampAngle = 90;
 
-CNumberEdit* NewNumber(const char* name)
-{
-    auto* edit = new CNumberEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 }  // namespace
 
 CToolGeometryDlg::CToolGeometryDlg(CMillToolGeometry& geometry, QWidget* parent)
@@ -47,12 +40,12 @@ void CToolGeometryDlg::BuildControls()
 {
     m_endType = new QComboBox;
     m_endType->setObjectName(QStringLiteral("endType"));
-    m_freeLength = NewNumber("freeLength");
-    m_cuttingLength = NewNumber("cuttingLength");
-    m_diameter = NewNumber("diameter");
-    m_tipDiameter = NewNumber("tipDiameter");
-    m_angle = NewNumber("angle");
-    m_stepover = NewNumber("stepover");
+    m_freeLength = NewNumberEdit(QStringLiteral("freeLength"));
+    m_cuttingLength = NewNumberEdit(QStringLiteral("cuttingLength"));
+    m_diameter = NewNumberEdit(QStringLiteral("diameter"));
+    m_tipDiameter = NewNumberEdit(QStringLiteral("tipDiameter"));
+    m_angle = NewNumberEdit(QStringLiteral("angle"));
+    m_stepover = NewNumberEdit(QStringLiteral("stepover"));
     m_rampAngle = new QSpinBox;
     m_rampAngle->setObjectName(QStringLiteral("rampAngle"));
     m_rampAngle->setRange(0, kNoRampAngle);

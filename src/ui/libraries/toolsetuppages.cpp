@@ -23,13 +23,6 @@ using TOOL_CONSTANTS::STYLE_TYPE;
 constexpr std::array<DIRECTION_TYPE, 3> kDirections = {
     DIRECTION_TYPE::CLIMB, DIRECTION_TYPE::CONVENTIONAL, DIRECTION_TYPE::EITHER};
 
-CNumberEdit* NewNumber(const QString& name)
-{
-    auto* edit = new CNumberEdit;
-    edit->setObjectName(name);
-    return edit;
-}
-
 QSpinBox* NewCount(const QString& name, int minimum, int maximum)
 {
     auto* spin = new QSpinBox;
@@ -76,9 +69,9 @@ QString RateAbbreviation(ERateUnit rateUnit)
 CDragToolChildDlg::CDragToolChildDlg(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dragToolPage"));
-    m_feedRate = NewNumber(QStringLiteral("dragFeedRate"));
-    m_plungeRate = NewNumber(QStringLiteral("dragPlungeRate"));
-    m_pressDistance = NewNumber(QStringLiteral("pressDistance"));
+    m_feedRate = NewNumberEdit(QStringLiteral("dragFeedRate"));
+    m_plungeRate = NewNumberEdit(QStringLiteral("dragPlungeRate"));
+    m_pressDistance = NewNumberEdit(QStringLiteral("pressDistance"));
     m_passes =
         NewCount(QStringLiteral("passes"), 1, CMillToolConfigurationGeneric::MAX_DRAG_PASSES);
     m_feedUnit = new QLabel;
@@ -139,11 +132,11 @@ CRotatingToolChildDlg::CSetFields CRotatingToolChildDlg::NewSet(const QString& n
                                                                 const CSetObjectNames& objects)
 {
     CSetFields set;
-    set.doc = NewNumber(QString::fromLatin1(objects.doc));
-    set.woc = NewNumber(QString::fromLatin1(objects.woc));
+    set.doc = NewNumberEdit(QString::fromLatin1(objects.doc));
+    set.woc = NewNumberEdit(QString::fromLatin1(objects.woc));
     set.rpm = NewCount(QString::fromLatin1(objects.rpm), 0, std::numeric_limits<int>::max());
-    set.feedRate = NewNumber(QString::fromLatin1(objects.feedRate));
-    set.plungeRate = NewNumber(QString::fromLatin1(objects.plungeRate));
+    set.feedRate = NewNumberEdit(QString::fromLatin1(objects.feedRate));
+    set.plungeRate = NewNumberEdit(QString::fromLatin1(objects.plungeRate));
     // Four columns share each row's label: the name says which column a field is in.
     const auto named = [&name](QWidget* field, unsigned value) {
         field->setAccessibleName(QStringLiteral("%1: %2").arg(name, UiString(value)));
