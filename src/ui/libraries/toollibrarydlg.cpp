@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>

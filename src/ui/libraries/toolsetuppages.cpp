@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace {
 
