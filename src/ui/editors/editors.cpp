@@ -2,6 +2,7 @@
 
 #include "commands/attributecommands.h"
 #include "commands/toolpathcommands.h"
+#include "core/applicationservices.h"
 #include "cuts/basecut.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
@@ -12,6 +13,8 @@
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
+#include "ui/toolpathoptions/cuttoolpathribbon.h"
+#include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
@@ -20,9 +23,11 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -519,8 +524,7 @@ bool CEditors::OnCutProperty(int id)
         return true;
     }
     case kFilled:
-        RecordCommand(
-            std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, !each->IsFilled()));
+        OnFilled(cut);
         return true;
     case kLayer: {
         const CRibbonLayerComboBox* box = ribbon->GetLayerComboBox(kLayer);
@@ -549,6 +553,56 @@ bool CEditors::OnCutProperty(int id)
     default:
         return false;
     }
+}
+
+void CEditors::OnFilled(const CSharedPointerWContainer& cut)
+{
+    const CBaseCut* each = cut->GetCut();
+    const bool filled = !each->IsFilled();
+    // A group hands its tool-path settings to its members: its side is not its own to warn about.
+    const bool ownSide = dynamic_cast<const CGroupCut*>(each) == nullptr;
+    const CCutToolPathConfig& config = each->GetToolPathConfig();
+    CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
+                                      GetApplicationServices(), m_designView);
+    if (!RecordCommand(std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, filled)))
+        return;
+    if (!ownSide || !warning.DoModal()) return;
+    switch (warning.GetChoice()) {
+    case CToolpathOffsetWarningDlg::kSwitchToOn:
+        SetToolPathSide(cut, CCutToolPathConfig::LOCATION_ON_LINE);
+        break;
+    case CToolpathOffsetWarningDlg::kSwitchToInside:
+        SetToolPathSide(cut, CCutToolPathConfig::LOCATION_INSIDE);
+        break;
+    case CToolpathOffsetWarningDlg::kShowOffsetOptions:
+        if (CRibbonBar* ribbon = GetRibbon()) {
+            std::vector<int> shown;
+            for (const CRibbonCategory* category : ribbon->GetVisibleCategories())
+                shown.push_back(category->GetDataId());
+            if (std::find(shown.begin(), shown.end(), CCutToolPathRibbon::kCategory) == shown.end())
+                shown.push_back(CCutToolPathRibbon::kCategory);
+            ribbon->ShowCategories(shown, CCutToolPathRibbon::kCategory);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CEditors::SetToolPathSide(const CSharedPointerWContainer& cut, int location)
+{
+    if ((cut->GetCut()->GetAllowedLocationTypes() & location) == 0) return;
+    CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
+    config.SetLocationType(location);
+    config.SetOffset(0.0);
+    m_document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CChangeCutToolPathCommand>(
+            m_document, cut, config,
+            UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION |
+                UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET),
+        true);
+    const CCutArray changed{cut};
+    m_document.UpdateAllViews(m_designView, EViewHint::ToolPathSettings, &changed);
 }
 
 bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const

@@ -197,6 +197,13 @@ class CEditors : public QObject
     bool OnTemporaryTool(int id);
     bool OnUpdateTemporaryTool(CCommandUi& ui) const;
     bool OnCutProperty(int id);
+    // Fills or empties the cut (one undo step), then, when the side its tool runs on no longer
+    // fits, asks whether to keep the side, switch it (one more undo step) or show the cut's
+    // ToolPath category.
+    void OnFilled(const CSharedPointerWContainer& cut);
+    // The cut's tool runs on that side with no offset (one undo step); a side the cut's kind does
+    // not allow changes nothing.
+    void SetToolPathSide(const CSharedPointerWContainer& cut, int location);
     bool OnUpdateCutProperty(CCommandUi& ui) const;
     bool OnToolPathCommand(int id);
     bool OnUpdateToolPathCommand(CCommandUi& ui) const;
