@@ -5,11 +5,14 @@
 // hot spot; a number it does not know gives the arrow. The cut kinds choose the number
 // (CreationCursorId for the shapes being laid out, SegmentModeCursorId for the line tools).
 //
-// Handles (PRIMATIVE_CUT::CControlPoint) are drawn as shaded round markers: green for the primary
-// kind, blue for the secondary, red while selected; 15 pixels across with an 8-pixel hit square
-// on screens more than 600 pixels high, else 11 with a 6-pixel square. Sizes are odd so that a
+// Handles (PRIMATIVE_CUT::CControlPoint, LINE_CUT::CControlPointSet) are drawn as shaded round
+// markers: green for the primary kind and a line's anchors, blue for the secondary kind and a
+// line's curve handles, red while selected; 15 pixels across with an 8-pixel hit square on
+// screens more than 600 pixels high, else 11 with a 6-pixel square. Sizes are odd so that a
 // marker centres on a pixel.
 #pragma once
+
+#include "core/canvas.h"
 
 #include <QCursor>
 
@@ -18,6 +21,9 @@ class QPainter;
 
 namespace PRIMATIVE_CUT {
 class CControlPoint;
+}
+namespace LINE_CUT {
+enum class EHandleImage : int;
 }
 
 [[nodiscard]] QCursor EditorCursor(int resourceId);
@@ -38,3 +44,7 @@ struct CHandleSizes
 // Draws the handle's picture centred on its hit square (client pixels).
 void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& handle,
                       const CHandleSizes& sizes);
+
+// Draws a line cut's handle picture centred on its screen point, at the draw size of
+// LINE_CUT::CControlPointSet.
+void DrawLineHandle(QPainter& painter, const CCanvasPoint& centre, LINE_CUT::EHandleImage image);

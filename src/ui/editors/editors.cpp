@@ -59,12 +59,6 @@ T* FindElement(const CRibbonBar* ribbon, int id)
     return nullptr;
 }
 
-// Whether the user is working with an element, so that its value must not be rewritten.
-bool IsInUse(const QWidget* element)
-{
-    return element != nullptr && (element->hasFocus() || element->underMouse());
-}
-
 }  // namespace
 
 CEditors::CEditors(CDesignView& parent)
@@ -293,6 +287,16 @@ void CEditors::RepaintView() const
 CRibbonBar* CEditors::GetRibbon() const
 {
     return m_designView->GetRibbon();
+}
+
+QLineEdit* CEditors::GetRibbonEdit(int id) const
+{
+    return FindElement<QLineEdit>(GetRibbon(), id);
+}
+
+bool CEditors::IsInUse(const QWidget* element)
+{
+    return element != nullptr && (element->hasFocus() || element->underMouse());
 }
 
 void CEditors::ShowHelpTopic(int stringId) const

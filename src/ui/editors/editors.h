@@ -45,6 +45,7 @@ class CDesignView;
 class CMatrix3DSlow;
 class CMirvexDoc;
 class CRibbonBar;
+class QLineEdit;
 class QPainter;
 
 namespace UNDO {
@@ -124,6 +125,7 @@ class CEditors : public QObject
     virtual void OnLButtonDown(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
     virtual void OnMouseMove(QPoint /*point*/, Qt::MouseButtons /*buttons*/) {}
     virtual void OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
+    virtual void OnRButtonDown(QPoint /*point*/) {}
     // Another window took the mouse during a press.
     virtual void OnCaptureChanged() {}
     // A key the editor may take; true when it did.
@@ -204,6 +206,11 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The ribbon's edit box of a command id (null without a ribbon or such a box).
+    [[nodiscard]] QLineEdit* GetRibbonEdit(int id) const;
+    // Whether the user is working with a ribbon element, so that its value must not be
+    // rewritten.
+    [[nodiscard]] static bool IsInUse(const QWidget* element);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Asks the main window to show a quick-help page.
