@@ -24,10 +24,7 @@ class LineEditCommands : public CCommandTest
     {
         return dynamic_cast<const CLineCut&>(*cut->GetCut());
     }
-    [[nodiscard]] std::string UndoName() const
-    {
-        return document.GetCommandManager().GetUndoName(0);
-    }
+    [[nodiscard]] std::string UndoName() { return document.GetCommandManager().GetUndoName(0); }
     // Runs the command; then undo must give the file back exactly and redo the changed one.
     void ExpectExactUndoRedo(std::unique_ptr<UNDO::CCommand> command)
     {
@@ -80,7 +77,9 @@ TEST_P(AddedSegment, StartsStraightOnItsChordAndUndoesExactly)
     for (int i = 2; i < added.GetCount(); ++i) {
         const CDPoint2D& handle = added.GetPositions()[static_cast<std::size_t>(i)];
         EXPECT_DOUBLE_EQ(handle.y, 1.0) << "point " << i << " lies on the chord";
-        if (kind.type != CLineCut::SEGMENT_ARC) EXPECT_DOUBLE_EQ(handle.x, i == 2 ? 2.0 : 3.0);
+        if (kind.type != CLineCut::SEGMENT_ARC) {
+            EXPECT_DOUBLE_EQ(handle.x, i == 2 ? 2.0 : 3.0);
+        }
     }
 }
 
@@ -91,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CSegmentCase{"SmoothCurve", CLineCut::SEGMENT_SMOOTH_SPLINE,
                                  "Add Smooth Curve"},
                     CSegmentCase{"SharpCurve", CLineCut::SEGMENT_SHARP_SPLINE, "Add Sharp Curve"}),
-    [](const testing::TestParamInfo<CSegmentCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CSegmentCase>& kind) { return std::string(kind.param.name); });
 
 // A smooth curve added after a smooth curve turns the earlier one's end handle onto the joint's
 // tangent; the undo puts that handle back too.
