@@ -299,6 +299,11 @@ bool CEditors::IsInUse(const QWidget* element)
     return element != nullptr && (element->hasFocus() || element->underMouse());
 }
 
+int CEditors::HelpTopicUnlessTemporary(int helpTopic) const
+{
+    return m_nMode == kZoomMode ? kZoomHelp : m_nMode == kPanMode ? kPanHelp : helpTopic;
+}
+
 void CEditors::ShowHelpTopic(int stringId) const
 {
     m_designView->RequestHelpTopic(stringId);

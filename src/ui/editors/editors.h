@@ -215,6 +215,8 @@ class CEditors : public QObject
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Asks the main window to show a quick-help page.
     void ShowHelpTopic(int stringId) const;
+    // The help page of the temporary Zoom and Pan modes while one is on, else helpTopic.
+    [[nodiscard]] int HelpTopicUnlessTemporary(int helpTopic) const;
     // Sets the cursor for the view to show.
     void SetCursorId(int cursorId);
 

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <span>
 
 namespace {
 
@@ -54,6 +55,22 @@ QPoint ToQPoint(const CCanvasPoint& p)
     return {p.x, p.y};
 }
 
+// The commands of the line itself and the edit modes that work on it as a whole.
+constexpr int kLineCommands[] = {
+    CLineCutEditor::kLineMode,     CLineCutEditor::kArcMode,      CLineCutEditor::kSmoothMode,
+    CLineCutEditor::kSharpMode,    CLineCutEditor::kAddPointMode, CLineCutEditor::kRemoveLast,
+    CLineCutEditor::kClosed,       CLineCutEditor::kFilled,       CLineCutEditor::kSelectMode,
+    CLineCutEditor::kDeletePoints, CLineCutEditor::kSharpCorner,  CLineCutEditor::kSmoothCorner,
+    CLineCutEditor::kUpdateX,      CLineCutEditor::kUpdateY,      CLineCutEditor::kAdd,
+};
+constexpr int kLineEditModes[] = {CEditors::kSizeMode, CEditors::kPointMoveMode,
+                                  CEditors::kRotateMode, CLineCutEditor::kConfigureTabs};
+
+bool IsOneOf(int id, std::span<const int> ids)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 }  // namespace
 
 CLineCutEditor* CLineCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut,
@@ -73,7 +90,6 @@ CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer
     m_ptMouse = ScreenToModel(SnapPoint(cursor, nullptr));
     CMirvexDoc& document = GetDocument();
     if (m_cut.IsNull()) {
-        m_bCreatedCut = true;
         auto created = std::make_unique<CLineCut>();
         created->SetLayer(document.GetCurrentLayerIndex());
         m_cut = CSharedPointerWContainer(std::move(created));
@@ -686,68 +702,20 @@ bool CLineCutEditor::RecordLineCommand(std::unique_ptr<UNDO::CCommand> command)
 
 bool CLineCutEditor::OnCommand(int id)
 {
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kLineMode:
-    case kArcMode:
-    case kSmoothMode:
-    case kSharpMode:
-    case kAddPointMode:
-    case kRemoveLast:
-    case kClosed:
-    case kFilled:
-    case kSelectMode:
-    case kDeletePoints:
-    case kSharpCorner:
-    case kSmoothCorner:
-    case kUpdateX:
-    case kUpdateY:
-    case kAdd:
-        return OnLineCommand(id);
-    case kSizeMode:
-    case kPointMoveMode:
-    case kRotateMode:
-    case kConfigureTabs:
-        return OnLineEditMode(id);
-    default:
-        return CEditors::OnCommand(id);
-    }
+    if (IsOneOf(id, kLineCommands)) return OnLineCommand(id);
+    if (IsOneOf(id, kLineEditModes)) return OnLineEditMode(id);
+    if (id == kZoomMode || id == kPanMode) return OnTemporaryTool(id);
+    return CEditors::OnCommand(id);
 }
 
 bool CLineCutEditor::OnUpdateCommand(CCommandUi& ui)
 {
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kLineMode:
-    case kArcMode:
-    case kSmoothMode:
-    case kSharpMode:
-    case kAddPointMode:
-    case kRemoveLast:
-    case kClosed:
-    case kFilled:
-    case kSelectMode:
-    case kDeletePoints:
-    case kSharpCorner:
-    case kSmoothCorner:
-    case kUpdateX:
-    case kUpdateY:
-    case kAdd:
-    case kAddX:
-    case kAddY:
+    // The boxes of a typed point take no command of their own, only their state.
+    if (IsOneOf(ui.id, kLineCommands) || ui.id == kAddX || ui.id == kAddY)
         return OnUpdateLineCommand(ui);
-    case kSizeMode:
-    case kPointMoveMode:
-    case kRotateMode:
-    case kConfigureTabs:
-        return OnUpdateLineEditMode(ui);
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    if (IsOneOf(ui.id, kLineEditModes)) return OnUpdateLineEditMode(ui);
+    if (ui.id == kZoomMode || ui.id == kPanMode) return OnUpdateTemporaryTool(ui);
+    return CEditors::OnUpdateCommand(ui);
 }
 
 bool CLineCutEditor::OnLineCommand(int id)

@@ -185,7 +185,6 @@ class CLineCutEditor : public CEditors
     QRect m_rcBand;
     QPoint m_ptBandStart;
     bool m_bOperationsShown = false;
-    bool m_bCreatedCut = false;
     QRect m_lastDragRepaint;
 
     // CEditors::Open constructs the editor before starting it.

@@ -184,14 +184,7 @@ void CShiftPointEditor::Refresh()
 
 int CShiftPointEditor::GetHelpTopicId() const
 {
-    switch (m_nMode) {
-    case kPanMode:
-        return kPanHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return kPointMoveHelp;
-    }
+    return HelpTopicUnlessTemporary(kPointMoveHelp);
 }
 
 void CShiftPointEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const

@@ -136,14 +136,7 @@ void CSplitLineEditor::Refresh()
 
 int CSplitLineEditor::GetHelpTopicId() const
 {
-    switch (m_nMode) {
-    case kPanMode:
-        return kPanHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return kSplitHelp;
-    }
+    return HelpTopicUnlessTemporary(kSplitHelp);
 }
 
 void CSplitLineEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
