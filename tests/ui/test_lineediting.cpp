@@ -314,6 +314,27 @@ class TestLineEditing : public QObject
         QCOMPARE(FileText(document), before);
     }
 
+    // The overlay in Point Move while a handle is pressed: the line highlighted, green anchors,
+    // blue curve handles on their grey tangents, the pressed handle red, over the cached picture.
+    void handlesPicture()
+    {
+        CLineView fixture;
+        CDesignView& view = *fixture.view;
+        QVERIFY(view.OnCmdMsg(CDesignView::kSmoothTool));
+        for (const QPoint at : {QPoint(80, 330), QPoint(200, 230), QPoint(320, 330)})
+            fixture.Click(at);
+        QVERIFY(view.OnCmdMsg(CLineCutEditor::kArcMode));
+        fixture.Click({420, 230});
+        QVERIFY(view.OnCmdMsg(CEditors::kPointMoveMode));
+        CLineCutEditor* editor = fixture.LineEditor();
+        QCOMPARE(editor->GetMode(), CEditors::kPointMoveMode);
+        const QPoint handle = fixture.At(editor->GetPointSets()[1].GetPositions()[2]);
+        QTest::mousePress(fixture.Client(), Qt::LeftButton, Qt::NoModifier, handle);
+        CompareWithReference(fixture.Client()->grab().toImage(),
+                             QStringLiteral("line-editor-handles.png"));
+        QTest::mouseRelease(fixture.Client(), Qt::LeftButton, Qt::NoModifier, handle);
+    }
+
     // Add Point inserts an anchor where the contour is clicked (nothing elsewhere); Select picks
     // anchors by click, Ctrl+click and band; Delete and Sharp act on the selection; Closed turns
     // to Select and shows the Operations category. Undo gives the file back.
