@@ -302,6 +302,10 @@ class TestLineEditing : public QObject
         const CDPoint2D end = fixture.Model({300, 300});
         QVERIFY(std::abs(std::abs(arc->GetMag()) -
                          DistanceFromChord(fixture.Model(drop), start, end)) < 1e-9);
+        // A drag step repaints the moved arc and its neighbour, not the whole view.
+        const QRect repainted = editor->GetLastDragRepaint();
+        QVERIFY(repainted.contains(drop) && repainted.contains(QPoint(100, 300)));
+        QVERIFY(!repainted.contains(QPoint(460, 20)) && !repainted.contains(QPoint(20, 380)));
 
         // The shared anchor: both segments follow.
         const QPoint joint = fixture.At(end);

@@ -525,20 +525,23 @@ QRect CLineCutEditor::DragAffectedRect() const
     const CLineCut& line = GetLine();
     const int count = line.GetSegmentCount();
     const int index = m_pointSets[static_cast<std::size_t>(selected)].GetSegmentIndex();
+    // The segment and its neighbours, wrapping round a closed contour: a moved anchor or a
+    // handle at a smooth joint changes them too.
+    const auto near = [&](int at) {
+        const int apart = std::abs(at - index);
+        return apart <= 1 || (line.IsClosed() && apart == count - 1);
+    };
     CDAxisAlignedRect box;
     int at = 0;
-    for (const auto& segment : line.GetSegments()) {
-        // The segment and its neighbours, wrapping round a closed contour.
-        const bool near =
-            std::abs(at - index) <= 1 || (line.IsClosed() && (std::abs(at - index) == count - 1));
-        if (near) box |= segment->GetAxisAlignedRect();
-        ++at;
-    }
-    // The handles lie off a curve's box; they are drawn too.
-    const LINE_CUT::CControlPointSet& set = m_pointSets[static_cast<std::size_t>(selected)];
-    for (int i = 0; i < set.GetCount(); ++i) {
-        const CDPoint2D& p = set.GetPositions()[static_cast<std::size_t>(i)];
-        box |= CDAxisAlignedRect(p, p);
+    for (const auto& segment : line.GetSegments())
+        if (near(at++)) box |= segment->GetAxisAlignedRect();
+    // Their handles lie off the curves, with the tangents drawn to them.
+    for (const LINE_CUT::CControlPointSet& set : m_pointSets) {
+        if (!near(set.GetSegmentIndex())) continue;
+        for (int i = 0; i < set.GetCount(); ++i) {
+            const CDPoint2D& p = set.GetPositions()[static_cast<std::size_t>(i)];
+            box |= CDAxisAlignedRect(p, p);
+        }
     }
     const int margin = LINE_CUT::CControlPointSet::GetDrawSize() + kRepaintMargin;
     return ModelRectToScreen(box, margin);
@@ -548,8 +551,7 @@ void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
 {
     const int selected = FindSelectedSet();
     if (selected < 0) return;
-    // The moved segment's neighbours may lie far off: their handles (which a smooth joint turns)
-    // count too, so the whole of every touched segment is repainted before and after.
+    // Where the touched segments and handles were, and where they are now.
     const QRect before = DragAffectedRect();
     const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
     GetLine().MoveControlPoint(m_pointSets, set, target);
