@@ -372,7 +372,13 @@ void CLineCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
     const CDAxisAlignedRect modelArea(ScreenToModel(area.topLeft() - QPoint(reach, reach)),
                                       ScreenToModel(area.bottomRight() + QPoint(reach, reach)));
     const CLineCut& line = GetLine();
-    line.Draw(&canvas, kHighlightPen, modelToClient, modelArea);
+    // Segment by segment, only those in the repainted area: during a drag the line's outline
+    // is out of date at every step, and rebuilding it for a long line would cost more than the
+    // few segments that changed.
+    for (const auto& segment : line.GetSegments()) {
+        const CDAxisAlignedRect box = segment->GetAxisAlignedRect();
+        if (box.Intersects(&modelArea)) segment->Draw(&canvas, kHighlightPen, modelToClient);
+    }
     if (m_nMode == kZoomMode || m_nMode == kPanMode) return;
     UpdateScreenPoints();
     if (m_nMode == kAddPointMode || m_nMode == kSelectMode) {
