@@ -299,6 +299,15 @@ bool CEditors::IsInUse(const QWidget* element)
     return element != nullptr && (element->hasFocus() || element->underMouse());
 }
 
+void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
+{
+    for (LINE_CUT::CControlPointSet& set : sets)
+        for (int i = 0; i < set.GetCount(); ++i) {
+            const QPoint p = ModelToScreen(set.GetPositions()[static_cast<std::size_t>(i)]);
+            set.SetScreenPoint({p.x(), p.y()}, i);
+        }
+}
+
 int CEditors::HelpTopicUnlessTemporary(int helpTopic) const
 {
     return m_nMode == kZoomMode ? kZoomHelp : m_nMode == kPanMode ? kPanHelp : helpTopic;

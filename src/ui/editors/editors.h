@@ -28,6 +28,7 @@
 
 #include "core/canvas.h"
 #include "cuts/cutcontainer.h"
+#include "cuts/linecutcontrolpoints.h"
 #include "geometry/point2d.h"
 
 #include <QObject>
@@ -213,6 +214,9 @@ class CEditors : public QObject
     [[nodiscard]] static bool IsInUse(const QWidget* element);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
+    // Places every point of a line cut's handle sets on the screen (and its hit square) from its
+    // model position.
+    void UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const;
     // Asks the main window to show a quick-help page.
     void ShowHelpTopic(int stringId) const;
     // The help page of the temporary Zoom and Pan modes while one is on, else helpTopic.

@@ -187,16 +187,7 @@ void CLineCutEditor::RebuildPointSets()
         line.GetAnchorPointSets(m_pointSets, false);
     else
         line.GetControlPointSets(m_pointSets, false);
-    UpdateScreenPoints();
-}
-
-void CLineCutEditor::UpdateScreenPoints()
-{
-    for (LINE_CUT::CControlPointSet& set : m_pointSets)
-        for (int i = 0; i < set.GetCount(); ++i) {
-            const QPoint p = ModelToScreen(set.GetPositions()[static_cast<std::size_t>(i)]);
-            set.SetScreenPoint({p.x(), p.y()}, i);
-        }
+    UpdateScreenPoints(m_pointSets);
 }
 
 bool CLineCutEditor::HitTest(QPoint point, EHitAction action)
@@ -380,7 +371,7 @@ void CLineCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
         if (box.Intersects(&modelArea)) segment->Draw(&canvas, kHighlightPen, modelToClient);
     }
     if (m_nMode == kZoomMode || m_nMode == kPanMode) return;
-    UpdateScreenPoints();
+    UpdateScreenPoints(m_pointSets);
     if (m_nMode == kAddPointMode || m_nMode == kSelectMode) {
         for (const LINE_CUT::CControlPointSet& set : m_pointSets)
             for (int i = 0; i < 2; ++i)
@@ -561,7 +552,7 @@ void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
     const QRect before = DragAffectedRect();
     const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
     GetLine().MoveControlPoint(m_pointSets, set, target);
-    UpdateScreenPoints();
+    UpdateScreenPoints(m_pointSets);
     m_lastDragRepaint = before | DragAffectedRect();
     RepaintView(m_lastDragRepaint);
 }
@@ -577,7 +568,7 @@ void CLineCutEditor::FinishHandleDrag(QPoint point)
     }
     m_pDragCommand->SetEditFinished();
     RecordLineCommand(std::move(m_pDragCommand));
-    UpdateScreenPoints();
+    UpdateScreenPoints(m_pointSets);
     RepaintView();
 }
 

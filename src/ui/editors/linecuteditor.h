@@ -131,7 +131,6 @@ class CLineCutEditor : public CEditors
     // The handles the mode shows: the last segment's while drawing, the anchors for the point
     // tools, every handle in Point Move; screen points updated.
     void RebuildPointSets();
-    void UpdateScreenPoints();
     bool HitTest(QPoint point, EHitAction action);
     // The number of selected points shown, and the first set holding one (-1: none).
     [[nodiscard]] int CountSelectedPoints() const;

@@ -51,7 +51,7 @@ CSplitLineEditor::CSplitLineEditor(CDesignView& view, const CSharedPointerWConta
     m_nMode = kSelectMode;
     SetCursorId(kNothingHereCursor);
     GetLine().GetControlPointSets(m_controlPoints, false);
-    UpdateScreenPoints();
+    UpdateScreenPoints(m_controlPoints);
     GetDocument().SetEditedCut(nullptr, m_cut);
     m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
@@ -66,15 +66,6 @@ bool CSplitLineEditor::IsCutAlive() const
 const CLineCut& CSplitLineEditor::GetLine() const
 {
     return static_cast<const CLineCut&>(*m_cut->GetCut());
-}
-
-void CSplitLineEditor::UpdateScreenPoints()
-{
-    for (LINE_CUT::CControlPointSet& set : m_controlPoints)
-        for (int i = 0; i < set.GetCount(); ++i) {
-            const QPoint p = ModelToScreen(set.GetPositions()[static_cast<std::size_t>(i)]);
-            set.SetScreenPoint({p.x(), p.y()}, i);
-        }
 }
 
 bool CSplitLineEditor::HitTest(QPoint point, bool select)
@@ -171,7 +162,7 @@ void CSplitLineEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClien
     CQtCanvas canvas(painter);
     DrawCut(m_cut, canvas, modelToClient);
     GetLine().Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
-    UpdateScreenPoints();
+    UpdateScreenPoints(m_controlPoints);
     if (!m_bAtPoint && m_nSelectedSegment >= 0 && m_nSelectedSegment < GetLine().GetSegmentCount())
         (*std::next(GetLine().GetSegments().begin(), m_nSelectedSegment))
             ->Draw(&canvas, kSegmentPen, modelToClient);

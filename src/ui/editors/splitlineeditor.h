@@ -72,7 +72,6 @@ class CSplitLineEditor : public CEditors
   private:
     [[nodiscard]] bool IsCutAlive() const;
     [[nodiscard]] const CLineCut& GetLine() const;
-    void UpdateScreenPoints();
     // The anchor or segment under the point; with select it becomes the selection (and a miss
     // clears it).
     bool HitTest(QPoint point, bool select);
