@@ -535,7 +535,21 @@ class TestLineEditing : public QObject
         QCOMPARE(shapeEditor->GetChildEditor(), nullptr);
         QCOMPARE(view.GetActiveEditor(), shapeEditor);
         QVERIFY(view.OnCmdMsg(CEditors::kDone));
-        fixture.UndoAll(1);
+
+        // The view's Point Move tool opens it over the view; Cancel closes it and keeps the move.
+        document.SelectCut(circle, true, true);
+        QVERIFY(view.OnCmdMsg(CDesignView::kPointMoveTool));
+        auto* tool = qobject_cast<CShiftPointEditor*>(view.GetActiveEditor());
+        QVERIFY(tool != nullptr);
+        const QPoint centreHandle = fixture.At(centre);
+        fixture.Drag(centreHandle, centreHandle + QPoint(-20, 15));
+        const CDPoint2D movedCentre =
+            dynamic_cast<const CCircleCut&>(*circle->GetCut()).GetCenter();
+        QVERIFY(Near(movedCentre, fixture.Model(centreHandle + QPoint(-20, 15))));
+        QVERIFY(view.OnCmdMsg(CEditors::kCancel));
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QCOMPARE(fixture.UndoCount(), 2);
+        fixture.UndoAll(2);
         QCOMPARE(FileText(document), before);
     }
 
