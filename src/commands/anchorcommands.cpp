@@ -12,7 +12,7 @@ namespace UNDO {
 
 namespace {
 
-constexpr unsigned kEdit = 504;
+constexpr unsigned kRemoveControlPoints = 721;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ CDeleteAnchorPointsCommand::CDeleteAnchorPointsCommand(CCommandTarget& document,
 {
     const auto* cut = dynamic_cast<const CLineCut*>(m_line->GetCut());
     assert(cut != nullptr && "anchors of a line cut");
-    SetDescription(DescribeCuts(kEdit, {m_line}));
+    SetDescription(DescribeCuts(kRemoveControlPoints, {m_line}));
     if (cut == nullptr) return;
     auto edited = std::make_unique<CLineCut>(*cut);
     if (!edited->DeleteAnchorPoints(sets)) return;

@@ -19,8 +19,9 @@ namespace UNDO {
 class CDeleteAnchorPointsCommand final : public CCommand
 {
   public:
-    // "Edit" and the cut's name. sets: one per segment of the line cut, with the selected
-    // anchors flagged; a selection that deletes nothing makes a command whose Execute fails.
+    // "Remove Control Points" and the cut's name. sets: one per segment of the line cut, with the
+    // selected anchors flagged; a selection that deletes nothing makes a command whose Execute
+    // fails.
     CDeleteAnchorPointsCommand(CCommandTarget& document, CSharedPointerWContainer line,
                                const LINE_CUT::CControlPointSetList& sets);
 

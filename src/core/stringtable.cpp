@@ -50,7 +50,12 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{396, "3D View"},
     CStringEntry{397, "About"},
     CStringEntry{398, "Add"},
+    CStringEntry{399, "Add Arc"},
+    CStringEntry{400, "Add Line Segment"},
+    CStringEntry{401, "New Anchor Point"},
     CStringEntry{402, "Add Point"},
+    CStringEntry{403, "Add Sharp Curve"},
+    CStringEntry{404, "Add Smooth Curve"},
     CStringEntry{406, "There were to many segments when trying to approximate the curve over the "
                       "adjustment surface."},
     CStringEntry{407, "Adobe Illustrator Files (*.ai)|*.ai"},
@@ -72,6 +77,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{438, "Center"},
     CStringEntry{439, "Change Color"},
     CStringEntry{440, "Change Group"},
+    CStringEntry{442, "Change Sharp"},
     CStringEntry{446, "Chip Clear"},
     CStringEntry{447, "Choose Tool"},
     CStringEntry{448, "Circle"},
@@ -79,6 +85,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{450, "Climb"},
     CStringEntry{451, "Clipboard Problems"},
     CStringEntry{452, "Problem pasting from clipboard."},
+    CStringEntry{453, "Closed"},
     CStringEntry{454, "Total machining time"},
     CStringEntry{456, "Combination"},
     CStringEntry{459, "Complex Shapes"},
@@ -273,6 +280,10 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{717, "Standard plunge rate must be larger than 0."},
     CStringEntry{718, "Standard spindle speed must be larger than 0."},
     CStringEntry{719, "Standard Width of Cut must be larger than 0."},
+    CStringEntry{720, "Remove arc"},
+    CStringEntry{721, "Remove Control Points"},
+    CStringEntry{722, "Remove spline"},
+    CStringEntry{724, "Remove line segment"},
     CStringEntry{725, "Rename"},
     CStringEntry{726, "ReOrder"},
     CStringEntry{728, "Resize"},
@@ -400,6 +411,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{954, "ZigZag Start Point"},
     CStringEntry{955, "Tools"},
     CStringEntry{958, "Type"},
+    CStringEntry{959, "UnClosed"},
     CStringEntry{960, "Uncombine"},
     CStringEntry{961, "Undo %s"},
     CStringEntry{963, "UnFilled"},
@@ -474,6 +486,23 @@ constexpr CStringEntry kStrings[] = {
                        "is loaded, you can make further adjustments."},
     CStringEntry{1061, "Scale and shift the imported graphic?"},
     CStringEntry{1062, "Import Option"},
+    CStringEntry{1063, "Cancel current operation."},
+    CStringEntry{1064, "Create a new single line."},
+    CStringEntry{
+        1065, "The point to be deleted is at one end of the line, so removing it will result in a "
+              "single non-closed line.  Proceed?"},
+    CStringEntry{
+        1066,
+        "The segment to be deleted is at one end of the line, so removing it will result in a "
+        "single non-closed line.  Proceed?"},
+    CStringEntry{1067,
+                 "Because the original line is closed, the result of the split will be a single "
+                 "non-closed line.  It will continue to look like the current line, you will need "
+                 "to delete a segment to \"open\" the line up.  Proceed?"},
+    CStringEntry{1068,
+                 "Because the original line is closed, the result of the split will be a single "
+                 "non-closed line.  Proceed?"},
+    CStringEntry{1069, "Split Cut Info"},
     CStringEntry{1070, "If you decide to keep these changes, you need to edit the part "
                        "configuration to ensure the correct default tool is still selected."},
     CStringEntry{1071, "You have changed the ID value of the default tool used by the part."},
@@ -878,6 +907,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2008, "Bottom centre"},
     CStringEntry{2009, "Bottom right"},
     CStringEntry{2010, "XY Origin"},
+    CStringEntry{2300, "The line cannot be split there: no line would be left."},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{2800, "Tool Library"},
     CStringEntry{2801, "Tool Setup"},

@@ -367,7 +367,7 @@ TEST_F(LineCommands, DeletingAnInnerAnchorExchangesTheContourInItsContainer)
     ASSERT_TRUE(Do(std::make_unique<UNDO::CDeleteAnchorPointsCommand>(
         document, openLine, Anchors(openLine, {{0, 1}}))));
     EXPECT_EQ(dynamic_cast<const CLineCut*>(openLine->GetCut())->GetSegmentCount(), 1);
-    EXPECT_EQ(document.GetCommandManager().GetUndoName(0), "Edit open");
+    EXPECT_EQ(document.GetCommandManager().GetUndoName(0), "Remove Control Points open");
     document.UndoRedo(true, 1);
     EXPECT_EQ(openLine->GetCut(), before) << "the very same object";
     EXPECT_FALSE(Do(std::make_unique<UNDO::CDeleteAnchorPointsCommand>(document, openLine,

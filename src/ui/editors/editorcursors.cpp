@@ -2,6 +2,7 @@
 
 #include "cuts/circlecut.h"
 #include "cuts/ellipsecut.h"
+#include "cuts/linecutcontrolpoints.h"
 #include "cuts/ovalcut.h"
 #include "cuts/parallellinecut.h"
 #include "cuts/primativecut.h"
@@ -239,20 +240,17 @@ CHandleSizes HandleSizesForScreenHeight(int screenHeight)
     return {hit == PRIMATIVE_CUT::CControlPoint::HIT_SIZE_LARGE ? 15 : 11, hit};
 }
 
-void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& handle,
-                      const CHandleSizes& sizes)
+namespace {
+
+const QColor kSelectedHandle(220, 0, 0);
+const QColor kSecondaryHandle(0, 70, 220);
+const QColor kPrimaryHandle(0, 160, 0);
+
+// A shaded ball of size pixels centred on (centreX, centreY).
+void DrawHandleBall(QPainter& painter, int centreX, int centreY, int size, const QColor& colour)
 {
-    const PRIMATIVE_CUT::CScreenRect& square = handle.GetScreenRect();
-    const int centreX = (square.left + square.right) / 2;
-    const int centreY = (square.top + square.bottom) / 2;
-    const QRect picture(centreX - sizes.picture / 2, centreY - sizes.picture / 2, sizes.picture,
-                        sizes.picture);
-    const QColor colour = handle.IsSelected() ? QColor(220, 0, 0)
-                          : handle.GetType() == PRIMATIVE_CUT::CControlPoint::TYPE_SECONDARY
-                              ? QColor(0, 70, 220)
-                              : QColor(0, 160, 0);
-    QRadialGradient shade(picture.center() - QPoint(sizes.picture / 5, sizes.picture / 5),
-                          sizes.picture / 2.0);
+    const QRect picture(centreX - size / 2, centreY - size / 2, size, size);
+    QRadialGradient shade(picture.center() - QPoint(size / 5, size / 5), size / 2.0);
     shade.setColorAt(0.0, colour.lighter(190));
     shade.setColorAt(1.0, colour);
     painter.save();
@@ -261,6 +259,28 @@ void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& han
     painter.setBrush(shade);
     painter.drawEllipse(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.restore();
+}
+
+}  // namespace
+
+void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& handle,
+                      const CHandleSizes& sizes)
+{
+    const PRIMATIVE_CUT::CScreenRect& square = handle.GetScreenRect();
+    const QColor& colour = handle.IsSelected() ? kSelectedHandle
+                           : handle.GetType() == PRIMATIVE_CUT::CControlPoint::TYPE_SECONDARY
+                               ? kSecondaryHandle
+                               : kPrimaryHandle;
+    DrawHandleBall(painter, (square.left + square.right) / 2, (square.top + square.bottom) / 2,
+                   sizes.picture, colour);
+}
+
+void DrawLineHandle(QPainter& painter, const CCanvasPoint& centre, LINE_CUT::EHandleImage image)
+{
+    const QColor& colour = image == LINE_CUT::EHandleImage::Selected ? kSelectedHandle
+                           : image == LINE_CUT::EHandleImage::Handle ? kSecondaryHandle
+                                                                     : kPrimaryHandle;
+    DrawHandleBall(painter, centre.x, centre.y, LINE_CUT::CControlPointSet::GetDrawSize(), colour);
 }
 
 void DrawTurnArrows(QPainter& painter, const QRect& square, ETurnCorner corner)

@@ -8,11 +8,14 @@
 // The transform tools' cursors: 2687 turns (over a rotate handle), 2727/2728 and 2510/2511 size
 // along a diagonal, 2725/2726 vertically, 2633/2634 horizontally (hover and pressed alike).
 //
-// Handles (PRIMATIVE_CUT::CControlPoint) are drawn as shaded round markers: green for the primary
-// kind, blue for the secondary, red while selected; 15 pixels across with an 8-pixel hit square
-// on screens more than 600 pixels high, else 11 with a 6-pixel square. Sizes are odd so that a
+// Handles (PRIMATIVE_CUT::CControlPoint, LINE_CUT::CControlPointSet) are drawn as shaded round
+// markers: green for the primary kind and a line's anchors, blue for the secondary kind and a
+// line's curve handles, red while selected; 15 pixels across with an 8-pixel hit square on
+// screens more than 600 pixels high, else 11 with a 6-pixel square. Sizes are odd so that a
 // marker centres on a pixel.
 #pragma once
+
+#include "core/canvas.h"
 
 #include <QCursor>
 #include <QRect>
@@ -22,6 +25,9 @@ class QPainter;
 
 namespace PRIMATIVE_CUT {
 class CControlPoint;
+}
+namespace LINE_CUT {
+enum class EHandleImage : int;
 }
 
 [[nodiscard]] QCursor EditorCursor(int resourceId);
@@ -53,3 +59,7 @@ void DrawTurnArrows(QPainter& painter, const QRect& square, ETurnCorner corner);
 // Draws the handle's picture centred on its hit square (client pixels).
 void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& handle,
                       const CHandleSizes& sizes);
+
+// Draws a line cut's handle picture centred on its screen point, at the draw size of
+// LINE_CUT::CControlPointSet.
+void DrawLineHandle(QPainter& painter, const CCanvasPoint& centre, LINE_CUT::EHandleImage image);

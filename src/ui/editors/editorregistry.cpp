@@ -3,15 +3,20 @@
 #include "cuts/basecut.h"
 #include "cuts/circlecut.h"
 #include "cuts/ellipsecut.h"
+#include "cuts/linecut.h"
 #include "cuts/ovalcut.h"
 #include "cuts/parallellinecut.h"
 #include "cuts/rectanglecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "ui/editors/flipeditor.h"
+#include "ui/editors/linecuteditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/rotateeditor.h"
+#include "ui/editors/shiftpointeditor.h"
 #include "ui/editors/sizemoveeditor.h"
+#include "ui/editors/splitlineeditor.h"
+#include "ui/views/designview.h"
 
 #include <string_view>
 
@@ -119,5 +124,34 @@ void RegisterEditors(CEditorRegistry& registry)
             if (cuts.empty() || parent.view == nullptr) return nullptr;
             return CFlipEditor::CreateForCuts(*parent.view, cuts,
                                               static_cast<UNDO::EReflection>(reflection));
+        });
+    // Lines are drawn with the line tools' segment kind (the variant) and edited in the same
+    // editor; their points move there too, a shape's in the point-shift editor.
+    registry.RegisterCutEditor(
+        CLineCut::CLASS_NAME,
+        [](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
+            return CLineCutEditor::Open(view, cut, CLineCut::SEGMENT_NONE);
+        });
+    registry.RegisterNewCutEditor(CLineCut::CLASS_NAME,
+                                  [](CDesignView& view, int variant) -> CEditors* {
+                                      return CLineCutEditor::Open(view, {}, variant);
+                                  });
+    registry.RegisterToolEditor(
+        EToolEditor::SplitLine, [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
+            if (parent.view == nullptr || cuts.size() != 1 ||
+                dynamic_cast<const CLineCut*>(cuts.front()->GetCut()) == nullptr)
+                return nullptr;
+            return CSplitLineEditor::Open(*parent.view, cuts.front());
+        });
+    registry.RegisterToolEditor(
+        EToolEditor::ShiftPoint, [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
+            if (cuts.size() != 1) return nullptr;
+            const CBaseCut* cut = cuts.front()->GetCut();
+            if (dynamic_cast<const CPrimativeCut*>(cut) == nullptr || !cut->IsDefined() ||
+                (cut->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS) == 0)
+                return nullptr;
+            CDesignView* view =
+                parent.view != nullptr ? parent.view : parent.editor->GetDesignView();
+            return CShiftPointEditor::Open(*view, parent.editor, cuts.front());
         });
 }

@@ -72,12 +72,6 @@ T* FindElement(const CRibbonBar* ribbon, int id)
     return hidden;
 }
 
-// Whether the user is working with an element, so that its value must not be rewritten.
-bool IsInUse(const QWidget* element)
-{
-    return element != nullptr && (element->hasFocus() || element->underMouse());
-}
-
 }  // namespace
 
 CEditors::CEditors(CDesignView& parent)
@@ -320,7 +314,7 @@ QComboBox* CEditors::FindRibbonCombo(int id) const
 
 bool CEditors::IsRibbonElementInUse(const QWidget* element)
 {
-    return IsInUse(element);
+    return element != nullptr && (element->hasFocus() || element->underMouse());
 }
 
 QString CEditors::FormatRibbonNumber(double value, int decimals)
@@ -333,6 +327,20 @@ QString CEditors::FormatRibbonNumber(double value, int decimals)
 std::optional<double> CEditors::ReadRibbonNumber(const QLineEdit& edit)
 {
     return ReadUserNumber(QLocale(), edit.text());
+}
+
+void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
+{
+    for (LINE_CUT::CControlPointSet& set : sets)
+        for (int i = 0; i < set.GetCount(); ++i) {
+            const QPoint p = ModelToScreen(set.GetPositions()[static_cast<std::size_t>(i)]);
+            set.SetScreenPoint({p.x(), p.y()}, i);
+        }
+}
+
+int CEditors::HelpTopicUnlessTemporary(int helpTopic) const
+{
+    return m_nMode == kZoomMode ? kZoomHelp : m_nMode == kPanMode ? kPanHelp : helpTopic;
 }
 
 void CEditors::ShowHelpTopic(int stringId) const
@@ -627,7 +635,7 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         // A member of a group or combination keeps its parent's layer.
         ui.enabled = each->GetParent().IsNull();
         CRibbonLayerComboBox* box = ribbon != nullptr ? ribbon->GetLayerComboBox(kLayer) : nullptr;
-        if (box == nullptr || IsInUse(box)) break;
+        if (box == nullptr || IsRibbonElementInUse(box)) break;
         const QSignalBlocker blocker(box);
         const CLayerArray& layers = m_document.GetLayers();
         box->clear();
@@ -644,7 +652,7 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
     }
     case kName:
         if (QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
-            edit != nullptr && !IsInUse(edit)) {
+            edit != nullptr && !IsRibbonElementInUse(edit)) {
             const QString name = QString::fromStdString(each->GetName(false));
             if (edit->text() != name) edit->setText(name);
         }
@@ -736,7 +744,7 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
                                 location == CCutToolPathConfig::LOCATION_OUTSIDE;
         ui.enabled = offsetting;
         if (QLineEdit* edit = FindElement<QLineEdit>(GetRibbon(), kOffset);
-            edit != nullptr && !IsInUse(edit)) {
+            edit != nullptr && !IsRibbonElementInUse(edit)) {
             const QString text =
                 offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)
                            : QStringLiteral("0");

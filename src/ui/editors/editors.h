@@ -28,6 +28,7 @@
 
 #include "core/canvas.h"
 #include "cuts/cutcontainer.h"
+#include "cuts/linecutcontrolpoints.h"
 #include "geometry/point2d.h"
 
 #include <QObject>
@@ -127,6 +128,7 @@ class CEditors : public QObject
     virtual void OnLButtonDown(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
     virtual void OnMouseMove(QPoint /*point*/, Qt::MouseButtons /*buttons*/) {}
     virtual void OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
+    virtual void OnRButtonDown(QPoint /*point*/) {}
     // Another window took the mouse during a press.
     virtual void OnCaptureChanged() {}
     // A key the editor may take; true when it did.
@@ -227,8 +229,13 @@ class CEditors : public QObject
     [[nodiscard]] static std::optional<double> ReadRibbonNumber(const QLineEdit& edit);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
+    // Places every point of a line cut's handle sets on the screen (and its hit square) from its
+    // model position.
+    void UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const;
     // Asks the main window to show a quick-help page.
     void ShowHelpTopic(int stringId) const;
+    // The help page of the temporary Zoom and Pan modes while one is on, else helpTopic.
+    [[nodiscard]] int HelpTopicUnlessTemporary(int helpTopic) const;
     // Sets the cursor for the view to show.
     void SetCursorId(int cursorId);
 

@@ -94,6 +94,7 @@ void CDesignView::mousePressEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     if (CEditors* editor = GetMouseEditor()) {
         if (event->button() == Qt::LeftButton) editor->OnLButtonDown(point, event->modifiers());
+        if (event->button() == Qt::RightButton) editor->OnRButtonDown(point);
         return;
     }
     if (event->button() != Qt::LeftButton || !HasPart()) return;

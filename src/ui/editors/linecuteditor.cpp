@@ -1,0 +1,1064 @@
+#include "ui/editors/linecuteditor.h"
+
+#include "commands/anchorcommands.h"
+#include "commands/cutcommands.h"
+#include "commands/lineeditcommands.h"
+#include "commands/pointcommands.h"
+#include "commands/toolpathcommands.h"
+#include "core/applicationservices.h"
+#include "cuts/linecut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/line2d.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/editors/editorcursors.h"
+#include "ui/editors/editorregistry.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <span>
+
+namespace {
+
+// Help pages (string numbers).
+constexpr int kDrawingHelp = 366;
+constexpr int kAddPointHelp = 367;
+constexpr int kSelectHelp = 368;
+constexpr int kPointMoveHelp = 374;
+// Cursors.
+constexpr int kMoveCursor = 2625;
+constexpr int kMovingCursor = 2626;
+constexpr int kNothingHereCursor = 2507;
+constexpr int kSomethingHereCursor = 2508;
+// The ribbon's tool-path category.
+constexpr int kToolPathTab = 40;
+
+// The line from the last point to the pointer, and the selection band's frame.
+constexpr CCanvasPen kRubberBandPen{0xff0000ffU, 1.0f, ECanvasDash::Dash};
+// The tangents from a curve's ends to its handles.
+constexpr CCanvasPen kTangentPen{0xffa9a9a9U, 1.0f, ECanvasDash::Dot};
+
+QPoint ToQPoint(const CCanvasPoint& p)
+{
+    return {p.x, p.y};
+}
+
+// The commands of the line itself and the edit modes that work on it as a whole.
+constexpr int kLineCommands[] = {
+    CLineCutEditor::kLineMode,     CLineCutEditor::kArcMode,      CLineCutEditor::kSmoothMode,
+    CLineCutEditor::kSharpMode,    CLineCutEditor::kAddPointMode, CLineCutEditor::kRemoveLast,
+    CLineCutEditor::kClosed,       CLineCutEditor::kFilled,       CLineCutEditor::kSelectMode,
+    CLineCutEditor::kDeletePoints, CLineCutEditor::kSharpCorner,  CLineCutEditor::kSmoothCorner,
+    CLineCutEditor::kUpdateX,      CLineCutEditor::kUpdateY,      CLineCutEditor::kAdd,
+};
+constexpr int kLineEditModes[] = {CEditors::kSizeMode, CEditors::kPointMoveMode,
+                                  CEditors::kRotateMode, CLineCutEditor::kConfigureTabs};
+
+bool IsOneOf(int id, std::span<const int> ids)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+CLineCutEditor* CLineCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut,
+                                     int segmentType)
+{
+    return CEditors::Open<CLineCutEditor>(view, cut, segmentType);
+}
+
+CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer& cut,
+                               int segmentType)
+    : CEditors(view),
+      m_cut(cut)
+{
+    m_bInitializing = true;
+    m_bLButtonDown = false;
+    const QPoint cursor = view.viewport()->mapFromGlobal(QCursor::pos());
+    m_ptMouse = ScreenToModel(SnapPoint(cursor, nullptr));
+    CMirvexDoc& document = GetDocument();
+    if (m_cut.IsNull()) {
+        auto created = std::make_unique<CLineCut>();
+        created->SetLayer(document.GetCurrentLayerIndex());
+        m_cut = CSharedPointerWContainer(std::move(created));
+        auto create = std::make_unique<UNDO::CCreateCutCommand>(document, m_cut);
+        m_pCreateCutCommand = create.get();
+        document.GetCommandManager().DoCommand(std::move(create), true);
+        const CCutArray added{m_cut};
+        document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
+        document.SetEditedCut(GetDesignView(), m_cut);
+        m_nMode = ModeOfSegmentType(segmentType);
+    } else {
+        assert(dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr);
+        if (GetLine().IsDefined()) {
+            m_nMode = kPointMoveMode;
+            CDPoint2D end;
+            if (GetLine().GetEndPoint(end)) m_ptLast = end;
+            RebuildPointSets();
+        } else {
+            m_nMode = kLineMode;
+        }
+        document.SetEditedCut(nullptr, m_cut);
+        Redraw();
+    }
+    m_bInitializing = false;
+    view.viewport()->setFocus(Qt::OtherFocusReason);
+}
+
+CLineCutEditor::~CLineCutEditor()
+{
+    // A drag still under way leaves the live cut as it was before the press.
+    if (m_pDragCommand != nullptr && !m_cut.IsNull()) {
+        m_cut->GetCut()->RestoreBackup();
+        m_cut->GetCut()->DeleteBackup();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cut and the handles
+
+bool CLineCutEditor::IsCutAlive() const
+{
+    return !m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
+           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr;
+}
+
+const CLineCut& CLineCutEditor::GetLine() const
+{
+    return static_cast<const CLineCut&>(*m_cut->GetCut());
+}
+
+CLineCut& CLineCutEditor::GetLine()
+{
+    return static_cast<CLineCut&>(*m_cut->GetCut());
+}
+
+bool CLineCutEditor::IsDrawingMode(int mode)
+{
+    return mode == kLineMode || mode == kArcMode || mode == kSmoothMode || mode == kSharpMode;
+}
+
+int CLineCutEditor::SegmentTypeOfMode(int mode)
+{
+    switch (mode) {
+    case kArcMode:
+        return CLineCut::SEGMENT_ARC;
+    case kSmoothMode:
+        return CLineCut::SEGMENT_SMOOTH_SPLINE;
+    case kSharpMode:
+        return CLineCut::SEGMENT_SHARP_SPLINE;
+    default:
+        return CLineCut::SEGMENT_LINE;
+    }
+}
+
+int CLineCutEditor::ModeOfSegmentType(int segmentType)
+{
+    switch (segmentType) {
+    case CLineCut::SEGMENT_ARC:
+        return kArcMode;
+    case CLineCut::SEGMENT_SMOOTH_SPLINE:
+        return kSmoothMode;
+    case CLineCut::SEGMENT_SHARP_SPLINE:
+        return kSharpMode;
+    default:
+        return kLineMode;
+    }
+}
+
+void CLineCutEditor::RebuildPointSets()
+{
+    const CLineCut& line = GetLine();
+    if (IsDrawingMode(m_nMode))
+        line.GetControlPointSets(m_pointSets, true);
+    else if (m_nMode == kAddPointMode || m_nMode == kSelectMode)
+        line.GetAnchorPointSets(m_pointSets, false);
+    else
+        line.GetControlPointSets(m_pointSets, false);
+    UpdateScreenPoints(m_pointSets);
+}
+
+bool CLineCutEditor::HitTest(QPoint point, EHitAction action)
+{
+    if (action == EHitAction::Select)
+        for (LINE_CUT::CControlPointSet& set : m_pointSets)
+            set.ClearPointFlags();
+    // The start of the last segment is where the next one joins: it cannot be picked while
+    // drawing.
+    const bool skipFirst = IsDrawingMode(m_nMode);
+    for (auto set = m_pointSets.rbegin(); set != m_pointSets.rend(); ++set) {
+        const int hit = set->HitTest({point.x(), point.y()}, skipFirst);
+        if (hit < 0) continue;
+        switch (action) {
+        case EHitAction::Test:
+            break;
+        case EHitAction::Toggle:
+            set->SetPointFlags(hit, set->GetPointFlags(hit) != 0 ? 0U : 1U);
+            break;
+        case EHitAction::Select:
+        case EHitAction::Add:
+            set->SetPointFlags(hit, 1U);
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+int CLineCutEditor::CountSelectedPoints() const
+{
+    int count = 0;
+    for (const LINE_CUT::CControlPointSet& set : m_pointSets)
+        for (int i = 0; i < set.GetCount(); ++i)
+            if (set.GetPointFlags(i) != 0) ++count;
+    return count;
+}
+
+int CLineCutEditor::FindSelectedSet() const
+{
+    for (std::size_t i = 0; i < m_pointSets.size(); ++i)
+        if (m_pointSets[i].HasSelectedPoint()) return static_cast<int>(i);
+    return -1;
+}
+
+CDPoint2D CLineCutEditor::SnappedModelPoint(QPoint point) const
+{
+    const QPoint reference = ModelToScreen(m_ptMouse);
+    return ScreenToModel(SnapPoint(point, &reference));
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void CLineCutEditor::ResumeLayoutMode()
+{
+    if (IsCutAlive()) m_nMode = ModeOfSegmentType(GetLine().GetLastSegmentType());
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    Refresh();
+}
+
+void CLineCutEditor::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    if (!IsCutAlive()) {
+        Destroy();
+        return;
+    }
+    if (CEditors* child = GetChildEditor()) {
+        child->Refresh();
+        return;
+    }
+    const CLineCut& line = GetLine();
+    if (line.IsClosed() && IsDrawingMode(m_nMode)) m_nMode = kSelectMode;
+    if (!line.IsDefined()) {
+        m_ptLast.reset();
+        if (m_nMode == kPointMoveMode || m_nMode == kAddPointMode || m_nMode == kSelectMode)
+            m_nMode = kLineMode;
+    }
+    RebuildPointSets();
+    RefreshOperations(m_nMode == kSelectMode, false);
+    RepaintView();
+}
+
+int CLineCutEditor::GetHelpTopicId() const
+{
+    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
+    switch (m_nMode) {
+    case kAddPointMode:
+        return kAddPointHelp;
+    case kSelectMode:
+        return kSelectHelp;
+    case kPointMoveMode:
+        return kPointMoveHelp;
+    case kPanMode:
+        return kPanHelp;
+    case kZoomMode:
+        return kZoomHelp;
+    default:
+        return kDrawingHelp;
+    }
+}
+
+void CLineCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kLineCutTab});
+    if (m_bOperationsShown) tabIds.push_back(kOperationsTab);
+    tabIds.push_back(kToolPathTab);
+    activeCategory = kLineCutTab;
+}
+
+bool CLineCutEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    // The Line Cut category holds Done and Cancel: it must not stay once the editor is gone.
+    return categoryDataId != kLineCutTab;
+}
+
+bool CLineCutEditor::CanZoom() const
+{
+    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
+}
+
+void CLineCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
+{
+    const int onHandle = leftButtonDown ? kMovingCursor : kMoveCursor;
+    if (IsDrawingMode(m_nMode)) {
+        if (HitTest(point, EHitAction::Test))
+            SetCursorId(onHandle);
+        else if (IsCutAlive())
+            SetCursorId(
+                SegmentModeCursorId(SegmentTypeOfMode(m_nMode), GetLine().GetSegmentCount() > 0));
+        return;
+    }
+    switch (m_nMode) {
+    case kAddPointMode:
+        SetCursorId(IsCutAlive() && GetLine().CanAddAnchorPoint(SnappedModelPoint(point))
+                        ? kSomethingHereCursor
+                        : kNothingHereCursor);
+        return;
+    case kPointMoveMode:
+        SetCursorId(HitTest(point, EHitAction::Test) ? onHandle : kArrowCursor);
+        return;
+    case kSelectMode:
+        SetCursorId(HitTest(point, EHitAction::Test) ? kSomethingHereCursor : kNothingHereCursor);
+        return;
+    default:
+        CEditors::UpdateCursor(point, leftButtonDown);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void CLineCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    if (CEditors* child = GetChildEditor()) {
+        child->Draw(painter, modelToClient);
+        return;
+    }
+    if (!IsCutAlive()) return;
+    CQtCanvas canvas(painter);
+    DrawCut(m_cut, canvas, modelToClient);
+    // Only the handles inside the repainted area need their pictures drawn again.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion clip = engine != nullptr ? engine->systemClip() : QRegion();
+    const QRect area = clip.isEmpty() ? painter.viewport() : clip.boundingRect();
+    const int reach = LINE_CUT::CControlPointSet::GetDrawSize();
+    const auto visible = [&](const CCanvasPoint& p) {
+        return area.adjusted(-reach, -reach, reach, reach).contains(ToQPoint(p));
+    };
+    const CDAxisAlignedRect modelArea(ScreenToModel(area.topLeft() - QPoint(reach, reach)),
+                                      ScreenToModel(area.bottomRight() + QPoint(reach, reach)));
+    const CLineCut& line = GetLine();
+    // Segment by segment, only those in the repainted area: during a drag the line's outline
+    // is out of date at every step, and rebuilding it for a long line would cost more than the
+    // few segments that changed.
+    for (const auto& segment : line.GetSegments()) {
+        const CDAxisAlignedRect box = segment->GetAxisAlignedRect();
+        if (box.Intersects(&modelArea)) segment->Draw(&canvas, kHighlightPen, modelToClient);
+    }
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) return;
+    UpdateScreenPoints(m_pointSets);
+    if (m_nMode == kAddPointMode || m_nMode == kSelectMode) {
+        for (const LINE_CUT::CControlPointSet& set : m_pointSets)
+            for (int i = 0; i < 2; ++i)
+                if (visible(set.GetScreenPoint(i)))
+                    DrawLineHandle(painter, set.GetScreenPoint(i), set.GetPointImage(i));
+        if (m_bBandActive) {
+            painter.setPen(QPen(QColor(0, 0, 255), 1.0, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(m_rcBand.adjusted(0, 0, -1, -1));
+        }
+        return;
+    }
+    CDPoint2D end;
+    if (line.GetEndPoint(end)) m_ptLast = end;
+    const bool drawing = IsDrawingMode(m_nMode);
+    if (m_ptLast.has_value() && drawing && !m_bLButtonDown &&
+        !HitTest(ModelToScreen(m_ptMouse), EHitAction::Test))
+        CDLine2D(*m_ptLast, m_ptMouse).Draw(&canvas, kRubberBandPen, modelToClient);
+    const bool skipFirst = m_ptLast.has_value() && drawing;
+    for (const LINE_CUT::CControlPointSet& set : m_pointSets) {
+        if (set.GetType() == CLineCut::SEGMENT_SMOOTH_SPLINE ||
+            set.GetType() == CLineCut::SEGMENT_SHARP_SPLINE) {
+            const auto& at = set.GetPositions();
+            CDLine2D(at[0], at[2]).Draw(&canvas, kTangentPen, modelToClient);
+            CDLine2D(at[3], at[1]).Draw(&canvas, kTangentPen, modelToClient);
+        }
+        for (int i = skipFirst ? 1 : 0; i < set.GetCount(); ++i)
+            if (visible(set.GetScreenPoint(i)))
+                DrawLineHandle(painter, set.GetScreenPoint(i), set.GetPointImage(i));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keys
+
+void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    if (!IsCutAlive()) return;
+    CDesignView* view = GetDesignView();
+    if (IsDrawingMode(m_nMode)) {
+        if (HitTest(point, EHitAction::Select)) {
+            StartHandleDrag();
+            return;
+        }
+        AddSegmentTo(SnappedModelPoint(point));
+        return;
+    }
+    switch (m_nMode) {
+    case kAddPointMode:
+        if (GetLine().IsDefined()) AddAnchorAt(point);
+        return;
+    case kPointMoveMode:
+        if (HitTest(point, EHitAction::Select)) StartHandleDrag();
+        return;
+    case kSelectMode:
+        if (!modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
+            for (LINE_CUT::CControlPointSet& set : m_pointSets)
+                set.ClearPointFlags();
+            RepaintView();
+        }
+        m_bBandActive = false;
+        m_rcBand = QRect();
+        m_ptBandStart = point;
+        m_bLButtonDown = true;
+        view->viewport()->setFocus(Qt::MouseFocusReason);
+        return;
+    case kZoomMode:
+    case kPanMode:
+        m_bLButtonDown = true;
+        m_ptLastMouse = point;
+        view->viewport()->setFocus(Qt::MouseFocusReason);
+        return;
+    default:
+        return;
+    }
+}
+
+void CLineCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    CDesignView* view = GetDesignView();
+    view->UpdateRulerTrackers(point);
+    view->ShowCursorPosition(point);
+    if (m_pDragCommand != nullptr) {
+        if (IsCutAlive()) {
+            const CDPoint2D target = SnappedModelPoint(point);
+            m_ptMouse = target;
+            DragHandleTo(target);
+        }
+    } else if (IsDrawingMode(m_nMode)) {
+        MoveRubberLine(point);
+    } else if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+        HandlePanZoomMove(buttons, point, false);
+    } else if (m_nMode == kSelectMode && m_bLButtonDown) {
+        MoveSelectionBand(point);
+    }
+    UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
+}
+
+void CLineCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_bLButtonDown) return;
+    m_bLButtonDown = false;
+    if (m_nMode == kSelectMode) {
+        FinishSelection(point, modifiers);
+        return;
+    }
+    if (m_pDragCommand != nullptr && IsCutAlive()) FinishHandleDrag(point);
+}
+
+void CLineCutEditor::OnCaptureChanged()
+{
+    if (!m_bLButtonDown) return;
+    m_bLButtonDown = false;
+    if (m_nMode == kSelectMode) {
+        m_bBandActive = false;
+        RepaintView();
+    }
+    if (m_pDragCommand != nullptr) CancelHandleDrag();
+}
+
+bool CLineCutEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (key != Qt::Key_Escape) return false;
+    if (m_pDragCommand != nullptr)
+        CancelHandleDrag();
+    else if (IsDrawingMode(m_nMode))
+        RemoveLastSegment();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gestures
+
+void CLineCutEditor::StartHandleDrag()
+{
+    m_bLButtonDown = true;
+    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    m_pDragCommand = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+    m_cut->GetCut()->CreateBackup();
+    m_lastDragRepaint = QRect();
+    SetCursorId(kMovingCursor);
+}
+
+QRect CLineCutEditor::DragAffectedRect() const
+{
+    const int selected = FindSelectedSet();
+    if (selected < 0) return {};
+    const CLineCut& line = GetLine();
+    const int count = line.GetSegmentCount();
+    const int index = m_pointSets[static_cast<std::size_t>(selected)].GetSegmentIndex();
+    // The segment and its neighbours, wrapping round a closed contour: a moved anchor or a
+    // handle at a smooth joint changes them too.
+    const auto near = [&](int at) {
+        const int apart = std::abs(at - index);
+        return apart <= 1 || (line.IsClosed() && apart == count - 1);
+    };
+    CDAxisAlignedRect box;
+    int at = 0;
+    for (const auto& segment : line.GetSegments())
+        if (near(at++)) box |= segment->GetAxisAlignedRect();
+    // Their handles lie off the curves, with the tangents drawn to them.
+    for (const LINE_CUT::CControlPointSet& set : m_pointSets) {
+        if (!near(set.GetSegmentIndex())) continue;
+        for (int i = 0; i < set.GetCount(); ++i) {
+            const CDPoint2D& p = set.GetPositions()[static_cast<std::size_t>(i)];
+            box |= CDAxisAlignedRect(p, p);
+        }
+    }
+    const int margin = LINE_CUT::CControlPointSet::GetDrawSize() + kRepaintMargin;
+    return ModelRectToScreen(box, margin);
+}
+
+void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
+{
+    const int selected = FindSelectedSet();
+    if (selected < 0) return;
+    // Where the touched segments and handles were, and where they are now.
+    const QRect before = DragAffectedRect();
+    const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
+    GetLine().MoveControlPoint(m_pointSets, set, target);
+    UpdateScreenPoints(m_pointSets);
+    m_lastDragRepaint = before | DragAffectedRect();
+    RepaintView(m_lastDragRepaint);
+}
+
+void CLineCutEditor::FinishHandleDrag(QPoint point)
+{
+    m_cut->GetCut()->DeleteBackup();
+    const CDPoint2D target = SnappedModelPoint(point);
+    m_ptMouse = target;
+    if (const int selected = FindSelectedSet(); selected >= 0) {
+        const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
+        GetLine().MoveControlPoint(m_pointSets, set, target);
+    }
+    m_pDragCommand->SetEditFinished();
+    RecordLineCommand(std::move(m_pDragCommand));
+    UpdateScreenPoints(m_pointSets);
+    RepaintView();
+}
+
+void CLineCutEditor::CancelHandleDrag()
+{
+    m_cut->GetCut()->RestoreBackup();
+    m_cut->GetCut()->DeleteBackup();
+    m_pDragCommand.reset();
+    RebuildPointSets();
+    GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    RepaintView();
+}
+
+void CLineCutEditor::AddSegmentTo(const CDPoint2D& p)
+{
+    CLineCut& line = GetLine();
+    if (line.IsDefined() || m_ptLast.has_value()) {
+        CDPoint2D end;
+        if (line.GetEndPoint(end)) m_ptLast = end;
+        // A segment the line refuses (of no length) is not recorded; the start moves on all
+        // the same.
+        RecordLineCommand(std::make_unique<UNDO::CAddLineSegmentCommand>(
+            GetDocument(), m_cut, SegmentTypeOfMode(m_nMode), *m_ptLast, p));
+        RebuildPointSets();
+        RepaintView();
+    }
+    m_ptLast = p;
+    m_ptMouse = p;
+}
+
+void CLineCutEditor::AddAnchorAt(QPoint point)
+{
+    const CDPoint2D p = SnappedModelPoint(point);
+    if (!GetLine().CanAddAnchorPoint(p)) return;
+    RecordLineCommand(std::make_unique<UNDO::CAddAnchorPointCommand>(GetDocument(), m_cut, p));
+    RebuildPointSets();
+    RepaintView();
+}
+
+void CLineCutEditor::MoveRubberLine(QPoint point)
+{
+    if (!IsCutAlive()) return;
+    CDPoint2D end;
+    if (GetLine().GetEndPoint(end)) m_ptLast = end;
+    if (!m_ptLast.has_value()) return;
+    const QPoint before = ModelToScreen(m_ptMouse);
+    CDAxisAlignedRect box(*m_ptLast, m_ptMouse);
+    m_ptMouse = SnappedModelPoint(point);
+    box |= CDAxisAlignedRect(*m_ptLast, m_ptMouse);
+    if (point != before) RepaintView(ModelRectToScreen(box, GetSnapRange() + kRepaintMargin));
+}
+
+void CLineCutEditor::MoveSelectionBand(QPoint point)
+{
+    const QPoint moved = point - m_ptBandStart;
+    const int distance = QApplication::startDragDistance();
+    if (!m_bBandActive && std::abs(moved.x()) <= distance && std::abs(moved.y()) <= distance)
+        return;
+    const QRect previous = m_rcBand;
+    m_bBandActive = true;
+    m_rcBand = QRect(m_ptBandStart, point).normalized();
+    // Only the frames change: the inside shows the picture as it was.
+    QRegion frames;
+    for (const QRect& band : {previous, m_rcBand}) {
+        if (band.isEmpty()) continue;
+        frames += QRegion(band.adjusted(-1, -1, 1, 1)) - QRegion(band.adjusted(1, 1, -1, -1));
+    }
+    GetDesignView()->viewport()->update(frames);
+}
+
+void CLineCutEditor::FinishSelection(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    if (m_bBandActive) {
+        // Right and bottom edges lie outside the band.
+        const QRect band = m_rcBand.normalized();
+        for (LINE_CUT::CControlPointSet& set : m_pointSets)
+            for (int i = 0; i < set.GetCount(); ++i) {
+                const QPoint at = ToQPoint(set.GetScreenPoint(i));
+                if (at.x() < band.left() || at.x() >= band.left() + band.width() ||
+                    at.y() < band.top() || at.y() >= band.top() + band.height())
+                    continue;
+                set.SetPointFlags(i, ctrl && set.GetPointFlags(i) != 0 ? 0U : 1U);
+            }
+    } else {
+        HitTest(point, shift ? EHitAction::Add : ctrl ? EHitAction::Toggle : EHitAction::Select);
+    }
+    m_bBandActive = false;
+    m_rcBand = QRect();
+    RepaintView();
+}
+
+void CLineCutEditor::RemoveLastSegment()
+{
+    CLineCut& line = GetLine();
+    if (!line.IsDefined()) {
+        m_ptLast.reset();
+        RepaintView();
+        return;
+    }
+    if (!line.CanExtend()) return;
+    if (line.GetSegmentCount() == 1) {
+        CDPoint2D start;
+        if (line.GetStartPoint(start)) m_ptLast = start;
+    }
+    RecordLineCommand(std::make_unique<UNDO::CRemoveLastLineSegmentCommand>(GetDocument(), m_cut));
+    if (!GetLine().IsDefined()) {
+        if (CEditors* child = GetChildEditor()) child->Destroy();
+        m_nMode = kLineMode;
+    }
+    if (!IsDrawingMode(m_nMode) && m_nMode != kZoomMode && m_nMode != kPanMode) m_nMode = kLineMode;
+    RebuildPointSets();
+    if (CEditors* child = GetChildEditor())
+        child->Refresh();
+    else
+        RepaintView();
+}
+
+bool CLineCutEditor::RecordLineCommand(std::unique_ptr<UNDO::CCommand> command)
+{
+    CMirvexDoc& document = GetDocument();
+    const bool done = document.GetCommandManager().DoCommand(std::move(command), true);
+    document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    return done;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ribbon commands
+
+bool CLineCutEditor::OnCommand(int id)
+{
+    if (IsOneOf(id, kLineCommands)) return OnLineCommand(id);
+    if (IsOneOf(id, kLineEditModes)) return OnLineEditMode(id);
+    if (id == kZoomMode || id == kPanMode) return OnTemporaryTool(id);
+    return CEditors::OnCommand(id);
+}
+
+bool CLineCutEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    // The boxes of a typed point take no command of their own, only their state.
+    if (IsOneOf(ui.id, kLineCommands) || ui.id == kAddX || ui.id == kAddY)
+        return OnUpdateLineCommand(ui);
+    if (IsOneOf(ui.id, kLineEditModes)) return OnUpdateLineEditMode(ui);
+    if (ui.id == kZoomMode || ui.id == kPanMode) return OnUpdateTemporaryTool(ui);
+    return CEditors::OnUpdateCommand(ui);
+}
+
+bool CLineCutEditor::OnLineCommand(int id)
+{
+    if (id == m_nMode || !IsCutAlive()) return true;
+    const bool noChild = GetChildEditor() == nullptr;
+    switch (id) {
+    case kLineMode:
+    case kArcMode:
+    case kSmoothMode:
+    case kSharpMode:
+        ChooseDrawingMode(id);
+        break;
+    case kAddPointMode:
+    case kSelectMode:
+        ChoosePointTool(id);
+        break;
+    case kRemoveLast:
+        if (GetLine().CanExtend() || !GetLine().IsDefined()) RemoveLastSegment();
+        break;
+    case kClosed:
+        ToggleClosed();
+        break;
+    case kFilled:
+        ToggleFilled();
+        break;
+    case kDeletePoints:
+    case kSharpCorner:
+    case kSmoothCorner:
+        if (m_nMode == kSelectMode && noChild) ChangeSelectedAnchors(id);
+        break;
+    case kUpdateX:
+    case kUpdateY:
+        if (m_nMode == kSelectMode && noChild) MoveSelectedPointToTyped();
+        break;
+    case kAdd:
+        AddTypedPoint();
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void CLineCutEditor::ChooseDrawingMode(int id)
+{
+    if (GetLine().IsClosed()) return;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    m_nMode = id;
+    RebuildPointSets();
+    Redraw();
+    RefreshOperations(false, false);
+    ShowHelpTopic(GetHelpTopicId());
+}
+
+void CLineCutEditor::ChoosePointTool(int id)
+{
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    m_nMode = id;
+    RebuildPointSets();
+    RepaintView();
+    RefreshOperations(id == kSelectMode, id == kSelectMode);
+    ShowHelpTopic(GetHelpTopicId());
+}
+
+void CLineCutEditor::ToggleClosed()
+{
+    RecordLineCommand(std::make_unique<UNDO::CChangeLineClosedCommand>(GetDocument(), m_cut,
+                                                                       !GetLine().IsClosed()));
+    if (CEditors* child = GetChildEditor()) {
+        child->Refresh();
+        return;
+    }
+    const CLineCut& line = GetLine();
+    if (line.IsClosed() && IsDrawingMode(m_nMode)) m_nMode = kSelectMode;
+    if (!line.IsDefined() &&
+        (m_nMode == kPointMoveMode || m_nMode == kAddPointMode || m_nMode == kSelectMode))
+        m_nMode = kLineMode;
+    RebuildPointSets();
+    RefreshOperations(m_nMode == kSelectMode, false);
+    RepaintView();
+    ShowHelpTopic(GetHelpTopicId());
+}
+
+void CLineCutEditor::ToggleFilled()
+{
+    if (!GetLine().IsClosed()) return;
+    const bool filled = !GetLine().IsFilled();
+    const CCutToolPathConfig& config = GetLine().GetToolPathConfig();
+    CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
+                                      GetApplicationServices(), GetDesignView());
+    RecordLineCommand(
+        std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled));
+    if (!warning.DoModal() || GetRibbon() == nullptr || !IsCutAlive()) return;
+    CCutToolPathConfig changed = GetLine().GetToolPathConfig();
+    int mask = 0;
+    switch (warning.GetChoice()) {
+    case CToolpathOffsetWarningDlg::kSwitchToOn:
+        if (changed.GetLocationType() == CCutToolPathConfig::LOCATION_ON_LINE) return;
+        changed.SetLocationType(CCutToolPathConfig::LOCATION_ON_LINE);
+        mask = UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION;
+        break;
+    case CToolpathOffsetWarningDlg::kSwitchToInside:
+        if (changed.GetLocationType() == CCutToolPathConfig::LOCATION_INSIDE) return;
+        changed.SetLocationType(CCutToolPathConfig::LOCATION_INSIDE);
+        changed.SetOffset(0.0);
+        mask = UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION |
+               UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET;
+        break;
+    case CToolpathOffsetWarningDlg::kShowOffsetOptions:
+        if (CRibbonBar* ribbon = GetRibbon(); ribbon->FindCategoryByData(kToolPathTab) != nullptr) {
+            const std::vector<CRibbonCategory*> shown = ribbon->GetVisibleCategories();
+            std::vector<int> ids;
+            for (const CRibbonCategory* category : shown)
+                ids.push_back(category->GetDataId());
+            if (std::find(ids.begin(), ids.end(), kToolPathTab) != ids.end())
+                ribbon->ShowCategories(ids, kToolPathTab);
+        }
+        return;
+    default:
+        return;
+    }
+    CMirvexDoc& document = GetDocument();
+    document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CChangeCutToolPathCommand>(document, m_cut, changed, mask), true);
+    const CCutArray cuts{m_cut};
+    document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &cuts);
+}
+
+void CLineCutEditor::ChangeSelectedAnchors(int id)
+{
+    CMirvexDoc& document = GetDocument();
+    if (id == kDeletePoints)
+        RecordLineCommand(
+            std::make_unique<UNDO::CDeleteAnchorPointsCommand>(document, m_cut, m_pointSets));
+    else
+        RecordLineCommand(std::make_unique<UNDO::CToggleLineAnchorPointsSharpCommand>(
+            document, m_cut, m_pointSets, id == kSharpCorner));
+    // Deleting every anchor takes the line out of the document: the editor closes.
+    if (!IsCutAlive()) {
+        Refresh();
+        return;
+    }
+    RebuildPointSets();
+    if (!GetLine().IsDefined()) {
+        m_ptLast.reset();
+        m_nMode = kLineMode;
+        RefreshOperations(false, false);
+    }
+    RepaintView();
+}
+
+std::optional<CDPoint2D> CLineCutEditor::ReadTypedPoint(int xId, int yId) const
+{
+    const QLineEdit* xBox = FindRibbonEdit(xId);
+    const QLineEdit* yBox = FindRibbonEdit(yId);
+    if (xBox == nullptr || yBox == nullptr || xBox->text().isEmpty() || yBox->text().isEmpty())
+        return std::nullopt;
+    const std::optional<double> x = ReadUserNumber(xBox->locale(), xBox->text());
+    const std::optional<double> y = ReadUserNumber(yBox->locale(), yBox->text());
+    if (!x.has_value() || !y.has_value()) return std::nullopt;
+    CDPoint2D p(*x, *y);
+    GetDocument().ConvertOrigin(p, false);
+    return p;
+}
+
+void CLineCutEditor::AddTypedPoint()
+{
+    if (!IsDrawingMode(m_nMode)) return;
+    const std::optional<CDPoint2D> p = ReadTypedPoint(kAddX, kAddY);
+    if (p.has_value()) AddSegmentTo(*p);
+}
+
+void CLineCutEditor::MoveSelectedPointToTyped()
+{
+    const int selected = FindSelectedSet();
+    if (selected < 0) return;
+    const std::optional<CDPoint2D> p = ReadTypedPoint(kUpdateX, kUpdateY);
+    if (!p.has_value()) return;
+    const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
+    const int point = set.GetLastSelectedPoint();
+    auto command = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+    GetLine().MoveControlPoint(m_pointSets, set, *p);
+    command->SetEditFinished();
+    RecordLineCommand(std::move(command));
+    RebuildPointSets();
+    if (selected < static_cast<int>(m_pointSets.size()) &&
+        point < m_pointSets[static_cast<std::size_t>(selected)].GetCount())
+        m_pointSets[static_cast<std::size_t>(selected)].SetPointFlags(point, 1U);
+    RepaintView();
+}
+
+bool CLineCutEditor::OnUpdateLineCommand(CCommandUi& ui)
+{
+    if (!IsCutAlive()) {
+        ui.enabled = false;
+        return true;
+    }
+    const CLineCut& line = GetLine();
+    const bool drawing = IsDrawingMode(m_nMode);
+    const bool selecting = m_nMode == kSelectMode && GetChildEditor() == nullptr;
+    switch (ui.id) {
+    case kLineMode:
+    case kArcMode:
+    case kSmoothMode:
+    case kSharpMode:
+        ui.enabled = !line.IsClosed();
+        ui.checked = m_nMode == ui.id;
+        break;
+    case kAddPointMode:
+    case kSelectMode:
+        ui.enabled = line.IsDefined();
+        ui.checked = m_nMode == ui.id;
+        break;
+    case kRemoveLast:
+        ui.enabled = line.IsDefined() ? line.CanExtend() : m_ptLast.has_value();
+        break;
+    case kClosed:
+        ui.enabled = line.IsDefined();
+        ui.checked = line.IsClosed();
+        break;
+    case kFilled:
+        ui.enabled = line.IsClosed();
+        ui.checked = line.IsFilled();
+        break;
+    case kDeletePoints:
+    case kSharpCorner:
+    case kSmoothCorner:
+        ui.enabled = selecting && CountSelectedPoints() > 0;
+        break;
+    case kAdd: {
+        const QLineEdit* x = FindRibbonEdit(kAddX);
+        const QLineEdit* y = FindRibbonEdit(kAddY);
+        ui.enabled =
+            drawing && x != nullptr && y != nullptr && !x->text().isEmpty() && !y->text().isEmpty();
+        break;
+    }
+    case kAddX:
+    case kAddY:
+        ui.enabled = drawing;
+        break;
+    case kUpdateX:
+    case kUpdateY:
+        ui.enabled = selecting && CountSelectedPoints() == 1;
+        ShowSelectedPosition(ui);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void CLineCutEditor::ShowSelectedPosition(CCommandUi& ui) const
+{
+    QLineEdit* box = FindRibbonEdit(ui.id);
+    if (box == nullptr) return;
+    if (CountSelectedPoints() != 1) {
+        if (!box->text().isEmpty()) box->clear();
+        return;
+    }
+    if (IsRibbonElementInUse(box)) return;
+    const LINE_CUT::CControlPointSet& set =
+        m_pointSets[static_cast<std::size_t>(FindSelectedSet())];
+    CDPoint2D p = set.GetPositions()[static_cast<std::size_t>(set.GetLastSelectedPoint())];
+    GetDocument().ConvertOrigin(p, true);
+    QLocale locale = box->locale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString text = locale.toString(ui.id == kUpdateX ? p.x : p.y, 'f', 3);
+    if (box->text() != text) box->setText(text);
+}
+
+bool CLineCutEditor::OnLineEditMode(int id)
+{
+    if (!IsCutAlive()) return true;
+    if (GetLine().IsDefined()) {
+        if (CEditors* child = GetChildEditor()) child->Destroy();
+        CEditorRegistry& editors = GetDesignView()->GetEditorRegistry();
+        const CEditorParent parent{nullptr, this};
+        switch (id) {
+        case kSizeMode:
+            editors.CreateToolEditor(EToolEditor::SizeMove, parent, CCutArray{m_cut});
+            break;
+        case kRotateMode:
+            editors.CreateToolEditor(EToolEditor::Rotate, parent, CCutArray{m_cut});
+            break;
+        case kConfigureTabs:
+            if (!GetLine().IsFilled())
+                editors.CreateToolEditor(EToolEditor::Tabs, parent, CCutArray{m_cut});
+            break;
+        default:
+            m_nMode = kPointMoveMode;
+            RebuildPointSets();
+            ShowHelpTopic(GetHelpTopicId());
+            break;
+        }
+        Redraw();
+    }
+    RefreshOperations(m_nMode == kSelectMode, false);
+    return true;
+}
+
+bool CLineCutEditor::OnUpdateLineEditMode(CCommandUi& ui) const
+{
+    if (!IsCutAlive()) {
+        ui.enabled = false;
+        return true;
+    }
+    const CLineCut& line = GetLine();
+    const CEditorRegistry& editors = GetDesignView()->GetEditorRegistry();
+    switch (ui.id) {
+    case kConfigureTabs:
+        ui.enabled =
+            line.IsDefined() && !line.IsFilled() && editors.HasToolEditor(EToolEditor::Tabs);
+        return true;
+    case kSizeMode:
+        ui.enabled = line.IsDefined() && editors.HasToolEditor(EToolEditor::SizeMove);
+        break;
+    case kRotateMode:
+        ui.enabled = line.IsDefined() && editors.HasToolEditor(EToolEditor::Rotate);
+        break;
+    default:
+        ui.enabled = line.IsDefined();
+        break;
+    }
+    ui.checked = m_nMode == ui.id;
+    return true;
+}
+
+void CLineCutEditor::RefreshOperations(bool show, bool activate)
+{
+    if (show == m_bOperationsShown) return;
+    m_bOperationsShown = show;
+    if (m_nContextTabsKey == -1) return;
+    std::vector<int> tabIds;
+    int active = kLineCutTab;
+    GetContextTabs(tabIds, active);
+    // The user's category stays in front unless it is the one that went.
+    if (const CRibbonBar* ribbon = GetRibbon(); ribbon != nullptr) {
+        const CRibbonCategory* current = ribbon->GetActiveCategory();
+        if (current != nullptr &&
+            std::find(tabIds.begin(), tabIds.end(), current->GetDataId()) != tabIds.end())
+            active = current->GetDataId();
+    }
+    if (show && activate) active = kOperationsTab;
+    ReleaseContextTabs();
+    m_nContextTabsKey = GetDesignView()->PushContextTabs(tabIds, active);
+}

@@ -1,0 +1,191 @@
+// CLineCutEditor: draws a new line cut segment by segment and edits an existing one. A click adds
+// a segment of the drawing mode's kind (straight, arc, smooth or sharp curve) from the last point
+// to the click; arcs and curves are bent afterwards by dragging their handles. The point tools
+// insert anchors on the contour (Add Point), select anchors for deleting, sharpening and typed
+// positions (Select, with a rubber band), and drag any handle of any segment (Point Move).
+//
+// Contract:
+// - The edited cut is a CLineCut in the document; when it leaves the document the next Refresh
+//   closes the editor. A new line starts empty on the current layer ("Create", hint 6).
+// - Every change is one undo step (commands/lineeditcommands.h, UNDO::CMovePointCommand for a
+//   handle drag, UNDO::CDeleteAnchorPointsCommand for Delete), run silently and followed by
+//   hint 5; Cancel undoes every step back to the editor's start.
+// - The first click of a new contour only fixes its start (the last point); Escape forgets it, or
+//   removes the last segment so that drawing goes on from the contour's end.
+// - Every model point taken from the mouse is first snapped to the grid against the previous
+//   mouse point. Handle pictures and hit squares follow the screen height (linecutcontrolpoints.h).
+// - A handle drag changes the live cut (with a backup); the release records one "Move Point";
+//   Escape or the loss of the mouse puts the cut back exactly and records nothing.
+// - Only what changed is repainted: the rubber line's box while drawing, the moved segments'
+//   box during a handle drag (the view's cached picture of the other cuts stays), the band's
+//   frame while selecting.
+// - Texts typed into the ribbon's position boxes are numbers in the user's locale, relative to
+//   the part origin the user sees; text that is no number changes nothing.
+#pragma once
+
+#include "cuts/cutcontainer.h"
+#include "cuts/linecutcontrolpoints.h"
+#include "geometry/point2d.h"
+#include "ui/editors/editors.h"
+
+#include <memory>
+#include <optional>
+
+class CLineCut;
+
+namespace UNDO {
+class CMovePointCommand;
+}
+
+class CLineCutEditor : public CEditors
+{
+    Q_OBJECT
+
+  public:
+    // The drawing modes and the point tools (command ids).
+    static constexpr int kLineMode = 32862;
+    static constexpr int kArcMode = 32797;
+    static constexpr int kSmoothMode = 32820;
+    static constexpr int kSharpMode = 32819;
+    static constexpr int kAddPointMode = 32784;
+    static constexpr int kSelectMode = 32917;
+    // The editor's commands.
+    static constexpr int kRemoveLast = 32898;
+    static constexpr int kClosed = 32811;
+    static constexpr int kFilled = 32841;
+    static constexpr int kDeletePoints = 32824;
+    static constexpr int kSharpCorner = 32800;
+    static constexpr int kSmoothCorner = 32801;
+    static constexpr int kUpdateX = 1146;
+    static constexpr int kUpdateY = 1148;
+    static constexpr int kAdd = 3201;
+    static constexpr int kAddX = 3202;
+    static constexpr int kAddY = 3203;
+    static constexpr int kConfigureTabs = 32978;
+    // The ribbon categories: the editor's own and the one shown in Select mode.
+    static constexpr int kLineCutTab = 38;
+    static constexpr int kOperationsTab = 39;
+    // Added to the snap range around the repainted rubber line (pixels): the pen and its
+    // anti-aliasing, and the cursor's sign.
+    static constexpr int kRepaintMargin = 10;
+
+    // Opens the editor over view: on cut when it is given (its drawing mode then follows the
+    // cut), else on a new, empty line cut drawn with segmentType (CLineCut::SEGMENT_LINE to
+    // SEGMENT_SHARP_SPLINE; any other value draws straight lines). The view owns the editor.
+    static CLineCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut,
+                                int segmentType);
+
+    // --- CEditors ------------------------------------------------------------------------------
+    void ResumeLayoutMode() override;
+    void Refresh() override;
+    [[nodiscard]] int GetHelpTopicId() const override;
+    void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
+    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
+    // View (4), Trace Image (8), Line Cut (38), the Operations category (39) in Select mode, and
+    // ToolPath (40); Line Cut is the active one.
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
+    void UpdateCursor(QPoint point, bool leftButtonDown) override;
+    [[nodiscard]] bool CanZoom() const override;
+
+    void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
+    void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnCaptureChanged() override;
+    bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
+
+    // --- state for tests -----------------------------------------------------------------------
+    [[nodiscard]] const LINE_CUT::CControlPointSetList& GetPointSets() const { return m_pointSets; }
+    // Where the next segment starts (nothing before the first click of a new contour).
+    [[nodiscard]] const std::optional<CDPoint2D>& GetLastPoint() const { return m_ptLast; }
+    [[nodiscard]] bool IsOperationsShown() const { return m_bOperationsShown; }
+    [[nodiscard]] bool IsDragging() const { return m_pDragCommand != nullptr; }
+    // The client rectangle the last handle drag step repainted (empty before the first).
+    [[nodiscard]] const QRect& GetLastDragRepaint() const { return m_lastDragRepaint; }
+
+    ~CLineCutEditor() override;
+
+  protected:
+    CLineCutEditor(CDesignView& view, const CSharedPointerWContainer& cut, int segmentType);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCommandUi& ui) override;
+
+  private:
+    // Whether a selection gesture flag accompanies a hit test.
+    enum class EHitAction
+    {
+        Select,  // the hit point alone becomes selected
+        Test,    // nothing changes
+        Toggle,  // the hit point's selection is inverted, the others stay
+        Add,     // the hit point is selected, the others stay
+    };
+
+    // --- the cut and the handles -------------------------------------------------------------
+    [[nodiscard]] bool IsCutAlive() const;
+    [[nodiscard]] const CLineCut& GetLine() const;
+    [[nodiscard]] CLineCut& GetLine();
+    [[nodiscard]] static bool IsDrawingMode(int mode);
+    [[nodiscard]] static int SegmentTypeOfMode(int mode);
+    [[nodiscard]] static int ModeOfSegmentType(int segmentType);
+    // The handles the mode shows: the last segment's while drawing, the anchors for the point
+    // tools, every handle in Point Move; screen points updated.
+    void RebuildPointSets();
+    bool HitTest(QPoint point, EHitAction action);
+    // The number of selected points shown, and the first set holding one (-1: none).
+    [[nodiscard]] int CountSelectedPoints() const;
+    [[nodiscard]] int FindSelectedSet() const;
+    [[nodiscard]] CDPoint2D SnappedModelPoint(QPoint point) const;
+
+    // --- gestures ----------------------------------------------------------------------------
+    void StartHandleDrag();
+    void CancelHandleDrag();
+    void FinishHandleDrag(QPoint point);
+    // Moves the selected handle on the live cut and repaints what moved.
+    void DragHandleTo(const CDPoint2D& target);
+    // The client box of the selected set's segment and of its neighbours (the segments a move
+    // of one of its points may change).
+    [[nodiscard]] QRect DragAffectedRect() const;
+    // A click of a drawing mode (or "Add" with typed coordinates): a segment to p, or the start.
+    void AddSegmentTo(const CDPoint2D& p);
+    void AddAnchorAt(QPoint point);
+    void MoveRubberLine(QPoint point);
+    void MoveSelectionBand(QPoint point);
+    void FinishSelection(QPoint point, Qt::KeyboardModifiers modifiers);
+    void RemoveLastSegment();
+
+    // --- ribbon commands ---------------------------------------------------------------------
+    bool OnLineCommand(int id);
+    bool OnUpdateLineCommand(CCommandUi& ui);
+    bool OnLineEditMode(int id);
+    bool OnUpdateLineEditMode(CCommandUi& ui) const;
+    void ChooseDrawingMode(int id);
+    void ChoosePointTool(int id);
+    void ToggleClosed();
+    void ToggleFilled();
+    void ChangeSelectedAnchors(int id);
+    void AddTypedPoint();
+    void MoveSelectedPointToTyped();
+    // The point typed into two ribbon boxes, in model coordinates; nothing when a box is missing,
+    // empty or holds no number.
+    [[nodiscard]] std::optional<CDPoint2D> ReadTypedPoint(int xId, int yId) const;
+    void ShowSelectedPosition(CCommandUi& ui) const;
+    // Shows or hides the Operations category; activate makes it the active one.
+    void RefreshOperations(bool show, bool activate);
+    // Records a command of the line silently and tells the other views (hint 5).
+    bool RecordLineCommand(std::unique_ptr<UNDO::CCommand> command);
+
+    LINE_CUT::CControlPointSetList m_pointSets;
+    CSharedPointerWContainer m_cut;
+    std::unique_ptr<UNDO::CMovePointCommand> m_pDragCommand;
+    CDPoint2D m_ptMouse;
+    std::optional<CDPoint2D> m_ptLast;
+    bool m_bBandActive = false;
+    QRect m_rcBand;
+    QPoint m_ptBandStart;
+    bool m_bOperationsShown = false;
+    QRect m_lastDragRepaint;
+
+    // CEditors::Open constructs the editor before starting it.
+    friend class CEditors;
+};

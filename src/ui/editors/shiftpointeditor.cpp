@@ -1,0 +1,376 @@
+#include "ui/editors/shiftpointeditor.h"
+
+#include "commands/pointcommands.h"
+#include "core/applicationservices.h"
+#include "document/mirvexdoc.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/editors/editorcursors.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cassert>
+
+namespace {
+
+constexpr int kPointMoveHelp = 374;
+constexpr int kMoveCursor = 2625;
+constexpr int kMovingCursor = 2626;
+
+CHandleSizes HandleSizes()
+{
+    return HandleSizesForScreenHeight(GetApplicationServices().GetScreenHeight());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CControlPointList
+
+int CControlPointList::FindSelected() const
+{
+    if (!m_selected.has_value()) return -1;
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        if (m_points[i].GetIndex() == *m_selected) return static_cast<int>(i);
+    return -1;
+}
+
+int CControlPointList::GetSelectedIndex(bool clear)
+{
+    const int found = FindSelected();
+    if (found < 0 && clear) m_selected.reset();
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CShiftPointEditor
+
+CShiftPointEditor* CShiftPointEditor::Open(CDesignView& view, CEditors* editor,
+                                           const CSharedPointerWContainer& cut)
+{
+    if (editor != nullptr) return CEditors::Open<CShiftPointEditor>(*editor, cut);
+    return CEditors::Open<CShiftPointEditor>(view, cut);
+}
+
+CShiftPointEditor::CShiftPointEditor(CDesignView& view, const CSharedPointerWContainer& cut)
+    : CEditors(view),
+      m_cut(cut)
+{
+    Start();
+}
+
+CShiftPointEditor::CShiftPointEditor(CEditors& parent, const CSharedPointerWContainer& cut)
+    : CEditors(parent),
+      m_cut(cut)
+{
+    Start();
+}
+
+void CShiftPointEditor::Start()
+{
+    m_bInitializing = true;
+    m_nMode = kPointMoveMode;
+    // The editor-level commands (undo, the cut's properties) answer for this editor's cut.
+    m_bDeferToParent = false;
+    assert(IsCutAlive() && (m_cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS));
+    RefillPoints();
+    SetCursorId(kArrowCursor);
+    m_bLButtonDown = false;
+    if (GetParentEditor() == nullptr) GetDocument().SetEditedCut(nullptr, m_cut);
+    m_bInitializing = false;
+    GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
+}
+
+CShiftPointEditor::~CShiftPointEditor()
+{
+    // A drag still under way leaves the live cut as it was before the press.
+    if (m_pending != nullptr && !m_cut.IsNull()) {
+        m_cut->GetCut()->RestoreBackup();
+        m_cut->GetCut()->DeleteBackup();
+    }
+}
+
+bool CShiftPointEditor::IsCutAlive() const
+{
+    return !m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
+           dynamic_cast<const CPrimativeCut*>(m_cut->GetCut()) != nullptr;
+}
+
+CPrimativeCut& CShiftPointEditor::GetShape() const
+{
+    return static_cast<CPrimativeCut&>(*m_cut->GetCut());
+}
+
+void CShiftPointEditor::RefillPoints()
+{
+    GetShape().GetControlPoints(m_points.GetPoints());
+    UpdateScreenPositions();
+}
+
+void CShiftPointEditor::UpdateScreenPositions()
+{
+    const int size = HandleSizes().picture;
+    const int selected = m_points.FindSelected();
+    int at = 0;
+    for (PRIMATIVE_CUT::CControlPoint& handle : m_points.GetPoints()) {
+        const QPoint p = ModelToScreen(handle.GetPosition());
+        handle.SetScreenPosition({p.x(), p.y()}, size);
+        handle.SetSelected(at++ == selected);
+    }
+}
+
+bool CShiftPointEditor::SelectAt(QPoint point, bool select)
+{
+    if (select) m_points.Select(std::nullopt);
+    for (const PRIMATIVE_CUT::CControlPoint& handle : m_points.GetPoints()) {
+        if (!handle.HitTest({point.x(), point.y()})) continue;
+        if (select) {
+            m_points.Select(handle.GetIndex());
+            UpdateRibbonValues();
+        }
+        return true;
+    }
+    return false;
+}
+
+void CShiftPointEditor::UpdateRibbonValues()
+{
+    const int selected = m_points.FindSelected();
+    if (selected < 0) return;
+    CDPoint2D p = m_points.GetPoints()[static_cast<std::size_t>(selected)].GetPosition();
+    GetDocument().ConvertOrigin(p, true);
+    for (const int id : {kPointX, kPointY}) {
+        QLineEdit* box = FindRibbonEdit(id);
+        if (box == nullptr) continue;
+        QLocale locale = box->locale();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QString text = locale.toString(id == kPointX ? p.x : p.y, 'f', 3);
+        if (box->text() != text) box->setText(text);
+    }
+}
+
+void CShiftPointEditor::AfterChange()
+{
+    RefillPoints();
+    UpdateRibbonValues();
+    GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    RepaintView();
+    if (CEditors* parent = GetParentEditor()) parent->OnChildChangedCut();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void CShiftPointEditor::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    const bool editable = IsCutAlive() && m_cut->GetCut()->IsDefined() &&
+                          (m_cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS);
+    if (!editable) {
+        if (CEditors* parent = GetParentEditor())
+            parent->ResumeLayoutMode();
+        else
+            Destroy();
+        return;
+    }
+    RefillPoints();
+    m_points.GetSelectedIndex(true);
+    UpdateRibbonValues();
+    RepaintView();
+}
+
+int CShiftPointEditor::GetHelpTopicId() const
+{
+    return HelpTopicUnlessTemporary(kPointMoveHelp);
+}
+
+void CShiftPointEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kSizeAndMoveTab});
+    activeCategory = kSizeAndMoveTab;
+}
+
+bool CShiftPointEditor::CanZoom() const
+{
+    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
+}
+
+void CShiftPointEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    if (!IsCutAlive()) return;
+    CQtCanvas canvas(painter);
+    DrawCut(m_cut, canvas, modelToClient);
+    GetShape().Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+    UpdateScreenPositions();
+    const CHandleSizes sizes = HandleSizes();
+    for (const PRIMATIVE_CUT::CControlPoint& handle : m_points.GetPoints())
+        DrawControlPoint(painter, handle, sizes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keys
+
+void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!IsCutAlive()) return;
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+        m_ptLastMouse = point;
+        return;
+    }
+    m_lastMouse = point;
+    if (SelectAt(point, true)) {
+        m_bLButtonDown = true;
+        GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+        m_cut->GetCut()->CreateBackup();
+        m_pending = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+        SetCursorId(kMovingCursor);
+    }
+    RepaintView();
+}
+
+void CShiftPointEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    CDesignView* view = GetDesignView();
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+        HandlePanZoomMove(buttons, point, true);
+        view->ShowCursorPosition(point);
+        return;
+    }
+    m_lastMouse = SnapPoint(point, &m_lastMouse);
+    view->UpdateRulerTrackers(m_lastMouse);
+    view->ShowCursorPosition(m_lastMouse);
+    if (m_bLButtonDown && m_pending != nullptr) {
+        const int selected = m_points.GetSelectedIndex(false);
+        if (selected < 0 || !IsCutAlive()) return;
+        GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)],
+                                    ScreenToModel(m_lastMouse));
+        RefillPoints();
+        UpdateRibbonValues();
+        RepaintView();
+        return;
+    }
+    SetCursorId(SelectAt(point, false) ? kMoveCursor : kArrowCursor);
+}
+
+void CShiftPointEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!m_bLButtonDown) return;
+    m_bLButtonDown = false;
+    if (m_nMode != kPointMoveMode || m_pending == nullptr) return;
+    m_lastMouse = SnapPoint(point, &m_lastMouse);
+    const int selected = m_points.GetSelectedIndex(false);
+    if (selected >= 0 && IsCutAlive())
+        GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)],
+                                    ScreenToModel(m_lastMouse));
+    m_cut->GetCut()->DeleteBackup();
+    m_pending->SetEditFinished();
+    GetDocument().GetCommandManager().DoCommand(std::move(m_pending), true);
+    SetCursorId(kMoveCursor);
+    AfterChange();
+}
+
+void CShiftPointEditor::OnRButtonDown(QPoint point)
+{
+    if (m_nMode != kPointMoveMode || m_bLButtonDown || !IsCutAlive()) return;
+    SelectAt(point, true);
+    RepaintView();
+}
+
+void CShiftPointEditor::OnCaptureChanged()
+{
+    if (m_bLButtonDown && m_nMode == kPointMoveMode) CancelDrag();
+}
+
+bool CShiftPointEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (key != Qt::Key_Escape) return false;
+    if (m_bLButtonDown && m_nMode == kPointMoveMode) CancelDrag();
+    return true;
+}
+
+void CShiftPointEditor::CancelDrag()
+{
+    m_bLButtonDown = false;
+    m_pending.reset();
+    m_cut->GetCut()->RestoreBackup();
+    m_cut->GetCut()->DeleteBackup();
+    SetCursorId(kArrowCursor);
+    AfterChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CShiftPointEditor::Apply()
+{
+    const int selected = m_points.GetSelectedIndex(true);
+    if (selected < 0 || !IsCutAlive()) return;
+    const QLineEdit* xBox = FindRibbonEdit(kPointX);
+    const QLineEdit* yBox = FindRibbonEdit(kPointY);
+    if (xBox == nullptr || yBox == nullptr || xBox->text().isEmpty() || yBox->text().isEmpty())
+        return;
+    const std::optional<double> x = ReadUserNumber(xBox->locale(), xBox->text());
+    const std::optional<double> y = ReadUserNumber(yBox->locale(), yBox->text());
+    if (!x.has_value() || !y.has_value()) return;
+    CDPoint2D target(*x, *y);
+    GetDocument().ConvertOrigin(target, false);
+    auto command = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+    GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)], target);
+    command->SetEditFinished();
+    GetDocument().GetCommandManager().DoCommand(std::move(command), true);
+    AfterChange();
+}
+
+bool CShiftPointEditor::OnCommand(int id)
+{
+    switch (id) {
+    case kZoomMode:
+    case kPanMode:
+    case kPointMoveMode:
+        if (id == m_nMode) return true;
+        m_nMode = id;
+        ShowHelpTopic(GetHelpTopicId());
+        SetCursorId(id == kZoomMode ? kZoomCursor : id == kPanMode ? kPanCursor : kArrowCursor);
+        Redraw();
+        return true;
+    case kDone:
+    case kCancel:
+        // Every recorded move stays.
+        Destroy();
+        return true;
+    case kApply:
+        Apply();
+        return true;
+    default:
+        return CEditors::OnCommand(id);
+    }
+}
+
+bool CShiftPointEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    switch (ui.id) {
+    case kZoomMode:
+    case kPanMode:
+    case kPointMoveMode:
+        ui.enabled = true;
+        ui.checked = ui.id == m_nMode;
+        return true;
+    case kApply:
+    case kPointX:
+    case kPointY: {
+        ui.enabled = m_points.GetSelectedIndex(true) >= 0;
+        if (ui.enabled || ui.id == kApply) return true;
+        // Nothing selected: the boxes show nothing, unless the user is typing in them.
+        if (QLineEdit* box = FindRibbonEdit(ui.id);
+            box != nullptr && !IsRibbonElementInUse(box) && !box->text().isEmpty())
+            box->clear();
+        return true;
+    }
+    default:
+        return CEditors::OnUpdateCommand(ui);
+    }
+}

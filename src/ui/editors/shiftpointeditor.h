@@ -1,0 +1,118 @@
+// CShiftPointEditor: moves one control point of a shape cut (CPrimativeCut), which decides what
+// that means (a circle's centre moves the circle, its radius point sets the radius). The user
+// drags a point with the mouse, or selects one with a left or right click, types its position in
+// the ribbon (part coordinates, the user's locale) and presses "Apply". It opens as the child of
+// a shape's editor (the Point Move edit mode) or over the view for the one selected shape.
+//
+// Contract:
+// - The edited cut is a defined CPrimativeCut that can move its points; when it leaves the
+//   document or can no longer be edited so, the next Refresh ends the editor (a child hands back
+//   to its parent's layout mode).
+// - The selection is held as the defining point's index, so it survives every refill of the
+//   handles; where handles overlap the earlier one in the cut's list is hit.
+// - Every change is one "Move Point" step: the release of a drag (also one that did not move),
+//   or "Apply". A drag changes the live cut at every step, snapped to the grid against the
+//   previous mouse point; Escape or the loss of the mouse puts the cut back exactly and records
+//   nothing. Done and Cancel both close the editor and keep what was recorded.
+// - Text typed into X or Y that is no number changes nothing.
+#pragma once
+
+#include "cuts/cutcontainer.h"
+#include "cuts/primativecut.h"
+#include "ui/editors/editors.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace UNDO {
+class CMovePointCommand;
+}
+
+// The handles of the edited cut and which one is selected.
+class CControlPointList
+{
+  public:
+    [[nodiscard]] std::vector<PRIMATIVE_CUT::CControlPoint>& GetPoints() { return m_points; }
+    [[nodiscard]] const std::vector<PRIMATIVE_CUT::CControlPoint>& GetPoints() const
+    {
+        return m_points;
+    }
+    // The position in the list of the selected handle, or -1; with clear, a selection whose
+    // defining point is no longer listed becomes nothing.
+    int GetSelectedIndex(bool clear);
+    [[nodiscard]] int FindSelected() const;
+    // The selected handle's defining-point index (nothing: none).
+    [[nodiscard]] const std::optional<int>& GetSelectedDefiningIndex() const { return m_selected; }
+    void Select(std::optional<int> definingIndex) { m_selected = definingIndex; }
+
+  private:
+    std::vector<PRIMATIVE_CUT::CControlPoint> m_points;
+    std::optional<int> m_selected;
+};
+
+class CShiftPointEditor : public CEditors
+{
+    Q_OBJECT
+
+  public:
+    static constexpr int kApply = 32814;
+    static constexpr int kPointX = 32815;
+    static constexpr int kPointY = 32816;
+    // The editor's ribbon category.
+    static constexpr int kSizeAndMoveTab = 17;
+
+    // Opens the editor on cut: as a child of editor when it is given, else over view.
+    static CShiftPointEditor* Open(CDesignView& view, CEditors* editor,
+                                   const CSharedPointerWContainer& cut);
+
+    ~CShiftPointEditor() override;
+
+    // --- CEditors ------------------------------------------------------------------------------
+    void Refresh() override;
+    [[nodiscard]] int GetHelpTopicId() const override;
+    void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
+    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
+    // View (4), Trace Image (8) and Size and Move (17), the active one.
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    [[nodiscard]] bool CanZoom() const override;
+
+    void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
+    void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnRButtonDown(QPoint point) override;
+    void OnCaptureChanged() override;
+    bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
+
+    // --- state for tests -----------------------------------------------------------------------
+    [[nodiscard]] const CControlPointList& GetControlPoints() const { return m_points; }
+
+  protected:
+    CShiftPointEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+    CShiftPointEditor(CEditors& parent, const CSharedPointerWContainer& cut);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCommandUi& ui) override;
+
+  private:
+    void Start();
+    [[nodiscard]] bool IsCutAlive() const;
+    [[nodiscard]] CPrimativeCut& GetShape() const;
+    void UpdateScreenPositions();
+    // The handle under the point; with select it becomes the selection (a miss clears it).
+    bool SelectAt(QPoint point, bool select);
+    void RefillPoints();
+    void UpdateRibbonValues();
+    void CancelDrag();
+    void Apply();
+    // After a recorded change: the handles, the ribbon, hint 5 and the parent editor.
+    void AfterChange();
+
+    CSharedPointerWContainer m_cut;
+    std::unique_ptr<UNDO::CMovePointCommand> m_pending;
+    CControlPointList m_points;
+    QPoint m_lastMouse;
+
+    // CEditors::Open constructs the editor before starting it.
+    friend class CEditors;
+};

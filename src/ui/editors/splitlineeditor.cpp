@@ -1,0 +1,312 @@
+#include "ui/editors/splitlineeditor.h"
+
+#include "commands/linecommands.h"
+#include "core/stringtable.h"
+#include "cuts/linecut.h"
+#include "document/mirvexdoc.h"
+#include "ui/editors/editorcursors.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/taskdialog/xtaskdialogclient.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QWidget>
+
+#include <cassert>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+constexpr int kSplitHelp = 382;
+constexpr int kNothingHereCursor = 2507;
+constexpr int kSomethingHereCursor = 2508;
+// The question before a split whose result may surprise.
+constexpr unsigned kCancelOperation = 1063;
+constexpr unsigned kCreateSingleLine = 1064;
+constexpr unsigned kEndPointQuestion = 1065;
+constexpr unsigned kEndSegmentQuestion = 1066;
+constexpr unsigned kClosedAtPointQuestion = 1067;
+constexpr unsigned kClosedAtSegmentQuestion = 1068;
+constexpr unsigned kSplitCutInfo = 1069;
+// A split that would leave no line.
+constexpr unsigned kNothingLeft = 2300;
+// The selected segment.
+constexpr CCanvasPen kSegmentPen{0xff0000ffU, 2.0f, ECanvasDash::Solid};
+
+}  // namespace
+
+CSplitLineEditor* CSplitLineEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
+{
+    return CEditors::Open<CSplitLineEditor>(view, cut);
+}
+
+CSplitLineEditor::CSplitLineEditor(CDesignView& view, const CSharedPointerWContainer& cut)
+    : CEditors(view),
+      m_cut(cut)
+{
+    m_bInitializing = true;
+    assert(!m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
+           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr);
+    m_nMode = kSelectMode;
+    SetCursorId(kNothingHereCursor);
+    GetLine().GetControlPointSets(m_controlPoints, false);
+    UpdateScreenPoints(m_controlPoints);
+    GetDocument().SetEditedCut(nullptr, m_cut);
+    m_bInitializing = false;
+    view.viewport()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CSplitLineEditor::IsCutAlive() const
+{
+    return GetDocument().IsCutInDocument(m_cut) &&
+           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr;
+}
+
+const CLineCut& CSplitLineEditor::GetLine() const
+{
+    return static_cast<const CLineCut&>(*m_cut->GetCut());
+}
+
+bool CSplitLineEditor::HitTest(QPoint point, bool select)
+{
+    assert(m_nMode == kSelectMode);
+    if (m_bAtPoint) {
+        if (select)
+            for (LINE_CUT::CControlPointSet& set : m_controlPoints)
+                set.ClearPointFlags();
+        // The later set first: a joint is the start of the later segment.
+        for (auto set = m_controlPoints.rbegin(); set != m_controlPoints.rend(); ++set)
+            for (int i = 1; i >= 0; --i)
+                if (set->HitTestPoint({point.x(), point.y()}, i)) {
+                    if (select) set->SetPointFlags(i, 1U);
+                    return true;
+                }
+        return false;
+    }
+    if (select) m_nSelectedSegment = -1;
+    const CDPoint2D p = ScreenToModel(point);
+    int index = 0;
+    for (const auto& segment : GetLine().GetSegments()) {
+        if (segment->HitTest(p)) {
+            if (select) m_nSelectedSegment = index;
+            return true;
+        }
+        ++index;
+    }
+    return false;
+}
+
+bool CSplitLineEditor::HasSelection() const
+{
+    if (!m_bAtPoint) return m_nSelectedSegment >= 0;
+    for (const LINE_CUT::CControlPointSet& set : m_controlPoints)
+        if (set.GetPointFlags(0) != 0 || set.GetPointFlags(1) != 0) return true;
+    return false;
+}
+
+void CSplitLineEditor::ClearSelection()
+{
+    m_nSelectedSegment = -1;
+    for (LINE_CUT::CControlPointSet& set : m_controlPoints)
+        set.ClearPointFlags();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void CSplitLineEditor::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    if (!IsCutAlive()) {
+        Destroy();
+        return;
+    }
+    RepaintView();
+}
+
+int CSplitLineEditor::GetHelpTopicId() const
+{
+    return HelpTopicUnlessTemporary(kSplitHelp);
+}
+
+void CSplitLineEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kSplitLineTab});
+    activeCategory = kSplitLineTab;
+}
+
+bool CSplitLineEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    return categoryDataId != kSplitLineTab;
+}
+
+void CSplitLineEditor::UpdateCursor(QPoint point, bool leftButtonDown)
+{
+    if (m_nMode != kSelectMode) {
+        CEditors::UpdateCursor(point, leftButtonDown);
+        return;
+    }
+    SetCursorId(HitTest(point, false) ? kSomethingHereCursor : kNothingHereCursor);
+}
+
+bool CSplitLineEditor::CanZoom() const
+{
+    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
+}
+
+void CSplitLineEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    if (!IsCutAlive()) return;
+    CQtCanvas canvas(painter);
+    DrawCut(m_cut, canvas, modelToClient);
+    GetLine().Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+    UpdateScreenPoints(m_controlPoints);
+    if (!m_bAtPoint && m_nSelectedSegment >= 0 && m_nSelectedSegment < GetLine().GetSegmentCount())
+        (*std::next(GetLine().GetSegments().begin(), m_nSelectedSegment))
+            ->Draw(&canvas, kSegmentPen, modelToClient);
+    for (const LINE_CUT::CControlPointSet& set : m_controlPoints)
+        for (int i = 0; i < 2; ++i)
+            DrawLineHandle(painter, set.GetScreenPoint(i),
+                           m_bAtPoint ? set.GetPointImage(i) : LINE_CUT::EHandleImage::Anchor);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void CSplitLineEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!IsCutAlive()) return;
+    m_bLButtonDown = true;
+    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+        m_ptLastMouse = point;
+        return;
+    }
+    HitTest(point, true);
+    RepaintView();
+}
+
+void CSplitLineEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) HandlePanZoomMove(buttons, point, false);
+    GetDesignView()->UpdateRulerTrackers(point);
+    GetDesignView()->ShowCursorPosition(point);
+    UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
+}
+
+void CSplitLineEditor::OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/)
+{
+    m_bLButtonDown = false;
+}
+
+void CSplitLineEditor::OnCaptureChanged()
+{
+    m_bLButtonDown = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CSplitLineEditor::OnCommand(int id)
+{
+    switch (id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnTemporaryTool(id);
+    case kCancel:
+        Destroy();
+        return true;
+    case kDone:
+        if (HasSelection()) OnDone();
+        return true;
+    case kAtPoint:
+    case kAtSegment:
+        if (m_bAtPoint != (id == kAtPoint)) ClearSelection();
+        m_bAtPoint = id == kAtPoint;
+        Redraw();
+        return true;
+    case kSelectMode:
+        m_nMode = kSelectMode;
+        ShowHelpTopic(GetHelpTopicId());
+        return true;
+    default:
+        return CEditors::OnCommand(id);
+    }
+}
+
+bool CSplitLineEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    switch (ui.id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnUpdateTemporaryTool(ui);
+    case kCancel:
+        ui.enabled = true;
+        return true;
+    case kDone:
+        ui.enabled = HasSelection();
+        return true;
+    case kAtPoint:
+        ui.enabled = true;
+        ui.checked = m_bAtPoint;
+        return true;
+    case kAtSegment:
+        ui.enabled = true;
+        ui.checked = !m_bAtPoint;
+        return true;
+    case kSelectMode:
+        ui.enabled = true;
+        ui.checked = m_nMode == kSelectMode;
+        return true;
+    default:
+        return CEditors::OnUpdateCommand(ui);
+    }
+}
+
+unsigned CSplitLineEditor::GetDoneQuestion() const
+{
+    const CLineCut& line = GetLine();
+    if (line.IsClosed()) return m_bAtPoint ? kClosedAtPointQuestion : kClosedAtSegmentQuestion;
+    if (!m_bAtPoint)
+        return m_nSelectedSegment == 0 || m_nSelectedSegment == line.GetSegmentCount() - 1
+                   ? kEndSegmentQuestion
+                   : 0U;
+    const bool atStart = !m_controlPoints.empty() && m_controlPoints.front().GetPointFlags(0) != 0;
+    const bool atEnd = !m_controlPoints.empty() && m_controlPoints.back().GetPointFlags(1) != 0;
+    return atStart || atEnd ? kEndPointQuestion : 0U;
+}
+
+void CSplitLineEditor::OnDone()
+{
+    if (const unsigned question = GetDoneQuestion(); question != 0U) {
+        CXTaskDialogClient ask(GetDesignView());
+        ask.SetWindowTitle(kSplitCutInfo);
+        ask.SetMainInstruction(question);
+        ask.SetMainIcon(TASK_DIALOG::EIcon::Information);
+        ask.SetButtons({{kCreateLine, kCreateSingleLine}, {kCancelSplit, kCancelOperation}},
+                       kCancelSplit);
+        ask.ModifyFlags(0, TASK_DIALOG::UseCommandLinks | TASK_DIALOG::AllowCancellation);
+        if (ask.DoModal() != kCreateLine) return;
+    }
+    CMirvexDoc& document = GetDocument();
+    std::unique_ptr<UNDO::CSplitLineCutCommand> split =
+        m_bAtPoint
+            ? std::make_unique<UNDO::CSplitLineCutCommand>(document, m_cut, m_controlPoints)
+            : std::make_unique<UNDO::CSplitLineCutCommand>(document, m_cut, m_nSelectedSegment);
+    // The split is worked out when the command is made: one that leaves no line is refused
+    // before the editor goes, not discarded after the user agreed.
+    if (split->GetPieces().empty()) {
+        CXTaskDialogClient refuse(GetDesignView());
+        refuse.SetWindowTitle(kSplitCutInfo);
+        refuse.SetMainInstruction(kNothingLeft);
+        refuse.SetMainIcon(TASK_DIALOG::EIcon::Information);
+        refuse.SetCommonButtons(TASK_DIALOG::OkButton);
+        refuse.DoModal();
+        return;
+    }
+    m_bInitializing = true;
+    Destroy();
+    document.GetCommandManager().DoCommand(std::move(split), false);
+}
