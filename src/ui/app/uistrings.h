@@ -309,4 +309,9 @@ inline constexpr unsigned kWarningsHint = 2717;  // "Warnings can be ignored, er
 inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"
 inline constexpr unsigned kUndoOneAction = 17103;  // "Undo 1 Action"
+
+// The group's tool-path page.
+inline constexpr unsigned kMembers = 611;              // "Members"
+inline constexpr unsigned kUseGroupTool = 2200;        // "Use this group cut tool for members"
+inline constexpr unsigned kMembersUseOwnTools = 2201;  // "Members use own tools"
 }  // namespace UI_STRING

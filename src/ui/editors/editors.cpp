@@ -11,6 +11,7 @@
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
+#include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
@@ -39,8 +40,10 @@ constexpr int kToolPathOptions = 32982;
 constexpr int kNoCutColor = -1;
 // An offset typed into the ribbon that differs from the cut's by no more than this is no change.
 constexpr double kOffsetTolerance = 0.001;
-// Cancel stops counting the commands newer than the mark here: the history is far shorter.
-constexpr int kMaxCancelCount = 10000;
+// The help pages of the edit modes (string numbers).
+constexpr int kSizeHelp = 381;
+constexpr int kPointMoveHelp = 374;
+constexpr int kRotateHelp = 377;
 // The Undo warning's texts.
 constexpr unsigned kUndoRemovesCut = 1500;
 constexpr unsigned kUndoStopsEditing = 1501;
@@ -57,12 +60,6 @@ T* FindElement(const CRibbonBar* ribbon, int id)
         if (auto* inside = element->findChild<T*>()) return inside;
     }
     return nullptr;
-}
-
-// Whether the user is working with an element, so that its value must not be rewritten.
-bool IsInUse(const QWidget* element)
-{
-    return element != nullptr && (element->hasFocus() || element->underMouse());
 }
 
 }  // namespace
@@ -300,6 +297,44 @@ void CEditors::ShowHelpTopic(int stringId) const
     m_designView->RequestHelpTopic(stringId);
 }
 
+QLineEdit* CEditors::FindRibbonEdit(int categoryDataId, int id) const
+{
+    const CRibbonBar* ribbon = GetRibbon();
+    const CRibbonCategory* category =
+        ribbon != nullptr ? ribbon->FindCategoryByData(categoryDataId) : nullptr;
+    if (category == nullptr) return nullptr;
+    for (QWidget* element : ribbon->FindElements(id)) {
+        if (!category->isAncestorOf(element)) continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(element)) return edit;
+        if (auto* edit = element->findChild<QLineEdit*>()) return edit;
+    }
+    return nullptr;
+}
+
+bool CEditors::IsInUse(const QWidget* element)
+{
+    return element != nullptr && (element->hasFocus() || element->underMouse());
+}
+
+int CEditors::GetModeHelpTopicId(int layoutTopic) const
+{
+    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
+    switch (m_nMode) {
+    case kSizeMode:
+        return kSizeHelp;
+    case kPanMode:
+        return kPanHelp;
+    case kPointMoveMode:
+        return kPointMoveHelp;
+    case kRotateMode:
+        return kRotateHelp;
+    case kZoomMode:
+        return kZoomHelp;
+    default:
+        return layoutTopic;
+    }
+}
+
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
 {
     const bool done = m_document.GetCommandManager().DoCommand(std::move(command), true);
@@ -396,17 +431,22 @@ bool CEditors::OnDoneCancel(int id)
         return true;
     }
     if (id != kCancel) return false;
-    UNDO::CCommandManager& commands = m_document.GetCommandManager();
-    int newer = 0;
-    while (newer < kMaxCancelCount && commands.GetUndoCommand(newer) != m_pUndoMark)
-        ++newer;
     CMirvexDoc& document = m_document;
     const UNDO::CCommand* mark = m_pUndoMark;
     Destroy();
-    while (commands.CanUndo() && commands.GetUndoCommand(0) != mark)
-        commands.Undo(true);
-    if (newer != 0) document.UpdateAllViews(EViewHint::Full, nullptr);
+    if (UndoBackTo(document, mark, true) != 0) document.UpdateAllViews(EViewHint::Full, nullptr);
     return true;
+}
+
+int CEditors::UndoBackTo(CMirvexDoc& document, const UNDO::CCommand* mark, bool silent)
+{
+    UNDO::CCommandManager& commands = document.GetCommandManager();
+    int undone = 0;
+    while (commands.CanUndo() && commands.GetUndoCommand(0) != mark) {
+        commands.Undo(silent);
+        ++undone;
+    }
+    return undone;
 }
 
 bool CEditors::OnEditUndo()
@@ -593,7 +633,7 @@ bool CEditors::OnToolPathCommand(int id)
         setLocation(CCutToolPathConfig::LOCATION_OUTSIDE);
         break;
     case kOffset: {
-        const QLineEdit* edit = FindElement<QLineEdit>(ribbon, kOffset);
+        const QLineEdit* edit = FindRibbonEdit(CCutToolPathRibbon::kCategory, kOffset);
         if (edit == nullptr || edit->text().isEmpty()) return true;
         // Text that is no number reads as 0, as does a negative offset.
         const double offset = std::max(0.0, std::atof(edit->text().toStdString().c_str()));
@@ -646,7 +686,7 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         const bool offsetting = location == CCutToolPathConfig::LOCATION_INSIDE ||
                                 location == CCutToolPathConfig::LOCATION_OUTSIDE;
         ui.enabled = offsetting;
-        if (QLineEdit* edit = FindElement<QLineEdit>(GetRibbon(), kOffset);
+        if (QLineEdit* edit = FindRibbonEdit(CCutToolPathRibbon::kCategory, kOffset);
             edit != nullptr && !IsInUse(edit)) {
             const QString text =
                 offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)

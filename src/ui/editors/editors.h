@@ -45,7 +45,9 @@ class CDesignView;
 class CMatrix3DSlow;
 class CMirvexDoc;
 class CRibbonBar;
+class QLineEdit;
 class QPainter;
+class QWidget;
 
 namespace UNDO {
 class CCommand;
@@ -204,10 +206,22 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The edit box of a command id in the ribbon category with that data id (null: none). An id
+    // may stand in several categories.
+    [[nodiscard]] QLineEdit* FindRibbonEdit(int categoryDataId, int id) const;
+    // Whether the user is working with a ribbon element (typing in it, or the pointer over it),
+    // so that an update must not rewrite its value.
+    [[nodiscard]] static bool IsInUse(const QWidget* element);
+    // Undoes the commands newer than mark (the whole history when mark is null or gone), newest
+    // first; answers how many. For the Cancel of an editor that has already been destroyed.
+    static int UndoBackTo(CMirvexDoc& document, const UNDO::CCommand* mark, bool silent);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Asks the main window to show a quick-help page.
     void ShowHelpTopic(int stringId) const;
+    // The quick-help page of an editor of one cut: an open child editor's, else the page of the
+    // edit mode or temporary tool, else (Layout) layoutTopic.
+    [[nodiscard]] int GetModeHelpTopicId(int layoutTopic) const;
     // Sets the cursor for the view to show.
     void SetCursorId(int cursorId);
 

@@ -26,10 +26,6 @@
 
 namespace {
 
-// The help pages of the modes other than Layout (string numbers).
-constexpr int kSizeHelp = 381;
-constexpr int kPointMoveHelp = 374;
-constexpr int kRotateHelp = 377;
 // The ribbon's tool-path category of a cut.
 constexpr int kToolPathTab = 40;
 
@@ -134,21 +130,7 @@ void CPrimativeCutEditor::Refresh()
 
 int CPrimativeCutEditor::GetHelpTopicId() const
 {
-    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    switch (m_nMode) {
-    case kSizeMode:
-        return kSizeHelp;
-    case kPanMode:
-        return kPanHelp;
-    case kPointMoveMode:
-        return kPointMoveHelp;
-    case kRotateMode:
-        return kRotateHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return GetPrimativeCut().GetHelpTopicId();
-    }
+    return GetModeHelpTopicId(GetPrimativeCut().GetHelpTopicId());
 }
 
 void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
