@@ -40,16 +40,7 @@ void CBasicCutEditor::ResumeLayoutMode()
 
 void CBasicCutEditor::Refresh()
 {
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        // Undone, deleted or replaced: there is nothing left to edit.
-        Destroy();
-        return;
-    }
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
+    RefreshEditedCut();
 }
 
 int CBasicCutEditor::GetHelpTopicId() const
@@ -89,32 +80,12 @@ void CBasicCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 
 bool CBasicCutEditor::OnCommand(int id)
 {
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kLayoutMode:
-    case kSizeMode:
-    case kRotateMode:
-        return OnEditMode(id);
-    default:
-        return CEditors::OnCommand(id);
-    }
+    return OnToolOrEditMode(id, EPointMove::NotOffered) || CEditors::OnCommand(id);
 }
 
 bool CBasicCutEditor::OnUpdateCommand(CCommandUi& ui)
 {
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kLayoutMode:
-    case kSizeMode:
-    case kRotateMode:
-        return OnUpdateEditMode(ui);
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    return OnUpdateToolOrEditMode(ui, EPointMove::NotOffered) || CEditors::OnUpdateCommand(ui);
 }
 
 // ---------------------------------------------------------------------------------------------

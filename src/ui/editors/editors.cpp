@@ -759,6 +759,55 @@ bool CEditors::OnEditMode(int id)
     return true;
 }
 
+bool CEditors::OnToolOrEditMode(int id, EPointMove pointMove)
+{
+    switch (id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnTemporaryTool(id);
+    case kPointMoveMode:
+        return pointMove == EPointMove::Offered && OnEditMode(id);
+    case kLayoutMode:
+    case kSizeMode:
+    case kRotateMode:
+        return OnEditMode(id);
+    default:
+        return false;
+    }
+}
+
+bool CEditors::OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove)
+{
+    switch (ui.id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnUpdateTemporaryTool(ui);
+    case kPointMoveMode:
+        return pointMove == EPointMove::Offered && OnUpdateEditMode(ui);
+    case kLayoutMode:
+    case kSizeMode:
+    case kRotateMode:
+        return OnUpdateEditMode(ui);
+    default:
+        return false;
+    }
+}
+
+void CEditors::RefreshEditedCut()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    const CSharedPointerWContainer cut = GetEditedCut();
+    if (cut.IsNull() || !m_document.IsCutInDocument(cut)) {
+        // Undone, deleted or replaced: there is nothing left to edit.
+        Destroy();
+        return;
+    }
+    if (CEditors* child = GetChildEditor())
+        child->Refresh();
+    else
+        RepaintView();
+}
+
 bool CEditors::OnUpdateEditMode(CCommandUi& ui) const
 {
     if (DefersToParent()) return false;

@@ -202,6 +202,19 @@ class CEditors : public QObject
     // Layout, Size, Point Move, Rotate; only editors that offer them route these ids here.
     bool OnEditMode(int id);
     bool OnUpdateEditMode(CCommandUi& ui) const;
+    // Whether an editor of one cut offers Point Move among its edit modes.
+    enum class EPointMove
+    {
+        Offered,
+        NotOffered,
+    };
+    // An editor of one cut: Zoom and Pan, then the edit modes Layout, Size, Rotate and, when
+    // offered, Point Move; false for any other id and when the routing is to go on.
+    bool OnToolOrEditMode(int id, EPointMove pointMove);
+    bool OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove);
+    // An editor of one cut after document changes: closes it when the cut has left the document,
+    // else refreshes the open child editor or repaints the view.
+    void RefreshEditedCut();
     // Whether a command of the editor level is left to the parent editor.
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).

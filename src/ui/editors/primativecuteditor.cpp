@@ -116,16 +116,7 @@ void CPrimativeCutEditor::ResumeLayoutMode()
 
 void CPrimativeCutEditor::Refresh()
 {
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        // Its creation was undone: there is nothing left to edit.
-        Destroy();
-        return;
-    }
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
+    RefreshEditedCut();
 }
 
 int CPrimativeCutEditor::GetHelpTopicId() const
@@ -278,32 +269,10 @@ QRect CPrimativeCutEditor::PreviewClientRect(const CDPoint2D& corner1,
 
 bool CPrimativeCutEditor::OnCommand(int id)
 {
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kLayoutMode:
-    case kSizeMode:
-    case kPointMoveMode:
-    case kRotateMode:
-        return OnEditMode(id);
-    default:
-        return CEditors::OnCommand(id);
-    }
+    return OnToolOrEditMode(id, EPointMove::Offered) || CEditors::OnCommand(id);
 }
 
 bool CPrimativeCutEditor::OnUpdateCommand(CCommandUi& ui)
 {
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kLayoutMode:
-    case kSizeMode:
-    case kPointMoveMode:
-    case kRotateMode:
-        return OnUpdateEditMode(ui);
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    return OnUpdateToolOrEditMode(ui, EPointMove::Offered) || CEditors::OnUpdateCommand(ui);
 }
