@@ -168,8 +168,8 @@ class TestParentCutEditors : public QObject
         const CSharedPointerWContainer combination = editor->GetEditedCut();
         QCOMPARE(combination->GetCut()->GetClassName(), std::string(CCombinedCut::CLASS_NAME));
         QCOMPARE(document.GetCutCount(), cuts - 1);
-        QCOMPARE(ShownCategories(ribbon), (std::vector<int>{RIBBON_TAB::kView,
-                                                            RIBBON_TAB::kTraceImage, 23, 40}));
+        QCOMPARE(ShownCategories(ribbon),
+                 (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 23, 40}));
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 23);
         QCOMPARE(window.View().GetHelpTopic(), CBasicCutEditor::kBasicCutHelp);
         // The union of two disjoint circles: their box and their two areas, to the flattening.
@@ -233,8 +233,8 @@ class TestParentCutEditors : public QObject
         const auto& groupCut = dynamic_cast<const CGroupCut&>(*group->GetCut());
         QCOMPARE(groupCut.GetMemberCount(), 2);
         QVERIFY(groupCut.GetUseMemberToolPaths());
-        QCOMPARE(ShownCategories(ribbon), (std::vector<int>{RIBBON_TAB::kView,
-                                                            RIBBON_TAB::kTraceImage, 22, 40}));
+        QCOMPARE(ShownCategories(ribbon),
+                 (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 22, 40}));
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 22);
         QVERIFY(!window.IsEnabled(CGroupCutEditor::kConfigureTabs));
         QVERIFY(window.IsEnabled(CGroupCutEditor::kToolPathOptions));
@@ -248,17 +248,19 @@ class TestParentCutEditors : public QObject
             QCOMPARE(pages->count(), 6);
             ClickIndicator(Child<QRadioButton>(sheet, "groupTool"));
         };
-        CDialogScript script;
-        script
-            .Then([&](QWidget* sheet) {
-                switchMembers(sheet);
-                QTest::keyClick(sheet, Qt::Key_Escape);
-            })
-            .Then([](QWidget* sheet) { ClickOk(sheet); });
-        ClickCategory(ribbon, QStringLiteral("ToolPath"));
-        ClickElement(ribbon, CGroupCutEditor::kToolPathOptions);
-        ClickElement(ribbon, CGroupCutEditor::kToolPathOptions);
-        QVERIFY(script.IsDone());
+        {
+            CDialogScript script;
+            script
+                .Then([&](QWidget* sheet) {
+                    switchMembers(sheet);
+                    QTest::keyClick(sheet, Qt::Key_Escape);
+                })
+                .Then([](QWidget* sheet) { ClickOk(sheet); });
+            ClickCategory(ribbon, QStringLiteral("ToolPath"));
+            ClickElement(ribbon, CGroupCutEditor::kToolPathOptions);
+            ClickElement(ribbon, CGroupCutEditor::kToolPathOptions);
+            QVERIFY(script.IsDone());
+        }
         QVERIFY(groupCut.GetUseMemberToolPaths());
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps);
 
@@ -280,7 +282,8 @@ class TestParentCutEditors : public QObject
         QVERIFY(choose.IsDone());
         QVERIFY(!groupCut.GetUseMemberToolPaths());
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 1);
-        QCOMPARE(document.GetCommandManager().GetUndoName(0), std::string("Group Use member tools"));
+        QCOMPARE(document.GetCommandManager().GetUndoName(0),
+                 std::string("Group Use member tools"));
 
         ClickCategory(ribbon, QStringLiteral("Group Cut"));
         ClickElement(ribbon, CEditors::kDone);

@@ -11,7 +11,6 @@
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
-#include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
@@ -50,16 +49,10 @@ constexpr unsigned kUndoStopsEditing = 1501;
 constexpr unsigned kUndoQuestion = 1502;
 constexpr unsigned kUndoWarning = 1503;
 
-// The ribbon element of a command id of the wanted kind, or null.
-template <class T>
-T* FindElement(const CRibbonBar* ribbon, int id)
+// The layer box of a ribbon element (null: none).
+CRibbonLayerComboBox* LayerBoxOf(QWidget* element)
 {
-    if (ribbon == nullptr) return nullptr;
-    for (QWidget* element : ribbon->FindElements(id)) {
-        if (auto* found = qobject_cast<T*>(element)) return found;
-        if (auto* inside = element->findChild<T*>()) return inside;
-    }
-    return nullptr;
+    return element != nullptr ? element->findChild<CRibbonLayerComboBox*>() : nullptr;
 }
 
 }  // namespace
@@ -297,18 +290,28 @@ void CEditors::ShowHelpTopic(int stringId) const
     m_designView->RequestHelpTopic(stringId);
 }
 
-QLineEdit* CEditors::FindRibbonEdit(int categoryDataId, int id) const
+QWidget* CEditors::FindEditorElement(int id) const
 {
     const CRibbonBar* ribbon = GetRibbon();
-    const CRibbonCategory* category =
-        ribbon != nullptr ? ribbon->FindCategoryByData(categoryDataId) : nullptr;
-    if (category == nullptr) return nullptr;
-    for (QWidget* element : ribbon->FindElements(id)) {
-        if (!category->isAncestorOf(element)) continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(element)) return edit;
-        if (auto* edit = element->findChild<QLineEdit*>()) return edit;
+    if (ribbon == nullptr) return nullptr;
+    std::vector<int> tabIds;
+    int active = 0;
+    GetContextTabs(tabIds, active);
+    for (const int tab : tabIds) {
+        const CRibbonCategory* category = ribbon->FindCategoryByData(tab);
+        if (category == nullptr) continue;
+        for (QWidget* element : ribbon->FindElements(id))
+            if (category->isAncestorOf(element)) return element;
     }
     return nullptr;
+}
+
+QLineEdit* CEditors::FindEditorEdit(int id) const
+{
+    QWidget* element = FindEditorElement(id);
+    if (element == nullptr) return nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(element)) return edit;
+    return element->findChild<QLineEdit*>();
 }
 
 bool CEditors::IsInUse(const QWidget* element)
@@ -513,7 +516,7 @@ bool CEditors::OnCutProperty(int id)
         }
         return true;
     case kColor: {
-        const QWidget* button = FindElement<QWidget>(ribbon, kColor);
+        const QWidget* button = FindEditorElement(kColor);
         if (button == nullptr) return true;
         const int color = static_cast<int>(button->property("color").toUInt());
         if (color != each->GetColor()) {
@@ -528,7 +531,7 @@ bool CEditors::OnCutProperty(int id)
             std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, !each->IsFilled()));
         return true;
     case kLayer: {
-        const CRibbonLayerComboBox* box = ribbon->GetLayerComboBox(kLayer);
+        const CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(kLayer));
         if (box == nullptr || box->currentIndex() < 0) return true;
         const int layer = static_cast<int>(box->GetLayerWord(-1) & 0x3FU);
         if (layer == each->GetLayer()) return true;
@@ -541,7 +544,7 @@ bool CEditors::OnCutProperty(int id)
         return true;
     }
     case kName: {
-        const QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
+        const QLineEdit* edit = FindEditorEdit(kName);
         if (edit == nullptr) return false;
         const std::string name = edit->text().toStdString();
         if (name == each->GetName(false)) return true;
@@ -565,7 +568,6 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         return true;
     }
     const CBaseCut* each = cut->GetCut();
-    CRibbonBar* ribbon = GetRibbon();
     ui.enabled = true;
     switch (ui.id) {
     case kNoColorCommand:
@@ -577,7 +579,7 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
     case kLayer: {
         // A member of a group or combination keeps its parent's layer.
         ui.enabled = each->GetParent().IsNull();
-        CRibbonLayerComboBox* box = ribbon != nullptr ? ribbon->GetLayerComboBox(kLayer) : nullptr;
+        CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(kLayer));
         if (box == nullptr || IsInUse(box)) break;
         const QSignalBlocker blocker(box);
         const CLayerArray& layers = m_document.GetLayers();
@@ -594,8 +596,7 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         break;
     }
     case kName:
-        if (QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
-            edit != nullptr && !IsInUse(edit)) {
+        if (QLineEdit* edit = FindEditorEdit(kName); edit != nullptr && !IsInUse(edit)) {
             const QString name = QString::fromStdString(each->GetName(false));
             if (edit->text() != name) edit->setText(name);
         }
@@ -633,7 +634,7 @@ bool CEditors::OnToolPathCommand(int id)
         setLocation(CCutToolPathConfig::LOCATION_OUTSIDE);
         break;
     case kOffset: {
-        const QLineEdit* edit = FindRibbonEdit(CCutToolPathRibbon::kCategory, kOffset);
+        const QLineEdit* edit = FindEditorEdit(kOffset);
         if (edit == nullptr || edit->text().isEmpty()) return true;
         // Text that is no number reads as 0, as does a negative offset.
         const double offset = std::max(0.0, std::atof(edit->text().toStdString().c_str()));
@@ -686,8 +687,7 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         const bool offsetting = location == CCutToolPathConfig::LOCATION_INSIDE ||
                                 location == CCutToolPathConfig::LOCATION_OUTSIDE;
         ui.enabled = offsetting;
-        if (QLineEdit* edit = FindRibbonEdit(CCutToolPathRibbon::kCategory, kOffset);
-            edit != nullptr && !IsInUse(edit)) {
+        if (QLineEdit* edit = FindEditorEdit(kOffset); edit != nullptr && !IsInUse(edit)) {
             const QString text =
                 offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)
                            : QStringLiteral("0");

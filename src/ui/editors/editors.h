@@ -219,9 +219,12 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
-    // The edit box of a command id in the ribbon category with that data id (null: none). An id
-    // may stand in several categories.
-    [[nodiscard]] QLineEdit* FindRibbonEdit(int categoryDataId, int id) const;
+    // The ribbon element of a command id in the editor's own categories (GetContextTabs), the
+    // first category first (null: none). One id stands in many categories; only the editor's
+    // element is the one the user works with.
+    [[nodiscard]] QWidget* FindEditorElement(int id) const;
+    // The same for an edit box, or the edit box of a labelled element.
+    [[nodiscard]] QLineEdit* FindEditorEdit(int id) const;
     // Whether the user is working with a ribbon element (typing in it, or the pointer over it),
     // so that an update must not rewrite its value.
     [[nodiscard]] static bool IsInUse(const QWidget* element);

@@ -216,8 +216,7 @@ void COffsetCutEditor::Cancel()
 
 QLineEdit* COffsetCutEditor::GetDistanceBox() const
 {
-    // The same id stands in the ToolPath category, for a cut's own offset.
-    return FindRibbonEdit(kOffsetCutCategory, kDistance);
+    return FindEditorEdit(kDistance);
 }
 
 double COffsetCutEditor::ReadDistance(const QString& text)
