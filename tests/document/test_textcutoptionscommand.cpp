@@ -1,7 +1,7 @@
 // The text options dialog's command run through the document's history: every setting in one
 // step, recorded also when nothing changes, and undo that gives the cut back completely.
-#include "commands/textcutoptionscommand.h"
 #include "commandfixture.h"
+#include "commands/textcutoptionscommand.h"
 #include "cuts/linecut.h"
 #include "documentfixture.h"
 #include "geometry/line2d.h"
@@ -55,12 +55,8 @@ class TextCutOptionsCommand : public CDocumentTest
 TEST_F(TextCutOptionsCommand, SetsEverySettingInOneStep)
 {
     const std::string before = XmlOf(document);
-    const CTextCutOptions wanted{{1.5, -2.0},
-                                 0.5,
-                                 CTextCut::CFontInfo("DejaVu Serif", true, true),
-                                 "Door",
-                                 36,
-                                 CTextCut::CURVATURE_VERTICAL};
+    const CTextCutOptions wanted{{1.5, -2.0}, 0.5, CTextCut::CFontInfo("DejaVu Serif", true, true),
+                                 "Door",      36,  CTextCut::CURVATURE_VERTICAL};
     ASSERT_TRUE(Do(wanted));
     EXPECT_EQ(document.GetCommandManager().GetUndoName(0), "Options Name");
     const CTextCutOptions now = Current();
