@@ -31,13 +31,6 @@ bool CBasicCutEditor::IsCutAlive() const
     return GetDocument().IsCutInDocument(m_cut);
 }
 
-void CBasicCutEditor::ResumeLayoutMode()
-{
-    m_nMode = kLayoutMode;
-    if (CEditors* child = GetChildEditor()) child->Destroy();
-    Refresh();
-}
-
 void CBasicCutEditor::Refresh()
 {
     RefreshEditedCut();

@@ -27,7 +27,6 @@ class CBasicCutEditor : public CEditors
     static constexpr int kBasicCutHelp = 360;
 
     // --- CEditors ------------------------------------------------------------------------------
-    void ResumeLayoutMode() override;
     void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;

@@ -121,6 +121,13 @@ void CEditors::Redraw()
     m_designView->viewport()->update();
 }
 
+void CEditors::ResumeLayoutMode()
+{
+    m_nMode = kLayoutMode;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    Refresh();
+}
+
 void CEditors::ReleaseContextTabs()
 {
     if (m_nContextTabsKey == -1) return;

@@ -95,8 +95,9 @@ class CEditors : public QObject
     // --- what subclasses give ------------------------------------------------------------------
     // Invalidates the whole design view.
     virtual void Redraw();
-    // A child editor that finished calls this on its parent: back to Layout, child closed.
-    virtual void ResumeLayoutMode() {}
+    // A child editor that finished calls this on its parent: back to Layout, child closed, then
+    // Refresh.
+    virtual void ResumeLayoutMode();
     // After document changes: redraw, or destroy the editor when its cut left the document.
     virtual void Refresh() {}
     // A child editor changed the cut.

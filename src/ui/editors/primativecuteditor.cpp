@@ -107,13 +107,6 @@ int CPrimativeCutEditor::GetCutCategory(const std::string& className)
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CPrimativeCutEditor::ResumeLayoutMode()
-{
-    m_nMode = kLayoutMode;
-    if (CEditors* child = GetChildEditor()) child->Destroy();
-    Refresh();
-}
-
 void CPrimativeCutEditor::Refresh()
 {
     RefreshEditedCut();
