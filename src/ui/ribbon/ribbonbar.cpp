@@ -616,10 +616,7 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
         }
         auto* edit = new QLineEdit;
         if ((row.flags & kInitialText) != 0) edit->setText(QString::number(row.value));
-        QWidget* element = labelled(edit);
-        // What the user typed is sent when the box is left or Enter is pressed.
-        SendOn(edit, &QLineEdit::editingFinished, command);
-        return element;
+        return labelled(edit);
     }
     case ERibbonRow::Combo: {
         auto* box = new QComboBox;
