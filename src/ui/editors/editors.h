@@ -36,6 +36,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,7 @@ class CDesignView;
 class CMatrix3DSlow;
 class CMirvexDoc;
 class CRibbonBar;
+class QComboBox;
 class QLineEdit;
 class QPainter;
 class QWidget;
@@ -197,6 +199,13 @@ class CEditors : public QObject
     bool OnTemporaryTool(int id);
     bool OnUpdateTemporaryTool(CCommandUi& ui) const;
     bool OnCutProperty(int id);
+    // Fills or empties the cut (one undo step), then, when the side its tool runs on no longer
+    // fits, asks whether to keep the side, switch it (one more undo step) or show the cut's
+    // ToolPath category.
+    void OnFilled(const CSharedPointerWContainer& cut);
+    // The cut's tool runs on that side with no offset (one undo step); a side the cut's kind does
+    // not allow changes nothing.
+    void SetToolPathSide(const CSharedPointerWContainer& cut, int location);
     bool OnUpdateCutProperty(CCommandUi& ui) const;
     bool OnToolPathCommand(int id);
     bool OnUpdateToolPathCommand(CCommandUi& ui) const;
@@ -220,15 +229,22 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The ribbon's edit box or combo box of a command id (null: none): the editor's own
+    // (FindEditorElement), else the one shown.
+    [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;
+    [[nodiscard]] QComboBox* FindRibbonCombo(int id) const;
+    // Whether the user works in a ribbon element (focus or mouse on it), so that an update must
+    // not rewrite its value.
+    [[nodiscard]] static bool IsRibbonElementInUse(const QWidget* element);
+    // A value for a ribbon box: fixed decimals in the user's locale, no group separators.
+    [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
+    // The number typed into a ribbon box in the user's locale; nothing for an empty text or one
+    // that is no number.
+    [[nodiscard]] static std::optional<double> ReadRibbonNumber(const QLineEdit& edit);
     // The ribbon element of a command id in the editor's own categories (GetContextTabs), the
-    // first category first (null: none). One id stands in many categories; only the editor's
-    // element is the one the user works with.
+    // first category first (null: none). One id stands in many categories; the editor's element
+    // is the one the user works with, also while another category is shown.
     [[nodiscard]] QWidget* FindEditorElement(int id) const;
-    // The same for an edit box, or the edit box of a labelled element.
-    [[nodiscard]] QLineEdit* FindEditorEdit(int id) const;
-    // Whether the user is working with a ribbon element (typing in it, or the pointer over it),
-    // so that an update must not rewrite its value.
-    [[nodiscard]] static bool IsInUse(const QWidget* element);
     // Undoes the commands newer than mark (the whole history when mark is null or gone), newest
     // first; answers how many. For the Cancel of an editor that has already been destroyed.
     static int UndoBackTo(CMirvexDoc& document, const UNDO::CCommand* mark, bool silent);

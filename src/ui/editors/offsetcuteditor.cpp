@@ -3,13 +3,11 @@
 #include "cuts/basecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
-#include "ui/dialogs/numberedit.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
 #include <QLineEdit>
-#include <QLocale>
 
 #include <algorithm>
 #include <cassert>
@@ -161,7 +159,7 @@ bool COffsetCutEditor::OnUpdateCommand(CCommandUi& ui)
     switch (ui.id) {
     case kApply: {
         const QLineEdit* box = GetDistanceBox();
-        ui.enabled = (box != nullptr ? ReadDistance(box->text()) : m_distance) > 0.0;
+        ui.enabled = (box != nullptr ? ReadDistance(*box) : m_distance) > 0.0;
         return true;
     }
     case kCancel:
@@ -177,8 +175,8 @@ bool COffsetCutEditor::OnUpdateCommand(CCommandUi& ui)
         ui.checked = m_side == UNDO::EOffsetSide::Outside;
         return true;
     case kDistance:
-        if (QLineEdit* box = GetDistanceBox(); box != nullptr && !IsInUse(box)) {
-            const QString shown = QLocale().toString(m_distance, 'f', kDistanceDecimals);
+        if (QLineEdit* box = GetDistanceBox(); box != nullptr && !IsRibbonElementInUse(box)) {
+            const QString shown = FormatRibbonNumber(m_distance, kDistanceDecimals);
             if (box->text() != shown) box->setText(shown);
         }
         return true;
@@ -216,17 +214,17 @@ void COffsetCutEditor::Cancel()
 
 QLineEdit* COffsetCutEditor::GetDistanceBox() const
 {
-    return FindEditorEdit(kDistance);
+    return FindRibbonEdit(kDistance);
 }
 
-double COffsetCutEditor::ReadDistance(const QString& text)
+double COffsetCutEditor::ReadDistance(const QLineEdit& box)
 {
-    return std::max(0.0, ReadUserNumber(QLocale(), text).value_or(0.0));
+    return std::max(0.0, ReadRibbonNumber(box).value_or(0.0));
 }
 
 void COffsetCutEditor::TakeDistanceBox()
 {
     const QLineEdit* box = GetDistanceBox();
     if (box == nullptr || box->text().isEmpty()) return;
-    m_distance = ReadDistance(box->text());
+    m_distance = ReadDistance(*box);
 }

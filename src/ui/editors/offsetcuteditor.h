@@ -80,9 +80,9 @@ class COffsetCutEditor final : public CEditors
     void Cancel();
     // The distance box of the editor's ribbon category (null without a ribbon).
     [[nodiscard]] QLineEdit* GetDistanceBox() const;
-    // The distance a text gives: what it reads as in the user's locale, 0 for no number or a
+    // The distance a box gives: what it reads as in the user's locale, 0 for no number or a
     // negative one.
-    [[nodiscard]] static double ReadDistance(const QString& text);
+    [[nodiscard]] static double ReadDistance(const QLineEdit& box);
     // Takes the box's text as the distance (an empty box changes nothing).
     void TakeDistanceBox();
 
