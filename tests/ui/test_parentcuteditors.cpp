@@ -11,6 +11,7 @@
 #include "cuts/groupcut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/registercuts.h"
+#include "designviewfixture.h"
 #include "dialogscript.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/registergeometry.h"
@@ -49,13 +50,6 @@ constexpr int kAdd = 32997;
 constexpr int kGroupCreate = 32817;
 constexpr int kFilled = 32841;
 constexpr int kName = 32873;
-
-std::string FileText(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
-}
 
 std::set<std::string> SelectedNames(const CMirvexDoc& document)
 {

@@ -41,20 +41,6 @@ const std::filesystem::path kSelectionPart =
 const CDPoint2D kTextCentre(2.0, -2.0);
 constexpr double kShown = 0.0005;  // X and Y show three decimals
 
-std::string FileText(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
-}
-
-CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (cut->GetCut()->GetName(false) == name) return cut;
-    return {};
-}
-
 CSharedPointerWContainer MakeText(const std::string& text)
 {
     auto made = std::make_unique<CTextCut>();
