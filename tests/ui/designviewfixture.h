@@ -41,6 +41,22 @@ inline void Replace(std::string& text, const std::string& from, const std::strin
     text.replace(at, from.size(), to);
 }
 
+// The document's file text, as it would be saved (empty when it cannot be written).
+inline std::string FileText(const CMirvexDoc& document)
+{
+    CXmlMarkup markup;
+    if (document.SaveToXml(markup).Failed()) return {};
+    return markup.GetDocument();
+}
+
+// The top-level cut of that name (empty: none).
+inline CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
+{
+    for (const CSharedPointerWContainer& cut : document.GetCutList())
+        if (cut->GetCut()->GetName(false) == name) return cut;
+    return {};
+}
+
 struct CViewedDocument
 {
     // millimetres: the fixture's part as 300 mm by 250 mm with its origin at the bottom-left.

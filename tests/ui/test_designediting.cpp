@@ -67,20 +67,6 @@ CNames SelectedNames(const CMirvexDoc& document)
     return names;
 }
 
-CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (cut->GetCut()->GetName(false) == name) return cut;
-    return {};
-}
-
-std::string FileText(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
-}
-
 std::string Describe(const CNames& names)
 {
     std::string text;

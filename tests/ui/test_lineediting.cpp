@@ -34,13 +34,6 @@
 
 namespace {
 
-std::string FileText(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
-}
-
 const CLineCut& LineOf(const CSharedPointerWContainer& cut)
 {
     return dynamic_cast<const CLineCut&>(*cut->GetCut());

@@ -14,6 +14,7 @@
 #include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
+#include "ui/editors/editors.h"
 #include "ui/mainframe/applicationlook.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/panes/modulepane.h"
@@ -490,8 +491,9 @@ class CMainFrameTest : public QObject
         QVERIFY(!program.IsEnabled(kUndo));
     }
 
-    // Group makes one group of the selected top-level cuts and selects it; Explode and Uncombine
-    // dissolve the one selected group or combination; each is one step of the history.
+    // Group makes one group of the selected top-level cuts, selects it and opens its editor;
+    // Explode and Uncombine dissolve the one selected group or combination; each is one step of
+    // the history.
     void groupExplodeAndUncombine()
     {
         CProgram program;
@@ -508,6 +510,12 @@ class CMainFrameTest : public QObject
         QCOMPARE(document.GetCutCount(), cuts - 1);
         QCOMPARE(std::string_view(document.GetSingleSelectedCut()->GetCut()->GetClassName()),
                  "CGroupCut");
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        QVERIFY(view.GetActiveEditor()->GetEditedCut() == document.GetSingleSelectedCut());
+        QVERIFY(!program.IsEnabled(kGroupExplode));
+        program.Command(CEditors::kDone)->trigger();
+        QCOMPARE(view.GetActiveEditor(), nullptr);
         QVERIFY(program.IsEnabled(kGroupExplode) && !program.IsEnabled(kUncombine));
         program.frame.GetRibbon()->GetCommand(kGroupExplode)->trigger();
         QCOMPARE(document.GetCutCount(), cuts);

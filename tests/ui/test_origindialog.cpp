@@ -23,8 +23,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -35,20 +35,6 @@ namespace {
 
 const std::filesystem::path kSelectionPart =
     std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "ui" / "selection.MirvexPart";
-
-std::string FileText(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
-}
-
-CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (cut->GetCut()->GetName(false) == name) return cut;
-    return {};
-}
 
 const CCircleCut& CircleOf(const CSharedPointerWContainer& cut)
 {

@@ -397,4 +397,19 @@ inline constexpr unsigned kSelectMaterials = 2848;
 inline constexpr unsigned kCalculator = 2849;
 inline constexpr unsigned kCalculatorTip = 2850;
 inline constexpr unsigned kEnterANumberFor = 2851;  // "Enter a number: %1"
+// The group's tool-path page.
+inline constexpr unsigned kMembers = 611;              // "Members"
+inline constexpr unsigned kUseGroupTool = 2200;        // "Use this group cut tool for members"
+inline constexpr unsigned kMembersUseOwnTools = 2201;  // "Members use own tools"
+// The text options dialog.
+inline constexpr unsigned kHorizontal = 552;    // "Horizontal"
+inline constexpr unsigned kPath = 684;          // "Path"
+inline constexpr unsigned kText = 895;          // "Text"
+inline constexpr unsigned kVertical = 981;      // "Vertical"
+inline constexpr unsigned kTextOptions = 1134;  // "Text Options"
+inline constexpr unsigned kFont = 2202;         // "Font"
+inline constexpr unsigned kBold = 2203;         // "Bold"
+inline constexpr unsigned kItalic = 2204;       // "Italic"
+inline constexpr unsigned kSize = 2205;         // "Size"
+inline constexpr unsigned kOrientation = 2206;  // "Orientation"
 }  // namespace UI_STRING

@@ -2,15 +2,20 @@
 
 #include "cuts/basecut.h"
 #include "cuts/circlecut.h"
+#include "cuts/combinedcut.h"
 #include "cuts/ellipsecut.h"
 #include "cuts/linecut.h"
+#include "cuts/groupcut.h"
 #include "cuts/ovalcut.h"
 #include "cuts/parallellinecut.h"
 #include "cuts/rectanglecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
+#include "ui/editors/basiccuteditor.h"
 #include "ui/editors/flipeditor.h"
 #include "ui/editors/linecuteditor.h"
+#include "ui/editors/groupcuteditor.h"
+#include "ui/editors/offsetcuteditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/rotateeditor.h"
 #include "ui/editors/shiftpointeditor.h"
@@ -154,4 +159,22 @@ void RegisterEditors(CEditorRegistry& registry)
                 parent.view != nullptr ? parent.view : parent.editor->GetDesignView();
             return CShiftPointEditor::Open(*view, parent.editor, cuts.front());
         });
+
+    // Combinations and groups are edited as a whole; they are made from the selection, never
+    // drawn, so they have no editor for a new cut. Offset copies are made over the view only.
+    registry.RegisterCutEditor(
+        CCombinedCut::CLASS_NAME,
+        [](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
+            return CCombinedCutEditor::Open(view, cut);
+        });
+    registry.RegisterCutEditor(
+        CGroupCut::CLASS_NAME,
+        [](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
+            return CGroupCutEditor::Open(view, cut);
+        });
+    registry.RegisterToolEditor(EToolEditor::Offset,
+                                [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
+                                    if (parent.view == nullptr || cuts.empty()) return nullptr;
+                                    return COffsetCutEditor::Open(*parent.view, cuts);
+                                });
 }

@@ -47,8 +47,10 @@ constexpr int kToolPathOptions = 32982;
 constexpr int kNoCutColor = -1;
 // An offset typed into the ribbon that differs from the cut's by no more than this is no change.
 constexpr double kOffsetTolerance = 0.001;
-// Cancel stops counting the commands newer than the mark here: the history is far shorter.
-constexpr int kMaxCancelCount = 10000;
+// The help pages of the edit modes (string numbers).
+constexpr int kSizeHelp = 381;
+constexpr int kPointMoveHelp = 374;
+constexpr int kRotateHelp = 377;
 // The Undo warning's texts.
 constexpr unsigned kUndoRemovesCut = 1500;
 constexpr unsigned kUndoStopsEditing = 1501;
@@ -70,6 +72,12 @@ T* FindElement(const CRibbonBar* ribbon, int id)
         if (hidden == nullptr) hidden = found;
     }
     return hidden;
+}
+
+// The layer box of a ribbon element (null: none).
+CRibbonLayerComboBox* LayerBoxOf(QWidget* element)
+{
+    return element != nullptr ? element->findChild<CRibbonLayerComboBox*>() : nullptr;
 }
 
 }  // namespace
@@ -136,6 +144,13 @@ CEditors* CEditors::GetChildEditor() const
 void CEditors::Redraw()
 {
     m_designView->viewport()->update();
+}
+
+void CEditors::ResumeLayoutMode()
+{
+    m_nMode = kLayoutMode;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    Refresh();
 }
 
 void CEditors::ReleaseContextTabs()
@@ -304,11 +319,17 @@ CRibbonBar* CEditors::GetRibbon() const
 
 QLineEdit* CEditors::FindRibbonEdit(int id) const
 {
+    if (QWidget* element = FindEditorElement(id))
+        return qobject_cast<QLineEdit*>(element) != nullptr ? qobject_cast<QLineEdit*>(element)
+                                                            : element->findChild<QLineEdit*>();
     return FindElement<QLineEdit>(GetRibbon(), id);
 }
 
 QComboBox* CEditors::FindRibbonCombo(int id) const
 {
+    if (QWidget* element = FindEditorElement(id))
+        return qobject_cast<QComboBox*>(element) != nullptr ? qobject_cast<QComboBox*>(element)
+                                                            : element->findChild<QComboBox*>();
     return FindElement<QComboBox>(GetRibbon(), id);
 }
 
@@ -346,6 +367,41 @@ int CEditors::HelpTopicUnlessTemporary(int helpTopic) const
 void CEditors::ShowHelpTopic(int stringId) const
 {
     m_designView->RequestHelpTopic(stringId);
+}
+
+QWidget* CEditors::FindEditorElement(int id) const
+{
+    const CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr) return nullptr;
+    std::vector<int> tabIds;
+    int active = 0;
+    GetContextTabs(tabIds, active);
+    for (const int tab : tabIds) {
+        const CRibbonCategory* category = ribbon->FindCategoryByData(tab);
+        if (category == nullptr) continue;
+        for (QWidget* element : ribbon->FindElements(id))
+            if (category->isAncestorOf(element)) return element;
+    }
+    return nullptr;
+}
+
+int CEditors::GetModeHelpTopicId(int layoutTopic) const
+{
+    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
+    switch (m_nMode) {
+    case kSizeMode:
+        return kSizeHelp;
+    case kPanMode:
+        return kPanHelp;
+    case kPointMoveMode:
+        return kPointMoveHelp;
+    case kRotateMode:
+        return kRotateHelp;
+    case kZoomMode:
+        return kZoomHelp;
+    default:
+        return layoutTopic;
+    }
 }
 
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
@@ -444,17 +500,22 @@ bool CEditors::OnDoneCancel(int id)
         return true;
     }
     if (id != kCancel) return false;
-    UNDO::CCommandManager& commands = m_document.GetCommandManager();
-    int newer = 0;
-    while (newer < kMaxCancelCount && commands.GetUndoCommand(newer) != m_pUndoMark)
-        ++newer;
     CMirvexDoc& document = m_document;
     const UNDO::CCommand* mark = m_pUndoMark;
     Destroy();
-    while (commands.CanUndo() && commands.GetUndoCommand(0) != mark)
-        commands.Undo(true);
-    if (newer != 0) document.UpdateAllViews(EViewHint::Full, nullptr);
+    if (UndoBackTo(document, mark, true) != 0) document.UpdateAllViews(EViewHint::Full, nullptr);
     return true;
+}
+
+int CEditors::UndoBackTo(CMirvexDoc& document, const UNDO::CCommand* mark, bool silent)
+{
+    UNDO::CCommandManager& commands = document.GetCommandManager();
+    int undone = 0;
+    while (commands.CanUndo() && commands.GetUndoCommand(0) != mark) {
+        commands.Undo(silent);
+        ++undone;
+    }
+    return undone;
 }
 
 bool CEditors::OnEditUndo()
@@ -521,7 +582,7 @@ bool CEditors::OnCutProperty(int id)
         }
         return true;
     case kColor: {
-        const QWidget* button = FindElement<QWidget>(ribbon, kColor);
+        const QWidget* button = FindEditorElement(kColor);
         if (button == nullptr) return true;
         const int color = static_cast<int>(button->property("color").toUInt());
         if (color != each->GetColor()) {
@@ -535,7 +596,7 @@ bool CEditors::OnCutProperty(int id)
         OnFilled(cut);
         return true;
     case kLayer: {
-        const CRibbonLayerComboBox* box = ribbon->GetLayerComboBox(kLayer);
+        const CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(kLayer));
         if (box == nullptr || box->currentIndex() < 0) return true;
         const int layer = static_cast<int>(box->GetLayerWord(-1) & 0x3FU);
         if (layer == each->GetLayer()) return true;
@@ -548,7 +609,7 @@ bool CEditors::OnCutProperty(int id)
         return true;
     }
     case kName: {
-        const QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
+        const QLineEdit* edit = FindRibbonEdit(kName);
         if (edit == nullptr) return false;
         const std::string name = edit->text().toStdString();
         if (name == each->GetName(false)) return true;
@@ -622,7 +683,6 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         return true;
     }
     const CBaseCut* each = cut->GetCut();
-    CRibbonBar* ribbon = GetRibbon();
     ui.enabled = true;
     switch (ui.id) {
     case kNoColorCommand:
@@ -634,7 +694,7 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
     case kLayer: {
         // A member of a group or combination keeps its parent's layer.
         ui.enabled = each->GetParent().IsNull();
-        CRibbonLayerComboBox* box = ribbon != nullptr ? ribbon->GetLayerComboBox(kLayer) : nullptr;
+        CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(kLayer));
         if (box == nullptr || IsRibbonElementInUse(box)) break;
         const QSignalBlocker blocker(box);
         const CLayerArray& layers = m_document.GetLayers();
@@ -651,8 +711,7 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         break;
     }
     case kName:
-        if (QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
-            edit != nullptr && !IsRibbonElementInUse(edit)) {
+        if (QLineEdit* edit = FindRibbonEdit(kName); edit != nullptr && !IsRibbonElementInUse(edit)) {
             const QString name = QString::fromStdString(each->GetName(false));
             if (edit->text() != name) edit->setText(name);
         }
@@ -690,7 +749,7 @@ bool CEditors::OnToolPathCommand(int id)
         setLocation(CCutToolPathConfig::LOCATION_OUTSIDE);
         break;
     case kOffset: {
-        const QLineEdit* edit = FindElement<QLineEdit>(ribbon, kOffset);
+        const QLineEdit* edit = FindRibbonEdit(kOffset);
         if (edit == nullptr || edit->text().isEmpty()) return true;
         // Text that is no number reads as 0, as does a negative offset.
         const double offset = std::max(0.0, std::atof(edit->text().toStdString().c_str()));
@@ -743,8 +802,7 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         const bool offsetting = location == CCutToolPathConfig::LOCATION_INSIDE ||
                                 location == CCutToolPathConfig::LOCATION_OUTSIDE;
         ui.enabled = offsetting;
-        if (QLineEdit* edit = FindElement<QLineEdit>(GetRibbon(), kOffset);
-            edit != nullptr && !IsRibbonElementInUse(edit)) {
+        if (QLineEdit* edit = FindRibbonEdit(kOffset); edit != nullptr && !IsRibbonElementInUse(edit)) {
             const QString text =
                 offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)
                            : QStringLiteral("0");
@@ -814,6 +872,55 @@ bool CEditors::OnEditMode(int id)
                                                        CCutArray{cut});
     Redraw();
     return true;
+}
+
+bool CEditors::OnToolOrEditMode(int id, EPointMove pointMove)
+{
+    switch (id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnTemporaryTool(id);
+    case kPointMoveMode:
+        return pointMove == EPointMove::Offered && OnEditMode(id);
+    case kLayoutMode:
+    case kSizeMode:
+    case kRotateMode:
+        return OnEditMode(id);
+    default:
+        return false;
+    }
+}
+
+bool CEditors::OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove)
+{
+    switch (ui.id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnUpdateTemporaryTool(ui);
+    case kPointMoveMode:
+        return pointMove == EPointMove::Offered && OnUpdateEditMode(ui);
+    case kLayoutMode:
+    case kSizeMode:
+    case kRotateMode:
+        return OnUpdateEditMode(ui);
+    default:
+        return false;
+    }
+}
+
+void CEditors::RefreshEditedCut()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    const CSharedPointerWContainer cut = GetEditedCut();
+    if (cut.IsNull() || !m_document.IsCutInDocument(cut)) {
+        // Undone, deleted or replaced: there is nothing left to edit.
+        Destroy();
+        return;
+    }
+    if (CEditors* child = GetChildEditor())
+        child->Refresh();
+    else
+        RepaintView();
 }
 
 bool CEditors::OnUpdateEditMode(CCommandUi& ui) const

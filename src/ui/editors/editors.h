@@ -50,6 +50,7 @@ class CRibbonBar;
 class QComboBox;
 class QLineEdit;
 class QPainter;
+class QWidget;
 
 namespace UNDO {
 class CCommand;
@@ -97,8 +98,9 @@ class CEditors : public QObject
     // --- what subclasses give ------------------------------------------------------------------
     // Invalidates the whole design view.
     virtual void Redraw();
-    // A child editor that finished calls this on its parent: back to Layout, child closed.
-    virtual void ResumeLayoutMode() {}
+    // A child editor that finished calls this on its parent: back to Layout, child closed, then
+    // Refresh.
+    virtual void ResumeLayoutMode();
     // After document changes: redraw, or destroy the editor when its cut left the document.
     virtual void Refresh() {}
     // A child editor changed the cut.
@@ -212,11 +214,25 @@ class CEditors : public QObject
     // Layout, Size, Point Move, Rotate; only editors that offer them route these ids here.
     bool OnEditMode(int id);
     bool OnUpdateEditMode(CCommandUi& ui) const;
+    // Whether an editor of one cut offers Point Move among its edit modes.
+    enum class EPointMove
+    {
+        Offered,
+        NotOffered,
+    };
+    // An editor of one cut: Zoom and Pan, then the edit modes Layout, Size, Rotate and, when
+    // offered, Point Move; false for any other id and when the routing is to go on.
+    bool OnToolOrEditMode(int id, EPointMove pointMove);
+    bool OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove);
+    // An editor of one cut after document changes: closes it when the cut has left the document,
+    // else refreshes the open child editor or repaints the view.
+    void RefreshEditedCut();
     // Whether a command of the editor level is left to the parent editor.
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
-    // The ribbon's edit box or combo box of a command id (null: none).
+    // The ribbon's edit box or combo box of a command id (null: none): the editor's own
+    // (FindEditorElement), else the one shown.
     [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;
     [[nodiscard]] QComboBox* FindRibbonCombo(int id) const;
     // Whether the user works in a ribbon element (focus or mouse on it), so that an update must
@@ -227,6 +243,13 @@ class CEditors : public QObject
     // The number typed into a ribbon box in the user's locale; nothing for an empty text or one
     // that is no number.
     [[nodiscard]] static std::optional<double> ReadRibbonNumber(const QLineEdit& edit);
+    // The ribbon element of a command id in the editor's own categories (GetContextTabs), the
+    // first category first (null: none). One id stands in many categories; the editor's element
+    // is the one the user works with, also while another category is shown.
+    [[nodiscard]] QWidget* FindEditorElement(int id) const;
+    // Undoes the commands newer than mark (the whole history when mark is null or gone), newest
+    // first; answers how many. For the Cancel of an editor that has already been destroyed.
+    static int UndoBackTo(CMirvexDoc& document, const UNDO::CCommand* mark, bool silent);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its
@@ -236,6 +259,9 @@ class CEditors : public QObject
     void ShowHelpTopic(int stringId) const;
     // The help page of the temporary Zoom and Pan modes while one is on, else helpTopic.
     [[nodiscard]] int HelpTopicUnlessTemporary(int helpTopic) const;
+    // The quick-help page of an editor of one cut: an open child editor's, else the page of the
+    // edit mode or temporary tool, else (Layout) layoutTopic.
+    [[nodiscard]] int GetModeHelpTopicId(int layoutTopic) const;
     // Sets the cursor for the view to show.
     void SetCursorId(int cursorId);
 

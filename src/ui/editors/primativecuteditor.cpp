@@ -26,10 +26,6 @@
 
 namespace {
 
-// The help pages of the modes other than Layout (string numbers).
-constexpr int kSizeHelp = 381;
-constexpr int kPointMoveHelp = 374;
-constexpr int kRotateHelp = 377;
 // The ribbon's tool-path category of a cut.
 constexpr int kToolPathTab = 40;
 
@@ -111,44 +107,14 @@ int CPrimativeCutEditor::GetCutCategory(const std::string& className)
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CPrimativeCutEditor::ResumeLayoutMode()
-{
-    m_nMode = kLayoutMode;
-    if (CEditors* child = GetChildEditor()) child->Destroy();
-    Refresh();
-}
-
 void CPrimativeCutEditor::Refresh()
 {
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        // Its creation was undone: there is nothing left to edit.
-        Destroy();
-        return;
-    }
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
+    RefreshEditedCut();
 }
 
 int CPrimativeCutEditor::GetHelpTopicId() const
 {
-    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    switch (m_nMode) {
-    case kSizeMode:
-        return kSizeHelp;
-    case kPanMode:
-        return kPanHelp;
-    case kPointMoveMode:
-        return kPointMoveHelp;
-    case kRotateMode:
-        return kRotateHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return GetPrimativeCut().GetHelpTopicId();
-    }
+    return GetModeHelpTopicId(GetPrimativeCut().GetHelpTopicId());
 }
 
 void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
@@ -296,32 +262,10 @@ QRect CPrimativeCutEditor::PreviewClientRect(const CDPoint2D& corner1,
 
 bool CPrimativeCutEditor::OnCommand(int id)
 {
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kLayoutMode:
-    case kSizeMode:
-    case kPointMoveMode:
-    case kRotateMode:
-        return OnEditMode(id);
-    default:
-        return CEditors::OnCommand(id);
-    }
+    return OnToolOrEditMode(id, EPointMove::Offered) || CEditors::OnCommand(id);
 }
 
 bool CPrimativeCutEditor::OnUpdateCommand(CCommandUi& ui)
 {
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kLayoutMode:
-    case kSizeMode:
-    case kPointMoveMode:
-    case kRotateMode:
-        return OnUpdateEditMode(ui);
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    return OnUpdateToolOrEditMode(ui, EPointMove::Offered) || CEditors::OnUpdateCommand(ui);
 }

@@ -50,7 +50,6 @@ class CPrimativeCutEditor : public CEditors
                                      const CSharedPointerWContainer& cut);
 
     // --- CEditors ------------------------------------------------------------------------------
-    void ResumeLayoutMode() override;
     void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;

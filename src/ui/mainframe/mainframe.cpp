@@ -596,6 +596,8 @@ void CMainFrame::OnGroup()
     document.GetCommandManager().AddExecutedCommand(std::move(command));
     document.SelectCut(group, true, false);
     document.UpdateAllViews(EViewHint::Full, nullptr);
+    // The user goes on with the new group in its editor.
+    GetDesignView().OnTool(CDesignView::kEditTool);
 }
 
 void CMainFrame::OnDissolve(std::string_view className)

@@ -12,6 +12,7 @@
 #include "ui/mainframe/mainframe.h"
 #include "ui/mainframe/transfercommands.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/views/designview.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -214,4 +215,6 @@ void CMainFrame::OnCombine(int type)
     document.GetCommandManager().AddExecutedCommand(std::move(command));
     document.SelectCut(combination, true, false);
     document.UpdateAllViews(EViewHint::Full, nullptr);
+    // The user goes on with the new combination in its editor.
+    GetDesignView().OnTool(CDesignView::kEditTool);
 }

@@ -42,6 +42,7 @@
 #include "document/documentobserver.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/originanchor.h"
+#include "ui/editors/textdialogvalues.h"
 #include "ui/views/contexttabstack.h"
 #include "ui/views/gridoptions.h"
 #include "ui/views/rulerview.h"
@@ -227,6 +228,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // every dialog of every kind while the program runs (not remembered between runs).
     [[nodiscard]] EOriginAnchor GetOriginAnchor() const { return m_originAnchor; }
     void SetOriginAnchor(EOriginAnchor anchor) { m_originAnchor = anchor; }
+    // What the text options dialog keeps between its openings while the program runs.
+    [[nodiscard]] CTextDialogValues& GetTextDialogValues() { return m_textDialogValues; }
 
     // --- selection state (client pixels) ------------------------------------------------------
     [[nodiscard]] bool IsRubberBanding() const { return m_rubberBand && !m_pressEnded; }
@@ -314,4 +317,5 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     CContextTabStack m_contextTabs;
     int m_helpTopic = 0;
     EOriginAnchor m_originAnchor = EOriginAnchor::Centre;
+    CTextDialogValues m_textDialogValues;
 };

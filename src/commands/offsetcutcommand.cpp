@@ -1,0 +1,69 @@
+#include "commands/offsetcutcommand.h"
+
+#include "cuts/basecut.h"
+
+#include <cassert>
+#include <utility>
+
+namespace UNDO {
+
+namespace {
+
+constexpr unsigned kOffset = 651;  // "Offset"
+
+}  // namespace
+
+CCreateOffsetCutCommand::CCreateOffsetCutCommand(CCommandTarget& document, CCutArray sources,
+                                                 EOffsetSide side, double distance)
+    : m_document(document),
+      m_sources(std::move(sources)),
+      m_side(side),
+      m_distance(distance)
+{
+    assert(!m_sources.empty() && "an offset needs cuts to offset");
+    for ([[maybe_unused]] const CSharedPointerWContainer& source : m_sources)
+        assert(m_document.IsCutInDocument(source) && "offset sources are cuts of the document");
+    SetDescription(DescribeCuts(kOffset, m_sources));
+}
+
+CCutArray CCreateOffsetCutCommand::MakeCopies() const
+{
+    CCutArray copies;
+    for (const CSharedPointerWContainer& source : m_sources) {
+        // A kind that fails may still have appended a partial copy: only a whole copy is kept.
+        CCutArray ofSource;
+        if (!source->GetCut()->Offset(ofSource, m_distance, m_side == EOffsetSide::Inside))
+            continue;
+        for (CSharedPointerWContainer& copy : ofSource) {
+            copy->GetCut()->AssignNewGUID();
+            copies.push_back(std::move(copy));
+        }
+    }
+    return copies;
+}
+
+bool CCreateOffsetCutCommand::Execute(bool silent)
+{
+    if (!(m_distance >= kMinDistance)) return false;
+    if (m_created.empty()) m_created = MakeCopies();
+    if (m_created.empty()) return false;
+    for (const CSharedPointerWContainer& copy : m_created)
+        if (m_document.IsCutInDocument(copy)) return false;
+    for (const CSharedPointerWContainer& copy : m_created)
+        m_document.AddCut(copy, -1);
+    if (!silent) m_document.UpdateAllViews(EViewHint::CutsAdded, &m_created);
+    return true;
+}
+
+bool CCreateOffsetCutCommand::Unexecute(bool silent)
+{
+    if (m_created.empty()) return false;
+    for (const CSharedPointerWContainer& copy : m_created)
+        if (m_document.GetCutIndex(copy) < 0) return false;
+    for (const CSharedPointerWContainer& copy : m_created)
+        m_document.RemoveCut(copy);
+    if (!silent) m_document.UpdateAllViews(EViewHint::CutsRemoved, &m_created);
+    return true;
+}
+
+}  // namespace UNDO

@@ -1,0 +1,56 @@
+// UNDO::CCreateOffsetCutCommand: adds offset copies of cuts to the document — new cuts whose
+// outlines run a distance inside or outside the sources' outlines, as each cut kind makes them
+// (CBaseCut::Offset).
+//
+// Contract:
+// - The sources are cuts of the document (a programming error otherwise); they stay as they are.
+// - The first run makes the copies, each with a fresh id of the document, and appends them to
+//   the end of the cut list; a source whose kind makes no copy (an inside offset larger than the
+//   cut) is left out. A run fails, changing nothing, when the distance is below kMinDistance or
+//   no source gave a copy.
+// - Undo takes the copies out again; redo puts the very same cut objects back (their ids and
+//   anything later commands refer to stay valid) instead of offsetting anew.
+// - Description: "Offset" and the source's name, or "Offset Cuts" for several sources.
+// - Hints unless silent: 6 with the copies when they are added, 7 when they are taken out.
+// Distances in the part's length unit. User-interface thread only.
+#pragma once
+
+#include "commands/command.h"
+#include "commands/commandtarget.h"
+
+namespace UNDO {
+
+// Which side of the outline the copies lie on.
+enum class EOffsetSide
+{
+    Outside,
+    Inside,
+};
+
+class CCreateOffsetCutCommand final : public CCommand
+{
+  public:
+    // A distance below this makes no copy: it would lie on the source.
+    static constexpr double kMinDistance = 0.00001;
+
+    CCreateOffsetCutCommand(CCommandTarget& document, CCutArray sources, EOffsetSide side,
+                            double distance);
+
+    bool Execute(bool silent) override;
+    bool Unexecute(bool silent) override;
+
+    // The copies made by the first run (empty before it, and when it failed).
+    [[nodiscard]] const CCutArray& GetCreatedCuts() const { return m_created; }
+
+  private:
+    // The copies of every source that gives one, each with a fresh id.
+    [[nodiscard]] CCutArray MakeCopies() const;
+
+    CCommandTarget& m_document;
+    CCutArray m_sources;
+    CCutArray m_created;
+    EOffsetSide m_side;
+    double m_distance;
+};
+
+}  // namespace UNDO

@@ -1,0 +1,72 @@
+// CBasicCutEditor: the editor of one existing cut that is not laid out point by point — a
+// combination or a group. The user moves, sizes and turns the cut as a whole through the child
+// editors of the edit modes (Size, Rotate) and changes its name, layer, colour and tool path
+// through the editor-level commands; the editor itself records nothing. CCombinedCutEditor is
+// the one for a combined cut; the group's editor derives from the same base (groupcuteditor.h).
+//
+// Contract:
+// - The edited cut is in the document while the editor lives; when it leaves the document (its
+//   creation undone, deleted or replaced) the next Refresh closes the editor, and nothing else is
+//   undone or recorded.
+// - While a child editor is open its drawing, help page and refresh are the editor's; otherwise
+//   the cut is drawn highlighted (red, dotted) over the normal picture.
+// - A press in Layout mode does nothing; in Pan or Zoom it only marks the start of the drag. The
+//   editors offer no Point Move.
+// - The wheel does not zoom while the mouse is held elsewhere.
+#pragma once
+
+#include "cuts/cutcontainer.h"
+#include "ui/editors/editors.h"
+
+class CBasicCutEditor : public CEditors
+{
+    Q_OBJECT
+
+  public:
+    // The help page of Layout mode (a string number).
+    static constexpr int kBasicCutHelp = 360;
+
+    // --- CEditors ------------------------------------------------------------------------------
+    void Refresh() override;
+    [[nodiscard]] int GetHelpTopicId() const override;
+    void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
+    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
+    [[nodiscard]] bool CanZoom() const override;
+
+    void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
+
+  protected:
+    // cut: a cut of the document; it becomes the document's edited cut.
+    CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCommandUi& ui) override;
+
+    [[nodiscard]] bool IsCutAlive() const;
+
+  private:
+    CSharedPointerWContainer m_cut;
+};
+
+class CCombinedCutEditor final : public CBasicCutEditor
+{
+    Q_OBJECT
+
+  public:
+    // The ribbon category of a combined cut.
+    static constexpr int kCombinedCutCategory = 23;
+
+    // Opens the editor over view on a combined cut of the document; the view owns it.
+    static CCombinedCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
+
+    // View (4), Trace Image (8), Combined Cut (23, active) and ToolPath (40).
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    // Not the editor's own category, which must not stay on the ribbon after the editor.
+    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
+
+  private:
+    CCombinedCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+
+    friend class CEditors;
+};

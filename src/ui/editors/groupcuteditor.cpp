@@ -1,0 +1,79 @@
+#include "ui/editors/groupcuteditor.h"
+
+#include "commands/toolpathcommands.h"
+#include "core/applicationservices.h"
+#include "cuts/groupcut.h"
+#include "document/mirvexdoc.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/toolpathoptions/cuttoolpathribbon.h"
+#include "ui/toolpathoptions/toolpathoptionssheet.h"
+#include "ui/views/designview.h"
+
+#include <cassert>
+
+CGroupCutEditor* CGroupCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& group)
+{
+    assert(!group.IsNull() && dynamic_cast<const CGroupCut*>(group->GetCut()) != nullptr);
+    return CEditors::Open<CGroupCutEditor>(view, group);
+}
+
+CGroupCutEditor::CGroupCutEditor(CDesignView& view, const CSharedPointerWContainer& group)
+    : CBasicCutEditor(view, group)
+{}
+
+void CGroupCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CBasicCutEditor::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kGroupCutCategory,
+                                 CCutToolPathRibbon::kCategory});
+    activeCategory = kGroupCutCategory;
+}
+
+bool CGroupCutEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    // The editor's own category holds Done and Cancel: the ribbon must not stay on it once the
+    // editor is gone.
+    return categoryDataId != kGroupCutCategory;
+}
+
+bool CGroupCutEditor::OnCommand(int id)
+{
+    // Answered before the editor-level tool-path commands, which would treat the group as one
+    // cut.
+    if (id == kConfigureTabs) return true;
+    if (id == kToolPathOptions) {
+        EditToolPathOptions();
+        return true;
+    }
+    return CBasicCutEditor::OnCommand(id);
+}
+
+bool CGroupCutEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    if (ui.id != kConfigureTabs && ui.id != kToolPathOptions)
+        return CBasicCutEditor::OnUpdateCommand(ui);
+    // Inside another editor, the state is the next target's.
+    if (GetParentEditor() != nullptr) return false;
+    ui.enabled = !GetEditedCut().IsNull() && ui.id == kToolPathOptions;
+    return true;
+}
+
+void CGroupCutEditor::EditToolPathOptions()
+{
+    const CSharedPointerWContainer cut = GetEditedCut();
+    if (cut.IsNull() || !IsCutAlive()) return;
+    const auto& group = static_cast<const CGroupCut&>(*cut->GetCut());
+    CMirvexDoc& document = GetDocument();
+    CToolPathOptionsSheet sheet(group.GetToolPathConfig(),
+                                CToolPathOptionsSheet::CGroupChoice{group.GetUseMemberToolPaths()},
+                                GetApplicationServices().GetToolLibrary(), document,
+                                GetDesignView());
+    if (sheet.exec() != QDialog::Accepted || !IsCutAlive()) return;
+    const bool changed = document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CChangeGroupCutChildToolPathCommand>(
+            document, cut, sheet.GetConfig(), sheet.GetUseMemberTools()),
+        true);
+    if (!changed) return;
+    const CCutArray groups{cut};
+    document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &groups);
+}

@@ -1,0 +1,41 @@
+// CGroupCutEditor: the editor of a group of cuts. Like every basic cut editor it moves, sizes and
+// turns the group as a whole and changes its name, layer and colour (basiccuteditor.h). Its
+// tool path is the group's own business: "ToolPath Options" opens the group's sheet, whose first
+// page "Members" chooses whether the group's settings apply to its members or every member keeps
+// its own, and OK records the choice together with the group's configuration as one undo step
+// ("<group> Use member tools"; nothing when neither changed). Holding tabs are not offered for a
+// group: "Configure Tabs" is disabled and does nothing.
+#pragma once
+
+#include "ui/editors/basiccuteditor.h"
+
+class CGroupCutEditor final : public CBasicCutEditor
+{
+    Q_OBJECT
+
+  public:
+    // The ribbon category of a group.
+    static constexpr int kGroupCutCategory = 22;
+    static constexpr int kToolPathOptions = 32982;
+    static constexpr int kConfigureTabs = 32978;
+
+    // Opens the editor over view on a group of the document; the view owns it.
+    static CGroupCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& group);
+
+    // View (4), Trace Image (8), Group Cut (22, active) and ToolPath (40).
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    // Not the editor's own category, which must not stay on the ribbon after the editor.
+    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
+
+  protected:
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCommandUi& ui) override;
+
+  private:
+    CGroupCutEditor(CDesignView& view, const CSharedPointerWContainer& group);
+
+    // The group's sheet; OK records what changed.
+    void EditToolPathOptions();
+
+    friend class CEditors;
+};

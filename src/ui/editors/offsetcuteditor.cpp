@@ -1,0 +1,230 @@
+#include "ui/editors/offsetcuteditor.h"
+
+#include "cuts/basecut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+// The distance box shows this many decimals.
+constexpr int kDistanceDecimals = 4;
+
+}  // namespace
+
+COffsetCutEditor* COffsetCutEditor::Open(CDesignView& view, const CCutArray& cuts)
+{
+    return CEditors::Open<COffsetCutEditor>(view, cuts);
+}
+
+COffsetCutEditor::COffsetCutEditor(CDesignView& view, const CCutArray& cuts)
+    : CEditors(view),
+      m_sources(cuts)
+{
+    assert(!m_sources.empty() && "an offset needs cuts to offset");
+    m_bInitializing = true;
+    m_nMode = kOffsetMode;
+    SetCursorId(kArrowCursor);
+    view.viewport()->setFocus(Qt::OtherFocusReason);
+    GetDocument().SetEditedCuts(nullptr, &m_sources);
+    m_bInitializing = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void COffsetCutEditor::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    if (!GetDocument().AreCutsInDocument(m_sources)) {
+        // A source was deleted or its creation undone: there is nothing left to offset.
+        Destroy();
+        return;
+    }
+    RepaintView();
+}
+
+void COffsetCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    CQtCanvas canvas(painter);
+    const CMirvexDoc& document = GetDocument();
+    DrawCuts(m_sources, canvas, modelToClient);
+    for (const CSharedPointerWContainer& source : m_sources)
+        if (document.IsCutInDocument(source))
+            source->GetCut()->Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+    // A set whose Apply was undone is no longer in the document and no longer shown.
+    for (const CCutArray& copies : m_applied) {
+        if (!document.AreCutsInDocument(copies)) continue;
+        for (const CSharedPointerWContainer& copy : copies)
+            copy->GetCut()->Draw(&canvas, kOffsetPen, modelToClient, CDAxisAlignedRect());
+    }
+}
+
+void COffsetCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kOffsetCutCategory});
+    activeCategory = kOffsetCutCategory;
+}
+
+bool COffsetCutEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    // The editor's own category holds Done and Cancel: the ribbon must not stay on it once the
+    // editor is gone.
+    return categoryDataId != kOffsetCutCategory;
+}
+
+bool COffsetCutEditor::CanZoom() const
+{
+    return !m_bLButtonDown;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse: only the temporary Pan and Zoom drags
+
+void COffsetCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (m_bLButtonDown || (m_nMode != kPanMode && m_nMode != kZoomMode)) return;
+    m_bLButtonDown = true;
+    m_ptLastMouse = point;
+    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+}
+
+void COffsetCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    if (m_nMode == kPanMode || m_nMode == kZoomMode) HandlePanZoomMove(buttons, point, false);
+    GetDesignView()->UpdateRulerTrackers(point);
+    GetDesignView()->ShowCursorPosition(point);
+    UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
+}
+
+void COffsetCutEditor::OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/)
+{
+    m_bLButtonDown = false;
+}
+
+void COffsetCutEditor::OnCaptureChanged()
+{
+    m_bLButtonDown = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool COffsetCutEditor::OnCommand(int id)
+{
+    switch (id) {
+    case kApply:
+        Apply();
+        return true;
+    case kCancel:
+        Cancel();
+        return true;
+    case kDone:
+        Destroy();
+        return true;
+    case kOffsetMode:
+        m_nMode = kOffsetMode;
+        SetCursorId(kArrowCursor);
+        ShowHelpTopic(kOffsetHelp);
+        Redraw();
+        return true;
+    case kInside:
+        m_side = UNDO::EOffsetSide::Inside;
+        return true;
+    case kOutside:
+        m_side = UNDO::EOffsetSide::Outside;
+        return true;
+    case kDistance:
+        TakeDistanceBox();
+        return true;
+    case kZoomMode:
+    case kPanMode:
+        return OnTemporaryTool(id);
+    default:
+        return CEditors::OnCommand(id);
+    }
+}
+
+bool COffsetCutEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    ui.enabled = true;
+    switch (ui.id) {
+    case kApply: {
+        const QLineEdit* box = GetDistanceBox();
+        ui.enabled = (box != nullptr ? ReadDistance(*box) : m_distance) > 0.0;
+        return true;
+    }
+    case kCancel:
+    case kDone:
+        return true;
+    case kOffsetMode:
+        ui.checked = m_nMode == kOffsetMode;
+        return true;
+    case kInside:
+        ui.checked = m_side == UNDO::EOffsetSide::Inside;
+        return true;
+    case kOutside:
+        ui.checked = m_side == UNDO::EOffsetSide::Outside;
+        return true;
+    case kDistance:
+        if (QLineEdit* box = GetDistanceBox(); box != nullptr && !IsRibbonElementInUse(box)) {
+            const QString shown = FormatRibbonNumber(m_distance, kDistanceDecimals);
+            if (box->text() != shown) box->setText(shown);
+        }
+        return true;
+    case kZoomMode:
+    case kPanMode:
+        return OnUpdateTemporaryTool(ui);
+    default:
+        return CEditors::OnUpdateCommand(ui);
+    }
+}
+
+void COffsetCutEditor::Apply()
+{
+    TakeDistanceBox();
+    CMirvexDoc& document = GetDocument();
+    auto command =
+        std::make_unique<UNDO::CCreateOffsetCutCommand>(document, m_sources, m_side, m_distance);
+    const UNDO::CCreateOffsetCutCommand& offset = *command;
+    if (!document.GetCommandManager().DoCommand(std::move(command), true)) return;
+    // The manager keeps the command: its copies stay valid while it is in the history.
+    m_applied.push_back(offset.GetCreatedCuts());
+    // Every view, this one too: its cached picture gets the copies, which stay after the editor.
+    document.UpdateAllViews(EViewHint::CutsAdded, &m_applied.back());
+    Redraw();
+}
+
+void COffsetCutEditor::Cancel()
+{
+    CMirvexDoc& document = GetDocument();
+    const UNDO::CCommand* mark = m_pUndoMark;
+    Destroy();
+    // Each undo tells the views itself.
+    UndoBackTo(document, mark, false);
+}
+
+QLineEdit* COffsetCutEditor::GetDistanceBox() const
+{
+    return FindRibbonEdit(kDistance);
+}
+
+double COffsetCutEditor::ReadDistance(const QLineEdit& box)
+{
+    return std::max(0.0, ReadRibbonNumber(box).value_or(0.0));
+}
+
+void COffsetCutEditor::TakeDistanceBox()
+{
+    const QLineEdit* box = GetDistanceBox();
+    if (box == nullptr || box->text().isEmpty()) return;
+    m_distance = ReadDistance(*box);
+}

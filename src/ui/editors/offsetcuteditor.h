@@ -1,0 +1,95 @@
+// COffsetCutEditor: makes offset copies of the selected top-level cuts. The user picks the side
+// ("Inside" or "Outside") and types the distance in the ribbon's "Offset Cut" category, then
+// presses "Apply": each press adds one set of copies as one undo step
+// (UNDO::CCreateOffsetCutCommand), and the user may apply again with another distance or side.
+// The sources stay highlighted and every set still in the document is drawn in blue. "Done"
+// keeps the copies; "Cancel" undoes everything recorded since the editor opened (newest first,
+// each undo telling the views itself) and nothing older.
+//
+// Contract:
+// - The sources are top-level cuts of the document; when one of them leaves it the next Refresh
+//   closes the editor.
+// - The distance is in the part's length unit and never negative: a negative number becomes 0,
+//   text that is no number reads as 0, and "Apply" is enabled only while the distance box (or,
+//   without a ribbon, the stored distance) holds a number above 0. "Apply" first takes what the
+//   box holds, so a value typed and not yet confirmed is the one applied. Numbers are shown and
+//   read in the user's locale; the box shows the stored distance with four decimals whenever the
+//   user is not working in it.
+// - A press does nothing except in the temporary Pan and Zoom modes; the wheel does not zoom
+//   while such a drag holds the mouse.
+// - The editor has no single edited cut: the editor-level cut commands find none.
+#pragma once
+
+#include "commands/offsetcutcommand.h"
+#include "ui/editors/editors.h"
+
+#include <vector>
+
+class QLineEdit;
+
+class COffsetCutEditor final : public CEditors
+{
+    Q_OBJECT
+
+  public:
+    // The editor's mode and its commands (the side and distance ids are the ToolPath category's).
+    static constexpr int kOffsetMode = 32874;
+    static constexpr int kApply = 32796;
+    static constexpr int kInside = 32979;
+    static constexpr int kOutside = 32983;
+    static constexpr int kDistance = 32980;
+    // The ribbon category of the editor and its help page (a string number).
+    static constexpr int kOffsetCutCategory = 12;
+    static constexpr int kOffsetHelp = 370;
+    // The pen of the copies made in the editor: solid blue, 2 pixels.
+    static constexpr CCanvasPen kOffsetPen{0xff0000ffU, 2.0f, ECanvasDash::Solid};
+
+    // Opens the editor over view on cuts (top-level cuts of the document, not empty); the view
+    // owns it.
+    static COffsetCutEditor* Open(CDesignView& view, const CCutArray& cuts);
+
+    // --- CEditors ------------------------------------------------------------------------------
+    void Refresh() override;
+    [[nodiscard]] int GetHelpTopicId() const override { return kOffsetHelp; }
+    void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
+    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return {}; }
+    // View (4), Trace Image (8) and Offset Cut (12, active).
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
+    [[nodiscard]] bool CanZoom() const override;
+
+    void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
+    void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnCaptureChanged() override;
+
+    // --- state for tests -----------------------------------------------------------------------
+    [[nodiscard]] UNDO::EOffsetSide GetSide() const { return m_side; }
+    [[nodiscard]] double GetDistance() const { return m_distance; }
+    // The copies of each successful Apply, oldest first.
+    [[nodiscard]] const std::vector<CCutArray>& GetAppliedOffsets() const { return m_applied; }
+
+  protected:
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCommandUi& ui) override;
+
+  private:
+    COffsetCutEditor(CDesignView& view, const CCutArray& cuts);
+
+    void Apply();
+    void Cancel();
+    // The distance box of the editor's ribbon category (null without a ribbon).
+    [[nodiscard]] QLineEdit* GetDistanceBox() const;
+    // The distance a box gives: what it reads as in the user's locale, 0 for no number or a
+    // negative one.
+    [[nodiscard]] static double ReadDistance(const QLineEdit& box);
+    // Takes the box's text as the distance (an empty box changes nothing).
+    void TakeDistanceBox();
+
+    CCutArray m_sources;
+    UNDO::EOffsetSide m_side = UNDO::EOffsetSide::Outside;
+    double m_distance = 0.0;
+    std::vector<CCutArray> m_applied;
+
+    friend class CEditors;
+};
