@@ -216,6 +216,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{647, "Using a non ball end tool with and adjusted surface."},
     CStringEntry{648, "Nothing to export."},
     CStringEntry{651, "Offset"},
+    CStringEntry{655, "Options"},
     CStringEntry{658, "Oval"},
     CStringEntry{660, "Parallel Lines"},
     CStringEntry{661, "Default cut depth must be 0 or larger"},

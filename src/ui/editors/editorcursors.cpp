@@ -162,6 +162,9 @@ QCursor EditorCursor(int resourceId)
         return ArrowWithBall(Qt::red);
     case 2508:
         return ArrowWithBall(Qt::green);
+    case 1148:
+        // The drill position: a plain crosshair whose hot spot is the hole centre.
+        return SmallCrosshair(ESign::None);
     default:
         break;
     }
@@ -224,8 +227,13 @@ void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& han
                           : handle.GetType() == PRIMATIVE_CUT::CControlPoint::TYPE_SECONDARY
                               ? QColor(0, 70, 220)
                               : QColor(0, 160, 0);
-    QRadialGradient shade(picture.center() - QPoint(sizes.picture / 5, sizes.picture / 5),
-                          sizes.picture / 2.0);
+    DrawShadedBall(painter, picture, colour);
+}
+
+void DrawShadedBall(QPainter& painter, const QRect& picture, const QColor& colour)
+{
+    QRadialGradient shade(picture.center() - QPoint(picture.width() / 5, picture.height() / 5),
+                          picture.width() / 2.0);
     shade.setColorAt(0.0, colour.lighter(190));
     shade.setColorAt(1.0, colour);
     painter.save();

@@ -14,7 +14,9 @@
 #include <QCursor>
 
 class CPrimativeCut;
+class QColor;
 class QPainter;
+class QRect;
 
 namespace PRIMATIVE_CUT {
 class CControlPoint;
@@ -34,6 +36,9 @@ struct CHandleSizes
     int hit = 8;
 };
 [[nodiscard]] CHandleSizes HandleSizesForScreenHeight(int screenHeight);
+
+// Draws a shaded ball of colour filling picture (client pixels): the handles' picture.
+void DrawShadedBall(QPainter& painter, const QRect& picture, const QColor& colour);
 
 // Draws the handle's picture centred on its hit square (client pixels).
 void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& handle,
