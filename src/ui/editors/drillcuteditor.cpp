@@ -6,6 +6,7 @@
 #include "cuts/drillcut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/editors/drillcutoptionpages.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
@@ -233,6 +234,9 @@ bool CDrillCutEditor::OnCommand(int id)
             SetCursorId(kDrillCursor);
         }
         return true;
+    case kLayoutSettings:
+        if (IsCutAlive()) OnLayoutSettings();
+        return true;
     default:
         return CEditors::OnCommand(id);
     }
@@ -256,7 +260,27 @@ bool CDrillCutEditor::OnUpdateCommand(CCommandUi& ui)
         ui.enabled = IsCutAlive();
         ui.checked = ui.enabled && m_nMode == kDrillPositionMode;
         return true;
+    case kLayoutSettings:
+        ui.enabled = IsCutAlive();
+        return true;
     default:
         return CEditors::OnUpdateCommand(ui);
     }
+}
+
+void CDrillCutEditor::OnLayoutSettings()
+{
+    const CDrillCut& drill = GetDrillCut();
+    CDrillCutOptionsSheet sheet(GetDocument(), drill.GetToolPathConfig(), drill.GetOptions(),
+                                GetDesignView());
+    if (!sheet.Exec() || !IsCutAlive()) return;
+    CMirvexDoc& document = GetDocument();
+    document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CDrillCutOptionsCommand>(document, m_cut, sheet.GetConfig(),
+                                                        sheet.GetOptions()),
+        true);
+    const CCutArray changed{m_cut};
+    document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &changed);
+    document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    RefreshView();
 }

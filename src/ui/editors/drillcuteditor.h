@@ -11,6 +11,8 @@
 // - A click is the release of a press made in Drill Position mode, at the pointer as it is (not
 //   snapped to the grid); it records one "Position <name>", nothing when the pattern already sits
 //   there (within 0.001). Zoom and Pan clicks never move the pattern.
+// - The options sheet edits copies; OK always records one "Options <name>" (also without a
+//   change), Cancel nothing.
 // - Coordinates: client pixels of the view (y down) and model coordinates (part unit, y up).
 #pragma once
 
@@ -25,6 +27,7 @@ class CDrillCutEditor : public CEditors
 
   public:
     static constexpr int kDrillPositionMode = 33053;
+    static constexpr int kLayoutSettings = 33052;
     static constexpr int kDrillCutCategory = 21;
     static constexpr int kDrillCursor = 1148;
     static constexpr int kDrillHelp = 756;
@@ -58,6 +61,7 @@ class CDrillCutEditor : public CEditors
     [[nodiscard]] bool IsCutAlive() const;
     [[nodiscard]] const CDrillCut& GetDrillCut() const;
     void CreateCut();
+    void OnLayoutSettings();
     // After a recorded change: the child editor's refresh, or a repaint.
     void RefreshView();
 
