@@ -877,6 +877,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2418, "Specify hole diameter"},
     CStringEntry{2419, "Diameter"},
     CStringEntry{2420, "Fill hole"},
+    CStringEntry{2421, "Hole Size"},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{2814, "Warning: Z zero is at part bottom, but cut depth still is measured from part top."},
     CStringEntry{17101, "Cancel"},

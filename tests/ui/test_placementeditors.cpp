@@ -19,8 +19,11 @@
 #include "geometry/pointsequence.h"
 #include "geometry/registergeometry.h"
 #include "programfixture.h"
+#include "ui/dialogs/propertysheetwstyles.h"
 #include "ui/editors/drillcuteditor.h"
+#include "ui/editors/drillcutoptionpages.h"
 #include "ui/editors/editors.h"
+#include "ui/editors/originanchorbuttons.h"
 #include "ui/editors/tabeditor.h"
 #include "ui/editors/textcuteditor.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -28,13 +31,20 @@
 #include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -136,6 +146,28 @@ CDPointSequence CircleContour(const CBaseCut& circle)
         if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(representation.get()))
             return polygons->Polygons.front().GetOuter();
     return {};
+}
+
+// Shows the page of the sheet with that title, as a click in its list does.
+void ShowPage(QWidget* sheet, const QString& header)
+{
+    auto* pages = sheet->findChild<QListWidget*>();
+    QVERIFY(pages != nullptr);
+    const QList<QListWidgetItem*> found = pages->findItems(header, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(header));
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                      pages->visualItemRect(found.front()).center());
+}
+
+// Fills the modal sheet that the next command opens, once it is shown, and closes it with OK.
+void WhenSheetOpens(const std::function<void(QWidget&)>& fill)
+{
+    QTimer::singleShot(0, [fill] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        QVERIFY(sheet != nullptr && sheet->objectName() == QStringLiteral("drillOptionsSheet"));
+        fill(*sheet);
+        ClickOk(sheet);
+    });
 }
 
 CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
@@ -439,6 +471,165 @@ class TestPlacementEditors : public QObject
         program.Send(CEditors::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
+    }
+
+    // A hole laid out as a grid through the option pages, filled through their fields in the
+    // user's locale: two rows of three holes, 0.5 apart in a row and 0.25 between rows, whose
+    // bottom-left hole sits at the typed reference point (part-origin coordinates). Undo gives the
+    // single hole back where it was.
+    void gridLaidOutThroughThePages_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("point decimals") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("comma decimals") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void gridLaidOutThroughThePages()
+    {
+        QFETCH(QLocale, locale);
+        const CScopedUserLocale userLocale(locale);
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+        const QPoint at = program.At({2.0, 1.0});
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
+        const CDPoint2D single = program.View().ScreenToModel(at, false);
+        const int steps = program.UndoCount();
+
+        const auto number = [&locale](double value) { return locale.toString(value); };
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            auto* columns = Child<QLineEdit>(&sheet, "columns");
+            QVERIFY(!columns->isEnabled());
+            ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
+            QVERIFY(columns->isEnabled());
+            TypeInto(columns, QStringLiteral("3"));
+            TypeInto(Child<QLineEdit>(&sheet, "rows"), QStringLiteral("2"));
+            TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), number(0.5));
+            TypeInto(Child<QLineEdit>(&sheet, "rowSpacing"), number(0.25));
+            TypeInto(Child<QLineEdit>(&sheet, "gridAngle"), QStringLiteral("0"));
+            TypeInto(Child<QLineEdit>(&sheet, "gridX"), number(1.5));
+            TypeInto(Child<QLineEdit>(&sheet, "gridY"), number(-1.25));
+            QRadioButton* bottomLeft = Child<COriginAnchorButtons>(&sheet, "gridAnchors")
+                                           ->GetButton(EOriginAnchor::BottomLeft);
+            QTest::mouseClick(bottomLeft, Qt::LeftButton);
+            QVERIFY(bottomLeft->isChecked());
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(program.UndoCount(), steps + 1);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
+        CDPoint2DArray holes;
+        drill.GetHolePositions(holes);
+        QCOMPARE(holes.size(), std::size_t(6));
+        CDPoint2D corner(1.5, -1.25);
+        document.ConvertOrigin(corner, false);
+        double left = holes[0].x;
+        double bottom = holes[0].y;
+        for (const CDPoint2D& hole : holes) {
+            left = std::min(left, hole.x);
+            bottom = std::min(bottom, hole.y);
+        }
+        QVERIFY(CDPoint2D(left, bottom).IsNear(corner, 1e-9));
+        // Every hole is on the 0.5 by 0.25 lattice from that corner.
+        for (const CDPoint2D& hole : holes) {
+            const double column = (hole.x - left) / 0.5;
+            const double row = (hole.y - bottom) / 0.25;
+            QVERIFY(std::abs(column - std::round(column)) < 1e-9 && std::round(column) <= 2.0);
+            QVERIFY(std::abs(row - std::round(row)) < 1e-9 && std::round(row) <= 1.0);
+        }
+
+        program.Send(RIBBON_COMMAND::kUndo);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Single);
+        drill.GetHolePositions(holes);
+        QVERIFY(holes.size() == 1 && holes[0].IsNear(single, 1e-9));
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // Radial holes lie on the typed radius around the reference point; counts, spacings and
+    // diameters outside their ranges are held to them; a style chosen and then given up for
+    // another leaves its values out of the cut; the Z-origin warning shows exactly when zero is
+    // the part's bottom.
+    void radialLayoutAndLimits_data()
+    {
+        QTest::addColumn<bool>("zeroAtBottom");
+        QTest::newRow("zero at the top") << false;
+        QTest::newRow("zero at the bottom") << true;
+    }
+    void radialLayoutAndLimits()
+    {
+        QFETCH(bool, zeroAtBottom);
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        if (zeroAtBottom) {
+            std::string text = ReadFile(kFixture);
+            ReplaceOnce(text, "<ZOrigin>0</ZOrigin>", "<ZOrigin>1</ZOrigin>");
+            const fs::path copy = program.folder / "bottom.MirvexPart";
+            std::ofstream(copy, std::ios::binary) << text;
+            QVERIFY(program.frame.OpenFile(copy));
+        }
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Radial Layout"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useRadial"));
+            TypeInto(Child<QLineEdit>(&sheet, "holes"), QStringLiteral("4"));
+            TypeInto(Child<QLineEdit>(&sheet, "radius"), QStringLiteral("2.5"));
+            TypeInto(Child<QLineEdit>(&sheet, "radialX"), QStringLiteral("1"));
+            TypeInto(Child<QLineEdit>(&sheet, "radialY"), QStringLiteral("0"));
+            auto* centre = Child<QCheckBox>(&sheet, "includeCenter");
+            if (centre->isChecked()) ClickIndicator(centre);
+            ShowPage(&sheet, QStringLiteral("Hole Size"));
+            QCOMPARE(Child<QLabel>(&sheet, "zeroWarning")->isVisibleTo(&sheet), zeroAtBottom);
+            auto* finalDepth = Child<QLineEdit>(&sheet, "finalDepth");
+            auto* override = Child<QCheckBox>(&sheet, "overrideDepth");
+            QCOMPARE(finalDepth->isEnabled(), override->isChecked());
+            ClickIndicator(Child<QRadioButton>(&sheet, "specifyDiameter"));
+            TypeInto(Child<QLineEdit>(&sheet, "diameter"), QStringLiteral("6000"));
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Radial);
+        QCOMPARE(drill.GetDiameter(), CDrillCutHoleDimensionPage::MAX_DIAMETER);
+        CDPoint2DArray holes;
+        drill.GetHolePositions(holes);
+        QCOMPARE(holes.size(), std::size_t(4));
+        CDPoint2D centre(1.0, 0.0);
+        document.ConvertOrigin(centre, false);
+        for (const CDPoint2D& hole : holes)
+            QVERIFY(std::abs(hole.GetDistance(centre) - 2.5) < 1e-9);
+
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
+            TypeInto(Child<QLineEdit>(&sheet, "columns"), QStringLiteral("0"));
+            TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), QStringLiteral("0"));
+            ShowPage(&sheet, QStringLiteral("Hole Size"));
+            TypeInto(Child<QLineEdit>(&sheet, "diameter"), QStringLiteral("0"));
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
+        const DrillCutData::COptions options = drill.GetOptions();
+        QCOMPARE(options.Grid.GetColumnCount(), 1);
+        QCOMPARE(options.Grid.GetColumnSpacing(), DrillCutData::CLayoutAbstract::MIN_LENGTH);
+        QCOMPARE(options.Diameter, CDrillCutHoleDimensionPage::MIN_DIAMETER);
+
+        // Radial chosen, then single before OK: still a grid's values stay out, the cut is single.
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Radial Layout"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useRadial"));
+            TypeInto(Child<QLineEdit>(&sheet, "radius"), QStringLiteral("7"));
+            ShowPage(&sheet, QStringLiteral("Single Hole"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useSingle"));
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Single);
+        QCOMPARE(drill.GetOptions().Radial.GetRadius(), 2.5);
     }
 };
 

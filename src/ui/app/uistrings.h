@@ -346,5 +346,6 @@ inline constexpr unsigned kUseToolDiameter = 2417;      // "Use tool diameter"
 inline constexpr unsigned kSpecifyHoleDiameter = 2418;  // "Specify hole diameter"
 inline constexpr unsigned kDiameter = 2419;             // "Diameter"
 inline constexpr unsigned kFillHole = 2420;             // "Fill hole"
+inline constexpr unsigned kHoleSize = 2421;             // "Hole Size"
 inline constexpr unsigned kZeroAtBottomWarning = 2814;  // "Warning: Z zero is at part bottom..."
 }  // namespace UI_STRING

@@ -102,6 +102,7 @@ double CDrillCutOptionPage::ValueOf(const CNumberEdit& field, double fallback)
 CDrillCutStylePage::CDrillCutStylePage(DrillCutData::COptions& options, const CMirvexDoc& document)
     : CDrillCutOptionPage(options, document)
 {
+    setWindowTitle(Text(UI_STRING::kInstructions));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(Text(UI_STRING::kDrillStyleHelp)));
     layout->addWidget(new QLabel(Text(UI_STRING::kDrillStyleChoices)));
@@ -118,6 +119,7 @@ CDrillCutSingleStylePage::CDrillCutSingleStylePage(DrillCutData::COptions& optio
     CDPoint2D shown;
     if (options.LayoutStyle == EDrillLayoutStyle::Single && options.Single.IsPositionSet())
         shown = ToOrigin(options.Single.GetReferencePoint());
+    setWindowTitle(Text(UI_STRING::kSingleHole));
     m_use = new QRadioButton(Text(UI_STRING::kUseSingleHole));
     m_use->setObjectName(QStringLiteral("useSingle"));
     m_x = NumberField(QStringLiteral("singleX"), shown.x, kPositionDecimals);
@@ -169,9 +171,7 @@ CAbstractOriginPage::CAbstractOriginPage(DrillCutData::COptions& options,
                                          const CMirvexDoc& document)
     : CDrillCutOptionPage(options, document),
       m_anchors(new COriginAnchorButtons)
-{
-    m_anchors->setObjectName(QStringLiteral("anchors"));
-}
+{}
 
 int CAbstractOriginPage::GetAnchor() const
 {
@@ -210,6 +210,8 @@ CDrillCutGridStylePage::CDrillCutGridStylePage(DrillCutData::COptions& options,
     if (options.LayoutStyle == EDrillLayoutStyle::Grid && grid.IsPositionSet())
         shown = ToOrigin(grid.GetReferencePoint());
     SetAnchor(static_cast<int>(grid.GetLocation()));
+    GetAnchorButtons()->setObjectName(QStringLiteral("gridAnchors"));
+    setWindowTitle(Text(UI_STRING::kGridLayout));
     m_use = new QRadioButton(Text(UI_STRING::kUseGridLayout));
     m_use->setObjectName(QStringLiteral("useGrid"));
     m_x = NumberField(QStringLiteral("gridX"), shown.x, kPositionDecimals);
@@ -280,6 +282,8 @@ CDrillCutRadialStylePage::CDrillCutRadialStylePage(DrillCutData::COptions& optio
     if (options.LayoutStyle == EDrillLayoutStyle::Radial && radial.IsPositionSet())
         shown = ToOrigin(radial.GetReferencePoint());
     SetAnchor(static_cast<int>(radial.GetLocation()));
+    GetAnchorButtons()->setObjectName(QStringLiteral("radialAnchors"));
+    setWindowTitle(Text(UI_STRING::kRadialLayout));
     m_use = new QRadioButton(Text(UI_STRING::kUseRadialLayout));
     m_use->setObjectName(QStringLiteral("useRadial"));
     m_x = NumberField(QStringLiteral("radialX"), shown.x, kPositionDecimals);
@@ -343,6 +347,7 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     : CDrillCutOptionPage(options, document),
       m_config(config)
 {
+    setWindowTitle(Text(UI_STRING::kHoleSize));
     m_defaultDepth = new QLabel(QStringLiteral("%1: %2").arg(
         Text(UI_STRING::kDrillDefaultDepth),
         QLocale().toString(config.GetPartDefaultCutDepth(), 'f', kLengthDecimals)));
@@ -461,6 +466,7 @@ CDrillCutOptionsSheet::CDrillCutOptionsSheet(const CMirvexDoc& document,
     add(new CDrillCutRadialStylePage(m_options, document), UI_STRING::kRadialLayout);
     add(new CDrillCutHoleDimensionPage(m_config, m_options, document), UI_STRING::kDrillDimensions);
     m_toolPage = new CToolPathToolPage(m_config, GetApplicationServices().GetToolLibrary());
+    m_toolPage->setWindowTitle(Text(UI_STRING::kTool));
     m_sheet->AddPage(m_toolPage, Text(UI_STRING::kTool));
     if (auto* pages = m_sheet->findChild<QStackedWidget*>())
         QObject::connect(pages, &QStackedWidget::currentChanged, m_sheet.get(),
