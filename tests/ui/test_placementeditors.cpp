@@ -426,6 +426,33 @@ class TestPlacementEditors : public QObject
         QCOMPARE(FileText(document), before);
     }
 
+    // Setup in the ToolPath category of a selected cut, with no editor open, opens the tab editor
+    // over the view; Build spreads the tabs, Done keeps them, and undo gives the file back.
+    void tabsSetUpFromTheSelection()
+    {
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
+        document.SetSelectMode(true);
+        document.SelectCut(circle, true, true);
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
+        ClickElement(program.Ribbon(), CDesignView::kConfigureTabs);
+        QVERIFY(qobject_cast<CTabEditor*>(program.View().GetActiveEditor()) != nullptr);
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
+        program.TypeInBox(CTabEditor::kNumber, QStringLiteral("3"));
+        ClickElement(program.Ribbon(), CTabEditor::kBuild);
+        program.Send(CEditors::kDone);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0).size(),
+                 std::size_t(3));
+        program.Send(RIBBON_COMMAND::kUndo);
+        program.Send(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), before);
+    }
+
     // ---------------------------------------------------------------------------------------------
     // Drill holes
 

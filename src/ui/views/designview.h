@@ -91,6 +91,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     static constexpr int kRotateTool = 32903;
     static constexpr int kShapes = 32853;
     static constexpr int kOffsetTool = 32874;
+    // The ToolPath category's "Setup": the holding tabs of the selected cut.
+    static constexpr int kConfigureTabs = 32978;
     static constexpr int kConnect = 32863;
     static constexpr int kConvert = 32864;
     static constexpr int kSplit = 32865;
@@ -182,6 +184,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void OnShapes(int item);
     void OnRotateDisplay(int id);
     void OnOffsetCut();
+    // Opens the tab editor over the view on the one selected cut.
+    void OnConfigureTabs();
     // Connect, Convert, Split.
     void OnLineCommand(int id);
     // The view is shown (activate) or another view is; the ribbon follows the view's stack.
@@ -249,6 +253,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // The view's own command rules (OnCmdUi without the editor).
     bool OnUpdateViewCommand(CCommandUi& ui) const;
     [[nodiscard]] bool CanOffsetCut() const;
+    // One selected cut, defined and not filled, that is not a group.
+    [[nodiscard]] bool CanConfigureTabs() const;
     [[nodiscard]] bool CanLineCommand(int id) const;
     // The select tool's press, move and release.
     void OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers);
