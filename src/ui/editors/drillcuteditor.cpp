@@ -1,6 +1,5 @@
 #include "ui/editors/drillcuteditor.h"
 
-#include "commands/cutcommands.h"
 #include "commands/drillcutcommands.h"
 #include "core/applicationservices.h"
 #include "cuts/drillcut.h"
@@ -19,9 +18,6 @@
 
 namespace {
 
-constexpr int kSizeHelp = 381;
-constexpr int kPointMoveHelp = 374;
-constexpr int kRotateHelp = 377;
 constexpr int kToolPathTab = 40;
 // The screen height above which the large marker is drawn, and the marker's sides.
 constexpr int kLargeScreen = 600;
@@ -57,16 +53,7 @@ CDrillCutEditor::CDrillCutEditor(CDesignView& view, const CSharedPointerWContain
 
 void CDrillCutEditor::CreateCut()
 {
-    CMirvexDoc& document = GetDocument();
-    auto created = std::make_unique<CDrillCut>();
-    created->SetLayer(document.GetCurrentLayerIndex());
-    m_cut = CSharedPointerWContainer(std::move(created));
-    auto create = std::make_unique<UNDO::CCreateCutCommand>(document, m_cut);
-    m_pCreateCutCommand = create.get();
-    document.GetCommandManager().DoCommand(std::move(create), true);
-    const CCutArray added{m_cut};
-    document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
-    document.SetEditedCut(GetDesignView(), m_cut);
+    m_cut = AddNewCut(std::make_unique<CDrillCut>());
 }
 
 bool CDrillCutEditor::IsCutAlive() const
@@ -106,23 +93,9 @@ void CDrillCutEditor::Refresh()
 int CDrillCutEditor::GetHelpTopicId() const
 {
     if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    switch (m_nMode) {
-    case kSizeMode:
-        return kSizeHelp;
-    case kPanMode:
-        return kPanHelp;
-    case kPointMoveMode:
-        return kPointMoveHelp;
-    case kRotateMode:
-        return kRotateHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    case kDrillPositionMode:
-        return kDrillHelp;
-    default:
-        assert(false && "a mode the drill editor does not have");
-        return kDrillHelp;
-    }
+    assert((m_nMode == kDrillPositionMode || GetModeHelpTopic(m_nMode, 0) != 0) &&
+           "a mode the drill editor does not have");
+    return GetModeHelpTopic(m_nMode, kDrillHelp);
 }
 
 void CDrillCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)

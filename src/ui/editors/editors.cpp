@@ -1,6 +1,7 @@
 #include "ui/editors/editors.h"
 
 #include "commands/attributecommands.h"
+#include "commands/cutcommands.h"
 #include "commands/toolpathcommands.h"
 #include "cuts/basecut.h"
 #include "cuts/groupcut.h"
@@ -298,6 +299,37 @@ CRibbonBar* CEditors::GetRibbon() const
 void CEditors::ShowHelpTopic(int stringId) const
 {
     m_designView->RequestHelpTopic(stringId);
+}
+
+int CEditors::GetModeHelpTopic(int mode, int otherwise)
+{
+    switch (mode) {
+    case kSizeMode:
+        return kSizeHelp;
+    case kPanMode:
+        return kPanHelp;
+    case kPointMoveMode:
+        return kPointMoveHelp;
+    case kRotateMode:
+        return kRotateHelp;
+    case kZoomMode:
+        return kZoomHelp;
+    default:
+        return otherwise;
+    }
+}
+
+CSharedPointerWContainer CEditors::AddNewCut(std::unique_ptr<CBaseCut> created)
+{
+    created->SetLayer(m_document.GetCurrentLayerIndex());
+    CSharedPointerWContainer cut(std::move(created));
+    auto create = std::make_unique<UNDO::CCreateCutCommand>(m_document, cut);
+    m_pCreateCutCommand = create.get();
+    m_document.GetCommandManager().DoCommand(std::move(create), true);
+    const CCutArray added{cut};
+    m_document.UpdateAllViews(m_designView, EViewHint::CutsAdded, &added);
+    m_document.SetEditedCut(m_designView, cut);
+    return cut;
 }
 
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)

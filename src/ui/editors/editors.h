@@ -81,6 +81,9 @@ class CEditors : public QObject
     // Help pages (string numbers).
     static constexpr int kZoomHelp = 388;
     static constexpr int kPanHelp = 372;
+    static constexpr int kSizeHelp = 381;
+    static constexpr int kPointMoveHelp = 374;
+    static constexpr int kRotateHelp = 377;
 
     CEditors(const CEditors&) = delete;
     CEditors& operator=(const CEditors&) = delete;
@@ -204,6 +207,12 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The help page of the modes every editor shares (Size, Point Move, Rotate, Zoom, Pan), or
+    // otherwise for any other mode.
+    [[nodiscard]] static int GetModeHelpTopic(int mode, int otherwise);
+    // Puts a new cut on the current layer into the document with one silent "Create" command
+    // (kept as m_pCreateCutCommand, hint 6), makes it the edited cut and answers its container.
+    CSharedPointerWContainer AddNewCut(std::unique_ptr<CBaseCut> created);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Asks the main window to show a quick-help page.

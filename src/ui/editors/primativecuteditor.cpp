@@ -26,10 +26,6 @@
 
 namespace {
 
-// The help pages of the modes other than Layout (string numbers).
-constexpr int kSizeHelp = 381;
-constexpr int kPointMoveHelp = 374;
-constexpr int kRotateHelp = 377;
 // The ribbon's tool-path category of a cut.
 constexpr int kToolPathTab = 40;
 
@@ -80,15 +76,7 @@ void CPrimativeCutEditor::CreateCut(const std::string& className)
     std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(className);
     assert(created != nullptr && dynamic_cast<const CPrimativeCut*>(created.get()) != nullptr &&
            "not a registered shape kind");
-    CMirvexDoc& document = GetDocument();
-    created->SetLayer(document.GetCurrentLayerIndex());
-    m_cut = CSharedPointerWContainer(std::move(created));
-    auto create = std::make_unique<UNDO::CCreateCutCommand>(document, m_cut);
-    m_pCreateCutCommand = create.get();
-    document.GetCommandManager().DoCommand(std::move(create), true);
-    const CCutArray added{m_cut};
-    document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
-    document.SetEditedCut(GetDesignView(), m_cut);
+    m_cut = AddNewCut(std::move(created));
 }
 
 const CPrimativeCut& CPrimativeCutEditor::GetPrimativeCut() const
@@ -135,20 +123,7 @@ void CPrimativeCutEditor::Refresh()
 int CPrimativeCutEditor::GetHelpTopicId() const
 {
     if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    switch (m_nMode) {
-    case kSizeMode:
-        return kSizeHelp;
-    case kPanMode:
-        return kPanHelp;
-    case kPointMoveMode:
-        return kPointMoveHelp;
-    case kRotateMode:
-        return kRotateHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return GetPrimativeCut().GetHelpTopicId();
-    }
+    return GetModeHelpTopic(m_nMode, GetPrimativeCut().GetHelpTopicId());
 }
 
 void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)

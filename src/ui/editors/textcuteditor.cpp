@@ -1,6 +1,5 @@
 #include "ui/editors/textcuteditor.h"
 
-#include "commands/cutcommands.h"
 #include "commands/textcutcommands.h"
 #include "core/applicationservices.h"
 #include "cuts/cuttoolpathconfig.h"
@@ -23,17 +22,16 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <set>
+#include <span>
 
 namespace {
 
 // The help pages of the modes (string numbers).
 constexpr int kTextHelp = 383;
-constexpr int kSizeHelp = 381;
-constexpr int kPointMoveHelp = 374;
-constexpr int kRotateHelp = 377;
 constexpr int kSpacingHelp = 386;
 constexpr int kPickHelp = 385;
 constexpr int kShiftHelp = 384;
@@ -82,6 +80,26 @@ std::set<const CBaseCut*> DependentsOf(const CSharedPointerWContainer& cut)
     return found;
 }
 
+// The ribbon commands by the handler that takes them.
+constexpr int kFontCommands[] = {
+    CTextCutEditor::kPointSize, CTextCutEditor::kText,    CTextCutEditor::kFont,
+    CTextCutEditor::kBold,      CTextCutEditor::kItalic,  CTextCutEditor::kSpacingMode,
+    CTextCutEditor::kCenterX,   CTextCutEditor::kCenterY, CTextCutEditor::kDetails,
+};
+constexpr int kCurveCommands[] = {
+    CTextCutEditor::kHorizontal, CTextCutEditor::kVertical, CTextCutEditor::kPath,
+    CTextCutEditor::kPathOffset, CTextCutEditor::kReverse,  CTextCutEditor::kCutPath,
+};
+constexpr int kLayoutCommands[] = {
+    CEditors::kLayoutMode,      CEditors::kSizeMode,       CEditors::kRotateMode,
+    CTextCutEditor::kShiftMode, CTextCutEditor::kPickMode,
+};
+
+bool IsIn(std::span<const int> ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 }  // namespace
 
 CTextCutEditor* CTextCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
@@ -111,16 +129,7 @@ CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer
 
 void CTextCutEditor::CreateCut()
 {
-    CMirvexDoc& document = GetDocument();
-    auto created = std::make_unique<CTextCut>();
-    created->SetLayer(document.GetCurrentLayerIndex());
-    m_cut = CSharedPointerWContainer(std::move(created));
-    auto create = std::make_unique<UNDO::CCreateCutCommand>(document, m_cut);
-    m_pCreateCutCommand = create.get();
-    document.GetCommandManager().DoCommand(std::move(create), true);
-    const CCutArray added{m_cut};
-    document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
-    document.SetEditedCut(GetDesignView(), m_cut);
+    m_cut = AddNewCut(std::make_unique<CTextCut>());
 }
 
 void CTextCutEditor::ConnectRibbonBoxes()
@@ -193,24 +202,14 @@ int CTextCutEditor::GetHelpTopicId() const
 {
     if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
     switch (m_nMode) {
-    case kSizeMode:
-        return kSizeHelp;
-    case kPanMode:
-        return kPanHelp;
-    case kPointMoveMode:
-        return kPointMoveHelp;
-    case kRotateMode:
-        return kRotateHelp;
     case kSpacingMode:
         return kSpacingHelp;
     case kPickMode:
         return kPickHelp;
     case kShiftMode:
         return kShiftHelp;
-    case kZoomMode:
-        return kZoomHelp;
     default:
-        return kTextHelp;
+        return GetModeHelpTopic(m_nMode, kTextHelp);
     }
 }
 
@@ -528,33 +527,13 @@ void CTextCutEditor::EnterMode(int mode)
 
 bool CTextCutEditor::OnCommand(int id)
 {
+    if (IsIn(kFontCommands, id)) return OnFontCommand(id);
+    if (IsIn(kCurveCommands, id)) return OnCurveCommand(id);
+    if (IsIn(kLayoutCommands, id)) return OnLayoutCommand(id);
     switch (id) {
-    case kPointSize:
-    case kText:
-    case kFont:
-    case kBold:
-    case kItalic:
-    case kSpacingMode:
-    case kCenterX:
-    case kCenterY:
-    case kDetails:
-        return OnFontCommand(id);
-    case kHorizontal:
-    case kVertical:
-    case kPath:
-    case kPathOffset:
-    case kReverse:
-    case kCutPath:
-        return OnCurveCommand(id);
     case kZoomMode:
     case kPanMode:
         return OnTemporaryTool(id);
-    case kLayoutMode:
-    case kSizeMode:
-    case kRotateMode:
-    case kShiftMode:
-    case kPickMode:
-        return OnLayoutCommand(id);
     case kUndo: {
         const bool handled = OnEditUndo();
         if (!IsDestroying()) UpdatePathCandidates();
@@ -722,36 +701,23 @@ bool CTextCutEditor::OnLayoutCommand(int id)
 
 bool CTextCutEditor::OnUpdateCommand(CCommandUi& ui)
 {
+    const bool alive = IsCutAlive();
+    if (IsIn(kFontCommands, ui.id)) {
+        if (alive) OnUpdateFontCommand(ui);
+        return true;
+    }
+    if (IsIn(kCurveCommands, ui.id)) {
+        if (alive) OnUpdateCurveCommand(ui);
+        return true;
+    }
+    if (IsIn(kLayoutCommands, ui.id)) {
+        if (alive) OnUpdateLayoutCommand(ui);
+        return true;
+    }
     switch (ui.id) {
-    case kPointSize:
-    case kText:
-    case kFont:
-    case kBold:
-    case kItalic:
-    case kSpacingMode:
-    case kCenterX:
-    case kCenterY:
-    case kDetails:
-        if (IsCutAlive()) OnUpdateFontCommand(ui);
-        return true;
-    case kHorizontal:
-    case kVertical:
-    case kPath:
-    case kPathOffset:
-    case kReverse:
-    case kCutPath:
-        if (IsCutAlive()) OnUpdateCurveCommand(ui);
-        return true;
     case kZoomMode:
     case kPanMode:
         return OnUpdateTemporaryTool(ui);
-    case kLayoutMode:
-    case kSizeMode:
-    case kRotateMode:
-    case kShiftMode:
-    case kPickMode:
-        if (IsCutAlive()) OnUpdateLayoutCommand(ui);
-        return true;
     case kPointMoveMode:
         // Text has no points to move.
         ui.enabled = false;
