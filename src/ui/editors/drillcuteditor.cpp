@@ -84,10 +84,7 @@ void CDrillCutEditor::Refresh()
         Destroy();
         return;
     }
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
+    RefreshChildOrRepaint();
 }
 
 int CDrillCutEditor::GetHelpTopicId() const
@@ -177,15 +174,7 @@ void CDrillCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifier
     // The hole goes where the user clicked, not to the nearest grid point.
     RecordCommand(std::make_unique<UNDO::CDrillCutPositionCommand>(GetDocument(), m_cut,
                                                                    ScreenToModel(point)));
-    RefreshView();
-}
-
-void CDrillCutEditor::RefreshView()
-{
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
+    RefreshChildOrRepaint();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,5 +244,5 @@ void CDrillCutEditor::OnLayoutSettings()
     const CCutArray changed{m_cut};
     document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &changed);
     document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
-    RefreshView();
+    RefreshChildOrRepaint();
 }

@@ -62,8 +62,6 @@ class CDrillCutEditor : public CEditors
     [[nodiscard]] const CDrillCut& GetDrillCut() const;
     void CreateCut();
     void OnLayoutSettings();
-    // After a recorded change: the child editor's refresh, or a repaint.
-    void RefreshView();
 
     CSharedPointerWContainer m_cut;
 

@@ -281,6 +281,14 @@ bool CEditors::IsActiveCategoryAllowed() const
     return IsCategoryAllowed(ribbon->GetActiveCategory()->GetDataId());
 }
 
+void CEditors::RefreshChildOrRepaint()
+{
+    if (CEditors* child = GetChildEditor())
+        child->Refresh();
+    else
+        RepaintView();
+}
+
 void CEditors::RepaintView(const QRect& client) const
 {
     m_designView->viewport()->repaint(client);

@@ -167,6 +167,8 @@ class CEditors : public QObject
     void ShowContextTabs();
     // Whether the ribbon's active category may stay (true without a ribbon or active category).
     [[nodiscard]] bool IsActiveCategoryAllowed() const;
+    // After a change of the cut: the child editor's Refresh, or without one a repaint now.
+    void RefreshChildOrRepaint();
     // Repaints the client rectangle of the view now (the view keeps the cached picture).
     void RepaintView(const QRect& client) const;
     void RepaintView() const;

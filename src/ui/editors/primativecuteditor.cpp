@@ -114,10 +114,7 @@ void CPrimativeCutEditor::Refresh()
         Destroy();
         return;
     }
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
+    RefreshChildOrRepaint();
 }
 
 int CPrimativeCutEditor::GetHelpTopicId() const

@@ -192,10 +192,7 @@ void CTextCutEditor::Refresh()
     UpdatePathCandidates();
     if (m_nMode == kPickMode && m_pathCandidates.empty()) m_nMode = kLayoutMode;
     UpdatePathPoints();
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
+    RefreshChildOrRepaint();
 }
 
 int CTextCutEditor::GetHelpTopicId() const
@@ -510,10 +507,7 @@ bool CTextCutEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 void CTextCutEditor::Record(std::unique_ptr<UNDO::CCommand> command)
 {
     RecordCommand(std::move(command));
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
+    RefreshChildOrRepaint();
 }
 
 void CTextCutEditor::EnterMode(int mode)
