@@ -279,6 +279,50 @@ class TestPlacementEditors : public QObject
         QCOMPARE(FileText(document), before);
     }
 
+    // "Vertical" stacks the letters in a column; "Path" and a click in Pick mode on the circle lay
+    // them along its outline: every letter's box then lies within an em of the circle. Undo of
+    // the steps gives the file back.
+    void textLaidVerticallyAndAlongAPath()
+    {
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HHHH"));
+        const CDAxisAlignedRect flat = BoundsOf(text);
+        QVERIFY(flat.GetWidth() > flat.GetHeight());
+
+        ClickElement(program.Ribbon(), CTextCutEditor::kVertical);
+        QCOMPARE(text.GetCurveType(), CTextCut::CURVATURE_VERTICAL);
+        const CDAxisAlignedRect column = BoundsOf(text);
+        QVERIFY(column.GetHeight() > 3.0 * column.GetWidth());
+
+        ClickElement(program.Ribbon(), CTextCutEditor::kPath);
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTextCutEditor::kPickMode);
+        QCOMPARE(editor->GetMode(), CTextCutEditor::kPickMode);
+        const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {},
+                          program.At({kCircleCentre.x + kCircleRadius, kCircleCentre.y}));
+        QVERIFY(text.GetPathCut() == circle);
+        // The letters (0.96 inch em) stand on the circle: their box reaches no farther from the
+        // centre than the radius and an em.
+        const CDAxisAlignedRect along = BoundsOf(text);
+        const double reach = kCircleRadius + 0.96;
+        CDPoint2D upperLeft;
+        CDPoint2D lowerRight;
+        along.GetCorners(upperLeft, lowerRight);
+        for (const CDPoint2D& corner : {upperLeft, lowerRight})
+            QVERIFY(corner.GetDistance(kCircleCentre) < reach * std::sqrt(2.0));
+        QVERIFY(along.GetWidth() < 2.0 * reach && along.GetHeight() < 2.0 * reach);
+
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(document), before);
+    }
+
     // The spacing handle sits beside the last letter; dragging it to the right widens every gap
     // by the same amount, so the text grows by the drag; Escape during a drag puts it back, and
     // undo gives the file back.
