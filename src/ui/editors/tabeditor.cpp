@@ -165,11 +165,6 @@ void CTabEditor::Init()
         }
     m_tabs = m_cut->GetCut()->GetToolPathConfig().GetTabHolders();
     RebuildTabPoints();
-    if (CRibbonBar* ribbon = GetRibbon())
-        for (const int id : {kHeight, kLength})
-            if (QLineEdit* box = FindTabsBox(ribbon, id))
-                connect(box, &QLineEdit::returnPressed, this,
-                        [ribbon, id] { CRibbonBar::SendLater(ribbon->GetCommand(id)); });
     GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
     Redraw();
 }

@@ -136,10 +136,6 @@ void CTextCutEditor::ConnectRibbonBoxes()
 {
     CRibbonBar* ribbon = GetRibbon();
     if (ribbon == nullptr) return;
-    for (const int id : {kText, kPathOffset, kCenterX, kCenterY})
-        if (QLineEdit* box = FindBox(id))
-            connect(box, &QLineEdit::returnPressed, this,
-                    [ribbon, id] { CRibbonBar::SendLater(ribbon->GetCommand(id)); });
     if (auto* fonts = FindInCategory<QFontComboBox>(ribbon, kFontLayoutCategory, kFont))
         connect(fonts, &QComboBox::textActivated, this,
                 [ribbon] { CRibbonBar::SendLater(ribbon->GetCommand(kFont)); });

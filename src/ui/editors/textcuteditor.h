@@ -103,7 +103,7 @@ class CTextCutEditor : public CEditors
     [[nodiscard]] CTextCut& GetTextCut() const;
     [[nodiscard]] bool IsCutAlive() const;
     void CreateCut();
-    // The ribbon's text boxes send their command on Enter, the font box on a choice.
+    // The font box sends its command when a face is chosen (the ribbon sends the boxes' on Enter).
     void ConnectRibbonBoxes();
 
     // --- commands ------------------------------------------------------------------------------
