@@ -232,8 +232,8 @@ inline constexpr unsigned kUnlocked = 965;
 inline constexpr unsigned kVisible = 983;
 inline constexpr unsigned kDelete = 485;  // "Delete"
 
-inline constexpr unsigned kDefault = 483;                // "Default"
-inline constexpr unsigned kTool = 912;                   // "Tool"
+inline constexpr unsigned kDefault = 483;  // "Default"
+inline constexpr unsigned kTool = 912;     // "Tool"
 // The tool-path option pages.
 inline constexpr unsigned kOptions = 1900;
 inline constexpr unsigned kDepth = 1901;
@@ -304,7 +304,7 @@ inline constexpr unsigned kShowOffsetOptions = 1988;
 inline constexpr unsigned kInside = 1989;
 inline constexpr unsigned kOutside = 1990;
 inline constexpr unsigned kOn = 1991;
-inline constexpr unsigned kColorSwatch = 2000;           // "Red %1, Green %2, Blue %3"
+inline constexpr unsigned kColorSwatch = 2000;  // "Red %1, Green %2, Blue %3"
 // The nine anchors of a shape's box, in anchor order from "Top left" to "Bottom right".
 inline constexpr unsigned kAnchorTopLeft = 2001;
 inline constexpr unsigned kXYOrigin = 2010;      // "XY Origin"
@@ -315,6 +315,38 @@ inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"
 inline constexpr unsigned kUndoOneAction = 17103;  // "Undo 1 Action"
 inline constexpr unsigned kEnterANumber = 61713;   // "Enter a number."
+// The drill cut's option pages.
+inline constexpr unsigned kDrillStyle = 390;            // "Style"
+inline constexpr unsigned kDrillDefaultDepth = 484;     // "Default Cut Depth"
+inline constexpr unsigned kDrillPosition = 699;         // "Position"
+inline constexpr unsigned kSingleHole = 762;            // "Single Hole"
+inline constexpr unsigned kRadialLayout = 763;          // "Radial Layout"
+inline constexpr unsigned kGridLayout = 767;            // "Grid Layout"
+inline constexpr unsigned kDrillDimensions = 769;       // "Dimensions"
+inline constexpr unsigned kToolWidth = 774;             // "Tool Width"
+inline constexpr unsigned kDrillOptions = 655;          // "Options"
+inline constexpr unsigned kDrillStyleHelp = 2400;       // "Select the style of layout ..."
+inline constexpr unsigned kDrillStyleChoices = 2401;    // "Choose Single Hole, Radial or ..."
+inline constexpr unsigned kUseSingleHole = 2402;        // "Use single hole"
+inline constexpr unsigned kXValue = 2403;               // "X Value"
+inline constexpr unsigned kYValue = 2404;               // "Y Value"
+inline constexpr unsigned kUseGridLayout = 2405;        // "Use grid layout"
+inline constexpr unsigned kReferenceLocation = 2406;    // "Reference Location"
+inline constexpr unsigned kNumberHoles = 2407;          // "Number Holes"
+inline constexpr unsigned kColumns = 2408;              // "Columns"
+inline constexpr unsigned kRows = 2409;                 // "Rows"
+inline constexpr unsigned kHoleSpacing = 2410;          // "Spacing"
+inline constexpr unsigned kColumn = 2411;               // "Column"
+inline constexpr unsigned kRow = 2412;                  // "Row"
+inline constexpr unsigned kUseRadialLayout = 2413;      // "Use radial layout"
+inline constexpr unsigned kHoles = 2414;                // "Holes"
+inline constexpr unsigned kIncludeCenter = 2415;        // "Include Center"
+inline constexpr unsigned kHoleDiameter = 2416;         // "Hole Diameter"
+inline constexpr unsigned kUseToolDiameter = 2417;      // "Use tool diameter"
+inline constexpr unsigned kSpecifyHoleDiameter = 2418;  // "Specify hole diameter"
+inline constexpr unsigned kFillHole = 2420;             // "Fill hole"
+inline constexpr unsigned kHoleSize = 2421;             // "Hole Size"
+inline constexpr unsigned kZeroAtBottomWarning = 2422;  // "Warning: Z zero is at part bottom..."
 
 // The transform tools: the turn shown while rotating, the flip tool's instructions.
 inline constexpr unsigned kAngleFormat = 418;     // "Angle= %.1f"

@@ -190,6 +190,9 @@ QCursor EditorCursor(int resourceId)
         return ArrowWithBall(Qt::red);
     case 2508:
         return ArrowWithBall(Qt::green);
+    case 1148:
+        // The drill position: a plain crosshair whose hot spot is the hole centre.
+        return SmallCrosshair(ESign::None);
     default:
         break;
     }
@@ -249,8 +252,15 @@ const QColor kPrimaryHandle(0, 160, 0);
 // A shaded ball of size pixels centred on (centreX, centreY).
 void DrawHandleBall(QPainter& painter, int centreX, int centreY, int size, const QColor& colour)
 {
-    const QRect picture(centreX - size / 2, centreY - size / 2, size, size);
-    QRadialGradient shade(picture.center() - QPoint(size / 5, size / 5), size / 2.0);
+    DrawShadedBall(painter, QRect(centreX - size / 2, centreY - size / 2, size, size), colour);
+}
+
+}  // namespace
+
+void DrawShadedBall(QPainter& painter, const QRect& picture, const QColor& colour)
+{
+    QRadialGradient shade(picture.center() - QPoint(picture.width() / 5, picture.height() / 5),
+                          picture.width() / 2.0);
     shade.setColorAt(0.0, colour.lighter(190));
     shade.setColorAt(1.0, colour);
     painter.save();
@@ -260,8 +270,6 @@ void DrawHandleBall(QPainter& painter, int centreX, int centreY, int size, const
     painter.drawEllipse(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.restore();
 }
-
-}  // namespace
 
 void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& handle,
                       const CHandleSizes& sizes)

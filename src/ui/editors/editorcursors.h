@@ -21,7 +21,9 @@
 #include <QRect>
 
 class CPrimativeCut;
+class QColor;
 class QPainter;
+class QRect;
 
 namespace PRIMATIVE_CUT {
 class CControlPoint;
@@ -45,6 +47,8 @@ struct CHandleSizes
 };
 [[nodiscard]] CHandleSizes HandleSizesForScreenHeight(int screenHeight);
 
+// Draws a shaded ball of colour filling picture (client pixels): the handles' picture.
+void DrawShadedBall(QPainter& painter, const QRect& picture, const QColor& colour);
 // The corner of the rotate tool's box a turn handle stands in.
 enum class ETurnCorner
 {

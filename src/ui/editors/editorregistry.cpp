@@ -3,24 +3,29 @@
 #include "cuts/basecut.h"
 #include "cuts/circlecut.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
 #include "cuts/ellipsecut.h"
-#include "cuts/linecut.h"
 #include "cuts/groupcut.h"
+#include "cuts/linecut.h"
 #include "cuts/ovalcut.h"
 #include "cuts/parallellinecut.h"
 #include "cuts/rectanglecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
+#include "cuts/textcut.h"
 #include "ui/editors/basiccuteditor.h"
+#include "ui/editors/drillcuteditor.h"
 #include "ui/editors/flipeditor.h"
-#include "ui/editors/linecuteditor.h"
 #include "ui/editors/groupcuteditor.h"
+#include "ui/editors/linecuteditor.h"
 #include "ui/editors/offsetcuteditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/rotateeditor.h"
 #include "ui/editors/shiftpointeditor.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/splitlineeditor.h"
+#include "ui/editors/tabeditor.h"
+#include "ui/editors/textcuteditor.h"
 #include "ui/views/designview.h"
 
 #include <string_view>
@@ -107,6 +112,28 @@ void RegisterEditors(CEditorRegistry& registry)
                 return CPrimativeCutEditor::Open(view, std::string(kind), {});
             });
 
+    // Text: written with the ribbon, on an existing text or a new one.
+    registry.RegisterCutEditor(CTextCut::CLASS_NAME,
+                               [](CDesignView& view, const CSharedPointerWContainer& cut) {
+                                   return static_cast<CEditors*>(CTextCutEditor::Open(view, cut));
+                               });
+    registry.RegisterNewCutEditor(CTextCut::CLASS_NAME, [](CDesignView& view, int /*variant*/) {
+        return static_cast<CEditors*>(CTextCutEditor::Open(view, {}));
+    });
+    // Holding tabs of one cut, inside its editor or over the view.
+    registry.RegisterToolEditor(EToolEditor::Tabs,
+                                [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
+                                    if (cuts.size() != 1) return nullptr;
+                                    return CTabEditor::Open(parent, cuts.front());
+                                });
+    // Drill holes: placed by a click, on an existing pattern or a new one.
+    registry.RegisterCutEditor(CDrillCut::CLASS_NAME,
+                               [](CDesignView& view, const CSharedPointerWContainer& cut) {
+                                   return static_cast<CEditors*>(CDrillCutEditor::Open(view, cut));
+                               });
+    registry.RegisterNewCutEditor(CDrillCut::CLASS_NAME, [](CDesignView& view, int /*variant*/) {
+        return static_cast<CEditors*>(CDrillCutEditor::Open(view, {}));
+    });
     // Sizing, moving and turning work on the view's selection or, inside a cut's editor, on that
     // cut; flipping and mirroring on the selection only, the reflection being the variant.
     registry.RegisterToolEditor(

@@ -1,6 +1,7 @@
 #include "ui/editors/editors.h"
 
 #include "commands/attributecommands.h"
+#include "commands/cutcommands.h"
 #include "commands/toolpathcommands.h"
 #include "core/applicationservices.h"
 #include "cuts/basecut.h"
@@ -302,6 +303,14 @@ bool CEditors::IsActiveCategoryAllowed() const
     return IsCategoryAllowed(ribbon->GetActiveCategory()->GetDataId());
 }
 
+void CEditors::RefreshChildOrRepaint()
+{
+    if (CEditors* child = GetChildEditor())
+        child->Refresh();
+    else
+        RepaintView();
+}
+
 void CEditors::RepaintView(const QRect& client) const
 {
     m_designView->viewport()->repaint(client);
@@ -388,7 +397,12 @@ QWidget* CEditors::FindEditorElement(int id) const
 int CEditors::GetModeHelpTopicId(int layoutTopic) const
 {
     if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    switch (m_nMode) {
+    return GetModeHelpTopic(m_nMode, layoutTopic);
+}
+
+int CEditors::GetModeHelpTopic(int mode, int otherwise)
+{
+    switch (mode) {
     case kSizeMode:
         return kSizeHelp;
     case kPanMode:
@@ -400,8 +414,21 @@ int CEditors::GetModeHelpTopicId(int layoutTopic) const
     case kZoomMode:
         return kZoomHelp;
     default:
-        return layoutTopic;
+        return otherwise;
     }
+}
+
+CSharedPointerWContainer CEditors::AddNewCut(std::unique_ptr<CBaseCut> created)
+{
+    created->SetLayer(m_document.GetCurrentLayerIndex());
+    CSharedPointerWContainer cut(std::move(created));
+    auto create = std::make_unique<UNDO::CCreateCutCommand>(m_document, cut);
+    m_pCreateCutCommand = create.get();
+    m_document.GetCommandManager().DoCommand(std::move(create), true);
+    const CCutArray added{cut};
+    m_document.UpdateAllViews(m_designView, EViewHint::CutsAdded, &added);
+    m_document.SetEditedCut(m_designView, cut);
+    return cut;
 }
 
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
@@ -711,7 +738,8 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         break;
     }
     case kName:
-        if (QLineEdit* edit = FindRibbonEdit(kName); edit != nullptr && !IsRibbonElementInUse(edit)) {
+        if (QLineEdit* edit = FindRibbonEdit(kName);
+            edit != nullptr && !IsRibbonElementInUse(edit)) {
             const QString name = QString::fromStdString(each->GetName(false));
             if (edit->text() != name) edit->setText(name);
         }
@@ -802,7 +830,8 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         const bool offsetting = location == CCutToolPathConfig::LOCATION_INSIDE ||
                                 location == CCutToolPathConfig::LOCATION_OUTSIDE;
         ui.enabled = offsetting;
-        if (QLineEdit* edit = FindRibbonEdit(kOffset); edit != nullptr && !IsRibbonElementInUse(edit)) {
+        if (QLineEdit* edit = FindRibbonEdit(kOffset);
+            edit != nullptr && !IsRibbonElementInUse(edit)) {
             const QString text =
                 offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)
                            : QStringLiteral("0");

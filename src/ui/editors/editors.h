@@ -86,6 +86,9 @@ class CEditors : public QObject
     // Help pages (string numbers).
     static constexpr int kZoomHelp = 388;
     static constexpr int kPanHelp = 372;
+    static constexpr int kSizeHelp = 381;
+    static constexpr int kPointMoveHelp = 374;
+    static constexpr int kRotateHelp = 377;
 
     CEditors(const CEditors&) = delete;
     CEditors& operator=(const CEditors&) = delete;
@@ -171,6 +174,8 @@ class CEditors : public QObject
     void ShowContextTabs();
     // Whether the ribbon's active category may stay (true without a ribbon or active category).
     [[nodiscard]] bool IsActiveCategoryAllowed() const;
+    // After a change of the cut: the child editor's Refresh, or without one a repaint now.
+    void RefreshChildOrRepaint();
     // Repaints the client rectangle of the view now (the view keeps the cached picture).
     void RepaintView(const QRect& client) const;
     void RepaintView() const;
@@ -231,6 +236,12 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The help page of the modes every editor shares (Size, Point Move, Rotate, Zoom, Pan), or
+    // otherwise for any other mode.
+    [[nodiscard]] static int GetModeHelpTopic(int mode, int otherwise);
+    // Puts a new cut on the current layer into the document with one silent "Create" command
+    // (kept as m_pCreateCutCommand, hint 6), makes it the edited cut and answers its container.
+    CSharedPointerWContainer AddNewCut(std::unique_ptr<CBaseCut> created);
     // The ribbon's edit box or combo box of a command id (null: none): the editor's own
     // (FindEditorElement), else the one shown.
     [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;

@@ -76,15 +76,7 @@ void CPrimativeCutEditor::CreateCut(const std::string& className)
     std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(className);
     assert(created != nullptr && dynamic_cast<const CPrimativeCut*>(created.get()) != nullptr &&
            "not a registered shape kind");
-    CMirvexDoc& document = GetDocument();
-    created->SetLayer(document.GetCurrentLayerIndex());
-    m_cut = CSharedPointerWContainer(std::move(created));
-    auto create = std::make_unique<UNDO::CCreateCutCommand>(document, m_cut);
-    m_pCreateCutCommand = create.get();
-    document.GetCommandManager().DoCommand(std::move(create), true);
-    const CCutArray added{m_cut};
-    document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
-    document.SetEditedCut(GetDesignView(), m_cut);
+    m_cut = AddNewCut(std::move(created));
 }
 
 const CPrimativeCut& CPrimativeCutEditor::GetPrimativeCut() const

@@ -92,6 +92,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     static constexpr int kRotateTool = 32903;
     static constexpr int kShapes = 32853;
     static constexpr int kOffsetTool = 32874;
+    // The ToolPath category's "Setup": the holding tabs of the selected cut.
+    static constexpr int kConfigureTabs = 32978;
     static constexpr int kConnect = 32863;
     static constexpr int kConvert = 32864;
     static constexpr int kSplit = 32865;
@@ -189,6 +191,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void OnShapes(int item);
     void OnRotateDisplay(int id);
     void OnOffsetCut();
+    // Opens the tab editor over the view on the one selected cut.
+    void OnConfigureTabs();
     // Connect, Convert, Split.
     void OnLineCommand(int id);
     // Flip Line and the mirrors: the flip tool on the selection.
@@ -262,6 +266,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // The view's own command rules (OnCmdUi without the editor).
     bool OnUpdateViewCommand(CCommandUi& ui) const;
     [[nodiscard]] bool CanOffsetCut() const;
+    // One selected cut, defined and not filled, that is not a group.
+    [[nodiscard]] bool CanConfigureTabs() const;
     [[nodiscard]] bool CanLineCommand(int id) const;
     // A selection in select mode whose every cut may be mirrored.
     [[nodiscard]] bool CanFlipMirror() const;

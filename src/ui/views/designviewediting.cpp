@@ -5,6 +5,7 @@
 #include "cuts/circlecut.h"
 #include "cuts/drillcut.h"
 #include "cuts/ellipsecut.h"
+#include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "cuts/ovalcut.h"
 #include "cuts/parallellinecut.h"
@@ -394,6 +395,9 @@ bool CDesignView::OnCmdMsg(int id)
     case kOffsetTool:
         OnOffsetCut();
         return true;
+    case kConfigureTabs:
+        OnConfigureTabs();
+        return true;
     case kConnect:
     case kConvert:
     case kSplit:
@@ -506,6 +510,10 @@ bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
         return true;
     case kOffsetTool:
         ui.enabled = CanOffsetCut() && m_editors.HasToolEditor(EToolEditor::Offset);
+        return true;
+    case kConfigureTabs:
+        ui.checked = false;
+        ui.enabled = CanConfigureTabs() && m_editors.HasToolEditor(EToolEditor::Tabs);
         return true;
     case kConnect:
     case kConvert:
@@ -662,6 +670,24 @@ void CDesignView::OnOffsetCut()
     const CCutArray selected = m_document.GetSelectedCuts();
     if (m_editors.CreateToolEditor(EToolEditor::Offset, {this, nullptr}, selected) != nullptr)
         SetCurrentTool(kOffsetTool);
+}
+
+void CDesignView::OnConfigureTabs()
+{
+    if (!CanConfigureTabs()) return;
+    const CSharedPointerWContainer single = m_document.GetSingleSelectedCut();
+    CloseEditor();
+    m_editors.CreateToolEditor(EToolEditor::Tabs, {this, nullptr}, CCutArray{single});
+}
+
+bool CDesignView::CanConfigureTabs() const
+{
+    if (!HasPart() || !m_document.IsSelectMode()) return false;
+    const CSharedPointerWContainer single = m_document.GetSingleSelectedCut();
+    if (single.IsNull()) return false;
+    const CBaseCut* cut = single->GetCut();
+    // A group's tabs are its members' own, set in their editors.
+    return cut->IsDefined() && !cut->IsFilled() && dynamic_cast<const CGroupCut*>(cut) == nullptr;
 }
 
 bool CDesignView::CanLineCommand(int id) const

@@ -1,0 +1,130 @@
+#include "commands/drillcutcommands.h"
+
+#include "core/stringtable.h"
+
+#include <cassert>
+
+namespace UNDO {
+
+namespace {
+
+constexpr unsigned kPosition = 699;
+constexpr unsigned kOptions = 655;
+
+CDrillCut* DrillCutOf(const CCommandTarget& document, const CSharedPointerWContainer& cut)
+{
+    if (cut.IsNull() || !document.IsCutInDocument(cut)) return nullptr;
+    return dynamic_cast<CDrillCut*>(cut->GetCut());
+}
+
+void AssertDrillCut(const CCommandTarget& document, const CSharedPointerWContainer& cut)
+{
+    assert(DrillCutOf(document, cut) != nullptr &&
+           "a drill command needs a drill cut of the document");
+    static_cast<void>(document);
+    static_cast<void>(cut);
+}
+
+// The active layout's reference point, also while the hole size makes the cut undefined.
+bool PlacedAt(const CDrillCut& drill, CDPoint2D& at)
+{
+    const DrillCutData::CLayoutAbstract& layout = drill.GetActiveLayout();
+    if (!layout.IsPositionSet()) return false;
+    at = layout.GetReferencePoint();
+    return true;
+}
+
+void Notify(CCommandTarget& document, const CSharedPointerWContainer& cut, bool silent)
+{
+    if (silent) return;
+    const CCutArray cuts{cut};
+    document.UpdateAllViews(EViewHint::CutsChanged, &cuts);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CDrillCutPositionCommand
+
+CDrillCutPositionCommand::CDrillCutPositionCommand(CCommandTarget& document,
+                                                   const CSharedPointerWContainer& cut,
+                                                   const CDPoint2D& point)
+    : m_document(document),
+      m_cut(cut),
+      m_point(point)
+{
+    AssertDrillCut(document, cut);
+    CDPoint2D current;
+    m_unsetPosition = !PlacedAt(*DrillCutOf(document, cut), current);
+    SetDescription(GetResourceString(kPosition) + " " + cut->GetCut()->GetName(false));
+}
+
+CDrillCut* CDrillCutPositionCommand::GetDrillCut() const
+{
+    return DrillCutOf(m_document, m_cut);
+}
+
+bool CDrillCutPositionCommand::Execute(bool silent)
+{
+    CDrillCut* drill = GetDrillCut();
+    if (drill == nullptr) return false;
+    CDPoint2D current;
+    if (!m_unsetPosition && PlacedAt(*drill, current) && current.IsNear(m_point, POINT_TOLERANCE))
+        return false;
+    Swap(*drill, silent);
+    return true;
+}
+
+bool CDrillCutPositionCommand::Unexecute(bool silent)
+{
+    CDrillCut* drill = GetDrillCut();
+    if (drill == nullptr) return false;
+    Swap(*drill, silent);
+    return true;
+}
+
+void CDrillCutPositionCommand::Swap(CDrillCut& drill, bool silent)
+{
+    CDPoint2D old;
+    const bool placed = PlacedAt(drill, old);
+    if (m_unsetPosition) {
+        // Undo and redo toggle between no position and the command's point.
+        drill.SetReferencePoint(m_point, placed);
+    } else {
+        drill.SetReferencePoint(m_point, false);
+        if (placed) m_point = old;
+    }
+    Notify(m_document, m_cut, silent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDrillCutOptionsCommand
+
+CDrillCutOptionsCommand::CDrillCutOptionsCommand(CCommandTarget& document,
+                                                 const CSharedPointerWContainer& cut,
+                                                 const CCutToolPathConfig& config,
+                                                 const DrillCutData::COptions& options)
+    : m_document(document),
+      m_cut(cut),
+      m_config(config),
+      m_options(options)
+{
+    AssertDrillCut(document, cut);
+    SetDescription(GetResourceString(kOptions) + " " + cut->GetCut()->GetName(false));
+}
+
+bool CDrillCutOptionsCommand::Swap(bool silent)
+{
+    CDrillCut* drill = DrillCutOf(m_document, m_cut);
+    if (drill == nullptr) return false;
+    CCutToolPathConfig oldConfig = drill->GetToolPathConfig();
+    DrillCutData::COptions oldOptions = drill->GetOptions();
+    drill->SetToolPathConfig(m_config, false);
+    drill->SetOptions(m_options);
+    m_config = std::move(oldConfig);
+    m_options = std::move(oldOptions);
+    Notify(m_document, m_cut, silent);
+    return true;
+}
+
+}  // namespace UNDO

@@ -1,0 +1,248 @@
+#include "ui/editors/drillcuteditor.h"
+
+#include "commands/drillcutcommands.h"
+#include "core/applicationservices.h"
+#include "cuts/drillcut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "ui/editors/drillcutoptionpages.h"
+#include "ui/editors/editorcursors.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <cassert>
+
+namespace {
+
+constexpr int kToolPathTab = 40;
+// The screen height above which the large marker is drawn, and the marker's sides.
+constexpr int kLargeScreen = 600;
+constexpr int kLargeMarker = 15;
+constexpr int kSmallMarker = 11;
+// The guides of the pattern: solid opaque blue, one pixel.
+constexpr CCanvasPen kGuidePen{0xff0000ffU, 1.0f, ECanvasDash::Solid};
+const QColor kMarkerColour(0, 160, 0);
+
+}  // namespace
+
+CDrillCutEditor* CDrillCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
+{
+    return CEditors::Open<CDrillCutEditor>(view, cut);
+}
+
+CDrillCutEditor::CDrillCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
+    : CEditors(view),
+      m_cut(cut)
+{
+    m_bInitializing = true;
+    m_nMode = kDrillPositionMode;
+    if (m_cut.IsNull()) {
+        CreateCut();
+    } else {
+        assert(dynamic_cast<const CDrillCut*>(m_cut->GetCut()) != nullptr);
+        GetDocument().SetEditedCut(nullptr, m_cut);
+        Redraw();
+    }
+    m_bInitializing = false;
+    view.viewport()->setFocus(Qt::OtherFocusReason);
+}
+
+void CDrillCutEditor::CreateCut()
+{
+    m_cut = AddNewCut(std::make_unique<CDrillCut>());
+}
+
+bool CDrillCutEditor::IsCutAlive() const
+{
+    return GetDocument().IsCutInDocument(m_cut) &&
+           dynamic_cast<const CDrillCut*>(m_cut->GetCut()) != nullptr;
+}
+
+const CDrillCut& CDrillCutEditor::GetDrillCut() const
+{
+    return static_cast<const CDrillCut&>(*m_cut->GetCut());
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void CDrillCutEditor::ResumeLayoutMode()
+{
+    m_nMode = kDrillPositionMode;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    Refresh();
+}
+
+void CDrillCutEditor::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    if (!IsCutAlive()) {
+        Destroy();
+        return;
+    }
+    RefreshChildOrRepaint();
+}
+
+int CDrillCutEditor::GetHelpTopicId() const
+{
+    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
+    assert((m_nMode == kDrillPositionMode || GetModeHelpTopic(m_nMode, 0) != 0) &&
+           "a mode the drill editor does not have");
+    return GetModeHelpTopic(m_nMode, kDrillHelp);
+}
+
+void CDrillCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    if (CEditors* child = GetChildEditor()) {
+        child->Draw(painter, modelToClient);
+        return;
+    }
+    if (!IsCutAlive()) return;
+    CQtCanvas canvas(painter);
+    DrawCut(m_cut, canvas, modelToClient);
+    const CDrillCut& drill = GetDrillCut();
+    if (!drill.IsDefined()) return;
+    if (m_nMode != kDrillPositionMode) {
+        drill.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+        return;
+    }
+    CDPoint2D location;
+    if (!drill.GetReferencePoint(location)) return;
+    drill.DrawLayoutGuides(&canvas, kHighlightPen, kGuidePen, modelToClient, CDAxisAlignedRect());
+    const int marker =
+        GetApplicationServices().GetScreenHeight() > kLargeScreen ? kLargeMarker : kSmallMarker;
+    const QPoint at = ModelToScreen(location);
+    DrawShadedBall(painter, QRect(at.x() - marker / 2, at.y() - marker / 2, marker, marker),
+                   kMarkerColour);
+}
+
+void CDrillCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(),
+                  {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kDrillCutCategory, kToolPathTab});
+    activeCategory = kDrillCutCategory;
+}
+
+bool CDrillCutEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    // "Drill Cut" holds Done and Cancel: the ribbon must not stay on it once the editor is gone.
+    return categoryDataId != kDrillCutCategory;
+}
+
+void CDrillCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
+{
+    if (m_nMode == kDrillPositionMode)
+        SetCursorId(kDrillCursor);
+    else
+        CEditors::UpdateCursor(point, leftButtonDown);
+}
+
+bool CDrillCutEditor::CanZoom() const
+{
+    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void CDrillCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!IsCutAlive()) return;
+    m_bLButtonDown = true;
+    if (m_nMode == kPanMode || m_nMode == kZoomMode) m_ptLastMouse = point;
+}
+
+void CDrillCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    CDesignView* view = GetDesignView();
+    if (m_nMode == kPanMode || m_nMode == kZoomMode) HandlePanZoomMove(buttons, point, false);
+    view->UpdateRulerTrackers(point);
+    view->ShowCursorPosition(point);
+    UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
+}
+
+void CDrillCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!m_bLButtonDown) return;
+    m_bLButtonDown = false;
+    if (m_nMode != kDrillPositionMode || !IsCutAlive()) return;
+    // The hole goes where the user clicked, not to the nearest grid point.
+    RecordCommand(std::make_unique<UNDO::CDrillCutPositionCommand>(GetDocument(), m_cut,
+                                                                   ScreenToModel(point)));
+    RefreshChildOrRepaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CDrillCutEditor::OnCommand(int id)
+{
+    switch (id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnTemporaryTool(id);
+    case kSizeMode:
+    case kRotateMode:
+        return OnEditMode(id);
+    case kDrillPositionMode:
+        if (IsCutAlive() && GetRibbon() != nullptr) {
+            m_nMode = kDrillPositionMode;
+            ShowHelpTopic(GetHelpTopicId());
+            SetCursorId(kDrillCursor);
+        }
+        return true;
+    case kLayoutSettings:
+        if (IsCutAlive()) OnLayoutSettings();
+        return true;
+    default:
+        return CEditors::OnCommand(id);
+    }
+}
+
+bool CDrillCutEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    switch (ui.id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnUpdateTemporaryTool(ui);
+    case kSizeMode:
+    case kRotateMode:
+        return OnUpdateEditMode(ui);
+    case kLayoutMode:
+    case kPointMoveMode:
+        // A drill pattern is placed by its position and has no points to move.
+        ui.enabled = false;
+        return true;
+    case kDrillPositionMode:
+        ui.enabled = IsCutAlive();
+        ui.checked = ui.enabled && m_nMode == kDrillPositionMode;
+        return true;
+    case kLayoutSettings:
+        ui.enabled = IsCutAlive();
+        return true;
+    default:
+        return CEditors::OnUpdateCommand(ui);
+    }
+}
+
+void CDrillCutEditor::OnLayoutSettings()
+{
+    const CDrillCut& drill = GetDrillCut();
+    CDrillCutOptionsSheet sheet(GetDocument(), drill.GetToolPathConfig(), drill.GetOptions(),
+                                GetDesignView());
+    if (!sheet.Exec() || !IsCutAlive()) return;
+    CMirvexDoc& document = GetDocument();
+    document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CDrillCutOptionsCommand>(document, m_cut, sheet.GetConfig(),
+                                                        sheet.GetOptions()),
+        true);
+    const CCutArray changed{m_cut};
+    document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &changed);
+    document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    RefreshChildOrRepaint();
+}

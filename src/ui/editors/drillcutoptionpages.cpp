@@ -1,0 +1,490 @@
+#include "ui/editors/drillcutoptionpages.h"
+
+#include "core/applicationservices.h"
+#include "document/mirvexdoc.h"
+#include "ui/app/mirvexapp.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/labelbuddies.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/dialogs/propertysheetwstyles.h"
+#include "ui/editors/originanchorbuttons.h"
+#include "ui/toolpathoptions/toolpathoptionpages.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Decimals shown: positions 4, spacings and radius 3, angles 2, depths and diameter 4.
+constexpr int kPositionDecimals = 4;
+constexpr int kLengthDecimals = 3;
+constexpr int kAngleDecimals = 2;
+// The part's Z origin code for zero at the bottom of the part.
+constexpr int kZeroAtBottom = 1;
+// The sheet's header height at least, and its navigation list's width.
+constexpr int kMinHeaderHeight = 60;
+
+QString Text(unsigned id)
+{
+    return UiString(id);
+}
+
+CNumberEdit* NumberField(const QString& name, double value, int decimals)
+{
+    auto* field = new CNumberEdit;
+    field->setObjectName(name);
+    field->setText(QLocale().toString(value, 'f', decimals));
+    return field;
+}
+
+double Degrees(double radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}
+
+double Radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+int Count(const CNumberEdit& field, int fallback)
+{
+    const std::optional<double> value = field.GetValue();
+    if (!value.has_value()) return fallback;
+    // The layouts hold counts to 1..5000; a wild number must not overflow on the way.
+    return static_cast<int>(std::clamp(std::round(*value), 0.0, 1e6));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CDrillCutOptionPage
+
+CDrillCutOptionPage::CDrillCutOptionPage(DrillCutData::COptions& options,
+                                         const CMirvexDoc& document)
+    : m_options(options),
+      m_document(document)
+{}
+
+CDPoint2D CDrillCutOptionPage::ToOrigin(const CDPoint2D& model) const
+{
+    CDPoint2D point = model;
+    m_document.ConvertOrigin(point, true);
+    return point;
+}
+
+CDPoint2D CDrillCutOptionPage::FromOrigin(const CDPoint2D& typed) const
+{
+    CDPoint2D point = typed;
+    m_document.ConvertOrigin(point, false);
+    return point;
+}
+
+double CDrillCutOptionPage::ValueOf(const CNumberEdit& field, double fallback)
+{
+    return field.GetValue().value_or(fallback);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Style
+
+CDrillCutStylePage::CDrillCutStylePage(DrillCutData::COptions& options, const CMirvexDoc& document)
+    : CDrillCutOptionPage(options, document)
+{
+    setWindowTitle(Text(UI_STRING::kInstructions));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(Text(UI_STRING::kDrillStyleHelp)));
+    layout->addWidget(new QLabel(Text(UI_STRING::kDrillStyleChoices)));
+    layout->addStretch(1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single hole
+
+CDrillCutSingleStylePage::CDrillCutSingleStylePage(DrillCutData::COptions& options,
+                                                   const CMirvexDoc& document)
+    : CDrillCutOptionPage(options, document)
+{
+    CDPoint2D shown;
+    if (options.LayoutStyle == EDrillLayoutStyle::Single && options.Single.IsPositionSet())
+        shown = ToOrigin(options.Single.GetReferencePoint());
+    setWindowTitle(Text(UI_STRING::kSingleHole));
+    m_use = new QRadioButton(Text(UI_STRING::kUseSingleHole));
+    m_use->setObjectName(QStringLiteral("useSingle"));
+    m_x = NumberField(QStringLiteral("singleX"), shown.x, kPositionDecimals);
+    m_y = NumberField(QStringLiteral("singleY"), shown.y, kPositionDecimals);
+    auto* position = new QGroupBox(Text(UI_STRING::kDrillPosition));
+    auto* form = new QFormLayout(position);
+    form->addRow(Text(UI_STRING::kXValue), m_x);
+    form->addRow(Text(UI_STRING::kYValue), m_y);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_use);
+    layout->addWidget(position);
+    layout->addStretch(1);
+    connect(m_use, &QRadioButton::clicked, this, [this] {
+        m_options.LayoutStyle = EDrillLayoutStyle::Single;
+        UpdateControls();
+    });
+    UpdateControls();
+    LinkLabelsToControls(*this);
+}
+
+void CDrillCutSingleStylePage::showEvent(QShowEvent* event)
+{
+    UpdateControls();
+    CDrillCutOptionPage::showEvent(event);
+}
+
+void CDrillCutSingleStylePage::UpdateControls()
+{
+    const bool selected = m_options.LayoutStyle == EDrillLayoutStyle::Single;
+    m_use->setChecked(selected);
+    m_x->setEnabled(selected);
+    m_y->setEnabled(selected);
+}
+
+void CDrillCutSingleStylePage::Save()
+{
+    if (m_options.LayoutStyle != EDrillLayoutStyle::Single) return;
+    const CDPoint2D shown = m_options.Single.IsPositionSet()
+                                ? ToOrigin(m_options.Single.GetReferencePoint())
+                                : CDPoint2D();
+    m_options.Single.SetReferencePoint(
+        FromOrigin({ValueOf(*m_x, shown.x), ValueOf(*m_y, shown.y)}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// CAbstractOriginPage
+
+CAbstractOriginPage::CAbstractOriginPage(DrillCutData::COptions& options,
+                                         const CMirvexDoc& document)
+    : CDrillCutOptionPage(options, document),
+      m_anchors(new COriginAnchorButtons)
+{}
+
+int CAbstractOriginPage::GetAnchor() const
+{
+    return static_cast<int>(m_anchors->GetAnchor());
+}
+
+void CAbstractOriginPage::SetAnchor(int anchor)
+{
+    if (anchor >= 0 && anchor < kOriginAnchorCount)
+        m_anchors->SetAnchor(static_cast<EOriginAnchor>(anchor));
+}
+
+void CAbstractOriginPage::EnableForStyle(EDrillLayoutStyle style, QRadioButton* styleButton)
+{
+    const bool selected = m_options.LayoutStyle == style;
+    styleButton->setChecked(selected);
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child != styleButton) child->setEnabled(selected);
+}
+
+void CAbstractOriginPage::showEvent(QShowEvent* event)
+{
+    UpdateControls();
+    CDrillCutOptionPage::showEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid
+
+CDrillCutGridStylePage::CDrillCutGridStylePage(DrillCutData::COptions& options,
+                                               const CMirvexDoc& document)
+    : CAbstractOriginPage(options, document)
+{
+    const DrillCutData::CGridLayout& grid = options.Grid;
+    CDPoint2D shown;
+    if (options.LayoutStyle == EDrillLayoutStyle::Grid && grid.IsPositionSet())
+        shown = ToOrigin(grid.GetReferencePoint());
+    SetAnchor(static_cast<int>(grid.GetLocation()));
+    GetAnchorButtons()->setObjectName(QStringLiteral("gridAnchors"));
+    setWindowTitle(Text(UI_STRING::kGridLayout));
+    m_use = new QRadioButton(Text(UI_STRING::kUseGridLayout));
+    m_use->setObjectName(QStringLiteral("useGrid"));
+    m_x = NumberField(QStringLiteral("gridX"), shown.x, kPositionDecimals);
+    m_y = NumberField(QStringLiteral("gridY"), shown.y, kPositionDecimals);
+    m_columns = NumberField(QStringLiteral("columns"), grid.GetColumnCount(), 0);
+    m_rows = NumberField(QStringLiteral("rows"), grid.GetRowCount(), 0);
+    m_angle = NumberField(QStringLiteral("gridAngle"), Degrees(grid.GetAngle()), kAngleDecimals);
+    m_columnSpacing =
+        NumberField(QStringLiteral("columnSpacing"), grid.GetColumnSpacing(), kLengthDecimals);
+    m_rowSpacing = NumberField(QStringLiteral("rowSpacing"), grid.GetRowSpacing(), kLengthDecimals);
+
+    auto* location = new QGroupBox(Text(UI_STRING::kReferenceLocation));
+    auto* locationLayout = new QFormLayout(location);
+    locationLayout->addRow(GetAnchorButtons());
+    locationLayout->addRow(Text(UI_STRING::kX), m_x);
+    locationLayout->addRow(Text(UI_STRING::kY), m_y);
+    auto* counts = new QGroupBox(Text(UI_STRING::kNumberHoles));
+    auto* countsLayout = new QFormLayout(counts);
+    countsLayout->addRow(Text(UI_STRING::kColumns), m_columns);
+    countsLayout->addRow(Text(UI_STRING::kRows), m_rows);
+    auto* spacing = new QGroupBox(Text(UI_STRING::kHoleSpacing));
+    auto* spacingLayout = new QFormLayout(spacing);
+    spacingLayout->addRow(Text(UI_STRING::kColumn), m_columnSpacing);
+    spacingLayout->addRow(Text(UI_STRING::kRow), m_rowSpacing);
+    auto* angle = new QGroupBox(Text(UI_STRING::kAngle));
+    auto* angleLayout = new QFormLayout(angle);
+    angleLayout->addRow(Text(UI_STRING::kAngle), m_angle);
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* part : std::initializer_list<QWidget*>{m_use, location, counts, spacing, angle})
+        layout->addWidget(part);
+    layout->addStretch(1);
+    connect(m_use, &QRadioButton::clicked, this, [this] {
+        m_options.LayoutStyle = EDrillLayoutStyle::Grid;
+        UpdateControls();
+    });
+    UpdateControls();
+    LinkLabelsToControls(*this);
+}
+
+void CDrillCutGridStylePage::UpdateControls()
+{
+    EnableForStyle(EDrillLayoutStyle::Grid, m_use);
+}
+
+void CDrillCutGridStylePage::Save()
+{
+    if (m_options.LayoutStyle != EDrillLayoutStyle::Grid) return;
+    DrillCutData::CGridLayout& grid = m_options.Grid;
+    const CDPoint2D shown = grid.IsPositionSet() ? ToOrigin(grid.GetReferencePoint()) : CDPoint2D();
+    grid.SetColumnCount(Count(*m_columns, grid.GetColumnCount()));
+    grid.SetRowCount(Count(*m_rows, grid.GetRowCount()));
+    grid.SetAngle(Radians(ValueOf(*m_angle, Degrees(grid.GetAngle()))));
+    grid.SetColumnSpacing(ValueOf(*m_columnSpacing, grid.GetColumnSpacing()));
+    grid.SetRowSpacing(ValueOf(*m_rowSpacing, grid.GetRowSpacing()));
+    grid.SetLocation(static_cast<EDrillAnchor>(GetAnchor()));
+    grid.SetReferencePoint(FromOrigin({ValueOf(*m_x, shown.x), ValueOf(*m_y, shown.y)}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Radial
+
+CDrillCutRadialStylePage::CDrillCutRadialStylePage(DrillCutData::COptions& options,
+                                                   const CMirvexDoc& document)
+    : CAbstractOriginPage(options, document)
+{
+    const DrillCutData::CRadialLayout& radial = options.Radial;
+    CDPoint2D shown;
+    if (options.LayoutStyle == EDrillLayoutStyle::Radial && radial.IsPositionSet())
+        shown = ToOrigin(radial.GetReferencePoint());
+    SetAnchor(static_cast<int>(radial.GetLocation()));
+    GetAnchorButtons()->setObjectName(QStringLiteral("radialAnchors"));
+    setWindowTitle(Text(UI_STRING::kRadialLayout));
+    m_use = new QRadioButton(Text(UI_STRING::kUseRadialLayout));
+    m_use->setObjectName(QStringLiteral("useRadial"));
+    m_x = NumberField(QStringLiteral("radialX"), shown.x, kPositionDecimals);
+    m_y = NumberField(QStringLiteral("radialY"), shown.y, kPositionDecimals);
+    m_holes = NumberField(QStringLiteral("holes"), radial.GetCount(), 0);
+    m_angle =
+        NumberField(QStringLiteral("radialAngle"), Degrees(radial.GetAngle()), kAngleDecimals);
+    m_radius = NumberField(QStringLiteral("radius"), radial.GetRadius(), kLengthDecimals);
+    m_includeCenter = new QCheckBox(Text(UI_STRING::kIncludeCenter));
+    m_includeCenter->setObjectName(QStringLiteral("includeCenter"));
+    m_includeCenter->setChecked(radial.GetIncludeCenter());
+
+    auto* location = new QGroupBox(Text(UI_STRING::kReferenceLocation));
+    auto* locationLayout = new QFormLayout(location);
+    locationLayout->addRow(GetAnchorButtons());
+    locationLayout->addRow(Text(UI_STRING::kX), m_x);
+    locationLayout->addRow(Text(UI_STRING::kY), m_y);
+    auto* values = new QFormLayout;
+    values->addRow(Text(UI_STRING::kHoles), m_holes);
+    values->addRow(Text(UI_STRING::kAngle), m_angle);
+    values->addRow(Text(UI_STRING::kRadius), m_radius);
+    values->addRow(m_includeCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_use);
+    layout->addWidget(location);
+    layout->addLayout(values);
+    layout->addStretch(1);
+    connect(m_use, &QRadioButton::clicked, this, [this] {
+        m_options.LayoutStyle = EDrillLayoutStyle::Radial;
+        UpdateControls();
+    });
+    UpdateControls();
+    LinkLabelsToControls(*this);
+}
+
+void CDrillCutRadialStylePage::UpdateControls()
+{
+    EnableForStyle(EDrillLayoutStyle::Radial, m_use);
+}
+
+void CDrillCutRadialStylePage::Save()
+{
+    if (m_options.LayoutStyle != EDrillLayoutStyle::Radial) return;
+    DrillCutData::CRadialLayout& radial = m_options.Radial;
+    const CDPoint2D shown =
+        radial.IsPositionSet() ? ToOrigin(radial.GetReferencePoint()) : CDPoint2D();
+    radial.SetIncludeCenter(m_includeCenter->isChecked());
+    radial.SetAngle(Radians(ValueOf(*m_angle, Degrees(radial.GetAngle()))));
+    radial.SetCount(Count(*m_holes, radial.GetCount()));
+    radial.SetRadius(ValueOf(*m_radius, radial.GetRadius()));
+    radial.SetLocation(static_cast<EDrillAnchor>(GetAnchor()));
+    radial.SetReferencePoint(FromOrigin({ValueOf(*m_x, shown.x), ValueOf(*m_y, shown.y)}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hole dimensions
+
+CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& config,
+                                                       DrillCutData::COptions& options,
+                                                       const CMirvexDoc& document)
+    : CDrillCutOptionPage(options, document),
+      m_config(config)
+{
+    setWindowTitle(Text(UI_STRING::kHoleSize));
+    m_defaultDepth = new QLabel(QStringLiteral("%1: %2").arg(
+        Text(UI_STRING::kDrillDefaultDepth),
+        QLocale().toString(config.GetPartDefaultCutDepth(), 'f', kLengthDecimals)));
+    m_defaultDepth->setObjectName(QStringLiteral("defaultDepth"));
+    m_override = new QCheckBox(Text(UI_STRING::kOverrideDefaultDepth));
+    m_override->setObjectName(QStringLiteral("overrideDepth"));
+    m_override->setChecked(config.GetOverrideDefault());
+    m_finalDepth =
+        NumberField(QStringLiteral("finalDepth"), config.GetFinishDepth(false), kPositionDecimals);
+    m_startDepth =
+        NumberField(QStringLiteral("startDepth"), config.GetStartDepth(), kPositionDecimals);
+    m_warning = new QLabel(Text(UI_STRING::kZeroAtBottomWarning));
+    m_warning->setObjectName(QStringLiteral("zeroWarning"));
+    m_warning->setWordWrap(true);
+    m_warning->setVisible(config.GetPartZOrigin() == kZeroAtBottom);
+    m_toolWidth = new QLabel;
+    m_toolWidth->setObjectName(QStringLiteral("toolWidth"));
+    m_useTool = new QRadioButton(Text(UI_STRING::kUseToolDiameter));
+    m_useTool->setObjectName(QStringLiteral("useToolDiameter"));
+    m_specify = new QRadioButton(Text(UI_STRING::kSpecifyHoleDiameter));
+    m_specify->setObjectName(QStringLiteral("specifyDiameter"));
+    m_diameter = NumberField(QStringLiteral("diameter"), options.Diameter, kPositionDecimals);
+    m_fill = new QCheckBox(Text(UI_STRING::kFillHole));
+    m_fill->setObjectName(QStringLiteral("fillHole"));
+    m_fill->setChecked(!options.UseSpecified || config.GetFilled());
+
+    auto* depth = new QGroupBox(Text(UI_STRING::kDepth));
+    auto* depthLayout = new QFormLayout(depth);
+    depthLayout->addRow(m_defaultDepth);
+    depthLayout->addRow(m_override);
+    depthLayout->addRow(Text(UI_STRING::kFinal), m_finalDepth);
+    depthLayout->addRow(Text(UI_STRING::kStart), m_startDepth);
+    depthLayout->addRow(m_warning);
+    auto* diameter = new QGroupBox(Text(UI_STRING::kHoleDiameter));
+    auto* diameterLayout = new QFormLayout(diameter);
+    diameterLayout->addRow(m_toolWidth);
+    diameterLayout->addRow(m_useTool);
+    diameterLayout->addRow(m_specify);
+    diameterLayout->addRow(Text(UI_STRING::kDiameter), m_diameter);
+    diameterLayout->addRow(m_fill);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(depth);
+    layout->addWidget(diameter);
+    layout->addStretch(1);
+    connect(m_useTool, &QRadioButton::clicked, this, [this] {
+        m_options.UseSpecified = false;
+        UpdateControls();
+    });
+    connect(m_specify, &QRadioButton::clicked, this, [this] {
+        m_options.UseSpecified = true;
+        UpdateControls();
+    });
+    connect(m_override, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+    UpdateControls();
+    LinkLabelsToControls(*this);
+}
+
+void CDrillCutHoleDimensionPage::showEvent(QShowEvent* event)
+{
+    // The tool page may have chosen another tool since the page was last shown.
+    UpdateControls();
+    CDrillCutOptionPage::showEvent(event);
+}
+
+void CDrillCutHoleDimensionPage::UpdateControls()
+{
+    m_useTool->setChecked(!m_options.UseSpecified);
+    m_specify->setChecked(m_options.UseSpecified);
+    m_diameter->setEnabled(m_options.UseSpecified);
+    m_fill->setEnabled(m_options.UseSpecified);
+    m_finalDepth->setEnabled(m_override->isChecked());
+    const QString width = QStringLiteral("%1: %2").arg(
+        Text(UI_STRING::kToolWidth),
+        QLocale().toString(m_config.GetToolCutWidth(), 'f', kPositionDecimals));
+    if (m_toolWidth->text() != width) m_toolWidth->setText(width);
+}
+
+void CDrillCutHoleDimensionPage::Save()
+{
+    m_config.SetOverrideDefault(m_override->isChecked());
+    if (m_override->isChecked())
+        m_config.SetFinishDepth(ValueOf(*m_finalDepth, m_config.GetFinishDepth(false)));
+    m_config.SetStartDepth(ValueOf(*m_startDepth, m_config.GetStartDepth()));
+    if (m_options.UseSpecified) {
+        // A hole needs some size; nothing larger than five metres is meant seriously.
+        const std::optional<double> typed = m_diameter->GetValue();
+        m_options.Diameter = std::clamp(typed.value_or(MIN_DIAMETER), MIN_DIAMETER, MAX_DIAMETER);
+    }
+    m_config.SetFilled(m_options.UseSpecified ? m_fill->isChecked() : true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDrillCutOptionsSheet
+
+CDrillCutOptionsSheet::CDrillCutOptionsSheet(const CMirvexDoc& document,
+                                             const CCutToolPathConfig& config,
+                                             const DrillCutData::COptions& options, QWidget* parent)
+    : m_config(config),
+      m_options(options)
+{
+    // The sheet's header band follows the visual style kept in the program's settings.
+    auto* program = dynamic_cast<CMirvexApp*>(&GetApplicationServices());
+    if (program == nullptr) m_ownSettings = std::make_unique<QSettings>();
+    QSettings& settings = program != nullptr ? program->GetSettings() : *m_ownSettings;
+    m_sheet =
+        std::make_unique<CPropertySheetWStyles>(Text(UI_STRING::kDrillOptions), settings, parent);
+    m_sheet->setObjectName(QStringLiteral("drillOptionsSheet"));
+    m_sheet->SetHeaderHeight(std::max(kMinHeaderHeight, 3 * m_sheet->fontMetrics().height()));
+    const auto add = [this](CDrillCutOptionPage* page, unsigned header) {
+        m_drillPages.push_back(page);
+        m_sheet->AddPage(page, Text(header));
+    };
+    add(new CDrillCutStylePage(m_options, document), UI_STRING::kDrillStyle);
+    add(new CDrillCutSingleStylePage(m_options, document), UI_STRING::kSingleHole);
+    add(new CDrillCutGridStylePage(m_options, document), UI_STRING::kGridLayout);
+    add(new CDrillCutRadialStylePage(m_options, document), UI_STRING::kRadialLayout);
+    add(new CDrillCutHoleDimensionPage(m_config, m_options, document), UI_STRING::kDrillDimensions);
+    m_toolPage = new CToolPathToolPage(m_config, GetApplicationServices().GetToolLibrary());
+    m_toolPage->setWindowTitle(Text(UI_STRING::kTool));
+    m_sheet->AddPage(m_toolPage, Text(UI_STRING::kTool));
+    if (auto* pages = m_sheet->findChild<QStackedWidget*>())
+        QObject::connect(pages, &QStackedWidget::currentChanged, m_sheet.get(),
+                         [this](int page) { OnPageLeft(std::exchange(m_shownPage, page)); });
+}
+
+CDrillCutOptionsSheet::~CDrillCutOptionsSheet() = default;
+
+void CDrillCutOptionsSheet::OnPageLeft(int page)
+{
+    if (page >= 0 && page < static_cast<int>(m_drillPages.size()))
+        m_drillPages[static_cast<std::size_t>(page)]->Save();
+}
+
+bool CDrillCutOptionsSheet::Exec()
+{
+    if (m_sheet->exec() != QDialog::Accepted) return false;
+    OnPageLeft(m_shownPage);
+    m_toolPage->Save();
+    return true;
+}

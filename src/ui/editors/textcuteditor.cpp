@@ -1,0 +1,832 @@
+#include "ui/editors/textcuteditor.h"
+
+#include "commands/textcutcommands.h"
+#include "core/applicationservices.h"
+#include "cuts/cuttoolpathconfig.h"
+#include "cuts/groupcut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/pointsequence.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/editors/editorcursors.h"
+#include "ui/editors/editorregistry.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <set>
+#include <span>
+
+namespace {
+
+// The help pages of the modes (string numbers).
+constexpr int kTextHelp = 383;
+constexpr int kSpacingHelp = 386;
+constexpr int kPickHelp = 385;
+constexpr int kShiftHelp = 384;
+constexpr int kToolPathTab = 40;
+// Decimals of the centre and offset boxes.
+constexpr int kBoxDecimals = 3;
+// The blue of the handle picture.
+const QColor kHandleColour(0, 70, 220);
+
+// The element of id inside the ribbon category dataId, of kind T (null: none).
+template <class T>
+T* FindInCategory(const CRibbonBar* ribbon, int categoryDataId, int id)
+{
+    if (ribbon == nullptr) return nullptr;
+    const CRibbonCategory* category = ribbon->FindCategoryByData(categoryDataId);
+    for (QWidget* element : ribbon->FindElements(id)) {
+        if (category != nullptr && !category->isAncestorOf(element)) continue;
+        if (auto* found = qobject_cast<T*>(element)) return found;
+        if (auto* inside = element->findChild<T*>()) return inside;
+    }
+    return nullptr;
+}
+
+// Whether the user is working in a box, so that its text must not be rewritten.
+bool IsTypingIn(const QWidget* box)
+{
+    return box != nullptr && box->hasFocus();
+}
+
+// Every cut whose geometry follows cut's, directly or through others.
+std::set<const CBaseCut*> DependentsOf(const CSharedPointerWContainer& cut)
+{
+    std::set<const CBaseCut*> found;
+    std::vector<CSharedPointerWContainer> open{cut};
+    while (!open.empty()) {
+        const CSharedPointerWContainer next = open.back();
+        open.pop_back();
+        for (const CWeakPointerWContainer& weak : next->GetCut()->GetFamilyDependents()) {
+            const CSharedPointerWContainer dependent = weak.Lock();
+            if (dependent.IsNull()) continue;
+            const CSharedPointerWContainer root = dependent->GetCut()->GetRoot();
+            for (const CSharedPointerWContainer& each : {dependent, root})
+                if (!each.IsNull() && found.insert(each->GetCut()).second) open.push_back(each);
+        }
+    }
+    return found;
+}
+
+// The ribbon commands by the handler that takes them.
+constexpr int kFontCommands[] = {
+    CTextCutEditor::kPointSize, CTextCutEditor::kText,    CTextCutEditor::kFont,
+    CTextCutEditor::kBold,      CTextCutEditor::kItalic,  CTextCutEditor::kSpacingMode,
+    CTextCutEditor::kCenterX,   CTextCutEditor::kCenterY, CTextCutEditor::kDetails,
+};
+constexpr int kCurveCommands[] = {
+    CTextCutEditor::kHorizontal, CTextCutEditor::kVertical, CTextCutEditor::kPath,
+    CTextCutEditor::kPathOffset, CTextCutEditor::kReverse,  CTextCutEditor::kCutPath,
+};
+constexpr int kLayoutCommands[] = {
+    CEditors::kLayoutMode,      CEditors::kSizeMode,       CEditors::kRotateMode,
+    CTextCutEditor::kShiftMode, CTextCutEditor::kPickMode,
+};
+
+bool IsIn(std::span<const int> ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+CTextCutEditor* CTextCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
+{
+    return CEditors::Open<CTextCutEditor>(view, cut);
+}
+
+CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
+    : CEditors(view),
+      m_cut(cut)
+{
+    m_bInitializing = true;
+    m_nMode = kLayoutMode;
+    if (m_cut.IsNull()) {
+        CreateCut();
+    } else {
+        assert(dynamic_cast<const CTextCut*>(m_cut->GetCut()) != nullptr);
+        GetDocument().SetEditedCut(nullptr, m_cut);
+        Redraw();
+    }
+    UpdatePathCandidates();
+    UpdatePathPoints();
+    ConnectRibbonBoxes();
+    m_bInitializing = false;
+    view.viewport()->setFocus(Qt::OtherFocusReason);
+}
+
+void CTextCutEditor::CreateCut()
+{
+    m_cut = AddNewCut(std::make_unique<CTextCut>());
+}
+
+void CTextCutEditor::ConnectRibbonBoxes()
+{
+    CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr) return;
+    if (auto* fonts = FindInCategory<QFontComboBox>(ribbon, kFontLayoutCategory, kFont))
+        connect(fonts, &QComboBox::textActivated, this,
+                [ribbon] { CRibbonBar::SendLater(ribbon->GetCommand(kFont)); });
+}
+
+CTextCut& CTextCutEditor::GetTextCut() const
+{
+    return static_cast<CTextCut&>(*m_cut->GetCut());
+}
+
+bool CTextCutEditor::IsCutAlive() const
+{
+    return GetDocument().IsCutInDocument(m_cut) &&
+           dynamic_cast<const CTextCut*>(m_cut->GetCut()) != nullptr;
+}
+
+QLineEdit* CTextCutEditor::FindBox(int id) const
+{
+    if (id == kPointSize) {
+        auto* sizes = FindInCategory<QComboBox>(GetRibbon(), kFontLayoutCategory, id);
+        return sizes != nullptr ? sizes->lineEdit() : nullptr;
+    }
+    return FindInCategory<QLineEdit>(GetRibbon(), kFontLayoutCategory, id);
+}
+
+void CTextCutEditor::ShowInBox(int id, const QString& text) const
+{
+    QLineEdit* box = FindBox(id);
+    if (box == nullptr || IsTypingIn(box)) return;
+    if (box->text() != text) box->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void CTextCutEditor::ResumeLayoutMode()
+{
+    m_nMode = kLayoutMode;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    Refresh();
+}
+
+void CTextCutEditor::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    if (!IsCutAlive()) {
+        Destroy();
+        return;
+    }
+    UpdatePathCandidates();
+    if (m_nMode == kPickMode && m_pathCandidates.empty()) m_nMode = kLayoutMode;
+    UpdatePathPoints();
+    RefreshChildOrRepaint();
+}
+
+int CTextCutEditor::GetHelpTopicId() const
+{
+    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
+    switch (m_nMode) {
+    case kSpacingMode:
+        return kSpacingHelp;
+    case kPickMode:
+        return kPickHelp;
+    case kShiftMode:
+        return kShiftHelp;
+    default:
+        return GetModeHelpTopic(m_nMode, kTextHelp);
+    }
+}
+
+void CTextCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    if (CEditors* child = GetChildEditor()) {
+        child->Draw(painter, modelToClient);
+        return;
+    }
+    if (!IsCutAlive()) return;
+    CQtCanvas canvas(painter);
+    DrawCut(m_cut, canvas, modelToClient);
+    const CTextCut& text = GetTextCut();
+    if (text.IsDefined()) text.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+    if (m_nMode != kSpacingMode && m_nMode != kShiftMode) return;
+    UpdateHandleRects();
+    const QRect handle = GetActiveHandleRect();
+    if (handle.isEmpty()) return;
+    const int picture =
+        HandleSizesForScreenHeight(GetApplicationServices().GetScreenHeight()).picture;
+    const QPoint centre = handle.center();
+    DrawShadedBall(painter,
+                   QRect(centre.x() - picture / 2, centre.y() - picture / 2, picture, picture),
+                   kHandleColour);
+}
+
+void CTextCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kTextCutCategory,
+                                 kFontLayoutCategory, kToolPathTab});
+    activeCategory = kFontLayoutCategory;
+}
+
+bool CTextCutEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    // "Text Cut" holds Done and Cancel: the ribbon must not stay on it once the editor is gone.
+    return categoryDataId != kTextCutCategory;
+}
+
+bool CTextCutEditor::CanZoom() const
+{
+    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
+}
+
+QRect CTextCutEditor::GetActiveHandleRect() const
+{
+    if (m_nMode == kSpacingMode) return m_rcSpacingHandle;
+    if (m_nMode == kShiftMode) return m_rcShiftHandle;
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// States
+
+void CTextCutEditor::UpdatePathCandidates()
+{
+    m_pathCandidates.clear();
+    const std::set<const CBaseCut*> dependents = DependentsOf(m_cut);
+    const auto offer = [&](const CSharedPointerWContainer& cut) {
+        if (cut == m_cut || dependents.contains(cut->GetCut())) return;
+        m_pathCandidates.push_back(cut);
+    };
+    for (const CSharedPointerWContainer& cut : GetDocument().GetCutList()) {
+        if (dynamic_cast<const CGroupCut*>(cut->GetCut()) == nullptr) {
+            offer(cut);
+            continue;
+        }
+        CCutArray members;
+        cut->GetCut()->GetChildren(members, true);
+        for (const CSharedPointerWContainer& member : members)
+            if (dynamic_cast<const CGroupCut*>(member->GetCut()) == nullptr) offer(member);
+    }
+}
+
+void CTextCutEditor::UpdatePathPoints()
+{
+    CDPointSequence points;
+    if (GetTextCut().GetPathSequence(points)) m_pathPoints = points;
+}
+
+bool CTextCutEditor::HasPathCut() const
+{
+    return GetTextCut().GetCurveType() == CTextCut::CURVATURE_PATH &&
+           !GetTextCut().GetPathCut().IsNull();
+}
+
+bool CTextCutEditor::CanAdjustSpacing() const
+{
+    // The drag spreads the gaps between letters: one letter has none, and a path text needs its
+    // path to measure along.
+    const CTextCut& text = GetTextCut();
+    if (!text.IsDefined()) return false;
+    if (QString::fromStdString(text.GetText()).toUcs4().size() < 2) return false;
+    return text.GetCurveType() != CTextCut::CURVATURE_PATH ||
+           (HasPathCut() && !m_pathPoints.GetPoints().empty());
+}
+
+bool CTextCutEditor::CanShift() const
+{
+    return GetTextCut().IsDefined() && HasPathCut();
+}
+
+CSharedPointerWContainer CTextCutEditor::HitCandidate(QPoint point) const
+{
+    const CDPoint2D model = ScreenToModel(point);
+    for (const CSharedPointerWContainer& cut : m_pathCandidates)
+        if (cut->GetCut()->IsHit(model)) return cut;
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The two drags
+
+void CTextCutEditor::UpdateHandleRects()
+{
+    const int size = HandleSizesForScreenHeight(GetApplicationServices().GetScreenHeight()).hit;
+    const auto around = [size](QPoint p) {
+        return QRect(p.x() - size / 2, p.y() - size / 2, size, size);
+    };
+    const CTextCut& text = GetTextCut();
+    if (m_nMode == kSpacingMode) {
+        m_rcSpacingHandle = around(ModelToScreen(text.GetEndHandlePoint()));
+    } else if (m_nMode == kShiftMode && !m_pathPoints.GetPoints().empty()) {
+        CDPoint2D onPath;
+        m_pathPoints.GetPointAtDistanceOrStart(text.GetPathStartShift(), text.GetPathReverse(),
+                                               onPath);
+        const CDPoint2D handle = text.GetStartHandlePoint();
+        if (!m_bLButtonDown) m_grabOffset = CDDelta2D(onPath, handle);
+        m_rcShiftHandle = around(ModelToScreen(handle));
+    }
+}
+
+double CTextCutEditor::ComputeSpacing(QPoint point) const
+{
+    const CTextCut& text = GetTextCut();
+    const CDPoint2D m = ScreenToModel(point);
+    const auto gaps =
+        static_cast<double>(QString::fromStdString(text.GetText()).toUcs4().size() - 1);
+    assert(gaps > 0 && "a spacing drag on a text without gaps");
+    if (gaps <= 0) return m_dStartSpacing;
+    const double r = text.GetRotation();
+    switch (text.GetCurveType()) {
+    case CTextCut::CURVATURE_HORIZONTAL: {
+        const CDDelta2D d(m, m_ptDown);
+        return m_dStartSpacing + (std::cos(r) * d.dx + std::sin(r) * d.dy) / gaps;
+    }
+    case CTextCut::CURVATURE_VERTICAL: {
+        const CDDelta2D d(m_ptDown, m);
+        return m_dStartSpacing + (std::cos(r) * d.dy + std::sin(r) * d.dx) / gaps;
+    }
+    case CTextCut::CURVATURE_PATH: {
+        const bool reverse = text.GetPathReverse();
+        return m_dStartSpacing + (m_pathPoints.GetDistanceAlong(m, reverse) -
+                                  m_pathPoints.GetDistanceAlong(m_ptDown, reverse)) /
+                                     gaps;
+    }
+    }
+    assert(false && "an unknown text layout");
+    return m_dStartSpacing;
+}
+
+double CTextCutEditor::ComputeShift(QPoint point) const
+{
+    const CDPoint2D q = ScreenToModel(point) + m_grabOffset;
+    return m_pathPoints.GetDistanceAlong(q, GetTextCut().GetPathReverse());
+}
+
+void CTextCutEditor::SetHandleCursor(int cursorId)
+{
+    SetCursorId(cursorId);
+}
+
+void CTextCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!IsCutAlive()) return;
+    m_ptDown = ScreenToModel(point);
+    switch (m_nMode) {
+    case kPanMode:
+    case kZoomMode:
+        m_ptLastMouse = point;
+        return;
+    case kSpacingMode:
+        if (!CanAdjustSpacing() || !m_rcSpacingHandle.contains(point)) return;
+        m_dStartSpacing = GetTextCut().GetSpacing();
+        break;
+    case kShiftMode:
+        if (!CanShift() || m_pathPoints.GetPoints().empty() || !m_rcShiftHandle.contains(point))
+            return;
+        m_dStartShift = GetTextCut().GetPathStartShift();
+        break;
+    case kPickMode: {
+        const CSharedPointerWContainer path = HitCandidate(point);
+        if (path.IsNull()) return;
+        GetDocument().GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(GetDocument(), m_cut,
+                                                                 GetTextCut().GetCurveType(), path),
+            true);
+        UpdatePathPoints();
+        GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+        Refresh();
+        return;
+    }
+    default:
+        return;
+    }
+    m_bLButtonDown = true;
+    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    SetHandleCursor(kDraggingCursor);
+}
+
+void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    CDesignView* view = GetDesignView();
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) HandlePanZoomMove(buttons, point, false);
+    view->UpdateRulerTrackers(point);
+    view->ShowCursorPosition(point);
+    if (!IsCutAlive()) return;
+    switch (m_nMode) {
+    case kSpacingMode:
+        if (m_bLButtonDown) {
+            GetTextCut().SetSpacing(ComputeSpacing(point));
+            RepaintView();
+        } else {
+            SetHandleCursor(m_rcSpacingHandle.contains(point) ? kHandleCursor : kArrowCursor);
+        }
+        return;
+    case kPickMode:
+        SetHandleCursor(HitCandidate(point).IsNull() ? kPickNothingCursor : kPickCursor);
+        return;
+    case kShiftMode:
+        if (m_bLButtonDown) {
+            GetTextCut().SetPathStartShift(ComputeShift(point));
+            RepaintView();
+        } else {
+            SetHandleCursor(m_rcShiftHandle.contains(point) ? kHandleCursor : kArrowCursor);
+        }
+        return;
+    default:
+        UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
+        return;
+    }
+}
+
+void CTextCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!m_bLButtonDown) return;
+    m_bLButtonDown = false;
+    if (!IsCutAlive()) return;
+    FinishDrag(point);
+}
+
+void CTextCutEditor::FinishDrag(QPoint point)
+{
+    CTextCut& text = GetTextCut();
+    std::unique_ptr<UNDO::CCommand> command;
+    if (m_nMode == kSpacingMode) {
+        const double spacing = ComputeSpacing(point);
+        text.SetSpacing(m_dStartSpacing);
+        command = std::make_unique<UNDO::CTextCutSpacingCommand>(GetDocument(), m_cut, spacing);
+    } else if (m_nMode == kShiftMode) {
+        const double shift = ComputeShift(point);
+        text.SetPathStartShift(m_dStartShift);
+        command = std::make_unique<UNDO::CTextCutPathShiftCommand>(GetDocument(), m_cut, shift);
+    } else {
+        return;
+    }
+    Record(std::move(command));
+    SetHandleCursor(kHandleCursor);
+}
+
+void CTextCutEditor::CancelDrag()
+{
+    if (!m_bLButtonDown) return;
+    m_bLButtonDown = false;
+    if (!IsCutAlive()) return;
+    if (m_nMode == kSpacingMode) GetTextCut().SetSpacing(m_dStartSpacing);
+    if (m_nMode == kShiftMode) GetTextCut().SetPathStartShift(m_dStartShift);
+    RepaintView();
+    SetHandleCursor(kHandleCursor);
+}
+
+void CTextCutEditor::OnCaptureChanged()
+{
+    CancelDrag();
+}
+
+bool CTextCutEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (key != Qt::Key_Escape || !m_bLButtonDown) return false;
+    CancelDrag();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CTextCutEditor::Record(std::unique_ptr<UNDO::CCommand> command)
+{
+    RecordCommand(std::move(command));
+    RefreshChildOrRepaint();
+}
+
+void CTextCutEditor::EnterMode(int mode)
+{
+    m_nMode = mode;
+    if (CEditors* child = GetChildEditor()) child->Destroy();
+    ShowHelpTopic(GetHelpTopicId());
+    SetHandleCursor(mode == kPickMode ? kPickNothingCursor : kArrowCursor);
+    Redraw();
+}
+
+bool CTextCutEditor::OnCommand(int id)
+{
+    if (IsIn(kFontCommands, id)) return OnFontCommand(id);
+    if (IsIn(kCurveCommands, id)) return OnCurveCommand(id);
+    if (IsIn(kLayoutCommands, id)) return OnLayoutCommand(id);
+    switch (id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnTemporaryTool(id);
+    case kUndo: {
+        const bool handled = OnEditUndo();
+        if (!IsDestroying()) UpdatePathCandidates();
+        return handled;
+    }
+    default:
+        return CEditors::OnCommand(id);
+    }
+}
+
+bool CTextCutEditor::OnFontCommand(int id)
+{
+    if (!IsCutAlive() || GetRibbon() == nullptr) return true;
+    const CTextCut& text = GetTextCut();
+    switch (id) {
+    case kText: {
+        const QLineEdit* box = FindBox(kText);
+        if (box == nullptr) return true;
+        const std::string typed = box->text().toStdString();
+        if (typed != text.GetText())
+            Record(std::make_unique<UNDO::CTextCutTextCommand>(GetDocument(), m_cut, typed));
+        return true;
+    }
+    case kPointSize: {
+        const QLineEdit* box = FindBox(kPointSize);
+        if (box == nullptr) return true;
+        bool isNumber = false;
+        const int size = box->text().trimmed().toInt(&isNumber);
+        if (isNumber && size != text.GetSizing())
+            Record(std::make_unique<UNDO::CTextCutSizeCommand>(GetDocument(), m_cut, size));
+        return true;
+    }
+    case kDetails:
+        // The options dialog is not part of this editor yet; the command stays disabled.
+        return true;
+    case kSpacingMode:
+        if (CanAdjustSpacing()) EnterMode(kSpacingMode);
+        return true;
+    case kBold:
+    case kItalic: {
+        CTextCut::CFontInfo font = text.GetFontInfo();
+        if (id == kBold)
+            font.Bold = !font.Bold;
+        else
+            font.Italic = !font.Italic;
+        Record(std::make_unique<UNDO::CTextCutFontCommand>(
+            GetDocument(), m_cut, font,
+            id == kBold ? UNDO::ETextFontChange::Bold : UNDO::ETextFontChange::Italic));
+        return true;
+    }
+    case kCenterX:
+    case kCenterY:
+        OnCenterPosition();
+        return true;
+    case kFont: {
+        const auto* fonts = FindInCategory<QFontComboBox>(GetRibbon(), kFontLayoutCategory, kFont);
+        if (fonts == nullptr) return true;
+        const QString face = fonts->currentText();
+        // Only a face the box lists is installed; another name would lay the text in a
+        // replacement face the user did not choose.
+        if (fonts->findText(face) < 0 || face.toStdString() == text.GetFontInfo().Face) return true;
+        CTextCut::CFontInfo font = text.GetFontInfo();
+        font.Face = face.toStdString();
+        Record(std::make_unique<UNDO::CTextCutFontCommand>(GetDocument(), m_cut, font,
+                                                           UNDO::ETextFontChange::Face));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CTextCutEditor::OnCenterPosition()
+{
+    const QLineEdit* boxX = FindBox(kCenterX);
+    const QLineEdit* boxY = FindBox(kCenterY);
+    if (boxX == nullptr || boxY == nullptr || boxX->text().isEmpty()) return;
+    const std::optional<double> x = ReadUserNumber(QLocale(), boxX->text());
+    if (!x.has_value()) return;
+    m_typedCenter.x = *x;
+    if (boxY->text().isEmpty()) return;
+    const std::optional<double> y = ReadUserNumber(QLocale(), boxY->text());
+    if (!y.has_value()) return;
+    m_typedCenter.y = *y;
+    CDPoint2D centre = m_typedCenter;
+    GetDocument().ConvertOrigin(centre, false);
+    Record(std::make_unique<UNDO::CTextCutCenterPositionCommand>(GetDocument(), m_cut, centre));
+}
+
+bool CTextCutEditor::OnCurveCommand(int id)
+{
+    if (!IsCutAlive() || GetRibbon() == nullptr) return true;
+    CMirvexDoc& document = GetDocument();
+    const CTextCut& text = GetTextCut();
+    switch (id) {
+    case kHorizontal:
+    case kVertical:
+    case kPath: {
+        const CTextCut::CURVATURE_TYPE type = id == kHorizontal ? CTextCut::CURVATURE_HORIZONTAL
+                                              : id == kVertical ? CTextCut::CURVATURE_VERTICAL
+                                                                : CTextCut::CURVATURE_PATH;
+        if (type == text.GetCurveType()) return true;
+        document.GetCommandManager().DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+                                                   document, m_cut, type, text.GetPathCut()),
+                                               true);
+        UpdatePathPoints();
+        document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+        Refresh();
+        return true;
+    }
+    case kCutPath: {
+        const CSharedPointerWContainer path = text.GetPathCut();
+        if (!HasPathCut()) return true;
+        const bool milled =
+            UNDO::CTextCutPathCutPathCommand::IsMilled(path->GetCut()->GetToolPathConfig());
+        document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, m_cut, !milled), true);
+        const CCutArray changed{path};
+        document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &changed);
+        Refresh();
+        return true;
+    }
+    case kPathOffset: {
+        const QLineEdit* box = FindBox(kPathOffset);
+        if (box == nullptr || box->text().isEmpty() || !HasPathCut()) return true;
+        if (const std::optional<double> offset = ReadUserNumber(QLocale(), box->text()))
+            Record(std::make_unique<UNDO::CTextCutPathOffsetCommand>(document, m_cut, *offset));
+        return true;
+    }
+    case kReverse:
+        if (HasPathCut())
+            Record(std::make_unique<UNDO::CTextCutPathReverseCommand>(document, m_cut,
+                                                                      !text.GetPathReverse()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTextCutEditor::OnLayoutCommand(int id)
+{
+    if (!IsCutAlive()) return true;
+    const CTextCut& text = GetTextCut();
+    switch (id) {
+    case kLayoutMode:
+        EnterMode(kLayoutMode);
+        return true;
+    case kSizeMode:
+    case kRotateMode: {
+        const int capability =
+            id == kSizeMode ? CBaseCut::CAPABILITY_MOVE_AND_SIZE : CBaseCut::CAPABILITY_ROTATE;
+        if (!text.IsDefined() || (text.GetCapabilities() & capability) == 0) return true;
+        return OnEditMode(id);
+    }
+    case kPickMode:
+        if (!m_pathCandidates.empty()) EnterMode(kPickMode);
+        return true;
+    case kShiftMode:
+        if (CanShift()) EnterMode(kShiftMode);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTextCutEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    const bool alive = IsCutAlive();
+    if (IsIn(kFontCommands, ui.id)) {
+        if (alive) OnUpdateFontCommand(ui);
+        return true;
+    }
+    if (IsIn(kCurveCommands, ui.id)) {
+        if (alive) OnUpdateCurveCommand(ui);
+        return true;
+    }
+    if (IsIn(kLayoutCommands, ui.id)) {
+        if (alive) OnUpdateLayoutCommand(ui);
+        return true;
+    }
+    switch (ui.id) {
+    case kZoomMode:
+    case kPanMode:
+        return OnUpdateTemporaryTool(ui);
+    case kPointMoveMode:
+        // Text has no points to move.
+        ui.enabled = false;
+        return true;
+    default:
+        return CEditors::OnUpdateCommand(ui);
+    }
+}
+
+void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
+{
+    const CTextCut& text = GetTextCut();
+    ui.enabled = true;
+    switch (ui.id) {
+    case kSpacingMode:
+        ui.enabled = CanAdjustSpacing();
+        ui.checked = m_nMode == kSpacingMode;
+        if (!ui.enabled && m_nMode == kSpacingMode) m_nMode = kLayoutMode;
+        break;
+    case kText:
+        ShowInBox(kText, QString::fromStdString(text.GetText()));
+        break;
+    case kPointSize:
+        ShowInBox(kPointSize, QString::number(text.GetSizing()));
+        break;
+    case kDetails:
+        ui.enabled = false;
+        break;
+    case kItalic:
+        ui.checked = text.GetFontInfo().Italic;
+        break;
+    case kBold:
+        ui.checked = text.GetFontInfo().Bold;
+        break;
+    case kCenterX:
+    case kCenterY: {
+        CDPoint2D centre = m_typedCenter;
+        if (text.IsDefined()) {
+            centre = text.GetOriginPoint();
+            GetDocument().ConvertOrigin(centre, true);
+        }
+        ShowInBox(ui.id,
+                  QLocale().toString(ui.id == kCenterX ? centre.x : centre.y, 'f', kBoxDecimals));
+        break;
+    }
+    case kFont:
+        if (auto* fonts = FindInCategory<QFontComboBox>(GetRibbon(), kFontLayoutCategory, kFont);
+            fonts != nullptr && !fonts->hasFocus() && !fonts->view()->isVisible()) {
+            const QString face = QString::fromStdString(text.GetFontInfo().Face);
+            if (fonts->currentText() != face) fonts->setEditText(face);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CTextCutEditor::OnUpdateCurveCommand(CCommandUi& ui)
+{
+    const CTextCut& text = GetTextCut();
+    const bool path = HasPathCut();
+    switch (ui.id) {
+    case kHorizontal:
+        ui.enabled = true;
+        ui.checked = text.GetCurveType() == CTextCut::CURVATURE_HORIZONTAL;
+        break;
+    case kVertical:
+        ui.enabled = true;
+        ui.checked = text.GetCurveType() == CTextCut::CURVATURE_VERTICAL;
+        break;
+    case kPath:
+        ui.enabled = !m_pathCandidates.empty();
+        ui.checked = ui.enabled && text.GetCurveType() == CTextCut::CURVATURE_PATH;
+        break;
+    case kCutPath:
+        ui.enabled = path;
+        ui.checked = path && UNDO::CTextCutPathCutPathCommand::IsMilled(
+                                 text.GetPathCut()->GetCut()->GetToolPathConfig());
+        break;
+    case kPathOffset:
+        ui.enabled = path;
+        ShowInBox(kPathOffset, path ? QLocale().toString(text.GetPathOffset(), 'f', kBoxDecimals)
+                                    : QStringLiteral("0"));
+        break;
+    case kReverse:
+        ui.enabled = path;
+        ui.checked = path && text.GetPathReverse();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTextCutEditor::OnUpdateLayoutCommand(CCommandUi& ui)
+{
+    const CTextCut& text = GetTextCut();
+    ui.checked = m_nMode == ui.id;
+    switch (ui.id) {
+    case kLayoutMode:
+        ui.enabled = true;
+        return;
+    case kSizeMode:
+        ui.enabled = text.IsDefined() &&
+                     (text.GetCapabilities() & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0 &&
+                     GetDesignView()->GetEditorRegistry().HasToolEditor(EToolEditor::SizeMove);
+        break;
+    case kRotateMode:
+        ui.enabled = text.IsDefined() &&
+                     (text.GetCapabilities() & CBaseCut::CAPABILITY_ROTATE) != 0 &&
+                     GetDesignView()->GetEditorRegistry().HasToolEditor(EToolEditor::Rotate);
+        break;
+    case kPickMode:
+        ui.enabled = !m_pathCandidates.empty() && text.GetCurveType() == CTextCut::CURVATURE_PATH;
+        break;
+    case kShiftMode:
+        ui.enabled = CanShift();
+        break;
+    default:
+        return;
+    }
+    if (!ui.enabled && m_nMode == ui.id) m_nMode = kLayoutMode;
+}

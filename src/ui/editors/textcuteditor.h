@@ -1,0 +1,157 @@
+// CTextCutEditor: the editor of one text cut. The text is not drawn with the mouse: a new text
+// is made with its defaults ("Type Text Here", the default face, 72 points, flat, at the model
+// origin, on the current layer) and the user changes it through the ribbon's text categories
+// (font, size, bold, italic, text, horizontal/vertical/path layout, path options, centre), two
+// drag handles (letter spacing at the end of the text; the start of a text laid along a path),
+// a pick mode in which a click on another cut makes it the path, and the Size and Rotate child
+// editors.
+//
+// Contract:
+// - The edited cut is a CTextCut in the document while the editor lives; when it leaves the
+//   document (its creation undone) the next Refresh closes the editor.
+// - Every lasting change is one undoable text command, run silently, then hint 5 from the view.
+//   During a drag only the cut's value changes and the view repaints; the release records one
+//   command from the start value (Escape or a lost press restores the start value, nothing is
+//   recorded).
+// - Ribbon boxes are read when their command arrives (the ribbon sends it on Enter). Numbers are
+//   read in the user's locale; text that is no number records nothing, and the next update shows
+//   the stored value again. A face that the font box does not list records nothing.
+// - Path candidates are the other cuts of the document (members of groups, not the groups),
+//   less every cut whose own layout depends on this text, so no text is laid along itself.
+// - A spacing drag needs at least two characters (the drag spreads the gaps between letters)
+//   and, for a path text, a path; the Spacing command is disabled otherwise.
+// - Coordinates: client pixels of the view (y down) and model coordinates (part unit, y up).
+#pragma once
+
+#include "cuts/cutcontainer.h"
+#include "cuts/textcut.h"
+#include "geometry/point2d.h"
+#include "geometry/pointsequence.h"
+#include "ui/editors/editors.h"
+
+#include <QRect>
+
+#include <optional>
+
+class QLineEdit;
+
+class CTextCutEditor : public CEditors
+{
+    Q_OBJECT
+
+  public:
+    // Modes of this editor (besides Layout, Zoom and Pan).
+    static constexpr int kSpacingMode = 32930;
+    static constexpr int kPickMode = 32972;
+    static constexpr int kShiftMode = 32973;
+    // The ribbon's text commands.
+    static constexpr int kPointSize = 32974;
+    static constexpr int kText = 32966;
+    static constexpr int kFont = 32847;
+    static constexpr int kBold = 32802;
+    static constexpr int kItalic = 32803;
+    static constexpr int kCenterX = 3204;
+    static constexpr int kCenterY = 3205;
+    static constexpr int kDetails = 33039;
+    static constexpr int kHorizontal = 32967;
+    static constexpr int kVertical = 32975;
+    static constexpr int kPath = 32968;
+    static constexpr int kPathOffset = 32970;
+    static constexpr int kReverse = 32971;
+    static constexpr int kCutPath = 32969;
+    // The ribbon categories: "Text Cut" (Done, Cancel) and the active "Font and Layout".
+    static constexpr int kTextCutCategory = 19;
+    static constexpr int kFontLayoutCategory = 20;
+    // Cursors: pick mode over nothing, over a candidate; over a handle, while dragging one.
+    static constexpr int kPickNothingCursor = 2507;
+    static constexpr int kPickCursor = 2508;
+    static constexpr int kHandleCursor = 2625;
+    static constexpr int kDraggingCursor = 2626;
+
+    // Opens the editor over view on cut, or on a new text when cut is empty. The view owns it.
+    static CTextCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
+
+    // --- CEditors ------------------------------------------------------------------------------
+    void ResumeLayoutMode() override;
+    void Refresh() override;
+    [[nodiscard]] int GetHelpTopicId() const override;
+    void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
+    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
+    // View, Trace Image, "Text Cut", "Font and Layout" (active) and ToolPath.
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
+    [[nodiscard]] bool CanZoom() const override;
+
+    void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
+    void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnCaptureChanged() override;
+    bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
+
+    // --- state for tests -----------------------------------------------------------------------
+    [[nodiscard]] const CCutArray& GetPathCandidates() const { return m_pathCandidates; }
+    // The client rectangle of the handle of the current mode (empty outside Spacing and Shift).
+    [[nodiscard]] QRect GetActiveHandleRect() const;
+
+  protected:
+    CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCommandUi& ui) override;
+
+  private:
+    [[nodiscard]] CTextCut& GetTextCut() const;
+    [[nodiscard]] bool IsCutAlive() const;
+    void CreateCut();
+    // The font box sends its command when a face is chosen (the ribbon sends the boxes' on Enter).
+    void ConnectRibbonBoxes();
+
+    // --- commands ------------------------------------------------------------------------------
+    bool OnFontCommand(int id);
+    bool OnCurveCommand(int id);
+    bool OnLayoutCommand(int id);
+    void OnUpdateFontCommand(CCommandUi& ui);
+    void OnUpdateCurveCommand(CCommandUi& ui);
+    void OnUpdateLayoutCommand(CCommandUi& ui);
+    void OnCenterPosition();
+    // Runs command silently, tells the other views (hint 5) and redraws.
+    void Record(std::unique_ptr<UNDO::CCommand> command);
+    // Enters a handle or pick mode: the child editor closed and the view redrawn.
+    void EnterMode(int mode);
+
+    // --- states --------------------------------------------------------------------------------
+    void UpdatePathCandidates();
+    void UpdatePathPoints();
+    [[nodiscard]] bool HasPathCut() const;
+    [[nodiscard]] bool CanAdjustSpacing() const;
+    [[nodiscard]] bool CanShift() const;
+    [[nodiscard]] CSharedPointerWContainer HitCandidate(QPoint point) const;
+
+    // --- the two drags -------------------------------------------------------------------------
+    void UpdateHandleRects();
+    [[nodiscard]] double ComputeSpacing(QPoint point) const;
+    [[nodiscard]] double ComputeShift(QPoint point) const;
+    // Ends a drag without a change: the start value back, nothing recorded.
+    void CancelDrag();
+    void FinishDrag(QPoint point);
+    void SetHandleCursor(int cursorId);
+
+    // The ribbon box of id in the text categories (null when there is none).
+    [[nodiscard]] QLineEdit* FindBox(int id) const;
+    // Rewrites a box the user is not typing in.
+    void ShowInBox(int id, const QString& text) const;
+
+    CSharedPointerWContainer m_cut;
+    CCutArray m_pathCandidates;
+    CDPointSequence m_pathPoints;
+    CDDelta2D m_grabOffset;
+    CDPoint2D m_ptDown;
+    double m_dStartShift = 0.0;
+    double m_dStartSpacing = 0.0;
+    QRect m_rcShiftHandle;
+    QRect m_rcSpacingHandle;
+    // The centre last typed while the text is not defined (part-origin coordinates).
+    CDPoint2D m_typedCenter;
+
+    friend class CEditors;
+};

@@ -1,0 +1,708 @@
+// The editors that place things rather than draw them, driven in the main window with real mouse
+// and key events: the text editor (a new text typed into the ribbon, its bounds measured in the
+// font in inch and millimetre parts, its letter spacing dragged by the handle), the holding-tab
+// editor (tabs put on a circle's outline by clicking, their positions along the outline measured,
+// moved, built and deleted from the ribbon) and the drill editor (a hole placed by a click, its
+// centre measured). After each, Cancel or undo gives the file back byte for byte.
+//
+// The part (tests/data/ui/everykind.MirvexPart) holds a circle named "CCircleCut" of radius 0.5
+// at (-3.5, -0.25).
+#include "core/xmlmarkup.h"
+#include "cuts/basecut.h"
+#include "cuts/cutrepresentation.h"
+#include "cuts/drillcut.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
+#include "cuts/textcut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/pointsequence.h"
+#include "geometry/registergeometry.h"
+#include "programfixture.h"
+#include "ui/dialogs/propertysheetwstyles.h"
+#include "ui/editors/drillcuteditor.h"
+#include "ui/editors/drillcutoptionpages.h"
+#include "ui/editors/editors.h"
+#include "ui/editors/originanchorbuttons.h"
+#include "ui/editors/tabeditor.h"
+#include "ui/editors/textcuteditor.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/views/designview.h"
+#include "ui/views/tabbedview.h"
+#include "widgetclicks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const CDPoint2D kCircleCentre(-3.5, -0.25);
+constexpr double kCircleRadius = 0.5;
+
+std::string FileText(const CMirvexDoc& document)
+{
+    CXmlMarkup markup;
+    if (document.SaveToXml(markup).Failed()) return {};
+    return markup.GetDocument();
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ReplaceOnce(std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    QVERIFY2(at != std::string::npos, from.c_str());
+    text.replace(at, from.size(), to);
+}
+
+// The program with the part open (as a 300 by 250 mm part when asked) and its window shown.
+struct CPlacementProgram : CProgram
+{
+    explicit CPlacementProgram(bool millimetres = false)
+    {
+        std::string text = ReadFile(kFixture);
+        if (millimetres) {
+            ReplaceOnce(text, "<Height>10</Height>", "<Height>250</Height>");
+            ReplaceOnce(text, "<Width>12</Width>", "<Width>300</Width>");
+            ReplaceOnce(text, "<Units>0</Units>", "<Units>1</Units>");
+        }
+        const fs::path copy = folder / "part.MirvexPart";
+        std::ofstream(copy, std::ios::binary) << text;
+        if (!frame.OpenFile(copy)) qFatal("the part did not open");
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame)) qFatal("the window did not show");
+    }
+    [[nodiscard]] CDesignView& View() const { return *frame.GetTabbedView()->GetDesignView(); }
+    [[nodiscard]] QWidget* Client() const { return View().viewport(); }
+    [[nodiscard]] CRibbonBar& Ribbon() const { return *frame.GetRibbon(); }
+    [[nodiscard]] QPoint At(const CDPoint2D& model) const
+    {
+        return View().ModelToScreen(model, false);
+    }
+    [[nodiscard]] int UndoCount() { return Document().GetCommandManager().GetUndoCount(); }
+    // Sends a command as the ribbon does and lets the window bring its states up to date.
+    void Send(int id)
+    {
+        Command(id)->trigger();
+        RunSentCommands();
+    }
+    void Drag(QPoint from, QPoint to, int steps = 4) const
+    {
+        QTest::mousePress(Client(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= steps; ++step)
+            QTest::mouseMove(Client(), from + (to - from) * step / steps);
+        QTest::mouseRelease(Client(), Qt::LeftButton, {}, to);
+    }
+    // Types text into a ribbon box of the shown category and presses Enter.
+    void TypeInBox(int id, const QString& text)
+    {
+        QWidget* element = VisibleWidget(Ribbon(), id);
+        QVERIFY2(element != nullptr, qPrintable(QString::number(id)));
+        auto* box = qobject_cast<QLineEdit*>(element);
+        if (box == nullptr) box = element->findChild<QLineEdit*>();
+        QVERIFY(box != nullptr);
+        TypeInto(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        RunSentCommands();
+        frame.UpdateFromDocument();
+    }
+};
+
+// The model box of a cut's outline.
+CDAxisAlignedRect BoundsOf(const CBaseCut& cut)
+{
+    return cut.GetAxisAlignedRect();
+}
+
+// The outline of a circle as the tab editor walks it.
+CDPointSequence CircleContour(const CBaseCut& circle)
+{
+    CCutRepresentationArray representations;
+    circle.GetRepresentations(representations, EToleranceKind::Fine, false, true);
+    for (const auto& representation : representations)
+        if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(representation.get()))
+            return polygons->Polygons.front().GetOuter();
+    return {};
+}
+
+// Shows the page of the sheet with that title, as a click in its list does.
+void ShowPage(QWidget* sheet, const QString& header)
+{
+    auto* pages = sheet->findChild<QListWidget*>();
+    QVERIFY(pages != nullptr);
+    const QList<QListWidgetItem*> found = pages->findItems(header, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(header));
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                      pages->visualItemRect(found.front()).center());
+}
+
+// Fills the modal sheet that the next command opens, once it is shown, and closes it with OK.
+void WhenSheetOpens(const std::function<void(QWidget&)>& fill)
+{
+    QTimer::singleShot(0, [fill] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        QVERIFY(sheet != nullptr && sheet->objectName() == QStringLiteral("drillOptionsSheet"));
+        fill(*sheet);
+        ClickOk(sheet);
+    });
+}
+
+CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
+{
+    for (const CSharedPointerWContainer& cut : document.GetCutList())
+        if (cut->GetCut()->GetName(false) == name) return cut;
+    return {};
+}
+
+}  // namespace
+
+class TestPlacementEditors : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // Text
+
+    // The Text tool makes one new text; a word typed into the ribbon's text box and a size chosen
+    // there lay it out in the font: capital letters stand about 0.7 em high (an em is the size in
+    // points at 72 points per inch, in the part's unit) and twice the size doubles them. Cancel
+    // gives the file back.
+    void textTypedAndMeasured_data()
+    {
+        QTest::addColumn<bool>("millimetres");
+        QTest::addColumn<double>("em");
+        // 72 points at 100 pixels per inch of 0.01 inch each.
+        QTest::newRow("inch part") << false << 0.96;
+        QTest::newRow("millimetre part") << true << 0.96 * 25.4;
+    }
+    void textTypedAndMeasured()
+    {
+        QFETCH(bool, millimetres);
+        QFETCH(double, em);
+        CPlacementProgram program(millimetres);
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const int steps = program.UndoCount();
+
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        QCOMPARE(program.UndoCount(), steps + 1);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        QCOMPARE(text.GetText(), std::string("Type Text Here"));
+        QCOMPARE(program.Ribbon().GetActiveCategory()->GetDataId(),
+                 CTextCutEditor::kFontLayoutCategory);
+
+        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HIH"));
+        QCOMPARE(text.GetText(), std::string("HIH"));
+        QCOMPARE(program.UndoCount(), steps + 2);
+        const CDAxisAlignedRect small = BoundsOf(text);
+        const double height = small.GetHeight();
+        QVERIFY2(height > 0.65 * em && height < 0.78 * em,
+                 qPrintable(QString::number(height / em)));
+        // The same text again is no change.
+        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HIH"));
+        QCOMPARE(program.UndoCount(), steps + 2);
+
+        program.TypeInBox(CTextCutEditor::kPointSize, QStringLiteral("144"));
+        QCOMPARE(text.GetSizing(), 144);
+        const CDAxisAlignedRect large = BoundsOf(text);
+        QVERIFY(std::abs(large.GetHeight() - 2.0 * height) < 1e-6 * em);
+        // Advances are whole font units at each size, so the width doubles only nearly.
+        QVERIFY(std::abs(large.GetWidth() - 2.0 * small.GetWidth()) < 0.02 * large.GetWidth());
+        // Text that is no size records nothing.
+        program.TypeInBox(CTextCutEditor::kPointSize, QStringLiteral("big"));
+        QCOMPARE(text.GetSizing(), 144);
+        QCOMPARE(program.UndoCount(), steps + 3);
+
+        ClickElement(program.Ribbon(), CTextCutEditor::kBold);
+        QVERIFY(text.GetFontInfo().Bold);
+        QCOMPARE(program.UndoCount(), steps + 4);
+
+        program.Send(CEditors::kCancel);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // The centre boxes take numbers in the user's locale (the part's origin is its centre here).
+    void textCentreTypedUnderCommaLocale()
+    {
+        const CScopedUserLocale german{QLocale(QLocale::German, QLocale::Germany)};
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        program.TypeInBox(CTextCutEditor::kCenterY, QStringLiteral("-1,5"));
+        program.TypeInBox(CTextCutEditor::kCenterX, QStringLiteral("2,25"));
+        CDPoint2D expected(2.25, -1.5);
+        document.ConvertOrigin(expected, false);
+        QVERIFY(text.GetOriginPoint().IsNear(expected, 1e-9));
+        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kUndo);
+        program.Send(RIBBON_COMMAND::kUndo);
+        program.Send(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // "Vertical" stacks the letters in a column; "Path" and a click in Pick mode on the circle lay
+    // them along its outline: every letter's box then lies within an em of the circle. Undo of
+    // the steps gives the file back.
+    void textLaidVerticallyAndAlongAPath()
+    {
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HHHH"));
+        const CDAxisAlignedRect flat = BoundsOf(text);
+        QVERIFY(flat.GetWidth() > flat.GetHeight());
+
+        ClickElement(program.Ribbon(), CTextCutEditor::kVertical);
+        QCOMPARE(text.GetCurveType(), CTextCut::CURVATURE_VERTICAL);
+        const CDAxisAlignedRect column = BoundsOf(text);
+        QVERIFY(column.GetHeight() > 3.0 * column.GetWidth());
+
+        ClickElement(program.Ribbon(), CTextCutEditor::kPath);
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTextCutEditor::kPickMode);
+        QCOMPARE(editor->GetMode(), CTextCutEditor::kPickMode);
+        const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {},
+                          program.At({kCircleCentre.x + kCircleRadius, kCircleCentre.y}));
+        QVERIFY(text.GetPathCut() == circle);
+        // The letters (0.96 inch em) stand on the circle: their box reaches no farther from the
+        // centre than the radius and an em.
+        const CDAxisAlignedRect along = BoundsOf(text);
+        const double reach = kCircleRadius + 0.96;
+        CDPoint2D upperLeft;
+        CDPoint2D lowerRight;
+        along.GetCorners(upperLeft, lowerRight);
+        for (const CDPoint2D& corner : {upperLeft, lowerRight})
+            QVERIFY(corner.GetDistance(kCircleCentre) < reach * std::sqrt(2.0));
+        QVERIFY(along.GetWidth() < 2.0 * reach && along.GetHeight() < 2.0 * reach);
+
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // The spacing handle sits beside the last letter; dragging it to the right widens every gap
+    // by the same amount, so the text grows by the drag; Escape during a drag puts it back, and
+    // undo gives the file back.
+    void spacingDraggedByTheHandle()
+    {
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HIH"));
+        program.Send(CEditors::kDone);
+        const std::string before = FileText(document);
+        const CSharedPointerWContainer cut = FirstCut(document, CTextCut::CLASS_NAME);
+        const auto& text = static_cast<const CTextCut&>(*cut->GetCut());
+
+        document.SetSelectMode(true);
+        document.SelectCut(cut, true, true);
+        program.Send(CDesignView::kEditTool);
+        editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        program.Send(CTextCutEditor::kSpacingMode);
+        QCOMPARE(editor->GetMode(), CTextCutEditor::kSpacingMode);
+        program.Client()->repaint();
+        const QPoint handle = editor->GetActiveHandleRect().center();
+        QVERIFY(!editor->GetActiveHandleRect().isEmpty());
+        const double width = BoundsOf(text).GetWidth();
+        const CDPoint2D grab = program.View().ScreenToModel(handle, false);
+        const CDPoint2D drop = program.View().ScreenToModel(handle + QPoint(60, 0), false);
+        const int steps = program.UndoCount();
+
+        // Escape in the middle of a drag: nothing changes.
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, handle);
+        QTest::mouseMove(program.Client(), handle + QPoint(30, 0));
+        QVERIFY(text.GetSpacing() > 0.0);
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QCOMPARE(text.GetSpacing(), 0.0);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, handle + QPoint(30, 0));
+        QCOMPARE(program.UndoCount(), steps);
+
+        program.Drag(handle, handle + QPoint(60, 0));
+        QCOMPARE(program.UndoCount(), steps + 1);
+        const double dragged = drop.x - grab.x;
+        QVERIFY(std::abs(text.GetSpacing() - dragged / 2.0) < 1e-9);
+        QVERIFY(std::abs(BoundsOf(text).GetWidth() - (width + dragged)) < 1e-6);
+
+        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // Holding tabs
+
+    // Setup in the circle's ToolPath category opens the tab editor; with tabs turned on, a click
+    // on the outline puts a tab exactly where the pointer met the outline, at that share of the
+    // outline's length; dragging the tab moves it along the outline; Build spreads four tabs and
+    // Delete Selected removes one. Cancel gives the file back.
+    void tabsPlacedByClicking()
+    {
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
+        QVERIFY(!circle.IsNull());
+        document.SetSelectMode(true);
+        document.SelectCut(circle, true, true);
+        program.Send(CDesignView::kEditTool);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
+        ClickElement(program.Ribbon(), 32978);
+        auto* tabs = qobject_cast<CTabEditor*>(program.View().GetActiveEditor()->GetChildEditor());
+        QVERIFY(tabs != nullptr);
+        QCOMPARE(program.Ribbon().GetActiveCategory()->GetDataId(), CTabEditor::kTabsCategory);
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
+        QVERIFY(circle->GetCut()->GetToolPathConfig().GetUseTabs());
+        QVERIFY(circle->GetCut()->GetToolPathConfig().GetTabHolders().IsEmpty());
+
+        const CDPointSequence contour = CircleContour(*circle->GetCut());
+        const double length = contour.GetLength();
+        const double pixel = program.View().ScreenToModel(QPoint(1, 0), false).x -
+                             program.View().ScreenToModel(QPoint(0, 0), false).x;
+        struct CClick
+        {
+            const char* name;
+            double angle;  // where on the circle, radians
+        };
+        const CClick clicks[] = {{"north-east", 0.7}, {"south-west", 3.9}};
+        for (const CClick& click : clicks) {
+            // Three pixels off the outline, outward.
+            const CDPoint2D onCircle(kCircleCentre.x + kCircleRadius * std::cos(click.angle),
+                                     kCircleCentre.y + kCircleRadius * std::sin(click.angle));
+            const QPoint at =
+                program.At(onCircle) + QPoint(int(std::lround(3 * std::cos(click.angle))),
+                                              -int(std::lround(3 * std::sin(click.angle))));
+            QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
+            const CDPoint2D model = program.View().ScreenToModel(at, false);
+            const double expected = 100.0 * contour.GetDistanceAlong(model, false) / length;
+            const auto& positions =
+                circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
+            const auto found = std::find_if(positions.begin(), positions.end(), [&](double p) {
+                return std::abs(p - expected) < 1e-9;
+            });
+            QVERIFY2(found != positions.end(), click.name);
+            // The tab lies on the outline, where the pointer met it.
+            CDPoint2D tab;
+            contour.GetPointAtDistanceOrStart(length * *found / 100.0, false, tab);
+            QVERIFY(std::abs(tab.GetDistance(kCircleCentre) - kCircleRadius) < 0.002);
+            QVERIFY(tab.IsNear(model, 4.0 * pixel + 0.002));
+        }
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0).size(),
+                 std::size_t(2));
+        QCOMPARE(tabs->GetSelection().tab, 1);
+
+        // A drag of the first tab's marker moves it (one tab is still listed per click).
+        const CDPoint2D first = tabs->GetTabPoints()[0][0][0];
+        const CDPoint2D target(kCircleCentre.x, kCircleCentre.y + kCircleRadius);
+        program.Drag(program.At(first), program.At(target));
+        const auto& moved =
+            circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
+        QCOMPARE(moved.size(), std::size_t(2));
+        CDPoint2D nowAt;
+        contour.GetPointAtDistanceOrStart(
+            length * moved[std::size_t(tabs->GetSelection().tab)] / 100.0, false, nowAt);
+        QVERIFY(nowAt.IsNear(target, 0.02));
+
+        program.frame.UpdateFromDocument();
+        QVERIFY(program.IsEnabled(CTabEditor::kDeleteSelected));
+        ClickElement(program.Ribbon(), CTabEditor::kDeleteSelected);
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0).size(),
+                 std::size_t(1));
+
+        program.TypeInBox(CTabEditor::kNumber, QStringLiteral("4"));
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTabEditor::kBuild);
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0),
+                 (std::vector<double>{0.0, 25.0, 50.0, 75.0}));
+
+        program.Send(CEditors::kCancel);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        QVERIFY(!circle->GetCut()->GetToolPathConfig().GetUseTabs());
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // Setup in the ToolPath category of a selected cut, with no editor open, opens the tab editor
+    // over the view; Build spreads the tabs, Done keeps them, and undo gives the file back.
+    void tabsSetUpFromTheSelection()
+    {
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
+        document.SetSelectMode(true);
+        document.SelectCut(circle, true, true);
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
+        ClickElement(program.Ribbon(), CDesignView::kConfigureTabs);
+        QVERIFY(qobject_cast<CTabEditor*>(program.View().GetActiveEditor()) != nullptr);
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
+        program.TypeInBox(CTabEditor::kNumber, QStringLiteral("3"));
+        ClickElement(program.Ribbon(), CTabEditor::kBuild);
+        program.Send(CEditors::kDone);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0).size(),
+                 std::size_t(3));
+        program.Send(RIBBON_COMMAND::kUndo);
+        program.Send(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // Drill holes
+
+    // The Drill tool makes a new drill cut, not yet placed; a click puts the hole's centre where
+    // the pointer is (not snapped); a second click at the same place records nothing; undo takes
+    // the position back, leaving the cut unplaced. Cancel gives the file back.
+    void drillHolePlacedByClicking()
+    {
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const int steps = program.UndoCount();
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        QCOMPARE(program.UndoCount(), steps + 1);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+        QVERIFY(!drill.IsDefined());
+
+        const QPoint at = program.At({1.3, -0.7}) + QPoint(2, 1);
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
+        QCOMPARE(program.UndoCount(), steps + 2);
+        CDPoint2DArray holes;
+        drill.GetHolePositions(holes);
+        QCOMPARE(holes.size(), std::size_t(1));
+        QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
+        QCOMPARE(program.UndoCount(), steps + 2);
+
+        // With Zoom active a click does not move the hole.
+        program.Send(CEditors::kZoomMode);
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at + QPoint(40, 0));
+        QCOMPARE(program.UndoCount(), steps + 2);
+        program.Send(CDrillCutEditor::kDrillPositionMode);
+        QCOMPARE(editor->GetMode(), CDrillCutEditor::kDrillPositionMode);
+
+        document.GetCommandManager().Undo(false);
+        QVERIFY(!drill.IsDefined());
+        document.GetCommandManager().Redo(false);
+        drill.GetHolePositions(holes);
+        QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
+
+        program.Send(CEditors::kCancel);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // A hole laid out as a grid through the option pages, filled through their fields in the
+    // user's locale: two rows of three holes, 0.5 apart in a row and 0.25 between rows, whose
+    // bottom-left hole sits at the typed reference point (part-origin coordinates). Undo gives the
+    // single hole back where it was.
+    void gridLaidOutThroughThePages_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("point decimals") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("comma decimals") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void gridLaidOutThroughThePages()
+    {
+        QFETCH(QLocale, locale);
+        const CScopedUserLocale userLocale(locale);
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+        const QPoint at = program.At({2.0, 1.0});
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
+        const CDPoint2D single = program.View().ScreenToModel(at, false);
+        const int steps = program.UndoCount();
+
+        const auto number = [&locale](double value) { return locale.toString(value); };
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            auto* columns = Child<QLineEdit>(&sheet, "columns");
+            QVERIFY(!columns->isEnabled());
+            ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
+            QVERIFY(columns->isEnabled());
+            TypeInto(columns, QStringLiteral("3"));
+            TypeInto(Child<QLineEdit>(&sheet, "rows"), QStringLiteral("2"));
+            TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), number(0.5));
+            TypeInto(Child<QLineEdit>(&sheet, "rowSpacing"), number(0.25));
+            TypeInto(Child<QLineEdit>(&sheet, "gridAngle"), QStringLiteral("0"));
+            TypeInto(Child<QLineEdit>(&sheet, "gridX"), number(1.5));
+            TypeInto(Child<QLineEdit>(&sheet, "gridY"), number(-1.25));
+            QRadioButton* bottomLeft = Child<COriginAnchorButtons>(&sheet, "gridAnchors")
+                                           ->GetButton(EOriginAnchor::BottomLeft);
+            QTest::mouseClick(bottomLeft, Qt::LeftButton);
+            QVERIFY(bottomLeft->isChecked());
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(program.UndoCount(), steps + 1);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
+        CDPoint2DArray holes;
+        drill.GetHolePositions(holes);
+        QCOMPARE(holes.size(), std::size_t(6));
+        CDPoint2D corner(1.5, -1.25);
+        document.ConvertOrigin(corner, false);
+        double left = holes[0].x;
+        double bottom = holes[0].y;
+        for (const CDPoint2D& hole : holes) {
+            left = std::min(left, hole.x);
+            bottom = std::min(bottom, hole.y);
+        }
+        QVERIFY(CDPoint2D(left, bottom).IsNear(corner, 1e-9));
+        // Every hole is on the 0.5 by 0.25 lattice from that corner.
+        for (const CDPoint2D& hole : holes) {
+            const double column = (hole.x - left) / 0.5;
+            const double row = (hole.y - bottom) / 0.25;
+            QVERIFY(std::abs(column - std::round(column)) < 1e-9 && std::round(column) <= 2.0);
+            QVERIFY(std::abs(row - std::round(row)) < 1e-9 && std::round(row) <= 1.0);
+        }
+
+        program.Send(RIBBON_COMMAND::kUndo);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Single);
+        drill.GetHolePositions(holes);
+        QVERIFY(holes.size() == 1 && holes[0].IsNear(single, 1e-9));
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // Radial holes lie on the typed radius around the reference point; counts, spacings and
+    // diameters outside their ranges are held to them; a style chosen and then given up for
+    // another leaves its values out of the cut; the Z-origin warning shows exactly when zero is
+    // the part's bottom.
+    void radialLayoutAndLimits_data()
+    {
+        QTest::addColumn<bool>("zeroAtBottom");
+        QTest::newRow("zero at the top") << false;
+        QTest::newRow("zero at the bottom") << true;
+    }
+    void radialLayoutAndLimits()
+    {
+        QFETCH(bool, zeroAtBottom);
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        if (zeroAtBottom) {
+            std::string text = ReadFile(kFixture);
+            ReplaceOnce(text, "<ZOrigin>0</ZOrigin>", "<ZOrigin>1</ZOrigin>");
+            const fs::path copy = program.folder / "bottom.MirvexPart";
+            std::ofstream(copy, std::ios::binary) << text;
+            QVERIFY(program.frame.OpenFile(copy));
+        }
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Radial Layout"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useRadial"));
+            TypeInto(Child<QLineEdit>(&sheet, "holes"), QStringLiteral("4"));
+            TypeInto(Child<QLineEdit>(&sheet, "radius"), QStringLiteral("2.5"));
+            TypeInto(Child<QLineEdit>(&sheet, "radialX"), QStringLiteral("1"));
+            TypeInto(Child<QLineEdit>(&sheet, "radialY"), QStringLiteral("0"));
+            auto* centre = Child<QCheckBox>(&sheet, "includeCenter");
+            if (centre->isChecked()) ClickIndicator(centre);
+            ShowPage(&sheet, QStringLiteral("Hole Size"));
+            QCOMPARE(Child<QLabel>(&sheet, "zeroWarning")->isVisibleTo(&sheet), zeroAtBottom);
+            auto* finalDepth = Child<QLineEdit>(&sheet, "finalDepth");
+            auto* override = Child<QCheckBox>(&sheet, "overrideDepth");
+            QCOMPARE(finalDepth->isEnabled(), override->isChecked());
+            ClickIndicator(Child<QRadioButton>(&sheet, "specifyDiameter"));
+            TypeInto(Child<QLineEdit>(&sheet, "diameter"), QStringLiteral("6000"));
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Radial);
+        QCOMPARE(drill.GetDiameter(), CDrillCutHoleDimensionPage::MAX_DIAMETER);
+        CDPoint2DArray holes;
+        drill.GetHolePositions(holes);
+        QCOMPARE(holes.size(), std::size_t(4));
+        CDPoint2D centre(1.0, 0.0);
+        document.ConvertOrigin(centre, false);
+        for (const CDPoint2D& hole : holes)
+            QVERIFY(std::abs(hole.GetDistance(centre) - 2.5) < 1e-9);
+
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
+            TypeInto(Child<QLineEdit>(&sheet, "columns"), QStringLiteral("0"));
+            TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), QStringLiteral("0"));
+            ShowPage(&sheet, QStringLiteral("Hole Size"));
+            TypeInto(Child<QLineEdit>(&sheet, "diameter"), QStringLiteral("0"));
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
+        const DrillCutData::COptions options = drill.GetOptions();
+        QCOMPARE(options.Grid.GetColumnCount(), 1);
+        QCOMPARE(options.Grid.GetColumnSpacing(), DrillCutData::CLayoutAbstract::MIN_LENGTH);
+        QCOMPARE(options.Diameter, CDrillCutHoleDimensionPage::MIN_DIAMETER);
+
+        // Radial chosen, then single before OK: still a grid's values stay out, the cut is single.
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Radial Layout"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useRadial"));
+            TypeInto(Child<QLineEdit>(&sheet, "radius"), QStringLiteral("7"));
+            ShowPage(&sheet, QStringLiteral("Single Hole"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useSingle"));
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Single);
+        QCOMPARE(drill.GetOptions().Radial.GetRadius(), 2.5);
+    }
+};
+
+QTEST_MAIN(TestPlacementEditors)
+#include "test_placementeditors.moc"
