@@ -10,10 +10,12 @@
 //   A kind or tool without a factory opens nothing and answers null; the view does not offer its
 //   command then.
 // - The registry belongs to the view that uses it (no program-wide table); the program fills it
-//   once, when the view is made (RegisterEditors), and tests may add editors of their own.
+//   once, when the view is made (RegisterEditors), and tests may add editors of their own. It
+//   also keeps what the shape editors of the view remember between openings.
 #pragma once
 
 #include "cuts/cutcontainer.h"
+#include "ui/editors/shapevalues.h"
 
 #include <functional>
 #include <map>
@@ -64,10 +66,17 @@ class CEditorRegistry
                                  int variant = 0) const;
     CEditors* CreateToolEditor(EToolEditor tool, CEditorParent parent, const CCutArray& cuts) const;
 
+    // The values last entered for a shape kind (its class name) while its cut was not yet
+    // defined, which its next new shape offers again; initial the first time. They live as long
+    // as the view, shared by that kind's editors.
+    [[nodiscard]] CShapeValues& RememberedShapeValues(const std::string& className,
+                                                      const CShapeValues& initial);
+
   private:
     std::map<std::string, CCutEditorFactory> m_cutEditors;
     std::map<std::string, CNewCutEditorFactory> m_newCutEditors;
     std::map<EToolEditor, CToolEditorFactory> m_toolEditors;
+    std::map<std::string, CShapeValues> m_rememberedShapeValues;
 };
 
 // The editors of the program, entered into a view's registry.

@@ -47,24 +47,6 @@ constexpr unsigned kUndoStopsEditing = 1501;
 constexpr unsigned kUndoQuestion = 1502;
 constexpr unsigned kUndoWarning = 1503;
 
-// The ribbon element of a command id of the wanted kind, or null.
-template <class T>
-T* FindElement(const CRibbonBar* ribbon, int id)
-{
-    if (ribbon == nullptr) return nullptr;
-    for (QWidget* element : ribbon->FindElements(id)) {
-        if (auto* found = qobject_cast<T*>(element)) return found;
-        if (auto* inside = element->findChild<T*>()) return inside;
-    }
-    return nullptr;
-}
-
-// Whether the user is working with an element, so that its value must not be rewritten.
-bool IsInUse(const QWidget* element)
-{
-    return element != nullptr && (element->hasFocus() || element->underMouse());
-}
-
 }  // namespace
 
 CEditors::CEditors(CDesignView& parent)
@@ -295,6 +277,23 @@ CRibbonBar* CEditors::GetRibbon() const
     return m_designView->GetRibbon();
 }
 
+QWidget* CEditors::FindRibbonControl(int id, const QMetaObject& kind) const
+{
+    const CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr) return nullptr;
+    for (QWidget* element : ribbon->FindElements(id)) {
+        if (kind.cast(element) != nullptr) return element;
+        for (QWidget* inside : element->findChildren<QWidget*>())
+            if (kind.cast(inside) != nullptr) return inside;
+    }
+    return nullptr;
+}
+
+bool CEditors::IsInUse(const QWidget* element)
+{
+    return element != nullptr && (element->hasFocus() || element->underMouse());
+}
+
 void CEditors::ShowHelpTopic(int stringId) const
 {
     m_designView->RequestHelpTopic(stringId);
@@ -473,7 +472,7 @@ bool CEditors::OnCutProperty(int id)
         }
         return true;
     case kColor: {
-        const QWidget* button = FindElement<QWidget>(ribbon, kColor);
+        const QWidget* button = FindRibbonElement<QWidget>(kColor);
         if (button == nullptr) return true;
         const int color = static_cast<int>(button->property("color").toUInt());
         if (color != each->GetColor()) {
@@ -501,7 +500,7 @@ bool CEditors::OnCutProperty(int id)
         return true;
     }
     case kName: {
-        const QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
+        const QLineEdit* edit = FindRibbonElement<QLineEdit>(kName);
         if (edit == nullptr) return false;
         const std::string name = edit->text().toStdString();
         if (name == each->GetName(false)) return true;
@@ -554,7 +553,7 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         break;
     }
     case kName:
-        if (QLineEdit* edit = FindElement<QLineEdit>(ribbon, kName);
+        if (QLineEdit* edit = FindRibbonElement<QLineEdit>(kName);
             edit != nullptr && !IsInUse(edit)) {
             const QString name = QString::fromStdString(each->GetName(false));
             if (edit->text() != name) edit->setText(name);
@@ -593,7 +592,7 @@ bool CEditors::OnToolPathCommand(int id)
         setLocation(CCutToolPathConfig::LOCATION_OUTSIDE);
         break;
     case kOffset: {
-        const QLineEdit* edit = FindElement<QLineEdit>(ribbon, kOffset);
+        const QLineEdit* edit = FindRibbonElement<QLineEdit>(kOffset);
         if (edit == nullptr || edit->text().isEmpty()) return true;
         // Text that is no number reads as 0, as does a negative offset.
         const double offset = std::max(0.0, std::atof(edit->text().toStdString().c_str()));
@@ -646,7 +645,7 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         const bool offsetting = location == CCutToolPathConfig::LOCATION_INSIDE ||
                                 location == CCutToolPathConfig::LOCATION_OUTSIDE;
         ui.enabled = offsetting;
-        if (QLineEdit* edit = FindElement<QLineEdit>(GetRibbon(), kOffset);
+        if (QLineEdit* edit = FindRibbonElement<QLineEdit>(kOffset);
             edit != nullptr && !IsInUse(edit)) {
             const QString text =
                 offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)

@@ -204,6 +204,16 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The ribbon control of a command id of the wanted kind (the element or a control inside
+    // it), or null.
+    template <class T>
+    [[nodiscard]] T* FindRibbonElement(int id) const
+    {
+        return qobject_cast<T*>(FindRibbonControl(id, T::staticMetaObject));
+    }
+    // Whether the user is working with a ribbon control, so that its value must not be
+    // rewritten.
+    [[nodiscard]] static bool IsInUse(const QWidget* element);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Asks the main window to show a quick-help page.
@@ -221,6 +231,7 @@ class CEditors : public QObject
     bool m_bDeferToParent = true;
 
   private:
+    [[nodiscard]] QWidget* FindRibbonControl(int id, const QMetaObject& kind) const;
     // The mark and the modified flag every editor starts with.
     void Init();
     // Help page and ribbon categories, once the subclass is complete.

@@ -616,11 +616,16 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
         }
         auto* edit = new QLineEdit;
         if ((row.flags & kInitialText) != 0) edit->setText(QString::number(row.value));
-        return labelled(edit);
+        QWidget* element = labelled(edit);
+        if ((row.flags & kSendOnEnter) != 0) SendOn(edit, &QLineEdit::returnPressed, command);
+        return element;
     }
     case ERibbonRow::Combo: {
         auto* box = new QComboBox;
         box->setEditable((row.flags & kHasEdit) != 0);
+        // A typed number is taken as typed: completing "1" to "10" would change what the user
+        // asked for.
+        if (box->isEditable()) box->setCompleter(nullptr);
         FillItems(*box, row.items);
         QWidget* element = labelled(box);
         SendOn(box, &QComboBox::activated, command);

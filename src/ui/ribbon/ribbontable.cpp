@@ -68,6 +68,13 @@ CRibbonRow Edit(int id, const char* label, int width, int image = -1)
     return {
         .kind = ERibbonRow::Edit, .id = id, .label = label, .smallImage = image, .width = width};
 }
+// An edit box whose value takes effect when the user presses Enter in it.
+CRibbonRow ValueEdit(int id, const char* label, int width, int image = -1)
+{
+    CRibbonRow row = Edit(id, label, width, image);
+    row.flags |= kSendOnEnter;
+    return row;
+}
 CRibbonRow EditWithText(int id, const char* label, int width, int initial)
 {
     return {.kind = ERibbonRow::Edit,
@@ -381,15 +388,15 @@ void AddGeometryPanel(Rows& rows, int icon, int xId, int yId)
 {
     rows.push_back(Panel("Geometry", icon, kJustify));
     rows.push_back(Label("Center"));
-    rows.push_back(Edit(xId, "X", 45));
-    rows.push_back(Edit(yId, "Y", 45));
+    rows.push_back(ValueEdit(xId, "X", 45));
+    rows.push_back(ValueEdit(yId, "Y", 45));
     rows.push_back(Separator());
 }
 void AddSizeFields(Rows& rows, int widthId, int heightId, int angleId, int angleWidth = 45)
 {
-    rows.push_back(Edit(widthId, "Width", 45));
-    rows.push_back(Edit(heightId, "Height", 45));
-    rows.push_back(Edit(angleId, "Angle", angleWidth));
+    rows.push_back(ValueEdit(widthId, "Width", 45));
+    rows.push_back(ValueEdit(heightId, "Height", 45));
+    rows.push_back(ValueEdit(angleId, "Angle", angleWidth));
 }
 void AddSettingsPanel(Rows& rows, int icon, int image)
 {
@@ -495,7 +502,7 @@ void AddCutCategories(Rows& rows)
     rows.push_back(Context("Configuration", 27, 27, "Configuration"));
     AddGeometryPanel(rows, 0, 2756, 2757);
     rows.push_back(Label("Radius"));
-    rows.push_back(Edit(2804, "", 40));
+    rows.push_back(ValueEdit(2804, "", 40));
     AddSettingsPanel(rows, 1, 2);
 
     AddShapeCutCategory(rows, "Rectangle Cut", 30);
@@ -508,7 +515,7 @@ void AddCutCategories(Rows& rows)
     rows.push_back(Context("Configuration", 33, 33, "Configuration"));
     rows.push_back(Panel("Options", 0));
     rows.push_back(Label("Radius"));
-    rows.push_back(Edit(32911, "", 45, 1));
+    rows.push_back(ValueEdit(32911, "", 45, 1));
     AddGeometryPanel(rows, 2, 2777, 2776);
     AddSizeFields(rows, 2778, 2779, 2780);
     AddSettingsPanel(rows, 3, 4);
@@ -523,10 +530,10 @@ void AddCutCategories(Rows& rows)
     rows.push_back(Context("Configuration", 35, 35, "Configuration"));
     rows.push_back(Panel("Options", 0));
     rows.push_back(Combo(32897, "Sides", 20, ERibbonItems::PolygonSides, kHasEdit, 1));
-    rows.push_back(Edit(2786, "Radius", 30, 2));
+    rows.push_back(ValueEdit(2786, "Radius", 30, 2));
     AddGeometryPanel(rows, 3, 2781, 2782);
-    rows.push_back(Edit(2785, "Radius", 45));
-    rows.push_back(Edit(2787, "Angle", 40));
+    rows.push_back(ValueEdit(2785, "Radius", 45));
+    rows.push_back(ValueEdit(2787, "Angle", 40));
     AddSettingsPanel(rows, 4, 5);
 
     AddShapeCutCategory(rows, "Parallel Lines Cut", 36, false);

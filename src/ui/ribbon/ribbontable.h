@@ -73,6 +73,7 @@ inline constexpr unsigned kMultiLine = 1u << 10;
 inline constexpr unsigned kBottom = 1u << 12;       // application menu: the bottom button
 inline constexpr unsigned kIconsInList = 1u << 13;  // layer combo: icons in its list
 inline constexpr unsigned kInitialText = 1u << 14;  // edit box: value is its first text
+inline constexpr unsigned kSendOnEnter = 1u << 15;  // edit box: Enter sends its command
 }  // namespace RIBBON_FLAG
 
 struct CRibbonRow
