@@ -838,6 +838,16 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1990, "Outside"},
     CStringEntry{1991, "On"},
     CStringEntry{2000, "Red %1, Green %2, Blue %3"},
+    CStringEntry{2001, "Top left"},
+    CStringEntry{2002, "Top centre"},
+    CStringEntry{2003, "Top right"},
+    CStringEntry{2004, "Middle left"},
+    CStringEntry{2005, "Centre"},
+    CStringEntry{2006, "Middle right"},
+    CStringEntry{2007, "Bottom left"},
+    CStringEntry{2008, "Bottom centre"},
+    CStringEntry{2009, "Bottom right"},
+    CStringEntry{2010, "XY Origin"},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},
@@ -858,6 +868,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{32912, "Rounded Rectangle\nRectangle with rounded corners."},
     CStringEntry{61443, "Untitled"},
     CStringEntry{61699, "Save changes to %1?"},
+    CStringEntry{61713, "Enter a number."},
 };
 
 }  // namespace

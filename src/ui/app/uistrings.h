@@ -305,8 +305,14 @@ inline constexpr unsigned kInside = 1989;
 inline constexpr unsigned kOutside = 1990;
 inline constexpr unsigned kOn = 1991;
 inline constexpr unsigned kColorSwatch = 2000;           // "Red %1, Green %2, Blue %3"
+// The nine anchors of a shape's box, in anchor order from "Top left" to "Bottom right".
+inline constexpr unsigned kAnchorTopLeft = 2001;
+inline constexpr unsigned kXYOrigin = 2010;      // "XY Origin"
+inline constexpr unsigned kOriginX = 1112;       // "X"
+inline constexpr unsigned kOriginY = 1113;       // "Y"
 inline constexpr unsigned kWarningsHint = 2717;  // "Warnings can be ignored, errors must be fixed."
 inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"
 inline constexpr unsigned kUndoOneAction = 17103;  // "Undo 1 Action"
+inline constexpr unsigned kEnterANumber = 61713;   // "Enter a number."
 }  // namespace UI_STRING

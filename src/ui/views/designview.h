@@ -41,6 +41,7 @@
 #include "cuts/cutcontainer.h"
 #include "document/documentobserver.h"
 #include "ui/editors/editorregistry.h"
+#include "ui/editors/originanchor.h"
 #include "ui/views/contexttabstack.h"
 #include "ui/views/gridoptions.h"
 #include "ui/views/rulerview.h"
@@ -214,6 +215,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void ShowEditorCursor(int cursorId);
     // The mouse press ended without a release (another window took the mouse).
     void OnCaptureChanged();
+    // The anchor the shape editors' numeric-entry dialogs show a position by: one choice for
+    // every dialog of every kind while the program runs (not remembered between runs).
+    [[nodiscard]] EOriginAnchor GetOriginAnchor() const { return m_originAnchor; }
+    void SetOriginAnchor(EOriginAnchor anchor) { m_originAnchor = anchor; }
 
     // --- selection state (client pixels) ------------------------------------------------------
     [[nodiscard]] bool IsRubberBanding() const { return m_rubberBand && !m_pressEnded; }
@@ -296,4 +301,5 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     CEditorRegistry m_editors;
     CContextTabStack m_contextTabs;
     int m_helpTopic = 0;
+    EOriginAnchor m_originAnchor = EOriginAnchor::Centre;
 };

@@ -1,0 +1,151 @@
+#include "ui/editors/abstractorigindlg.h"
+
+#include "commands/command.h"
+#include "document/mirvexdoc.h"
+#include "ui/app/helptopic.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/labelbuddies.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/editors/editors.h"
+#include "ui/editors/originanchorbuttons.h"
+#include "ui/views/designview.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// value rounded to the decimals a field shows, so that what the user reads is what is kept.
+double RoundToDecimals(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+}  // namespace
+
+CAbstractOriginDlg::CAbstractOriginDlg(CEditors& editor, const QString& title, unsigned helpPage)
+    : QDialog(editor.GetDesignView()),
+      m_editor(editor),
+      m_helpPage(helpPage)
+{
+    setWindowTitle(title);
+    setModal(false);
+    m_body = new QVBoxLayout(this);
+
+    m_originGroup = new QGroupBox(UiString(UI_STRING::kXYOrigin), this);
+    auto* originLayout = new QHBoxLayout(m_originGroup);
+    m_anchorButtons = new COriginAnchorButtons(m_originGroup);
+    m_anchorButtons->SetAnchor(GetDesignView().GetOriginAnchor());
+    originLayout->addWidget(m_anchorButtons);
+    auto* coordinates = new QFormLayout;
+    m_x = new CNumberEdit(m_originGroup);
+    m_y = new CNumberEdit(m_originGroup);
+    coordinates->addRow(new QLabel(UiString(UI_STRING::kOriginX), m_originGroup), m_x);
+    coordinates->addRow(new QLabel(UiString(UI_STRING::kOriginY), m_originGroup), m_y);
+    originLayout->addLayout(coordinates);
+    m_body->addWidget(m_originGroup);
+
+    connect(m_anchorButtons, &COriginAnchorButtons::AnchorChosen, this,
+            &CAbstractOriginDlg::OnAnchorChosen);
+}
+
+CAbstractOriginDlg::~CAbstractOriginDlg() = default;
+
+void CAbstractOriginDlg::FinishLayout()
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply |
+                                             QDialogButtonBox::Cancel | QDialogButtonBox::Help,
+                                         this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAbstractOriginDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CAbstractOriginDlg::reject);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+            &CAbstractOriginDlg::Apply);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, &CAbstractOriginDlg::ShowHelp);
+    m_body->addWidget(buttons);
+    LinkLabelsToControls(*this);
+    adjustSize();
+    move(GetDesignView().viewport()->mapToGlobal(kPlacement));
+}
+
+EOriginAnchor CAbstractOriginDlg::GetAnchor() const
+{
+    return GetDesignView().GetOriginAnchor();
+}
+
+bool CAbstractOriginDlg::Apply()
+{
+    if (!SaveFields()) return false;
+    CMirvexDoc& document = GetDocument();
+    document.GetCommandManager().DoCommand(MakeApplyCommand(), true);
+    document.UpdateAllViews(EViewHint::EditorGeometry, nullptr);
+    return true;
+}
+
+void CAbstractOriginDlg::accept()
+{
+    if (Apply()) hide();
+}
+
+void CAbstractOriginDlg::reject()
+{
+    hide();
+}
+
+void CAbstractOriginDlg::LoadOrigin(const CDPoint2D& modelCentre, CHalfSize half)
+{
+    CDPoint2D anchor = AnchorFromCentre(modelCentre, half, GetAnchor());
+    GetDocument().ConvertOrigin(anchor, true);
+    m_x->SetValue(RoundToDecimals(anchor.x, kOriginDecimals));
+    m_y->SetValue(RoundToDecimals(anchor.y, kOriginDecimals));
+}
+
+std::optional<CDPoint2D> CAbstractOriginDlg::SaveOrigin(CHalfSize half)
+{
+    const std::optional<double> x = ReadNumber(*m_x);
+    if (!x) return std::nullopt;
+    const std::optional<double> y = ReadNumber(*m_y);
+    if (!y) return std::nullopt;
+    CDPoint2D centre = CentreFromAnchor(CDPoint2D(*x, *y), half, GetAnchor());
+    GetDocument().ConvertOrigin(centre, false);
+    return centre;
+}
+
+std::optional<double> CAbstractOriginDlg::ReadNumber(CNumberEdit& field)
+{
+    const std::optional<double> value = field.GetValue();
+    if (value) return value;
+    QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kEnterANumber));
+    field.setFocus();
+    field.selectAll();
+    return std::nullopt;
+}
+
+CMirvexDoc& CAbstractOriginDlg::GetDocument() const
+{
+    return m_editor.GetDocument();
+}
+
+CDesignView& CAbstractOriginDlg::GetDesignView() const
+{
+    return *m_editor.GetDesignView();
+}
+
+void CAbstractOriginDlg::OnAnchorChosen(EOriginAnchor anchor)
+{
+    GetDesignView().SetOriginAnchor(anchor);
+    OnOriginChanged();
+}
+
+void CAbstractOriginDlg::ShowHelp() const
+{
+    PostHelpTopic(GetDesignView().window(), m_helpPage);
+}
