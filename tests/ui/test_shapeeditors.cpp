@@ -4,7 +4,8 @@
 // box and confirmed with Enter changes the cut by one undo step; undo gives the file back byte
 // for byte. Then the rules of the boxes: a new shape defined from every box at once, the
 // tolerances, the polygon's and the parallel lines' controls, the gallery's variants, and numbers
-// in a comma-decimal locale.
+// in a comma-decimal locale. Last each kind's options dialog: placing and sizing through the
+// anchor, its refusals and the locale.
 #include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/ellipsecut.h"
@@ -15,10 +16,14 @@
 #include "cuts/registercuts.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
+#include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/registergeometry.h"
 #include "programfixture.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/editors/originanchorbuttons.h"
 #include "ui/editors/shapecuteditors.h"
 #include "ui/views/designview.h"
 #include "ui/views/gridoptions.h"
@@ -26,7 +31,10 @@
 #include "widgetclicks.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <cmath>
@@ -156,6 +164,21 @@ struct CShapeProgram : CProgram
 bool Near(double a, double b, double tolerance = 1e-9)
 {
     return std::abs(a - b) <= tolerance;
+}
+
+// Replaces a dialog field's text, as a user does.
+void Type(QWidget* field, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    QVERIFY(edit != nullptr);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+void PressButton(QDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
 }
 
 }  // namespace
@@ -399,6 +422,150 @@ class TestShapeEditors : public QObject
         program.Update();
         QVERIFY(program.IsEnabled(32886));
         QCOMPARE(program.UndoCount(), undoCount + 4);
+    }
+
+    // Each kind's options dialog, opened by Settings on a drawn shape: it shows the shape, and
+    // with the top-left anchor at the part origin and new sizes OK places and sizes the shape in
+    // one undo step (a round shape's size as its radius or diameter); undo gives the file back.
+    void optionsDialogPlacesAndSizes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("radius");
+        for (const CKind& kind : kKinds) {
+            QTest::addRow("%s", kind.name) << QString::fromLatin1(kind.name) << true;
+            if (kind.round)
+                QTest::addRow("%s by its diameter", kind.name)
+                    << QString::fromLatin1(kind.name) << false;
+        }
+    }
+    void optionsDialogPlacesAndSizes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, radius);
+        const CKind& shape = KindNamed(kind);
+        CShapeProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.View().OnShapes(shape.galleryItem);
+        const QPoint centre = program.Centre();
+        QTest::mousePress(program.Client(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseMove(program.Client(), centre + QPoint(40, 40));
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, Qt::NoModifier,
+                            centre + QPoint(40, 40));
+        QVERIFY(program.Cut().IsDefined());
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(!dialog->isVisible());
+        program.Update();
+        program.Command(CShapeCutEditor::kSettings)->trigger();
+        RunSentCommands();
+        QVERIFY(dialog->isVisible());
+
+        // Centre anchor: X and Y show the shape's centre in part-origin coordinates.
+        QTest::mouseClick(dialog->GetAnchorButtons().GetButton(EOriginAnchor::Centre),
+                          Qt::LeftButton);
+        CShapeValues values = program.Values();
+        CDPoint2D shown(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
+        document.ConvertOrigin(shown, true);
+        QVERIFY(Near(*dialog->GetXField().GetValue(), shown.x, 0.0005));
+        QVERIFY(Near(*dialog->GetYField().GetValue(), shown.y, 0.0005));
+
+        QTest::mouseClick(dialog->GetAnchorButtons().GetButton(EOriginAnchor::TopLeft),
+                          Qt::LeftButton);
+        Type(&dialog->GetXField(), QStringLiteral("0"));
+        Type(&dialog->GetYField(), QStringLiteral("0"));
+        double halfX = 2.0;
+        double halfY = 1.0;
+        if (shape.round) {
+            ClickIndicator(radius ? dialog->GetRadiusButton() : dialog->GetDiameterButton());
+            Type(dialog->GetField(EShapeValue::Radius),
+                 radius ? QStringLiteral("2") : QStringLiteral("4"));
+            halfY = 2.0;
+        } else {
+            Type(dialog->GetField(EShapeValue::Width), QStringLiteral("4"));
+            Type(dialog->GetField(EShapeValue::Height), QStringLiteral("2"));
+        }
+        const int undoCount = program.UndoCount();
+        PressButton(*dialog, QDialogButtonBox::Ok);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(program.UndoCount(), undoCount + 1);
+        values = program.Values();
+        CDPoint2D placed(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
+        document.ConvertOrigin(placed, true);
+        QVERIFY(Near(placed.x, halfX));
+        QVERIFY(Near(placed.y, -halfY));
+        if (shape.round) {
+            QCOMPARE(values[EShapeValue::Radius], 2.0);
+        } else {
+            QCOMPARE(values[EShapeValue::Width], 4.0);
+            QCOMPARE(values[EShapeValue::Height], 2.0);
+        }
+        // The ribbon shows the new values too.
+        program.Update();
+        QCOMPARE(program.Box(shape.sizeBox)->text(),
+                 QLocale().toString(values[shape.sizeValue], 'f', 3));
+
+        QVERIFY(program.View().OnCmdMsg(CEditors::kDone));
+        while (document.GetCommandManager().CanUndo())
+            document.GetCommandManager().Undo(false);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // A size field that is no number is refused with "Enter a number.": the focus goes there,
+    // nothing is recorded and OK keeps the dialog open. Under a comma-decimal locale the fields
+    // show and take a decimal comma.
+    void optionsDialogRefusesAndReadsTheLocale()
+    {
+        CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CShapeProgram program;
+        program.View().OnShapes(3);
+        program.Enter(2773, QStringLiteral("3"));
+        QVERIFY(program.Cut().IsDefined());
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        program.Editor()->ShowRawDialog();
+        QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetField(EShapeValue::Width))->text(),
+                 QStringLiteral("3"));
+        const std::string before = FileText(program.Document());
+        const int undoCount = program.UndoCount();
+
+        QWidget* height = dialog->GetField(EShapeValue::Height);
+        qobject_cast<QLineEdit*>(height)->clear();
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* box) {
+            message = qobject_cast<QMessageBox*>(box)->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        PressButton(*dialog, QDialogButtonBox::Ok);
+        QCOMPARE(message, UiString(UI_STRING::kEnterANumber));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->focusWidget(), height);
+        QCOMPARE(program.UndoCount(), undoCount);
+        QCOMPARE(FileText(program.Document()), before);
+
+        Type(height, QStringLiteral("1,25"));
+        Type(dialog->GetField(EShapeValue::Rotation), QStringLiteral("370"));
+        PressButton(*dialog, QDialogButtonBox::Apply);
+        QCOMPARE(program.UndoCount(), undoCount + 1);
+        QCOMPARE(program.Values()[EShapeValue::Height], 1.25);
+        // 370 degrees is a turn of 10.
+        QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetField(EShapeValue::Rotation))->text(),
+                 QStringLiteral("10"));
+        PressButton(*dialog, QDialogButtonBox::Cancel);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // A polygon of more sides than the dialog's list offers keeps them when the dialog applies.
+    void polygonDialogKeepsManySides()
+    {
+        CShapeProgram program;
+        program.View().OnShapes(7);
+        program.Enter(2785, QStringLiteral("2"));
+        program.EnterInList(32897, QStringLiteral("20"));
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        program.Editor()->ShowRawDialog();
+        PressButton(*dialog, QDialogButtonBox::Ok);
+        QCOMPARE(dynamic_cast<const CRegularPolygonCut&>(program.Cut()).GetSides(), 20);
     }
 
     // Numbers in the user's locale: a comma-decimal locale shows and reads a decimal comma.

@@ -232,8 +232,8 @@ inline constexpr unsigned kUnlocked = 965;
 inline constexpr unsigned kVisible = 983;
 inline constexpr unsigned kDelete = 485;  // "Delete"
 
-inline constexpr unsigned kDefault = 483;                // "Default"
-inline constexpr unsigned kTool = 912;                   // "Tool"
+inline constexpr unsigned kDefault = 483;  // "Default"
+inline constexpr unsigned kTool = 912;     // "Tool"
 // The tool-path option pages.
 inline constexpr unsigned kOptions = 1900;
 inline constexpr unsigned kDepth = 1901;
@@ -304,7 +304,7 @@ inline constexpr unsigned kShowOffsetOptions = 1988;
 inline constexpr unsigned kInside = 1989;
 inline constexpr unsigned kOutside = 1990;
 inline constexpr unsigned kOn = 1991;
-inline constexpr unsigned kColorSwatch = 2000;           // "Red %1, Green %2, Blue %3"
+inline constexpr unsigned kColorSwatch = 2000;  // "Red %1, Green %2, Blue %3"
 // The nine anchors of a shape's box, in anchor order from "Top left" to "Bottom right".
 inline constexpr unsigned kAnchorTopLeft = 2001;
 inline constexpr unsigned kXYOrigin = 2010;      // "XY Origin"
@@ -315,4 +315,25 @@ inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"
 inline constexpr unsigned kUndoOneAction = 17103;  // "Undo 1 Action"
 inline constexpr unsigned kEnterANumber = 61713;   // "Enter a number."
+// The shape editors' options dialogs: their captions ("Circle Options" ... "Parallel Lines
+// Options") and their fields.
+inline constexpr unsigned kCircleOptions = 2100;
+inline constexpr unsigned kRectangleOptions = 2101;
+inline constexpr unsigned kRoundedRectangleOptions = 2102;
+inline constexpr unsigned kOvalOptions = 2103;
+inline constexpr unsigned kEllipseOptions = 2104;
+inline constexpr unsigned kRegularPolygonOptions = 2105;
+inline constexpr unsigned kParallelLinesOptions = 2106;
+inline constexpr unsigned kShapeSize = 2107;     // "Size"
+inline constexpr unsigned kDiameter = 2108;      // "Diameter"
+inline constexpr unsigned kCornerRadius = 2109;  // "Corner Radius"
+inline constexpr unsigned kSides = 2110;         // "Sides"
+inline constexpr unsigned kLines = 2111;         // "Lines"
+inline constexpr unsigned kVertical = 2112;      // "Vertical"
+inline constexpr unsigned kSymmetric = 2113;     // "Symmetric"
+inline constexpr unsigned kLeftEnd = 2114;       // "Left"
+inline constexpr unsigned kRightEnd = 2115;      // "Right"
+inline constexpr unsigned kInvertShape = 2116;   // "Invert Shape"
+inline constexpr unsigned kShapeAngle = 1925;    // "Angle"
+inline constexpr unsigned kShapeOptions = 1900;  // "Options"
 }  // namespace UI_STRING

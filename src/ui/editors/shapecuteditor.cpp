@@ -58,8 +58,54 @@ CShapeCutEditor::CShapeCutEditor(CDesignView& view, const std::string& className
     : CPrimativeCutEditor(view, className, cut)
 {}
 
+CShapeCutEditor::~CShapeCutEditor()
+{
+    delete m_rawDlg.data();
+}
+
+void CShapeCutEditor::CreateRawDialog(unsigned title, std::span<const CShapeField> fields)
+{
+    assert(m_rawDlg == nullptr && "a second options dialog");
+    m_rawDlg = new CShapeOptionsDlg(*this, title, fields);
+}
+
+void CShapeCutEditor::RefreshRawDialog() const
+{
+    if (m_rawDlg != nullptr) m_rawDlg->RefreshFromCut();
+}
+
 // ---------------------------------------------------------------------------------------------
 // CEditors
+
+void CShapeCutEditor::Refresh()
+{
+    if (m_bInitializing) return;
+    CPrimativeCutEditor::Refresh();
+    if (!IsDestroying()) RefreshRawDialog();
+}
+
+void CShapeCutEditor::OnChildChangedCut()
+{
+    RefreshRawDialog();
+}
+
+void CShapeCutEditor::HideRawDialog()
+{
+    if (m_rawDlg != nullptr) m_rawDlg->hide();
+}
+
+void CShapeCutEditor::ShowRawDialog()
+{
+    if (m_rawDlg == nullptr) return;
+    m_rawDlg->showNormal();
+    m_rawDlg->raise();
+}
+
+void CShapeCutEditor::ActivateContextTabs(bool isChild)
+{
+    CPrimativeCutEditor::ActivateContextTabs(isChild);
+    RefreshRawDialog();
+}
 
 void CShapeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
 {
@@ -83,7 +129,10 @@ bool CShapeCutEditor::OnCommand(int id)
     const CShapeBox* box = FindBox(id);
     if (box == nullptr && id != kSettings) return CPrimativeCutEditor::OnCommand(id);
     if (!IsCutAlive() || GetRibbon() == nullptr) return true;
-    if (id == kSettings) return true;
+    if (id == kSettings) {
+        ShowRawDialog();
+        return true;
+    }
     if (!GetPrimativeCut().IsDefined())
         ApplyAllRibbonValues(box->kind == EShapeBox::Toggle ? box : nullptr);
     else
@@ -210,6 +259,7 @@ void CShapeCutEditor::RecordChange(std::unique_ptr<UNDO::CCommand> command)
         child->Refresh();
     else
         RepaintView();
+    RefreshRawDialog();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,11 +20,15 @@
 // - While the cut is not defined the controls show the values last entered for the kind in this
 //   view (remembered by the view's editor registry); the options always show the cut's own.
 // - After each change, the view hears hint 5, the child editor (or the view) is refreshed and so
-//   is the options dialog.
+//   is the options dialog (shapeoptionsdlg.h), which the Settings button and a click in Layout
+//   mode show; it is hidden before a child editor opens and goes with the editor.
 #pragma once
 
 #include "ui/editors/primativecuteditor.h"
+#include "ui/editors/shapeoptionsdlg.h"
 #include "ui/editors/shapevalues.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <span>
@@ -68,9 +72,20 @@ class CShapeCutEditor : public CPrimativeCutEditor
     // An angle of a smaller size is recorded as 0 (radians).
     static constexpr double kSmallAngle = 0.001;
 
+    ~CShapeCutEditor() override;
+
     // --- CEditors ------------------------------------------------------------------------------
+    // After the base's refresh, the options dialog follows the cut.
+    void Refresh() override;
+    void OnChildChangedCut() override;
+    void HideRawDialog() override;
     // The base's categories, then the kind's "Configuration" category.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    void ActivateContextTabs(bool isChild) override;
+    void ShowRawDialog() override;
+
+    // The options dialog (hidden until shown by a click, Settings or ShowRawDialog).
+    [[nodiscard]] CShapeOptionsDlg* GetRawDialog() const { return m_rawDlg; }
 
     // --- what a kind gives ---------------------------------------------------------------------
     [[nodiscard]] virtual std::span<const CShapeBox> GetBoxes() const = 0;
@@ -97,10 +112,16 @@ class CShapeCutEditor : public CPrimativeCutEditor
     CShapeCutEditor(CDesignView& view, const std::string& className,
                     const CSharedPointerWContainer& cut);
 
+    // Makes the options dialog with the kind's caption and fields; a kind's constructor calls it
+    // last, once its cut is what it will be.
+    void CreateRawDialog(unsigned title, std::span<const CShapeField> fields);
+
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
 
   private:
+    void RefreshRawDialog() const;
+
     [[nodiscard]] const CShapeBox* FindBox(int id) const;
     // One control's entry on a defined cut.
     void ApplyBox(const CShapeBox& box);
@@ -119,4 +140,7 @@ class CShapeCutEditor : public CPrimativeCutEditor
     // centre in part-origin coordinates).
     [[nodiscard]] CShapeValues ShownValues() const;
     [[nodiscard]] CShapeValues& Remembered() const;
+
+    // Its parent is the design view (a window of its own); the editor deletes it.
+    QPointer<CShapeOptionsDlg> m_rawDlg;
 };

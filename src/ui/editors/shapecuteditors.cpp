@@ -6,6 +6,7 @@
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "document/mirvexdoc.h"
+#include "ui/app/uistrings.h"
 
 #include <array>
 
@@ -13,6 +14,32 @@ namespace {
 
 using V = EShapeValue;
 using B = EShapeBox;
+using F = EShapeField;
+
+// The options dialogs' fields.
+constexpr CShapeField kWidthField{F::Length, V::Width, UI_STRING::kWidth};
+constexpr CShapeField kHeightField{F::Length, V::Height, UI_STRING::kHeight};
+constexpr CShapeField kAngleField{F::Angle, V::Rotation, UI_STRING::kShapeAngle};
+constexpr CShapeField kSizeField{F::Size, V::Radius, UI_STRING::kShapeSize};
+constexpr CShapeField kCornerRadiusField{F::Length, V::CornerRadius, UI_STRING::kCornerRadius};
+constexpr std::array<CShapeField, 1> kCircleFields = {{kSizeField}};
+constexpr std::array<CShapeField, 3> kFrameFields = {{kWidthField, kHeightField, kAngleField}};
+constexpr std::array<CShapeField, 4> kRoundedRectangleFields = {
+    {kWidthField, kHeightField, kAngleField, kCornerRadiusField}};
+constexpr std::array<CShapeField, 4> kPolygonFields = {
+    {kSizeField, {F::Sides, V::Sides, UI_STRING::kSides}, kAngleField, kCornerRadiusField}};
+constexpr std::array<CShapeField, 10> kParallelLineFields = {{
+    kWidthField,
+    kHeightField,
+    kAngleField,
+    {F::Option, V::Vertical, UI_STRING::kVertical},
+    {F::Option, V::Symmetric, UI_STRING::kSymmetric},
+    {F::Lines, V::Lines, UI_STRING::kLines},
+    {F::EndShape, V::LeftEnd, UI_STRING::kLeftEnd},
+    {F::Option, V::LeftInvert, UI_STRING::kInvertShape},
+    {F::EndShape, V::RightEnd, UI_STRING::kRightEnd},
+    {F::Option, V::RightInvert, UI_STRING::kInvertShape},
+}};
 
 CShapeValues Centred(const CDPoint2D& centre)
 {
@@ -65,7 +92,9 @@ CCircleCutEditor* CCircleCutEditor::Open(CDesignView& view, const CSharedPointer
 
 CCircleCutEditor::CCircleCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
     : CShapeCutEditor(view, CCircleCut::CLASS_NAME, cut)
-{}
+{
+    CreateRawDialog(UI_STRING::kCircleOptions, kCircleFields);
+}
 
 std::span<const CShapeBox> CCircleCutEditor::GetBoxes() const
 {
@@ -103,18 +132,22 @@ std::unique_ptr<UNDO::CCommand> CCircleCutEditor::MakeCommand(const CShapeValues
 
 namespace {
 
-// The ribbon of a frame kind: its "Configuration" category and its five boxes.
+// The ribbon of a frame kind: its "Configuration" category and its five boxes, and the caption of
+// its options dialog.
 struct CFrameKindRibbon
 {
+    unsigned title;
     int category;
     std::array<CShapeBox, 5> boxes;
 };
 
 template <class TCut>
-constexpr CFrameKindRibbon FrameRibbon(int category, int x, int y, int width, int height, int angle)
+constexpr CFrameKindRibbon FrameRibbon(unsigned title, int category, int x, int y, int width,
+                                       int height, int angle)
 {
     using C = UNDO::CUpdateFrameGeometryCommand<TCut>;
-    return {category,
+    return {title,
+            category,
             {{{x, B::CentreX, V::CentreX, C::CENTRE},
               {y, B::CentreY, V::CentreY, C::CENTRE},
               {width, B::Length, V::Width, C::WIDTH},
@@ -129,7 +162,7 @@ template <>
 const CFrameKindRibbon& FrameRibbonOf<CEllipseCut>()
 {
     static constexpr CFrameKindRibbon ribbon =
-        FrameRibbon<CEllipseCut>(29, 2772, 2771, 2773, 2774, 2775);
+        FrameRibbon<CEllipseCut>(UI_STRING::kEllipseOptions, 29, 2772, 2771, 2773, 2774, 2775);
     return ribbon;
 }
 
@@ -137,7 +170,7 @@ template <>
 const CFrameKindRibbon& FrameRibbonOf<COvalCut>()
 {
     static constexpr CFrameKindRibbon ribbon =
-        FrameRibbon<COvalCut>(25, 2767, 2766, 2768, 2769, 2770);
+        FrameRibbon<COvalCut>(UI_STRING::kOvalOptions, 25, 2767, 2766, 2768, 2769, 2770);
     return ribbon;
 }
 
@@ -145,7 +178,7 @@ template <>
 const CFrameKindRibbon& FrameRibbonOf<CRectangleCut>()
 {
     static constexpr CFrameKindRibbon ribbon =
-        FrameRibbon<CRectangleCut>(31, 2762, 2761, 2763, 2764, 2765);
+        FrameRibbon<CRectangleCut>(UI_STRING::kRectangleOptions, 31, 2762, 2761, 2763, 2764, 2765);
     return ribbon;
 }
 
@@ -162,7 +195,9 @@ template <class TCut>
 CFrameShapeCutEditor<TCut>::CFrameShapeCutEditor(CDesignView& view,
                                                  const CSharedPointerWContainer& cut)
     : CShapeCutEditor(view, TCut::CLASS_NAME, cut)
-{}
+{
+    CreateRawDialog(FrameRibbonOf<TCut>().title, kFrameFields);
+}
 
 template <class TCut>
 std::span<const CShapeBox> CFrameShapeCutEditor<TCut>::GetBoxes() const
@@ -240,7 +275,9 @@ CRoundedRectangleCutEditor* CRoundedRectangleCutEditor::Open(CDesignView& view,
 CRoundedRectangleCutEditor::CRoundedRectangleCutEditor(CDesignView& view,
                                                        const CSharedPointerWContainer& cut)
     : CShapeCutEditor(view, CRoundedRectangleCut::CLASS_NAME, cut)
-{}
+{
+    CreateRawDialog(UI_STRING::kRoundedRectangleOptions, kRoundedRectangleFields);
+}
 
 std::span<const CShapeBox> CRoundedRectangleCutEditor::GetBoxes() const
 {
@@ -311,6 +348,7 @@ CRegularPolygonCutEditor::CRegularPolygonCutEditor(CDesignView& view,
     if (HasCreatedCut())
         dynamic_cast<CRegularPolygonCut&>(*GetEditedCut()->GetCut())
             .SetSides(sides >= CRegularPolygonCut::MIN_SIDES ? sides : kDefaultSides);
+    CreateRawDialog(UI_STRING::kRegularPolygonOptions, kPolygonFields);
 }
 
 std::span<const CShapeBox> CRegularPolygonCutEditor::GetBoxes() const
@@ -390,6 +428,7 @@ CParallelLineCutEditor::CParallelLineCutEditor(CDesignView& view,
     : CShapeCutEditor(view, CParallelLineCut::CLASS_NAME, cut)
 {
     if (HasCreatedCut()) ApplyVariant(variant);
+    CreateRawDialog(UI_STRING::kParallelLinesOptions, kParallelLineFields);
 }
 
 void CParallelLineCutEditor::ApplyVariant(int variant)

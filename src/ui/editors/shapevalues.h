@@ -24,6 +24,8 @@ enum class EShapeValue : std::size_t
     LeftInvert,
     RightEnd,
     RightInvert,
+    // The options dialog's choice for a round shape's size: 1 radius, 0 diameter.
+    SizeIsRadius,
     Count,
 };
 
