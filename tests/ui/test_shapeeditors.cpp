@@ -6,6 +6,7 @@
 // tolerances, the polygon's and the parallel lines' controls, the gallery's variants, and numbers
 // in a comma-decimal locale. Last each kind's options dialog: placing and sizing through the
 // anchor, its refusals and the locale.
+#include "accessiblenames.h"
 #include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/ellipsecut.h"
@@ -424,7 +425,8 @@ class TestShapeEditors : public QObject
         QCOMPARE(program.UndoCount(), undoCount + 4);
     }
 
-    // Each kind's options dialog, opened by Settings on a drawn shape: it shows the shape, and
+    // Each kind's options dialog, opened by Settings on a drawn shape, every control named for
+    // assistive technology: it shows the shape, and
     // with the top-left anchor at the part origin and new sizes OK places and sizes the shape in
     // one undo step (a round shape's size as its radius or diameter); undo gives the file back.
     void optionsDialogPlacesAndSizes_data()
@@ -460,6 +462,8 @@ class TestShapeEditors : public QObject
         program.Command(CShapeCutEditor::kSettings)->trigger();
         RunSentCommands();
         QVERIFY(dialog->isVisible());
+        const QStringList unnamed = UnnamedControls(*dialog);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
 
         // Centre anchor: X and Y show the shape's centre in part-origin coordinates.
         QTest::mouseClick(dialog->GetAnchorButtons().GetButton(EOriginAnchor::Centre),

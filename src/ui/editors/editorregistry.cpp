@@ -64,9 +64,9 @@ CEditors* CEditorRegistry::CreateToolEditor(EToolEditor tool, CEditorParent pare
 }
 
 CShapeValues& CEditorRegistry::RememberedShapeValues(const std::string& className,
-                                                     const CShapeValues& initial)
+                                                     EShapeEntry entry, const CShapeValues& initial)
 {
-    return m_rememberedShapeValues.try_emplace(className, initial).first->second;
+    return m_rememberedShapeValues.try_emplace({className, entry}, initial).first->second;
 }
 
 void RegisterEditors(CEditorRegistry& registry)

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 class CDesignView;
 class CEditors;
@@ -66,17 +67,19 @@ class CEditorRegistry
                                  int variant = 0) const;
     CEditors* CreateToolEditor(EToolEditor tool, CEditorParent parent, const CCutArray& cuts) const;
 
-    // The values last entered for a shape kind (its class name) while its cut was not yet
-    // defined, which its next new shape offers again; initial the first time. They live as long
-    // as the view, shared by that kind's editors.
+    // The values a shape kind (its class name) remembers in its ribbon boxes or in its options
+    // dialog: the last ones entered (and, for the dialog, read from a cut), which a new shape of
+    // the kind offers again; initial the first time. They live as long as the view, shared by
+    // that kind's editors.
     [[nodiscard]] CShapeValues& RememberedShapeValues(const std::string& className,
+                                                      EShapeEntry entry,
                                                       const CShapeValues& initial);
 
   private:
     std::map<std::string, CCutEditorFactory> m_cutEditors;
     std::map<std::string, CNewCutEditorFactory> m_newCutEditors;
     std::map<EToolEditor, CToolEditorFactory> m_toolEditors;
-    std::map<std::string, CShapeValues> m_rememberedShapeValues;
+    std::map<std::pair<std::string, EShapeEntry>, CShapeValues> m_rememberedShapeValues;
 };
 
 // The editors of the program, entered into a view's registry.

@@ -337,5 +337,5 @@ CShapeValues CShapeCutEditor::ShownValues() const
 CShapeValues& CShapeCutEditor::Remembered() const
 {
     return GetDesignView()->GetEditorRegistry().RememberedShapeValues(
-        GetPrimativeCut().GetClassName(), GetInitialValues());
+        GetPrimativeCut().GetClassName(), EShapeEntry::Ribbon, GetInitialValues());
 }

@@ -52,7 +52,7 @@ CShapeOptionsDlg::CShapeOptionsDlg(CShapeCutEditor& editor, unsigned title,
       m_shapeEditor(editor),
       m_fields(fields),
       m_values(editor.GetDesignView()->GetEditorRegistry().RememberedShapeValues(
-          std::string(editor.GetEditedCut()->GetCut()->GetClassName()) + ":options",
+          editor.GetEditedCut()->GetCut()->GetClassName(), EShapeEntry::OptionsDialog,
           editor.GetInitialValues()))
 {
     BuildFields();
@@ -85,7 +85,7 @@ void CShapeOptionsDlg::BuildFields()
         if (field.kind == EShapeField::Option) {
             layout->addRow(widget);
         } else if (field.kind == EShapeField::Size) {
-            layout->addRow(widget);
+            layout->addRow(new QLabel(UiString(field.label), parent), widget);
             auto* kinds = new QHBoxLayout;
             m_diameter = new QRadioButton(UiString(UI_STRING::kDiameter), parent);
             m_radius = new QRadioButton(UiString(UI_STRING::kRadius), parent);

@@ -29,6 +29,14 @@ enum class EShapeValue : std::size_t
     Count,
 };
 
+// Where a shape editor's values are entered: its ribbon boxes or its options dialog, each
+// remembering its own.
+enum class EShapeEntry
+{
+    Ribbon,
+    OptionsDialog,
+};
+
 class CShapeValues
 {
   public:
