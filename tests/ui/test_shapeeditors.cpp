@@ -515,7 +515,8 @@ class TestShapeEditors : public QObject
         QCOMPARE(FileText(document), before);
     }
 
-    // A size field that is no number is refused with "Enter a number.": the focus goes there,
+    // A click on a new shape opens its dialog. A size field that is no number is refused with
+    // "Enter a number.": the focus goes there,
     // nothing is recorded and OK keeps the dialog open. Under a comma-decimal locale the fields
     // show and take a decimal comma.
     void optionsDialogRefusesAndReadsTheLocale()
@@ -523,9 +524,14 @@ class TestShapeEditors : public QObject
         CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CShapeProgram program;
         program.View().OnShapes(3);
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        // A click without a drag on a new shape opens its dialog.
+        QTest::mouseClick(program.Client(), Qt::LeftButton, Qt::NoModifier, program.Centre());
+        QVERIFY(dialog->isVisible());
+        PressButton(*dialog, QDialogButtonBox::Cancel);
+        QVERIFY(!dialog->isVisible());
         program.Enter(2773, QStringLiteral("3"));
         QVERIFY(program.Cut().IsDefined());
-        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
         program.Editor()->ShowRawDialog();
         QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetField(EShapeValue::Width))->text(),
                  QStringLiteral("3"));
