@@ -2,6 +2,7 @@
 
 #include "core/stringtable.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -31,6 +32,12 @@ void SetIf(int mask, int bit, TCut& cut, const TValue& value, TSetter set)
 }
 
 }  // namespace
+
+double NonNegativeLength(double length)
+{
+    // The comparison is also false for a length that is not a number.
+    return length > 0.0 ? length : 0.0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // CShapeGeometryCommand
@@ -183,5 +190,72 @@ bool CUpdateRRectangleGeometryCommand::Apply(CBaseCut& copy) const
     SetIf(m_mask, ROUNDING, rect, v.Rounding, &C::SetRounding);
     return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// CUpdateCircleGeometryCommand
+
+CUpdateCircleGeometryCommand::CValues CUpdateCircleGeometryCommand::ValuesOf(const CCircleCut& cut)
+{
+    return {cut.GetCenter(), cut.GetRadius()};
+}
+
+CUpdateCircleGeometryCommand::CUpdateCircleGeometryCommand(CCommandTarget& document,
+                                                           CSharedPointerWContainer cut,
+                                                           const CValues& values, int mask)
+    : CShapeGeometryCommand(document, std::move(cut), mask),
+      m_values(values)
+{
+    assert(CutInDocument<const CCircleCut>(m_document, m_cut) != nullptr &&
+           "not a circle cut in the document");
+    assert((mask & ALL) != 0 && "a geometry change that changes nothing");
+}
+
+bool CUpdateCircleGeometryCommand::Apply(CBaseCut& copy) const
+{
+    auto& circle = dynamic_cast<CCircleCut&>(copy);
+    SetIf(m_mask, CENTRE, circle, m_values.Centre, &CCircleCut::SetCenter);
+    SetIf(m_mask, RADIUS, circle, m_values.Radius, &CCircleCut::SetRadius);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CUpdateFrameGeometryCommand
+
+template <class TCut>
+typename CUpdateFrameGeometryCommand<TCut>::CValues
+CUpdateFrameGeometryCommand<TCut>::ValuesOf(const TCut& cut)
+{
+    return {cut.GetCenter(), cut.GetWidth(), cut.GetHeight(), cut.GetRotation()};
+}
+
+template <class TCut>
+CUpdateFrameGeometryCommand<TCut>::CUpdateFrameGeometryCommand(CCommandTarget& document,
+                                                               CSharedPointerWContainer cut,
+                                                               const CValues& values, int mask)
+    : CShapeGeometryCommand(document, std::move(cut), mask),
+      m_values(values)
+{
+    assert(CutInDocument<const TCut>(m_document, m_cut) != nullptr &&
+           "not a cut of the kind in the document");
+    assert((mask & ALL) != 0 && "a geometry change that changes nothing");
+}
+
+template <class TCut>
+bool CUpdateFrameGeometryCommand<TCut>::Apply(CBaseCut& copy) const
+{
+    // The setters are the frame's (CFrameCut), shared by the three kinds; the oval keeps the
+    // state of its centre itself through the virtual SetCenter.
+    auto& frame = dynamic_cast<TCut&>(copy);
+    const CValues& v = m_values;
+    if ((m_mask & CENTRE) != 0) frame.SetCenter(v.Centre);
+    if ((m_mask & WIDTH) != 0) frame.SetWidth(v.Width);
+    if ((m_mask & HEIGHT) != 0) frame.SetHeight(v.Height);
+    if ((m_mask & ROTATION) != 0) frame.SetRotation(v.Rotation);
+    return true;
+}
+
+template class CUpdateFrameGeometryCommand<CEllipseCut>;
+template class CUpdateFrameGeometryCommand<COvalCut>;
+template class CUpdateFrameGeometryCommand<CRectangleCut>;
 
 }  // namespace UNDO

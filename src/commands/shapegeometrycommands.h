@@ -1,6 +1,9 @@
-// The commands through which the editors of three shape cuts change their geometry, one command
-// per change: UNDO::CUpdatePLGeometryCommand (parallel lines), UNDO::CUpdateRPolygonGeometryCommand
-// (regular polygon) and UNDO::CUpdateRRectangleGeometryCommand (rounded rectangle). Each carries a
+// The commands through which the shape editors change a shape's geometry, one command per change:
+// UNDO::CUpdatePLGeometryCommand (parallel lines), UNDO::CUpdateRPolygonGeometryCommand (regular
+// polygon), UNDO::CUpdateRRectangleGeometryCommand (rounded rectangle),
+// UNDO::CUpdateCircleGeometryCommand (circle) and UNDO::CUpdateEllipseGeometryCommand,
+// UNDO::CUpdateOvalGeometryCommand and UNDO::CUpdateRectangleGeometryCommand (the frame of an
+// ellipse, an oval or a rectangle). Each carries a
 // whole set of values and a mask of the ones that apply: one bit when a ribbon control changed
 // one property, every bit when the numeric-entry dialog was confirmed.
 //
@@ -15,17 +18,26 @@
 // - The properties are applied in a fixed order, because some setters depend on others: the
 //   centre first (it may clear the sizes), the polygon's sides after its corner radius, the
 //   rectangle's rounding after its rotation, and the parallel lines' right side last.
+// - Lengths (sizes, radii) are never negative: the callers pass what the user typed through
+//   NonNegativeLength, as the cuts store 0 for any size not above 0.
 // - Runs fail only when the cut has left the document. Hint 2 with the cut; the editors run these
 //   commands silently and send their own hint 5.
 #pragma once
 
 #include "commands/cutexchange.h"
+#include "cuts/circlecut.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/ovalcut.h"
 #include "cuts/parallellinecut.h"
+#include "cuts/rectanglecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "geometry/point2d.h"
 
 namespace UNDO {
+
+// A length the user typed as a shape's size or radius: 0 when it is not above 0.
+[[nodiscard]] double NonNegativeLength(double length);
 
 // What the three share: "Change" and the cut's name as description, the cut and the mask, and runs
 // that alternate the same two states, so undo and redo are one and the same exchange.
@@ -157,5 +169,73 @@ class CUpdateRRectangleGeometryCommand final : public CShapeGeometryCommand
 
     CValues m_values;
 };
+
+// "Change" and the cut's name: the centre and radius of a circle.
+class CUpdateCircleGeometryCommand final : public CShapeGeometryCommand
+{
+  public:
+    static constexpr int CENTRE = 0x1;
+    static constexpr int RADIUS = 0x2;
+    static constexpr int ALL = 0x3;
+
+    struct CValues
+    {
+        CDPoint2D Centre;
+        double Radius = 0.0;
+    };
+
+    // The values the cut has, every one of them.
+    [[nodiscard]] static CValues ValuesOf(const CCircleCut& cut);
+
+    // cut: a circle cut in the document; mask: at least one bit.
+    CUpdateCircleGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
+                                 const CValues& values, int mask);
+
+  private:
+    bool Apply(CBaseCut& copy) const override;
+
+    CValues m_values;
+};
+
+// "Change" and the cut's name: the frame of an ellipse, an oval or a rectangle (TCut: CEllipseCut,
+// COvalCut or CRectangleCut; the three kinds keep the same four values).
+template <class TCut>
+class CUpdateFrameGeometryCommand final : public CShapeGeometryCommand
+{
+  public:
+    static constexpr int CENTRE = 0x1;
+    static constexpr int WIDTH = 0x2;
+    static constexpr int HEIGHT = 0x4;
+    static constexpr int ROTATION = 0x8;
+    static constexpr int ALL = 0xF;
+
+    struct CValues
+    {
+        CDPoint2D Centre;
+        double Width = 0.0;
+        double Height = 0.0;
+        double Rotation = 0.0;
+    };
+
+    // The values the cut has, every one of them.
+    [[nodiscard]] static CValues ValuesOf(const TCut& cut);
+
+    // cut: a cut of the kind TCut in the document; mask: at least one bit.
+    CUpdateFrameGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
+                                const CValues& values, int mask);
+
+  private:
+    bool Apply(CBaseCut& copy) const override;
+
+    CValues m_values;
+};
+
+using CUpdateEllipseGeometryCommand = CUpdateFrameGeometryCommand<CEllipseCut>;
+using CUpdateOvalGeometryCommand = CUpdateFrameGeometryCommand<COvalCut>;
+using CUpdateRectangleGeometryCommand = CUpdateFrameGeometryCommand<CRectangleCut>;
+
+extern template class CUpdateFrameGeometryCommand<CEllipseCut>;
+extern template class CUpdateFrameGeometryCommand<COvalCut>;
+extern template class CUpdateFrameGeometryCommand<CRectangleCut>;
 
 }  // namespace UNDO

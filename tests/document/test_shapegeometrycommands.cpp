@@ -1,10 +1,10 @@
-// The geometry commands of the parallel-lines, regular-polygon and rounded-rectangle editors
-// through the document's history.
+// The geometry commands of the shape editors through the document's history.
 #include "commands/shapegeometrycommands.h"
 #include "mixedcutsfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -145,6 +145,58 @@ TEST_F(ShapeGeometryCommands, ClampedValuesComeBackExactly)
     EXPECT_EQ(hexagon().GetSides(), 6);
     EXPECT_EQ(hexagon().GetCornerRadius(), 0.0);
     EXPECT_EQ(view.hints, (std::vector<int>{2, 2}));
+}
+
+// The circle's and the frame kinds' commands: a new shape given its first geometry is undefined
+// again after the undo and the file is as it was; on a defined shape only the masked values
+// change, and undo and redo give each state back exactly.
+TEST_F(ShapeGeometryCommands, CircleAndFrameShapesFirstGeometryAndUndo)
+{
+    using UNDO::CUpdateCircleGeometryCommand;
+    using UNDO::CUpdateRectangleGeometryCommand;
+    const std::string undefined = XmlOf(document);
+    ASSERT_TRUE(Do(std::make_unique<CUpdateCircleGeometryCommand>(
+                       document, newCircle, CUpdateCircleGeometryCommand::CValues{{2, 3}, 0.75},
+                       CUpdateCircleGeometryCommand::ALL),
+                   true));
+    ASSERT_TRUE(Do(std::make_unique<CUpdateRectangleGeometryCommand>(
+                       document, newRectangle,
+                       CUpdateRectangleGeometryCommand::CValues{{-2, 1}, 4, 3, 0.25},
+                       CUpdateRectangleGeometryCommand::ALL),
+                   true));
+    const auto& fresh = dynamic_cast<const CRectangleCut&>(*newRectangle->GetCut());
+    const auto& round = dynamic_cast<const CCircleCut&>(*newCircle->GetCut());
+    ASSERT_TRUE(fresh.IsDefined());
+    ASSERT_TRUE(round.IsDefined());
+    EXPECT_EQ(round.GetCenter(), CDPoint2D(2, 3));
+    EXPECT_EQ(round.GetRadius(), 0.75);
+    EXPECT_EQ(fresh.GetWidth(), 4.0);
+    EXPECT_EQ(fresh.GetRotation(), 0.25);
+    EXPECT_EQ(document.GetCommandManager().GetUndoName(0), "Change new rectangle");
+    const std::string defined = XmlOf(document);
+
+    ASSERT_TRUE(Do(std::make_unique<CUpdateRectangleGeometryCommand>(
+        document, newRectangle, CUpdateRectangleGeometryCommand::CValues{{9, 9}, 0, 5, 0},
+        CUpdateRectangleGeometryCommand::HEIGHT)));
+    const auto& changed = dynamic_cast<const CRectangleCut&>(*newRectangle->GetCut());
+    EXPECT_EQ(changed.GetHeight(), 5.0);
+    EXPECT_EQ(changed.GetCenter(), CDPoint2D(-2, 1));
+    EXPECT_EQ(changed.GetWidth(), 4.0);
+    document.UndoRedo(true, 1);
+    EXPECT_TRUE(SameText(XmlOf(document), defined));
+    document.UndoRedo(true, 2);
+    EXPECT_FALSE(newRectangle->GetCut()->IsDefined());
+    EXPECT_FALSE(newCircle->GetCut()->IsDefined());
+    EXPECT_TRUE(SameText(XmlOf(document), undefined));
+    document.UndoRedo(false, 2);
+    EXPECT_TRUE(SameText(XmlOf(document), defined));
+}
+
+TEST_F(ShapeGeometryCommands, TypedLengthsAreNeverNegative)
+{
+    EXPECT_EQ(UNDO::NonNegativeLength(-1.0), 0.0);
+    EXPECT_EQ(UNDO::NonNegativeLength(std::nan("")), 0.0);
+    EXPECT_EQ(UNDO::NonNegativeLength(2.5), 2.5);
 }
 
 }  // namespace

@@ -446,9 +446,9 @@ class TestDesignEditing : public QObject
     }
 
     // In the main window: the Edit command opens the editor of the selected circle, the ribbon
-    // shows its categories with "Circle Cut" active, and Done brings the main categories back
-    // with the one the user had. A close is refused while the ribbon stays on the editor's own
-    // category: the editor is cancelled, and the next close goes through.
+    // shows its categories (with its "Configuration") with "Circle Cut" active, and Done brings the
+    // main categories back with the one the user had. A close is refused while the ribbon stays on
+    // the editor's own category: the editor is cancelled, and the next close goes through.
     void ribbonFollowsTheEditor()
     {
         CProgram program;
@@ -474,7 +474,7 @@ class TestDesignEditing : public QObject
         std::vector<int> shown;
         for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
             shown.push_back(category->GetDataId());
-        QCOMPARE(shown, (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 26, 40}));
+        QCOMPARE(shown, (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 26, 27, 40}));
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 26);
         QVERIFY(program.IsEnabled(CEditors::kDone));
         QVERIFY(!program.IsEnabled(CEditors::kLayoutMode));

@@ -19,7 +19,7 @@
 #include "ui/dialogs/numberedit.h"
 #include "ui/editors/abstractorigindlg.h"
 #include "ui/editors/originanchorbuttons.h"
-#include "ui/editors/primativecuteditor.h"
+#include "ui/editors/shapecuteditors.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -91,7 +91,7 @@ struct CDialogFixture : CViewedDocument
     CDialogFixture() : CViewedDocument(false, kSelectionPart)
     {
         circle = CutNamed(Document(), "B1");
-        editor = CPrimativeCutEditor::Open(*view, "CCircleCut", circle);
+        editor = CCircleCutEditor::Open(*view, circle);
         dialog = std::make_unique<CCircleBoxDlg>(*editor, circle);
         dialog->show();
     }

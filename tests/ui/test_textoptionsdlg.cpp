@@ -17,7 +17,7 @@
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/editors/originanchorbuttons.h"
-#include "ui/editors/primativecuteditor.h"
+#include "ui/editors/shapecuteditors.h"
 #include "ui/editors/textcuteditorrawdlg.h"
 #include "widgetclicks.h"
 
@@ -66,7 +66,7 @@ struct CTextDialogFixture : CViewedDocument
         Document().AddCut(text, -1);
         Document().SetModifiedFlag(false);
         before = FileText(Document());
-        editor = CPrimativeCutEditor::Open(*view, "CCircleCut", CutNamed(Document(), "B1"));
+        editor = CCircleCutEditor::Open(*view, CutNamed(Document(), "B1"));
     }
     ~CTextDialogFixture()
     {

@@ -444,4 +444,23 @@ inline constexpr unsigned kBold = 2203;         // "Bold"
 inline constexpr unsigned kItalic = 2204;       // "Italic"
 inline constexpr unsigned kSize = 2205;         // "Size"
 inline constexpr unsigned kOrientation = 2206;  // "Orientation"
+// The shape editors' options dialogs: their captions ("Circle Options" ... "Parallel Lines
+// Options") and their fields.
+inline constexpr unsigned kCircleOptions = 2100;
+inline constexpr unsigned kRectangleOptions = 2101;
+inline constexpr unsigned kRoundedRectangleOptions = 2102;
+inline constexpr unsigned kOvalOptions = 2103;
+inline constexpr unsigned kEllipseOptions = 2104;
+inline constexpr unsigned kRegularPolygonOptions = 2105;
+inline constexpr unsigned kParallelLinesOptions = 2106;
+inline constexpr unsigned kShapeSize = 2107;     // "Size"
+inline constexpr unsigned kCornerRadius = 2109;  // "Corner Radius"
+inline constexpr unsigned kSides = 2110;         // "Sides"
+inline constexpr unsigned kLines = 2111;         // "Lines"
+inline constexpr unsigned kSymmetric = 2113;     // "Symmetric"
+inline constexpr unsigned kLeftEnd = 2114;       // "Left"
+inline constexpr unsigned kRightEnd = 2115;      // "Right"
+inline constexpr unsigned kInvertShape = 2116;   // "Invert Shape"
+inline constexpr unsigned kShapeAngle = 1925;    // "Angle"
+inline constexpr unsigned kShapeOptions = 1900;  // "Options"
 }  // namespace UI_STRING

@@ -21,17 +21,6 @@
 
 #include <cmath>
 
-namespace {
-
-// value rounded to the decimals a field shows, so that what the user reads is what is kept.
-double RoundToDecimals(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
-}
-
-}  // namespace
-
 CAbstractOriginDlg::CAbstractOriginDlg(CEditors& editor, const QString& title, unsigned helpPage)
     : QDialog(editor.GetDesignView()),
       m_editor(editor),
@@ -104,8 +93,14 @@ void CAbstractOriginDlg::LoadOrigin(const CDPoint2D& modelCentre, CHalfSize half
 {
     CDPoint2D anchor = AnchorFromCentre(modelCentre, half, GetAnchor());
     GetDocument().ConvertOrigin(anchor, true);
-    m_x->SetValue(RoundToDecimals(anchor.x, kOriginDecimals));
-    m_y->SetValue(RoundToDecimals(anchor.y, kOriginDecimals));
+    ShowValue(*m_x, anchor.x, kOriginDecimals);
+    ShowValue(*m_y, anchor.y, kOriginDecimals);
+}
+
+void CAbstractOriginDlg::ShowValue(CNumberEdit& field, double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    field.SetValue(std::round(value * scale) / scale);
 }
 
 std::optional<CDPoint2D> CAbstractOriginDlg::SaveOrigin(CHalfSize half)

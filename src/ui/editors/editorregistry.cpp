@@ -21,6 +21,7 @@
 #include "ui/editors/offsetcuteditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/rotateeditor.h"
+#include "ui/editors/shapecuteditors.h"
 #include "ui/editors/shiftpointeditor.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/splitlineeditor.h"
@@ -91,26 +92,49 @@ CEditors* CEditorRegistry::CreateToolEditor(EToolEditor tool, CEditorParent pare
     return found != m_toolEditors.end() ? found->second(parent, cuts, variant) : nullptr;
 }
 
+CShapeValues& CEditorRegistry::RememberedShapeValues(const std::string& className,
+                                                     EShapeEntry entry, const CShapeValues& initial)
+{
+    return m_rememberedShapeValues.try_emplace({className, entry}, initial).first->second;
+}
+
 void RegisterEditors(CEditorRegistry& registry)
 {
-    // Every shape kind is laid out and edited with the shape editor. A polygon's number of sides
-    // and the parallel lines' count come from the kinds' own editors, so those two kinds open
-    // here on existing cuts only.
-    const auto existing = [](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
-        return CPrimativeCutEditor::Open(view, cut->GetCut()->GetClassName(), cut);
-    };
-    for (const std::string_view kind :
-         {CCircleCut::CLASS_NAME, CEllipseCut::CLASS_NAME, COvalCut::CLASS_NAME,
-          CRectangleCut::CLASS_NAME, CRoundedRectangleCut::CLASS_NAME,
-          CRegularPolygonCut::CLASS_NAME, CParallelLineCut::CLASS_NAME})
-        registry.RegisterCutEditor(std::string(kind), existing);
-    for (const std::string_view kind :
-         {CCircleCut::CLASS_NAME, CEllipseCut::CLASS_NAME, COvalCut::CLASS_NAME,
-          CRectangleCut::CLASS_NAME, CRoundedRectangleCut::CLASS_NAME})
-        registry.RegisterNewCutEditor(
-            std::string(kind), [kind](CDesignView& view, int /*variant*/) -> CEditors* {
-                return CPrimativeCutEditor::Open(view, std::string(kind), {});
+    // Each shape kind opens its own editor on an existing cut and, from the Shapes gallery, on a
+    // new cut; the polygon's variant is its number of sides, the parallel lines' a preset.
+    const auto shape = [&registry](const char* className, auto open) {
+        registry.RegisterCutEditor(
+            className, [open](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
+                return open(view, cut, 0);
             });
+        registry.RegisterNewCutEditor(className,
+                                      [open](CDesignView& view, int variant) -> CEditors* {
+                                          return open(view, {}, variant);
+                                      });
+    };
+    shape(CCircleCut::CLASS_NAME, [](CDesignView& view, const CSharedPointerWContainer& cut, int) {
+        return CCircleCutEditor::Open(view, cut);
+    });
+    shape(CEllipseCut::CLASS_NAME, [](CDesignView& view, const CSharedPointerWContainer& cut, int) {
+        return CEllipseCutEditor::Open(view, cut);
+    });
+    shape(COvalCut::CLASS_NAME, [](CDesignView& view, const CSharedPointerWContainer& cut, int) {
+        return COvalCutEditor::Open(view, cut);
+    });
+    shape(CRectangleCut::CLASS_NAME, [](CDesignView& view, const CSharedPointerWContainer& cut,
+                                        int) { return CRectangleCutEditor::Open(view, cut); });
+    shape(CRoundedRectangleCut::CLASS_NAME,
+          [](CDesignView& view, const CSharedPointerWContainer& cut, int) {
+              return CRoundedRectangleCutEditor::Open(view, cut);
+          });
+    shape(CRegularPolygonCut::CLASS_NAME,
+          [](CDesignView& view, const CSharedPointerWContainer& cut, int sides) {
+              return CRegularPolygonCutEditor::Open(view, cut, sides);
+          });
+    shape(CParallelLineCut::CLASS_NAME,
+          [](CDesignView& view, const CSharedPointerWContainer& cut, int variant) {
+              return CParallelLineCutEditor::Open(view, cut, variant);
+          });
 
     // Text: written with the ribbon, on an existing text or a new one.
     registry.RegisterCutEditor(CTextCut::CLASS_NAME,

@@ -10,14 +10,17 @@
 //   A kind or tool without a factory opens nothing and answers null; the view does not offer its
 //   command then.
 // - The registry belongs to the view that uses it (no program-wide table); the program fills it
-//   once, when the view is made (RegisterEditors), and tests may add editors of their own.
+//   once, when the view is made (RegisterEditors), and tests may add editors of their own. It
+//   also keeps what the shape editors of the view remember between openings.
 #pragma once
 
 #include "cuts/cutcontainer.h"
+#include "ui/editors/shapevalues.h"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 class CDesignView;
 class CEditors;
@@ -69,10 +72,19 @@ class CEditorRegistry
     CEditors* CreateToolEditor(EToolEditor tool, CEditorParent parent, const CCutArray& cuts,
                                int variant = 0) const;
 
+    // The values a shape kind (its class name) remembers in its ribbon boxes or in its options
+    // dialog: the last ones entered (and, for the dialog, read from a cut), which a new shape of
+    // the kind offers again; initial the first time. They live as long as the view, shared by
+    // that kind's editors.
+    [[nodiscard]] CShapeValues& RememberedShapeValues(const std::string& className,
+                                                      EShapeEntry entry,
+                                                      const CShapeValues& initial);
+
   private:
     std::map<std::string, CCutEditorFactory> m_cutEditors;
     std::map<std::string, CNewCutEditorFactory> m_newCutEditors;
     std::map<EToolEditor, CToolEditorVariantFactory> m_toolEditors;
+    std::map<std::pair<std::string, EShapeEntry>, CShapeValues> m_rememberedShapeValues;
 };
 
 // The editors of the program, entered into a view's registry.

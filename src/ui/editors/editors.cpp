@@ -58,23 +58,6 @@ constexpr unsigned kUndoStopsEditing = 1501;
 constexpr unsigned kUndoQuestion = 1502;
 constexpr unsigned kUndoWarning = 1503;
 
-// The ribbon element of a command id of the wanted kind, or null. Two categories may hold a box
-// of the same id: the one the ribbon shows is the one the user typed into.
-template <class T>
-T* FindElement(const CRibbonBar* ribbon, int id)
-{
-    if (ribbon == nullptr) return nullptr;
-    T* hidden = nullptr;
-    for (QWidget* element : ribbon->FindElements(id)) {
-        T* found = qobject_cast<T*>(element);
-        if (found == nullptr) found = element->findChild<T*>();
-        if (found == nullptr) continue;
-        if (found->isVisible()) return found;
-        if (hidden == nullptr) hidden = found;
-    }
-    return hidden;
-}
-
 // The layer box of a ribbon element (null: none).
 CRibbonLayerComboBox* LayerBoxOf(QWidget* element)
 {
@@ -326,20 +309,38 @@ CRibbonBar* CEditors::GetRibbon() const
     return m_designView->GetRibbon();
 }
 
+QWidget* CEditors::FindRibbonControl(int id, const QMetaObject& kind) const
+{
+    const auto within = [&kind](QWidget* element) -> QWidget* {
+        if (kind.cast(element) != nullptr) return element;
+        for (QWidget* inside : element->findChildren<QWidget*>())
+            if (kind.cast(inside) != nullptr) return inside;
+        return nullptr;
+    };
+    if (QWidget* own = FindEditorElement(id); own != nullptr)
+        if (QWidget* found = within(own); found != nullptr) return found;
+    const CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr) return nullptr;
+    // Two categories may hold a box of the same id: the one the ribbon shows is the one the user
+    // typed into.
+    QWidget* hidden = nullptr;
+    for (QWidget* element : ribbon->FindElements(id)) {
+        QWidget* found = within(element);
+        if (found == nullptr) continue;
+        if (found->isVisible()) return found;
+        if (hidden == nullptr) hidden = found;
+    }
+    return hidden;
+}
+
 QLineEdit* CEditors::FindRibbonEdit(int id) const
 {
-    if (QWidget* element = FindEditorElement(id))
-        return qobject_cast<QLineEdit*>(element) != nullptr ? qobject_cast<QLineEdit*>(element)
-                                                            : element->findChild<QLineEdit*>();
-    return FindElement<QLineEdit>(GetRibbon(), id);
+    return FindRibbonElement<QLineEdit>(id);
 }
 
 QComboBox* CEditors::FindRibbonCombo(int id) const
 {
-    if (QWidget* element = FindEditorElement(id))
-        return qobject_cast<QComboBox*>(element) != nullptr ? qobject_cast<QComboBox*>(element)
-                                                            : element->findChild<QComboBox*>();
-    return FindElement<QComboBox>(GetRibbon(), id);
+    return FindRibbonElement<QComboBox>(id);
 }
 
 bool CEditors::IsRibbonElementInUse(const QWidget* element)

@@ -261,6 +261,13 @@ class CEditors : public QObject
     // Undoes the commands newer than mark (the whole history when mark is null or gone), newest
     // first; answers how many. For the Cancel of an editor that has already been destroyed.
     static int UndoBackTo(CMirvexDoc& document, const UNDO::CCommand* mark, bool silent);
+    // The ribbon control of a command id of the wanted kind (the element or a control inside
+    // it): the editor's own (FindEditorElement), else the one shown; null when there is none.
+    template <class T>
+    [[nodiscard]] T* FindRibbonElement(int id) const
+    {
+        return qobject_cast<T*>(FindRibbonControl(id, T::staticMetaObject));
+    }
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its
@@ -286,6 +293,7 @@ class CEditors : public QObject
     bool m_bDeferToParent = true;
 
   private:
+    [[nodiscard]] QWidget* FindRibbonControl(int id, const QMetaObject& kind) const;
     // The mark and the modified flag every editor starts with.
     void Init();
     // Help page and ribbon categories, once the subclass is complete.

@@ -46,12 +46,6 @@ constexpr CShapeCategory kShapeCategories[] = {
 
 }  // namespace
 
-CPrimativeCutEditor* CPrimativeCutEditor::Open(CDesignView& view, const std::string& className,
-                                               const CSharedPointerWContainer& cut)
-{
-    return CEditors::Open<CPrimativeCutEditor>(view, className, cut);
-}
-
 CPrimativeCutEditor::CPrimativeCutEditor(CDesignView& view, const std::string& className,
                                          const CSharedPointerWContainer& cut)
     : CEditors(view),

@@ -44,11 +44,6 @@ class CPrimativeCutEditor : public CEditors
     // The editor's id as a child window of the view.
     static constexpr int kChildId = 32821;
 
-    // Opens the editor over view: on cut when it is given, else on a new cut of className (a
-    // registered CPrimativeCut kind). The view owns the editor.
-    static CPrimativeCutEditor* Open(CDesignView& view, const std::string& className,
-                                     const CSharedPointerWContainer& cut);
-
     // --- CEditors ------------------------------------------------------------------------------
     void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
@@ -78,6 +73,8 @@ class CPrimativeCutEditor : public CEditors
     [[nodiscard]] static int GetCutCategory(const std::string& className);
 
   protected:
+    // On cut when it is given, else on a new cut of className (a registered CPrimativeCut
+    // kind). The kinds' editors open through their own Open; the view owns the editor.
     CPrimativeCutEditor(CDesignView& view, const std::string& className,
                         const CSharedPointerWContainer& cut);
 
@@ -101,7 +98,4 @@ class CPrimativeCutEditor : public CEditors
     CDPoint2D m_ptLastDrag;
     CSharedPointerWContainer m_cut;
     bool m_bCreatedCut = false;
-
-    // CEditors::Open constructs the editor before starting it.
-    friend class CEditors;
 };

@@ -624,6 +624,9 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
     case ERibbonRow::Combo: {
         auto* box = new QComboBox;
         box->setEditable((row.flags & kHasEdit) != 0);
+        // A typed number is taken as typed: completing "1" to "10" would change what the user
+        // asked for.
+        if (box->isEditable()) box->setCompleter(nullptr);
         FillItems(*box, row.items);
         QWidget* element = labelled(box);
         SendOn(box, &QComboBox::activated, command);

@@ -1,0 +1,341 @@
+#include "ui/editors/shapecuteditor.h"
+
+#include "commands/command.h"
+#include "commands/shapegeometrycommands.h"
+#include "core/utilities.h"
+#include "cuts/primativecut.h"
+#include "document/mirvexdoc.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/editors/editorregistry.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbonradiocheckbox.h"
+#include "ui/views/designview.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <cassert>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The fewest sides of a polygon and the most the ribbon accepts; the fewest parallel lines.
+constexpr int kMinSides = 3;
+constexpr int kMaxSides = 50;
+constexpr int kMinLines = 2;
+// Decimals the boxes show.
+constexpr int kLengthDecimals = 3;
+constexpr int kAngleDecimals = 2;
+
+// A number the user typed, in the user's locale; none for an empty text or one that is no number.
+std::optional<double> ReadNumber(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return ReadUserNumber(QLocale(), text);
+}
+
+// A whole number the user typed into a combo box.
+std::optional<int> ReadCount(const QComboBox& box)
+{
+    const std::optional<double> number = ReadNumber(box.currentText());
+    if (!number || !std::isfinite(*number) || std::abs(*number) > 1e6) return std::nullopt;
+    return static_cast<int>(std::lround(*number));
+}
+
+// The text of a number as the boxes show it.
+QString ShowNumber(double value, int decimals)
+{
+    return QLocale().toString(value, 'f', decimals);
+}
+
+}  // namespace
+
+CShapeCutEditor::CShapeCutEditor(CDesignView& view, const std::string& className,
+                                 const CSharedPointerWContainer& cut)
+    : CPrimativeCutEditor(view, className, cut)
+{}
+
+CShapeCutEditor::~CShapeCutEditor()
+{
+    delete m_rawDlg.data();
+}
+
+void CShapeCutEditor::CreateRawDialog(unsigned title, std::span<const CShapeField> fields)
+{
+    assert(m_rawDlg == nullptr && "a second options dialog");
+    m_rawDlg = new CShapeOptionsDlg(*this, title, fields);
+}
+
+void CShapeCutEditor::RefreshRawDialog() const
+{
+    if (m_rawDlg != nullptr) m_rawDlg->RefreshFromCut();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void CShapeCutEditor::Refresh()
+{
+    if (m_bInitializing) return;
+    CPrimativeCutEditor::Refresh();
+    if (!IsDestroying()) RefreshRawDialog();
+}
+
+void CShapeCutEditor::OnChildChangedCut()
+{
+    RefreshRawDialog();
+}
+
+void CShapeCutEditor::HideRawDialog()
+{
+    if (m_rawDlg != nullptr) m_rawDlg->hide();
+}
+
+void CShapeCutEditor::ShowRawDialog()
+{
+    if (m_rawDlg == nullptr) return;
+    m_rawDlg->showNormal();
+    m_rawDlg->raise();
+}
+
+void CShapeCutEditor::ActivateContextTabs(bool isChild)
+{
+    CPrimativeCutEditor::ActivateContextTabs(isChild);
+    RefreshRawDialog();
+}
+
+void CShapeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CPrimativeCutEditor::GetContextTabs(tabIds, activeCategory);
+    tabIds.push_back(GetConfigurationCategory());
+    if (ActivatesConfiguration()) activeCategory = GetConfigurationCategory();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+const CShapeBox* CShapeCutEditor::FindBox(int id) const
+{
+    for (const CShapeBox& box : GetBoxes())
+        if (box.id == id) return &box;
+    return nullptr;
+}
+
+bool CShapeCutEditor::OnCommand(int id)
+{
+    const CShapeBox* box = FindBox(id);
+    if (box == nullptr && id != kSettings) return CPrimativeCutEditor::OnCommand(id);
+    if (!IsCutAlive() || GetRibbon() == nullptr) return true;
+    if (id == kSettings) {
+        ShowRawDialog();
+        return true;
+    }
+    if (!GetPrimativeCut().IsDefined())
+        ApplyAllRibbonValues(box->kind == EShapeBox::Toggle ? box : nullptr);
+    else
+        ApplyBox(*box);
+    return true;
+}
+
+void CShapeCutEditor::ApplyBox(const CShapeBox& box)
+{
+    const CShapeValues current = ReadCut();
+    CShapeValues values = current;
+    int mask = box.mask;
+    switch (box.kind) {
+    case EShapeBox::CentreX:
+    case EShapeBox::CentreY: {
+        // Every entry of the centre moves the shape, even to where it is.
+        if (!ReadCentre(values)) return;
+        values = ToModel(values);
+        break;
+    }
+    case EShapeBox::Toggle:
+        values[box.value] = current[box.value] != 0.0 ? 0.0 : 1.0;
+        break;
+    default: {
+        if (!ReadBox(box, values)) return;
+        const double tolerance = box.kind == EShapeBox::Length  ? kLengthTolerance
+                                 : box.kind == EShapeBox::Angle ? kAngleTolerance
+                                                                : -1.0;
+        if (std::abs(values[box.value] - current[box.value]) <= tolerance) return;
+        break;
+    }
+    }
+    if (box.kind == EShapeBox::Angle && std::abs(values[box.value]) < kSmallAngle)
+        values[box.value] = 0.0;
+    RecordChange(MakeCommand(values, mask));
+}
+
+void CShapeCutEditor::ApplyAllRibbonValues(const CShapeBox* toggled)
+{
+    CShapeValues values = ReadCut();
+    for (const CShapeBox& box : GetBoxes()) {
+        if (box.kind == EShapeBox::Toggle) {
+            // The options always show the cut's own; the one clicked turns over.
+            if (&box == toggled) values[box.value] = values[box.value] != 0.0 ? 0.0 : 1.0;
+            continue;
+        }
+        if (!ReadBox(box, values)) return;
+    }
+    values = ToModel(values);
+    if (std::abs(values[EShapeValue::Rotation]) < kSmallAngle) values[EShapeValue::Rotation] = 0.0;
+    RecordChange(MakeCommand(values, GetAllMask()));
+}
+
+bool CShapeCutEditor::ReadBox(const CShapeBox& box, CShapeValues& values) const
+{
+    CShapeValues& remembered = Remembered();
+    switch (box.kind) {
+    case EShapeBox::CentreX:
+    case EShapeBox::CentreY:
+    case EShapeBox::Length:
+    case EShapeBox::Angle: {
+        const QLineEdit* edit = FindRibbonElement<QLineEdit>(box.id);
+        assert(edit != nullptr && "a shape's box is missing from the ribbon");
+        const std::optional<double> number =
+            edit != nullptr ? ReadNumber(edit->text()) : std::nullopt;
+        if (!number) return false;
+        double value = *number;
+        if (box.kind == EShapeBox::Length) value = UNDO::NonNegativeLength(value);
+        if (box.kind == EShapeBox::Angle) value = DegreesToRadians(value, true);
+        remembered[box.value] = value;
+        values[box.value] = value;
+        return true;
+    }
+    case EShapeBox::Sides:
+    case EShapeBox::Lines: {
+        const QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
+        assert(combo != nullptr && "a shape's list is missing from the ribbon");
+        const std::optional<int> count = combo != nullptr ? ReadCount(*combo) : std::nullopt;
+        if (!count) return false;
+        if (box.kind == EShapeBox::Lines) {
+            if (*count < kMinLines) return false;
+            values[box.value] = *count;
+        } else {
+            values[box.value] = std::clamp(*count, kMinSides, kMaxSides);
+        }
+        return true;
+    }
+    case EShapeBox::EndShape: {
+        const QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
+        assert(combo != nullptr && "a shape's list is missing from the ribbon");
+        if (combo == nullptr || combo->currentIndex() < 0) return false;
+        values[box.value] = combo->currentData().toInt();
+        return true;
+    }
+    case EShapeBox::Toggle:
+        return true;
+    }
+    return false;
+}
+
+bool CShapeCutEditor::ReadCentre(CShapeValues& values) const
+{
+    for (const CShapeBox& box : GetBoxes())
+        if ((box.kind == EShapeBox::CentreX || box.kind == EShapeBox::CentreY) &&
+            !ReadBox(box, values))
+            return false;
+    return true;
+}
+
+CShapeValues CShapeCutEditor::ToModel(const CShapeValues& values) const
+{
+    CShapeValues model = values;
+    CDPoint2D centre(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
+    GetDocument().ConvertOrigin(centre, false);
+    model[EShapeValue::CentreX] = centre.x;
+    model[EShapeValue::CentreY] = centre.y;
+    return model;
+}
+
+void CShapeCutEditor::RecordChange(std::unique_ptr<UNDO::CCommand> command)
+{
+    RecordCommand(std::move(command));
+    if (CEditors* child = GetChildEditor())
+        child->Refresh();
+    else
+        RepaintView();
+    RefreshRawDialog();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command states
+
+bool CShapeCutEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    const CShapeBox* box = FindBox(ui.id);
+    if (box == nullptr && ui.id != kSettings) return CPrimativeCutEditor::OnUpdateCommand(ui);
+    ui.enabled = IsCutAlive();
+    if (ui.enabled && box != nullptr) UpdateBox(*box, ui);
+    return true;
+}
+
+void CShapeCutEditor::UpdateBox(const CShapeBox& box, CCommandUi& ui)
+{
+    const CShapeValues shown = ShownValues();
+    const double value = shown[box.value];
+    const bool symmetric = shown[EShapeValue::Symmetric] != 0.0;
+    switch (box.kind) {
+    case EShapeBox::CentreX:
+    case EShapeBox::CentreY:
+    case EShapeBox::Length:
+    case EShapeBox::Angle: {
+        QLineEdit* edit = FindRibbonElement<QLineEdit>(box.id);
+        if (edit == nullptr || IsRibbonElementInUse(edit)) return;
+        const bool angle = box.kind == EShapeBox::Angle;
+        const QString text = ShowNumber(angle ? RadiansToDegrees(value, true) : value,
+                                        angle ? kAngleDecimals : kLengthDecimals);
+        if (edit->text() != text) edit->setText(text);
+        return;
+    }
+    case EShapeBox::Sides:
+    case EShapeBox::Lines: {
+        QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
+        if (combo == nullptr || IsRibbonElementInUse(combo)) return;
+        const int count = static_cast<int>(value);
+        if (ReadCount(*combo) != count) combo->setEditText(QString::number(count));
+        return;
+    }
+    case EShapeBox::EndShape: {
+        // The right end follows the left while the ends are symmetric.
+        ui.enabled = box.value != EShapeValue::RightEnd || !symmetric;
+        QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
+        if (combo == nullptr || IsRibbonElementInUse(combo)) return;
+        const int index = combo->findData(static_cast<int>(value));
+        if (index != combo->currentIndex()) combo->setCurrentIndex(index);
+        return;
+    }
+    case EShapeBox::Toggle:
+        ui.enabled = box.value != EShapeValue::RightInvert || !symmetric;
+        ui.checked = value != 0.0;
+        return;
+    }
+}
+
+CShapeValues CShapeCutEditor::ShownValues() const
+{
+    CShapeValues values = ReadCut();
+    if (GetPrimativeCut().IsDefined()) {
+        CDPoint2D centre(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
+        GetDocument().ConvertOrigin(centre, true);
+        values[EShapeValue::CentreX] = centre.x;
+        values[EShapeValue::CentreY] = centre.y;
+        return values;
+    }
+    const CShapeValues& remembered = Remembered();
+    for (const CShapeBox& box : GetBoxes())
+        if (box.kind != EShapeBox::Toggle && box.kind != EShapeBox::Sides &&
+            box.kind != EShapeBox::Lines && box.kind != EShapeBox::EndShape)
+            values[box.value] = remembered[box.value];
+    return values;
+}
+
+CShapeValues& CShapeCutEditor::Remembered() const
+{
+    return GetDesignView()->GetEditorRegistry().RememberedShapeValues(
+        GetPrimativeCut().GetClassName(), EShapeEntry::Ribbon, GetInitialValues());
+}

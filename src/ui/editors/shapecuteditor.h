@@ -1,0 +1,146 @@
+// CShapeCutEditor: the numeric side of the shape editors, shared by the seven kinds
+// (shapecuteditors.h). Besides the layout by dragging of CPrimativeCutEditor, each kind shows its
+// values in the controls of its ribbon category "Configuration" (the centre, sizes, angle and the
+// kind's options) and in its options dialog; every value the user enters there is one undoable
+// geometry command of the kind (commands/shapegeometrycommands.h).
+//
+// Contract:
+// - A kind lists its controls (GetBoxes) in the order in which a new shape reads them, and says
+//   how its cut's values are read (ReadCut) and how a change is made (MakeCommand).
+// - Lengths in the part's length unit; the ribbon's centre in part-origin coordinates, the
+//   values a kind reads and writes in model coordinates; angles in the ribbon in degrees, in the
+//   values in radians (folded into [-pi, pi]). Numbers in the user's locale.
+// - A defined cut: each control changes its own value only (its mask bit), and not when the
+//   number lies within the control's tolerance of the cut's value; the centre has no tolerance,
+//   every entry records a command. An angle whose size is below kSmallAngle is recorded as 0.
+// - A cut not yet defined: any entry defines the whole shape from every control at once (the
+//   kind's whole mask); undoing that command makes the shape undefined again.
+// - An empty control, or text that is no number, changes nothing. Typed sizes are never
+//   negative (a negative one is taken as 0, which the cut stores for any size not above 0).
+// - While the cut is not defined the controls show the values last entered for the kind in this
+//   view (remembered by the view's editor registry); the options always show the cut's own.
+// - After each change, the view hears hint 5, the child editor (or the view) is refreshed and so
+//   is the options dialog (shapeoptionsdlg.h), which the Settings button and a click in Layout
+//   mode show; it is hidden before a child editor opens and goes with the editor.
+#pragma once
+
+#include "ui/editors/primativecuteditor.h"
+#include "ui/editors/shapeoptionsdlg.h"
+#include "ui/editors/shapevalues.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <span>
+
+namespace UNDO {
+class CCommand;
+}
+
+// What a control of a shape's "Configuration" category holds.
+enum class EShapeBox
+{
+    CentreX,   // edit box: the centre's x (part-origin coordinates)
+    CentreY,   // edit box: the centre's y
+    Length,    // edit box: a size or a radius, 3 decimals
+    Angle,     // edit box: the rotation in degrees, 2 decimals
+    Sides,     // combo box with an edit field: a polygon's number of sides
+    Lines,     // combo box with an edit field: the number of parallel lines
+    EndShape,  // drop-down list: the shape of an end of the parallel lines (item data)
+    Toggle,    // check box: an option the command turns over
+};
+
+struct CShapeBox
+{
+    int id;
+    EShapeBox kind;
+    EShapeValue value;
+    int mask;
+};
+
+class CShapeCutEditor : public CPrimativeCutEditor
+{
+    Q_OBJECT
+
+  public:
+    // The button that shows the options dialog.
+    static constexpr int kSettings = 33039;
+    // A typed length within this of the cut's is no change (part units).
+    static constexpr double kLengthTolerance = 0.0005;
+    // A typed angle within this of the cut's rotation is no change (radians).
+    static constexpr double kAngleTolerance = 0.005;
+    // An angle of a smaller size is recorded as 0 (radians).
+    static constexpr double kSmallAngle = 0.001;
+
+    ~CShapeCutEditor() override;
+
+    // --- CEditors ------------------------------------------------------------------------------
+    // After the base's refresh, the options dialog follows the cut.
+    void Refresh() override;
+    void OnChildChangedCut() override;
+    void HideRawDialog() override;
+    // The base's categories, then the kind's "Configuration" category.
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    void ActivateContextTabs(bool isChild) override;
+    void ShowRawDialog() override;
+
+    // The options dialog (hidden until shown by a click, Settings or ShowRawDialog).
+    [[nodiscard]] CShapeOptionsDlg* GetRawDialog() const { return m_rawDlg; }
+
+    // --- what a kind gives ---------------------------------------------------------------------
+    [[nodiscard]] virtual std::span<const CShapeBox> GetBoxes() const = 0;
+    // Every bit of the kind's geometry command.
+    [[nodiscard]] virtual int GetAllMask() const = 0;
+    // What the controls of a new shape show the first time (the centre in part-origin
+    // coordinates).
+    [[nodiscard]] virtual CShapeValues GetInitialValues() const = 0;
+    // The cut's values (centre in model coordinates).
+    [[nodiscard]] virtual CShapeValues ReadCut() const = 0;
+    // The kind's geometry command carrying values, of which the mask's apply.
+    [[nodiscard]] virtual std::unique_ptr<UNDO::CCommand> MakeCommand(const CShapeValues& values,
+                                                                      int mask) const = 0;
+    // The data id of the kind's "Configuration" category.
+    [[nodiscard]] virtual int GetConfigurationCategory() const = 0;
+    // Whether the editor opens on that category rather than the kind's own.
+    [[nodiscard]] virtual bool ActivatesConfiguration() const { return false; }
+
+    // Records a change: the command runs, the views hear of it, the child editor or the view
+    // and the options dialog are refreshed.
+    void RecordChange(std::unique_ptr<UNDO::CCommand> command);
+
+  protected:
+    CShapeCutEditor(CDesignView& view, const std::string& className,
+                    const CSharedPointerWContainer& cut);
+
+    // Makes the options dialog with the kind's caption and fields; a kind's constructor calls it
+    // last, once its cut is what it will be.
+    void CreateRawDialog(unsigned title, std::span<const CShapeField> fields);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCommandUi& ui) override;
+
+  private:
+    void RefreshRawDialog() const;
+
+    [[nodiscard]] const CShapeBox* FindBox(int id) const;
+    // One control's entry on a defined cut.
+    void ApplyBox(const CShapeBox& box);
+    // An entry on a cut not yet defined: every control at once (toggled: the option the user
+    // clicked, null for any other control).
+    void ApplyAllRibbonValues(const CShapeBox* toggled);
+    // Reads a control into values; false when it holds nothing to apply.
+    [[nodiscard]] bool ReadBox(const CShapeBox& box, CShapeValues& values) const;
+    // Reads both centre boxes into values (part-origin coordinates); false when one is missing
+    // or holds no number.
+    [[nodiscard]] bool ReadCentre(CShapeValues& values) const;
+    // The centre of values, typed in part-origin coordinates, in model coordinates.
+    [[nodiscard]] CShapeValues ToModel(const CShapeValues& values) const;
+    void UpdateBox(const CShapeBox& box, CCommandUi& ui);
+    // The values the controls show: the cut's, or the remembered ones of an undefined cut (the
+    // centre in part-origin coordinates).
+    [[nodiscard]] CShapeValues ShownValues() const;
+    [[nodiscard]] CShapeValues& Remembered() const;
+
+    // Its parent is the design view (a window of its own); the editor deletes it.
+    QPointer<CShapeOptionsDlg> m_rawDlg;
+};

@@ -1,0 +1,594 @@
+// The shape editors in the main window, driven as a user drives them: each kind is drawn from the
+// Shapes gallery by a drag at known view points (in inches and in millimetres, with and without
+// snapping to the grid) and its geometry measured in part units; a value typed into its ribbon
+// box and confirmed with Enter changes the cut by one undo step; undo gives the file back byte
+// for byte. Then the rules of the boxes: a new shape defined from every box at once, the
+// tolerances, the polygon's and the parallel lines' controls, the gallery's variants, and numbers
+// in a comma-decimal locale. Last each kind's options dialog: placing and sizing through the
+// anchor, its refusals and the locale.
+#include "accessiblenames.h"
+#include "core/xmlmarkup.h"
+#include "cuts/circlecut.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/ovalcut.h"
+#include "cuts/parallellinecut.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/rectanglecut.h"
+#include "cuts/registercuts.h"
+#include "cuts/regularpolygoncut.h"
+#include "cuts/roundedrectanglecut.h"
+#include "dialogscript.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/registergeometry.h"
+#include "programfixture.h"
+#include "ui/app/uistrings.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/editors/originanchorbuttons.h"
+#include "ui/editors/shapecuteditors.h"
+#include "ui/views/designview.h"
+#include "ui/views/gridoptions.h"
+#include "ui/views/tabbedview.h"
+#include "widgetclicks.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A kind as the Shapes gallery offers it, with the box of one of its sizes.
+struct CKind
+{
+    const char* name;
+    int galleryItem;
+    const char* className;
+    // A circle or polygon fits the largest circle into the dragged box.
+    bool round;
+    int sizeBox;
+    EShapeValue sizeValue;
+    int configuration;
+};
+
+const CKind kKinds[] = {
+    {"rectangle", 0, CRectangleCut::CLASS_NAME, false, 2763, EShapeValue::Width, 31},
+    {"oval", 1, COvalCut::CLASS_NAME, false, 2768, EShapeValue::Width, 25},
+    {"circle", 2, CCircleCut::CLASS_NAME, true, 2804, EShapeValue::Radius, 27},
+    {"ellipse", 3, CEllipseCut::CLASS_NAME, false, 2774, EShapeValue::Height, 29},
+    {"rounded rectangle", 4, CRoundedRectangleCut::CLASS_NAME, false, 2778, EShapeValue::Width, 33},
+    {"polygon", 7, CRegularPolygonCut::CLASS_NAME, true, 2785, EShapeValue::Radius, 35},
+    {"parallel lines", 8, CParallelLineCut::CLASS_NAME, false, 2791, EShapeValue::Height, 37},
+};
+
+const CKind& KindNamed(const QString& name)
+{
+    for (const CKind& kind : kKinds)
+        if (name == kind.name) return kind;
+    qFatal("no kind %s", qPrintable(name));
+}
+
+std::string FileText(const CMirvexDoc& document)
+{
+    CXmlMarkup markup;
+    if (document.SaveToXml(markup).Failed()) return {};
+    return markup.GetDocument();
+}
+
+// The main window on a copy of the part fixture, in inches or as 300 by 250 millimetres.
+struct CShapeProgram : CProgram
+{
+    explicit CShapeProgram(bool millimetres = false)
+    {
+        std::string text = ReadBytes(kFixture);
+        if (millimetres) {
+            Convert(text, "<Height>10</Height>", "<Height>250</Height>");
+            Convert(text, "<Width>12</Width>", "<Width>300</Width>");
+            Convert(text, "<Units>0</Units>", "<Units>1</Units>");
+        }
+        const std::filesystem::path part = folder / "part.MirvexPart";
+        std::ofstream(part, std::ios::binary) << text;
+        if (!frame.OpenFile(part)) qFatal("the part did not open");
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame)) qFatal("the window did not show");
+    }
+    static void Convert(std::string& text, const std::string& from, const std::string& to)
+    {
+        const std::size_t at = text.find(from);
+        if (at == std::string::npos) qFatal("the fixture lacks %s", from.c_str());
+        text.replace(at, from.size(), to);
+    }
+    [[nodiscard]] CDesignView& View() const { return *frame.GetTabbedView()->GetDesignView(); }
+    [[nodiscard]] QWidget* Client() const { return View().viewport(); }
+    [[nodiscard]] QPoint Centre() const { return Client()->rect().center(); }
+    [[nodiscard]] CShapeCutEditor* Editor() const
+    {
+        return qobject_cast<CShapeCutEditor*>(View().GetActiveEditor());
+    }
+    // The ribbon's edit box of a command id.
+    [[nodiscard]] QLineEdit* Box(int id) const
+    {
+        for (QWidget* element : frame.GetRibbon()->FindElements(id))
+            if (auto* edit = element->findChild<QLineEdit*>()) return edit;
+        return nullptr;
+    }
+    [[nodiscard]] QComboBox* List(int id) const
+    {
+        for (QWidget* element : frame.GetRibbon()->FindElements(id))
+            if (auto* combo = element->findChild<QComboBox*>()) return combo;
+        return nullptr;
+    }
+    // The ribbon as the window shows it after a change.
+    void Update() { frame.UpdateFromDocument(); }
+    // Types text into a box and confirms it with Enter, as a user does.
+    void Enter(int id, const QString& text)
+    {
+        Update();
+        QLineEdit* edit = Box(id);
+        QVERIFY2(edit != nullptr, qPrintable(QString::number(id)));
+        TypeInto(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        RunSentCommands();
+        edit->clearFocus();
+        Update();
+    }
+    void EnterInList(int id, const QString& text)
+    {
+        Update();
+        QComboBox* combo = List(id);
+        QVERIFY2(combo != nullptr, qPrintable(QString::number(id)));
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        // Keys go to the combo box, as the focus widget gets them.
+        QTest::keyClicks(combo, text);
+        QTest::keyClick(combo, Qt::Key_Return);
+        RunSentCommands();
+        combo->clearFocus();
+        Update();
+    }
+    [[nodiscard]] int UndoCount() { return Document().GetCommandManager().GetUndoCount(); }
+    [[nodiscard]] CShapeValues Values() const { return Editor()->ReadCut(); }
+    [[nodiscard]] const CBaseCut& Cut() const { return *Editor()->GetEditedCut()->GetCut(); }
+    // The size of one client pixel in part units.
+    [[nodiscard]] double PixelSize() const
+    {
+        return std::abs(View().ScreenToModel({1, 0}, false).x -
+                        View().ScreenToModel({0, 0}, false).x);
+    }
+};
+
+bool Near(double a, double b, double tolerance = 1e-9)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+// Replaces a dialog field's text, as a user does.
+void Type(QWidget* field, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    QVERIFY(edit != nullptr);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+void PressButton(QDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+}
+
+}  // namespace
+
+class TestShapeEditors : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
+    // Each kind drawn by a drag: the press is taken as it is, the release snaps to the grid when
+    // snapping is on; the shape fills the box of the two corners (a round shape the largest
+    // circle in it). Then a size typed into the ribbon, and undo back to the file as it was.
+    void drawEditAndUndo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("millimetres");
+        QTest::addColumn<bool>("snap");
+        for (const CKind& kind : kKinds)
+            for (const bool millimetres : {false, true})
+                for (const bool snap : {false, true})
+                    QTest::addRow("%s, %s, %s", kind.name, millimetres ? "mm" : "inch",
+                                  snap ? "snapped" : "free")
+                        << QString::fromLatin1(kind.name) << millimetres << snap;
+    }
+    void drawEditAndUndo()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, millimetres);
+        QFETCH(bool, snap);
+        const CKind& shape = KindNamed(kind);
+        CShapeProgram program(millimetres);
+        CDesignView& view = program.View();
+        CMirvexDoc& document = program.Document();
+        view.GetGrid().SetGridShown(true);
+        view.GetGrid().SetSnap(snap);
+        const std::string before = FileText(document);
+
+        view.OnShapes(shape.galleryItem);
+        CShapeCutEditor* editor = program.Editor();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(std::string(program.Cut().GetClassName()), std::string(shape.className));
+        QCOMPARE(program.frame.GetRibbon()->GetActiveCategory()->GetDataId(),
+                 shape.configuration == 37 ? 37 : shape.configuration - 1);
+
+        // The press lies off the grid on purpose: it is taken as it is.
+        const QPoint press = program.Centre() + QPoint(-61, -47);
+        const QPoint release = program.Centre() + QPoint(58, 53);
+        QTest::mousePress(program.Client(), Qt::LeftButton, Qt::NoModifier, press);
+        QTest::mouseMove(program.Client(), release);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, Qt::NoModifier, release);
+        QVERIFY(program.Cut().IsDefined());
+
+        const CDPoint2D corner1 = view.ScreenToModel(press, false);
+        CDPoint2D corner2 = view.ScreenToModel(release, false);
+        // Snapping works on client pixels: the corner lies within a pixel of the grid point.
+        const double tolerance = snap ? program.PixelSize() : 1e-9;
+        if (snap) corner2 = view.GetGrid().SnapModelPoint(corner2);
+        const CShapeValues values = program.Values();
+        const double width = std::abs(corner2.x - corner1.x);
+        const double height = std::abs(corner2.y - corner1.y);
+        QVERIFY(Near(values[EShapeValue::CentreX], (corner1.x + corner2.x) / 2, tolerance));
+        QVERIFY(Near(values[EShapeValue::CentreY], (corner1.y + corner2.y) / 2, tolerance));
+        if (shape.round) {
+            QVERIFY(Near(values[EShapeValue::Radius], std::min(width, height) / 2, tolerance));
+        } else {
+            QVERIFY(Near(values[EShapeValue::Width], width, tolerance));
+            QVERIFY(Near(values[EShapeValue::Height], height, tolerance));
+        }
+        if (shape.className == std::string(CRectangleCut::CLASS_NAME) ||
+            shape.className == std::string(CCircleCut::CLASS_NAME)) {
+            // The outline itself: its box is the dragged one (the circle's, the round box).
+            CDPoint2D upperLeft;
+            CDPoint2D lowerRight;
+            program.Cut().GetAxisAlignedRect().GetCorners(upperLeft, lowerRight);
+            const double side = shape.round ? std::min(width, height) : width;
+            QVERIFY(Near(lowerRight.x - upperLeft.x, side, 2 * tolerance + 1e-6));
+        }
+        QCOMPARE(program.UndoCount(), 2);
+
+        // A size typed into the ribbon, in the part's unit.
+        const double size = millimetres ? 37.5 : 1.5;
+        program.Enter(shape.sizeBox, QLocale().toString(size));
+        QCOMPARE(program.UndoCount(), 3);
+        QCOMPARE(program.Values()[shape.sizeValue], size);
+        QCOMPARE(document.GetCommandManager().GetUndoName(0),
+                 "Change " + program.Cut().GetName(false));
+        QCOMPARE(program.Box(shape.sizeBox)->text(), QLocale().toString(size, 'f', 3));
+
+        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        while (document.GetCommandManager().CanUndo())
+            document.GetCommandManager().Undo(false);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // A new shape takes its first geometry from every box at once: the boxes show the values
+    // last entered for the kind (at first a centre at the part origin and the kind's sizes), and
+    // undo makes the shape undefined again.
+    void newShapeFromTheRibbon_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const CKind& kind : kKinds)
+            QTest::addRow("%s", kind.name) << QString::fromLatin1(kind.name);
+    }
+    void newShapeFromTheRibbon()
+    {
+        QFETCH(QString, kind);
+        const CKind& shape = KindNamed(kind);
+        CShapeProgram program;
+        CMirvexDoc& document = program.Document();
+        program.View().OnShapes(shape.galleryItem);
+        QVERIFY(program.Editor() != nullptr);
+        const CShapeValues initial = program.Editor()->GetInitialValues();
+        program.Enter(shape.sizeBox, QStringLiteral("3"));
+        QVERIFY(program.Cut().IsDefined());
+        QCOMPARE(program.UndoCount(), 2);
+        const CShapeValues values = program.Values();
+        CDPoint2D origin(0, 0);
+        document.ConvertOrigin(origin, false);
+        QVERIFY(Near(values[EShapeValue::CentreX], origin.x));
+        QVERIFY(Near(values[EShapeValue::CentreY], origin.y));
+        QCOMPARE(values[shape.sizeValue], 3.0);
+        for (const EShapeValue other : {EShapeValue::Width, EShapeValue::Height,
+                                        EShapeValue::Radius, EShapeValue::CornerRadius})
+            if (other != shape.sizeValue) QCOMPARE(values[other], initial[other]);
+
+        document.GetCommandManager().Undo(false);
+        QVERIFY(!program.Cut().IsDefined());
+        // The next new shape of the kind offers the value entered last.
+        QVERIFY(program.View().OnCmdMsg(CEditors::kDone));
+        program.View().OnShapes(shape.galleryItem);
+        program.Update();
+        QCOMPARE(program.Box(shape.sizeBox)->text(), QLocale().toString(3.0, 'f', 3));
+    }
+
+    // The boxes of a defined rectangle: what records a command and what does not.
+    void boxRules_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("expected");
+        const int width = static_cast<int>(EShapeValue::Width);
+        const int rotation = static_cast<int>(EShapeValue::Rotation);
+        const int x = static_cast<int>(EShapeValue::CentreX);
+        // The rectangle is 2 wide, not turned, centred at part-origin (4, 3).
+        QTest::newRow("a width within 0.0005 is no change")
+            << 2763 << "2.0004" << false << width << 2.0;
+        QTest::newRow("a width 0.0006 away is") << 2763 << "2.0006" << true << width << 2.0006;
+        QTest::newRow("an empty box changes nothing") << 2763 << "" << false << width << 2.0;
+        QTest::newRow("text that is no number changes nothing")
+            << 2763 << "abc" << false << width << 2.0;
+        QTest::newRow("a negative width is taken as 0") << 2763 << "-1" << true << width << 0.0;
+        QTest::newRow("360 degrees is no turn") << 2765 << "360" << false << rotation << 0.0;
+        QTest::newRow("0.03 degrees is within the tolerance")
+            << 2765 << "0.03" << false << rotation << 0.0;
+        QTest::newRow("370 degrees is 10") << 2765 << "370" << true << rotation << M_PI / 18;
+        QTest::newRow("the same centre again is recorded") << 2762 << "4" << true << x << 4.0;
+    }
+    void boxRules()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(bool, recorded);
+        QFETCH(int, value);
+        QFETCH(double, expected);
+        CShapeProgram program;
+        program.View().OnShapes(0);
+        program.Enter(2762, QStringLiteral("4"));
+        program.Enter(2761, QStringLiteral("3"));
+        program.Enter(2763, QStringLiteral("2"));
+        QVERIFY(program.Cut().IsDefined());
+        const int undoCount = program.UndoCount();
+        program.Enter(box, text);
+        QCOMPARE(program.UndoCount(), undoCount + (recorded ? 1 : 0));
+        CShapeValues values = program.Values();
+        if (static_cast<EShapeValue>(value) == EShapeValue::CentreX) {
+            CDPoint2D centre(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
+            program.Document().ConvertOrigin(centre, true);
+            values[EShapeValue::CentreX] = centre.x;
+        }
+        QVERIFY(Near(values[static_cast<EShapeValue>(value)], expected, 1e-6));
+    }
+
+    // The polygon's sides: a gallery item gives a new polygon its number, the box clamps to 3 to
+    // 50; the parallel lines' controls: the count, the toggles and the symmetric right end.
+    void polygonAndLinesControls()
+    {
+        CShapeProgram program;
+        CDesignView& view = program.View();
+        for (const auto& [item, sides] : {std::pair{5, 3}, std::pair{6, 4}, std::pair{7, 5}}) {
+            view.OnShapes(item);
+            QCOMPARE(dynamic_cast<const CRegularPolygonCut&>(program.Cut()).GetSides(), sides);
+            QVERIFY(view.OnCmdMsg(CEditors::kCancel));
+        }
+        view.OnShapes(7);
+        program.Enter(2785, QStringLiteral("2"));
+        const auto& polygon = [&]() -> const CRegularPolygonCut& {
+            return dynamic_cast<const CRegularPolygonCut&>(program.Cut());
+        };
+        program.EnterInList(32897, QStringLiteral("60"));
+        QCOMPARE(polygon().GetSides(), 50);
+        program.EnterInList(32897, QStringLiteral("2"));
+        QCOMPARE(polygon().GetSides(), 3);
+        program.EnterInList(32897, QStringLiteral("20"));
+        QCOMPARE(polygon().GetSides(), 20);
+        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+
+        view.OnShapes(10);
+        const auto& lines = [&]() -> const CParallelLineCut& {
+            return dynamic_cast<const CParallelLineCut&>(program.Cut());
+        };
+        QCOMPARE(lines().GetNumberLines(), 5);
+        QVERIFY(lines().IsVertical());
+        QCOMPARE(lines().GetLeftEndType(), CParallelLineCut::END_ARROW);
+        QCOMPARE(program.frame.GetRibbon()->GetActiveCategory()->GetDataId(), 37);
+        program.Enter(2790, QStringLiteral("4"));
+        QVERIFY(lines().IsDefined());
+        const int undoCount = program.UndoCount();
+        program.EnterInList(32882, QStringLiteral("1"));
+        QCOMPARE(program.UndoCount(), undoCount);
+        program.EnterInList(32882, QStringLiteral("40"));
+        QCOMPARE(lines().GetNumberLines(), 40);
+        QVERIFY(view.OnCmdMsg(32888));
+        QVERIFY(!lines().IsVertical());
+        QVERIFY(view.OnCmdMsg(32888));
+        QVERIFY(lines().IsVertical());
+        program.Update();
+        QVERIFY(!program.IsEnabled(32886));
+        QVERIFY(!program.IsEnabled(32885));
+        QVERIFY(view.OnCmdMsg(32887));
+        QVERIFY(!lines().IsSymmetric());
+        program.Update();
+        QVERIFY(program.IsEnabled(32886));
+        QCOMPARE(program.UndoCount(), undoCount + 4);
+    }
+
+    // Each kind's options dialog, opened by Settings on a drawn shape, every control named for
+    // assistive technology: it shows the shape, and
+    // with the top-left anchor at the part origin and new sizes OK places and sizes the shape in
+    // one undo step (a round shape's size as its radius or diameter); undo gives the file back.
+    void optionsDialogPlacesAndSizes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("radius");
+        for (const CKind& kind : kKinds) {
+            QTest::addRow("%s", kind.name) << QString::fromLatin1(kind.name) << true;
+            if (kind.round)
+                QTest::addRow("%s by its diameter", kind.name)
+                    << QString::fromLatin1(kind.name) << false;
+        }
+    }
+    void optionsDialogPlacesAndSizes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, radius);
+        const CKind& shape = KindNamed(kind);
+        CShapeProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.View().OnShapes(shape.galleryItem);
+        const QPoint centre = program.Centre();
+        QTest::mousePress(program.Client(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseMove(program.Client(), centre + QPoint(40, 40));
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, Qt::NoModifier,
+                            centre + QPoint(40, 40));
+        QVERIFY(program.Cut().IsDefined());
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(!dialog->isVisible());
+        program.Update();
+        program.Command(CShapeCutEditor::kSettings)->trigger();
+        RunSentCommands();
+        QVERIFY(dialog->isVisible());
+        const QStringList unnamed = UnnamedControls(*dialog);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+
+        // Centre anchor: X and Y show the shape's centre in part-origin coordinates.
+        QTest::mouseClick(dialog->GetAnchorButtons().GetButton(EOriginAnchor::Centre),
+                          Qt::LeftButton);
+        CShapeValues values = program.Values();
+        CDPoint2D shown(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
+        document.ConvertOrigin(shown, true);
+        QVERIFY(Near(*dialog->GetXField().GetValue(), shown.x, 0.0005));
+        QVERIFY(Near(*dialog->GetYField().GetValue(), shown.y, 0.0005));
+
+        QTest::mouseClick(dialog->GetAnchorButtons().GetButton(EOriginAnchor::TopLeft),
+                          Qt::LeftButton);
+        Type(&dialog->GetXField(), QStringLiteral("0"));
+        Type(&dialog->GetYField(), QStringLiteral("0"));
+        double halfX = 2.0;
+        double halfY = 1.0;
+        if (shape.round) {
+            ClickIndicator(radius ? dialog->GetRadiusButton() : dialog->GetDiameterButton());
+            Type(dialog->GetField(EShapeValue::Radius),
+                 radius ? QStringLiteral("2") : QStringLiteral("4"));
+            halfY = 2.0;
+        } else {
+            Type(dialog->GetField(EShapeValue::Width), QStringLiteral("4"));
+            Type(dialog->GetField(EShapeValue::Height), QStringLiteral("2"));
+        }
+        const int undoCount = program.UndoCount();
+        PressButton(*dialog, QDialogButtonBox::Ok);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(program.UndoCount(), undoCount + 1);
+        values = program.Values();
+        CDPoint2D placed(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
+        document.ConvertOrigin(placed, true);
+        QVERIFY(Near(placed.x, halfX));
+        QVERIFY(Near(placed.y, -halfY));
+        if (shape.round) {
+            QCOMPARE(values[EShapeValue::Radius], 2.0);
+        } else {
+            QCOMPARE(values[EShapeValue::Width], 4.0);
+            QCOMPARE(values[EShapeValue::Height], 2.0);
+        }
+        // The ribbon shows the new values too.
+        program.Update();
+        QCOMPARE(program.Box(shape.sizeBox)->text(),
+                 QLocale().toString(values[shape.sizeValue], 'f', 3));
+
+        QVERIFY(program.View().OnCmdMsg(CEditors::kDone));
+        while (document.GetCommandManager().CanUndo())
+            document.GetCommandManager().Undo(false);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // A click on a new shape opens its dialog. A size field that is no number is refused with
+    // "Enter a number.": the focus goes there,
+    // nothing is recorded and OK keeps the dialog open. Under a comma-decimal locale the fields
+    // show and take a decimal comma.
+    void optionsDialogRefusesAndReadsTheLocale()
+    {
+        CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CShapeProgram program;
+        program.View().OnShapes(3);
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        // A click without a drag on a new shape opens its dialog.
+        QTest::mouseClick(program.Client(), Qt::LeftButton, Qt::NoModifier, program.Centre());
+        QVERIFY(dialog->isVisible());
+        PressButton(*dialog, QDialogButtonBox::Cancel);
+        QVERIFY(!dialog->isVisible());
+        program.Enter(2773, QStringLiteral("3"));
+        QVERIFY(program.Cut().IsDefined());
+        program.Editor()->ShowRawDialog();
+        QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetField(EShapeValue::Width))->text(),
+                 QStringLiteral("3"));
+        const std::string before = FileText(program.Document());
+        const int undoCount = program.UndoCount();
+
+        QWidget* height = dialog->GetField(EShapeValue::Height);
+        qobject_cast<QLineEdit*>(height)->clear();
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* box) {
+            message = qobject_cast<QMessageBox*>(box)->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        PressButton(*dialog, QDialogButtonBox::Ok);
+        QCOMPARE(message, UiString(UI_STRING::kEnterANumber));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->focusWidget(), height);
+        QCOMPARE(program.UndoCount(), undoCount);
+        QCOMPARE(FileText(program.Document()), before);
+
+        Type(height, QStringLiteral("1,25"));
+        Type(dialog->GetField(EShapeValue::Rotation), QStringLiteral("370"));
+        PressButton(*dialog, QDialogButtonBox::Apply);
+        QCOMPARE(program.UndoCount(), undoCount + 1);
+        QCOMPARE(program.Values()[EShapeValue::Height], 1.25);
+        // 370 degrees is a turn of 10.
+        QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetField(EShapeValue::Rotation))->text(),
+                 QStringLiteral("10"));
+        PressButton(*dialog, QDialogButtonBox::Cancel);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // A polygon of more sides than the dialog's list offers keeps them when the dialog applies.
+    void polygonDialogKeepsManySides()
+    {
+        CShapeProgram program;
+        program.View().OnShapes(7);
+        program.Enter(2785, QStringLiteral("2"));
+        program.EnterInList(32897, QStringLiteral("20"));
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        program.Editor()->ShowRawDialog();
+        PressButton(*dialog, QDialogButtonBox::Ok);
+        QCOMPARE(dynamic_cast<const CRegularPolygonCut&>(program.Cut()).GetSides(), 20);
+    }
+
+    // Numbers in the user's locale: a comma-decimal locale shows and reads a decimal comma.
+    void commaDecimalLocale()
+    {
+        CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CShapeProgram program;
+        program.View().OnShapes(2);
+        program.Enter(2804, QStringLiteral("2,5"));
+        QCOMPARE(program.Values()[EShapeValue::Radius], 2.5);
+        QCOMPARE(program.Box(2804)->text(), QStringLiteral("2,500"));
+    }
+};
+
+QTEST_MAIN(TestShapeEditors)
+#include "test_shapeeditors.moc"
