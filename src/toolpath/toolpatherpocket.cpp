@@ -44,6 +44,30 @@ constexpr const char* kNoBallEnd =
     "Could not find substitute ball end mill for tool %s.  Needed because using an adjusted "
     "surface.";
 
+// Whether point lies on one of the runs (within tolerance, in the plane).
+bool LiesOnRuns(const CToolPathPoint& point, const CToolPathPointsArrayArray& runs,
+                double tolerance)
+{
+    const double limit = tolerance * tolerance;
+    for (const CToolPathPointsArray& run : runs) {
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const CToolPathPoint& a = run[i];
+            const CToolPathPoint& b = run[i + 1 < run.size() ? i + 1 : i];
+            const double dx = b.x - a.x;
+            const double dy = b.y - a.y;
+            const double length = dx * dx + dy * dy;
+            const double t =
+                length > 0.0
+                    ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length, 0.0, 1.0)
+                    : 0.0;
+            const double ex = a.x + t * dx - point.x;
+            const double ey = a.y + t * dy - point.y;
+            if (ex * ex + ey * ey <= limit) return true;
+        }
+    }
+    return false;
+}
+
 // Keeps the points of a closed ring that the ring cannot do without at the given tolerance
 // (Douglas-Peucker on each half of the ring, split at the point farthest from the first).
 void SimplifyRing(CDPoint2DArray& ring, double tolerance)
@@ -483,9 +507,16 @@ void CToolPather::CutPocketContours(const CContourPlan& plan, CToolPathPointsArr
         U -= plan.fDOCF;
         if (U <= kNoDepthLeft) roughs.clear();
     }
+    // The roughing leaves its whole bottom flat only under a flat end; a round or pointed end
+    // leaves ridges between its contours. A finish run is entered from the roughing's bottom
+    // where that bottom is surely cut (under a flat end, or on a roughing contour), else from
+    // the top, so that the approach never lands in a ridge.
+    const bool flatBottom = active.GetToolEndType() == CMillToolGeometry::END_FLAT;
     for (const CToolPathPointsArray& run : finishes) {
         if (cancel.IsCancelled()) return;
-        append(group.finalRuns, run, std::max(run.front().z - plan.fDOCF, startDepth));
+        const bool cutBelow = flatBottom || LiesOnRuns(run.front(), roughs, m_pointTolerance);
+        append(group.finalRuns, run,
+               cutBelow ? std::max(run.front().z - plan.fDOCF, startDepth) : startDepth);
     }
     for (CToolPathPointsArray& run : boundaries) {
         if (run.empty()) continue;
