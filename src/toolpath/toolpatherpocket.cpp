@@ -5,6 +5,7 @@
 // is that of offsetting the original, up to the chord tolerance of the round joins, at the cost
 // of one offset of a short contour per level.
 #include "core/result.h"
+#include "core/stringtable.h"
 #include "cuts/parts/basepart.h"
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
@@ -40,9 +41,7 @@ constexpr double kMaxWidthShare = 0.99;
 constexpr double kNoDepthLeft = 1e-6;
 constexpr double kDepthRangeEpsilon = -1e-7;
 
-constexpr const char* kNoBallEnd =
-    "Could not find substitute ball end mill for tool %s.  Needed because using an adjusted "
-    "surface.";
+constexpr unsigned kNoBallEnd = 2051;
 
 // Whether point lies on one of the runs (within tolerance, in the plane).
 bool LiesOnRuns(const CToolPathPoint& point, const CToolPathPointsArrayArray& runs,
@@ -164,9 +163,8 @@ bool CToolPather::PocketSettings(const CCutToolPathConfig& config, double dragMi
         if (config.GetBallEndConfig(ballEnd)) {
             ResolveInto(ballEnd, active);
         } else {
-            std::string text(kNoBallEnd);
-            text.replace(text.find("%s"), 2, active.GetToolDescription(true));
-            m_cutMessages.AddWarning(text);
+            m_cutMessages.AddWarning(
+                GetResourceStringWith(kNoBallEnd, active.GetToolDescription(true)));
         }
     }
     return true;
