@@ -295,7 +295,8 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
 void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
                                 CCancelToken cancel)
 {
-    CCodeBuffer buffer;
+    CCodeBuffer& buffer = m_passText;
+    buffer.ClearText();
     buffer.SetLast(m_lastLine);
     for (const bool finish : {false, true}) {
         const CToolPathSequenceArray& sequences = finish ? group.finalRuns : group.regularRuns;
