@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -120,19 +121,19 @@ std::unique_ptr<CBaseCut> MakeCut(int index, const CDPoint2D& centre)
 
 struct CWorld
 {
-    CWorld() : active(document)
+    explicit CWorld(int cuts = kCuts) : active(document)
     {
         TestServices().toolLibrary.AddTool(Tool("1", 0.25));
         TestServices().toolLibrary.AddTool(Tool("2", 0.125));
         auto part = std::make_unique<CRectangularPart>();
         CRectangularPart::CConfig config;
         config.Width = 48.0;
-        config.Height = 24.0;
+        config.Height = std::max(24.0, (cuts / kColumns + 5) * kPitch / 2);
         config.Thickness = 0.75;
         config.DefaultToolID = "1";
         static_cast<void>(part->ApplyConfig(config));
         document.SetPart(std::move(part));
-        for (int i = 0; i < kCuts; ++i) {
+        for (int i = 0; i < cuts; ++i) {
             const CDPoint2D centre(-(kColumns - 1) * kPitch / 2 + (i % kColumns) * kPitch,
                                    -4.5 * kPitch / 2 + (i / kColumns) * (kPitch / 2));
             document.AddCut(CSharedPointerWContainer(MakeCut(i, centre)), -1);
@@ -192,6 +193,23 @@ void WholeJob(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(fs::file_size(world.options.FileName));
 }
 
+// The same panel grown to the argument's number of cuts: the time should grow no faster than
+// the cuts (the program's text is written once, in place).
+void WholeJobOfCuts(benchmark::State& state)
+{
+    const CWorld world(static_cast<int>(state.range(0)));
+    const CToolPathJobInput input = world.Input();
+    for (auto _ : state) {
+        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+        if (outcome.Files.size() != 1) {
+            state.SkipWithError("the job wrote no program");
+            break;
+        }
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["bytes"] = static_cast<double>(fs::file_size(world.options.FileName));
+}
+
 void View3DFirstMesh(benchmark::State& state)
 {
     const CWorld world;
@@ -217,6 +235,13 @@ void View3DFirstMesh(benchmark::State& state)
 
 BENCHMARK(Prepare)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WholeJobOfCuts)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(View3DFirstMesh)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

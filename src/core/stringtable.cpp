@@ -920,6 +920,13 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2008, "Bottom centre"},
     CStringEntry{2009, "Bottom right"},
     CStringEntry{2010, "XY Origin"},
+    CStringEntry{2050, "Automatic Tool Change has not been implemented"},
+    CStringEntry{2051, "Could not find substitute ball end mill for tool %s.  Needed because using "
+                       "an adjusted surface."},
+    CStringEntry{2052, "The feed rate or the plunge rate of tool %s is not above zero, so its tool "
+                       "paths were not written."},
+    CStringEntry{2053, "Tool %s needs a tool number (a whole number, 0 or larger) for the tool "
+                       "changer, so its tool paths were not written."},
     CStringEntry{2100, "Circle Options"},
     CStringEntry{2101, "Rectangle Options"},
     CStringEntry{2102, "Rounded Rectangle Options"},
@@ -1058,6 +1065,14 @@ const std::string& GetResourceString(unsigned id)
         [](const CStringEntry& entry, unsigned wanted) { return entry.id < wanted; });
     if (found == std::end(kStrings) || found->id != id) return empty;
     return texts[static_cast<std::size_t>(found - std::begin(kStrings))];
+}
+
+std::string GetResourceStringWith(unsigned id, std::string_view argument)
+{
+    std::string text = GetResourceString(id);
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, argument);
+    return text;
 }
 
 bool IsStringTableOrdered()

@@ -4,9 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The text of string number id; an empty string when the number is unknown.
 [[nodiscard]] const std::string& GetResourceString(unsigned id);
+
+// The text of string number id with argument in place of its first "%s" (the argument is never
+// read as a format); the text alone when it has none.
+[[nodiscard]] std::string GetResourceStringWith(unsigned id, std::string_view argument);
 
 // True when the table's numbers are strictly increasing (the lookup relies on it).
 [[nodiscard]] bool IsStringTableOrdered();

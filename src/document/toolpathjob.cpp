@@ -2,6 +2,7 @@
 
 #include "core/applicationservices.h"
 #include "core/atomicfile.h"
+#include "core/stringoutput.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/cuttoolpathconfig.h"
@@ -12,8 +13,8 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -148,11 +149,14 @@ std::vector<std::string> WritePrograms(const CToolPathJobInput& input,
     const CCutRepresentationArray& shapes = input.Source.Shapes;
     const std::size_t fileCount = std::max<std::size_t>(1, toolIds.size());
     std::vector<std::unique_ptr<CToolPather>> pathers;
-    std::vector<std::ostringstream> bodies(fileCount);
+    // Each program's text grows in place in its string; no stream keeps a copy of its own.
+    std::vector<std::string> bodies(fileCount);
+    std::vector<std::unique_ptr<CStringOutput>> outputs;
     for (std::size_t f = 0; f < fileCount; ++f) {
         pathers.push_back(MakePather(input, surface));
         pathers[f]->SetToolChanger(toolIds.empty() && options.ToolChanger);
-        pathers[f]->WriteHeader(bodies[f]);
+        outputs.push_back(std::make_unique<CStringOutput>(bodies[f]));
+        pathers[f]->WriteHeader(*outputs[f]);
     }
     cutResults.assign(shapes.size(), {});
     for (std::size_t i = 0; i < shapes.size() && !cancel.IsCancelled(); ++i) {
@@ -163,7 +167,7 @@ std::vector<std::string> WritePrograms(const CToolPathJobInput& input,
         CToolPather& pather = *pathers[file];
         pather.ClearCutMessages();
         for (const CToolPathGroup& group : generated[i].Groups)
-            pather.WriteSequence(bodies[file], group, cancel);
+            pather.WriteSequence(*outputs[file], group, cancel);
         cutResults[i] = generated[i].Messages;
         cutResults[i] &= pather.GetCutMessages();
         generated[i].Groups.clear();
@@ -171,12 +175,14 @@ std::vector<std::string> WritePrograms(const CToolPathJobInput& input,
     std::vector<std::string> programs(fileCount);
     for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
         CToolPather& pather = *pathers[f];
-        pather.WriteFooter(bodies[f]);
+        pather.WriteFooter(*outputs[f]);
         std::string summary;
         pather.GetSummary(summary);
-        std::ostringstream assembled;
-        CToolPather::AssembleProgram(assembled, summary, bodies[f].view(), options.Dialect);
-        programs[f] = std::move(assembled).str();
+        programs[f].reserve(summary.size() + bodies[f].size());
+        CStringOutput assembled(programs[f]);
+        CToolPather::AssembleProgram(assembled, summary, bodies[f], options.Dialect);
+        // The body's room is given back before the next program is assembled.
+        std::string().swap(bodies[f]);
         general &= pather.GetWarnings();
         report(kProgressGenerated +
                static_cast<int>((f + 1) * (kProgressAssembled - kProgressGenerated) / fileCount));

@@ -528,4 +528,7 @@ class CToolPather
     CResultWMessages m_cutMessages;
     // The line being built, kept so that its storage is reused from line to line.
     std::string m_line;
+    // The text of the pass being written, kept so that its room is reserved once per program
+    // rather than once per cut.
+    CCodeBuffer m_passText;
 };

@@ -348,8 +348,9 @@ bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePo
                                         CToolPathSequenceArray& out, double& floorDepth,
                                         double& outerRadius, CCancelToken cancel)
 {
-    // Each wall pass starts on the outermost ring of the levels, which reached its depth; the
-    // floor starts on the centre ring, whose finish run reached the bottom.
+    // Each wall pass starts on the outermost ring of the levels, which reached its depth, or on
+    // the centre ring when no level rings fit outside it (the centre is cut to the bottom before
+    // the walls); the floor starts on the centre ring, whose finish run reached the bottom.
     const CCutToolPathConfig& config = plan.config;
     const CDPoint2D& centre = plan.centre;
     double depthStep = 0.0;
@@ -358,6 +359,7 @@ bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePo
     config.GetWidthOfCut(widthStep, STYLE_TYPE::EDGE, true);
     if (!CheckStep(depthStep) || !CheckStep(widthStep)) return false;
     outerRadius = plan.radius - widthStep;
+    const double wallStart = std::max(outerRadius, pocket.centreRadius);
     const int levels = PassCount(plan.finish - plan.start, depthStep);
     depthStep = (plan.finish - plan.start) / levels;
     floorDepth = plan.finish - depthStep;
@@ -368,8 +370,7 @@ bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePo
             // A wall pass: out from the last regular ring and once round the wall.
             const double z =
                 g == levels - 2 ? plan.finish - depthStep : plan.start + (g + 1) * depthStep;
-            run.emplace_back(centre.x, centre.y + std::max(outerRadius, 0.0), z,
-                             P::FEED | P::STYLE_EDGE);
+            run.emplace_back(centre.x, centre.y + wallStart, z, P::FEED | P::STYLE_EDGE);
             run.emplace_back(centre.x, centre.y + plan.radius, z, pocket.boundaryFlags);
             run.push_back(plan.CentreAt(z));
         } else {

@@ -5,6 +5,7 @@
 // is that of offsetting the original, up to the chord tolerance of the round joins, at the cost
 // of one offset of a short contour per level.
 #include "core/result.h"
+#include "core/stringtable.h"
 #include "cuts/parts/basepart.h"
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
@@ -40,9 +41,31 @@ constexpr double kMaxWidthShare = 0.99;
 constexpr double kNoDepthLeft = 1e-6;
 constexpr double kDepthRangeEpsilon = -1e-7;
 
-constexpr const char* kNoBallEnd =
-    "Could not find substitute ball end mill for tool %s.  Needed because using an adjusted "
-    "surface.";
+constexpr unsigned kNoBallEnd = 2051;
+
+// Whether point lies on one of the runs (within tolerance, in the plane).
+bool LiesOnRuns(const CToolPathPoint& point, const CToolPathPointsArrayArray& runs,
+                double tolerance)
+{
+    const double limit = tolerance * tolerance;
+    for (const CToolPathPointsArray& run : runs) {
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const CToolPathPoint& a = run[i];
+            const CToolPathPoint& b = run[i + 1 < run.size() ? i + 1 : i];
+            const double dx = b.x - a.x;
+            const double dy = b.y - a.y;
+            const double length = dx * dx + dy * dy;
+            const double t =
+                length > 0.0
+                    ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length, 0.0, 1.0)
+                    : 0.0;
+            const double ex = a.x + t * dx - point.x;
+            const double ey = a.y + t * dy - point.y;
+            if (ex * ex + ey * ey <= limit) return true;
+        }
+    }
+    return false;
+}
 
 // Keeps the points of a closed ring that the ring cannot do without at the given tolerance
 // (Douglas-Peucker on each half of the ring, split at the point farthest from the first).
@@ -140,9 +163,8 @@ bool CToolPather::PocketSettings(const CCutToolPathConfig& config, double dragMi
         if (config.GetBallEndConfig(ballEnd)) {
             ResolveInto(ballEnd, active);
         } else {
-            std::string text(kNoBallEnd);
-            text.replace(text.find("%s"), 2, active.GetToolDescription(true));
-            m_cutMessages.AddWarning(text);
+            m_cutMessages.AddWarning(
+                GetResourceStringWith(kNoBallEnd, active.GetToolDescription(true)));
         }
     }
     return true;
@@ -483,9 +505,16 @@ void CToolPather::CutPocketContours(const CContourPlan& plan, CToolPathPointsArr
         U -= plan.fDOCF;
         if (U <= kNoDepthLeft) roughs.clear();
     }
+    // The roughing leaves its whole bottom flat only under a flat end; a round or pointed end
+    // leaves ridges between its contours. A finish run is entered from the roughing's bottom
+    // where that bottom is surely cut (under a flat end, or on a roughing contour), else from
+    // the top, so that the approach never lands in a ridge.
+    const bool flatBottom = active.GetToolEndType() == CMillToolGeometry::END_FLAT;
     for (const CToolPathPointsArray& run : finishes) {
         if (cancel.IsCancelled()) return;
-        append(group.finalRuns, run, std::max(run.front().z - plan.fDOCF, startDepth));
+        const bool cutBelow = flatBottom || LiesOnRuns(run.front(), roughs, m_pointTolerance);
+        append(group.finalRuns, run,
+               cutBelow ? std::max(run.front().z - plan.fDOCF, startDepth) : startDepth);
     }
     for (CToolPathPointsArray& run : boundaries) {
         if (run.empty()) continue;

@@ -1,6 +1,7 @@
 // CToolPather: the moves of the machine program (WriteSequence) and the line builders that the
 // header, footer and moves share.
 #include "core/constants.h"
+#include "core/stringtable.h"
 #include "core/utilities.h"
 #include "toolpath/programtext.h"
 #include "toolpath/toolpather.h"
@@ -17,7 +18,11 @@ namespace {
 // Tool-change messages: a warning once per program when the operator must change tools, and a
 // ShopBot program cannot ask its changer.
 constexpr unsigned kManualToolChanges = 1099;
-constexpr std::string_view kNoShopBotToolChanger = "Automatic Tool Change has not been implemented";
+constexpr unsigned kNoShopBotToolChanger = 2050;
+// A tool whose settings would stall the machine or leave the changer without a number; %s names
+// the tool.
+constexpr unsigned kRateNotAboveZero = 2052;
+constexpr unsigned kNoToolNumberForChanger = 2053;
 
 // A feed or spindle line is written again when the value changes by more than this, per cent.
 constexpr double kRateChangePercent = 2.0;
@@ -236,17 +241,13 @@ bool CToolPather::CheckSequence(const CToolPathSequence& sequence,
             ratesOk = false;
     }
     if (!ratesOk) {
-        m_cutMessages.AddError("The feed rate or the plunge rate of tool " + description +
-                               " is not above zero, so its tool paths were not written.");
+        m_cutMessages.AddError(GetResourceStringWith(kRateNotAboveZero, description));
         ok = false;
     }
 
     const bool newTool = m_currentToolID != resolved.GetLibraryToolToUse();
     if (newTool && m_toolChanger && WritesGCode() && !ParseToolNumber(resolved.GetToolNumber())) {
-        m_cutMessages.AddError(
-            "Tool " + description +
-            " needs a tool number (a whole number, 0 or larger) for the tool changer, so its "
-            "tool paths were not written.");
+        m_cutMessages.AddError(GetResourceStringWith(kNoToolNumberForChanger, description));
         ok = false;
     }
     return ok;
@@ -294,7 +295,8 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
 void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
                                 CCancelToken cancel)
 {
-    CCodeBuffer buffer;
+    CCodeBuffer& buffer = m_passText;
+    buffer.ClearText();
     buffer.SetLast(m_lastLine);
     for (const bool finish : {false, true}) {
         const CToolPathSequenceArray& sequences = finish ? group.finalRuns : group.regularRuns;

@@ -11,3 +11,12 @@ TEST(StringTable, LooksUpTextsByNumber)
     EXPECT_EQ(GetResourceString(1), "");
     EXPECT_EQ(GetResourceString(999999), "");
 }
+
+TEST(StringTable, PutsAnArgumentInPlaceOfTheFirstPlaceholder)
+{
+    // The argument is taken as it stands, even when it looks like a placeholder itself.
+    EXPECT_EQ(GetResourceStringWith(542, "%s 100%"),
+              "Font %s 100% was not found on your computer.");
+    EXPECT_EQ(GetResourceStringWith(993, "ignored"), "OK");
+    EXPECT_EQ(GetResourceStringWith(1, "ignored"), "");
+}

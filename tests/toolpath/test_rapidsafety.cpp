@@ -70,6 +70,19 @@ std::shared_ptr<const CCutRepresentationBase> ZigZagPocket(CGenerationWorld& wor
     return rep;
 }
 
+std::shared_ptr<const CCutRepresentationBase>
+ContourPocket(CGenerationWorld& world, int location, const CDPoint2DArray& outline, double depth)
+{
+    CCutToolPathConfig config = world.Config(location, depth);
+    config.SetFilled(true);
+    config.SetPocketType(CCutToolPathConfig::POCKET_CONTOUR);
+    // Every contour is a run of its own, entered on its own.
+    config.SetUseConnectedPaths(false);
+    auto rep = CGenerationWorld::Profile(config, outline, true);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    return rep;
+}
+
 std::shared_ptr<const CCutRepresentationBase> CirclePocket(CGenerationWorld& world, double radius,
                                                            double depth)
 {
@@ -116,6 +129,40 @@ CGenerationTool HalfInchVBit(int plungeType)
     tool.plungeType = plungeType;
     tool.slotDOC = 120;
     tool.edgeDOC = 50;
+    return tool;
+}
+
+// A V end whose finish contours lie between the roughing contours, where a pointed end leaves a
+// ridge standing above the roughing depth.
+CGenerationTool RampedFinishingVBit()
+{
+    CGenerationTool tool;
+    tool.endType = CMillToolGeometry::END_VBIT;
+    tool.angle = 58.5;
+    tool.diameter = 0.375;
+    tool.plungeType = CMillToolGeometry::PLUNGE_RAMP;
+    tool.rampAngle = 34;
+    tool.useFinish = true;
+    tool.slotDOC = 140;
+    tool.slotFinishDOC = 25;
+    tool.slotWOC = 90;
+    tool.slotFinishWOC = 20;
+    return tool;
+}
+
+// A narrow V end whose wall finish is wider than the circle less its centre ring: no level ring
+// fits outside the centre, so the wall passes have only the centre ring to start from.
+CGenerationTool WideWallFinishVBit()
+{
+    CGenerationTool tool;
+    tool.endType = CMillToolGeometry::END_VBIT;
+    tool.angle = 51;
+    tool.diameter = 0.1875;
+    tool.plungeType = CMillToolGeometry::PLUNGE_RAMP;
+    tool.rampAngle = 31;
+    tool.useFinish = true;
+    tool.edgeDOC = 25;
+    tool.edgeWOC = 46;
     return tool;
 }
 
@@ -181,6 +228,13 @@ const CRapidCase kCases[] = {
      ELengthUnit::Millimetres, [](CGenerationWorld& w) { return CirclePocket(w, 9.0, 7.5); }},
     {"CirclePocketOfAVBitPlunged", HalfInchVBit(CMillToolGeometry::PLUNGE_SIMPLE),
      ELengthUnit::Inches, [](CGenerationWorld& w) { return CirclePocket(w, 0.4, 0.3); }},
+    {"ContourPocketOfAVBitWithFinishBetweenRoughingContours", RampedFinishingVBit(),
+     ELengthUnit::Millimetres,
+     [](CGenerationWorld& w) {
+         return ContourPocket(w, kInside, RotatedRectangle(0, 0, 25.6, 22, 0.62), 15);
+     }},
+    {"CirclePocketOfAVBitWithWallsStartingOnTheCentreRing", WideWallFinishVBit(),
+     ELengthUnit::Millimetres, [](CGenerationWorld& w) { return CirclePocket(w, 2.45, 15.5); }},
     {"CirclePocketWithFinishRampedIn", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),
      ELengthUnit::Millimetres, [](CGenerationWorld& w) { return CirclePocket(w, 20, 12); }},
     {"CirclePocketWithFinishPecked", FinishingFlat(CMillToolGeometry::PLUNGE_CHIP_CLEAR),
