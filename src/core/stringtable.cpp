@@ -114,6 +114,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{525, "This file format is not currently supported. This file must be converted "
                       "before it can be used.  For best results save it as black and white and "
                       "then convert into Adobe Illustrator Vector format version 8 or older."},
+    CStringEntry{526, "All Graphics|*.jpg;*.jpeg;*.png;*.bmp;*.tiff;*.gif"},
     CStringEntry{527, "The file being loaded is version that was made using a newer version of "
                       "this program.  The newer program version is required."},
     CStringEntry{528, "Filled"},
@@ -216,6 +217,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{647, "Using a non ball end tool with and adjusted surface."},
     CStringEntry{648, "Nothing to export."},
     CStringEntry{651, "Offset"},
+    CStringEntry{653, "1 Inch Scale"},
     CStringEntry{658, "Oval"},
     CStringEntry{660, "Parallel Lines"},
     CStringEntry{661, "Default cut depth must be 0 or larger"},
@@ -266,6 +268,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{725, "Rename"},
     CStringEntry{726, "ReOrder"},
     CStringEntry{728, "Resize"},
+    CStringEntry{734, "10 MM Scale"},
     CStringEntry{750, "Drill"},
     CStringEntry{754, "In drill type cut, layout style informatino missing."},
     CStringEntry{756, "drill_cut.htm"},
@@ -283,6 +286,7 @@ constexpr CStringEntry kStrings[] = {
         791,
         "The offset you are using is resulting in a hole size that is too small to make.  You will "
         "need to manually edit the resulting cut."},
+    CStringEntry{793, "Part"},
     CStringEntry{797, "Drill Offset Information"},
     CStringEntry{808, "The offset cut will have a manually specified diameter."},
     CStringEntry{811,
@@ -450,12 +454,21 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1052, "I was not able to use the data stored in the clipboard, sorry."},
     CStringEntry{1053, "The data from the clipboard is unuseable."},
     CStringEntry{1054, "Paste Error"},
+    CStringEntry{1055, "Print at actual size."},
+    CStringEntry{1056, "Cancel current operation."},
+    CStringEntry{1057, "Scale the drawing to fit on a single page."},
+    CStringEntry{1058, "Do you want to print at the drawings actual size?"},
+    CStringEntry{1059, "Print Options"},
     CStringEntry{1060, "The graphic you are importing appears to be larger than the part or is "
                        "shifted to the side.  We can adjust the graphic so that it fits.  Once it "
                        "is loaded, you can make further adjustments."},
     CStringEntry{1061, "Scale and shift the imported graphic?"},
     CStringEntry{1062, "Import Option"},
     CStringEntry{1077, "ToolPath File Save Error"},
+    CStringEntry{1078, "The file is either corrupted or an unsupported format.  Jpeg, GIF, PNG and "
+                       "TIFF formats should work."},
+    CStringEntry{1079, "Can't load file."},
+    CStringEntry{1080, "Trace Image Load Error"},
     CStringEntry{1085, "This file doesn't appear to be a type that I understand."},
     CStringEntry{1086, "Unknown File Type"},
     CStringEntry{1089, "Add tab"},
@@ -838,6 +851,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1990, "Outside"},
     CStringEntry{1991, "On"},
     CStringEntry{2000, "Red %1, Green %2, Blue %3"},
+    CStringEntry{2600, "Print Error"},
+    CStringEntry{2601, "The printer could not be started; nothing was printed."},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},

@@ -309,4 +309,20 @@ inline constexpr unsigned kWarningsHint = 2717;  // "Warnings can be ignored, er
 inline constexpr unsigned kUndoCancel = 17101;   // "Cancel"
 inline constexpr unsigned kUndoActions = 17102;  // "Undo %d Actions"
 inline constexpr unsigned kUndoOneAction = 17103;  // "Undo 1 Action"
+
+// Printing the design and the tracing picture.
+inline constexpr unsigned kAllGraphics = 526;        // "All Graphics|*.jpg;...;*.gif"
+inline constexpr unsigned kInchScale = 653;          // "1 Inch Scale"
+inline constexpr unsigned kMillimetreScale = 734;    // "10 MM Scale"
+inline constexpr unsigned kPartLegend = 793;         // "Part"
+inline constexpr unsigned kPrintActualSize = 1055;   // "Print at actual size."
+inline constexpr unsigned kPrintCancel = 1056;       // "Cancel current operation."
+inline constexpr unsigned kPrintFitToPage = 1057;    // "Scale the drawing to fit on a single page."
+inline constexpr unsigned kPrintQuestion = 1058;     // "Do you want to print at the drawings ..."
+inline constexpr unsigned kPrintOptions = 1059;      // "Print Options"
+inline constexpr unsigned kTraceLoadProblem = 1078;  // "The file is either corrupted or ..."
+inline constexpr unsigned kTraceCannotLoad = 1079;   // "Can't load file."
+inline constexpr unsigned kTraceLoadError = 1080;    // "Trace Image Load Error"
+inline constexpr unsigned kPrintError = 2600;        // "Print Error"
+inline constexpr unsigned kPrinterNotStarted = 2601;  // "The printer could not be started; ..."
 }  // namespace UI_STRING

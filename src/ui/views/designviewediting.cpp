@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cassert>
+#include <ctime>
 
 namespace {
 
@@ -391,6 +392,30 @@ bool CDesignView::OnCmdMsg(int id)
     case kSplit:
         OnLineCommand(id);
         return true;
+    case kRunTest:
+        OnRunTest({.paced = true, .seed = static_cast<unsigned>(std::time(nullptr))});
+        return true;
+    case kFilePrint:
+    case kFilePrintDirect:
+        OnFilePrint(id == kFilePrintDirect);
+        return true;
+    case kFilePrintPreview:
+        OnFilePrintPreview();
+        return true;
+    case kFilePrintSetup:
+        OnFilePrintSetup();
+        return true;
+    case kTraceLoad:
+    case kTraceMagnifyEdit:
+    case kTraceMagnifySlider:
+    case kTraceX:
+    case kTraceY:
+    case kTraceRotation:
+    case kTraceTransparencyEdit:
+    case kTraceTransparencySlider:
+    case kTraceUse:
+        OnTraceImageCommand(id);
+        return true;
     case kShapes:
         if (CRibbonBar* ribbon = GetRibbon()) {
             const int item = ribbon->TakeGallerySelection(kShapes);
@@ -423,6 +448,7 @@ bool CDesignView::OnCmdUi(CCommandUi& ui)
 
 bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
 {
+    if (OnUpdateTraceImageCommand(ui) || OnUpdatePrintCommand(ui)) return true;
     const bool hasPart = HasPart();
     const int capabilities = m_document.GetSelectionCapabilities();
     const CSharedPointerWContainer single = m_document.GetSingleSelectedCut();
