@@ -111,7 +111,7 @@ struct CPageArea
 CPageArea AreaOf(const QPrinter& printer)
 {
     const QRectF mm = printer.pageLayout().paintRect(QPageLayout::Millimeter);
-    const int h = QFontMetrics(QFont(), &printer).boundingRect(QStringLiteral("Testq")).height();
+    const int h = QFontMetrics(QFont(), &printer).height();
     const double bandMm = (h / 2 + h) / static_cast<double>(printer.resolution()) * 25.4;
     return {QRect(QPoint(MillimetresToPixels(mm.left()), MillimetresToPixels(mm.top())),
                   QPoint(MillimetresToPixels(mm.right()), MillimetresToPixels(mm.bottom()))),
@@ -273,8 +273,9 @@ class CDesignPrintTest : public QObject
                               0.04;
         QVERIFY2(std::abs(across - 300.0) <= 0.2, qPrintable(QString::number(across)));
 
-        // The legend only on page 1; the band of the others stays empty.
-        const QRect band(area.paint.topLeft(), QSize(area.paint.width(), area.band));
+        // The legend only on page 1; the band of the others stays empty (the drawing's clip
+        // starts a printer dot above the band's end, and the raster rounds to its own pixels).
+        const QRect band(area.paint.topLeft(), QSize(area.paint.width(), area.band - 2));
         QVERIFY(!InkBox(first, band).isEmpty());
         for (const int other : {2, 3, 4})
             QVERIFY(InkBox(RasterPage(pdf, other, m_folder.Path()), band).isEmpty());

@@ -37,6 +37,13 @@ QRect PageRect(const QPrinter& printer)
     return {QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size()};
 }
 
+// The legend's band for text lines h device pixels high (a line's full height, descenders
+// included): one and a half lines.
+int BandOf(int h)
+{
+    return h / 2 + h;
+}
+
 int PageCount(double length, double pageLength)
 {
     if (!(pageLength > 0.0) || !(length > 0.0)) return 1;
@@ -52,8 +59,7 @@ CDesignPrinter::CDesignPrinter(const CMirvexDoc& document, EPrintScale scale)
 
 int CDesignPrinter::HeaderBand(const QPainter& painter)
 {
-    const int h = painter.fontMetrics().boundingRect(QStringLiteral("Testq")).height();
-    return h / 2 + h;
+    return BandOf(painter.fontMetrics().height());
 }
 
 CPrintTiles CDesignPrinter::CountPages(const QPrinter& printer) const
@@ -61,8 +67,7 @@ CPrintTiles CDesignPrinter::CountPages(const QPrinter& printer) const
     const CBasePart* part = m_document.GetPart();
     if (m_scale == EPrintScale::FitToPage || part == nullptr) return {};
     // The band is measured with the font a painter on this printer starts with.
-    const int h = QFontMetrics(QFont(), &printer).boundingRect(QStringLiteral("Testq")).height();
-    const int band = h / 2 + h;
+    const int band = BandOf(QFontMetrics(QFont(), &printer).height());
     const QRect page = PageRect(printer);
     const double s = TrueScale(part->GetUnits(), printer.resolution());
     return {PageCount(part->GetWidth() * s, page.width()),

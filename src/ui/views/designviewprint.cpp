@@ -1,9 +1,11 @@
 // CDesignView: the print commands.
 #include "ui/app/uistrings.h"
+#include "ui/dialogs/labelbuddies.h"
 #include "ui/editors/editors.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/views/designview.h"
 
+#include <QComboBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -105,5 +107,10 @@ void CDesignView::OnFilePrintPreview()
 void CDesignView::OnFilePrintSetup()
 {
     QPageSetupDialog setup(&GetPrinter(), this);
+    LinkLabelsToControls(setup);
+    // The page setup's margin unit stands without a label of its own.
+    if (auto* units = setup.findChild<QComboBox*>(QStringLiteral("unitCombo"));
+        units != nullptr && units->accessibleName().isEmpty())
+        units->setAccessibleName(UiString(UI_STRING::kUnits));
     setup.exec();
 }

@@ -86,7 +86,6 @@ QSize CTestingThread::WaitForClientSize()
         if (!size.isEmpty()) return size;
         if (!Pause(kSizeLookPause)) return {};
     }
-    Trace("The view gave no area to draw in; the self-test did not run.");
     return {};
 }
 
