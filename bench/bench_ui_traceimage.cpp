@@ -29,13 +29,13 @@ QString WritePhoto(const QTemporaryDir& folder)
     for (int y = 0; y < photo.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
         for (int x = 0; x < photo.width(); ++x) {
-            const int grain = static_cast<int>(noise() % 48);
+            const int grain = static_cast<int>(noise() % 32);
             row[x] =
                 qRgb((x / 8 + grain) % 256, (y / 6 + grain) % 256, ((x + y) / 14 + grain) % 256);
         }
     }
     const QString path = folder.filePath(QStringLiteral("photo.jpg"));
-    photo.save(path, "JPG", 90);
+    photo.save(path, "JPG", 80);
     return path;
 }
 

@@ -16,6 +16,8 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -339,6 +341,30 @@ class CDesignPrintTest : public QObject
             program.Command(CDesignView::kFilePrint)->trigger();
             QVERIFY(script.IsDone());
             QCOMPARE(PageCount(pdf), actualPages);
+        }
+    }
+
+    // Print Preview asks the same question and shows the pages it would print.
+    void previewShowsThePages()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CDesignView& view = *program.frame.findChild<CDesignView*>();
+        UsePdf(view.GetPrinter(), Pdf("preview.pdf"));
+        for (const auto& [button, pages] : {std::pair{100, 2}, std::pair{101, 1}}) {
+            int shown = -1;
+            CDialogScript script;
+            script.Click(button).Then([&shown](QWidget* dialog) {
+                auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+                if (qobject_cast<QPrintPreviewDialog*>(dialog) != nullptr && preview != nullptr) {
+                    preview->updatePreview();
+                    shown = preview->pageCount();
+                }
+                QMetaObject::invokeMethod(dialog, "reject");
+            });
+            program.Command(CDesignView::kFilePrintPreview)->trigger();
+            QVERIFY(script.IsDone());
+            QCOMPARE(shown, pages);
         }
     }
 
