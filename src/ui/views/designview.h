@@ -117,6 +117,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     static constexpr int kTraceTransparencyEdit = 32993;
     static constexpr int kTraceTransparencySlider = 32994;
     static constexpr int kTraceUse = 32995;
+    static constexpr int kTraceImageCommands[] = {
+        kTraceLoad,     kTraceMagnifyEdit,      kTraceMagnifySlider,      kTraceX,  kTraceY,
+        kTraceRotation, kTraceTransparencyEdit, kTraceTransparencySlider, kTraceUse};
     // Printing.
     static constexpr int kFilePrintSetup = 57606;
     static constexpr int kFilePrint = 57607;

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <ctime>
@@ -405,17 +406,6 @@ bool CDesignView::OnCmdMsg(int id)
     case kFilePrintSetup:
         OnFilePrintSetup();
         return true;
-    case kTraceLoad:
-    case kTraceMagnifyEdit:
-    case kTraceMagnifySlider:
-    case kTraceX:
-    case kTraceY:
-    case kTraceRotation:
-    case kTraceTransparencyEdit:
-    case kTraceTransparencySlider:
-    case kTraceUse:
-        OnTraceImageCommand(id);
-        return true;
     case kShapes:
         if (CRibbonBar* ribbon = GetRibbon()) {
             const int item = ribbon->TakeGallerySelection(kShapes);
@@ -424,6 +414,10 @@ bool CDesignView::OnCmdMsg(int id)
         return true;
     default:
         break;
+    }
+    if (std::ranges::find(kTraceImageCommands, id) != std::end(kTraceImageCommands)) {
+        OnTraceImageCommand(id);
+        return true;
     }
     for (const int rotation : kRotateCommands)
         if (id == rotation) {

@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -89,28 +90,17 @@ void CDesignView::ConnectTraceImageEdits(CRibbonBar& ribbon)
 
 bool CDesignView::OnUpdateTraceImageCommand(CCommandUi& ui) const
 {
-    ui.checked = false;
-    const bool hasPart = HasPart();
-    switch (ui.id) {
-    case kTraceLoad:
-        ui.enabled = hasPart;
-        return true;
-    case kTraceUse:
-        ui.enabled = hasPart && !m_traceImage.GetImage().isNull();
-        ui.checked = hasPart && m_traceImage.IsShown();
-        return true;
-    case kTraceMagnifyEdit:
-    case kTraceMagnifySlider:
-    case kTraceX:
-    case kTraceY:
-    case kTraceRotation:
-    case kTraceTransparencyEdit:
-    case kTraceTransparencySlider:
-        ui.enabled = hasPart && m_traceImage.IsShown();
-        return true;
-    default:
+    if (std::ranges::find(kTraceImageCommands, ui.id) == std::end(kTraceImageCommands))
         return false;
-    }
+    const bool hasPart = HasPart();
+    ui.checked = ui.id == kTraceUse && hasPart && m_traceImage.IsShown();
+    if (ui.id == kTraceLoad)
+        ui.enabled = hasPart;
+    else if (ui.id == kTraceUse)
+        ui.enabled = hasPart && !m_traceImage.GetImage().isNull();
+    else
+        ui.enabled = hasPart && m_traceImage.IsShown();
+    return true;
 }
 
 void CDesignView::OnTraceImageCommand(int id)
