@@ -199,6 +199,8 @@ class CDesignPrintTest : public QObject
         // The dashed outline is 2 printer dots wide (0.04 mm), centred on the part's edge.
         const double measuredWidth = PixelsToMillimetres(outline.width()) - 0.04;
         const double measuredHeight = PixelsToMillimetres(outline.height()) - 0.04;
+        qInfo("measured %.3f x %.3f mm for %.3f x %.3f mm", measuredWidth, measuredHeight,
+              width * millimetresPerUnit, height * millimetresPerUnit);
         QVERIFY2(std::abs(measuredWidth - width * millimetresPerUnit) <= 0.1,
                  qPrintable(QString::number(measuredWidth)));
         QVERIFY2(std::abs(measuredHeight - height * millimetresPerUnit) <= 0.1,
