@@ -129,6 +129,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{525, "This file format is not currently supported. This file must be converted "
                       "before it can be used.  For best results save it as black and white and "
                       "then convert into Adobe Illustrator Vector format version 8 or older."},
+    CStringEntry{526, "All Graphics|*.jpg;*.jpeg;*.png;*.bmp;*.tiff;*.gif"},
     CStringEntry{527, "The file being loaded is version that was made using a newer version of "
                       "this program.  The newer program version is required."},
     CStringEntry{528, "Filled"},
@@ -237,6 +238,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{647, "Using a non ball end tool with and adjusted surface."},
     CStringEntry{648, "Nothing to export."},
     CStringEntry{651, "Offset"},
+    CStringEntry{653, "1 Inch Scale"},
     CStringEntry{655, "Options"},
     CStringEntry{658, "Oval"},
     CStringEntry{660, "Parallel Lines"},
@@ -293,6 +295,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{725, "Rename"},
     CStringEntry{726, "ReOrder"},
     CStringEntry{728, "Resize"},
+    CStringEntry{734, "10 MM Scale"},
     CStringEntry{750, "Drill"},
     CStringEntry{754, "In drill type cut, layout style informatino missing."},
     CStringEntry{756, "drill_cut.htm"},
@@ -315,6 +318,7 @@ constexpr CStringEntry kStrings[] = {
         791,
         "The offset you are using is resulting in a hole size that is too small to make.  You will "
         "need to manually edit the resulting cut."},
+    CStringEntry{793, "Part"},
     CStringEntry{797, "Drill Offset Information"},
     CStringEntry{808, "The offset cut will have a manually specified diameter."},
     CStringEntry{811,
@@ -493,6 +497,11 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1052, "I was not able to use the data stored in the clipboard, sorry."},
     CStringEntry{1053, "The data from the clipboard is unuseable."},
     CStringEntry{1054, "Paste Error"},
+    CStringEntry{1055, "Print at actual size."},
+    CStringEntry{1056, "Cancel current operation."},
+    CStringEntry{1057, "Scale the drawing to fit on a single page."},
+    CStringEntry{1058, "Do you want to print at the drawings actual size?"},
+    CStringEntry{1059, "Print Options"},
     CStringEntry{1060, "The graphic you are importing appears to be larger than the part or is "
                        "shifted to the side.  We can adjust the graphic so that it fits.  Once it "
                        "is loaded, you can make further adjustments."},
@@ -525,6 +534,10 @@ constexpr CStringEntry kStrings[] = {
                        "used by the part."},
     CStringEntry{1075, "Tool ID Deleted Warning"},
     CStringEntry{1077, "ToolPath File Save Error"},
+    CStringEntry{1078, "The file is either corrupted or an unsupported format.  Jpeg, GIF, PNG and "
+                       "TIFF formats should work."},
+    CStringEntry{1079, "Can't load file."},
+    CStringEntry{1080, "Trace Image Load Error"},
     CStringEntry{1085, "This file doesn't appear to be a type that I understand."},
     CStringEntry{1086, "Unknown File Type"},
     CStringEntry{1089, "Add tab"},
@@ -972,6 +985,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2420, "Fill hole"},
     CStringEntry{2421, "Hole Size"},
     CStringEntry{2422, "Warning: Z zero is at part bottom, but cut depth still is measured from part top."},
+    CStringEntry{2600, "Print Error"},
+    CStringEntry{2601, "The printer could not be started; nothing was printed."},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},
     CStringEntry{2800, "Tool Library"},
     CStringEntry{2801, "Tool Setup"},

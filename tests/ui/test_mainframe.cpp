@@ -625,10 +625,11 @@ class CMainFrameTest : public QObject
         QVERIFY(!visible->isChecked());
         QVERIFY(document.CanUndo());
 
-        // Without a selection or cuts on the clipboard the clipboard commands are off, and so is
-        // Print, whose handler is not part of the program.
-        for (const int command : {kCut, kCopy, kPaste, kFilePrint})
+        // Without a selection or cuts on the clipboard the clipboard commands are off; Print
+        // works while there is a part.
+        for (const int command : {kCut, kCopy, kPaste})
             QVERIFY2(!program.IsEnabled(command), qPrintable(QString::number(command)));
+        QVERIFY(program.IsEnabled(kFilePrint));
         // ...with their keys kept for them.
         struct CKeys
         {

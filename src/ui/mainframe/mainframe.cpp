@@ -214,8 +214,7 @@ void CMainFrame::CreateRibbon()
     ConnectDocumentCommands();
     m_cutToolPath = new CCutToolPathRibbon(*m_ribbon, m_application, this);
     m_libraryCommands = new CLibraryCommands(*m_ribbon, m_application, this);
-    // Its handler comes with printing; the key is reserved for it now so that a shortcut never
-    // reaches another command.
+    // The design view prints; the frame gives Print its key.
     m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
 
     Connect(kActiveLayer, [this] {
@@ -246,6 +245,7 @@ void CMainFrame::CreateRibbon()
     CDesignView& view = GetDesignView();
     connect(&view, &CDesignView::CommandStatesChanged, this, &CMainFrame::UpdateFromDocument);
     connect(m_ribbon, &CRibbonBar::CategoryActivated, &view, &CDesignView::OnChangeRibbonCategory);
+    CDesignView::ConnectTraceImageEdits(*m_ribbon);
 
     // A stored id the program does not know checks no look.
     m_looks = new QActionGroup(this);

@@ -8,13 +8,14 @@
 // the Import menu; see transfercommands.h), the grid's Show, Ticks, Snap and Tick Interval, the
 // current layer with its Visible and Locked switches and its Settings, Make ToolPath, the
 // Instructor toggle and the visual styles; the selected cut's "ToolPath" commands
-// (ui/toolpathoptions) and the library commands (ui/libraries) have handlers of their own. Every other command goes first to the design view,
-// which passes it to its open editor first (OnCommand): the view handles the select commands, the
-// tools, the display rotation and the line commands, and an editor may take over any command; the
-// states of those commands come from the same route (UpdateRoutedCommands). A command nobody
-// handles stays disabled. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes
-// as well as the platform's redo key. Paste follows the clipboard: it is offered while the
-// clipboard holds cuts, whichever program put them there.
+// (ui/toolpathoptions) and the library commands (ui/libraries) have handlers of their own. Every
+// other command goes first to the design view, which passes it to its open editor first
+// (OnCommand): the view handles the select commands, the tools, the display rotation, the line
+// commands, printing and the tracing picture, and an editor may take over any command; the states
+// of those commands come from the same route (UpdateRoutedCommands). A command nobody handles stays
+// disabled. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes as well as the
+// platform's redo key. Paste follows the clipboard: it is offered while the clipboard holds cuts,
+// whichever program put them there.
 //
 // Categories: the default categories ("Edit" active) are shown when a document is new or opened;
 // selecting cuts leaves the categories and the one the user activated as they are. While an

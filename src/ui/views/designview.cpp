@@ -4,6 +4,7 @@
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "geometry/boundingrectselftest.h"
 #include "geometry/matrix3dslow.h"
 #include "ui/app/uistrings.h"
 #include "ui/editors/editors.h"
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -101,7 +103,22 @@ CDesignView::CDesignView(CMirvexDoc& document, QWidget* parent)
 
 CDesignView::~CDesignView()
 {
+    // Each run is asked to stop and joined before the members it reports to go.
+    m_selfTests.clear();
     m_document.RemoveObserver(this);
+}
+
+void CDesignView::OnRunTest(CTestingThread::COptions options)
+{
+    std::erase_if(m_selfTests, [](const auto& run) { return run->IsFinished(); });
+    m_selfTests.push_back(std::make_unique<CTestingThread>(
+        std::make_unique<CBoundingRectSelfTest>(), *this, viewport()->size(), options,
+        [this](const QImage& picture) {
+            m_testPicture = picture;
+            viewport()->update();
+            emit TestPictureShown();
+        },
+        [this] { emit SelfTestFinished(); }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,6 +345,7 @@ void CDesignView::Refresh()
 void CDesignView::Render()
 {
     m_renderPending = false;
+    m_testPicture = QImage();
     // The window may have moved to a screen of another pixel ratio since the picture was made.
     if (!m_cachedPicture.isNull() && m_pictureRatio != viewport()->devicePixelRatioF() && HasPart())
         FitToClient();
@@ -340,6 +358,12 @@ void CDesignView::RenderBackground()
     if (m_cachedPicture.isNull()) return;
     m_cachedPicture.fill(kBackground);
     if (!HasPart()) return;
+    if (m_traceImage.IsShown()) {
+        QPainter painter(&m_cachedPicture);
+        DrawTraceImage(painter);
+    } else {
+        m_traceLayer = QImage();
+    }
 
     CMatrix3DSlow originToPicture = *m_document.GetOriginToModelTransform();
     originToPicture.Multiply(ModelToPicture(), 0);
@@ -506,6 +530,7 @@ void CDesignView::paintEvent(QPaintEvent* event)
         painter.setPen(Qt::black);
         painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine,
                          UiString(UI_STRING::kNoPartDefined));
+        if (!m_testPicture.isNull()) painter.drawImage(QPoint(0, 0), m_testPicture);
         return;
     }
     const QRect damaged = event->rect() & viewport()->rect();
@@ -518,11 +543,14 @@ void CDesignView::paintEvent(QPaintEvent* event)
     const QRectF source(QPointF(damaged.topLeft()) * m_pictureRatio,
                         QSizeF(damaged.size()) * m_pictureRatio);
     painter.drawImage(QRectF(damaged), m_cachedPicture, source);
+    if (!m_testPicture.isNull()) painter.drawImage(QPoint(0, 0), m_testPicture);
     DrawOverlay(painter);
 }
 
 void CDesignView::resizeEvent(QResizeEvent* event)
 {
+    for (const std::unique_ptr<CTestingThread>& run : m_selfTests)
+        run->SetClientSize(viewport()->size());
     // Both the view and its client area report their size here; act once per client size.
     if (HasPart() && ClientSize() != m_fittedSize && !window()->isMinimized()) {
         const bool usable = FitToClient();

@@ -7,15 +7,16 @@
 // - origin: model coordinates relative to the origin the user chose for the part (the document's
 //   origin transforms); the status bar, the grid and snapping use them.
 //
-// Drawing: one cached picture of the client size holds the background (fill, grid, axes, part
-// outline) and the cuts; it is rendered only when something it shows changed (a document hint,
-// a size change, a zoom, a pan, a turn, a grid change). A paint copies the damaged rectangle of it
-// to the window, so repaints without changes never draw a cut. A hidden view renders once when it
-// is shown again. The picture holds the screen's device pixels (client size times the device
-// pixel ratio), so a high-density screen shows it sharp; lines are drawn without anti-aliasing,
-// one screen pixel (the ratio in device pixels) wide. Grid lines stand on the multiples of a round
-// step of units (1, 2, 5, 10 ...), the smallest that keeps them 8 pixels apart, so a dense grid
-// thins out instead of painting the view grey; tick lines show between whole units only.
+// Drawing: one cached picture of the client size holds the background (fill, tracing picture,
+// grid, axes, part outline) and the cuts; it is rendered only when something it shows changed (a
+// document hint, a size change, a zoom, a pan, a turn, a grid change). A paint copies the damaged
+// rectangle of it to the window, so repaints without changes never draw a cut. A hidden view
+// renders once when it is shown again. The picture holds the screen's device pixels (client size
+// times the device pixel ratio), so a high-density screen shows it sharp; lines are drawn without
+// anti-aliasing, one screen pixel (the ratio in device pixels) wide. Grid lines stand on the
+// multiples of a round step of units (1, 2, 5, 10 ...), the smallest that keeps them 8 pixels
+// apart, so a dense grid thins out instead of painting the view grey; tick lines show between whole
+// units only.
 //
 // Fitting: a new or opened document starts fitted, unzoomed, centred and unturned
 // (OnInitialUpdate); document changes keep the user's zoom, pan and display rotation.
@@ -33,6 +34,12 @@
 // the part goes or another tool starts. The ribbon shows the categories of the top set of the
 // view's context-tab stack: the main set, with one set per open editor above it.
 //
+// Tracing picture: a picture the user loads (Trace Image category) shows under the grid, centred
+// on the view's centre of the drawing area, moved by its offsets in screen pixels, magnified
+// by its magnification times the zoom factor (not by the part's scale: at zoom 1 and 100 % one
+// picture pixel is one screen pixel) and turned with the display. It is kept for the life of the
+// view, across documents, and never saved with the part.
+//
 // Limits: the zoom factor stays at or above 0.05 and at or below the factor at which the whole
 // drawing area would reach 2^24 pixels on a side, so every pixel position fits an int with room to
 // spare.
@@ -43,17 +50,23 @@
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/originanchor.h"
 #include "ui/editors/textdialogvalues.h"
+#include "ui/views/backgroundtraceimage.h"
 #include "ui/views/contexttabstack.h"
+#include "ui/views/designprinter.h"
 #include "ui/views/gridoptions.h"
 #include "ui/views/rulerview.h"
+#include "ui/views/testingthread.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QSize>
+#include <QTransform>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 class CBaseCut;
 class CEditors;
@@ -64,6 +77,7 @@ class CMatrix3DSlow;
 class CMirvexDoc;
 class CQtCanvas;
 class QPainter;
+class QPrinter;
 
 class CDesignView final : public CRulerView, public CDocumentObserver
 {
@@ -103,6 +117,26 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     static constexpr int kMirrorVertical = 32870;
     static constexpr int kMirrorLine = 32868;
     static constexpr int kMirrorMenu = 32869;
+    // The tracing picture's commands.
+    static constexpr int kTraceLoad = 32866;
+    static constexpr int kTraceMagnifyEdit = 32988;
+    static constexpr int kTraceMagnifySlider = 32989;
+    static constexpr int kTraceX = 32990;
+    static constexpr int kTraceY = 32991;
+    static constexpr int kTraceRotation = 32992;
+    static constexpr int kTraceTransparencyEdit = 32993;
+    static constexpr int kTraceTransparencySlider = 32994;
+    static constexpr int kTraceUse = 32995;
+    static constexpr int kTraceImageCommands[] = {
+        kTraceLoad,     kTraceMagnifyEdit,      kTraceMagnifySlider,      kTraceX,  kTraceY,
+        kTraceRotation, kTraceTransparencyEdit, kTraceTransparencySlider, kTraceUse};
+    // Printing.
+    static constexpr int kFilePrintSetup = 57606;
+    static constexpr int kFilePrint = 57607;
+    static constexpr int kFilePrintDirect = 57608;
+    static constexpr int kFilePrintPreview = 57609;
+    // The developer's geometry self-test; no ribbon element sends it.
+    static constexpr int kRunTest = 32913;
     // The quick-help page of the select tool (a string number).
     static constexpr int kSelectHelp = 380;
 
@@ -202,6 +236,40 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // The user chose a ribbon category: the top set remembers it.
     void OnChangeRibbonCategory(int dataId);
 
+    // --- printing (designprinter.h) ---------------------------------------------------------
+    // Print asks whether to print at actual size or fitted to one page, then shows the print
+    // dialog and prints; Quick Print prints without the print dialog; Print Preview shows the
+    // pages in a preview window after the same question; Print Setup chooses the page. All but
+    // Print Setup need a part. A printer that cannot be started is reported.
+    void OnFilePrint(bool direct);
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    // The printer the view prints on, kept with its settings between prints.
+    [[nodiscard]] QPrinter& GetPrinter();
+
+    // --- tracing picture (backgroundtraceimage.h) ---------------------------------------------
+    [[nodiscard]] CBackgroundTraceImage& GetTraceImage() { return m_traceImage; }
+    [[nodiscard]] const CBackgroundTraceImage& GetTraceImage() const { return m_traceImage; }
+    // Load, the Use Tracing switch and the placement controls of the "Trace Image" category.
+    // The controls' values are read from and shown in the main window's ribbon; a change renders
+    // the view again. Nothing happens without a part or outside a main window.
+    void OnTraceImageCommand(int id);
+    // The ribbon edits of the tracing picture send their command when the user has typed a value
+    // (Enter or leaving the field), as the sliders and buttons do on a press.
+    static void ConnectTraceImageEdits(CRibbonBar& ribbon);
+
+    // --- geometry self-test (testingthread.h) -------------------------------------------------
+    // Starts the oriented-rectangle self-test on a worker of its own; each run is independent.
+    // Its pictures show over the design until the next render; the view stops and joins every
+    // run when it goes.
+    void OnRunTest(CTestingThread::COptions options);
+    // The last picture a self-test showed (null after a render).
+    [[nodiscard]] const QImage& GetTestPicture() const { return m_testPicture; }
+    [[nodiscard]] const std::vector<std::unique_ptr<CTestingThread>>& GetSelfTests() const
+    {
+        return m_selfTests;
+    }
+
     // --- editor hosting -----------------------------------------------------------------------
     // The open top-level editor (null: none, or it is closing).
     [[nodiscard]] CEditors* GetActiveEditor() const;
@@ -244,6 +312,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void HelpTopicRequested(int stringId);
     // The current tool or the open editor changed: the ribbon's command states may have too.
     void CommandStatesChanged();
+    // A self-test showed a picture, or one of them ended.
+    void TestPictureShown();
+    void SelfTestFinished();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -271,6 +342,18 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     [[nodiscard]] bool CanLineCommand(int id) const;
     // A selection in select mode whose every cut may be mirrored.
     [[nodiscard]] bool CanFlipMirror() const;
+    [[nodiscard]] bool OnUpdateTraceImageCommand(CCommandUi& ui) const;
+    [[nodiscard]] bool OnUpdatePrintCommand(CCommandUi& ui) const;
+    // The print options question; none when the user cancels.
+    [[nodiscard]] std::optional<EPrintScale> AskPrintScale();
+    // Loads a picture the user picks; a picture that cannot be read is reported.
+    void OnLoadTraceImage(CRibbonBar& ribbon);
+    // Shows the tracing picture's settings in the ribbon's controls.
+    void FillTraceImageControls(CRibbonBar& ribbon) const;
+    // Draws the tracing picture under the grid: from a layer of the cached picture's size that is
+    // scaled again only when the picture, its placement or the view's scale, pan or turn changed.
+    void DrawTraceImage(QPainter& painter);
+    [[nodiscard]] QTransform TraceImageTransform() const;
     // The select tool's press, move and release.
     void OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers);
     void OnSelectMove(QPoint point);
@@ -302,6 +385,11 @@ class CDesignView final : public CRulerView, public CDocumentObserver
 
     CMirvexDoc& m_document;
     CGridOptions m_grid;
+    CBackgroundTraceImage m_traceImage;
+    // The tracing picture as placed on the cached picture, and what it was placed for.
+    QImage m_traceLayer;
+    QTransform m_traceLayerTransform;
+    unsigned m_traceLayerGeneration = 0;
     QImage m_cachedPicture;
     double m_pictureRatio = 1.0;
     bool m_renderPending = false;
@@ -324,4 +412,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     int m_helpTopic = 0;
     EOriginAnchor m_originAnchor = EOriginAnchor::Centre;
     CTextDialogValues m_textDialogValues;
+    std::unique_ptr<QPrinter> m_printer;
+    QImage m_testPicture;
+    // Last: the runs report to the members above until they are joined.
+    std::vector<std::unique_ptr<CTestingThread>> m_selfTests;
 };

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <ctime>
 
 namespace {
 
@@ -409,6 +410,19 @@ bool CDesignView::OnCmdMsg(int id)
     case kMirrorLine:
         OnFlipMirror(id);
         return true;
+    case kRunTest:
+        OnRunTest({.paced = true, .seed = static_cast<unsigned>(std::time(nullptr))});
+        return true;
+    case kFilePrint:
+    case kFilePrintDirect:
+        OnFilePrint(id == kFilePrintDirect);
+        return true;
+    case kFilePrintPreview:
+        OnFilePrintPreview();
+        return true;
+    case kFilePrintSetup:
+        OnFilePrintSetup();
+        return true;
     case kShapes:
         if (CRibbonBar* ribbon = GetRibbon()) {
             const int item = ribbon->TakeGallerySelection(kShapes);
@@ -417,6 +431,10 @@ bool CDesignView::OnCmdMsg(int id)
         return true;
     default:
         break;
+    }
+    if (std::ranges::find(kTraceImageCommands, id) != std::end(kTraceImageCommands)) {
+        OnTraceImageCommand(id);
+        return true;
     }
     for (const int rotation : kRotateCommands)
         if (id == rotation) {
@@ -441,6 +459,7 @@ bool CDesignView::OnCmdUi(CCommandUi& ui)
 
 bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
 {
+    if (OnUpdateTraceImageCommand(ui) || OnUpdatePrintCommand(ui)) return true;
     const bool hasPart = HasPart();
     const int capabilities = m_document.GetSelectionCapabilities();
     const CSharedPointerWContainer single = m_document.GetSingleSelectedCut();

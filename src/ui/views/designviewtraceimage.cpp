@@ -1,0 +1,273 @@
+// CDesignView: the tracing picture under the design and the commands of the "Trace Image"
+// category.
+#include "document/mirvexdoc.h"
+#include "ui/app/uistrings.h"
+#include "ui/editors/editors.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/taskdialog/xtaskdialogclient.h"
+#include "ui/views/designview.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The control of the wanted kind inside the ribbon element of a command, or null.
+template <class T>
+T* FindControl(const CRibbonBar& ribbon, int id)
+{
+    for (QWidget* element : ribbon.FindElements(id)) {
+        if (auto* found = qobject_cast<T*>(element)) return found;
+        if (auto* inside = element->findChild<T*>()) return inside;
+    }
+    return nullptr;
+}
+
+// A number typed in the user's locale (or with a decimal point); none for text that is no number,
+// which leaves the setting as it is rather than setting it to 0.
+std::optional<double> ReadNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (ok) return value;
+    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (ok) return plain;
+    return std::nullopt;
+}
+
+QString OneDecimal(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 1);
+}
+
+// Moves a control without it sending its command back.
+void SetSlider(QSlider* slider, int value)
+{
+    if (slider == nullptr) return;
+    const QSignalBlocker quiet(slider);
+    slider->setValue(value);
+}
+
+void SetSpin(QSpinBox* spin, int value)
+{
+    if (spin == nullptr) return;
+    const QSignalBlocker quiet(spin);
+    spin->setValue(value);
+}
+
+void SetText(QLineEdit* edit, const QString& text)
+{
+    if (edit != nullptr && edit->text() != text) edit->setText(text);
+}
+
+}  // namespace
+
+void CDesignView::ConnectTraceImageEdits(CRibbonBar& ribbon)
+{
+    for (const int id : {kTraceMagnifyEdit, kTraceTransparencyEdit})
+        if (auto* edit = FindControl<QLineEdit>(ribbon, id); edit != nullptr)
+            connect(edit, &QLineEdit::editingFinished, edit,
+                    [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
+    for (const int id : {kTraceX, kTraceY, kTraceRotation})
+        if (auto* spin = FindControl<QSpinBox>(ribbon, id); spin != nullptr) {
+            // A value counts once it is entered or stepped, not at every key.
+            spin->setKeyboardTracking(false);
+            connect(spin, &QSpinBox::valueChanged, spin,
+                    [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
+        }
+}
+
+bool CDesignView::OnUpdateTraceImageCommand(CCommandUi& ui) const
+{
+    if (std::ranges::find(kTraceImageCommands, ui.id) == std::end(kTraceImageCommands))
+        return false;
+    const bool hasPart = HasPart();
+    ui.checked = ui.id == kTraceUse && hasPart && m_traceImage.IsShown();
+    if (ui.id == kTraceLoad)
+        ui.enabled = hasPart;
+    else if (ui.id == kTraceUse)
+        ui.enabled = hasPart && !m_traceImage.GetImage().isNull();
+    else
+        ui.enabled = hasPart && m_traceImage.IsShown();
+    return true;
+}
+
+void CDesignView::OnTraceImageCommand(int id)
+{
+    CRibbonBar* ribbon = GetRibbon();
+    if (!HasPart() || ribbon == nullptr) return;
+    bool changed = false;
+    switch (id) {
+    case kTraceLoad:
+        OnLoadTraceImage(*ribbon);
+        return;
+    case kTraceMagnifyEdit:
+        if (auto* edit = FindControl<QLineEdit>(*ribbon, id); edit != nullptr) {
+            if (edit->text().isEmpty()) return;
+            const std::optional<double> value = ReadNumber(edit->text());
+            changed = value && m_traceImage.SetMagnification(*value);
+            if (!value) SetText(edit, OneDecimal(m_traceImage.GetMagnification()));
+            if (changed)
+                SetSlider(FindControl<QSlider>(*ribbon, kTraceMagnifySlider),
+                          static_cast<int>(m_traceImage.GetMagnification()));
+        }
+        break;
+    case kTraceMagnifySlider:
+        if (auto* slider = FindControl<QSlider>(*ribbon, id); slider != nullptr) {
+            changed = m_traceImage.SetMagnification(slider->value());
+            if (changed)
+                SetText(FindControl<QLineEdit>(*ribbon, kTraceMagnifyEdit),
+                        OneDecimal(m_traceImage.GetMagnification()));
+        }
+        break;
+    case kTraceX:
+    case kTraceY:
+        if (auto* spin = FindControl<QSpinBox>(*ribbon, id); spin != nullptr)
+            changed = id == kTraceX ? m_traceImage.SetPosition(spin->value(), m_traceImage.GetY())
+                                    : m_traceImage.SetPosition(m_traceImage.GetX(), spin->value());
+        break;
+    case kTraceRotation:
+        if (auto* spin = FindControl<QSpinBox>(*ribbon, id); spin != nullptr)
+            changed = m_traceImage.SetRotation(spin->value());
+        break;
+    case kTraceTransparencyEdit:
+        if (auto* edit = FindControl<QLineEdit>(*ribbon, id); edit != nullptr) {
+            if (edit->text().isEmpty()) return;
+            const std::optional<double> value = ReadNumber(edit->text());
+            changed =
+                value && std::isfinite(*value) &&
+                m_traceImage.SetTransparency(static_cast<int>(std::clamp(
+                    *value, 0.0, static_cast<double>(CBackgroundTraceImage::kMaxTransparency))));
+            SetText(edit, QString::number(m_traceImage.GetTransparency()));
+            if (changed)
+                SetSlider(FindControl<QSlider>(*ribbon, kTraceTransparencySlider),
+                          m_traceImage.GetTransparency());
+        }
+        break;
+    case kTraceTransparencySlider:
+        if (auto* slider = FindControl<QSlider>(*ribbon, id); slider != nullptr) {
+            changed = m_traceImage.SetTransparency(slider->value());
+            if (changed)
+                SetText(FindControl<QLineEdit>(*ribbon, kTraceTransparencyEdit),
+                        QString::number(m_traceImage.GetTransparency()));
+        }
+        break;
+    case kTraceUse:
+        m_traceImage.SetVisible(!m_traceImage.IsShown());
+        changed = true;
+        break;
+    default:
+        return;
+    }
+    if (changed) Refresh();
+}
+
+void CDesignView::OnLoadTraceImage(CRibbonBar& ribbon)
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {UiFileFilter(UI_STRING::kAllGraphics), UiFileFilter(UI_STRING::kAllFiles)});
+    if (!m_traceImage.GetFileName().isEmpty()) dialog.selectFile(m_traceImage.GetFileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+
+    if (m_traceImage.Load(dialog.selectedFiles().constFirst())) {
+        m_traceImage.SetVisible(true);
+        FillTraceImageControls(ribbon);
+    } else {
+        CXTaskDialogClient problem(this);
+        problem.SetWindowTitle(UI_STRING::kTraceLoadError);
+        problem.SetMainInstruction(UI_STRING::kTraceCannotLoad);
+        problem.SetContent(UI_STRING::kTraceLoadProblem);
+        problem.SetMainIcon(TASK_DIALOG::EIcon::Error);
+        problem.ModifyFlags(0, TASK_DIALOG::AllowCancellation);
+        problem.DoModal();
+    }
+    Refresh();
+    emit CommandStatesChanged();
+}
+
+void CDesignView::FillTraceImageControls(CRibbonBar& ribbon) const
+{
+    SetSpin(FindControl<QSpinBox>(ribbon, kTraceRotation),
+            static_cast<int>(std::lround(m_traceImage.GetRotation())));
+    SetSpin(FindControl<QSpinBox>(ribbon, kTraceY), m_traceImage.GetY());
+    SetSpin(FindControl<QSpinBox>(ribbon, kTraceX), m_traceImage.GetX());
+    SetText(FindControl<QLineEdit>(ribbon, kTraceTransparencyEdit),
+            QString::number(m_traceImage.GetTransparency()));
+    SetSlider(FindControl<QSlider>(ribbon, kTraceTransparencySlider),
+              m_traceImage.GetTransparency());
+    SetText(FindControl<QLineEdit>(ribbon, kTraceMagnifyEdit),
+            OneDecimal(m_traceImage.GetMagnification()));
+    SetSlider(FindControl<QSlider>(ribbon, kTraceMagnifySlider),
+              static_cast<int>(m_traceImage.GetMagnification()));
+}
+
+QTransform CDesignView::TraceImageTransform() const
+{
+    // The picture's centre sits where the drawing area's centre is (the model origin before any
+    // origin shift), moved by the offsets, which turn with the display like the picture does.
+    const double m = m_traceImage.GetMagnification() * m_zoomFactor / 100.0;
+    double shiftX = m_panOffset.x() + m_halfTotalSize.width();
+    double shiftY = m_panOffset.y() + m_halfTotalSize.height();
+    const int x = m_traceImage.GetX();
+    const int y = m_traceImage.GetY();
+    double turn = 0.0;
+    switch (m_displayRotation) {
+    case EDisplayRotation::Normal:
+        shiftX += x;
+        shiftY -= y;
+        break;
+    case EDisplayRotation::Rotate180:
+        turn = 180.0;
+        shiftX -= x;
+        shiftY += y;
+        break;
+    case EDisplayRotation::Clockwise90:
+        turn = 90.0;
+        shiftY += x;
+        shiftX += y;
+        break;
+    case EDisplayRotation::CounterClockwise90:
+        turn = -90.0;
+        shiftY -= x;
+        shiftX -= y;
+        break;
+    }
+    return QTransform::fromScale(m, m) * QTransform().rotate(turn) *
+           QTransform::fromTranslate(shiftX, shiftY) *
+           QTransform::fromScale(m_pictureRatio, m_pictureRatio);
+}
+
+void CDesignView::DrawTraceImage(QPainter& painter)
+{
+    const QImage& image = m_traceImage.GetImage();
+    const QTransform transform = TraceImageTransform();
+    // Scaling a large picture is the costly step: it is done when the picture or its placement
+    // changed, and every other render only lays the scaled layer down.
+    if (m_traceLayer.size() != m_cachedPicture.size() || transform != m_traceLayerTransform ||
+        m_traceImage.GetImageGeneration() != m_traceLayerGeneration) {
+        m_traceLayer = QImage(m_cachedPicture.size(), QImage::Format_ARGB32_Premultiplied);
+        m_traceLayer.fill(Qt::transparent);
+        QPainter layer(&m_traceLayer);
+        layer.setRenderHint(QPainter::SmoothPixmapTransform);
+        layer.setTransform(transform);
+        layer.drawImage(QPointF(-(image.width() / 2), -(image.height() / 2)), image);
+        m_traceLayerTransform = transform;
+        m_traceLayerGeneration = m_traceImage.GetImageGeneration();
+    }
+    painter.drawImage(QPoint(0, 0), m_traceLayer);
+}

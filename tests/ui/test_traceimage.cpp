@@ -1,0 +1,379 @@
+// The tracing picture: its settings and their limits, the display copy made for rotation and
+// transparency, where the design view draws it (measured, and against reference pictures for an
+// offset, a magnification, a rotation and a transparency), and its commands driven through the
+// ribbon of the main window (load, a load that fails, typed values, Use Tracing).
+//
+// The reference pictures live in tests/data/ui; run the test with MIRVEX_UPDATE_REFERENCE=1 to
+// write them anew (and look at them before committing them).
+#include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
+#include "designviewfixture.h"
+#include "dialogscript.h"
+#include "geometry/registergeometry.h"
+#include "programfixture.h"
+#include "ui/app/uistrings.h"
+#include "ui/views/backgroundtraceimage.h"
+#include "ui/views/designview.h"
+#include "widgetclicks.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kRed = 0xffd02020U;
+constexpr QRgb kBlue = 0xff2040d0U;
+constexpr QRgb kYellow = 0xffe0c000U;
+constexpr QRgb kGreen = 0xff20a040U;
+
+// A picture whose turn and mirror show: four quadrants of their own colour (red top-left, blue
+// top-right, yellow bottom-left, green bottom-right) and a transparent border of 10 pixels.
+QImage QuadrantPicture(int width = 120, int height = 80)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const int hw = width / 2;
+    const int hh = height / 2;
+    painter.fillRect(QRect(10, 10, hw - 10, hh - 10), QColor::fromRgba(kRed));
+    painter.fillRect(QRect(hw, 10, width - 10 - hw, hh - 10), QColor::fromRgba(kBlue));
+    painter.fillRect(QRect(10, hh, hw - 10, height - 10 - hh), QColor::fromRgba(kYellow));
+    painter.fillRect(QRect(hw, hh, width - 10 - hw, height - 10 - hh), QColor::fromRgba(kGreen));
+    return picture;
+}
+
+bool IsNear(QRgb a, QRgb b, int tolerance = 40)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The box of the pixels near a colour, in picture pixels.
+QRect ColourBox(const QImage& image, QRgb colour)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsNear(image.pixel(x, y), colour, 12)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+}  // namespace
+
+class CTraceImageTest : public QObject
+{
+    Q_OBJECT
+
+  private:
+    CTempFolder m_folder;
+    QString m_picture;
+
+    // A design view of the fixture with the quadrant picture loaded under it.
+    std::unique_ptr<CViewedDocument> ViewWithPicture()
+    {
+        auto viewed = std::make_unique<CViewedDocument>();
+        if (!viewed->view->GetTraceImage().Load(m_picture)) qFatal("the picture did not load");
+        viewed->view->Render();
+        return viewed;
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+        m_picture = QString::fromStdString((m_folder / "quadrants.png").string());
+        QVERIFY(QuadrantPicture().save(m_picture));
+    }
+
+    // --- settings -----------------------------------------------------------------------------
+
+    void rotationFoldsByWholeTurns_data()
+    {
+        QTest::addColumn<double>("asked");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("190 is -170") << 190.0 << -170.0;
+        QTest::newRow("-190 is 170") << -190.0 << 170.0;
+        QTest::newRow("540 is 180") << 540.0 << 180.0;
+        QTest::newRow("-180 is 180") << -180.0 << 180.0;
+        QTest::newRow("720.5 is 0.5") << 720.5 << 0.5;
+        QTest::newRow("45 stays") << 45.0 << 45.0;
+    }
+    void rotationFoldsByWholeTurns()
+    {
+        QFETCH(double, asked);
+        QFETCH(double, kept);
+        CBackgroundTraceImage trace;
+        QVERIFY(trace.Load(m_picture));
+        QVERIFY(trace.SetRotation(asked));
+        QCOMPARE(trace.GetRotation(), kept);
+    }
+
+    void settingsAreHeldToTheirRanges()
+    {
+        CBackgroundTraceImage trace;
+        QVERIFY(trace.Load(m_picture));
+        QVERIFY(trace.SetTransparency(0));
+        QCOMPARE(trace.GetTransparency(), 1);
+        QVERIFY(trace.SetTransparency(150));
+        QCOMPARE(trace.GetTransparency(), 100);
+        QVERIFY(!trace.SetTransparency(100));
+
+        QVERIFY(trace.SetMagnification(0.5));
+        QCOMPARE(trace.GetMagnification(), 1.0);
+        QVERIFY(trace.SetMagnification(200000.0));
+        QCOMPARE(trace.GetMagnification(), 100000.0);
+        QVERIFY(trace.SetMagnification(100.0));
+        // Within 0.1: stored, yet no change.
+        QVERIFY(!trace.SetMagnification(100.05));
+        QCOMPARE(trace.GetMagnification(), 100.05);
+
+        QVERIFY(!trace.SetRotation(0.1));
+        QCOMPARE(trace.GetRotation(), 0.0);
+        QVERIFY(trace.SetPosition(3, 0));
+        QVERIFY(!trace.SetPosition(3, 0));
+    }
+
+    void aDisplayCopyOnlyWhenTurnedOrFaded()
+    {
+        CBackgroundTraceImage trace;
+        QVERIFY(trace.Load(m_picture));
+        QVERIFY(!trace.HasDisplayImage());
+        QVERIFY(trace.SetTransparency(50));
+        QVERIFY(trace.HasDisplayImage());
+        QCOMPARE(trace.GetImage().size(), QSize(120, 80));
+        QVERIFY(trace.SetTransparency(100));
+        QVERIFY(!trace.HasDisplayImage());
+
+        // A quarter turn swaps the sides; back to 0 drops the copy.
+        QVERIFY(trace.SetRotation(90.0));
+        QCOMPARE(trace.GetImage().size(), QSize(80, 120));
+        // Counter-clockwise: the blue top-right quadrant comes to the top-left.
+        QVERIFY(IsNear(trace.GetImage().pixel(20, 20), kBlue));
+        QVERIFY(trace.SetRotation(0.0));
+        QVERIFY(!trace.HasDisplayImage());
+        QCOMPARE(trace.GetImage().size(), QSize(120, 80));
+    }
+
+    void transparencyScalesOpacityAndKeepsClearPixelsClear()
+    {
+        CBackgroundTraceImage trace;
+        QVERIFY(trace.Load(m_picture));
+        for (const int transparency : {1, 37, 99}) {
+            QVERIFY(trace.SetTransparency(transparency));
+            const QImage& image = trace.GetImage();
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(image.pixel(30, 30)), 255 * transparency / 100);
+            // The colour stays: only its opacity changes.
+            if (transparency > 30)
+                QVERIFY2(IsNear(qUnpremultiply(image.pixel(30, 30)), kRed, 8),
+                         qPrintable(QString::number(image.pixel(30, 30), 16)));
+        }
+    }
+
+    void aFailedLoadRemovesThePicture()
+    {
+        CBackgroundTraceImage trace;
+        QVERIFY(trace.Load(m_picture));
+        QVERIFY(trace.SetMagnification(250.0));
+        const QString broken = QString::fromStdString(m_folder.Write("broken.png", "no picture"));
+        QVERIFY(!trace.Load(broken));
+        QVERIFY(trace.GetImage().isNull());
+        QVERIFY(!trace.IsShown());
+        QVERIFY(trace.GetFileName().isEmpty());
+        QCOMPARE(trace.GetMagnification(), 100.0);
+        QCOMPARE(trace.GetImageWidth(), 0);
+    }
+
+    // --- drawing ------------------------------------------------------------------------------
+
+    // The picture's centre sits at the drawing area's centre, moved by the offsets (y up), and
+    // spans its pixels times magnification times zoom.
+    void viewPlacesThePicture_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<double>("magnification");
+        QTest::newRow("natural size") << 0 << 0 << 100.0;
+        QTest::newRow("offset") << 40 << 25 << 100.0;
+        QTest::newRow("magnified") << -30 << 10 << 250.0;
+        QTest::newRow("shrunk") << 0 << -60 << 50.0;
+    }
+    void viewPlacesThePicture()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(double, magnification);
+        const auto viewed = ViewWithPicture();
+        CBackgroundTraceImage& trace = viewed->view->GetTraceImage();
+        trace.SetPosition(x, y);
+        trace.SetMagnification(magnification);
+        viewed->view->Render();
+        // The red quadrant: 50 by 30 picture pixels, its bottom-right corner at the centre.
+        const QRect red = ColourBox(viewed->view->GetCachedPicture(), kRed);
+        const double m = magnification / 100.0;
+        const QPoint centre(kClient.width() / 2 + x, kClient.height() / 2 - y);
+        QVERIFY2(std::abs(red.width() - 50 * m) <= 2.0, qPrintable(QString::number(red.width())));
+        QVERIFY(std::abs(red.height() - 30 * m) <= 2.0);
+        QVERIFY2((red.bottomRight() + QPoint(1, 1) - centre).manhattanLength() <= 3,
+                 qPrintable(QStringLiteral("%1,%2").arg(red.right()).arg(red.bottom())));
+    }
+
+    void pictureTurnsWithTheDisplay()
+    {
+        const auto viewed = ViewWithPicture();
+        viewed->view->SetDisplayRotation(EDisplayRotation::Clockwise90);
+        // Turned clockwise, the red top-left quadrant lies at the top-right of the centre.
+        const QImage& picture = viewed->view->GetCachedPicture();
+        const QPoint centre(kClient.width() / 2, kClient.height() / 2);
+        QVERIFY(IsNear(picture.pixel(centre + QPoint(15, -20)), kRed));
+        QVERIFY(IsNear(picture.pixel(centre + QPoint(-15, 20)), kGreen));
+    }
+
+    void rendersLikeTheReference_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<double>("magnification");
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<int>("transparency");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("offset") << 90 << -60 << 100.0 << 0.0 << 100
+                                << QStringLiteral("trace-offset.png");
+        QTest::newRow("magnified")
+            << 0 << 0 << 300.0 << 0.0 << 100 << QStringLiteral("trace-magnified.png");
+        QTest::newRow("rotated") << 0 << 0 << 200.0 << 30.0 << 100
+                                 << QStringLiteral("trace-rotated.png");
+        QTest::newRow("transparent")
+            << 0 << 0 << 300.0 << 0.0 << 35 << QStringLiteral("trace-transparent.png");
+    }
+    void rendersLikeTheReference()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(double, magnification);
+        QFETCH(double, rotation);
+        QFETCH(int, transparency);
+        QFETCH(QString, reference);
+        const auto viewed = ViewWithPicture();
+        CBackgroundTraceImage& trace = viewed->view->GetTraceImage();
+        trace.SetPosition(x, y);
+        trace.SetMagnification(magnification);
+        trace.SetRotation(rotation);
+        trace.SetTransparency(transparency);
+        viewed->view->Render();
+        CompareWithReference(viewed->view->GetCachedPicture(), reference);
+    }
+
+    // A render that follows a document change reuses the placed picture; a zoom places it anew.
+    void scalesThePictureOncePerChange()
+    {
+        const auto viewed = ViewWithPicture();
+        const QImage before = viewed->view->GetCachedPicture().copy();
+        viewed->view->Render();
+        QCOMPARE(viewed->view->GetCachedPicture(), before);
+        viewed->view->Zoom(true);
+        const QRect red = ColourBox(viewed->view->GetCachedPicture(), kRed);
+        QVERIFY(std::abs(red.width() - 50 * viewed->view->GetZoomFactor()) <= 2.0);
+    }
+
+    // --- commands -----------------------------------------------------------------------------
+
+    void loadsThroughTheRibbonAndTakesTypedValues()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        CDesignView& view = *program.frame.findChild<CDesignView*>();
+        QVERIFY(!program.IsEnabled(CDesignView::kTraceUse));
+        QVERIFY(!program.IsEnabled(CDesignView::kTraceMagnifyEdit));
+
+        CDialogScript script;
+        script.ChooseFile(m_picture);
+        program.Command(CDesignView::kTraceLoad)->trigger();
+        QVERIFY(script.IsDone());
+        QVERIFY(view.GetTraceImage().IsShown());
+        QVERIFY(program.IsEnabled(CDesignView::kTraceMagnifyEdit));
+        QVERIFY(program.Command(CDesignView::kTraceUse)->isChecked());
+
+        // Typed in the user's locale, with a decimal comma.
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        auto* magnify =
+            ribbon.FindElements(CDesignView::kTraceMagnifyEdit).front()->findChild<QLineEdit*>();
+        TypeInto(magnify, QStringLiteral("150,5"));
+        QTest::keyClick(magnify, Qt::Key_Return);
+        RunSentCommands();
+        QCOMPARE(view.GetTraceImage().GetMagnification(), 150.5);
+        auto* slider =
+            ribbon.FindElements(CDesignView::kTraceMagnifySlider).front()->findChild<QSlider*>();
+        QCOMPARE(slider->value(), 150);
+        // Text that is no number changes nothing.
+        TypeInto(magnify, QStringLiteral("abc"));
+        QTest::keyClick(magnify, Qt::Key_Return);
+        RunSentCommands();
+        QCOMPARE(view.GetTraceImage().GetMagnification(), 150.5);
+        QCOMPARE(magnify->text(), QStringLiteral("150,5"));
+
+        auto* x = ribbon.FindElements(CDesignView::kTraceX).front()->findChild<QSpinBox*>();
+        x->setFocus();
+        x->selectAll();
+        QTest::keyClicks(x, QStringLiteral("25"));
+        QTest::keyClick(x, Qt::Key_Return);
+        RunSentCommands();
+        QCOMPARE(view.GetTraceImage().GetX(), 25);
+
+        auto* fade = ribbon.FindElements(CDesignView::kTraceTransparencySlider)
+                         .front()
+                         ->findChild<QSlider*>();
+        fade->setValue(40);
+        RunSentCommands();
+        QCOMPARE(view.GetTraceImage().GetTransparency(), 40);
+        auto* fadeEdit = ribbon.FindElements(CDesignView::kTraceTransparencyEdit)
+                             .front()
+                             ->findChild<QLineEdit*>();
+        QCOMPARE(fadeEdit->text(), QStringLiteral("40"));
+
+        program.Command(CDesignView::kTraceUse)->trigger();
+        RunSentCommands();
+        QVERIFY(!view.GetTraceImage().IsShown());
+        QVERIFY(!program.IsEnabled(CDesignView::kTraceMagnifyEdit));
+        QVERIFY(program.IsEnabled(CDesignView::kTraceUse));
+        QVERIFY(!program.Command(CDesignView::kTraceUse)->isChecked());
+    }
+
+    void aFailedLoadIsReportedAndDisablesTheSettings()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CDesignView& view = *program.frame.findChild<CDesignView*>();
+        {
+            CDialogScript loads;
+            loads.ChooseFile(m_picture);
+            program.Command(CDesignView::kTraceLoad)->trigger();
+            QVERIFY(loads.IsDone());
+        }
+        QVERIFY(view.GetTraceImage().IsShown());
+
+        const QString broken = QString::fromStdString(m_folder.Write("broken.jpg", "no picture"));
+        CDialogScript fails;
+        fails.ChooseFile(broken).Escape();
+        program.Command(CDesignView::kTraceLoad)->trigger();
+        QVERIFY(fails.IsDone());
+        QCOMPARE(fails.Titles().at(1), UiString(UI_STRING::kTraceLoadError));
+        QVERIFY(!view.GetTraceImage().IsShown());
+        QVERIFY(!program.IsEnabled(CDesignView::kTraceMagnifyEdit));
+        QVERIFY(!program.IsEnabled(CDesignView::kTraceUse));
+    }
+};
+
+QTEST_MAIN(CTraceImageTest)
+#include "test_traceimage.moc"
