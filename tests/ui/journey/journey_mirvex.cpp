@@ -16,6 +16,7 @@
 // same. The run ends with 0, or with 1 and the reason on standard error. With
 // MIRVEX_JOURNEY_SCREENSHOT naming a file, a failure leaves a picture of the screen there.
 #include "accessiblenames.h"
+#include "runningprogram.h"
 #include "support/clearedstock.h"
 #include "support/rs274judge.h"
 #include "ui/app/startup.h"
@@ -76,13 +77,6 @@ constexpr double kToolRadius = 0.125;
 constexpr double kProgramDigits = 0.002;
 
 // --- what the user sees -------------------------------------------------------------------------
-
-CMainFrame* MainFrame()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* frame = qobject_cast<CMainFrame*>(widget); frame != nullptr) return frame;
-    return nullptr;
-}
 
 bool IsOnScreen(const QWidget* widget)
 {
@@ -172,7 +166,7 @@ QPoint IndicatorOnScreen(const QWidget& button)
 // The design view's client area, where shapes are drawn.
 QWidget* DesignClient()
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = RunningMainFrame();
     if (frame == nullptr) return nullptr;
     CDesignView* view = frame->GetTabbedView()->GetDesignView();
     return IsOnScreen(view) ? view->viewport() : nullptr;
@@ -181,7 +175,7 @@ QWidget* DesignClient()
 // A point given in the part's origin coordinates, as the rulers label them, on the screen.
 QPoint OriginPointOnScreen(double x, double y)
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = RunningMainFrame();
     const CDesignView* view = frame->GetTabbedView()->GetDesignView();
     return view->viewport()->mapToGlobal(view->ModelToScreen(CDPoint2D(x, y), true));
 }
@@ -283,7 +277,7 @@ class CJourney
     void Fail(const QString& reason)
     {
         const QWidget* modal = ModalWindow();
-        const CMainFrame* frame = MainFrame();
+        const CMainFrame* frame = RunningMainFrame();
         std::fprintf(stderr, "user journey failed: %s (window: \"%s\", dialog: \"%s\")\n",
                      qPrintable(reason),
                      qPrintable(frame != nullptr ? frame->windowTitle() : QString()),
@@ -299,8 +293,9 @@ class CJourney
     void ClickControl(const QString& window, const QString& name)
     {
         const auto find = [window, name] {
-            QWidget* root = window.isEmpty() ? ModalWindow() == nullptr ? MainFrame() : nullptr
-                                             : ShownWindow(window);
+            QWidget* root = window.isEmpty()
+                                ? ModalWindow() == nullptr ? RunningMainFrame() : nullptr
+                                : ShownWindow(window);
             QWidget* control = ShownControl(root, name);
             return control != nullptr && control->isEnabled() ? control : nullptr;
         };
@@ -320,14 +315,14 @@ class CJourney
     {
         Add(
             QStringLiteral("open the \"%1\" tab").arg(text),
-            [text] { return ModalWindow() == nullptr && ShownTab(MainFrame(), text).bar; },
+            [text] { return ModalWindow() == nullptr && ShownTab(RunningMainFrame(), text).bar; },
             [this, text] {
-                const CTab tab = ShownTab(MainFrame(), text);
+                const CTab tab = ShownTab(RunningMainFrame(), text);
                 m_input.Click(tab.bar->mapToGlobal(tab.bar->tabRect(tab.index).center()));
                 return true;
             });
         WaitFor(QStringLiteral("see the \"%1\" tab open").arg(text), [text] {
-            const CTab tab = ShownTab(MainFrame(), text);
+            const CTab tab = ShownTab(RunningMainFrame(), text);
             return tab.bar != nullptr && tab.bar->currentIndex() == tab.index;
         });
     }
@@ -414,7 +409,7 @@ class CJourney
             QStringLiteral("drag out the %1").arg(shape),
             [] {
                 return QApplication::activePopupWidget() == nullptr && DesignClient() != nullptr &&
-                       ShownControl(MainFrame(), QStringLiteral("Done")) != nullptr;
+                       ShownControl(RunningMainFrame(), QStringLiteral("Done")) != nullptr;
             },
             [this, box] {
                 m_input.Drag(OriginPointOnScreen(box.left, box.bottom),
@@ -424,7 +419,7 @@ class CJourney
         if (filled) ClickControl({}, QStringLiteral("Filled"));
         ClickControl({}, QStringLiteral("Done"));
         WaitFor(QStringLiteral("see the %1's editor close").arg(shape),
-                [] { return ShownControl(MainFrame(), QStringLiteral("Done")) == nullptr; });
+                [] { return ShownControl(RunningMainFrame(), QStringLiteral("Done")) == nullptr; });
     }
 
     // Selects the cut whose outline passes through (x, y) with a click there.
@@ -483,7 +478,7 @@ class CJourney
         ClickControl({}, QStringLiteral("Outside"));
         WaitFor(QStringLiteral("see the rectangle outside"), [] {
             const auto* outside =
-                ShownControl<QAbstractButton>(MainFrame(), QStringLiteral("Outside"));
+                ShownControl<QAbstractButton>(RunningMainFrame(), QStringLiteral("Outside"));
             return outside != nullptr && outside->isChecked();
         });
 
@@ -495,7 +490,8 @@ class CJourney
         TypeInto(creation, QStringLiteral("Filename"), QString::fromStdString(m_program.string()));
         ClickControl(creation, QStringLiteral("OK"));
         WaitFor(QStringLiteral("see the program written"), [this] {
-            const auto* pane = MainFrame()->findChild<QLabel*>(QStringLiteral("messagePane"));
+            const auto* pane =
+                RunningMainFrame()->findChild<QLabel*>(QStringLiteral("messagePane"));
             return ModalWindow() == nullptr && pane != nullptr &&
                    pane->text().startsWith(QStringLiteral("ToolPath written to")) &&
                    fs::exists(m_program);
@@ -504,22 +500,22 @@ class CJourney
         FileMenu(QStringLiteral("Save"));
         ChooseFile(QStringLiteral("Save As"), m_part);
         WaitFor(QStringLiteral("see the part saved"), [this] {
-            return fs::exists(m_part) &&
-                   MainFrame()->windowTitle().startsWith(QStringLiteral("journey.MirvexPart"));
+            return fs::exists(m_part) && RunningMainFrame()->windowTitle().startsWith(
+                                             QStringLiteral("journey.MirvexPart"));
         });
 
         FileMenu(QStringLiteral("Close"));
         FileMenu(QStringLiteral("Open..."));
         ChooseFile(QStringLiteral("Open"), m_part);
         WaitFor(QStringLiteral("see the part open again"), [] {
-            return ModalWindow() == nullptr &&
-                   MainFrame()->windowTitle().startsWith(QStringLiteral("journey.MirvexPart"));
+            return ModalWindow() == nullptr && RunningMainFrame()->windowTitle().startsWith(
+                                                   QStringLiteral("journey.MirvexPart"));
         });
         FileMenu(QStringLiteral("Save As..."));
         ChooseFile(QStringLiteral("Save As"), m_again);
         WaitFor(QStringLiteral("see the part saved again"), [this] {
             return fs::exists(m_again) &&
-                   MainFrame()->windowTitle().startsWith(QStringLiteral("again.MirvexPart"));
+                   RunningMainFrame()->windowTitle().startsWith(QStringLiteral("again.MirvexPart"));
         });
     }
 
