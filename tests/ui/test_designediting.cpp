@@ -25,6 +25,8 @@
 #include "ui/editors/primativecuteditor.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
+#include "ui/toolpathoptions/cuttoolpathribbon.h"
+#include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
 #include "ui/views/contexttabstack.h"
 #include "ui/views/designselection.h"
 #include "ui/views/designview.h"
@@ -532,6 +534,76 @@ class TestDesignEditing : public QObject
         QVERIFY(script.IsDone());
         QCOMPARE(script.Titles(),
                  QStringList({QStringLiteral("Undo Warning"), QStringLiteral("Undo Warning")}));
+    }
+
+    // Filling a cut whose tool runs on the line asks about the side while its editor is open:
+    // switching to inside is one more undo step, and undoing both gives the file back; Escape
+    // keeps the side; "Take me to the offset configuration options." shows the cut's ToolPath
+    // category.
+    void filledAsksAboutTheSide()
+    {
+        constexpr int kFilledCommand = 32841;
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        CMirvexDoc& document = program.Document();
+        CSharedPointerWContainer cut;
+        for (const CSharedPointerWContainer& each : document.GetCutList()) {
+            const CBaseCut* candidate = each->GetCut();
+            if (!candidate->IsFilled() &&
+                candidate->GetToolPathConfig().GetLocationType() ==
+                    CCutToolPathConfig::LOCATION_ON_LINE &&
+                (candidate->GetAllowedLocationTypes() & CCutToolPathConfig::LOCATION_INSIDE) != 0 &&
+                std::string_view(candidate->GetClassName()) == "CCircleCut") {
+                cut = each;
+                break;
+            }
+        }
+        QVERIFY(!cut.IsNull());
+        const std::string before = FileText(document);
+        document.SetSelectMode(true);
+        document.ClearSelection(true);
+        document.SelectCut(cut, false, true);
+        QVERIFY(view.OnCmdMsg(CDesignView::kEditTool));
+        QVERIFY(view.GetActiveEditor() != nullptr);
+
+        CDialogScript script;
+        script.Click(CToolpathOffsetWarningDlg::kSwitchToInside);
+        program.Command(kFilledCommand)->trigger();
+        QVERIFY(script.IsDone());
+        QVERIFY(cut->GetCut()->IsFilled());
+        QCOMPARE(cut->GetCut()->GetToolPathConfig().GetLocationType(),
+                 CCutToolPathConfig::LOCATION_INSIDE);
+        program.Command(RIBBON_COMMAND::kUndo)->trigger();
+        QVERIFY(cut->GetCut()->IsFilled());
+        QCOMPARE(cut->GetCut()->GetToolPathConfig().GetLocationType(),
+                 CCutToolPathConfig::LOCATION_ON_LINE);
+
+        // Unfilled again on the line: that fits, nothing is asked.
+        program.Command(kFilledCommand)->trigger();
+        QVERIFY(!cut->GetCut()->IsFilled());
+        script.Escape();
+        program.Command(kFilledCommand)->trigger();
+        QVERIFY(script.IsDone());
+        QVERIFY(cut->GetCut()->IsFilled());
+        QCOMPARE(cut->GetCut()->GetToolPathConfig().GetLocationType(),
+                 CCutToolPathConfig::LOCATION_ON_LINE);
+        program.Command(kFilledCommand)->trigger();
+        script.Click(CToolpathOffsetWarningDlg::kShowOffsetOptions);
+        program.Command(kFilledCommand)->trigger();
+        QVERIFY(script.IsDone());
+        const CRibbonCategory* active = program.frame.GetRibbon()->GetActiveCategory();
+        QVERIFY(active != nullptr);
+        QCOMPARE(active->GetDataId(), CCutToolPathRibbon::kCategory);
+        QVERIFY(script.Unexpected().isEmpty());
+        QCOMPARE(script.Titles(),
+                 (QStringList{"Toolpath Offset Information", "Toolpath Offset Information",
+                              "Toolpath Offset Information"}));
+        while (document.GetCommandManager().CanUndo())
+            program.Command(RIBBON_COMMAND::kUndo)->trigger();
+        QCOMPARE(FileText(document), before);
     }
 };
 

@@ -182,6 +182,13 @@ CResultWMessages CMirvexApp::SetMachineConfiguration(const CMillMachineConfigura
     return m_machine.Save(m_folders.userData / kMachineFileName);
 }
 
+CResultWMessages CMirvexApp::SetToolLibrary(const CMillToolLibrary& tools)
+{
+    m_tools = tools;
+    m_toolSnapshot = std::make_shared<const CMillToolLibrary>(m_tools);
+    return m_tools.Save(m_folders.userData / kToolLibraryFileName);
+}
+
 CResultWMessages CMirvexApp::SetMaterials(const CMaterial& materials)
 {
     m_materials = materials;

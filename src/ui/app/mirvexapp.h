@@ -59,6 +59,9 @@ class CMirvexApp final : public CApplicationServices
     // use all the same).
     [[nodiscard]] CResultWMessages
     SetMachineConfiguration(const CMillMachineConfiguration& configuration);
+    // Takes the tool library the user accepted (worker threads started from now on see it) and
+    // writes it to the user's file, as SetMachineConfiguration does.
+    [[nodiscard]] CResultWMessages SetToolLibrary(const CMillToolLibrary& tools);
     // Takes the materials library the user accepted and writes it to the user's file, as
     // SetMachineConfiguration does.
     [[nodiscard]] CResultWMessages SetMaterials(const CMaterial& materials);

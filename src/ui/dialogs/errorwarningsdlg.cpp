@@ -125,3 +125,18 @@ void CErrorWarningsDlg::reject()
 {
     done(IDCANCEL);
 }
+
+bool AcceptValidation(QWidget* parent, const QString& title, const CResultWMessages& result)
+{
+    if (result.Failed()) {
+        CErrorWarningsDlg(parent, title, true, CErrorWarningsDlg::kShowOK, result).exec();
+        return false;
+    }
+    if (result == CResult::Warning && !result.GetWarnings().empty()) {
+        CErrorWarningsDlg warnings(
+            parent, title, true,
+            CErrorWarningsDlg::kFixWarnings | CErrorWarningsDlg::kIgnoreWarnings, result);
+        return warnings.exec() == CErrorWarningsDlg::IDRETRY;
+    }
+    return true;
+}

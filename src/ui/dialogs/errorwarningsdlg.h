@@ -52,5 +52,11 @@ class CErrorWarningsDlg final : public QDialog
     QTextBrowser* m_browser = nullptr;
 };
 
+// The judgement of an edit dialog's OK: an error lists the errors (with the hint, OK only) and
+// answers false (the dialog stays open); warnings are listed with "Fix Warnings" (false: back to
+// the dialog, entries kept) and "Ignore Warnings" (true); a result without messages answers true.
+[[nodiscard]] bool AcceptValidation(QWidget* parent, const QString& title,
+                                    const CResultWMessages& result);
+
 // The page of the results: headings, titles and lists, every text escaped.
 [[nodiscard]] QString BuildErrorWarningsHtml(const std::vector<CResultWMessages>& results);

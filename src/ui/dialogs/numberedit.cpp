@@ -1,7 +1,10 @@
 #include "ui/dialogs/numberedit.h"
 
+#include "ui/app/uistrings.h"
+
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QMessageBox>
 
 #include <cmath>
 
@@ -20,6 +23,11 @@ QLocale NumberLocale(QLocale locale)
 QString FormatUserNumber(const QLocale& locale, double value)
 {
     return NumberLocale(locale).toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString FormatUserNumber(const QLocale& locale, double value, int decimals)
+{
+    return NumberLocale(locale).toString(value, 'f', decimals);
 }
 
 std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text)
@@ -43,6 +51,11 @@ void CNumberEdit::SetValue(double value)
     setText(FormatUserNumber(locale(), value));
 }
 
+void CNumberEdit::SetValue(double value, int decimals)
+{
+    setText(FormatUserNumber(locale(), value, decimals));
+}
+
 std::optional<double> CNumberEdit::GetValue() const
 {
     return ReadUserNumber(locale(), text());
@@ -58,4 +71,24 @@ void CNumberEdit::FollowLocale()
 {
     // The validator keeps its own locale; it must judge keystrokes as GetValue reads them.
     m_validator->setLocale(NumberLocale(locale()));
+}
+
+CNumberEdit* NewNumberEdit(const QString& objectName)
+{
+    auto* edit = new CNumberEdit;
+    edit->setObjectName(objectName);
+    return edit;
+}
+
+bool CheckNumbersEntered(QWidget& dialog)
+{
+    for (CNumberEdit* edit : dialog.findChildren<CNumberEdit*>()) {
+        if (!edit->isEnabledTo(&dialog) || !edit->isVisibleTo(&dialog) || edit->GetValue())
+            continue;
+        edit->setFocus();
+        QMessageBox::warning(&dialog, dialog.windowTitle(),
+                             UiString(UI_STRING::kEnterANumberFor).arg(edit->accessibleName()));
+        return false;
+    }
+    return true;
 }

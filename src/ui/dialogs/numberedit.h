@@ -20,6 +20,9 @@ class QDoubleValidator;
 
 // value as the user reads it in locale.
 [[nodiscard]] QString FormatUserNumber(const QLocale& locale, double value);
+// value in locale with that many decimals: for results the user only reads ("128.000"), never
+// for a field whose value is read back.
+[[nodiscard]] QString FormatUserNumber(const QLocale& locale, double value, int decimals);
 // The number the user typed in locale; nothing when text is not one.
 [[nodiscard]] std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text);
 
@@ -33,6 +36,8 @@ class CNumberEdit final : public QLineEdit
     explicit CNumberEdit(QWidget* parent = nullptr);
 
     void SetValue(double value);
+    // Shows value with that many decimals.
+    void SetValue(double value, int decimals);
     // The number typed; nothing when the text is not a number.
     [[nodiscard]] std::optional<double> GetValue() const;
 
@@ -45,3 +50,11 @@ class CNumberEdit final : public QLineEdit
 
     QDoubleValidator* m_validator = nullptr;
 };
+
+// A new number field with that object name (the name tests and styles find it by).
+[[nodiscard]] CNumberEdit* NewNumberEdit(const QString& objectName);
+
+// Whether every enabled, shown number field of dialog holds a number. The first one that does not
+// gets the focus and the user is told which field wants a number (its accessible name); a field
+// that stays blank is never taken as 0.
+[[nodiscard]] bool CheckNumbersEntered(QWidget& dialog);

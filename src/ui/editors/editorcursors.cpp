@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
+#include <cmath>
+#include <numbers>
 #include <string_view>
 
 namespace {
@@ -143,6 +145,17 @@ QCursor ArrowWithBall(const QColor& ball)
     return QCursor(picture, 0, 0);
 }
 
+// Two arrows turning about the hot spot in the middle.
+QCursor TurnCursor()
+{
+    QPixmap picture(kCursorSize, kCursorSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    DrawTurnArrows(painter, QRect(0, 0, kCursorSize, kCursorSize), ETurnCorner::TopRight);
+    painter.end();
+    return QCursor(picture, kCursorSize / 2, kCursorSize / 2);
+}
+
 }  // namespace
 
 QCursor EditorCursor(int resourceId)
@@ -158,6 +171,20 @@ QCursor EditorCursor(int resourceId)
         return QCursor(Qt::ClosedHandCursor);
     case 2719:
         return QCursor(Qt::CrossCursor);
+    case 2727:
+    case 2728:
+        return QCursor(Qt::SizeFDiagCursor);
+    case 2510:
+    case 2511:
+        return QCursor(Qt::SizeBDiagCursor);
+    case 2725:
+    case 2726:
+        return QCursor(Qt::SizeVerCursor);
+    case 2633:
+    case 2634:
+        return QCursor(Qt::SizeHorCursor);
+    case 2687:
+        return TurnCursor();
     case 2507:
         return ArrowWithBall(Qt::red);
     case 2508:
@@ -233,5 +260,38 @@ void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& han
     painter.setPen(QPen(colour.darker(160), 1.0));
     painter.setBrush(shade);
     painter.drawEllipse(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+}
+
+void DrawTurnArrows(QPainter& painter, const QRect& square, ETurnCorner corner)
+{
+    // A quarter arc bulging away from the box, with an arrowhead at each end.
+    const bool left = corner == ETurnCorner::TopLeft || corner == ETurnCorner::BottomLeft;
+    const bool top = corner == ETurnCorner::TopLeft || corner == ETurnCorner::TopRight;
+    const QPointF centre(left ? square.right() : square.left(),
+                         top ? square.bottom() : square.top());
+    const double radius = square.width() * 0.7;
+    const int start = left ? (top ? 90 : 180) : (top ? 0 : 270);
+    const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(square);
+    painter.setPen(QPen(QColor(0, 90, 200), 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(circle, start * 16, 90 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 90, 200));
+    for (const int end : {start, start + 90}) {
+        const double angle = end * std::numbers::pi / 180.0;
+        const QPointF tip(centre.x() + radius * std::cos(angle),
+                          centre.y() - radius * std::sin(angle));
+        // The head points along the arc, away from its middle.
+        const double along =
+            end == start ? angle - std::numbers::pi / 2 : angle + std::numbers::pi / 2;
+        const QPointF forward(std::cos(along), -std::sin(along));
+        const QPointF side(-forward.y(), forward.x());
+        const double length = square.width() / 4.0;
+        painter.drawPolygon(QPolygonF(
+            {tip + forward * length * 0.6, tip + side * length * 0.5, tip - side * length * 0.5}));
+    }
     painter.restore();
 }

@@ -5,6 +5,9 @@
 // hot spot; a number it does not know gives the arrow. The cut kinds choose the number
 // (CreationCursorId for the shapes being laid out, SegmentModeCursorId for the line tools).
 //
+// The transform tools' cursors: 2687 turns (over a rotate handle), 2727/2728 and 2510/2511 size
+// along a diagonal, 2725/2726 vertically, 2633/2634 horizontally (hover and pressed alike).
+//
 // Handles (PRIMATIVE_CUT::CControlPoint) are drawn as shaded round markers: green for the primary
 // kind, blue for the secondary, red while selected; 15 pixels across with an 8-pixel hit square
 // on screens more than 600 pixels high, else 11 with a 6-pixel square. Sizes are odd so that a
@@ -12,6 +15,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QRect>
 
 class CPrimativeCut;
 class QPainter;
@@ -34,6 +38,17 @@ struct CHandleSizes
     int hit = 8;
 };
 [[nodiscard]] CHandleSizes HandleSizesForScreenHeight(int screenHeight);
+
+// The corner of the rotate tool's box a turn handle stands in.
+enum class ETurnCorner
+{
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+// Draws a rotate handle's picture into square: a curved double arrow around the box's corner.
+void DrawTurnArrows(QPainter& painter, const QRect& square, ETurnCorner corner);
 
 // Draws the handle's picture centred on its hit square (client pixels).
 void DrawControlPoint(QPainter& painter, const PRIMATIVE_CUT::CControlPoint& handle,

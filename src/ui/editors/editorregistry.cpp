@@ -8,7 +8,10 @@
 #include "cuts/rectanglecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
+#include "ui/editors/flipeditor.h"
 #include "ui/editors/primativecuteditor.h"
+#include "ui/editors/rotateeditor.h"
+#include "ui/editors/sizemoveeditor.h"
 
 #include <string_view>
 
@@ -24,6 +27,14 @@ void CEditorRegistry::RegisterNewCutEditor(const std::string& className,
 }
 
 void CEditorRegistry::RegisterToolEditor(EToolEditor tool, CToolEditorFactory factory)
+{
+    m_toolEditors[tool] = [factory = std::move(factory)](CEditorParent parent,
+                                                         const CCutArray& cuts, int /*variant*/) {
+        return factory(parent, cuts);
+    };
+}
+
+void CEditorRegistry::RegisterToolEditor(EToolEditor tool, CToolEditorVariantFactory factory)
 {
     m_toolEditors[tool] = std::move(factory);
 }
@@ -59,10 +70,10 @@ CEditors* CEditorRegistry::CreateNewCutEditor(CDesignView& view, const std::stri
 }
 
 CEditors* CEditorRegistry::CreateToolEditor(EToolEditor tool, CEditorParent parent,
-                                            const CCutArray& cuts) const
+                                            const CCutArray& cuts, int variant) const
 {
     const auto found = m_toolEditors.find(tool);
-    return found != m_toolEditors.end() ? found->second(parent, cuts) : nullptr;
+    return found != m_toolEditors.end() ? found->second(parent, cuts, variant) : nullptr;
 }
 
 void RegisterEditors(CEditorRegistry& registry)
@@ -85,4 +96,28 @@ void RegisterEditors(CEditorRegistry& registry)
             std::string(kind), [kind](CDesignView& view, int /*variant*/) -> CEditors* {
                 return CPrimativeCutEditor::Open(view, std::string(kind), {});
             });
+
+    // Sizing, moving and turning work on the view's selection or, inside a cut's editor, on that
+    // cut; flipping and mirroring on the selection only, the reflection being the variant.
+    registry.RegisterToolEditor(
+        EToolEditor::SizeMove, [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
+            if (cuts.empty()) return nullptr;
+            if (parent.editor != nullptr)
+                return CSizeMoveEditor::Create(*parent.editor, cuts.front());
+            return CSizeMoveEditor::CreateForCuts(*parent.view, cuts);
+        });
+    registry.RegisterToolEditor(EToolEditor::Rotate,
+                                [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
+                                    if (cuts.empty()) return nullptr;
+                                    if (parent.editor != nullptr)
+                                        return CRotateEditor::Create(*parent.editor, cuts.front());
+                                    return CRotateEditor::CreateForCuts(*parent.view, cuts);
+                                });
+    registry.RegisterToolEditor(
+        EToolEditor::Flip,
+        [](CEditorParent parent, const CCutArray& cuts, int reflection) -> CEditors* {
+            if (cuts.empty() || parent.view == nullptr) return nullptr;
+            return CFlipEditor::CreateForCuts(*parent.view, cuts,
+                                              static_cast<UNDO::EReflection>(reflection));
+        });
 }

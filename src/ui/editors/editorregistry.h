@@ -48,10 +48,14 @@ class CEditorRegistry
         std::function<CEditors*(CDesignView&, const CSharedPointerWContainer&)>;
     using CNewCutEditorFactory = std::function<CEditors*(CDesignView&, int variant)>;
     using CToolEditorFactory = std::function<CEditors*(CEditorParent, const CCutArray&)>;
+    // A tool that opens in one of several ways (the flip tool's reflection) is told which.
+    using CToolEditorVariantFactory =
+        std::function<CEditors*(CEditorParent, const CCutArray&, int variant)>;
 
     void RegisterCutEditor(const std::string& className, CCutEditorFactory factory);
     void RegisterNewCutEditor(const std::string& className, CNewCutEditorFactory factory);
     void RegisterToolEditor(EToolEditor tool, CToolEditorFactory factory);
+    void RegisterToolEditor(EToolEditor tool, CToolEditorVariantFactory factory);
 
     [[nodiscard]] bool HasCutEditor(const std::string& className) const;
     [[nodiscard]] bool HasNewCutEditor(const std::string& className) const;
@@ -62,12 +66,13 @@ class CEditorRegistry
     // The editor of that kind on a new cut, or null.
     CEditors* CreateNewCutEditor(CDesignView& view, const std::string& className,
                                  int variant = 0) const;
-    CEditors* CreateToolEditor(EToolEditor tool, CEditorParent parent, const CCutArray& cuts) const;
+    CEditors* CreateToolEditor(EToolEditor tool, CEditorParent parent, const CCutArray& cuts,
+                               int variant = 0) const;
 
   private:
     std::map<std::string, CCutEditorFactory> m_cutEditors;
     std::map<std::string, CNewCutEditorFactory> m_newCutEditors;
-    std::map<EToolEditor, CToolEditorFactory> m_toolEditors;
+    std::map<EToolEditor, CToolEditorVariantFactory> m_toolEditors;
 };
 
 // The editors of the program, entered into a view's registry.

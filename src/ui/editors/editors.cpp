@@ -2,24 +2,32 @@
 
 #include "commands/attributecommands.h"
 #include "commands/toolpathcommands.h"
+#include "core/applicationservices.h"
 #include "cuts/basecut.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
+#include "ui/dialogs/numberedit.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
+#include "ui/toolpathoptions/cuttoolpathribbon.h"
+#include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -47,16 +55,21 @@ constexpr unsigned kUndoStopsEditing = 1501;
 constexpr unsigned kUndoQuestion = 1502;
 constexpr unsigned kUndoWarning = 1503;
 
-// The ribbon element of a command id of the wanted kind, or null.
+// The ribbon element of a command id of the wanted kind, or null. Two categories may hold a box
+// of the same id: the one the ribbon shows is the one the user typed into.
 template <class T>
 T* FindElement(const CRibbonBar* ribbon, int id)
 {
     if (ribbon == nullptr) return nullptr;
+    T* hidden = nullptr;
     for (QWidget* element : ribbon->FindElements(id)) {
-        if (auto* found = qobject_cast<T*>(element)) return found;
-        if (auto* inside = element->findChild<T*>()) return inside;
+        T* found = qobject_cast<T*>(element);
+        if (found == nullptr) found = element->findChild<T*>();
+        if (found == nullptr) continue;
+        if (found->isVisible()) return found;
+        if (hidden == nullptr) hidden = found;
     }
-    return nullptr;
+    return hidden;
 }
 
 // Whether the user is working with an element, so that its value must not be rewritten.
@@ -295,6 +308,33 @@ CRibbonBar* CEditors::GetRibbon() const
     return m_designView->GetRibbon();
 }
 
+QLineEdit* CEditors::FindRibbonEdit(int id) const
+{
+    return FindElement<QLineEdit>(GetRibbon(), id);
+}
+
+QComboBox* CEditors::FindRibbonCombo(int id) const
+{
+    return FindElement<QComboBox>(GetRibbon(), id);
+}
+
+bool CEditors::IsRibbonElementInUse(const QWidget* element)
+{
+    return IsInUse(element);
+}
+
+QString CEditors::FormatRibbonNumber(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}
+
+std::optional<double> CEditors::ReadRibbonNumber(const QLineEdit& edit)
+{
+    return ReadUserNumber(QLocale(), edit.text());
+}
+
 void CEditors::ShowHelpTopic(int stringId) const
 {
     m_designView->RequestHelpTopic(stringId);
@@ -484,8 +524,7 @@ bool CEditors::OnCutProperty(int id)
         return true;
     }
     case kFilled:
-        RecordCommand(
-            std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, !each->IsFilled()));
+        OnFilled(cut);
         return true;
     case kLayer: {
         const CRibbonLayerComboBox* box = ribbon->GetLayerComboBox(kLayer);
@@ -514,6 +553,56 @@ bool CEditors::OnCutProperty(int id)
     default:
         return false;
     }
+}
+
+void CEditors::OnFilled(const CSharedPointerWContainer& cut)
+{
+    const CBaseCut* each = cut->GetCut();
+    const bool filled = !each->IsFilled();
+    // A group hands its tool-path settings to its members: its side is not its own to warn about.
+    const bool ownSide = dynamic_cast<const CGroupCut*>(each) == nullptr;
+    const CCutToolPathConfig& config = each->GetToolPathConfig();
+    CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
+                                      GetApplicationServices(), m_designView);
+    if (!RecordCommand(std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, filled)))
+        return;
+    if (!ownSide || !warning.DoModal()) return;
+    switch (warning.GetChoice()) {
+    case CToolpathOffsetWarningDlg::kSwitchToOn:
+        SetToolPathSide(cut, CCutToolPathConfig::LOCATION_ON_LINE);
+        break;
+    case CToolpathOffsetWarningDlg::kSwitchToInside:
+        SetToolPathSide(cut, CCutToolPathConfig::LOCATION_INSIDE);
+        break;
+    case CToolpathOffsetWarningDlg::kShowOffsetOptions:
+        if (CRibbonBar* ribbon = GetRibbon()) {
+            std::vector<int> shown;
+            for (const CRibbonCategory* category : ribbon->GetVisibleCategories())
+                shown.push_back(category->GetDataId());
+            if (std::find(shown.begin(), shown.end(), CCutToolPathRibbon::kCategory) == shown.end())
+                shown.push_back(CCutToolPathRibbon::kCategory);
+            ribbon->ShowCategories(shown, CCutToolPathRibbon::kCategory);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CEditors::SetToolPathSide(const CSharedPointerWContainer& cut, int location)
+{
+    if ((cut->GetCut()->GetAllowedLocationTypes() & location) == 0) return;
+    CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
+    config.SetLocationType(location);
+    config.SetOffset(0.0);
+    m_document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CChangeCutToolPathCommand>(
+            m_document, cut, config,
+            UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION |
+                UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET),
+        true);
+    const CCutArray changed{cut};
+    m_document.UpdateAllViews(m_designView, EViewHint::ToolPathSettings, &changed);
 }
 
 bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const

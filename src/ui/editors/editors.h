@@ -36,6 +36,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,8 @@ class CDesignView;
 class CMatrix3DSlow;
 class CMirvexDoc;
 class CRibbonBar;
+class QComboBox;
+class QLineEdit;
 class QPainter;
 
 namespace UNDO {
@@ -194,6 +197,13 @@ class CEditors : public QObject
     bool OnTemporaryTool(int id);
     bool OnUpdateTemporaryTool(CCommandUi& ui) const;
     bool OnCutProperty(int id);
+    // Fills or empties the cut (one undo step), then, when the side its tool runs on no longer
+    // fits, asks whether to keep the side, switch it (one more undo step) or show the cut's
+    // ToolPath category.
+    void OnFilled(const CSharedPointerWContainer& cut);
+    // The cut's tool runs on that side with no offset (one undo step); a side the cut's kind does
+    // not allow changes nothing.
+    void SetToolPathSide(const CSharedPointerWContainer& cut, int location);
     bool OnUpdateCutProperty(CCommandUi& ui) const;
     bool OnToolPathCommand(int id);
     bool OnUpdateToolPathCommand(CCommandUi& ui) const;
@@ -204,6 +214,17 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The ribbon's edit box or combo box of a command id (null: none).
+    [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;
+    [[nodiscard]] QComboBox* FindRibbonCombo(int id) const;
+    // Whether the user works in a ribbon element (focus or mouse on it), so that an update must
+    // not rewrite its value.
+    [[nodiscard]] static bool IsRibbonElementInUse(const QWidget* element);
+    // A value for a ribbon box: fixed decimals in the user's locale, no group separators.
+    [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
+    // The number typed into a ribbon box in the user's locale; nothing for an empty text or one
+    // that is no number.
+    [[nodiscard]] static std::optional<double> ReadRibbonNumber(const QLineEdit& edit);
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Asks the main window to show a quick-help page.

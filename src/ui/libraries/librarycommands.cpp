@@ -5,9 +5,13 @@
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/libraries/machineconfigdlg.h"
 #include "ui/libraries/materialdlg.h"
+#include "ui/libraries/toollibrarydlg.h"
 #include "ui/ribbon/ribbonbar.h"
 
 #include <QAction>
+
+#include <optional>
+#include <string>
 
 CLibraryCommands::CLibraryCommands(CRibbonBar& ribbon, CMirvexApp& application,
                                    QWidget* dialogParent)
@@ -21,6 +25,9 @@ CLibraryCommands::CLibraryCommands(CRibbonBar& ribbon, CMirvexApp& application,
     QAction* materials = ribbon.GetCommand(kMaterials);
     materials->setEnabled(true);
     connect(materials, &QAction::triggered, this, [this] { OnMaterials(); });
+    QAction* tools = ribbon.GetCommand(kTools);
+    tools->setEnabled(true);
+    connect(tools, &QAction::triggered, this, [this] { OnTools(); });
 }
 
 void CLibraryCommands::ReportSaved(CResultWMessages saved, unsigned library, unsigned title) const
@@ -48,5 +55,18 @@ bool CLibraryCommands::OnMaterials()
     if (dialog.exec() != QDialog::Accepted) return false;
     ReportSaved(m_application.SetMaterials(dialog.GetMaterials()), UI_STRING::kMaterialsLibrary,
                 UI_STRING::kMaterials);
+    return true;
+}
+
+bool CLibraryCommands::OnTools()
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    std::optional<std::string> partDefaultTool;
+    if (!document.IsPartUndefined()) partDefaultTool = document.GetPart()->GetDefaultToolID();
+    CToolLibraryDlg dialog(m_application.GetToolLibrary(), m_application.GetMaterials(),
+                           partDefaultTool, m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ReportSaved(m_application.SetToolLibrary(dialog.GetLibrary()), UI_STRING::kToolLibrary,
+                UI_STRING::kToolLibraryTitle);
     return true;
 }

@@ -1,8 +1,8 @@
 // CLibraryCommands: the "Library" commands of the ribbon's "ToolPath & Machine" category that
 // open the library dialogs over the main window: "Machine" edits the machine configuration,
-// "Materials" the materials library. Accepted changes are in use at once and written to the
-// user's file, and a file that cannot be written is reported (the changes stay in use for this
-// run). Cancel changes neither the library nor its file.
+// "Materials" the materials library, "Tools" the tool library. Accepted changes are in use at once
+// and written to the user's file, and a file that cannot be written is reported (the changes stay
+// in use for this run). Cancel changes neither the library nor its file.
 #pragma once
 
 #include "core/result.h"
@@ -20,6 +20,7 @@ class CLibraryCommands final : public QObject
   public:
     static constexpr int kMachine = 32831;
     static constexpr int kMaterials = 32832;
+    static constexpr int kTools = 32834;
 
     // All three outlive the object; dialogs are modal over dialogParent.
     CLibraryCommands(CRibbonBar& ribbon, CMirvexApp& application, QWidget* dialogParent);
@@ -28,6 +29,8 @@ class CLibraryCommands final : public QObject
     bool OnMachine();
     // Opens the materials dialog; true when the user accepted it.
     bool OnMaterials();
+    // Opens the tool library dialog; true when the user accepted it.
+    bool OnTools();
 
   private:
     // Tells the user what saving a library had to say, if anything.

@@ -29,13 +29,6 @@ QComboBox* NewCombo(const char* name)
     return combo;
 }
 
-CNumberEdit* NewNumber(const char* name)
-{
-    auto* edit = new CNumberEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 // Fills combo with items (sorted by their texts when sorted is set) and selects the one that
 // carries value, else the first.
 void Fill(QComboBox* combo, CItems items, bool sorted, int value)
@@ -65,9 +58,9 @@ CMachineConfigDlg::CMachineConfigDlg(const CMillMachineConfiguration& configurat
     m_material = NewCombo("material");
     m_positionDigits = NewCombo("positionDigits");
     m_speedDigits = NewCombo("speedDigits");
-    m_curveApproximation = NewNumber("curveApproximation");
-    m_safeZ = NewNumber("safeZ");
-    m_jogSpeed = NewNumber("jogSpeed");
+    m_curveApproximation = NewNumberEdit(QStringLiteral("curveApproximation"));
+    m_safeZ = NewNumberEdit(QStringLiteral("safeZ"));
+    m_jogSpeed = NewNumberEdit(QStringLiteral("jogSpeed"));
     m_toolChanger = new QCheckBox(UiString(UI_STRING::kUseToolchanger));
     m_toolChanger->setObjectName(QStringLiteral("toolChanger"));
     m_speedChanger = new QCheckBox(UiString(UI_STRING::kUseSpindleControl));
@@ -182,18 +175,8 @@ void CMachineConfigDlg::accept()
         QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kNoListSelection));
         return;
     }
-    const CResultWMessages result = edited.Validate();
-    const QString title = UiString(UI_STRING::kMachineWarningsTitle);
-    if (result.Failed()) {
-        CErrorWarningsDlg(this, title, true, CErrorWarningsDlg::kShowOK, result).exec();
+    if (!AcceptValidation(this, UiString(UI_STRING::kMachineWarningsTitle), edited.Validate()))
         return;
-    }
-    if (result == CResult::Warning && !result.GetWarnings().empty()) {
-        CErrorWarningsDlg warnings(
-            this, title, true, CErrorWarningsDlg::kFixWarnings | CErrorWarningsDlg::kIgnoreWarnings,
-            result);
-        if (warnings.exec() != CErrorWarningsDlg::IDRETRY) return;
-    }
     m_configuration = edited;
     QDialog::accept();
 }

@@ -4,6 +4,7 @@
 #include "ui/dialogs/labelbuddies.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cassert>
 
 CMaterialEditDlg::CMaterialEditDlg(const QString& name, QWidget* parent) : QDialog(parent)
@@ -36,6 +38,72 @@ CMaterialEditDlg::CMaterialEditDlg(const QString& name, QWidget* parent) : QDial
 QString CMaterialEditDlg::GetName() const
 {
     return m_name->text();
+}
+
+CMaterialSelectionDlg::CMaterialSelectionDlg(const CMaterial& materials,
+                                             const std::vector<CMaterial::TYPE>& selected,
+                                             bool allSame, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("materialSelectionDlg"));
+    setWindowTitle(UiString(UI_STRING::kMaterialSelection));
+    m_list = new QListWidget;
+    m_list->setObjectName(QStringLiteral("materials"));
+    m_list->setAccessibleName(UiString(UI_STRING::kMaterials));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSortingEnabled(true);
+    std::vector<CMaterial::CMaterialDescription> offered;
+    materials.GetDescriptions(offered, false, true);
+    for (const CMaterial::CMaterialDescription& material : offered) {
+        auto* item = new QListWidgetItem(QString::fromStdString(material.name), m_list);
+        item->setData(Qt::UserRole, material.id);
+        item->setSelected(std::find(selected.begin(), selected.end(), material.id) !=
+                          selected.end());
+    }
+    m_allSameBox = new QCheckBox(UiString(UI_STRING::kAllMaterialsSameSettings));
+    m_allSameBox->setObjectName(QStringLiteral("allSame"));
+    m_allSameBox->setAccessibleName(m_allSameBox->text());
+    m_allSameBox->setChecked(allSame);
+    m_selectAll = new QPushButton(UiString(UI_STRING::kSelectAll));
+    m_selectAll->setObjectName(QStringLiteral("selectAll"));
+    m_unselectAll = new QPushButton(UiString(UI_STRING::kUnselectAll));
+    m_unselectAll->setObjectName(QStringLiteral("unselectAll"));
+    connect(m_selectAll, &QPushButton::clicked, m_list, &QListWidget::selectAll);
+    connect(m_unselectAll, &QPushButton::clicked, m_list, &QListWidget::clearSelection);
+    connect(m_allSameBox, &QCheckBox::toggled, this, &CMaterialSelectionDlg::UpdateControls);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CMaterialSelectionDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CMaterialSelectionDlg::reject);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(m_selectAll);
+    commands->addWidget(m_unselectAll);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(UiString(UI_STRING::kSelectToolMaterials)));
+    layout->addWidget(m_list);
+    layout->addWidget(new QLabel(UiString(UI_STRING::kUseCtrlToSelect)));
+    layout->addLayout(commands);
+    layout->addWidget(m_allSameBox);
+    layout->addWidget(buttons);
+    UpdateControls();
+    LinkLabelsToControls(*this);
+}
+
+void CMaterialSelectionDlg::UpdateControls()
+{
+    const bool choose = !m_allSameBox->isChecked();
+    for (QWidget* control : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_selectAll),
+                             static_cast<QWidget*>(m_unselectAll)})
+        control->setEnabled(choose);
+}
+
+void CMaterialSelectionDlg::accept()
+{
+    m_selected.clear();
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->isSelected())
+            m_selected.push_back(m_list->item(row)->data(Qt::UserRole).toInt());
+    m_allSame = m_allSameBox->isChecked();
+    QDialog::accept();
 }
 
 CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMaterialUsers& users,

@@ -5,6 +5,11 @@
 //                     Delete removes one that nothing uses; built-in materials can only be made
 //                     available or unavailable (Edit and Delete refuse them with a message).
 //   CMaterialEditDlg  "New and Edit": asks for a material's name.
+//   CMaterialSelectionDlg  "Material Selection": the available materials (sorted by name) a tool
+//                     has settings for, several selected at once, or "All materials available
+//                     and all have same settings." (which disables the list and its buttons and
+//                     keeps the selection as it was). OK gives the selected identifiers in list
+//                     order and the flag.
 //
 // CMaterialDlg works on rows only; OK builds the new library from them (in row order, "Default"
 // put first) for the caller to take (GetMaterials); Cancel changes nothing. New materials get
@@ -19,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -36,6 +42,32 @@ class CMaterialEditDlg final : public QDialog
 
   private:
     QLineEdit* m_name = nullptr;
+};
+
+class CMaterialSelectionDlg final : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    // materials offers its available materials; selected are the identifiers selected at first.
+    CMaterialSelectionDlg(const CMaterial& materials, const std::vector<CMaterial::TYPE>& selected,
+                          bool allSame, QWidget* parent = nullptr);
+
+    // The accepted answer: the selected identifiers in list order, and the flag.
+    [[nodiscard]] const std::vector<CMaterial::TYPE>& GetSelected() const { return m_selected; }
+    [[nodiscard]] bool GetAllSame() const { return m_allSame; }
+
+    void accept() override;
+
+  private:
+    void UpdateControls();
+
+    QListWidget* m_list = nullptr;
+    QCheckBox* m_allSameBox = nullptr;
+    QPushButton* m_selectAll = nullptr;
+    QPushButton* m_unselectAll = nullptr;
+    std::vector<CMaterial::TYPE> m_selected;
+    bool m_allSame = false;
 };
 
 class CMaterialDlg final : public QDialog

@@ -616,7 +616,10 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
         }
         auto* edit = new QLineEdit;
         if ((row.flags & kInitialText) != 0) edit->setText(QString::number(row.value));
-        return labelled(edit);
+        QWidget* element = labelled(edit);
+        // Enter confirms what was typed: the box's command reads it.
+        SendOn(edit, &QLineEdit::returnPressed, command);
+        return element;
     }
     case ERibbonRow::Combo: {
         auto* box = new QComboBox;

@@ -94,6 +94,12 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     static constexpr int kConnect = 32863;
     static constexpr int kConvert = 32864;
     static constexpr int kSplit = 32865;
+    // Flip Line and the three mirrors open the flip tool; the Mirror drop-down holds them.
+    static constexpr int kFlipLine = 32844;
+    static constexpr int kMirrorHorizontal = 32867;
+    static constexpr int kMirrorVertical = 32870;
+    static constexpr int kMirrorLine = 32868;
+    static constexpr int kMirrorMenu = 32869;
     // The quick-help page of the select tool (a string number).
     static constexpr int kSelectHelp = 380;
 
@@ -184,6 +190,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void OnOffsetCut();
     // Connect, Convert, Split.
     void OnLineCommand(int id);
+    // Flip Line and the mirrors: the flip tool on the selection.
+    void OnFlipMirror(int id);
     // The view is shown (activate) or another view is; the ribbon follows the view's stack.
     void OnActivateView(bool activate);
     // The user chose a ribbon category: the top set remembers it.
@@ -237,6 +245,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A quick second click is a press like any other (the tools count clicks themselves).
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -250,6 +260,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     bool OnUpdateViewCommand(CCommandUi& ui) const;
     [[nodiscard]] bool CanOffsetCut() const;
     [[nodiscard]] bool CanLineCommand(int id) const;
+    // A selection in select mode whose every cut may be mirrored.
+    [[nodiscard]] bool CanFlipMirror() const;
     // The select tool's press, move and release.
     void OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers);
     void OnSelectMove(QPoint point);

@@ -1,5 +1,6 @@
 // CDesignView: the mouse, the tools and commands, and the hosting of editors.
 #include "commands/linecommands.h"
+#include "commands/transformcommands.h"
 #include "cuts/basecut.h"
 #include "cuts/circlecut.h"
 #include "cuts/drillcut.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 
@@ -137,6 +139,11 @@ void CDesignView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton || !HasPart() || m_currentTool != kSelectTool) return;
     OnSelectRelease(point, event->modifiers());
+}
+
+void CDesignView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
 }
 
 void CDesignView::keyPressEvent(QKeyEvent* event)
@@ -391,6 +398,12 @@ bool CDesignView::OnCmdMsg(int id)
     case kSplit:
         OnLineCommand(id);
         return true;
+    case kFlipLine:
+    case kMirrorHorizontal:
+    case kMirrorVertical:
+    case kMirrorLine:
+        OnFlipMirror(id);
+        return true;
     case kShapes:
         if (CRibbonBar* ribbon = GetRibbon()) {
             const int item = ribbon->TakeGallerySelection(kShapes);
@@ -497,6 +510,14 @@ bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
     case kConvert:
     case kSplit:
         ui.enabled = CanLineCommand(ui.id);
+        return true;
+    case kFlipLine:
+    case kMirrorHorizontal:
+    case kMirrorVertical:
+    case kMirrorLine:
+    case kMirrorMenu:
+        ui.checked = false;
+        ui.enabled = CanFlipMirror() && m_editors.HasToolEditor(EToolEditor::Flip);
         return true;
     default:
         break;
@@ -689,4 +710,30 @@ void CDesignView::OnLineCommand(int id)
     m_document.GetCommandManager().AddExecutedCommand(std::move(connect));
     m_document.SelectCut(joined, true, true);
     OnTool(kEditTool);
+}
+
+bool CDesignView::CanFlipMirror() const
+{
+    if (!HasPart() || !m_document.IsSelectMode()) return false;
+    const CCutArray& selected = m_document.GetSelectedCuts();
+    return !selected.empty() &&
+           std::all_of(selected.begin(), selected.end(), [](const CSharedPointerWContainer& cut) {
+               return (cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MIRROR) != 0;
+           });
+}
+
+void CDesignView::OnFlipMirror(int id)
+{
+    if (!CanFlipMirror()) return;
+    CloseEditor();
+    const auto reflection = id == kFlipLine           ? UNDO::EReflection::FlipLine
+                            : id == kMirrorHorizontal ? UNDO::EReflection::MirrorHorizontal
+                            : id == kMirrorVertical   ? UNDO::EReflection::MirrorVertical
+                                                      : UNDO::EReflection::MirrorLine;
+    const CCutArray selected = m_document.GetSelectedCuts();
+    if (m_editors.CreateToolEditor(EToolEditor::Flip, {this, nullptr}, selected,
+                                   static_cast<int>(reflection)) != nullptr)
+        SetCurrentTool(id);
+    else
+        EnterSelectState();
 }

@@ -1,0 +1,41 @@
+#include "ui/app/toolclipboard.h"
+
+#include "machine/toolmaterialsettings.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <string>
+#include <string_view>
+
+namespace TOOL_CLIPBOARD {
+
+QString GetToolFormat()
+{
+    return QString::fromLatin1(CMillToolConfigurationGeneric::CLIPBOARD_FORMAT);
+}
+
+void PutSettings(QClipboard& clipboard, const CMillToolConfigurationGeneric& settings)
+{
+    const std::string block = settings.CopyToClipboardData();
+    auto* data = new QMimeData;
+    data->setData(GetToolFormat(), QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+    clipboard.setMimeData(data);
+}
+
+bool HasSettings(const QClipboard& clipboard)
+{
+    const QMimeData* data = clipboard.mimeData();
+    return data != nullptr && data->hasFormat(GetToolFormat());
+}
+
+bool TakeSettings(const QClipboard& clipboard, CMillToolConfigurationGeneric& settings)
+{
+    if (!HasSettings(clipboard)) return false;
+    const QByteArray block = clipboard.mimeData()->data(GetToolFormat());
+    return settings.PasteFromClipboardData(
+        std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
+}
+
+}  // namespace TOOL_CLIPBOARD

@@ -1,0 +1,28 @@
+// One tool's settings for one material on the system clipboard, so that the tool setup dialog
+// copies them from one tool (or one running copy of the program) and pastes them into another.
+// The block is the configuration's clipboard form (CMillToolConfigurationGeneric: the XML
+// document "ClipBoard" as UTF-8 followed by one zero byte) under the format
+// "MirvexClipboardFormatIndentifierTool", with no other format beside it. A block from outside is
+// not trusted: it is read within its own size only, and a block that does not read cleanly
+// pastes nothing. User-interface thread only (QClipboard).
+#pragma once
+
+#include <QString>
+
+class CMillToolConfigurationGeneric;
+class QClipboard;
+
+namespace TOOL_CLIPBOARD {
+
+// The name of the tool format.
+[[nodiscard]] QString GetToolFormat();
+
+// Replaces the clipboard's content by the configuration.
+void PutSettings(QClipboard& clipboard, const CMillToolConfigurationGeneric& settings);
+// Whether the clipboard offers the tool format.
+[[nodiscard]] bool HasSettings(const QClipboard& clipboard);
+// Reads the clipboard's configuration into settings (its material included); false, with settings
+// unchanged, when the clipboard holds none that reads cleanly.
+bool TakeSettings(const QClipboard& clipboard, CMillToolConfigurationGeneric& settings);
+
+}  // namespace TOOL_CLIPBOARD

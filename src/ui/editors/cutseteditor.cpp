@@ -1,0 +1,166 @@
+#include "ui/editors/cutseteditor.h"
+
+#include "cuts/basecut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QWidget>
+
+#include <cassert>
+
+CCutSetEditor::CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& cut,
+                             const CTransformTool& tool)
+    : CEditors(parent),
+      m_cuts{cut},
+      m_tool(tool)
+{
+    assert(!cut.IsNull());
+    m_nMode = tool.mode;
+    // The tool answers the editor-level commands for its cut itself.
+    m_bDeferToParent = false;
+    GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
+}
+
+CCutSetEditor::CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTransformTool& tool)
+    : CEditors(view),
+      m_cuts(cuts),
+      m_tool(tool)
+{
+    assert(!cuts.empty());
+    m_bInitializing = true;
+    m_nMode = tool.mode;
+    m_bDeferToParent = false;
+    view.viewport()->setFocus(Qt::OtherFocusReason);
+    GetDocument().SetEditedCuts(nullptr, &m_cuts);
+    m_bInitializing = false;
+}
+
+bool CCutSetEditor::AreCutsAlive() const
+{
+    return !m_cuts.empty() && GetDocument().AreCutsInDocument(m_cuts);
+}
+
+int CCutSetEditor::GetCapabilities() const
+{
+    int capabilities = 0xFFFF;
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        capabilities &= cut->GetCut()->GetCapabilities();
+    return capabilities;
+}
+
+bool CCutSetEditor::IsPanOrZoomMode() const
+{
+    return m_nMode == kZoomMode || m_nMode == kPanMode;
+}
+
+void CCutSetEditor::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    bool usable = AreCutsAlive() && (GetCapabilities() & m_tool.capability) != 0;
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        usable = usable && cut->GetCut()->IsDefined();
+    if (usable)
+        RepaintView();
+    else if (CEditors* parent = GetParentEditor())
+        parent->ResumeLayoutMode();
+    else
+        Destroy();
+}
+
+int CCutSetEditor::GetHelpTopicId() const
+{
+    switch (m_nMode) {
+    case kPanMode:
+        return kPanHelp;
+    case kZoomMode:
+        return kZoomHelp;
+    default:
+        return m_tool.helpTopic;
+    }
+}
+
+CSharedPointerWContainer CCutSetEditor::GetEditedCut() const
+{
+    return AreCutsAlive() ? m_cuts.front() : CSharedPointerWContainer();
+}
+
+void CCutSetEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, m_tool.category});
+    activeCategory = m_tool.category;
+}
+
+bool CCutSetEditor::CanZoom() const
+{
+    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
+}
+
+void CCutSetEditor::DrawHighlightedCuts(QPainter& painter, const CMatrix3DSlow& modelToClient) const
+{
+    CQtCanvas canvas(painter);
+    DrawCuts(m_cuts, canvas, modelToClient);
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        cut->GetCut()->Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
+}
+
+void CCutSetEditor::BackUpCuts() const
+{
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        cut->GetCut()->CreateBackup();
+}
+
+void CCutSetEditor::PutCutsBack() const
+{
+    const bool alive = AreCutsAlive();
+    for (const CSharedPointerWContainer& cut : m_cuts) {
+        if (alive) cut->GetCut()->RestoreBackup();
+        cut->GetCut()->DeleteBackup();
+    }
+}
+
+void CCutSetEditor::AfterChange(bool hintSent)
+{
+    if (!hintSent)
+        GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    RepaintView();
+    if (CEditors* parent = GetParentEditor()) parent->OnChildChangedCut();
+}
+
+bool CCutSetEditor::OnCommand(int id)
+{
+    if (id == kDone || id == kCancel) {
+        Destroy();
+        return true;
+    }
+    if (id == m_tool.mode || id == kZoomMode || id == kPanMode) return OnModeCommand(id);
+    return CEditors::OnCommand(id);
+}
+
+bool CCutSetEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    if (ui.id == kDone || ui.id == kCancel) {
+        ui.enabled = true;
+        return true;
+    }
+    if (ui.id == m_tool.mode || ui.id == kZoomMode || ui.id == kPanMode) {
+        ui.enabled = true;
+        ui.checked = ui.id == m_nMode;
+        return true;
+    }
+    return CEditors::OnUpdateCommand(ui);
+}
+
+bool CCutSetEditor::OnModeCommand(int id)
+{
+    if (id == m_nMode) return true;
+    if (id != m_tool.mode) return OnTemporaryTool(id);
+    m_nMode = id;
+    ShowHelpTopic(m_tool.helpTopic);
+    SetCursorId(kArrowCursor);
+    Redraw();
+    return true;
+}

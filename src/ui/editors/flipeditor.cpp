@@ -1,0 +1,228 @@
+#include "ui/editors/flipeditor.h"
+
+#include "cuts/basecut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
+#include "geometry/line2d.h"
+#include "geometry/matrix3dslow.h"
+#include "ui/app/uistrings.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/views/designview.h"
+#include "ui/views/qtcanvas.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPainter>
+#include <QWidget>
+
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+// Line Define mode, its help page, the "Flip and Mirror" category; the cuts must allow mirroring.
+constexpr CTransformTool kTool{CFlipEditor::kLineDefine, 364, CFlipEditor::kFlipCategory,
+                               CBaseCut::CAPABILITY_MIRROR};
+// A line whose ends lie this near in both coordinates (part units) has no direction.
+constexpr double kShortestLine = 0.001;
+
+}  // namespace
+
+CFlipEditor* CFlipEditor::CreateForCuts(CDesignView& view, const CCutArray& cuts,
+                                        UNDO::EReflection reflection)
+{
+    return CEditors::Open<CFlipEditor>(view, cuts, reflection);
+}
+
+CFlipEditor::CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflection reflection)
+    : CCutSetEditor(view, cuts, kTool),
+      m_reflection(reflection)
+{
+    assert(reflection == UNDO::EReflection::FlipLine ||
+           reflection >= UNDO::EReflection::MirrorHorizontal);
+    SetCursorId(kArrowCursor);
+    m_current = SnappedModelPoint(view.viewport()->mapFromGlobal(QCursor::pos()), false);
+    ShowInstructions();
+}
+
+bool CFlipEditor::IsPointType() const
+{
+    return m_reflection == UNDO::EReflection::MirrorHorizontal ||
+           m_reflection == UNDO::EReflection::MirrorVertical;
+}
+
+CDPoint2D CFlipEditor::SnappedModelPoint(QPoint point, bool againstCurrent) const
+{
+    const QPoint reference = ModelToScreen(m_current);
+    return ScreenToModel(SnapPoint(point, againstCurrent ? &reference : nullptr));
+}
+
+unsigned CFlipEditor::GetInstructionId() const
+{
+    if (IsPointType()) return UI_STRING::kFlipAboutPoint;
+    return m_hasFirstPoint ? UI_STRING::kFinishFlipLine : UI_STRING::kStartFlipLine;
+}
+
+void CFlipEditor::ShowInstructions() const
+{
+    const CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr) return;
+    const QString text = UiString(GetInstructionId());
+    for (QWidget* element : ribbon->FindElements(kInstructions))
+        if (auto* label = qobject_cast<QLabel*>(element); label != nullptr && label->text() != text)
+            label->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+std::optional<CMatrix3DSlow> CFlipEditor::GetPreviewReflection() const
+{
+    CMatrix3DSlow reflection;
+    switch (m_reflection) {
+    case UNDO::EReflection::MirrorHorizontal:
+        // About the horizontal line through the current point.
+        if (!UNDO::ReflectionMatrix(CDLine2D(m_current, CDPoint2D(m_current.x + 1.0, m_current.y)),
+                                    reflection))
+            return std::nullopt;
+        return reflection;
+    case UNDO::EReflection::MirrorVertical:
+        if (!UNDO::ReflectionMatrix(CDLine2D(m_current, CDPoint2D(m_current.x, m_current.y + 1.0)),
+                                    reflection))
+            return std::nullopt;
+        return reflection;
+    default:
+        if (!m_hasFirstPoint || !UNDO::ReflectionMatrix(CDLine2D(m_first, m_current), reflection))
+            return std::nullopt;
+        return reflection;
+    }
+}
+
+void CFlipEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    if (!AreCutsAlive()) return;
+    DrawHighlightedCuts(painter, modelToClient);
+    if (!IsToolMode()) return;
+    const std::optional<CMatrix3DSlow> reflection = GetPreviewReflection();
+    if (!reflection) return;
+    if (!IsPointType()) {
+        painter.save();
+        painter.setPen(QPen(QColor(169, 169, 169), 1.0, Qt::DotLine));
+        painter.drawLine(ModelToScreen(m_first), ModelToScreen(m_current));
+        painter.restore();
+    }
+    CMatrix3DSlow reflected = *reflection;
+    reflected.Multiply(modelToClient, 0);
+    CQtCanvas canvas(painter);
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        cut->GetCut()->Draw(&canvas, kPreviewPen, reflected, CDAxisAlignedRect());
+}
+
+bool CFlipEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    // The category holds the editor's Cancel: the ribbon must not stay on it after the editor.
+    return categoryDataId != kFlipCategory;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keys
+
+void CFlipEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!AreCutsAlive()) return;
+    if (IsPanOrZoomMode()) m_ptLastMouse = point;
+    m_bLButtonDown = true;
+    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+}
+
+void CFlipEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    CDesignView* view = GetDesignView();
+    QPoint shown = point;
+    if (IsPanOrZoomMode()) {
+        HandlePanZoomMove(buttons, point, false);
+    } else {
+        const QPoint reference = ModelToScreen(m_current);
+        shown = SnapPoint(point, &reference);
+        m_current = ScreenToModel(shown);
+        if (IsPointType() || m_hasFirstPoint) RepaintView();
+    }
+    view->UpdateRulerTrackers(shown);
+    view->ShowCursorPosition(shown);
+    UpdateCursor(shown, buttons.testFlag(Qt::LeftButton));
+}
+
+void CFlipEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!m_bLButtonDown) return;
+    m_bLButtonDown = false;
+    if (!AreCutsAlive() || !IsToolMode()) return;
+    if (IsPointType()) {
+        Complete(std::make_unique<UNDO::CReflectCutsCommand>(GetDocument(), m_cuts, m_reflection,
+                                                             SnappedModelPoint(point, true)));
+        return;
+    }
+    if (!m_hasFirstPoint) {
+        m_hasFirstPoint = true;
+        m_first = SnappedModelPoint(point, false);
+        m_current = m_first;
+        ShowInstructions();
+        RepaintView();
+        return;
+    }
+    const CDPoint2D end = SnappedModelPoint(point, true);
+    // A line without length has no direction to reflect across: the user still owes its end.
+    if (std::abs(end.x - m_first.x) <= kShortestLine &&
+        std::abs(end.y - m_first.y) <= kShortestLine)
+        return;
+    Complete(std::make_unique<UNDO::CReflectCutsCommand>(GetDocument(), m_cuts, m_reflection,
+                                                         CDLine2D(m_first, end)));
+}
+
+void CFlipEditor::Complete(std::unique_ptr<UNDO::CCommand> command)
+{
+    CMirvexDoc& document = GetDocument();
+    Destroy();
+    // Not silent: the command tells the views of the reflected or added cuts.
+    document.GetCommandManager().DoCommand(std::move(command), false);
+}
+
+void CFlipEditor::CancelLine()
+{
+    m_bLButtonDown = false;
+    if (!m_hasFirstPoint) return;
+    m_hasFirstPoint = false;
+    ShowInstructions();
+    RepaintView();
+}
+
+void CFlipEditor::OnCaptureChanged()
+{
+    if (m_bLButtonDown) CancelLine();
+}
+
+bool CFlipEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (key != Qt::Key_Escape) return false;
+    CancelLine();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CFlipEditor::OnCommand(int id)
+{
+    if (id != kStartOver) return CCutSetEditor::OnCommand(id);
+    m_hasFirstPoint = false;
+    ShowInstructions();
+    Redraw();
+    return true;
+}
+
+bool CFlipEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    if (ui.id != kStartOver) return CCutSetEditor::OnUpdateCommand(ui);
+    ui.enabled = m_hasFirstPoint;
+    return true;
+}

@@ -1,0 +1,403 @@
+#include "ui/editors/sizemoveeditor.h"
+
+#include "commands/transformcommands.h"
+#include "core/applicationservices.h"
+#include "cuts/basecut.h"
+#include "document/mirvexdoc.h"
+#include "geometry/matrix3dslow.h"
+#include "geometry/transforms.h"
+#include "ui/views/designview.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Size mode, its help page, the "Size and Move" category; the cuts must be movable.
+constexpr CTransformTool kTool{CEditors::kSizeMode, 381, CSizeMoveEditor::kSizeCategory,
+                               CBaseCut::CAPABILITY_MOVE_AND_SIZE};
+// The cursor while the cuts are moved.
+constexpr int kMovingCursor = 2626;
+// A typed value this near the present one (part units) changes nothing.
+constexpr double kValueTolerance = 0.001;
+
+// The client box of a model box: its corners' pixels.
+CClientBox ClientBoxOf(const CEditors& editor, const CDAxisAlignedRect& box)
+{
+    CDPoint2D ul;
+    CDPoint2D lr;
+    box.GetCorners(ul, lr);
+    const QPoint a = editor.ModelToScreen(ul);
+    const QPoint b = editor.ModelToScreen(lr);
+    return {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+            std::max(a.y(), b.y())};
+}
+
+}  // namespace
+
+CSizeMoveEditor* CSizeMoveEditor::Create(CEditors& parent, const CSharedPointerWContainer& cut)
+{
+    return CEditors::Open<CSizeMoveEditor>(parent, cut);
+}
+
+CSizeMoveEditor* CSizeMoveEditor::CreateForCuts(CDesignView& view, const CCutArray& cuts)
+{
+    return CEditors::Open<CSizeMoveEditor>(view, cuts);
+}
+
+CSizeMoveEditor::CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut)
+    : CCutSetEditor(parent, cut, kTool),
+      m_tracker(GetApplicationServices().GetScreenHeight())
+{
+    PlaceTracker();
+}
+
+CSizeMoveEditor::CSizeMoveEditor(CDesignView& view, const CCutArray& cuts)
+    : CCutSetEditor(view, cuts, kTool),
+      m_tracker(GetApplicationServices().GetScreenHeight())
+{
+    PlaceTracker();
+}
+
+void CSizeMoveEditor::PlaceTracker()
+{
+    m_bounds = GetCutsAxisAlignedRect(m_cuts);
+    m_tracker.SetCapabilities(GetCapabilities());
+    m_tracker.SetRect(ClientBoxOf(*this, m_bounds));
+}
+
+CDPoint2D CSizeMoveEditor::GetOriginPoint(const CDAxisAlignedRect& box) const
+{
+    CDPoint2D ul;
+    CDPoint2D lr;
+    box.GetCorners(ul, lr);
+    switch (m_origin) {
+    case EOrigin::LowerLeft:
+        return {ul.x, lr.y};
+    case EOrigin::LowerRight:
+        return lr;
+    case EOrigin::UpperLeft:
+        return ul;
+    case EOrigin::UpperRight:
+        return {lr.x, ul.y};
+    case EOrigin::Center:
+        break;
+    }
+    return box.GetCenter();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CEditors
+
+void CSizeMoveEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    if (!AreCutsAlive()) return;
+    DrawHighlightedCuts(painter, modelToClient);
+    // While a drag runs the live cuts show the change; the frame would only lag behind.
+    if (m_bLButtonDown) return;
+    PlaceTracker();
+    m_tracker.Draw(painter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keys
+
+void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!AreCutsAlive()) return;
+    if (IsPanOrZoomMode()) {
+        m_ptLastMouse = point;
+        return;
+    }
+    PlaceTracker();
+    const ETrackerHit hit = m_tracker.HitTest(point);
+    if (hit == ETrackerHit::Nothing) return;
+    m_bLButtonDown = true;
+    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    BackUpCuts();
+    m_pressPoint = point;
+    if (hit == ETrackerHit::Middle) {
+        m_moving = true;
+        m_resize.reset();
+        m_moveStart = ScreenToModel(SnapPoint(point, nullptr));
+        m_moveLast = m_moveStart;
+        SetCursorId(kMovingCursor);
+        return;
+    }
+    m_moving = false;
+    m_resize.emplace(hit, m_tracker.GetRect(), m_bounds, GetDesignView()->GetDisplayRotation());
+    SetCursorId(m_resize->GetCursorId());
+}
+
+void CSizeMoveEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
+{
+    CDesignView* view = GetDesignView();
+    m_lastMouse = SnapPoint(point, &m_lastMouse);
+    view->UpdateRulerTrackers(m_lastMouse);
+    view->ShowCursorPosition(m_lastMouse);
+    if (IsPanOrZoomMode()) {
+        HandlePanZoomMove(buttons, point, false);
+        return;
+    }
+    if (!m_bLButtonDown) {
+        if (!AreCutsAlive()) return;
+        PlaceTracker();
+        SetCursorId(TrackerHoverCursorId(m_tracker.HitTest(point)));
+        return;
+    }
+    if (m_moving)
+        MoveStep();
+    else
+        ResizeStep();
+    ShowRibbonValues();
+    RepaintView();
+}
+
+void CSizeMoveEditor::MoveStep()
+{
+    const CDPoint2D reached = ScreenToModel(m_lastMouse);
+    const CDDelta2D change(reached, m_moveLast);
+    m_moveLast = reached;
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        cut->GetCut()->Translate(change, false);
+}
+
+void CSizeMoveEditor::ResizeStep()
+{
+    // Every step starts again from the geometry of the press, so no error builds up.
+    const CDScale2D factors = m_resize->ComputeScale(m_lastMouse);
+    const CMatrix3DSlow matrix = ScaleMatrix2D(factors, m_resize->GetAnchor());
+    for (const CSharedPointerWContainer& cut : m_cuts) {
+        cut->GetCut()->RestoreBackup();
+        cut->GetCut()->Scale(matrix, factors);
+    }
+}
+
+void CSizeMoveEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (!m_bLButtonDown) return;
+    m_lastMouse = SnapPoint(point, &m_lastMouse);
+    EndDrag(IsToolMode() && AreCutsAlive());
+}
+
+void CSizeMoveEditor::EndDrag(bool record)
+{
+    m_bLButtonDown = false;
+    const bool alive = AreCutsAlive();
+    // The live change goes; the command makes it afresh, so that undo restores the cuts exactly.
+    PutCutsBack();
+    std::unique_ptr<UNDO::CCommand> command;
+    if (record && m_moving) {
+        command = std::make_unique<UNDO::CTranslateCutCommand>(
+            GetDocument(), m_cuts, CDDelta2D(ScreenToModel(m_lastMouse), m_moveStart));
+    } else if (record && m_resize && m_lastMouse != m_pressPoint) {
+        const CDScale2D factors = m_resize->ComputeScale(m_lastMouse);
+        command = std::make_unique<UNDO::CResizeCutCommand>(GetDocument(), m_cuts, factors.GetX(),
+                                                            factors.GetY(), m_resize->GetAnchor());
+    }
+    m_moving = false;
+    m_resize.reset();
+    SetCursorId(kArrowCursor);
+    if (!alive) return;
+    const bool recorded = command != nullptr;
+    if (recorded) RecordCommand(std::move(command));
+    AfterChange(recorded);
+}
+
+void CSizeMoveEditor::OnCaptureChanged()
+{
+    if (m_bLButtonDown) EndDrag(false);
+}
+
+bool CSizeMoveEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (key == Qt::Key_Escape) {
+        if (!m_bLButtonDown) return false;
+        EndDrag(false);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Left:
+        return Nudge(-1, 0);
+    case Qt::Key_Right:
+        return Nudge(1, 0);
+    case Qt::Key_Up:
+        return Nudge(0, 1);
+    case Qt::Key_Down:
+        return Nudge(0, -1);
+    default:
+        return false;
+    }
+}
+
+bool CSizeMoveEditor::Nudge(int dx, int dy)
+{
+    if (m_bLButtonDown || !AreCutsAlive() ||
+        (GetCapabilities() & CBaseCut::CAPABILITY_MOVE_AND_SIZE) == 0)
+        return false;
+    // One pixel at the present zoom and display rotation.
+    const CDDelta2D change(ScreenToModel(QPoint(dx, -dy)), ScreenToModel(QPoint(0, 0)));
+    RecordCommand(std::make_unique<UNDO::CTranslateCutCommand>(GetDocument(), m_cuts, change));
+    AfterChange(true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CSizeMoveEditor::OnCommand(int id)
+{
+    switch (id) {
+    case kHeightBox:
+    case kOriginList:
+    case kXBox:
+    case kYBox:
+    case kWidthBox:
+        return OnValueCommand(id);
+    default:
+        return CCutSetEditor::OnCommand(id);
+    }
+}
+
+bool CSizeMoveEditor::OnUpdateCommand(CCommandUi& ui)
+{
+    switch (ui.id) {
+    case kHeightBox:
+    case kOriginList:
+    case kXBox:
+    case kYBox:
+    case kWidthBox:
+        return OnUpdateValueCommand(ui);
+    default:
+        return CCutSetEditor::OnUpdateCommand(ui);
+    }
+}
+
+bool CSizeMoveEditor::OnValueCommand(int id)
+{
+    if (!AreCutsAlive()) return true;
+    if (id == kOriginList) {
+        const QComboBox* list = FindRibbonCombo(kOriginList);
+        if (list != nullptr && list->currentIndex() >= 0)
+            m_origin = static_cast<EOrigin>(list->currentData().toInt());
+        return true;
+    }
+    const QLineEdit* box = FindRibbonEdit(id);
+    if (box == nullptr) return true;
+    // Text that is no number changes nothing; the next update shows the value again.
+    const std::optional<double> value = ReadRibbonNumber(*box);
+    if (!value) return true;
+    std::unique_ptr<UNDO::CCommand> command = MakeValueCommand(id, *value);
+    if (command == nullptr) return true;
+    RecordCommand(std::move(command));
+    AfterChange(true);
+    return true;
+}
+
+std::unique_ptr<UNDO::CCommand> CSizeMoveEditor::MakeValueCommand(int id, double value) const
+{
+    const int capabilities = GetCapabilities();
+    const CDAxisAlignedRect box = GetCutsAxisAlignedRect(m_cuts);
+    const CDPoint2D origin = GetOriginPoint(box);
+    const bool uniform = (capabilities & CBaseCut::CAPABILITY_SCALE_UNIFORM) != 0;
+    const auto resize = [&](int oneAxisCapability, double extent,
+                            bool alongX) -> std::unique_ptr<UNDO::CCommand> {
+        if (!uniform && (capabilities & oneAxisCapability) == 0) return nullptr;
+        const double wanted = std::abs(value);
+        // Without an extent there is nothing to scale; a size of 0 would collapse the cuts.
+        if (extent <= kValueTolerance || wanted <= 0.0 ||
+            std::abs(wanted - extent) <= kValueTolerance)
+            return nullptr;
+        const double factor = wanted / extent;
+        const double other = uniform ? factor : 1.0;
+        return std::make_unique<UNDO::CResizeCutCommand>(
+            GetDocument(), m_cuts, alongX ? factor : other, alongX ? other : factor, origin);
+    };
+    const auto move = [&](bool alongX) -> std::unique_ptr<UNDO::CCommand> {
+        if ((capabilities & CBaseCut::CAPABILITY_MOVE_AND_SIZE) == 0) return nullptr;
+        CDPoint2D wanted = alongX ? CDPoint2D(value, 0.0) : CDPoint2D(0.0, value);
+        GetDocument().ConvertOrigin(wanted, false);
+        const double change = alongX ? wanted.x - origin.x : wanted.y - origin.y;
+        if (std::abs(change) <= kValueTolerance) return nullptr;
+        return std::make_unique<UNDO::CTranslateCutCommand>(
+            GetDocument(), m_cuts, alongX ? CDDelta2D(change, 0.0) : CDDelta2D(0.0, change));
+    };
+    switch (id) {
+    case kHeightBox:
+        return resize(CBaseCut::CAPABILITY_STRAIGHT_LINES, box.GetHeight(), false);
+    case kWidthBox:
+        return resize(CBaseCut::CAPABILITY_SCALE_ONE_AXIS, box.GetWidth(), true);
+    case kXBox:
+        return move(true);
+    case kYBox:
+        return move(false);
+    default:
+        return nullptr;
+    }
+}
+
+double CSizeMoveEditor::GetShownValue(int id) const
+{
+    const CDAxisAlignedRect box = GetCutsAxisAlignedRect(m_cuts);
+    CDPoint2D origin = GetOriginPoint(box);
+    GetDocument().ConvertOrigin(origin, true);
+    switch (id) {
+    case kWidthBox:
+        return box.GetWidth();
+    case kHeightBox:
+        return box.GetHeight();
+    case kXBox:
+        return origin.x;
+    default:
+        return origin.y;
+    }
+}
+
+void CSizeMoveEditor::ShowRibbonValues() const
+{
+    if (!AreCutsAlive()) return;
+    for (const int id : {kWidthBox, kHeightBox, kXBox, kYBox}) {
+        QLineEdit* box = FindRibbonEdit(id);
+        if (box == nullptr || IsRibbonElementInUse(box)) continue;
+        const QString text = FormatRibbonNumber(GetShownValue(id), 3);
+        if (box->text() != text) box->setText(text);
+    }
+}
+
+bool CSizeMoveEditor::OnUpdateValueCommand(CCommandUi& ui) const
+{
+    if (!AreCutsAlive()) {
+        ui.enabled = false;
+        return true;
+    }
+    const int capabilities = GetCapabilities();
+    const bool uniform = (capabilities & CBaseCut::CAPABILITY_SCALE_UNIFORM) != 0;
+    switch (ui.id) {
+    case kOriginList: {
+        ui.enabled = true;
+        QComboBox* list = FindRibbonCombo(kOriginList);
+        if (list == nullptr || IsRibbonElementInUse(list)) return true;
+        const int wanted = static_cast<int>(m_origin);
+        if (list->currentData().toInt() != wanted) list->setCurrentIndex(list->findData(wanted));
+        return true;
+    }
+    case kWidthBox:
+        ui.enabled = uniform || (capabilities & CBaseCut::CAPABILITY_SCALE_ONE_AXIS) != 0;
+        break;
+    case kHeightBox:
+        ui.enabled = uniform || (capabilities & CBaseCut::CAPABILITY_STRAIGHT_LINES) != 0;
+        break;
+    default:
+        ui.enabled = (capabilities & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0;
+        break;
+    }
+    QLineEdit* box = FindRibbonEdit(ui.id);
+    if (box != nullptr && !IsRibbonElementInUse(box)) {
+        const QString text = FormatRibbonNumber(GetShownValue(ui.id), 3);
+        if (box->text() != text) box->setText(text);
+    }
+    return true;
+}

@@ -1,0 +1,564 @@
+// The tool dialogs from the window: the tool library (new, copy, edit, delete, availability) with
+// the file it writes (atomically, the same bytes when nothing was changed) and Cancel; the tool
+// setup dialog with its material selection, pages and refusals; the geometry dialog; the speed and
+// feed calculator (also under a decimal comma); and one tool's settings copied from one library
+// and pasted into another through the clipboard.
+#include "accessiblenames.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/registercuts.h"
+#include "dialogscript.h"
+#include "geometry/registergeometry.h"
+#include "machine/materials.h"
+#include "machine/toollibrary.h"
+#include "programfixture.h"
+#include "ui/app/toolclipboard.h"
+#include "ui/dialogs/numberedit.h"
+#include "ui/libraries/librarycommands.h"
+#include "ui/libraries/materialdlg.h"
+#include "ui/libraries/speedfeeddlg.h"
+#include "ui/libraries/toolduplicatedlg.h"
+#include "ui/libraries/toolgeometrydlg.h"
+#include "ui/libraries/toollibrarydlg.h"
+#include "ui/libraries/toolsetupdlg.h"
+#include "ui/libraries/toolsetuppages.h"
+#include "widgetclicks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QtTest>
+
+namespace fs = std::filesystem;
+using TOOL_CONSTANTS::STYLE_TYPE;
+
+namespace {
+
+void ChooseText(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
+// Clicks the description of a tool in the library's list.
+void ClickTool(QTableWidget* list, int row)
+{
+    QTableWidgetItem* item = list->item(row, CToolLibraryDlg::kToolsColumn);
+    QVERIFY(item != nullptr);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+void Click(QWidget* dialog, const char* name)
+{
+    QTest::mouseClick(Child<QPushButton>(dialog, name), Qt::LeftButton);
+}
+
+// The text of the error and warning page of a dialog, then OK.
+CDialogScript::Answer ReadErrors(QString& page)
+{
+    return [&page](QWidget* errors) {
+        page = errors->findChild<QTextBrowser*>()->toPlainText();
+        ClickButton(errors, QStringLiteral("OK"));
+    };
+}
+
+// The text of a message box, then OK.
+CDialogScript::Answer ReadMessage(QString& text)
+{
+    return [&text](QWidget* box) {
+        text = qobject_cast<QMessageBox*>(box)->text();
+        ClickOk(box);
+    };
+}
+
+// Gives a new tool what it needs to pass validation: a description and a geometry.
+CDialogScript::Answer DescribeNewTool(CDialogScript& script, const QString& description)
+{
+    return [&script, description](QWidget* setup) {
+        TypeInto(Child<QLineEdit>(setup, "description"), description);
+        script.Then([](QWidget* geometry) {
+            TypeInto(Child<CNumberEdit>(geometry, "diameter"), QStringLiteral("0,25"));
+            TypeInto(Child<CNumberEdit>(geometry, "freeLength"), QStringLiteral("1,5"));
+            TypeInto(Child<CNumberEdit>(geometry, "cuttingLength"), QStringLiteral("0,75"));
+            ClickOk(geometry);
+        });
+        Click(setup, "toolGeometry");
+        ClickOk(setup);
+    };
+}
+
+// The default tool of the tests: a quarter-inch end mill.
+CMillToolConfiguration EndMill(const std::string& id)
+{
+    CMillToolConfiguration tool;
+    tool.GetGeneralInfo().SetDescription("End mill " + id);
+    tool.GetGeneralInfo().SetToolID(id);
+    tool.GetGeometry().SetMainDiameter(0.25);
+    tool.GetGeometry().SetFreeLength(1.5);
+    tool.GetGeometry().SetCuttingLength(0.75);
+    return tool;
+}
+
+}  // namespace
+
+class CToolDialogsTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterGeometryClasses();
+        RegisterCutClasses();
+        RegisterPartClasses();
+    }
+
+    // Cancel after changes, and OK after none, keep the library and its file's bytes; Copy asks
+    // for a description, gives the next tool ID and opens the setup on the copy (whose Cancel
+    // keeps the copy); New appends a tool the user described. OK writes the file atomically and
+    // it reads back as the library in use.
+    void toolsCommandWritesTheFile()
+    {
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CProgram program;
+        QVERIFY(program.IsEnabled(CLibraryCommands::kTools));
+        const fs::path file = program.app.GetFolders().userData / kToolLibraryFileName;
+        const std::string original = ReadBytes(file);
+        QVERIFY(!original.empty());
+        const CMillToolLibrary start = program.app.GetToolLibrary();
+        const std::size_t count = start.GetTools().size();
+        QVERIFY(count >= 2);
+
+        bool buttonsWithoutSelection = true;
+        CDialogScript script;
+        script
+            .Then([&](QWidget* dialog) {
+                buttonsWithoutSelection = Child<QPushButton>(dialog, "edit")->isEnabled() ||
+                                          Child<QPushButton>(dialog, "delete")->isEnabled() ||
+                                          Child<QPushButton>(dialog, "copy")->isEnabled();
+                auto* list = Child<QTableWidget>(dialog, "tools");
+                list->setCurrentCell(0, CToolLibraryDlg::kAvailableColumn);
+                QTest::keyClick(list, Qt::Key_Space);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            })
+            .Then([](QWidget* dialog) { ClickOk(dialog); });
+        QVERIFY(!program.frame.GetLibraryCommands()->OnTools());
+        QVERIFY(program.app.GetToolLibrary() == start);
+        QCOMPARE(ReadBytes(file), original);
+        QVERIFY(program.frame.GetLibraryCommands()->OnTools());
+        QVERIFY(script.IsDone());
+        QVERIFY(!buttonsWithoutSelection);
+        QVERIFY(program.app.GetToolLibrary() == start);
+        QCOMPARE(ReadBytes(file), original);
+
+        QString copyDescription;
+        script.Then([&](QWidget* dialog) {
+            ClickTool(Child<QTableWidget>(dialog, "tools"), 1);
+            Click(dialog, "copy");
+            Click(dialog, "new");
+            ClickOk(dialog);
+        });
+        script.Then([&](QWidget* duplicate) {
+            copyDescription = Child<QLineEdit>(duplicate, "originalDescription")->text();
+            TypeInto(Child<QLineEdit>(duplicate, "newDescription"), QStringLiteral("Copied"));
+            ClickOk(duplicate);
+        });
+        script.Then([](QWidget* setup) { QTest::keyClick(setup, Qt::Key_Escape); });
+        script.Then(DescribeNewTool(script, QStringLiteral("Brand new")));
+        QVERIFY(program.frame.GetLibraryCommands()->OnTools());
+        QVERIFY(script.IsDone());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QCOMPARE(script.Titles().mid(2),
+                 (QStringList{"Tool Library", "Duplicate Tool", "Tool Setup", "Tool Setup",
+                              "Tool Geometry"}));
+
+        const std::vector<CMillToolConfiguration>& tools = program.app.GetToolLibrary().GetTools();
+        QCOMPARE(tools.size(), count + 2);
+        const CMillToolConfiguration& copy = tools[count];
+        QCOMPARE(copyDescription,
+                 QString::fromStdString(start.GetTools()[1].GetGeneralInfo().GetDescription()));
+        QCOMPARE(copy.GetGeneralInfo().GetDescription(), std::string("Copied"));
+        QCOMPARE(copy.GetGeneralInfo().GetToolID(), start.GetNextToolID());
+        QVERIFY(copy.GetGeometry() == start.GetTools()[1].GetGeometry());
+        const CMillToolConfiguration& added = tools[count + 1];
+        QCOMPARE(added.GetGeneralInfo().GetDescription(), std::string("Brand new"));
+        QCOMPARE(added.GetGeometry().GetMainDiameter(), 0.25);
+        QCOMPARE(added.GetGeometry().GetFreeLength(), 1.5);
+        QVERIFY(added.GetGeneralInfo().GetAvailable());
+        QCOMPARE(std::stoi(added.GetGeneralInfo().GetToolID()),
+                 std::stoi(copy.GetGeneralInfo().GetToolID()) + 1);
+        CMillToolLibrary reread;
+        QVERIFY(reread.Load(file).Succeeded());
+        QVERIFY(reread == program.app.GetToolLibrary());
+        QVERIFY(program.app.GetToolLibrarySnapshot()->GetTools().size() == count + 2);
+        for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
+            QVERIFY2(entry.path().filename().string().find(".tmp") == std::string::npos,
+                     entry.path().string().c_str());
+    }
+
+    // Deleting the part's default tool, or changing its tool ID, tells the user that the part
+    // needs a new default tool, and goes ahead. Duplicate tool IDs are refused on OK with the
+    // library's message.
+    void toolLibraryWarnsAboutThePartsDefaultTool()
+    {
+        // The validation of tools names materials through the application's services.
+        CProgram program;
+        const CMaterial& materials = program.app.GetMaterials();
+        CMillToolLibrary library;
+        library.AddTool(EndMill("1"));
+        library.AddTool(EndMill("2"));
+        library.AddTool(EndMill("3"));
+
+        CToolLibraryDlg dialog(library, materials, std::string("2"));
+        dialog.show();
+        QString question;
+        CDialogScript script;
+        script.Then([&question](QWidget* box) {
+            question = qobject_cast<QMessageBox*>(box)->text();
+            ClickButton(box, QStringLiteral("&Yes"));
+        });
+        script.Then([](QWidget* warning) { QTest::keyClick(warning, Qt::Key_Escape); });
+        ClickTool(dialog.GetList(), 1);
+        dialog.OnDelete();
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(question, QStringLiteral("Delete tool End mill 2 ?"));
+        QCOMPARE(script.Titles(), (QStringList{"Tool Library", "Tool ID Deleted Warning"}));
+        QCOMPARE(dialog.GetList()->rowCount(), 2);
+        QCOMPARE(dialog.GetLibrary().GetTools()[1].GetGeneralInfo().GetToolID(), std::string("3"));
+
+        // A changed ID of the default tool warns; an ID another tool has is refused first.
+        CToolLibraryDlg editing(library, materials, std::string("1"));
+        editing.show();
+        script.Then([](QWidget* setup) {
+            TypeInto(Child<QLineEdit>(setup, "toolID"), QStringLiteral("3"));
+            ClickOk(setup);
+            TypeInto(Child<QLineEdit>(setup, "toolID"), QStringLiteral(" 17 "));
+            ClickOk(setup);
+        });
+        QString duplicate;
+        script.Then(ReadErrors(duplicate));
+        script.Then([](QWidget* warning) { QTest::keyClick(warning, Qt::Key_Escape); });
+        ClickTool(editing.GetList(), 0);
+        editing.OnEdit();
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles().mid(2), (QStringList{"Tool Setup", "Tool Errors and Warnings",
+                                                      "Tool ID Changed Warning"}));
+        QVERIFY(duplicate.contains(QStringLiteral("Tool ID is already in use by another tool.")));
+        QCOMPARE(editing.GetLibrary().GetTools()[0].GetGeneralInfo().GetToolID(),
+                 std::string("17"));
+
+        CMillToolLibrary twins = library;
+        twins.GetTools()[2].GetGeneralInfo().SetToolID("1");
+        CToolLibraryDlg refusing(twins, materials, std::nullopt);
+        refusing.show();
+        QString errors;
+        script.Then(ReadErrors(errors));
+        ClickOk(&refusing);
+        QTRY_VERIFY(script.IsDone());
+        QVERIFY(refusing.isVisible());
+        QVERIFY(errors.contains(QStringLiteral("The following tools have duplicate ID values:")));
+        QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    // A new tool has one set of settings for all materials. Selecting two materials gives them
+    // settings of their own that use the default's at first (their page disabled); the all-same
+    // option leaves only the default's. A material that uses the default's keeps its own values.
+    void toolSetupSelectsMaterials()
+    {
+        // The validation of tools names materials through the application's services.
+        CProgram program;
+        const CMaterial& materials = program.app.GetMaterials();
+        CMillToolConfiguration tool = EndMill("1");
+        CToolSetupDlg setup(tool, {}, materials);
+        setup.show();
+        auto* list = Child<QComboBox>(&setup, "material");
+        auto* useDefault = Child<QCheckBox>(&setup, "useDefault");
+        auto* page = Child<CRotatingToolChildDlg>(&setup, "rotatingToolPage");
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->itemText(0), QStringLiteral("All Materials Same"));
+        QVERIFY(!useDefault->isEnabled());
+
+        CDialogScript script;
+        script.Then([](QWidget* selection) {
+            ClickIndicator(Child<QCheckBox>(selection, "allSame"));
+            auto* choices = Child<QListWidget>(selection, "materials");
+            for (const QString& name : {QStringLiteral("Aluminum"), QStringLiteral("MDF")})
+                choices->findItems(name, Qt::MatchExactly).front()->setSelected(true);
+            ClickOk(selection);
+        });
+        setup.OnSelectMaterials();
+        QVERIFY(script.IsDone());
+        QStringList shown;
+        for (int item = 0; item < list->count(); ++item)
+            shown.append(list->itemText(item));
+        QCOMPARE(shown, (QStringList{"Default", "Aluminum", "MDF"}));
+        QCOMPARE(setup.GetWorkingCopy().GetConfigurations().size(), std::size_t(3));
+        QVERIFY(!setup.GetWorkingCopy().GetAllSame());
+
+        // Aluminum uses the default's settings: its page is disabled; clearing the flag and
+        // typing a value gives it values of its own.
+        ChooseText(list, QStringLiteral("Aluminum"));
+        QVERIFY(useDefault->isEnabled());
+        QVERIFY(useDefault->isChecked());
+        auto* doc = Child<CNumberEdit>(page, "sideStandardDOC");
+        QVERIFY(!doc->isEnabled());
+        ClickIndicator(useDefault);
+        QVERIFY(doc->isEnabled());
+        TypeInto(doc, QStringLiteral("42"));
+        const int aluminumID = list->currentData().toInt();
+        ChooseText(list, QStringLiteral("MDF"));
+        bool found = false;
+        const CMillToolConfigurationGeneric& aluminum =
+            setup.GetWorkingCopy().GetConfigurationForMaterial(found, aluminumID);
+        QVERIFY(found);
+        QVERIFY(!aluminum.GetUseDefault());
+        QCOMPARE(aluminum.GetDOC(STYLE_TYPE::EDGE, true), 42.0);
+
+        // Clearing MDF in a later selection removes its settings; all same keeps only Default's.
+        script.Then([](QWidget* selection) {
+            auto* choices = Child<QListWidget>(selection, "materials");
+            choices->findItems(QStringLiteral("MDF"), Qt::MatchExactly).front()->setSelected(false);
+            ClickOk(selection);
+        });
+        setup.OnSelectMaterials();
+        QCOMPARE(list->count(), 2);
+        script.Then([](QWidget* selection) {
+            ClickIndicator(Child<QCheckBox>(selection, "allSame"));
+            QVERIFY(!Child<QListWidget>(selection, "materials")->isEnabled());
+            QVERIFY(!Child<QPushButton>(selection, "selectAll")->isEnabled());
+            ClickOk(selection);
+        });
+        setup.OnSelectMaterials();
+        QVERIFY(script.IsDone());
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->itemText(0), QStringLiteral("All Materials Same"));
+        QCOMPARE(setup.GetWorkingCopy().GetConfigurations().size(), std::size_t(1));
+
+        // Cancel leaves the caller's tool as it was.
+        const CMillToolConfiguration before = tool;
+        setup.reject();
+        QVERIFY(tool == before);
+    }
+
+    // The pages show what they store: "Do not use finish settings" stores finish values equal to
+    // the standard ones; the directions and the unit labels show as named; loading and storing
+    // without an edit changes nothing.
+    void toolSetupPages()
+    {
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CMillToolConfigurationGeneric settings;
+        settings.SetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE::EITHER);
+        settings.SetUseFinish(true, STYLE_TYPE::EDGE);
+        settings.SetDOC(0.0625, STYLE_TYPE::EDGE, false);
+        CRotatingToolChildDlg rotating;
+        rotating.LoadSettings(settings);
+        QCOMPARE(Child<QComboBox>(&rotating, "boundary")->currentText(), QStringLiteral("Either"));
+        CMillToolConfigurationGeneric stored = settings;
+        rotating.StoreSettings(stored);
+        QVERIFY(stored == settings);
+
+        rotating.show();
+        QVERIFY(Child<CNumberEdit>(&rotating, "sideFinishDOC")->isEnabled());
+        TypeInto(Child<CNumberEdit>(&rotating, "sideStandardDOC"), QStringLiteral("12,5"));
+        ClickIndicator(Child<QCheckBox>(&rotating, "sideNoFinish"));
+        QVERIFY(!Child<CNumberEdit>(&rotating, "sideFinishDOC")->isEnabled());
+        rotating.StoreSettings(stored);
+        QVERIFY(!stored.GetUseFinish(STYLE_TYPE::EDGE));
+        QCOMPARE(stored.GetEdgeSettings().finish.DOC, 12.5);
+        QCOMPARE(stored.GetEdgeSettings().finish, stored.GetEdgeSettings().regular);
+        rotating.SetUseDefault(true);
+        QVERIFY(!Child<CNumberEdit>(&rotating, "sideStandardDOC")->isEnabled());
+        rotating.SetUseDefault(false);
+        QVERIFY(Child<CNumberEdit>(&rotating, "sideStandardDOC")->isEnabled());
+        QVERIFY(!Child<CNumberEdit>(&rotating, "sideFinishDOC")->isEnabled());
+
+        CDragToolChildDlg drag;
+        drag.SetUnitLabels(ERateUnit::MillimetresPerSecond);
+        QCOMPARE(Child<QLabel>(&drag, "feedUnit")->text(), QStringLiteral("mm/sec"));
+        QCOMPARE(Child<QLabel>(&drag, "plungeUnit")->text(), QStringLiteral("mm/sec"));
+        QCOMPARE(Child<QLabel>(&drag, "distanceUnit")->text(), QStringLiteral("mm"));
+        TypeInto(Child<CNumberEdit>(&drag, "pressDistance"), QStringLiteral("0,3"));
+        drag.StoreSettings(stored);
+        QCOMPARE(stored.GetDragDepth(), 0.3);
+    }
+
+    // The end type decides what the geometry has; a field without a number is refused with a
+    // message naming it; a geometry that fails validation keeps the dialog open; Cancel changes
+    // nothing.
+    void toolGeometryFollowsTheEndType()
+    {
+        // The validation of tools names materials through the application's services.
+        CProgram program;
+        CMillToolGeometry geometry;
+        geometry.SetEndType(CMillToolGeometry::END_VBIT);
+        geometry.SetAngle(30.0);
+        geometry.SetMainDiameter(0.5);
+        geometry.SetFreeLength(1.0);
+        geometry.SetCuttingLength(0.5);
+        const CMillToolGeometry before = geometry;
+        CToolGeometryDlg dialog(geometry);
+        dialog.show();
+        auto* endType = Child<QComboBox>(&dialog, "endType");
+        auto* angle = Child<CNumberEdit>(&dialog, "angle");
+        QCOMPARE(angle->GetValue(), 30.0);
+        ChooseText(endType, QStringLiteral("Flat"));
+        QTest::keyClick(endType, Qt::Key_Down);
+        QTest::keyClick(endType, Qt::Key_Up);  // back to "Flat", as the user picks it
+        QCOMPARE(endType->currentText(), QStringLiteral("Flat"));
+        QCOMPARE(angle->GetValue(), 0.0);
+        QVERIFY(!angle->isEnabled());
+
+        const int drag = endType->findText(QStringLiteral("Drag or Scratch"));
+        while (endType->currentIndex() < drag)
+            QTest::keyClick(endType, Qt::Key_Down);
+        QVERIFY(!Child<CNumberEdit>(&dialog, "cuttingLength")->isEnabled());
+        QVERIFY(!Child<CNumberEdit>(&dialog, "tipDiameter")->isEnabled());
+        QVERIFY(Child<CNumberEdit>(&dialog, "stepover")->isEnabled());
+        QCOMPARE(Child<QSpinBox>(&dialog, "rampAngle")->value(), 90);
+        QVERIFY(!Child<QSpinBox>(&dialog, "rampAngle")->isEnabled());
+        QCOMPARE(Child<QComboBox>(&dialog, "plunge")->currentText(), QStringLiteral("Simple"));
+
+        Child<CNumberEdit>(&dialog, "diameter")->clear();
+        QString message;
+        CDialogScript script;
+        script.Then(ReadMessage(message));
+        ClickOk(&dialog);
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(message, QStringLiteral("Enter a number: Diameter"));
+        QVERIFY(dialog.isVisible());
+
+        TypeInto(Child<CNumberEdit>(&dialog, "diameter"), QStringLiteral("0"));
+        QString errors;
+        script.Then(ReadErrors(errors));
+        ClickOk(&dialog);
+        QTRY_VERIFY(script.IsDone());
+        QVERIFY(dialog.isVisible());
+        QVERIFY(errors.contains(QStringLiteral("Diameter must be larger than 0.")));
+        QVERIFY(geometry == before);
+        dialog.reject();
+        QVERIFY(geometry == before);
+    }
+
+    // Every control of the tool dialogs carries a name for assistive technology (the tool
+    // library dialog is checked with the window's commands).
+    void toolDialogsNameTheirControls()
+    {
+        CProgram program;
+        const CMaterial& materials = program.app.GetMaterials();
+        CMillToolConfiguration tool = EndMill("1");
+        CMillToolGeometry geometry;
+        CToolSetupDlg setup(tool, {}, materials);
+        CToolGeometryDlg geometryDialog(geometry);
+        CToolDuplicateDlg duplicate(QStringLiteral("A"), QStringLiteral("B"));
+        CMaterialSelectionDlg selection(materials, {}, true);
+        CSpeedFeedDlg calculator(ERateUnit::InchesPerMinute, 0.25, nullptr);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&setup, &geometryDialog, &duplicate,
+                                                               &selection, &calculator}) {
+            const QStringList unnamed = UnnamedControls(*dialog);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(dialog->objectName() + QLatin1Char(' ') +
+                                                   unnamed.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // The calculator in a comma-decimal locale: the defaults give 128,000 and 1047,198; a typed
+    // surface speed gives the spindle speed (rounded up); per second divides the feed by 60; the
+    // copy button puts the feed's text on the clipboard.
+    void calculatorThroughItsFields()
+    {
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CSpeedFeedDlg calculator(ERateUnit::InchesPerMinute, 0.25, nullptr);
+        calculator.show();
+        auto* feed = Child<CNumberEdit>(&calculator, "feedRate");
+        QCOMPARE(feed->text(), QStringLiteral("128,000"));
+        QCOMPARE(Child<CNumberEdit>(&calculator, "surfaceSpeed")->text(),
+                 QStringLiteral("1047,198"));
+        TypeInto(Child<CNumberEdit>(&calculator, "surfaceSpeed"), QStringLiteral("1000"));
+        QCOMPARE(Child<QSpinBox>(&calculator, "spindleSpeed")->value(), 15279);
+        QVERIFY(Child<QRadioButton>(&calculator, "calcSpindleSpeed")->isChecked());
+        TypeInto(Child<QSpinBox>(&calculator, "spindleSpeed")->findChild<QLineEdit*>(),
+                 QStringLiteral("16000"));
+        QCOMPARE(Child<CNumberEdit>(&calculator, "surfaceSpeed")->text(),
+                 QStringLiteral("1047,198"));
+        auto* units = Child<QComboBox>(&calculator, "rateUnits");
+        units->setFocus();
+        QTest::keyClick(units, Qt::Key_Down);
+        QCOMPARE(units->currentText(), QStringLiteral("Inches/Second"));
+        QCOMPARE(feed->text(), QStringLiteral("2,133"));
+        Click(&calculator, "copyFeedRate");
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2,133"));
+
+        calculator.SetRateUnits(ERateUnit::MillimetresPerMinute);
+        QCOMPARE(Child<QComboBox>(&calculator, "surfaceUnits")->currentText(),
+                 QStringLiteral("Meters / Minute"));
+        QTest::keyClick(&calculator, Qt::Key_Escape);
+        QVERIFY(!calculator.isVisible());
+    }
+
+    // One material's settings travel from a tool of one library to a tool of another through
+    // the clipboard; a clipboard without them refuses the paste with a message.
+    void settingsCopiedBetweenLibraries()
+    {
+        // The validation of tools names materials through the application's services.
+        CProgram program;
+        const CMaterial& materials = program.app.GetMaterials();
+        CMillToolConfiguration source = EndMill("1");
+        CToolSetupDlg copying(source, {}, materials);
+        copying.show();
+        TypeInto(Child<CNumberEdit>(&copying, "sideStandardFeedRate"), QStringLiteral("77.5"));
+        Click(&copying, "copySettings");
+        QVERIFY(TOOL_CLIPBOARD::HasSettings(*QApplication::clipboard()));
+        QCOMPARE(QApplication::clipboard()->mimeData()->formats(),
+                 QStringList{"MirvexClipboardFormatIndentifierTool"});
+        copying.reject();
+
+        CMillToolLibrary other;
+        other.AddTool(EndMill("5"));
+        CToolLibraryDlg library(other, materials, std::nullopt);
+        library.show();
+        CDialogScript script;
+        script.Then([](QWidget* setup) {
+            QVERIFY(Child<QPushButton>(setup, "pasteSettings")->isEnabled());
+            Click(setup, "pasteSettings");
+            ClickOk(setup);
+        });
+        ClickTool(library.GetList(), 0);
+        library.OnEdit();
+        QVERIFY(script.IsDone());
+        ClickOk(&library);
+        const CMillToolConfigurationGeneric& pasted =
+            library.GetLibrary().GetTools()[0].GetConfigurations()[0];
+        QCOMPARE(pasted.GetFeedRate(STYLE_TYPE::EDGE, true), 77.5);
+
+        QApplication::clipboard()->setText(QStringLiteral("no tool here"));
+        auto* data = new QMimeData;
+        data->setData(TOOL_CLIPBOARD::GetToolFormat(), QByteArray("<ClipBoard>broken"));
+        QApplication::clipboard()->setMimeData(data);
+        CMillToolConfiguration target = EndMill("2");
+        const CMillToolConfiguration before = target;
+        CToolSetupDlg pasting(target, {}, materials);
+        pasting.show();
+        QString message;
+        script.Then(ReadMessage(message));
+        pasting.OnPasteSettings();
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(message, QStringLiteral("Problem pasting from clipboard."));
+        ClickOk(&pasting);
+        QVERIFY(target == before);
+    }
+};
+
+QTEST_MAIN(CToolDialogsTest)
+#include "test_tooldialogs.moc"
