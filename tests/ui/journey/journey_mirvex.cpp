@@ -1,8 +1,9 @@
 // The user journey: the program starts exactly as its main starts it, on a virtual X server, and
 // is used the way a user uses it, with pointer and key events sent to the X server (XTest):
-// New, a part of 10 x 8 x 0.75 inches, a rectangle and a filled circle drawn with the mouse, the
-// rectangle set to an outside profile, Make ToolPath to a G-code file, Save; then the saved part
-// is opened again and saved under a second name.
+// New, a part of 10 x 8 x 0.75 inches, a rectangle and a filled circle drawn with the mouse (the
+// circle's tool sent inside when the program asks), the rectangle set to an outside profile, Make
+// ToolPath to a G-code file, Save; then the saved part is opened again and saved under a second
+// name.
 //
 // The journey finds where to click from what the user sees: windows by their titles, controls by
 // their texts and the names assistive technology reads, design positions from the part's origin
@@ -11,10 +12,12 @@
 // a control shown, a text in the status bar), with a generous limit and no fixed pauses.
 //
 // The results are checked from the outside: the saved part file (two cuts, their sizes within a
-// few pixels of the drag, the rectangle outside, the circle filled), the G-code program passed
-// through LinuxCNC's interpreter, and the part saved again after reopening byte for byte the
-// same. The run ends with 0, or with 1 and the reason on standard error. With
-// MIRVEX_JOURNEY_SCREENSHOT naming a file, a failure leaves a picture of the screen there.
+// few pixels of the drag, the rectangle outside, the circle a pocket), the G-code program passed
+// through LinuxCNC's interpreter and measured (no rapid into uncut stock, the rectangle's cuts a
+// tool radius outside it, the circle cleared to near its centre), and the part saved again after
+// reopening byte for byte the same. The run ends with 0, or with 1 and the reason on standard
+// error. With MIRVEX_JOURNEY_SCREENSHOT naming a file, a failure leaves a picture of the screen
+// there.
 #include "accessiblenames.h"
 #include "runningprogram.h"
 #include "support/clearedstock.h"
@@ -392,8 +395,8 @@ class CJourney
                 [window] { return ShownWindow(window) == nullptr; });
     }
 
-    // Lays out a shape from the gallery with a drag across box.
-    void DrawShape(const QString& shape, const CBox& box, bool filled)
+    // Lays out a shape from the gallery with a drag across box; its editor stays open.
+    void LayOutShape(const QString& shape, const CBox& box)
     {
         ClickTab(QStringLiteral("Insert"));
         ClickControl({}, QStringLiteral("Shapes"));
@@ -416,9 +419,12 @@ class CJourney
                              OriginPointOnScreen(box.right, box.top));
                 return true;
             });
-        if (filled) ClickControl({}, QStringLiteral("Filled"));
+    }
+
+    void CloseShapeEditor()
+    {
         ClickControl({}, QStringLiteral("Done"));
-        WaitFor(QStringLiteral("see the %1's editor close").arg(shape),
+        WaitFor(QStringLiteral("see the shape's editor close"),
                 [] { return ShownControl(RunningMainFrame(), QStringLiteral("Done")) == nullptr; });
     }
 
@@ -470,8 +476,18 @@ class CJourney
             return ShownWindow(partSetup) == nullptr && ModalWindow() == nullptr;
         });
 
-        DrawShape(QStringLiteral("Rotatable rectangle."), kRectangle, false);
-        DrawShape(QStringLiteral("Simple circle"), kCircleBox, true);
+        LayOutShape(QStringLiteral("Rotatable rectangle."), kRectangle);
+        CloseShapeEditor();
+        // A filled circle is pocketed; its tool, on the line so far, is asked to go inside.
+        LayOutShape(QStringLiteral("Simple circle"), kCircleBox);
+        const QString offsetQuestion = QStringLiteral("Toolpath Offset Information");
+        ClickControl({}, QStringLiteral("Filled"));
+        WaitForWindow(offsetQuestion);
+        ClickControl(offsetQuestion, QStringLiteral("Change the toolpath to be inside the cut "
+                                                    "outline (inside offset)."));
+        WaitFor(QStringLiteral("see the question answered"),
+                [offsetQuestion] { return ShownWindow(offsetQuestion) == nullptr; });
+        CloseShapeEditor();
 
         SelectAt(kRectangle.left, (kRectangle.bottom + kRectangle.top) / 2.0);
         ClickTab(QStringLiteral("ToolPath"));
@@ -570,8 +586,11 @@ class CJourney
         // Location type 4 is outside the outline.
         if (config(rectangle, "CRectangleCutData").child("LocationType").text().as_int() != 4)
             problem += QStringLiteral("the rectangle is not cut outside; ");
-        if (config(circle, "CCircleCutData").child("Filled").text().as_int() != 1)
-            problem += QStringLiteral("the circle is not pocketed; ");
+        // Location type 2 is inside the outline.
+        const pugi::xml_node pocket = config(circle, "CCircleCutData");
+        if (pocket.child("Filled").text().as_int() != 1 ||
+            pocket.child("LocationType").text().as_int() != 2)
+            problem += QStringLiteral("the circle is not pocketed inside; ");
         return problem;
     }
 
