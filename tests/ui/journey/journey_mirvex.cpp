@@ -489,6 +489,11 @@ class CJourney
                 [offsetQuestion] { return ShownWindow(offsetQuestion) == nullptr; });
         CloseShapeEditor();
 
+        // With no cut selected the cut's ToolPath tab is hidden, so its showing below says that
+        // the click selected the rectangle.
+        WaitFor(QStringLiteral("see no cut selected"), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("ToolPath")).bar == nullptr;
+        });
         SelectAt(kRectangle.left, (kRectangle.bottom + kRectangle.top) / 2.0);
         ClickTab(QStringLiteral("ToolPath"));
         ClickControl({}, QStringLiteral("Outside"));
