@@ -19,6 +19,7 @@
 // error. With MIRVEX_JOURNEY_SCREENSHOT naming a file, a failure leaves a picture of the screen
 // there.
 #include "accessiblenames.h"
+#include "cuts/cuttoolpathconfig.h"
 #include "runningprogram.h"
 #include "support/clearedstock.h"
 #include "support/rs274judge.h"
@@ -29,7 +30,6 @@
 #include "xtestinput.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -137,16 +137,20 @@ CTab ShownTab(QWidget* root, const QString& text)
     return {};
 }
 
-QAction* ShownMenuEntry(const QString& text, QMenu** menu)
+// The entry with that text in a shown menu.
+struct CMenuEntry
+{
+    QMenu* menu = nullptr;
+    QAction* action = nullptr;
+};
+CMenuEntry ShownMenuEntry(const QString& text)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QMenu*>(widget); shown != nullptr && IsOnScreen(shown))
-            for (QAction* action : shown->actions())
-                if (ACCESSIBLE_NAMES::WithoutMnemonics(action->text()) == text) {
-                    *menu = shown;
-                    return action;
-                }
-    return nullptr;
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && IsOnScreen(menu))
+            for (QAction* action : menu->actions())
+                if (ACCESSIBLE_NAMES::WithoutMnemonics(action->text()) == text)
+                    return {menu, action};
+    return {};
 }
 
 QWidget* ModalWindow()
@@ -334,14 +338,11 @@ class CJourney
     {
         Add(
             QStringLiteral("choose \"%1\" in the menu").arg(text),
-            [text] {
-                QMenu* menu = nullptr;
-                return ShownMenuEntry(text, &menu) != nullptr;
-            },
+            [text] { return ShownMenuEntry(text).action != nullptr; },
             [this, text] {
-                QMenu* menu = nullptr;
-                QAction* entry = ShownMenuEntry(text, &menu);
-                m_input.Click(menu->mapToGlobal(menu->actionGeometry(entry).center()));
+                const CMenuEntry entry = ShownMenuEntry(text);
+                m_input.Click(
+                    entry.menu->mapToGlobal(entry.menu->actionGeometry(entry.action).center()));
                 return true;
             });
     }
@@ -588,13 +589,12 @@ class CJourney
                 .child("ToolpathInfo")
                 .child("CCutToolPathConfigData");
         };
-        // Location type 4 is outside the outline.
-        if (config(rectangle, "CRectangleCutData").child("LocationType").text().as_int() != 4)
+        if (config(rectangle, "CRectangleCutData").child("LocationType").text().as_int() !=
+            CCutToolPathConfig::LOCATION_OUTSIDE)
             problem += QStringLiteral("the rectangle is not cut outside; ");
-        // Location type 2 is inside the outline.
         const pugi::xml_node pocket = config(circle, "CCircleCutData");
         if (pocket.child("Filled").text().as_int() != 1 ||
-            pocket.child("LocationType").text().as_int() != 2)
+            pocket.child("LocationType").text().as_int() != CCutToolPathConfig::LOCATION_INSIDE)
             problem += QStringLiteral("the circle is not pocketed inside; ");
         return problem;
     }
@@ -602,7 +602,8 @@ class CJourney
     // The program, in inches from the part's lower left corner with Z zero on its top (the new
     // part's defaults), judged by rs274; every move cuts with the chosen 1/4" end mill. Measured:
     // no rapid into uncut stock, the rectangle cut outside (the cutter's centre a radius away from
-    // its outline, never closer), the circle cleared to near its centre.
+    // its outline, never closer), the circle cleared to near its centre and never cut past its
+    // outline.
     QString CheckProgram() const
     {
         std::vector<int> tools(100);
@@ -627,9 +628,13 @@ class CJourney
         bool centreCleared = false;
         for (const CRs274Move& move : moves) {
             if (move.kind == CRs274Move::EKind::Rapid || move.z >= 0.0) continue;
-            if (std::hypot(move.x - circleX, move.y - circleY) < circleRadius + tolerance) {
-                centreCleared |= std::hypot(move.x - circleX, move.y - circleY) <
-                                 circleRadius - 2.0 * kToolRadius;
+            const double fromCentre = std::hypot(move.x - circleX, move.y - circleY);
+            if (fromCentre < circleRadius + tolerance) {
+                if (fromCentre > circleRadius - kToolRadius + tolerance)
+                    return QStringLiteral("a cut at (%1, %2) reaches past the circle; ")
+                        .arg(move.x)
+                        .arg(move.y);
+                centreCleared |= fromCentre < circleRadius - 2.0 * kToolRadius;
                 continue;
             }
             const double outside = OutsideDistance(kRectangle, move.x, move.y);
