@@ -5,6 +5,7 @@
 // manager). The run ends with 0, or with 1 and the reason on standard error. With
 // MIRVEX_SCREENSHOT naming a file, a picture of the window, taken before the 3D View tab opens,
 // is saved there (the README's picture).
+#include "runningprogram.h"
 #include "ui/app/startup.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/view3d/view3d.h"
@@ -26,13 +27,6 @@ const QString kPartTitle = QStringLiteral("everykind.MirvexPart[*] - Mirvex");
 constexpr int kPollMilliseconds = 100;
 constexpr qint64 kGiveUpMilliseconds = 30000;
 
-CMainFrame* FindMainFrame()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* frame = qobject_cast<CMainFrame*>(widget); frame != nullptr) return frame;
-    return nullptr;
-}
-
 void Watch3DTab(std::shared_ptr<QElapsedTimer> clock, WId window);
 
 void Fail(const QString& reason)
@@ -44,7 +38,7 @@ void Fail(const QString& reason)
 // Checks the window once the document's title shows; gives up after a while.
 void Poll(std::shared_ptr<QElapsedTimer> clock)
 {
-    CMainFrame* frame = FindMainFrame();
+    CMainFrame* frame = RunningMainFrame();
     if (frame == nullptr || !frame->isVisible() || frame->windowTitle() != kPartTitle) {
         if (clock->elapsed() > kGiveUpMilliseconds) {
             const QWidget* modal = QApplication::activeModalWidget();
@@ -78,7 +72,7 @@ void Poll(std::shared_ptr<QElapsedTimer> clock)
 // still be the one it was.
 void Watch3DTab(std::shared_ptr<QElapsedTimer> clock, WId window)
 {
-    CMainFrame* frame = FindMainFrame();
+    CMainFrame* frame = RunningMainFrame();
     const C3DView* view = frame->GetTabbedView()->Get3DView();
     const auto* canvas = view->findChild<QOpenGLWidget*>();
     const bool settled = canvas != nullptr ? canvas->isVisible() && canvas->isValid()

@@ -1,0 +1,686 @@
+// The user journey: the program starts exactly as its main starts it, on a virtual X server, and
+// is used the way a user uses it, with pointer and key events sent to the X server (XTest):
+// New, a part of 10 x 8 x 0.75 inches, a rectangle and a filled circle drawn with the mouse (the
+// circle's tool sent inside when the program asks), the rectangle set to an outside profile, Make
+// ToolPath to a G-code file, Save; then the saved part is opened again and saved under a second
+// name.
+//
+// The journey finds where to click from what the user sees: windows by their titles, controls by
+// their texts and the names assistive technology reads, design positions from the part's origin
+// coordinates as the rulers show them. It never calls into the program to change its state, and
+// it waits for each step by watching for what the user would wait for (a window with its title,
+// a control shown, a text in the status bar), with a generous limit and no fixed pauses.
+//
+// The results are checked from the outside: the saved part file (two cuts, their sizes within a
+// few pixels of the drag, the rectangle outside, the circle a pocket), the G-code program passed
+// through LinuxCNC's interpreter and measured (no rapid into uncut stock, the rectangle's cuts a
+// tool radius outside it, the circle cleared to near its centre), and the part saved again after
+// reopening byte for byte the same. The run ends with 0, or with 1 and the reason on standard
+// error. With MIRVEX_JOURNEY_SCREENSHOT naming a file, a failure leaves a picture of the screen
+// there.
+#include "accessiblenames.h"
+#include "cuts/cuttoolpathconfig.h"
+#include "runningprogram.h"
+#include "support/clearedstock.h"
+#include "support/rs274judge.h"
+#include "ui/app/startup.h"
+#include "ui/mainframe/mainframe.h"
+#include "ui/views/designview.h"
+#include "ui/views/tabbedview.h"
+#include "xtestinput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPollMilliseconds = 50;
+// What a step may take on a loaded machine (a sanitized build, two cores shared).
+constexpr qint64 kStepMilliseconds = 60000;
+
+// The shapes, in the part's origin coordinates (inches from the lower left corner of the part).
+struct CBox
+{
+    double left, bottom, right, top;
+};
+constexpr CBox kRectangle{1.0, 1.0, 5.0, 4.0};
+constexpr CBox kCircleBox{6.0, 4.5, 8.0, 6.5};
+// How far a drawn size may miss the drag, in screen pixels: the press and the release each land
+// on a whole pixel, and the grid may snap the second corner by a little more.
+constexpr double kPixelTolerance = 3.0;
+// The radius of the tool chosen as the part's default (the first in the list, 1/4" flat end mill),
+// and what the program's printed digits may miss by (inches).
+constexpr double kToolRadius = 0.125;
+constexpr double kProgramDigits = 0.002;
+
+// --- what the user sees -------------------------------------------------------------------------
+
+bool IsOnScreen(const QWidget* widget)
+{
+    if (widget == nullptr || !widget->isVisible()) return false;
+    const QWindow* window = widget->window()->windowHandle();
+    return window != nullptr && window->isExposed();
+}
+
+// The shown top-level window with that title (the modified mark left out).
+QWidget* ShownWindow(const QString& title)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QString shown = widget->windowTitle();
+        shown.remove(QStringLiteral("[*]"));
+        if (shown == title && IsOnScreen(widget)) return widget;
+    }
+    return nullptr;
+}
+
+QString VisibleText(const QWidget& widget)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget);
+        button != nullptr && !button->text().isEmpty())
+        return ACCESSIBLE_NAMES::WithoutMnemonics(button->text());
+    return ACCESSIBLE_NAMES::NameOf(widget);
+}
+
+// The shown control in root whose text or accessible name is name (labels are not controls).
+template <class TWidget = QWidget>
+TWidget* ShownControl(QWidget* root, const QString& name)
+{
+    if (root == nullptr) return nullptr;
+    for (TWidget* widget : root->findChildren<TWidget*>())
+        if (ACCESSIBLE_NAMES::IsOperable(*widget) && IsOnScreen(widget) &&
+            VisibleText(*widget) == name)
+            return widget;
+    return nullptr;
+}
+
+// The shown tab bar in root with a tab of that text, and the tab.
+struct CTab
+{
+    QTabBar* bar = nullptr;
+    int index = -1;
+};
+CTab ShownTab(QWidget* root, const QString& text)
+{
+    if (root == nullptr) return {};
+    for (QTabBar* bar : root->findChildren<QTabBar*>())
+        if (IsOnScreen(bar))
+            for (int tab = 0; tab < bar->count(); ++tab)
+                if (bar->isTabVisible(tab) &&
+                    ACCESSIBLE_NAMES::WithoutMnemonics(bar->tabText(tab)) == text)
+                    return {bar, tab};
+    return {};
+}
+
+// The entry with that text in a shown menu.
+struct CMenuEntry
+{
+    QMenu* menu = nullptr;
+    QAction* action = nullptr;
+};
+CMenuEntry ShownMenuEntry(const QString& text)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && IsOnScreen(menu))
+            for (QAction* action : menu->actions())
+                if (ACCESSIBLE_NAMES::WithoutMnemonics(action->text()) == text)
+                    return {menu, action};
+    return {};
+}
+
+QWidget* ModalWindow()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal->isVisible() ? modal : nullptr;
+}
+
+QPoint CentreOnScreen(const QWidget& widget)
+{
+    return widget.mapToGlobal(widget.rect().center());
+}
+
+// A check box's or radio button's indicator, which a click beside its text would miss.
+QPoint IndicatorOnScreen(const QWidget& button)
+{
+    return button.mapToGlobal(QPoint(6, button.height() / 2));
+}
+
+// The design view's client area, where shapes are drawn.
+QWidget* DesignClient()
+{
+    CMainFrame* frame = RunningMainFrame();
+    if (frame == nullptr) return nullptr;
+    CDesignView* view = frame->GetTabbedView()->GetDesignView();
+    return IsOnScreen(view) ? view->viewport() : nullptr;
+}
+
+// A point given in the part's origin coordinates, as the rulers label them, on the screen.
+QPoint OriginPointOnScreen(double x, double y)
+{
+    CMainFrame* frame = RunningMainFrame();
+    const CDesignView* view = frame->GetTabbedView()->GetDesignView();
+    return view->viewport()->mapToGlobal(view->ModelToScreen(CDPoint2D(x, y), true));
+}
+
+// The screen pixels one inch of the part takes in the design view.
+double PixelsPerInch()
+{
+    return std::abs(OriginPointOnScreen(10.0, 0.0).x() - OriginPointOnScreen(0.0, 0.0).x()) / 10.0;
+}
+
+// How far (x, y) lies outside box; 0 on or inside it.
+double OutsideDistance(const CBox& box, double x, double y)
+{
+    const double dx = std::max({box.left - x, 0.0, x - box.right});
+    const double dy = std::max({box.bottom - y, 0.0, y - box.top});
+    return std::hypot(dx, dy);
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// --- the journey --------------------------------------------------------------------------------
+
+// One step: wait until ready answers true, then act (false: the step failed).
+struct CStep
+{
+    QString what;
+    std::function<bool()> ready;
+    std::function<bool()> act;
+};
+
+class CJourney
+{
+  public:
+    explicit CJourney(const fs::path& folder)
+        : m_part(folder / "journey.MirvexPart"),
+          m_again(folder / "again.MirvexPart"),
+          m_program(folder / "journey.nc")
+    {
+        AddSteps();
+    }
+
+    // Polls the current step until it is ready, runs it, and goes on; ends the program at the
+    // last step or at the first failure.
+    void Poll()
+    {
+        if (!m_input.IsReady()) {
+            Fail(m_input.GetProblem());
+            return;
+        }
+        if (m_step == m_steps.size()) {
+            Finish();
+            return;
+        }
+        const CStep& step = m_steps[m_step];
+        if (!step.ready()) {
+            if (m_clock.elapsed() > kStepMilliseconds) {
+                Fail(QStringLiteral("gave up waiting to %1").arg(step.what));
+                return;
+            }
+            Again();
+            return;
+        }
+        if (!step.act()) {
+            Fail(QStringLiteral("could not %1").arg(step.what));
+            return;
+        }
+        ++m_step;
+        m_clock.start();
+        Again();
+    }
+
+    void Start()
+    {
+        m_clock.start();
+        Again();
+    }
+
+  private:
+    void Again()
+    {
+        QTimer::singleShot(kPollMilliseconds, qApp, [this] { Poll(); });
+    }
+
+    void Add(QString what, std::function<bool()> ready, std::function<bool()> act)
+    {
+        m_steps.push_back({std::move(what), std::move(ready), std::move(act)});
+    }
+
+    // A step that only waits.
+    void WaitFor(QString what, std::function<bool()> ready)
+    {
+        Add(std::move(what), std::move(ready), [] { return true; });
+    }
+
+    void Fail(const QString& reason)
+    {
+        const QWidget* modal = ModalWindow();
+        const CMainFrame* frame = RunningMainFrame();
+        std::fprintf(stderr, "user journey failed: %s (window: \"%s\", dialog: \"%s\")\n",
+                     qPrintable(reason),
+                     qPrintable(frame != nullptr ? frame->windowTitle() : QString()),
+                     qPrintable(modal != nullptr ? modal->windowTitle() : QString()));
+        const QString picture = qEnvironmentVariable("MIRVEX_JOURNEY_SCREENSHOT");
+        if (!picture.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(picture);
+        QCoreApplication::exit(1);
+    }
+
+    // --- gestures -------------------------------------------------------------------------------
+
+    // Clicks the control named name in the window titled window (the main window: empty).
+    void ClickControl(const QString& window, const QString& name)
+    {
+        const auto find = [window, name] {
+            QWidget* root = window.isEmpty()
+                                ? ModalWindow() == nullptr ? RunningMainFrame() : nullptr
+                                : ShownWindow(window);
+            QWidget* control = ShownControl(root, name);
+            return control != nullptr && control->isEnabled() ? control : nullptr;
+        };
+        Add(
+            QStringLiteral("click \"%1\"").arg(name), [find] { return find() != nullptr; },
+            [this, find] {
+                QWidget* control = find();
+                const bool hasIndicator =
+                    control->inherits("QCheckBox") || control->inherits("QRadioButton");
+                m_input.Click(hasIndicator ? IndicatorOnScreen(*control)
+                                           : CentreOnScreen(*control));
+                return true;
+            });
+    }
+
+    void ClickTab(const QString& text)
+    {
+        Add(
+            QStringLiteral("open the \"%1\" tab").arg(text),
+            [text] { return ModalWindow() == nullptr && ShownTab(RunningMainFrame(), text).bar; },
+            [this, text] {
+                const CTab tab = ShownTab(RunningMainFrame(), text);
+                m_input.Click(tab.bar->mapToGlobal(tab.bar->tabRect(tab.index).center()));
+                return true;
+            });
+        WaitFor(QStringLiteral("see the \"%1\" tab open").arg(text), [text] {
+            const CTab tab = ShownTab(RunningMainFrame(), text);
+            return tab.bar != nullptr && tab.bar->currentIndex() == tab.index;
+        });
+    }
+
+    void ClickMenuEntry(const QString& text)
+    {
+        Add(
+            QStringLiteral("choose \"%1\" in the menu").arg(text),
+            [text] { return ShownMenuEntry(text).action != nullptr; },
+            [this, text] {
+                const CMenuEntry entry = ShownMenuEntry(text);
+                m_input.Click(
+                    entry.menu->mapToGlobal(entry.menu->actionGeometry(entry.action).center()));
+                return true;
+            });
+    }
+
+    void FileMenu(const QString& entry)
+    {
+        ClickControl({}, QStringLiteral("File"));
+        ClickMenuEntry(entry);
+    }
+
+    void WaitForWindow(const QString& title)
+    {
+        WaitFor(QStringLiteral("see the window \"%1\"").arg(title),
+                [title] { return ShownWindow(title) != nullptr; });
+    }
+
+    // Types text into the field named name of the window titled window, replacing its text.
+    void TypeInto(const QString& window, const QString& name, const QString& text)
+    {
+        Add(
+            QStringLiteral("type into \"%1\"").arg(name),
+            [window, name] { return ShownControl(ShownWindow(window), name) != nullptr; },
+            [this, window, name, text] {
+                m_input.Click(CentreOnScreen(*ShownControl(ShownWindow(window), name)));
+                return m_input.PressKey("a", CXTestInput::EModifier::Control) && m_input.Type(text);
+            });
+        WaitFor(QStringLiteral("see \"%1\" in \"%2\"").arg(text, name), [window, name, text] {
+            const auto* edit = qobject_cast<QLineEdit*>(ShownControl(ShownWindow(window), name));
+            return edit != nullptr && edit->text() == text;
+        });
+    }
+
+    // Types a path into the file dialog titled window and presses Enter.
+    void ChooseFile(const QString& window, const fs::path& path)
+    {
+        Add(
+            QStringLiteral("type a file name into \"%1\"").arg(window),
+            [window] {
+                QWidget* dialog = ShownWindow(window);
+                return dialog != nullptr && dialog->focusWidget() != nullptr &&
+                       qobject_cast<QLineEdit*>(dialog->focusWidget()) != nullptr;
+            },
+            [this, window, path] {
+                QWidget* field = ShownWindow(window)->focusWidget();
+                m_input.Click(CentreOnScreen(*field));
+                return m_input.PressKey("a", CXTestInput::EModifier::Control) &&
+                       m_input.Type(QString::fromStdString(path.string())) &&
+                       m_input.PressKey("Return");
+            });
+        WaitFor(QStringLiteral("see \"%1\" close").arg(window),
+                [window] { return ShownWindow(window) == nullptr; });
+    }
+
+    // Lays out a shape from the gallery with a drag across box; its editor stays open.
+    void LayOutShape(const QString& shape, const CBox& box)
+    {
+        ClickTab(QStringLiteral("Insert"));
+        ClickControl({}, QStringLiteral("Shapes"));
+        Add(
+            QStringLiteral("choose \"%1\" from the shapes").arg(shape),
+            [shape] { return ShownControl(QApplication::activePopupWidget(), shape) != nullptr; },
+            [this, shape] {
+                m_input.Click(
+                    CentreOnScreen(*ShownControl(QApplication::activePopupWidget(), shape)));
+                return true;
+            });
+        Add(
+            QStringLiteral("drag out the %1").arg(shape),
+            [] {
+                return QApplication::activePopupWidget() == nullptr && DesignClient() != nullptr &&
+                       ShownControl(RunningMainFrame(), QStringLiteral("Done")) != nullptr;
+            },
+            [this, box] {
+                m_input.Drag(OriginPointOnScreen(box.left, box.bottom),
+                             OriginPointOnScreen(box.right, box.top));
+                return true;
+            });
+    }
+
+    void CloseShapeEditor()
+    {
+        ClickControl({}, QStringLiteral("Done"));
+        WaitFor(QStringLiteral("see the shape's editor close"),
+                [] { return ShownControl(RunningMainFrame(), QStringLiteral("Done")) == nullptr; });
+    }
+
+    // Selects the cut whose outline passes through (x, y) with a click there.
+    void SelectAt(double x, double y)
+    {
+        Add(
+            QStringLiteral("select the cut at (%1, %2)").arg(x).arg(y),
+            [] { return ModalWindow() == nullptr && DesignClient() != nullptr; },
+            [this, x, y] {
+                m_input.Click(OriginPointOnScreen(x, y));
+                return true;
+            });
+    }
+
+    void AddSteps()
+    {
+        // The tip of the day greets a new user first.
+        WaitForWindow(QStringLiteral("Tip of the Day"));
+        Add(
+            QStringLiteral("close the tip of the day"), [] { return true; },
+            [this] {
+                m_input.MoveTo(CentreOnScreen(*ShownWindow(QStringLiteral("Tip of the Day"))));
+                return m_input.PressKey("Escape");
+            });
+        WaitFor(QStringLiteral("see the tip of the day close"),
+                [] { return ShownWindow(QStringLiteral("Tip of the Day")) == nullptr; });
+
+        const QString partSetup = QStringLiteral("Part Setup");
+        FileMenu(QStringLiteral("New"));
+        WaitForWindow(partSetup);
+        TypeInto(partSetup, QStringLiteral("Width"), QStringLiteral("10"));
+        TypeInto(partSetup, QStringLiteral("Height"), QStringLiteral("8"));
+        TypeInto(partSetup, QStringLiteral("Thickness"), QStringLiteral("0.75"));
+        Add(
+            QStringLiteral("choose the first default tool"),
+            [partSetup] {
+                return ShownControl<QListWidget>(ShownWindow(partSetup), "Default Tool");
+            },
+            [this, partSetup] {
+                auto* tools = ShownControl<QListWidget>(ShownWindow(partSetup), "Default Tool");
+                if (tools->count() < 2) return false;
+                m_input.Click(
+                    tools->viewport()->mapToGlobal(tools->visualItemRect(tools->item(1)).center()));
+                return true;
+            });
+        ClickControl(partSetup, QStringLiteral("OK"));
+        WaitFor(QStringLiteral("see the new part"), [partSetup] {
+            return ShownWindow(partSetup) == nullptr && ModalWindow() == nullptr;
+        });
+
+        LayOutShape(QStringLiteral("Rotatable rectangle."), kRectangle);
+        CloseShapeEditor();
+        // A filled circle is pocketed; its tool, on the line so far, is asked to go inside.
+        LayOutShape(QStringLiteral("Simple circle"), kCircleBox);
+        const QString offsetQuestion = QStringLiteral("Toolpath Offset Information");
+        ClickControl({}, QStringLiteral("Filled"));
+        WaitForWindow(offsetQuestion);
+        ClickControl(offsetQuestion, QStringLiteral("Change the toolpath to be inside the cut "
+                                                    "outline (inside offset)."));
+        WaitFor(QStringLiteral("see the question answered"),
+                [offsetQuestion] { return ShownWindow(offsetQuestion) == nullptr; });
+        CloseShapeEditor();
+
+        // With no cut selected the cut's ToolPath tab is hidden, so its showing below says that
+        // the click selected the rectangle.
+        WaitFor(QStringLiteral("see no cut selected"), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("ToolPath")).bar == nullptr;
+        });
+        SelectAt(kRectangle.left, (kRectangle.bottom + kRectangle.top) / 2.0);
+        ClickTab(QStringLiteral("ToolPath"));
+        ClickControl({}, QStringLiteral("Outside"));
+        WaitFor(QStringLiteral("see the rectangle outside"), [] {
+            const auto* outside =
+                ShownControl<QAbstractButton>(RunningMainFrame(), QStringLiteral("Outside"));
+            return outside != nullptr && outside->isChecked();
+        });
+
+        const QString creation = QStringLiteral("ToolPath Creation");
+        ClickTab(QStringLiteral("ToolPath & Machine"));
+        ClickControl({}, QStringLiteral("ToolPath"));
+        WaitForWindow(creation);
+        ClickControl(creation, QStringLiteral("All cuts"));
+        TypeInto(creation, QStringLiteral("Filename"), QString::fromStdString(m_program.string()));
+        ClickControl(creation, QStringLiteral("OK"));
+        WaitFor(QStringLiteral("see the program written"), [this] {
+            const auto* pane =
+                RunningMainFrame()->findChild<QLabel*>(QStringLiteral("messagePane"));
+            return ModalWindow() == nullptr && pane != nullptr &&
+                   pane->text().startsWith(QStringLiteral("ToolPath written to")) &&
+                   fs::exists(m_program);
+        });
+
+        FileMenu(QStringLiteral("Save"));
+        ChooseFile(QStringLiteral("Save As"), m_part);
+        WaitFor(QStringLiteral("see the part saved"), [this] {
+            return fs::exists(m_part) && RunningMainFrame()->windowTitle().startsWith(
+                                             QStringLiteral("journey.MirvexPart"));
+        });
+
+        FileMenu(QStringLiteral("Close"));
+        FileMenu(QStringLiteral("Open..."));
+        ChooseFile(QStringLiteral("Open"), m_part);
+        WaitFor(QStringLiteral("see the part open again"), [] {
+            return ModalWindow() == nullptr && RunningMainFrame()->windowTitle().startsWith(
+                                                   QStringLiteral("journey.MirvexPart"));
+        });
+        FileMenu(QStringLiteral("Save As..."));
+        ChooseFile(QStringLiteral("Save As"), m_again);
+        WaitFor(QStringLiteral("see the part saved again"), [this] {
+            return fs::exists(m_again) &&
+                   RunningMainFrame()->windowTitle().startsWith(QStringLiteral("again.MirvexPart"));
+        });
+    }
+
+    // --- the results ----------------------------------------------------------------------------
+
+    void Finish()
+    {
+        const QString problem = CheckPart() + CheckProgram() + CheckReopened();
+        if (!problem.isEmpty()) {
+            Fail(problem);
+            return;
+        }
+        QCoreApplication::exit(0);
+    }
+
+    QString CheckPart() const
+    {
+        pugi::xml_document part;
+        if (!part.load_file(m_part.c_str()))
+            return QStringLiteral("the saved part cannot be read; ");
+        const pugi::xml_node root = part.child("MirvexPartAndCutsData");
+        const pugi::xml_node rectangle =
+            root.find_child_by_attribute("NewCut", "Class", "CRectangleCut");
+        const pugi::xml_node circle = root.find_child_by_attribute("NewCut", "Class", "CCircleCut");
+        const auto cuts = root.children("NewCut");
+        if (std::distance(cuts.begin(), cuts.end()) != 2 || !rectangle || !circle)
+            return QStringLiteral("the saved part does not hold one rectangle and one circle; ");
+
+        QString problem;
+        const double tolerance = kPixelTolerance / PixelsPerInch();
+        const auto near = [&problem, tolerance](const char* what, double found, double wanted) {
+            if (std::abs(found - wanted) > tolerance)
+                problem += QStringLiteral("%1 is %2, not %3; ").arg(what).arg(found).arg(wanted);
+        };
+        const pugi::xml_node rect =
+            rectangle.first_element_by_path("CRectangleCutData/Rectangle/CDRectData");
+        near("the rectangle's width", rect.child("Width").text().as_double(),
+             kRectangle.right - kRectangle.left);
+        near("the rectangle's height", rect.child("Height").text().as_double(),
+             kRectangle.top - kRectangle.bottom);
+        const pugi::xml_node round =
+            circle.first_element_by_path("CCircleCutData/Circle/CDCircleData");
+        near("the circle's radius", round.child("Radius").text().as_double(),
+             (kCircleBox.right - kCircleBox.left) / 2.0);
+
+        const auto config = [](const pugi::xml_node& cut, const char* data) {
+            return cut.child(data)
+                .child("CBaseCutData")
+                .child("ToolpathInfo")
+                .child("CCutToolPathConfigData");
+        };
+        if (config(rectangle, "CRectangleCutData").child("LocationType").text().as_int() !=
+            CCutToolPathConfig::LOCATION_OUTSIDE)
+            problem += QStringLiteral("the rectangle is not cut outside; ");
+        const pugi::xml_node pocket = config(circle, "CCircleCutData");
+        if (pocket.child("Filled").text().as_int() != 1 ||
+            pocket.child("LocationType").text().as_int() != CCutToolPathConfig::LOCATION_INSIDE)
+            problem += QStringLiteral("the circle is not pocketed inside; ");
+        return problem;
+    }
+
+    // The program, in inches from the part's lower left corner with Z zero on its top (the new
+    // part's defaults), judged by rs274; every move cuts with the chosen 1/4" end mill. Measured:
+    // no rapid into uncut stock, the rectangle cut outside (the cutter's centre a radius away from
+    // its outline, never closer), the circle cleared to near its centre and never cut past its
+    // outline.
+    QString CheckProgram() const
+    {
+        std::vector<int> tools(100);
+        std::iota(tools.begin(), tools.end(), 0);
+        std::vector<CRs274Move> moves;
+        const ::testing::AssertionResult judged =
+            InterpretWithRs274(ReadBytes(m_program), {tools.begin() + 1, tools.end()}, moves);
+        if (!judged) return QStringLiteral("rs274 refuses the program: %1; ").arg(judged.message());
+
+        CCutterTable cutters;
+        for (const int tool : tools)
+            cutters[tool] = CCutterShape{CCutterShape::EEnd::Flat, kToolRadius, 0.0};
+        const ::testing::AssertionResult clear =
+            RapidsStayInClearedStock(moves, cutters, 0.0, kProgramDigits);
+        if (!clear) return QStringLiteral("%1; ").arg(clear.message());
+
+        const double tolerance = kPixelTolerance / PixelsPerInch() + kProgramDigits;
+        const double circleX = (kCircleBox.left + kCircleBox.right) / 2.0;
+        const double circleY = (kCircleBox.bottom + kCircleBox.top) / 2.0;
+        const double circleRadius = (kCircleBox.right - kCircleBox.left) / 2.0;
+        bool profileFound = false;
+        bool centreCleared = false;
+        for (const CRs274Move& move : moves) {
+            if (move.kind == CRs274Move::EKind::Rapid || move.z >= 0.0) continue;
+            const double fromCentre = std::hypot(move.x - circleX, move.y - circleY);
+            if (fromCentre < circleRadius + tolerance) {
+                if (fromCentre > circleRadius - kToolRadius + tolerance)
+                    return QStringLiteral("a cut at (%1, %2) reaches past the circle; ")
+                        .arg(move.x)
+                        .arg(move.y);
+                centreCleared |= fromCentre < circleRadius - 2.0 * kToolRadius;
+                continue;
+            }
+            const double outside = OutsideDistance(kRectangle, move.x, move.y);
+            if (outside < kToolRadius - tolerance)
+                return QStringLiteral("a cut at (%1, %2) reaches into the rectangle; ")
+                    .arg(move.x)
+                    .arg(move.y);
+            profileFound |= outside < kToolRadius + tolerance;
+        }
+        if (!profileFound) return QStringLiteral("the program does not cut around the rectangle; ");
+        if (!centreCleared) return QStringLiteral("the program does not clear the circle; ");
+        return {};
+    }
+
+    QString CheckReopened() const
+    {
+        const std::string saved = ReadBytes(m_part);
+        if (saved.empty() || saved != ReadBytes(m_again))
+            return QStringLiteral("the part saved after reopening differs from the part saved; ");
+        return {};
+    }
+
+    fs::path m_part;
+    fs::path m_again;
+    fs::path m_program;
+    CXTestInput m_input;
+    std::vector<CStep> m_steps;
+    std::size_t m_step = 0;
+    QElapsedTimer m_clock;
+};
+
+// The journey, with its folder, lives until the application's event loop ends.
+void StartJourney()
+{
+    auto folder = std::make_shared<QTemporaryDir>();
+    auto* journey = new CJourney(folder->path().toStdString());
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                     [journey, folder] { delete journey; });
+    journey->Start();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartJourney)
+
+int main(int argc, char* argv[])
+{
+    return RunMirvex(argc, argv);
+}
