@@ -19,6 +19,7 @@
 #include "geometry/pointsequence.h"
 #include "geometry/registergeometry.h"
 #include "programfixture.h"
+#include "ui/app/uistrings.h"
 #include "ui/dialogs/propertysheetwstyles.h"
 #include "ui/editors/drillcuteditor.h"
 #include "ui/editors/drillcutoptionpages.h"
@@ -26,6 +27,7 @@
 #include "ui/editors/originanchorbuttons.h"
 #include "ui/editors/tabeditor.h"
 #include "ui/editors/textcuteditor.h"
+#include "ui/editors/textcuteditorrawdlg.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
@@ -34,9 +36,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
@@ -276,6 +280,38 @@ class TestPlacementEditors : public QObject
         program.Send(RIBBON_COMMAND::kUndo);
         program.Send(RIBBON_COMMAND::kUndo);
         program.Send(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // "Details" opens the Text Options dialog of the edited text; its OK changes the text as one
+    // undo step, and undo gives the file back.
+    void detailsOpenTheTextOptions()
+    {
+        CPlacementProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        program.Send(CTextCutEditor::kDetails);
+        auto* dialog = program.View().findChild<CTextCutEditorRawDlg*>();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isVisible());
+        QLineEdit* textField = nullptr;
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+            if (field->accessibleName() == UiString(UI_STRING::kText)) textField = field;
+        QVERIFY(textField != nullptr);
+        TypeInto(textField, QStringLiteral("MIRVEX"));
+        const int steps = program.UndoCount();
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(QString::fromStdString(text.GetText()), QStringLiteral("MIRVEX"));
+        QCOMPARE(program.UndoCount(), steps + 1);
+        program.Send(CEditors::kDone);
+        for (int step = program.UndoCount(); step > 0; --step)
+            program.Send(RIBBON_COMMAND::kUndo);
         QCOMPARE(FileText(document), before);
     }
 

@@ -10,6 +10,7 @@
 #include "ui/dialogs/numberedit.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorregistry.h"
+#include "ui/editors/textcuteditorrawdlg.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
@@ -107,6 +108,11 @@ CTextCutEditor* CTextCutEditor::Open(CDesignView& view, const CSharedPointerWCon
     return CEditors::Open<CTextCutEditor>(view, cut);
 }
 
+CTextCutEditor::~CTextCutEditor()
+{
+    delete m_rawDlg.data();
+}
+
 CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
     : CEditors(view),
       m_cut(cut)
@@ -188,7 +194,21 @@ void CTextCutEditor::Refresh()
     UpdatePathCandidates();
     if (m_nMode == kPickMode && m_pathCandidates.empty()) m_nMode = kLayoutMode;
     UpdatePathPoints();
+    if (m_rawDlg != nullptr) m_rawDlg->RefreshFromCut();
     RefreshChildOrRepaint();
+}
+
+void CTextCutEditor::ShowRawDialog()
+{
+    if (m_rawDlg == nullptr) m_rawDlg = new CTextCutEditorRawDlg(*this, m_cut);
+    m_rawDlg->RefreshFromCut();
+    m_rawDlg->showNormal();
+    m_rawDlg->raise();
+}
+
+void CTextCutEditor::HideRawDialog()
+{
+    if (m_rawDlg != nullptr) m_rawDlg->hide();
 }
 
 int CTextCutEditor::GetHelpTopicId() const
@@ -557,7 +577,7 @@ bool CTextCutEditor::OnFontCommand(int id)
         return true;
     }
     case kDetails:
-        // The options dialog is not part of this editor yet; the command stays disabled.
+        ShowRawDialog();
         return true;
     case kSpacingMode:
         if (CanAdjustSpacing()) EnterMode(kSpacingMode);
@@ -734,7 +754,6 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
         ShowInBox(kPointSize, QString::number(text.GetSizing()));
         break;
     case kDetails:
-        ui.enabled = false;
         break;
     case kItalic:
         ui.checked = text.GetFontInfo().Italic;

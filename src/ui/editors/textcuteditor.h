@@ -29,10 +29,12 @@
 #include "geometry/pointsequence.h"
 #include "ui/editors/editors.h"
 
+#include <QPointer>
 #include <QRect>
 
 #include <optional>
 
+class CTextCutEditorRawDlg;
 class QLineEdit;
 
 class CTextCutEditor : public CEditors
@@ -70,10 +72,14 @@ class CTextCutEditor : public CEditors
 
     // Opens the editor over view on cut, or on a new text when cut is empty. The view owns it.
     static CTextCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
+    ~CTextCutEditor() override;
 
     // --- CEditors ------------------------------------------------------------------------------
     void ResumeLayoutMode() override;
     void Refresh() override;
+    // "Details": the Text Options dialog of the text, made on first use.
+    void ShowRawDialog();
+    void HideRawDialog() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
@@ -142,6 +148,8 @@ class CTextCutEditor : public CEditors
     void ShowInBox(int id, const QString& text) const;
 
     CSharedPointerWContainer m_cut;
+    // The Text Options dialog, once "Details" has made it; closed with the editor.
+    QPointer<CTextCutEditorRawDlg> m_rawDlg;
     CCutArray m_pathCandidates;
     CDPointSequence m_pathPoints;
     CDDelta2D m_grabOffset;
