@@ -79,12 +79,7 @@ void CDrillCutEditor::ResumeLayoutMode()
 
 void CDrillCutEditor::Refresh()
 {
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        Destroy();
-        return;
-    }
-    RefreshChildOrRepaint();
+    RefreshEditedCut();
 }
 
 int CDrillCutEditor::GetHelpTopicId() const
