@@ -1,9 +1,9 @@
 // The user journey: the program starts exactly as its main starts it, on a virtual X server, and
 // is used the way a user uses it, with pointer and key events sent to the X server (XTest):
 // New, a part of 10 x 8 x 0.75 inches, a rectangle and a filled circle drawn with the mouse (the
-// circle's tool sent inside when the program asks), the rectangle set to an outside profile, Make
-// ToolPath to a G-code file, Save; then the saved part is opened again and saved under a second
-// name.
+// circle's tool sent inside when the program asks), the rectangle set to an outside profile with
+// four holding tabs clicked onto its outline in the tab editor, Make ToolPath to a G-code file,
+// Save; then the saved part is opened again and saved under a second name.
 //
 // The journey finds where to click from what the user sees: windows by their titles, controls by
 // their texts and the names assistive technology reads, design positions from the part's origin
@@ -12,12 +12,12 @@
 // a control shown, a text in the status bar), with a generous limit and no fixed pauses.
 //
 // The results are checked from the outside: the saved part file (two cuts, their sizes within a
-// few pixels of the drag, the rectangle outside, the circle a pocket), the G-code program passed
-// through LinuxCNC's interpreter and measured (no rapid into uncut stock, the rectangle's cuts a
-// tool radius outside it, the circle cleared to near its centre), and the part saved again after
-// reopening byte for byte the same. The run ends with 0, or with 1 and the reason on standard
-// error. With MIRVEX_JOURNEY_SCREENSHOT naming a file, a failure leaves a picture of the screen
-// there.
+// few pixels of the drag, the rectangle outside with four tabs, the circle a pocket), the G-code
+// program passed through LinuxCNC's interpreter and measured (no rapid into uncut stock, the
+// rectangle's cuts a tool radius outside it and lifted over its four tabs, the circle cleared to
+// near its centre), and the part saved again after reopening byte for byte the same. The run ends
+// with 0, or with 1 and the reason on standard error. With MIRVEX_JOURNEY_SCREENSHOT naming a
+// file, a failure leaves a picture of the screen there.
 #include "accessiblenames.h"
 #include "cuts/cuttoolpathconfig.h"
 #include "runningprogram.h"
@@ -71,6 +71,21 @@ struct CBox
 };
 constexpr CBox kRectangle{1.0, 1.0, 5.0, 4.0};
 constexpr CBox kCircleBox{6.0, 4.5, 8.0, 6.5};
+// The rectangle's holding tabs, one in the middle of each side.
+struct CTabPlace
+{
+    double x, y;
+};
+constexpr CTabPlace kTabPlaces[] = {
+    {(kRectangle.left + kRectangle.right) / 2.0, kRectangle.bottom},
+    {kRectangle.right, (kRectangle.bottom + kRectangle.top) / 2.0},
+    {(kRectangle.left + kRectangle.right) / 2.0, kRectangle.top},
+    {kRectangle.left, (kRectangle.bottom + kRectangle.top) / 2.0},
+};
+// The part's thickness (inches), which the rectangle is cut through.
+constexpr double kThickness = 0.75;
+// A new tab's height (inches): the cut over it stops this far above the part's bottom.
+constexpr double kTabHeight = 0.25;
 // How far a drawn size may miss the drag, in screen pixels: the press and the release each land
 // on a whole pixel, and the grid may snap the second corner by a little more.
 constexpr double kPixelTolerance = 3.0;
@@ -441,6 +456,93 @@ class CJourney
             });
     }
 
+    // Opens the tab of that text in the dialog titled window.
+    void ClickDialogTab(const QString& window, const QString& text)
+    {
+        Add(
+            QStringLiteral("open the \"%1\" page").arg(text),
+            [window, text] { return ShownTab(ShownWindow(window), text).bar != nullptr; },
+            [this, window, text] {
+                const CTab tab = ShownTab(ShownWindow(window), text);
+                m_input.Click(tab.bar->mapToGlobal(tab.bar->tabRect(tab.index).center()));
+                return true;
+            });
+        WaitFor(QStringLiteral("see the \"%1\" page open").arg(text), [window, text] {
+            const CTab tab = ShownTab(ShownWindow(window), text);
+            return tab.bar != nullptr && tab.bar->currentIndex() == tab.index;
+        });
+    }
+
+    // With the rectangle selected: its tool-path options are set to cut through the part (the
+    // part's default depth leaves the tabs' height untouched), so the tool must lift over tabs.
+    void CutRectangleThrough()
+    {
+        const QString options = QStringLiteral("Options");
+        const QString override = QStringLiteral("Override default depth");
+        ClickControl({}, options);
+        WaitForWindow(options);
+        ClickDialogTab(options, QStringLiteral("Depth"));
+        Add(
+            QStringLiteral("override the default depth"),
+            [options, override] {
+                return ShownControl<QAbstractButton>(ShownWindow(options), override) != nullptr;
+            },
+            [this, options, override] {
+                QAbstractButton* box =
+                    ShownControl<QAbstractButton>(ShownWindow(options), override);
+                if (!box->isChecked()) m_input.Click(IndicatorOnScreen(*box));
+                return true;
+            });
+        WaitFor(QStringLiteral("see the default depth overridden"), [options, override] {
+            const QAbstractButton* box =
+                ShownControl<QAbstractButton>(ShownWindow(options), override);
+            return box != nullptr && box->isChecked();
+        });
+        TypeInto(options, QStringLiteral("Final"), QStringLiteral("%1").arg(kThickness));
+        ClickControl(options, QStringLiteral("OK"));
+        WaitFor(QStringLiteral("see the options close"),
+                [options] { return ShownWindow(options) == nullptr && ModalWindow() == nullptr; });
+    }
+
+    // The tab editor's "Use Tabs" box, shown while the editor is open.
+    static QAbstractButton* UseTabsBox()
+    {
+        return ModalWindow() == nullptr
+                   ? ShownControl<QAbstractButton>(RunningMainFrame(), QStringLiteral("Use Tabs"))
+                   : nullptr;
+    }
+
+    // With the rectangle selected: ToolPath > Setup opens its tab editor; tabs are turned on and
+    // one is put in the middle of each side by a click on the outline there; Done closes it.
+    void SetUpRectangleTabs()
+    {
+        ClickControl({}, QStringLiteral("Setup"));
+        WaitFor(QStringLiteral("see the tab editor open"), [] { return UseTabsBox() != nullptr; });
+        Add(
+            QStringLiteral("turn tabs on"), [] { return UseTabsBox() != nullptr; },
+            [this] {
+                QAbstractButton* box = UseTabsBox();
+                if (!box->isChecked()) m_input.Click(CentreOnScreen(*box));
+                return true;
+            });
+        WaitFor(QStringLiteral("see tabs on"), [] {
+            const QAbstractButton* box = UseTabsBox();
+            return box != nullptr && box->isChecked();
+        });
+        for (const CTabPlace& place : kTabPlaces) {
+            Add(
+                QStringLiteral("put a tab at (%1, %2)").arg(place.x).arg(place.y),
+                [] { return UseTabsBox() != nullptr && DesignClient() != nullptr; },
+                [this, place] {
+                    m_input.Click(OriginPointOnScreen(place.x, place.y));
+                    return true;
+                });
+        }
+        ClickControl({}, QStringLiteral("Done"));
+        WaitFor(QStringLiteral("see the tab editor close"),
+                [] { return ModalWindow() == nullptr && UseTabsBox() == nullptr; });
+    }
+
     void AddSteps()
     {
         // The tip of the day greets a new user first.
@@ -459,7 +561,7 @@ class CJourney
         WaitForWindow(partSetup);
         TypeInto(partSetup, QStringLiteral("Width"), QStringLiteral("10"));
         TypeInto(partSetup, QStringLiteral("Height"), QStringLiteral("8"));
-        TypeInto(partSetup, QStringLiteral("Thickness"), QStringLiteral("0.75"));
+        TypeInto(partSetup, QStringLiteral("Thickness"), QStringLiteral("%1").arg(kThickness));
         Add(
             QStringLiteral("choose the first default tool"),
             [partSetup] {
@@ -503,6 +605,8 @@ class CJourney
                 ShownControl<QAbstractButton>(RunningMainFrame(), QStringLiteral("Outside"));
             return outside != nullptr && outside->isChecked();
         });
+        CutRectangleThrough();
+        SetUpRectangleTabs();
 
         const QString creation = QStringLiteral("ToolPath Creation");
         ClickTab(QStringLiteral("ToolPath & Machine"));
@@ -589,9 +693,24 @@ class CJourney
                 .child("ToolpathInfo")
                 .child("CCutToolPathConfigData");
         };
-        if (config(rectangle, "CRectangleCutData").child("LocationType").text().as_int() !=
-            CCutToolPathConfig::LOCATION_OUTSIDE)
+        const pugi::xml_node profile = config(rectangle, "CRectangleCutData");
+        if (profile.child("LocationType").text().as_int() != CCutToolPathConfig::LOCATION_OUTSIDE)
             problem += QStringLiteral("the rectangle is not cut outside; ");
+        // Four tabs on the rectangle's one outline, each at its own place along it.
+        const pugi::xml_node contour = profile.child("UseTabs")
+                                           .child("CToolPathTabHoldersData")
+                                           .child("PositionArrays")
+                                           .child("PolygonLevel")
+                                           .child("ContourLevel");
+        std::vector<double> positions;
+        for (const pugi::xml_node position : contour.children("Position"))
+            positions.push_back(position.text().as_double());
+        std::sort(positions.begin(), positions.end());
+        if (positions.size() != std::size(kTabPlaces) ||
+            std::adjacent_find(positions.begin(), positions.end()) != positions.end())
+            problem += QStringLiteral("the rectangle does not hold four tabs at distinct "
+                                      "places (%1 tabs found); ")
+                           .arg(positions.size());
         const pugi::xml_node pocket = config(circle, "CCircleCutData");
         if (pocket.child("Filled").text().as_int() != 1 ||
             pocket.child("LocationType").text().as_int() != CCutToolPathConfig::LOCATION_INSIDE)
@@ -646,6 +765,72 @@ class CJourney
         }
         if (!profileFound) return QStringLiteral("the program does not cut around the rectangle; ");
         if (!centreCleared) return QStringLiteral("the program does not clear the circle; ");
+        return CheckTabs(moves, tolerance);
+    }
+
+    // Over each tab (where the cutter's centre passes a radius outside the middle of a side) the
+    // profile's deepest cut stops at least half a tab's height above its deepest cut elsewhere.
+    // Straight feeds are followed in small steps, so a cut passing through a tab's place counts
+    // even when neither of its ends is there.
+    static QString CheckTabs(const std::vector<CRs274Move>& moves, double tolerance)
+    {
+        constexpr double kStep = 0.01;
+        // Well inside the tab's half length, less the cutter's radius.
+        constexpr double kTabReach = 0.1;
+        std::vector<CTabPlace> centres;
+        for (const CTabPlace& place : kTabPlaces) {
+            const double dx = place.x == kRectangle.left    ? -kToolRadius
+                              : place.x == kRectangle.right ? kToolRadius
+                                                            : 0.0;
+            const double dy = place.y == kRectangle.bottom ? -kToolRadius
+                              : place.y == kRectangle.top  ? kToolRadius
+                                                           : 0.0;
+            centres.push_back({place.x + dx, place.y + dy});
+        }
+        constexpr double kNone = 1e9;
+        std::vector<double> deepestAtTab(centres.size(), kNone);
+        double deepestElsewhere = kNone;
+        const auto visit = [&](double x, double y, double z) {
+            if (z >= 0.0) return;
+            const double outside = OutsideDistance(kRectangle, x, y);
+            if (outside < kToolRadius - tolerance || outside > kToolRadius + tolerance) return;
+            bool atTab = false;
+            for (std::size_t tab = 0; tab < centres.size(); ++tab)
+                if (std::hypot(x - centres[tab].x, y - centres[tab].y) < kTabReach) {
+                    deepestAtTab[tab] = std::min(deepestAtTab[tab], z);
+                    atTab = true;
+                }
+            if (!atTab) deepestElsewhere = std::min(deepestElsewhere, z);
+        };
+        for (std::size_t i = 1; i < moves.size(); ++i) {
+            const CRs274Move& from = moves[i - 1];
+            const CRs274Move& to = moves[i];
+            if (to.kind == CRs274Move::EKind::Rapid) continue;
+            const int steps =
+                to.kind == CRs274Move::EKind::Feed
+                    ? std::max(1, int(std::ceil(std::hypot(to.x - from.x, to.y - from.y) / kStep)))
+                    : 1;
+            for (int step = 1; step <= steps; ++step) {
+                const double t = double(step) / steps;
+                visit(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y),
+                      from.z + t * (to.z - from.z));
+            }
+        }
+        if (deepestElsewhere == kNone)
+            return QStringLiteral("the program does not cut around the rectangle; ");
+        for (std::size_t tab = 0; tab < centres.size(); ++tab) {
+            if (deepestAtTab[tab] == kNone)
+                return QStringLiteral("the profile does not pass the tab at (%1, %2); ")
+                    .arg(kTabPlaces[tab].x)
+                    .arg(kTabPlaces[tab].y);
+            if (deepestAtTab[tab] < deepestElsewhere + kTabHeight / 2.0)
+                return QStringLiteral("over the tab at (%1, %2) the profile cuts to %3, elsewhere "
+                                      "to %4: the tool does not lift; ")
+                    .arg(kTabPlaces[tab].x)
+                    .arg(kTabPlaces[tab].y)
+                    .arg(deepestAtTab[tab])
+                    .arg(deepestElsewhere);
+        }
         return {};
     }
 
