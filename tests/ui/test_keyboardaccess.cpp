@@ -423,13 +423,17 @@ class CKeyboardAccessTest : public QObject
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         ribbon.ShowCategories(std::vector<int>{RIBBON_TAB::kToolPathMachine},
                               RIBBON_TAB::kToolPathMachine);
-        CDialogScript script;
-        script.Escape();
-        PressAccessibly(ShownButton(ribbon, kMakeToolPath));
-        QVERIFY(!script.IsDone());
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QTRY_VERIFY(script.IsDone());
-        QCOMPARE(script.Titles(), QStringList{QStringLiteral("ToolPath Creation")});
+        {
+            // Only one script may watch for dialogs at a time: a second one left alive would
+            // take the next dialog as unexpected and close it before its own script saw it.
+            CDialogScript script;
+            script.Escape();
+            PressAccessibly(ShownButton(ribbon, kMakeToolPath));
+            QVERIFY(!script.IsDone());
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+            QTRY_VERIFY(script.IsDone());
+            QCOMPARE(script.Titles(), QStringList{QStringLiteral("ToolPath Creation")});
+        }
 
         CToolPathCreationDlg dialog(CToolPathOptions{}, false);
         dialog.show();
