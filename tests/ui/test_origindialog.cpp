@@ -18,8 +18,9 @@
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/editors/abstractorigindlg.h"
+#include "ui/editors/editorregistry.h"
 #include "ui/editors/originanchorbuttons.h"
-#include "ui/editors/shapecuteditors.h"
+#include "ui/views/designview.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -91,7 +92,7 @@ struct CDialogFixture : CViewedDocument
     CDialogFixture() : CViewedDocument(false, kSelectionPart)
     {
         circle = CutNamed(Document(), "B1");
-        editor = CCircleCutEditor::Open(*view, circle);
+        editor = view->GetEditorRegistry().CreateEditor(*view, circle);
         dialog = std::make_unique<CCircleBoxDlg>(*editor, circle);
         dialog->show();
     }

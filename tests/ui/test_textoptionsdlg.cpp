@@ -16,9 +16,10 @@
 #include "geometry/registergeometry.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
+#include "ui/editors/editorregistry.h"
 #include "ui/editors/originanchorbuttons.h"
-#include "ui/editors/shapecuteditors.h"
 #include "ui/editors/textcuteditorrawdlg.h"
+#include "ui/views/designview.h"
 #include "widgetclicks.h"
 
 #include <QCheckBox>
@@ -66,7 +67,7 @@ struct CTextDialogFixture : CViewedDocument
         Document().AddCut(text, -1);
         Document().SetModifiedFlag(false);
         before = FileText(Document());
-        editor = CCircleCutEditor::Open(*view, CutNamed(Document(), "B1"));
+        editor = view->GetEditorRegistry().CreateEditor(*view, CutNamed(Document(), "B1"));
     }
     ~CTextDialogFixture()
     {

@@ -1,17 +1,11 @@
 #include "ui/editors/editorregistry.h"
 
 #include "cuts/basecut.h"
-#include "cuts/circlecut.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
-#include "cuts/ellipsecut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
-#include "cuts/ovalcut.h"
-#include "cuts/parallellinecut.h"
-#include "cuts/rectanglecut.h"
-#include "cuts/regularpolygoncut.h"
-#include "cuts/roundedrectanglecut.h"
+#include "cuts/primativecut.h"
 #include "cuts/textcut.h"
 #include "ui/editors/basiccuteditor.h"
 #include "ui/editors/drillcuteditor.h"
@@ -100,41 +94,19 @@ CShapeValues& CEditorRegistry::RememberedShapeValues(const std::string& classNam
 
 void RegisterEditors(CEditorRegistry& registry)
 {
-    // Each shape kind opens its own editor on an existing cut and, from the Shapes gallery, on a
-    // new cut; the polygon's variant is its number of sides, the parallel lines' a preset.
-    const auto shape = [&registry](const char* className, auto open) {
+    // Each shape kind opens the shape editor on an existing cut and, from the Shapes gallery, on a
+    // new cut, told the gallery's variant.
+    for (const CShapeKind& kind : GetShapeKinds()) {
         registry.RegisterCutEditor(
-            className, [open](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
-                return open(view, cut, 0);
+            kind.className,
+            [&kind](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
+                return CShapeCutEditor::Open(view, kind, cut);
             });
-        registry.RegisterNewCutEditor(className,
-                                      [open](CDesignView& view, int variant) -> CEditors* {
-                                          return open(view, {}, variant);
+        registry.RegisterNewCutEditor(kind.className,
+                                      [&kind](CDesignView& view, int variant) -> CEditors* {
+                                          return CShapeCutEditor::Open(view, kind, {}, variant);
                                       });
-    };
-    shape(CCircleCut::CLASS_NAME, [](CDesignView& view, const CSharedPointerWContainer& cut, int) {
-        return CCircleCutEditor::Open(view, cut);
-    });
-    shape(CEllipseCut::CLASS_NAME, [](CDesignView& view, const CSharedPointerWContainer& cut, int) {
-        return CEllipseCutEditor::Open(view, cut);
-    });
-    shape(COvalCut::CLASS_NAME, [](CDesignView& view, const CSharedPointerWContainer& cut, int) {
-        return COvalCutEditor::Open(view, cut);
-    });
-    shape(CRectangleCut::CLASS_NAME, [](CDesignView& view, const CSharedPointerWContainer& cut,
-                                        int) { return CRectangleCutEditor::Open(view, cut); });
-    shape(CRoundedRectangleCut::CLASS_NAME,
-          [](CDesignView& view, const CSharedPointerWContainer& cut, int) {
-              return CRoundedRectangleCutEditor::Open(view, cut);
-          });
-    shape(CRegularPolygonCut::CLASS_NAME,
-          [](CDesignView& view, const CSharedPointerWContainer& cut, int sides) {
-              return CRegularPolygonCutEditor::Open(view, cut, sides);
-          });
-    shape(CParallelLineCut::CLASS_NAME,
-          [](CDesignView& view, const CSharedPointerWContainer& cut, int variant) {
-              return CParallelLineCutEditor::Open(view, cut, variant);
-          });
+    }
 
     // Text: written with the ribbon, on an existing text or a new one.
     registry.RegisterCutEditor(CTextCut::CLASS_NAME,

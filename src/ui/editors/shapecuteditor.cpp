@@ -53,20 +53,32 @@ QString ShowNumber(double value, int decimals)
 
 }  // namespace
 
-CShapeCutEditor::CShapeCutEditor(CDesignView& view, const std::string& className,
-                                 const CSharedPointerWContainer& cut)
-    : CPrimativeCutEditor(view, className, cut)
-{}
+CShapeCutEditor* CShapeCutEditor::Open(CDesignView& view, const CShapeKind& kind,
+                                       const CSharedPointerWContainer& cut, int variant)
+{
+    return CEditors::Open<CShapeCutEditor>(view, kind, cut, variant);
+}
+
+CShapeCutEditor::CShapeCutEditor(CDesignView& view, const CShapeKind& kind,
+                                 const CSharedPointerWContainer& cut, int variant)
+    : CPrimativeCutEditor(view, kind.className, cut),
+      m_kind(kind)
+{
+    if (HasCreatedCut() && kind.prepareNewCut != nullptr)
+        kind.prepareNewCut(*GetEditedCut()->GetCut(), variant);
+    // Made last, so that the dialog starts from the cut as it will be.
+    m_rawDlg = new CShapeOptionsDlg(*this, kind.title, kind.fields);
+}
 
 CShapeCutEditor::~CShapeCutEditor()
 {
     delete m_rawDlg.data();
 }
 
-void CShapeCutEditor::CreateRawDialog(unsigned title, std::span<const CShapeField> fields)
+std::unique_ptr<UNDO::CCommand> CShapeCutEditor::MakeCommand(const CShapeValues& values,
+                                                             int mask) const
 {
-    assert(m_rawDlg == nullptr && "a second options dialog");
-    m_rawDlg = new CShapeOptionsDlg(*this, title, fields);
+    return m_kind.makeCommand(GetDocument(), GetEditedCut(), values, mask);
 }
 
 void CShapeCutEditor::RefreshRawDialog() const
@@ -110,8 +122,8 @@ void CShapeCutEditor::ActivateContextTabs(bool isChild)
 void CShapeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
 {
     CPrimativeCutEditor::GetContextTabs(tabIds, activeCategory);
-    tabIds.push_back(GetConfigurationCategory());
-    if (ActivatesConfiguration()) activeCategory = GetConfigurationCategory();
+    tabIds.push_back(m_kind.configurationCategory);
+    if (m_kind.activatesConfiguration) activeCategory = m_kind.configurationCategory;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,7 +131,7 @@ void CShapeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCatego
 
 const CShapeBox* CShapeCutEditor::FindBox(int id) const
 {
-    for (const CShapeBox& box : GetBoxes())
+    for (const CShapeBox& box : m_kind.boxes)
         if (box.id == id) return &box;
     return nullptr;
 }
@@ -173,7 +185,7 @@ void CShapeCutEditor::ApplyBox(const CShapeBox& box)
 void CShapeCutEditor::ApplyAllRibbonValues(const CShapeBox* toggled)
 {
     CShapeValues values = ReadCut();
-    for (const CShapeBox& box : GetBoxes()) {
+    for (const CShapeBox& box : m_kind.boxes) {
         if (box.kind == EShapeBox::Toggle) {
             // The options always show the cut's own; the one clicked turns over.
             if (&box == toggled) values[box.value] = values[box.value] != 0.0 ? 0.0 : 1.0;
@@ -183,7 +195,7 @@ void CShapeCutEditor::ApplyAllRibbonValues(const CShapeBox* toggled)
     }
     values = ToModel(values);
     if (std::abs(values[EShapeValue::Rotation]) < kSmallAngle) values[EShapeValue::Rotation] = 0.0;
-    RecordChange(MakeCommand(values, GetAllMask()));
+    RecordChange(MakeCommand(values, m_kind.allMask));
 }
 
 bool CShapeCutEditor::ReadBox(const CShapeBox& box, CShapeValues& values) const
@@ -235,7 +247,7 @@ bool CShapeCutEditor::ReadBox(const CShapeBox& box, CShapeValues& values) const
 
 bool CShapeCutEditor::ReadCentre(CShapeValues& values) const
 {
-    for (const CShapeBox& box : GetBoxes())
+    for (const CShapeBox& box : m_kind.boxes)
         if ((box.kind == EShapeBox::CentreX || box.kind == EShapeBox::CentreY) &&
             !ReadBox(box, values))
             return false;
@@ -327,7 +339,7 @@ CShapeValues CShapeCutEditor::ShownValues() const
         return values;
     }
     const CShapeValues& remembered = Remembered();
-    for (const CShapeBox& box : GetBoxes())
+    for (const CShapeBox& box : m_kind.boxes)
         if (box.kind != EShapeBox::Toggle && box.kind != EShapeBox::Sides &&
             box.kind != EShapeBox::Lines && box.kind != EShapeBox::EndShape)
             values[box.value] = remembered[box.value];
@@ -337,5 +349,5 @@ CShapeValues CShapeCutEditor::ShownValues() const
 CShapeValues& CShapeCutEditor::Remembered() const
 {
     return GetDesignView()->GetEditorRegistry().RememberedShapeValues(
-        GetPrimativeCut().GetClassName(), EShapeEntry::Ribbon, GetInitialValues());
+        GetPrimativeCut().GetClassName(), EShapeEntry::Ribbon, m_kind.initial);
 }

@@ -1,12 +1,14 @@
-// CShapeCutEditor: the numeric side of the shape editors, shared by the seven kinds
-// (shapecuteditors.h). Besides the layout by dragging of CPrimativeCutEditor, each kind shows its
-// values in the controls of its ribbon category "Configuration" (the centre, sizes, angle and the
-// kind's options) and in its options dialog; every value the user enters there is one undoable
-// geometry command of the kind (commands/shapegeometrycommands.h).
+// CShapeCutEditor: the editor of the seven shape kinds (circle, ellipse, oval, rectangle, rounded
+// rectangle, regular polygon, parallel lines). Besides the layout by dragging of
+// CPrimativeCutEditor, it shows the kind's values in the controls of the kind's ribbon category
+// "Configuration" (the centre, sizes, angle and the kind's options) and in its options dialog;
+// every value the user enters there is one undoable geometry command of the kind
+// (commands/shapegeometrycommands.h). One editor class serves every kind: what tells the kinds
+// apart is a row of data, CShapeKind, and the rows are listed in shapecuteditors.h.
 //
 // Contract:
-// - A kind lists its controls (GetBoxes) in the order in which a new shape reads them, and says
-//   how its cut's values are read (ReadCut) and how a change is made (MakeCommand).
+// - A kind lists its controls (boxes) in the order in which a new shape reads them, and says how
+//   its cut's values are read (read) and how a change is made (makeCommand).
 // - Lengths in the part's length unit; the ribbon's centre in part-origin coordinates, the
 //   values a kind reads and writes in model coordinates; angles in the ribbon in degrees, in the
 //   values in radians (folded into [-pi, pi]). Numbers in the user's locale.
@@ -33,6 +35,9 @@
 #include <memory>
 #include <span>
 
+class CBaseCut;
+class CMirvexDoc;
+
 namespace UNDO {
 class CCommand;
 }
@@ -58,7 +63,38 @@ struct CShapeBox
     int mask;
 };
 
-class CShapeCutEditor : public CPrimativeCutEditor
+// What tells one shape kind from another.
+struct CShapeKind
+{
+    // The kind's cut class (CBaseCut::GetClassName).
+    const char* className;
+    // The caption of the options dialog (a string number) and its fields.
+    unsigned title;
+    std::span<const CShapeField> fields;
+    // The controls of the "Configuration" category, in the order in which a new shape reads them.
+    std::span<const CShapeBox> boxes;
+    // Every bit of the kind's geometry command.
+    int allMask;
+    // The data id of the kind's "Configuration" category, and whether the editor opens on it
+    // rather than on the kind's own category.
+    int configurationCategory;
+    bool activatesConfiguration;
+    // What the controls of a new shape show the first time (the centre in part-origin
+    // coordinates).
+    CShapeValues initial;
+    // The cut's values (centre in model coordinates); cut is of the kind.
+    CShapeValues (*read)(const CPrimativeCut& cut);
+    // The kind's geometry command on cut carrying values, of which the mask's apply.
+    std::unique_ptr<UNDO::CCommand> (*makeCommand)(CMirvexDoc& document,
+                                                   const CSharedPointerWContainer& cut,
+                                                   const CShapeValues& values, int mask);
+    // Gives a new cut of the kind what the Shapes gallery's variant asks for, before the editor
+    // shows it (no undo step of its own: undoing the creation removes the cut); null when the
+    // kind has no variants.
+    void (*prepareNewCut)(CBaseCut& cut, int variant);
+};
+
+class CShapeCutEditor final : public CPrimativeCutEditor
 {
     Q_OBJECT
 
@@ -71,6 +107,11 @@ class CShapeCutEditor : public CPrimativeCutEditor
     static constexpr double kAngleTolerance = 0.005;
     // An angle of a smaller size is recorded as 0 (radians).
     static constexpr double kSmallAngle = 0.001;
+
+    // Opens the editor of kind over view on cut (a cut of the kind), or on a new cut of the kind,
+    // given the gallery's variant, when cut is empty; the view owns the editor.
+    static CShapeCutEditor* Open(CDesignView& view, const CShapeKind& kind,
+                                 const CSharedPointerWContainer& cut, int variant = 0);
 
     ~CShapeCutEditor() override;
 
@@ -87,39 +128,28 @@ class CShapeCutEditor : public CPrimativeCutEditor
     // The options dialog (hidden until shown by a click, Settings or ShowRawDialog).
     [[nodiscard]] CShapeOptionsDlg* GetRawDialog() const { return m_rawDlg; }
 
-    // --- what a kind gives ---------------------------------------------------------------------
-    [[nodiscard]] virtual std::span<const CShapeBox> GetBoxes() const = 0;
-    // Every bit of the kind's geometry command.
-    [[nodiscard]] virtual int GetAllMask() const = 0;
-    // What the controls of a new shape show the first time (the centre in part-origin
-    // coordinates).
-    [[nodiscard]] virtual CShapeValues GetInitialValues() const = 0;
+    // --- the kind ------------------------------------------------------------------------------
+    [[nodiscard]] const CShapeKind& GetKind() const { return m_kind; }
+    // What the controls of a new shape show the first time.
+    [[nodiscard]] const CShapeValues& GetInitialValues() const { return m_kind.initial; }
     // The cut's values (centre in model coordinates).
-    [[nodiscard]] virtual CShapeValues ReadCut() const = 0;
+    [[nodiscard]] CShapeValues ReadCut() const { return m_kind.read(GetPrimativeCut()); }
     // The kind's geometry command carrying values, of which the mask's apply.
-    [[nodiscard]] virtual std::unique_ptr<UNDO::CCommand> MakeCommand(const CShapeValues& values,
-                                                                      int mask) const = 0;
-    // The data id of the kind's "Configuration" category.
-    [[nodiscard]] virtual int GetConfigurationCategory() const = 0;
-    // Whether the editor opens on that category rather than the kind's own.
-    [[nodiscard]] virtual bool ActivatesConfiguration() const { return false; }
+    [[nodiscard]] std::unique_ptr<UNDO::CCommand> MakeCommand(const CShapeValues& values,
+                                                              int mask) const;
 
     // Records a change: the command runs, the views hear of it, the child editor or the view
     // and the options dialog are refreshed.
     void RecordChange(std::unique_ptr<UNDO::CCommand> command);
 
   protected:
-    CShapeCutEditor(CDesignView& view, const std::string& className,
-                    const CSharedPointerWContainer& cut);
-
-    // Makes the options dialog with the kind's caption and fields; a kind's constructor calls it
-    // last, once its cut is what it will be.
-    void CreateRawDialog(unsigned title, std::span<const CShapeField> fields);
-
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
 
   private:
+    CShapeCutEditor(CDesignView& view, const CShapeKind& kind, const CSharedPointerWContainer& cut,
+                    int variant);
+
     void RefreshRawDialog() const;
 
     [[nodiscard]] const CShapeBox* FindBox(int id) const;
@@ -141,6 +171,9 @@ class CShapeCutEditor : public CPrimativeCutEditor
     [[nodiscard]] CShapeValues ShownValues() const;
     [[nodiscard]] CShapeValues& Remembered() const;
 
+    const CShapeKind& m_kind;
     // Its parent is the design view (a window of its own); the editor deletes it.
     QPointer<CShapeOptionsDlg> m_rawDlg;
+
+    friend class CEditors;
 };

@@ -2,13 +2,19 @@
 
 #include "commands/shapegeometrycommands.h"
 #include "cuts/circlecut.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/framecut.h"
+#include "cuts/ovalcut.h"
 #include "cuts/parallellinecut.h"
+#include "cuts/rectanglecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "document/mirvexdoc.h"
 #include "ui/app/uistrings.h"
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -41,6 +47,15 @@ constexpr std::array<CShapeField, 10> kParallelLineFields = {{
     {F::Option, V::RightInvert, UI_STRING::kInvertShape},
 }};
 
+// What a new shape's controls show the first time: the centre at the part origin and these sizes.
+constexpr CShapeValues Initial(std::initializer_list<std::pair<V, double>> sizes)
+{
+    CShapeValues values;
+    for (const auto& [value, size] : sizes)
+        values[value] = size;
+    return values;
+}
+
 CShapeValues Centred(const CDPoint2D& centre)
 {
     CShapeValues values;
@@ -54,27 +69,14 @@ CDPoint2D CentreOf(const CShapeValues& values)
     return {values[V::CentreX], values[V::CentreY]};
 }
 
-// What a new shape's controls show the first time: the centre at the part origin and these sizes.
-CShapeValues Initial(std::initializer_list<std::pair<V, double>> sizes)
-{
-    CShapeValues values;
-    for (const auto& [value, size] : sizes)
-        values[value] = size;
-    return values;
-}
-
 template <class TCut>
 const TCut& CutOf(const CPrimativeCut& cut)
 {
     return dynamic_cast<const TCut&>(cut);
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Circle
-
-namespace {
 
 using UNDO::CUpdateCircleGeometryCommand;
 constexpr std::array<CShapeBox, 3> kCircleBoxes = {{
@@ -83,150 +85,46 @@ constexpr std::array<CShapeBox, 3> kCircleBoxes = {{
     {2804, B::Length, V::Radius, CUpdateCircleGeometryCommand::RADIUS},
 }};
 
-}  // namespace
-
-CCircleCutEditor* CCircleCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
+CShapeValues ReadCircle(const CPrimativeCut& cut)
 {
-    return CEditors::Open<CCircleCutEditor>(view, cut);
-}
-
-CCircleCutEditor::CCircleCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CShapeCutEditor(view, CCircleCut::CLASS_NAME, cut)
-{
-    CreateRawDialog(UI_STRING::kCircleOptions, kCircleFields);
-}
-
-std::span<const CShapeBox> CCircleCutEditor::GetBoxes() const
-{
-    return kCircleBoxes;
-}
-
-int CCircleCutEditor::GetAllMask() const
-{
-    return CUpdateCircleGeometryCommand::ALL;
-}
-
-CShapeValues CCircleCutEditor::GetInitialValues() const
-{
-    return Initial({{V::Radius, 1.0}});
-}
-
-CShapeValues CCircleCutEditor::ReadCut() const
-{
-    const auto& circle = CutOf<CCircleCut>(GetPrimativeCut());
+    const auto& circle = CutOf<CCircleCut>(cut);
     CShapeValues values = Centred(circle.GetCenter());
     values[V::Radius] = circle.GetRadius();
     return values;
 }
 
-std::unique_ptr<UNDO::CCommand> CCircleCutEditor::MakeCommand(const CShapeValues& values,
-                                                              int mask) const
+std::unique_ptr<UNDO::CCommand> MakeCircleCommand(CMirvexDoc& document,
+                                                  const CSharedPointerWContainer& cut,
+                                                  const CShapeValues& values, int mask)
 {
     return std::make_unique<CUpdateCircleGeometryCommand>(
-        GetDocument(), GetEditedCut(),
-        CUpdateCircleGeometryCommand::CValues{CentreOf(values), values[V::Radius]}, mask);
+        document, cut, CUpdateCircleGeometryCommand::CValues{CentreOf(values), values[V::Radius]},
+        mask);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ellipse, oval and rectangle
-
-namespace {
-
-// The ribbon of a frame kind: its "Configuration" category and its five boxes, and the caption of
-// its options dialog.
-struct CFrameKindRibbon
-{
-    unsigned title;
-    int category;
-    std::array<CShapeBox, 5> boxes;
-};
+// Ellipse, oval and rectangle: TCut is CEllipseCut, COvalCut or CRectangleCut, whose geometry is
+// a frame of four values.
 
 template <class TCut>
-constexpr CFrameKindRibbon FrameRibbon(unsigned title, int category, int x, int y, int width,
-                                       int height, int angle)
+constexpr std::array<CShapeBox, 5> FrameBoxes(int x, int y, int width, int height, int angle)
 {
     using C = UNDO::CUpdateFrameGeometryCommand<TCut>;
-    return {title,
-            category,
-            {{{x, B::CentreX, V::CentreX, C::CENTRE},
-              {y, B::CentreY, V::CentreY, C::CENTRE},
-              {width, B::Length, V::Width, C::WIDTH},
-              {height, B::Length, V::Height, C::HEIGHT},
-              {angle, B::Angle, V::Rotation, C::ROTATION}}}};
+    return {{{x, B::CentreX, V::CentreX, C::CENTRE},
+             {y, B::CentreY, V::CentreY, C::CENTRE},
+             {width, B::Length, V::Width, C::WIDTH},
+             {height, B::Length, V::Height, C::HEIGHT},
+             {angle, B::Angle, V::Rotation, C::ROTATION}}};
 }
 
-template <class TCut>
-const CFrameKindRibbon& FrameRibbonOf();
+constexpr auto kEllipseBoxes = FrameBoxes<CEllipseCut>(2772, 2771, 2773, 2774, 2775);
+constexpr auto kOvalBoxes = FrameBoxes<COvalCut>(2767, 2766, 2768, 2769, 2770);
+constexpr auto kRectangleBoxes = FrameBoxes<CRectangleCut>(2762, 2761, 2763, 2764, 2765);
 
-template <>
-const CFrameKindRibbon& FrameRibbonOf<CEllipseCut>()
+// Every kind whose geometry is a frame (CFrameCut) reads it alike.
+CShapeValues ReadFrame(const CPrimativeCut& cut)
 {
-    static constexpr CFrameKindRibbon ribbon =
-        FrameRibbon<CEllipseCut>(UI_STRING::kEllipseOptions, 29, 2772, 2771, 2773, 2774, 2775);
-    return ribbon;
-}
-
-template <>
-const CFrameKindRibbon& FrameRibbonOf<COvalCut>()
-{
-    static constexpr CFrameKindRibbon ribbon =
-        FrameRibbon<COvalCut>(UI_STRING::kOvalOptions, 25, 2767, 2766, 2768, 2769, 2770);
-    return ribbon;
-}
-
-template <>
-const CFrameKindRibbon& FrameRibbonOf<CRectangleCut>()
-{
-    static constexpr CFrameKindRibbon ribbon =
-        FrameRibbon<CRectangleCut>(UI_STRING::kRectangleOptions, 31, 2762, 2761, 2763, 2764, 2765);
-    return ribbon;
-}
-
-}  // namespace
-
-template <class TCut>
-CFrameShapeCutEditor<TCut>* CFrameShapeCutEditor<TCut>::Open(CDesignView& view,
-                                                             const CSharedPointerWContainer& cut)
-{
-    return CEditors::Open<CFrameShapeCutEditor>(view, cut);
-}
-
-template <class TCut>
-CFrameShapeCutEditor<TCut>::CFrameShapeCutEditor(CDesignView& view,
-                                                 const CSharedPointerWContainer& cut)
-    : CShapeCutEditor(view, TCut::CLASS_NAME, cut)
-{
-    CreateRawDialog(FrameRibbonOf<TCut>().title, kFrameFields);
-}
-
-template <class TCut>
-std::span<const CShapeBox> CFrameShapeCutEditor<TCut>::GetBoxes() const
-{
-    return FrameRibbonOf<TCut>().boxes;
-}
-
-template <class TCut>
-int CFrameShapeCutEditor<TCut>::GetAllMask() const
-{
-    return UNDO::CUpdateFrameGeometryCommand<TCut>::ALL;
-}
-
-template <class TCut>
-int CFrameShapeCutEditor<TCut>::GetConfigurationCategory() const
-{
-    return FrameRibbonOf<TCut>().category;
-}
-
-template <class TCut>
-CShapeValues CFrameShapeCutEditor<TCut>::GetInitialValues() const
-{
-    return Initial({{V::Width, 2.0}, {V::Height, 1.0}});
-}
-
-template <class TCut>
-CShapeValues CFrameShapeCutEditor<TCut>::ReadCut() const
-{
-    const auto& frame = CutOf<TCut>(GetPrimativeCut());
+    const auto& frame = CutOf<CFrameCut>(cut);
     CShapeValues values = Centred(frame.GetCenter());
     values[V::Width] = frame.GetWidth();
     values[V::Height] = frame.GetHeight();
@@ -235,24 +133,36 @@ CShapeValues CFrameShapeCutEditor<TCut>::ReadCut() const
 }
 
 template <class TCut>
-std::unique_ptr<UNDO::CCommand> CFrameShapeCutEditor<TCut>::MakeCommand(const CShapeValues& values,
-                                                                        int mask) const
+std::unique_ptr<UNDO::CCommand> MakeFrameCommand(CMirvexDoc& document,
+                                                 const CSharedPointerWContainer& cut,
+                                                 const CShapeValues& values, int mask)
 {
     using C = UNDO::CUpdateFrameGeometryCommand<TCut>;
-    return std::make_unique<C>(GetDocument(), GetEditedCut(),
+    return std::make_unique<C>(document, cut,
                                typename C::CValues{CentreOf(values), values[V::Width],
                                                    values[V::Height], values[V::Rotation]},
                                mask);
 }
 
-template class CFrameShapeCutEditor<CEllipseCut>;
-template class CFrameShapeCutEditor<COvalCut>;
-template class CFrameShapeCutEditor<CRectangleCut>;
+// The row of a frame kind: its options dialog's caption, its "Configuration" category and boxes.
+template <class TCut>
+constexpr CShapeKind FrameKind(unsigned title, int category, std::span<const CShapeBox> boxes)
+{
+    return {TCut::CLASS_NAME,
+            title,
+            kFrameFields,
+            boxes,
+            UNDO::CUpdateFrameGeometryCommand<TCut>::ALL,
+            category,
+            false,
+            Initial({{V::Width, 2.0}, {V::Height, 1.0}}),
+            &ReadFrame,
+            &MakeFrameCommand<TCut>,
+            nullptr};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Rounded rectangle
-
-namespace {
 
 using UNDO::CUpdateRRectangleGeometryCommand;
 constexpr std::array<CShapeBox, 6> kRoundedRectangleBoxes = {{
@@ -264,49 +174,16 @@ constexpr std::array<CShapeBox, 6> kRoundedRectangleBoxes = {{
     {32911, B::Length, V::CornerRadius, CUpdateRRectangleGeometryCommand::ROUNDING},
 }};
 
-}  // namespace
-
-CRoundedRectangleCutEditor* CRoundedRectangleCutEditor::Open(CDesignView& view,
-                                                             const CSharedPointerWContainer& cut)
+CShapeValues ReadRoundedRectangle(const CPrimativeCut& cut)
 {
-    return CEditors::Open<CRoundedRectangleCutEditor>(view, cut);
-}
-
-CRoundedRectangleCutEditor::CRoundedRectangleCutEditor(CDesignView& view,
-                                                       const CSharedPointerWContainer& cut)
-    : CShapeCutEditor(view, CRoundedRectangleCut::CLASS_NAME, cut)
-{
-    CreateRawDialog(UI_STRING::kRoundedRectangleOptions, kRoundedRectangleFields);
-}
-
-std::span<const CShapeBox> CRoundedRectangleCutEditor::GetBoxes() const
-{
-    return kRoundedRectangleBoxes;
-}
-
-int CRoundedRectangleCutEditor::GetAllMask() const
-{
-    return CUpdateRRectangleGeometryCommand::ALL;
-}
-
-CShapeValues CRoundedRectangleCutEditor::GetInitialValues() const
-{
-    return Initial({{V::Width, 1.0}, {V::Height, 1.0}});
-}
-
-CShapeValues CRoundedRectangleCutEditor::ReadCut() const
-{
-    const auto& rect = CutOf<CRoundedRectangleCut>(GetPrimativeCut());
-    CShapeValues values = Centred(rect.GetCenter());
-    values[V::Width] = rect.GetWidth();
-    values[V::Height] = rect.GetHeight();
-    values[V::Rotation] = rect.GetRotation();
-    values[V::CornerRadius] = rect.GetRounding();
+    CShapeValues values = ReadFrame(cut);
+    values[V::CornerRadius] = CutOf<CRoundedRectangleCut>(cut).GetRounding();
     return values;
 }
 
-std::unique_ptr<UNDO::CCommand> CRoundedRectangleCutEditor::MakeCommand(const CShapeValues& values,
-                                                                        int mask) const
+std::unique_ptr<UNDO::CCommand> MakeRoundedRectangleCommand(CMirvexDoc& document,
+                                                            const CSharedPointerWContainer& cut,
+                                                            const CShapeValues& values, int mask)
 {
     CUpdateRRectangleGeometryCommand::CValues command;
     command.Centre = CentreOf(values);
@@ -314,14 +191,11 @@ std::unique_ptr<UNDO::CCommand> CRoundedRectangleCutEditor::MakeCommand(const CS
     command.Height = values[V::Height];
     command.Rotation = values[V::Rotation];
     command.Rounding = values[V::CornerRadius];
-    return std::make_unique<CUpdateRRectangleGeometryCommand>(GetDocument(), GetEditedCut(),
-                                                              command, mask);
+    return std::make_unique<CUpdateRRectangleGeometryCommand>(document, cut, command, mask);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Regular polygon
-
-namespace {
 
 using UNDO::CUpdateRPolygonGeometryCommand;
 constexpr std::array<CShapeBox, 6> kPolygonBoxes = {{
@@ -333,42 +207,12 @@ constexpr std::array<CShapeBox, 6> kPolygonBoxes = {{
     {32897, B::Sides, V::Sides, CUpdateRPolygonGeometryCommand::SIDES},
 }};
 
-}  // namespace
+// The sides of a new polygon whose variant names none.
+constexpr int kDefaultSides = 5;
 
-CRegularPolygonCutEditor*
-CRegularPolygonCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut, int sides)
+CShapeValues ReadPolygon(const CPrimativeCut& cut)
 {
-    return CEditors::Open<CRegularPolygonCutEditor>(view, cut, sides);
-}
-
-CRegularPolygonCutEditor::CRegularPolygonCutEditor(CDesignView& view,
-                                                   const CSharedPointerWContainer& cut, int sides)
-    : CShapeCutEditor(view, CRegularPolygonCut::CLASS_NAME, cut)
-{
-    if (HasCreatedCut())
-        dynamic_cast<CRegularPolygonCut&>(*GetEditedCut()->GetCut())
-            .SetSides(sides >= CRegularPolygonCut::MIN_SIDES ? sides : kDefaultSides);
-    CreateRawDialog(UI_STRING::kRegularPolygonOptions, kPolygonFields);
-}
-
-std::span<const CShapeBox> CRegularPolygonCutEditor::GetBoxes() const
-{
-    return kPolygonBoxes;
-}
-
-int CRegularPolygonCutEditor::GetAllMask() const
-{
-    return CUpdateRPolygonGeometryCommand::ALL;
-}
-
-CShapeValues CRegularPolygonCutEditor::GetInitialValues() const
-{
-    return Initial({{V::Radius, 1.0}});
-}
-
-CShapeValues CRegularPolygonCutEditor::ReadCut() const
-{
-    const auto& polygon = CutOf<CRegularPolygonCut>(GetPrimativeCut());
+    const auto& polygon = CutOf<CRegularPolygonCut>(cut);
     CShapeValues values = Centred(polygon.GetCenter());
     values[V::Radius] = polygon.GetRadius();
     values[V::CornerRadius] = polygon.GetCornerRadius();
@@ -377,8 +221,9 @@ CShapeValues CRegularPolygonCutEditor::ReadCut() const
     return values;
 }
 
-std::unique_ptr<UNDO::CCommand> CRegularPolygonCutEditor::MakeCommand(const CShapeValues& values,
-                                                                      int mask) const
+std::unique_ptr<UNDO::CCommand> MakePolygonCommand(CMirvexDoc& document,
+                                                   const CSharedPointerWContainer& cut,
+                                                   const CShapeValues& values, int mask)
 {
     CUpdateRPolygonGeometryCommand::CValues command;
     command.Centre = CentreOf(values);
@@ -386,14 +231,17 @@ std::unique_ptr<UNDO::CCommand> CRegularPolygonCutEditor::MakeCommand(const CSha
     command.Sides = static_cast<int>(values[V::Sides]);
     command.CornerRadius = values[V::CornerRadius];
     command.Rotation = values[V::Rotation];
-    return std::make_unique<CUpdateRPolygonGeometryCommand>(GetDocument(), GetEditedCut(), command,
-                                                            mask);
+    return std::make_unique<CUpdateRPolygonGeometryCommand>(document, cut, command, mask);
+}
+
+void PrepareNewPolygon(CBaseCut& cut, int sides)
+{
+    dynamic_cast<CRegularPolygonCut&>(cut).SetSides(
+        sides >= CRegularPolygonCut::MIN_SIDES ? sides : kDefaultSides);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Parallel lines
-
-namespace {
 
 using UNDO::CUpdatePLGeometryCommand;
 // In the order a new cut reads them: the frame, the lines, the right end, then the left.
@@ -412,28 +260,52 @@ constexpr std::array<CShapeBox, 12> kParallelLineBoxes = {{
     {32885, B::Toggle, V::RightInvert, CUpdatePLGeometryCommand::RIGHT_INVERT},
 }};
 
+// The gallery's variants of a new cut.
+constexpr int kThreeLines = 1;
+constexpr int kFiveHorizontalLines = 2;
+constexpr int kFiveVerticalLines = 3;
 // How far the arrow ends of the gallery's five lines reach in (per cent).
 constexpr int kVariantAdjustment = 30;
 
-}  // namespace
-
-CParallelLineCutEditor*
-CParallelLineCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut, int variant)
+CShapeValues ReadParallelLines(const CPrimativeCut& cut)
 {
-    return CEditors::Open<CParallelLineCutEditor>(view, cut, variant);
+    const auto& lines = CutOf<CParallelLineCut>(cut);
+    CShapeValues values = ReadFrame(cut);
+    values[V::Lines] = lines.GetNumberLines();
+    values[V::Vertical] = lines.IsVertical() ? 1.0 : 0.0;
+    values[V::Symmetric] = lines.IsSymmetric() ? 1.0 : 0.0;
+    values[V::LeftEnd] = lines.GetLeftEndType();
+    values[V::LeftInvert] = lines.GetLeftInvert() ? 1.0 : 0.0;
+    values[V::RightEnd] = lines.GetRightEndType();
+    values[V::RightInvert] = lines.GetRightInvert() ? 1.0 : 0.0;
+    return values;
 }
 
-CParallelLineCutEditor::CParallelLineCutEditor(CDesignView& view,
-                                               const CSharedPointerWContainer& cut, int variant)
-    : CShapeCutEditor(view, CParallelLineCut::CLASS_NAME, cut)
+std::unique_ptr<UNDO::CCommand> MakeParallelLinesCommand(CMirvexDoc& document,
+                                                         const CSharedPointerWContainer& cut,
+                                                         const CShapeValues& values, int mask)
 {
-    if (HasCreatedCut()) ApplyVariant(variant);
-    CreateRawDialog(UI_STRING::kParallelLinesOptions, kParallelLineFields);
+    const auto endType = [](double code) {
+        return static_cast<CParallelLineCut::END_TYPES>(static_cast<int>(code));
+    };
+    CUpdatePLGeometryCommand::CValues command;
+    command.Vertical = values[V::Vertical] != 0.0;
+    command.Symmetric = values[V::Symmetric] != 0.0;
+    command.NumberLines = static_cast<int>(values[V::Lines]);
+    command.LeftEndType = endType(values[V::LeftEnd]);
+    command.LeftInvert = values[V::LeftInvert] != 0.0;
+    command.RightEndType = endType(values[V::RightEnd]);
+    command.RightInvert = values[V::RightInvert] != 0.0;
+    command.Centre = CentreOf(values);
+    command.Width = values[V::Width];
+    command.Height = values[V::Height];
+    command.Rotation = values[V::Rotation];
+    return std::make_unique<CUpdatePLGeometryCommand>(document, cut, command, mask);
 }
 
-void CParallelLineCutEditor::ApplyVariant(int variant)
+void PrepareNewParallelLines(CBaseCut& cut, int variant)
 {
-    auto& lines = dynamic_cast<CParallelLineCut&>(*GetEditedCut()->GetCut());
+    auto& lines = dynamic_cast<CParallelLineCut&>(cut);
     // A new cut is symmetric: each right-side setter sets the left side too.
     switch (variant) {
     case kThreeLines:
@@ -465,55 +337,32 @@ void CParallelLineCutEditor::ApplyVariant(int variant)
     }
 }
 
-std::span<const CShapeBox> CParallelLineCutEditor::GetBoxes() const
-{
-    return kParallelLineBoxes;
-}
+// ---------------------------------------------------------------------------------------------
+// The kinds
 
-int CParallelLineCutEditor::GetAllMask() const
-{
-    return CUpdatePLGeometryCommand::ALL;
-}
+constexpr std::array<CShapeKind, 7> kShapeKinds = {{
+    {CCircleCut::CLASS_NAME, UI_STRING::kCircleOptions, kCircleFields, kCircleBoxes,
+     CUpdateCircleGeometryCommand::ALL, 27, false, Initial({{V::Radius, 1.0}}), &ReadCircle,
+     &MakeCircleCommand, nullptr},
+    FrameKind<CEllipseCut>(UI_STRING::kEllipseOptions, 29, kEllipseBoxes),
+    FrameKind<COvalCut>(UI_STRING::kOvalOptions, 25, kOvalBoxes),
+    FrameKind<CRectangleCut>(UI_STRING::kRectangleOptions, 31, kRectangleBoxes),
+    {CRoundedRectangleCut::CLASS_NAME, UI_STRING::kRoundedRectangleOptions, kRoundedRectangleFields,
+     kRoundedRectangleBoxes, CUpdateRRectangleGeometryCommand::ALL, 33, false,
+     Initial({{V::Width, 1.0}, {V::Height, 1.0}}), &ReadRoundedRectangle,
+     &MakeRoundedRectangleCommand, nullptr},
+    {CRegularPolygonCut::CLASS_NAME, UI_STRING::kRegularPolygonOptions, kPolygonFields,
+     kPolygonBoxes, CUpdateRPolygonGeometryCommand::ALL, 35, false, Initial({{V::Radius, 1.0}}),
+     &ReadPolygon, &MakePolygonCommand, &PrepareNewPolygon},
+    {CParallelLineCut::CLASS_NAME, UI_STRING::kParallelLinesOptions, kParallelLineFields,
+     kParallelLineBoxes, CUpdatePLGeometryCommand::ALL, 37, true,
+     Initial({{V::Width, 2.0}, {V::Height, 1.0}}), &ReadParallelLines, &MakeParallelLinesCommand,
+     &PrepareNewParallelLines},
+}};
 
-CShapeValues CParallelLineCutEditor::GetInitialValues() const
-{
-    return Initial({{V::Width, 2.0}, {V::Height, 1.0}});
-}
+}  // namespace
 
-CShapeValues CParallelLineCutEditor::ReadCut() const
+std::span<const CShapeKind> GetShapeKinds()
 {
-    const auto& lines = CutOf<CParallelLineCut>(GetPrimativeCut());
-    CShapeValues values = Centred(lines.GetCenter());
-    values[V::Width] = lines.GetWidth();
-    values[V::Height] = lines.GetHeight();
-    values[V::Rotation] = lines.GetRotation();
-    values[V::Lines] = lines.GetNumberLines();
-    values[V::Vertical] = lines.IsVertical() ? 1.0 : 0.0;
-    values[V::Symmetric] = lines.IsSymmetric() ? 1.0 : 0.0;
-    values[V::LeftEnd] = lines.GetLeftEndType();
-    values[V::LeftInvert] = lines.GetLeftInvert() ? 1.0 : 0.0;
-    values[V::RightEnd] = lines.GetRightEndType();
-    values[V::RightInvert] = lines.GetRightInvert() ? 1.0 : 0.0;
-    return values;
-}
-
-std::unique_ptr<UNDO::CCommand> CParallelLineCutEditor::MakeCommand(const CShapeValues& values,
-                                                                    int mask) const
-{
-    const auto endType = [](double code) {
-        return static_cast<CParallelLineCut::END_TYPES>(static_cast<int>(code));
-    };
-    CUpdatePLGeometryCommand::CValues command;
-    command.Vertical = values[V::Vertical] != 0.0;
-    command.Symmetric = values[V::Symmetric] != 0.0;
-    command.NumberLines = static_cast<int>(values[V::Lines]);
-    command.LeftEndType = endType(values[V::LeftEnd]);
-    command.LeftInvert = values[V::LeftInvert] != 0.0;
-    command.RightEndType = endType(values[V::RightEnd]);
-    command.RightInvert = values[V::RightInvert] != 0.0;
-    command.Centre = CentreOf(values);
-    command.Width = values[V::Width];
-    command.Height = values[V::Height];
-    command.Rotation = values[V::Rotation];
-    return std::make_unique<CUpdatePLGeometryCommand>(GetDocument(), GetEditedCut(), command, mask);
+    return kShapeKinds;
 }

@@ -273,5 +273,5 @@ bool CShapeOptionsDlg::SaveField(const CFieldWidget& field, CShapeValues& values
 
 std::unique_ptr<UNDO::CCommand> CShapeOptionsDlg::MakeApplyCommand()
 {
-    return m_shapeEditor.MakeCommand(m_values, m_shapeEditor.GetAllMask());
+    return m_shapeEditor.MakeCommand(m_values, m_shapeEditor.GetKind().allMask);
 }

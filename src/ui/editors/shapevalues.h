@@ -40,11 +40,11 @@ enum class EShapeEntry
 class CShapeValues
 {
   public:
-    [[nodiscard]] double& operator[](EShapeValue value)
+    [[nodiscard]] constexpr double& operator[](EShapeValue value)
     {
         return m_values[static_cast<std::size_t>(value)];
     }
-    [[nodiscard]] double operator[](EShapeValue value) const
+    [[nodiscard]] constexpr double operator[](EShapeValue value) const
     {
         return m_values[static_cast<std::size_t>(value)];
     }
