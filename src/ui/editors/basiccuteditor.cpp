@@ -9,13 +9,13 @@
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
-#include <QWidget>
-
 #include <cassert>
 
-CBasicCutEditor::CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
+CBasicCutEditor::CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut,
+                                 int category)
     : CEditors(view),
-      m_cut(cut)
+      m_cut(cut),
+      m_category(category)
 {
     assert(!m_cut.IsNull() && "an editor of an existing cut");
     m_bInitializing = true;
@@ -43,19 +43,10 @@ int CBasicCutEditor::GetHelpTopicId() const
 
 void CBasicCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
-    if (CEditors* child = GetChildEditor()) {
-        child->Draw(painter, modelToClient);
-        return;
-    }
-    if (!IsCutAlive()) return;
+    if (DrawChildEditor(painter, modelToClient) || !IsCutAlive()) return;
     CQtCanvas canvas(painter);
     DrawCut(m_cut, canvas, modelToClient);
     m_cut->GetCut()->Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
-}
-
-bool CBasicCutEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 void CBasicCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
@@ -65,10 +56,8 @@ void CBasicCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
 
 void CBasicCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
+    TrackMouse(point, buttons);
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) HandlePanZoomMove(buttons, point, false);
-    GetDesignView()->UpdateRulerTrackers(point);
-    GetDesignView()->ShowCursorPosition(point);
 }
 
 bool CBasicCutEditor::OnCommand(int id)
@@ -81,6 +70,19 @@ bool CBasicCutEditor::OnUpdateCommand(CCommandUi& ui)
     return OnUpdateToolOrEditMode(ui, EPointMove::NotOffered) || CEditors::OnUpdateCommand(ui);
 }
 
+void CBasicCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
+{
+    CEditors::GetContextTabs(tabIds, activeCategory);
+    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, m_category,
+                                 CCutToolPathRibbon::kCategory});
+    activeCategory = m_category;
+}
+
+bool CBasicCutEditor::IsCategoryAllowed(int categoryDataId) const
+{
+    return categoryDataId != m_category;
+}
+
 // ---------------------------------------------------------------------------------------------
 // CCombinedCutEditor
 
@@ -91,20 +93,5 @@ CCombinedCutEditor* CCombinedCutEditor::Open(CDesignView& view, const CSharedPoi
 }
 
 CCombinedCutEditor::CCombinedCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CBasicCutEditor(view, cut)
+    : CBasicCutEditor(view, cut, kCombinedCutCategory)
 {}
-
-void CCombinedCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
-{
-    CBasicCutEditor::GetContextTabs(tabIds, activeCategory);
-    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kCombinedCutCategory,
-                                 CCutToolPathRibbon::kCategory});
-    activeCategory = kCombinedCutCategory;
-}
-
-bool CCombinedCutEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    // The editor's own category holds Done and Cancel: the ribbon must not stay on it once the
-    // editor is gone.
-    return categoryDataId != kCombinedCutCategory;
-}

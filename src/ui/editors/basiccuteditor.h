@@ -31,14 +31,19 @@ class CBasicCutEditor : public CEditors
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
-    [[nodiscard]] bool CanZoom() const override;
+    // View (4), Trace Image (8), the kind's own category (active) and ToolPath (40).
+    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
+    // Not the kind's own category, which holds Done and Cancel and so must not stay on the
+    // ribbon after the editor.
+    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
 
   protected:
-    // cut: a cut of the document; it becomes the document's edited cut.
-    CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+    // cut: a cut of the document; it becomes the document's edited cut. category: the data id of
+    // the kind's own ribbon category.
+    CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut, int category);
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
@@ -47,6 +52,7 @@ class CBasicCutEditor : public CEditors
 
   private:
     CSharedPointerWContainer m_cut;
+    int m_category;
 };
 
 class CCombinedCutEditor final : public CBasicCutEditor
@@ -59,11 +65,6 @@ class CCombinedCutEditor final : public CBasicCutEditor
 
     // Opens the editor over view on a combined cut of the document; the view owns it.
     static CCombinedCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
-
-    // View (4), Trace Image (8), Combined Cut (23, active) and ToolPath (40).
-    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    // Not the editor's own category, which must not stay on the ribbon after the editor.
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
 
   private:
     CCombinedCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);

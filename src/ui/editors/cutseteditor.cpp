@@ -7,8 +7,6 @@
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
-#include <QWidget>
-
 #include <cassert>
 
 CCutSetEditor::CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& cut,
@@ -72,14 +70,7 @@ void CCutSetEditor::Refresh()
 
 int CCutSetEditor::GetHelpTopicId() const
 {
-    switch (m_nMode) {
-    case kPanMode:
-        return kPanHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return m_tool.helpTopic;
-    }
+    return GetModeHelpTopicId(m_tool.helpTopic);
 }
 
 CSharedPointerWContainer CCutSetEditor::GetEditedCut() const
@@ -92,11 +83,6 @@ void CCutSetEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory
     CEditors::GetContextTabs(tabIds, activeCategory);
     tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, m_tool.category});
     activeCategory = m_tool.category;
-}
-
-bool CCutSetEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 void CCutSetEditor::DrawHighlightedCuts(QPainter& painter, const CMatrix3DSlow& modelToClient) const

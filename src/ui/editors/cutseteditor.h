@@ -37,7 +37,6 @@ class CCutSetEditor : public CEditors
     // The first cut while every cut is in the document.
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override;
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool CanZoom() const override;
 
     [[nodiscard]] const CCutArray& GetCuts() const { return m_cuts; }
 

@@ -12,7 +12,6 @@
 #include "ui/views/qtcanvas.h"
 
 #include <QPainter>
-#include <QWidget>
 
 #include <cassert>
 
@@ -84,19 +83,15 @@ void CDrillCutEditor::Refresh()
 
 int CDrillCutEditor::GetHelpTopicId() const
 {
-    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    assert((m_nMode == kDrillPositionMode || GetModeHelpTopic(m_nMode, 0) != 0) &&
+    const int topic = GetModeHelpTopicId(kDrillHelp);
+    assert((m_nMode == kDrillPositionMode || topic != kDrillHelp) &&
            "a mode the drill editor does not have");
-    return GetModeHelpTopic(m_nMode, kDrillHelp);
+    return topic;
 }
 
 void CDrillCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
-    if (CEditors* child = GetChildEditor()) {
-        child->Draw(painter, modelToClient);
-        return;
-    }
-    if (!IsCutAlive()) return;
+    if (DrawChildEditor(painter, modelToClient) || !IsCutAlive()) return;
     CQtCanvas canvas(painter);
     DrawCut(m_cut, canvas, modelToClient);
     const CDrillCut& drill = GetDrillCut();
@@ -137,11 +132,6 @@ void CDrillCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
         CEditors::UpdateCursor(point, leftButtonDown);
 }
 
-bool CDrillCutEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
@@ -154,10 +144,7 @@ void CDrillCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
 
 void CDrillCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
-    if (m_nMode == kPanMode || m_nMode == kZoomMode) HandlePanZoomMove(buttons, point, false);
-    view->UpdateRulerTrackers(point);
-    view->ShowCursorPosition(point);
+    TrackMouse(point, buttons);
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
 }
 

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QWidget>
 
 #include <algorithm>
 #include <cassert>
@@ -48,10 +49,6 @@ constexpr int kToolPathOptions = 32982;
 constexpr int kNoCutColor = -1;
 // An offset typed into the ribbon that differs from the cut's by no more than this is no change.
 constexpr double kOffsetTolerance = 0.001;
-// The help pages of the edit modes (string numbers).
-constexpr int kSizeHelp = 381;
-constexpr int kPointMoveHelp = 374;
-constexpr int kRotateHelp = 377;
 // The Undo warning's texts.
 constexpr unsigned kUndoRemovesCut = 1500;
 constexpr unsigned kUndoStopsEditing = 1501;
@@ -234,6 +231,21 @@ void CEditors::HandlePanZoomMove(Qt::MouseButtons buttons, QPoint point, bool up
     }
 }
 
+void CEditors::TrackMouse(QPoint point, Qt::MouseButtons buttons)
+{
+    if (m_nMode == kZoomMode || m_nMode == kPanMode) HandlePanZoomMove(buttons, point, false);
+    m_designView->UpdateRulerTrackers(point);
+    m_designView->ShowCursorPosition(point);
+}
+
+bool CEditors::DrawChildEditor(QPainter& painter, const CMatrix3DSlow& modelToClient)
+{
+    CEditors* child = GetChildEditor();
+    if (child == nullptr) return false;
+    child->Draw(painter, modelToClient);
+    return true;
+}
+
 void CEditors::DrawCut(const CSharedPointerWContainer& cut, CCanvas& canvas,
                        const CMatrix3DSlow& modelToClient) const
 {
@@ -369,11 +381,6 @@ void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
         }
 }
 
-int CEditors::HelpTopicUnlessTemporary(int helpTopic) const
-{
-    return m_nMode == kZoomMode ? kZoomHelp : m_nMode == kPanMode ? kPanHelp : helpTopic;
-}
-
 void CEditors::ShowHelpTopic(int stringId) const
 {
     m_designView->RequestHelpTopic(stringId);
@@ -395,15 +402,10 @@ QWidget* CEditors::FindEditorElement(int id) const
     return nullptr;
 }
 
-int CEditors::GetModeHelpTopicId(int layoutTopic) const
+int CEditors::GetModeHelpTopicId(int ownTopic) const
 {
     if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    return GetModeHelpTopic(m_nMode, layoutTopic);
-}
-
-int CEditors::GetModeHelpTopic(int mode, int otherwise)
-{
-    switch (mode) {
+    switch (m_nMode) {
     case kSizeMode:
         return kSizeHelp;
     case kPanMode:
@@ -415,7 +417,7 @@ int CEditors::GetModeHelpTopic(int mode, int otherwise)
     case kZoomMode:
         return kZoomHelp;
     default:
-        return otherwise;
+        return ownTopic;
     }
 }
 
@@ -437,6 +439,11 @@ bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
     const bool done = m_document.GetCommandManager().DoCommand(std::move(command), true);
     m_document.UpdateAllViews(m_designView, EViewHint::EditorGeometry, nullptr);
     return done;
+}
+
+bool CEditors::CanZoom() const
+{
+    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 void CEditors::OnMouseWheel(int delta)

@@ -126,8 +126,9 @@ class CEditors : public QObject
     // Whether the ribbon may stay on that category while the program closes (false makes the
     // view cancel the editor first).
     [[nodiscard]] virtual bool IsCategoryAllowed(int categoryDataId) const;
-    // Whether the wheel may zoom now.
-    [[nodiscard]] virtual bool CanZoom() const = 0;
+    // Whether the wheel may zoom now: not while the left button is down or another window holds
+    // the mouse.
+    [[nodiscard]] virtual bool CanZoom() const;
 
     // --- events the view passes on (client pixels) ---------------------------------------------
     virtual void OnLButtonDown(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
@@ -165,6 +166,11 @@ class CEditors : public QObject
     [[nodiscard]] static double GetAngle(QPoint from, QPoint to);
     // The mouse-move step of the temporary Pan and Zoom modes.
     void HandlePanZoomMove(Qt::MouseButtons buttons, QPoint point, bool updateRulers);
+    // The mouse-move step editors share: in Pan or Zoom the view follows the drag, then the
+    // rulers' trackers and the shown cursor position follow point.
+    void TrackMouse(QPoint point, Qt::MouseButtons buttons);
+    // An open child editor draws the overlay in place of its parent's; true when it did.
+    bool DrawChildEditor(QPainter& painter, const CMatrix3DSlow& modelToClient);
     // Draws the cut's group or combination and its dependents in their layer colours (never the
     // cut itself, which the editor draws).
     void DrawCut(const CSharedPointerWContainer& cut, CCanvas& canvas,
@@ -236,9 +242,6 @@ class CEditors : public QObject
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
-    // The help page of the modes every editor shares (Size, Point Move, Rotate, Zoom, Pan), or
-    // otherwise for any other mode.
-    [[nodiscard]] static int GetModeHelpTopic(int mode, int otherwise);
     // Puts a new cut on the current layer into the document with one silent "Create" command
     // (kept as m_pCreateCutCommand, hint 6), makes it the edited cut and answers its container.
     CSharedPointerWContainer AddNewCut(std::unique_ptr<CBaseCut> created);
@@ -275,11 +278,10 @@ class CEditors : public QObject
     void UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const;
     // Asks the main window to show a quick-help page.
     void ShowHelpTopic(int stringId) const;
-    // The help page of the temporary Zoom and Pan modes while one is on, else helpTopic.
-    [[nodiscard]] int HelpTopicUnlessTemporary(int helpTopic) const;
-    // The quick-help page of an editor of one cut: an open child editor's, else the page of the
-    // edit mode or temporary tool, else (Layout) layoutTopic.
-    [[nodiscard]] int GetModeHelpTopicId(int layoutTopic) const;
+    // The quick-help page of the current mode: an open child editor's; else, in a mode every
+    // editor shares (the temporary Zoom and Pan, the edit modes Size, Point Move and Rotate), that
+    // mode's page; else ownTopic, the page of the editor's own mode.
+    [[nodiscard]] int GetModeHelpTopicId(int ownTopic) const;
     // Sets the cursor for the view to show.
     void SetCursorId(int cursorId);
 

@@ -4,8 +4,6 @@
 #include "core/applicationservices.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
-#include "ui/ribbon/ribbontable.h"
-#include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
 #include "ui/views/designview.h"
 
@@ -18,23 +16,8 @@ CGroupCutEditor* CGroupCutEditor::Open(CDesignView& view, const CSharedPointerWC
 }
 
 CGroupCutEditor::CGroupCutEditor(CDesignView& view, const CSharedPointerWContainer& group)
-    : CBasicCutEditor(view, group)
+    : CBasicCutEditor(view, group, kGroupCutCategory)
 {}
-
-void CGroupCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
-{
-    CBasicCutEditor::GetContextTabs(tabIds, activeCategory);
-    tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kGroupCutCategory,
-                                 CCutToolPathRibbon::kCategory});
-    activeCategory = kGroupCutCategory;
-}
-
-bool CGroupCutEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    // The editor's own category holds Done and Cancel: the ribbon must not stay on it once the
-    // editor is gone.
-    return categoryDataId != kGroupCutCategory;
-}
 
 bool CGroupCutEditor::OnCommand(int id)
 {

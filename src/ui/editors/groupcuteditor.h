@@ -22,11 +22,6 @@ class CGroupCutEditor final : public CBasicCutEditor
     // Opens the editor over view on a group of the document; the view owns it.
     static CGroupCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& group);
 
-    // View (4), Trace Image (8), Group Cut (22, active) and ToolPath (40).
-    void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    // Not the editor's own category, which must not stay on the ribbon after the editor.
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
-
   protected:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;

@@ -36,7 +36,6 @@ namespace {
 constexpr int kDrawingHelp = 366;
 constexpr int kAddPointHelp = 367;
 constexpr int kSelectHelp = 368;
-constexpr int kPointMoveHelp = 374;
 // Cursors.
 constexpr int kMoveCursor = 2625;
 constexpr int kMovingCursor = 2626;
@@ -274,21 +273,10 @@ void CLineCutEditor::Refresh()
 
 int CLineCutEditor::GetHelpTopicId() const
 {
-    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    switch (m_nMode) {
-    case kAddPointMode:
-        return kAddPointHelp;
-    case kSelectMode:
-        return kSelectHelp;
-    case kPointMoveMode:
-        return kPointMoveHelp;
-    case kPanMode:
-        return kPanHelp;
-    case kZoomMode:
-        return kZoomHelp;
-    default:
-        return kDrawingHelp;
-    }
+    const int ownTopic = m_nMode == kAddPointMode ? kAddPointHelp
+                         : m_nMode == kSelectMode ? kSelectHelp
+                                                  : kDrawingHelp;
+    return GetModeHelpTopicId(ownTopic);
 }
 
 void CLineCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
@@ -304,11 +292,6 @@ bool CLineCutEditor::IsCategoryAllowed(int categoryDataId) const
 {
     // The Line Cut category holds Done and Cancel: it must not stay once the editor is gone.
     return categoryDataId != kLineCutTab;
-}
-
-bool CLineCutEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 void CLineCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
@@ -345,11 +328,7 @@ void CLineCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 
 void CLineCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
-    if (CEditors* child = GetChildEditor()) {
-        child->Draw(painter, modelToClient);
-        return;
-    }
-    if (!IsCutAlive()) return;
+    if (DrawChildEditor(painter, modelToClient) || !IsCutAlive()) return;
     CQtCanvas canvas(painter);
     DrawCut(m_cut, canvas, modelToClient);
     // Only the handles inside the repainted area need their pictures drawn again.

@@ -86,7 +86,6 @@ class CLineCutEditor : public CEditors
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
     [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
-    [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;

@@ -99,9 +99,7 @@ void COffsetCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modif
 
 void COffsetCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    if (m_nMode == kPanMode || m_nMode == kZoomMode) HandlePanZoomMove(buttons, point, false);
-    GetDesignView()->UpdateRulerTrackers(point);
-    GetDesignView()->ShowCursorPosition(point);
+    TrackMouse(point, buttons);
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
 }
 

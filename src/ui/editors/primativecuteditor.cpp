@@ -18,8 +18,6 @@
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
-#include <QWidget>
-
 #include <cassert>
 #include <cstdlib>
 #include <string_view>
@@ -105,11 +103,7 @@ int CPrimativeCutEditor::GetHelpTopicId() const
 
 void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
-    if (CEditors* child = GetChildEditor()) {
-        child->Draw(painter, modelToClient);
-        return;
-    }
-    if (!IsCutAlive()) return;
+    if (DrawChildEditor(painter, modelToClient) || !IsCutAlive()) return;
     CQtCanvas canvas(painter);
     DrawCut(m_cut, canvas, modelToClient);
     const CPrimativeCut& cut = GetPrimativeCut();
@@ -143,11 +137,6 @@ void CPrimativeCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
         return;
     }
     if (IsCutAlive()) SetCursorId(CreationCursorId(GetPrimativeCut()));
-}
-
-bool CPrimativeCutEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -55,7 +55,6 @@ class CPrimativeCutEditor : public CEditors
     // Not the kind's own category, which must not stay on the ribbon after the editor.
     [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
-    [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kPointMoveHelp = 374;
 constexpr int kMoveCursor = 2625;
 constexpr int kMovingCursor = 2626;
 
@@ -184,7 +183,7 @@ void CShiftPointEditor::Refresh()
 
 int CShiftPointEditor::GetHelpTopicId() const
 {
-    return HelpTopicUnlessTemporary(kPointMoveHelp);
+    return GetModeHelpTopicId(kPointMoveHelp);
 }
 
 void CShiftPointEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
@@ -192,11 +191,6 @@ void CShiftPointEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCate
     CEditors::GetContextTabs(tabIds, activeCategory);
     tabIds.insert(tabIds.end(), {RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, kSizeAndMoveTab});
     activeCategory = kSizeAndMoveTab;
-}
-
-bool CShiftPointEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 void CShiftPointEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)

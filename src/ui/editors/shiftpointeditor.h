@@ -75,7 +75,6 @@ class CShiftPointEditor : public CEditors
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8) and Size and Move (17), the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;

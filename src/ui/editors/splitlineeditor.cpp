@@ -10,8 +10,6 @@
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
-#include <QWidget>
-
 #include <cassert>
 #include <iterator>
 #include <memory>
@@ -127,7 +125,7 @@ void CSplitLineEditor::Refresh()
 
 int CSplitLineEditor::GetHelpTopicId() const
 {
-    return HelpTopicUnlessTemporary(kSplitHelp);
+    return GetModeHelpTopicId(kSplitHelp);
 }
 
 void CSplitLineEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const
@@ -149,11 +147,6 @@ void CSplitLineEditor::UpdateCursor(QPoint point, bool leftButtonDown)
         return;
     }
     SetCursorId(HitTest(point, false) ? kSomethingHereCursor : kNothingHereCursor);
-}
-
-bool CSplitLineEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 void CSplitLineEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
@@ -190,9 +183,7 @@ void CSplitLineEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modif
 
 void CSplitLineEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) HandlePanZoomMove(buttons, point, false);
-    GetDesignView()->UpdateRulerTrackers(point);
-    GetDesignView()->ShowCursorPosition(point);
+    TrackMouse(point, buttons);
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
 }
 

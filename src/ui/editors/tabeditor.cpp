@@ -217,11 +217,6 @@ void CTabEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) c
     activeCategory = kTabsCategory;
 }
 
-bool CTabEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
-}
-
 void CTabEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
     if (!IsCutAlive()) return;

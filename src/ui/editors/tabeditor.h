@@ -116,7 +116,6 @@ class CTabEditor : public CEditors
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image and "Tabs" (active).
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;

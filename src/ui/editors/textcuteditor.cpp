@@ -213,26 +213,24 @@ void CTextCutEditor::HideRawDialog()
 
 int CTextCutEditor::GetHelpTopicId() const
 {
-    if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
-    switch (m_nMode) {
-    case kSpacingMode:
-        return kSpacingHelp;
-    case kPickMode:
-        return kPickHelp;
-    case kShiftMode:
-        return kShiftHelp;
-    default:
-        return GetModeHelpTopic(m_nMode, kTextHelp);
-    }
+    const auto ownTopic = [this] {
+        switch (m_nMode) {
+        case kSpacingMode:
+            return kSpacingHelp;
+        case kPickMode:
+            return kPickHelp;
+        case kShiftMode:
+            return kShiftHelp;
+        default:
+            return kTextHelp;
+        }
+    };
+    return GetModeHelpTopicId(ownTopic());
 }
 
 void CTextCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 {
-    if (CEditors* child = GetChildEditor()) {
-        child->Draw(painter, modelToClient);
-        return;
-    }
-    if (!IsCutAlive()) return;
+    if (DrawChildEditor(painter, modelToClient) || !IsCutAlive()) return;
     CQtCanvas canvas(painter);
     DrawCut(m_cut, canvas, modelToClient);
     const CTextCut& text = GetTextCut();
@@ -261,11 +259,6 @@ bool CTextCutEditor::IsCategoryAllowed(int categoryDataId) const
 {
     // "Text Cut" holds Done and Cancel: the ribbon must not stay on it once the editor is gone.
     return categoryDataId != kTextCutCategory;
-}
-
-bool CTextCutEditor::CanZoom() const
-{
-    return !m_bLButtonDown && QWidget::mouseGrabber() == nullptr;
 }
 
 QRect CTextCutEditor::GetActiveHandleRect() const
@@ -436,10 +429,7 @@ void CTextCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifie
 
 void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) HandlePanZoomMove(buttons, point, false);
-    view->UpdateRulerTrackers(point);
-    view->ShowCursorPosition(point);
+    TrackMouse(point, buttons);
     if (!IsCutAlive()) return;
     switch (m_nMode) {
     case kSpacingMode:

@@ -86,7 +86,6 @@ class CTextCutEditor : public CEditors
     // View, Trace Image, "Text Cut", "Font and Layout" (active) and ToolPath.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
     [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
-    [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
