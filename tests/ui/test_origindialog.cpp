@@ -18,7 +18,7 @@
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/editors/abstractorigindlg.h"
-#include "ui/editors/editorregistry.h"
+#include "ui/editors/editors.h"
 #include "ui/editors/originanchorbuttons.h"
 #include "ui/views/designview.h"
 

@@ -16,7 +16,7 @@
 #include "geometry/registergeometry.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
-#include "ui/editors/editorregistry.h"
+#include "ui/editors/editors.h"
 #include "ui/editors/originanchorbuttons.h"
 #include "ui/editors/textcuteditorrawdlg.h"
 #include "ui/views/designview.h"

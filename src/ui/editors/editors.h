@@ -83,6 +83,12 @@ class CEditors : public QObject
     static constexpr int kArrowCursor = 2509;
     static constexpr int kZoomCursor = 2740;
     static constexpr int kPanCursor = 2651;
+    // Cursor resources several editors show: over nothing they can pick and over something they
+    // can, over a handle that can be moved and while it moves.
+    static constexpr int kNothingHereCursor = 2507;
+    static constexpr int kSomethingHereCursor = 2508;
+    static constexpr int kMoveCursor = 2625;
+    static constexpr int kMovingCursor = 2626;
     // Help pages (string numbers).
     static constexpr int kZoomHelp = 388;
     static constexpr int kPanHelp = 372;

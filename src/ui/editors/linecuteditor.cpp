@@ -36,11 +36,6 @@ namespace {
 constexpr int kDrawingHelp = 366;
 constexpr int kAddPointHelp = 367;
 constexpr int kSelectHelp = 368;
-// Cursors.
-constexpr int kMoveCursor = 2625;
-constexpr int kMovingCursor = 2626;
-constexpr int kNothingHereCursor = 2507;
-constexpr int kSomethingHereCursor = 2508;
 // The ribbon's tool-path category.
 constexpr int kToolPathTab = 40;
 

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kMoveCursor = 2625;
-constexpr int kMovingCursor = 2626;
-
 CHandleSizes HandleSizes()
 {
     return HandleSizesForScreenHeight(GetApplicationServices().GetScreenHeight());

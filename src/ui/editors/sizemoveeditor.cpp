@@ -19,8 +19,6 @@ namespace {
 // Size mode, its help page, the "Size and Move" category; the cuts must be movable.
 constexpr CTransformTool kTool{CEditors::kSizeMode, 381, CSizeMoveEditor::kSizeCategory,
                                CBaseCut::CAPABILITY_MOVE_AND_SIZE};
-// The cursor while the cuts are moved.
-constexpr int kMovingCursor = 2626;
 // A typed value this near the present one (part units) changes nothing.
 constexpr double kValueTolerance = 0.001;
 

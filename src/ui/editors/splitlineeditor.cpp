@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kSplitHelp = 382;
-constexpr int kNothingHereCursor = 2507;
-constexpr int kSomethingHereCursor = 2508;
 // The question before a split whose result may surprise.
 constexpr unsigned kCancelOperation = 1063;
 constexpr unsigned kCreateSingleLine = 1064;

@@ -94,10 +94,9 @@ class CTabEditor : public CEditors
     static constexpr int kDeleteSelected = 33022;
     static constexpr int kDeleteAll = 33023;
     static constexpr int kTabsCategory = 18;
-    // Cursors: over a marker, near a contour, elsewhere.
-    static constexpr int kMoveCursor = 2625;
-    static constexpr int kMayAddCursor = 2508;
-    static constexpr int kMayNotAddCursor = 2507;
+    // Cursors: over a marker (kMoveCursor), near a contour, elsewhere.
+    static constexpr int kMayAddCursor = kSomethingHereCursor;
+    static constexpr int kMayNotAddCursor = kNothingHereCursor;
     // A contour is grabbed within this distance of the press (inches, in the part's unit).
     static constexpr double kReachInches = 0.1;
     // Contours shorter than this (model units) take new and moved tabs at 0.

@@ -65,10 +65,10 @@ class CTextCutEditor : public CEditors
     static constexpr int kTextCutCategory = 19;
     static constexpr int kFontLayoutCategory = 20;
     // Cursors: pick mode over nothing, over a candidate; over a handle, while dragging one.
-    static constexpr int kPickNothingCursor = 2507;
-    static constexpr int kPickCursor = 2508;
-    static constexpr int kHandleCursor = 2625;
-    static constexpr int kDraggingCursor = 2626;
+    static constexpr int kPickNothingCursor = kNothingHereCursor;
+    static constexpr int kPickCursor = kSomethingHereCursor;
+    static constexpr int kHandleCursor = kMoveCursor;
+    static constexpr int kDraggingCursor = kMovingCursor;
 
     // Opens the editor over view on cut, or on a new text when cut is empty. The view owns it.
     static CTextCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
