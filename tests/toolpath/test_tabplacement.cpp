@@ -89,15 +89,6 @@ bool IsClosed(EOutline outline)
     return outline != EOutline::HalfCircle;
 }
 
-double OutlineLength(const CDPoint2DArray& points, bool closed)
-{
-    double length = 0.0;
-    const std::size_t edges = closed ? points.size() : points.size() - 1;
-    for (std::size_t k = 0; k < edges; ++k)
-        length += points[k].GetDistance(points[(k + 1) % points.size()]);
-    return length;
-}
-
 CDPoint2D PointAlong(const CDPoint2DArray& points, bool closed, double distance)
 {
     const std::size_t edges = closed ? points.size() : points.size() - 1;
@@ -147,17 +138,7 @@ std::vector<CXYZ> ToolTrace(const std::vector<CRs274Move>& moves)
             const CXYZ from = trace.back();
             const double radius = std::hypot(from.x - move.cx, from.y - move.cy);
             const double start = std::atan2(from.y - move.cy, from.x - move.cx);
-            double sweep = std::atan2(move.y - move.cy, move.x - move.cx) - start;
-            const double turn = 2 * std::numbers::pi;
-            if (move.turns > 0) {
-                while (sweep <= 1e-12)
-                    sweep += turn;
-                sweep += (move.turns - 1) * turn;
-            } else {
-                while (sweep >= -1e-12)
-                    sweep -= turn;
-                sweep += (move.turns + 1) * turn;
-            }
+            const double sweep = ArcSweep(move, from.x, from.y);
             const int steps = std::max(1, static_cast<int>(std::abs(sweep) / 0.0087) + 1);
             for (int k = 1; k < steps; ++k) {
                 const double angle = start + sweep * k / steps;
@@ -248,7 +229,7 @@ TEST_P(TabPlacement, RaisedStretchesAreCentredOnTheTabsCarriedOntoThePath)
     CGenerationWorld world(tool);
     const CDPoint2DArray outline = OutlinePoints(c.outline);
     const bool closed = IsClosed(c.outline);
-    const double outlineLength = OutlineLength(outline, closed);
+    const double outlineLength = ContourLength(outline, closed);
 
     CCutToolPathConfig config = world.Config(c.location, kDepth);
     config.SetUseTabs(true, true);
