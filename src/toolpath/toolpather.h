@@ -361,8 +361,8 @@ class CToolPather
                      std::vector<double>& pathLengths, std::vector<CTabStretches>& stretches);
     // The distances along each contour (ascending) of the centres of the tabs that stand on it.
     // An outward offset keeps outlines and holes apart (an outline's tab goes to an outer ring,
-    // a hole's to a hole ring); a tab with no ring of its kind left (a hole too small for the
-    // tool) stands nowhere, with a warning.
+    // a hole's to a hole ring near it); a hole's tab with no such ring left (the hole is too
+    // small for the tool) stands nowhere, with a warning.
     std::vector<std::vector<double>> PlaceTabCentres(const CToolPathPointsArrayArray& contours,
                                                      const std::vector<double>& pathLengths,
                                                      const CTabAnchors& anchors,

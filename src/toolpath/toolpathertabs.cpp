@@ -229,7 +229,12 @@ CToolPather::PlaceTabCentres(const CToolPathPointsArrayArray& contours,
                 }
             }
         }
-        if (bestContour == contours.size())
+        // An outward offset shrinks a hole's ring, never taking it far from the hole's tabs
+        // (twice the offset allows for the ring's corners cut short of sharp ones); beyond
+        // that the hole is too small for the tool and its ring is gone.
+        const bool ringGone =
+            !pathOffset.inward && tab.contour > 0 && best.distance > 2 * pathOffset.distance;
+        if (bestContour == contours.size() || ringGone)
             lost = true;
         else
             centres[bestContour].push_back(best.along);

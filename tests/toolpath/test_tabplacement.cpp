@@ -213,6 +213,53 @@ std::vector<CStretch> RaisedStretches(const std::vector<CXYZ>& trace)
     return stretches;
 }
 
+// Every raised stretch is whole (as long as a tab plus the cutter) and centred on one of the
+// centres, or a piece of one lying within it; every centre has a whole stretch.
+void ExpectStretchesCentredOn(const std::vector<CStretch>& stretches,
+                              const std::vector<CDPoint2D>& centres)
+{
+    const double stretchLength = kTabLength + 2 * kToolRadius;
+    std::vector<int> whole(centres.size(), 0);
+    ASSERT_FALSE(stretches.empty());
+    for (const CStretch& stretch : stretches) {
+        std::size_t tab = 0;
+        for (std::size_t t = 1; t < centres.size(); ++t)
+            if (stretch.middle.GetDistance(centres[t]) < stretch.middle.GetDistance(centres[tab]))
+                tab = t;
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        if (std::abs(stretch.length - stretchLength) <= kTolerance) {
+            EXPECT_LE(stretch.middle.GetDistance(centres[tab]), kTolerance)
+                << "centred at " << stretch.middle.x << ", " << stretch.middle.y << " instead of "
+                << centres[tab].x << ", " << centres[tab].y;
+            ++whole[tab];
+            continue;
+        }
+        EXPECT_LT(stretch.length, stretchLength) << "longer than a tab";
+        for (const CDPoint2D& point : stretch.points)
+            EXPECT_LE(point.GetDistance(centres[tab]), stretchLength / 2 + kTolerance);
+    }
+    std::string found;
+    for (const CStretch& stretch : stretches)
+        found += " (" + std::to_string(stretch.middle.x) + ", " + std::to_string(stretch.middle.y) +
+                 ") long " + std::to_string(stretch.length) + ";";
+    for (std::size_t t = 0; t < centres.size(); ++t)
+        EXPECT_GT(whole[t], 0) << "no whole raised stretch for tab " << t << "; raised:" << found;
+}
+
+// The program of the groups as rs274 runs it (its rapids judged against the stock its feeds
+// cleared), and the centres moved into its coordinates.
+void InterpretProgram(CGenerationWorld& world, const CToolPathGroupArray& groups,
+                      std::vector<CRs274Move>& moves, std::vector<CDPoint2D>& centres)
+{
+    const std::string program = WriteProgram(*world.pather, EProgramDialect::GCode, groups);
+    ASSERT_TRUE(InterpretWithRs274(program, {1}, moves));
+    for (CDPoint2D& centre : centres)
+        world.pather->GetOutputMatrix().TransformPoint(centre);
+    CCutterShape cutter;
+    cutter.radius = kToolRadius;
+    EXPECT_TRUE(RapidsStayInClearedStock(moves, {{0, cutter}}, 0.0, 0.002));
+}
+
 class TabPlacement : public ::testing::TestWithParam<CPlacementCase>
 {};
 
@@ -247,44 +294,10 @@ TEST_P(TabPlacement, RaisedStretchesAreCentredOnTheTabsCarriedOntoThePath)
     const auto groups = world.Generate(CGenerationWorld::Profile(config, outline, closed));
     ASSERT_EQ(groups.size(), 1U);
     EXPECT_TRUE(world.pather->GetCutMessages().GetWarnings().empty());
-    const std::string program = WriteProgram(*world.pather, EProgramDialect::GCode, groups);
     std::vector<CRs274Move> moves;
-    ASSERT_TRUE(InterpretWithRs274(program, {1}, moves));
-    for (CDPoint2D& centre : centres)
-        world.pather->GetOutputMatrix().TransformPoint(centre);
-    CCutterShape cutter;
-    cutter.radius = kToolRadius;
-    EXPECT_TRUE(RapidsStayInClearedStock(moves, {{0, cutter}}, 0.0, 0.002));
-
-    // A piece of a stretch (a tab across the start of an open-ended run) lies within its tab.
-    const double stretchLength = kTabLength + 2 * kToolRadius;
-    std::vector<int> whole(centres.size(), 0);
-    const std::vector<CStretch> stretches = RaisedStretches(ToolTrace(moves));
-    ASSERT_FALSE(stretches.empty());
-    for (const CStretch& stretch : stretches) {
-        std::size_t tab = 0;
-        for (std::size_t t = 1; t < centres.size(); ++t)
-            if (stretch.middle.GetDistance(centres[t]) < stretch.middle.GetDistance(centres[tab]))
-                tab = t;
-        SCOPED_TRACE("tab at " + std::to_string(c.along[tab]));
-        if (std::abs(stretch.length - stretchLength) <= kTolerance) {
-            EXPECT_LE(stretch.middle.GetDistance(centres[tab]), kTolerance)
-                << "centred at " << stretch.middle.x << ", " << stretch.middle.y << " instead of "
-                << centres[tab].x << ", " << centres[tab].y;
-            ++whole[tab];
-            continue;
-        }
-        EXPECT_LT(stretch.length, stretchLength) << "longer than a tab";
-        for (const CDPoint2D& point : stretch.points)
-            EXPECT_LE(point.GetDistance(centres[tab]), stretchLength / 2 + kTolerance);
-    }
-    std::string found;
-    for (const CStretch& stretch : stretches)
-        found += " (" + std::to_string(stretch.middle.x) + ", " + std::to_string(stretch.middle.y) +
-                 ") long " + std::to_string(stretch.length) + ";";
-    for (std::size_t t = 0; t < centres.size(); ++t)
-        EXPECT_GT(whole[t], 0) << "no whole raised stretch for the tab at " << c.along[t]
-                               << "; raised:" << found;
+    InterpretProgram(world, groups, moves, centres);
+    if (HasFatalFailure()) return;
+    ExpectStretchesCentredOn(RaisedStretches(ToolTrace(moves)), centres);
 }
 
 constexpr int kSimple = CMillToolGeometry::PLUNGE_SIMPLE;
@@ -365,5 +378,38 @@ const CPlacementCase kPlacementCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tabs, TabPlacement, ::testing::ValuesIn(kPlacementCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Beside an outline with holes, an outline's tab stays on the outline's ring and a hole's on its
+// hole's ring; a hole too narrow for the tool has no ring, and its tab is left out with a warning
+// rather than moved onto the outline.
+TEST(TabPlacement, TabsOfHolesStayOnTheirHoles)
+{
+    CGenerationTool tool;
+    tool.slotDOC = 160;
+    CGenerationWorld world(tool);
+    CCutToolPathConfig config = world.Config(kOutside, kDepth);
+    config.SetUseTabs(true, true);
+    CToolPathTabHolders& tabs = config.GetTabHolders();
+    tabs.SetHeight(kTabHeight);
+    tabs.SetLength(kTabLength);
+    tabs.SetType(kFlat);
+    tabs.ResetPolygon(0, 3);
+    // The middles of the bottom sides of the outline, the hole and the narrow hole.
+    ASSERT_GE(tabs.AddPosition(0, 0, 100 * 2.0 / 14), 0);
+    ASSERT_GE(tabs.AddPosition(0, 1, 100 * 1.0 / 6), 0);
+    ASSERT_GE(tabs.AddPosition(0, 2, 100 * 0.1 / 0.8), 0);
+    const auto groups = world.Generate(
+        CGenerationWorld::Profile(config, Rectangle(kLeft, kBottom, kRight, kTop), true,
+                                  {Rectangle(-1, -0.5, 1, 0.5), Rectangle(1.4, -0.1, 1.6, 0.1)}));
+    ASSERT_EQ(groups.size(), 1U);
+    EXPECT_EQ(world.pather->GetCutMessages().GetWarnings(),
+              std::vector<std::string>{"Tabholders may be missing or incorrectly placed."});
+
+    std::vector<CDPoint2D> centres{{0, kBottom - kToolRadius}, {0, -0.5 + kToolRadius}};
+    std::vector<CRs274Move> moves;
+    InterpretProgram(world, groups, moves, centres);
+    if (HasFatalFailure()) return;
+    ExpectStretchesCentredOn(RaisedStretches(ToolTrace(moves)), centres);
+}
 
 }  // namespace
