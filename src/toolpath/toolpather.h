@@ -43,6 +43,7 @@
 #include "core/result.h"
 #include "core/units.h"
 #include "geometry/matrix3dslow.h"
+#include "geometry/point2d.h"
 #include "machine/machineconfiguration.h"
 #include "toolpath/codebuffer.h"
 #include "toolpath/toolpathgroup.h"
@@ -315,15 +316,57 @@ class CToolPather
     void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
     // False, with the cut error, when a step used to divide a length into passes is too small.
     bool CheckStep(double step);
+    // Where a profile's path runs: on its outline (distance 0), or offset by distance (part
+    // unit) into the outline (inward) or out of it.
+    struct CProfileOffset
+    {
+        double distance = 0.0;
+        bool inward = false;
+    };
+    [[nodiscard]] CProfileOffset GetProfileOffset(const CCutToolPathConfig& config) const;
     // The profile's contours: on the line, or offset (false when the offset leaves nothing).
     bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
                               bool forOutput, CToolPathPointsArrayArray& contours,
                               std::vector<bool>& closed, CCancelToken cancel);
+    // A holding tab where the user put it on the cut's outline: the outline contour (0 the
+    // outline, 1 and up the holes), the tab's point, the outline's unit normal there (left of
+    // the walking direction; the bisector of both edges at a vertex) and the tab's position
+    // (hundredths of the contour's length).
+    struct CTabAnchor
+    {
+        std::size_t contour = 0;
+        CDPoint2D point;
+        CDPoint2D normal;
+        double share = 0.0;
+    };
+    struct CTabAnchors
+    {
+        std::vector<CTabAnchor> tabs;
+        // False when the tab positions name other contours than the outline has.
+        bool matchOutline = true;
+    };
+    // The anchors of the polygon's tabs, measured on the polygon as drawn (as the tab editor
+    // shows them); none when the tab holders have no positions for polygonIndex.
+    [[nodiscard]] static CTabAnchors FindTabAnchors(const CDPolygonWithHoles& polygon,
+                                                    int polygonIndex,
+                                                    const CCutToolPathConfig& config);
     // Tab stretches per contour with their vertices inserted; false when no contour has tabs.
+    // On the line the contours are the outline's own and a tab keeps its position on its
+    // contour; an offset path takes each tab at the point of the path nearest to the tab's
+    // point moved the offset distance along the outline's normal, so that it stands beside the
+    // point the user chose whatever the path's start, length and direction.
     bool PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
-                     int polygonIndex, const CCutToolPathConfig& config, double finishDepth,
-                     double& fTabDepth, std::vector<double>& pathLengths,
-                     std::vector<CTabStretches>& stretches);
+                     const CTabAnchors& anchors, const CProfileOffset& pathOffset,
+                     const CCutToolPathConfig& config, double finishDepth, double& fTabDepth,
+                     std::vector<double>& pathLengths, std::vector<CTabStretches>& stretches);
+    // The distances along each contour (ascending) of the centres of the tabs that stand on it.
+    // An outward offset keeps outlines and holes apart (an outline's tab goes to an outer ring,
+    // a hole's to a hole ring near it); a hole's tab with no such ring left (the hole is too
+    // small for the tool) stands nowhere, with a warning.
+    std::vector<std::vector<double>> PlaceTabCentres(const CToolPathPointsArrayArray& contours,
+                                                     const std::vector<double>& pathLengths,
+                                                     const CTabAnchors& anchors,
+                                                     const CProfileOffset& pathOffset);
     void RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                        const CTabStretches& stretches, const CCutToolPathConfig& config,
                        double fTabDepth, CCancelToken cancel);

@@ -105,6 +105,15 @@ void CToolPather::RemoveClosePoints(CToolPathPointsArray& run, bool closed) cons
     run = std::move(kept);
 }
 
+CToolPather::CProfileOffset CToolPather::GetProfileOffset(const CCutToolPathConfig& config) const
+{
+    const int location = config.GetLocationType();
+    const double distance = config.GetOffset() + config.GetToolCutWidth() / 2;
+    if (location == CCutToolPathConfig::LOCATION_ON_LINE || std::abs(distance) <= kNoOffset)
+        return {};
+    return {std::max(distance, m_minOffset), location == CCutToolPathConfig::LOCATION_INSIDE};
+}
+
 bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
                                        const CCutToolPathConfig& config, bool forOutput,
                                        CToolPathPointsArrayArray& contours,
@@ -113,9 +122,8 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     contours.clear();
     closed.clear();
     const std::vector<CDPointSequence>& sequences = polygon.GetSequences();
-    const int location = config.GetLocationType();
-    const double distance = config.GetOffset() + config.GetToolCutWidth() / 2;
-    if (location == CCutToolPathConfig::LOCATION_ON_LINE || std::abs(distance) <= kNoOffset) {
+    const CProfileOffset offsetBy = GetProfileOffset(config);
+    if (offsetBy.distance == 0.0) {
         for (std::size_t i = 0; i < sequences.size(); ++i) {
             const bool ring = i > 0 || sequences[i].IsClosed();
             contours.push_back(RunOf(sequences[i].GetPoints(), ring));
@@ -143,19 +151,18 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     rings.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
     rings.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
 
-    const bool inward = location == CCutToolPathConfig::LOCATION_INSIDE;
     const double tolerance = forOutput
                                  ? m_curveApproximation
                                  : CUnits::ConvertLength(kPreviewToleranceInches,
                                                          ELengthUnit::Inches, GetPart().GetUnits());
     CPolygonObjectsArray offset;
-    if (!rings.Offset(offset, std::max(distance, m_minOffset), inward, tolerance, true, cancel))
+    if (!rings.Offset(offset, offsetBy.distance, offsetBy.inward, tolerance, true, cancel))
         return false;
 
     // The offset gives outlines counter-clockwise and holes clockwise, each with the material it
     // runs beside on the same hand; the boundary direction decides whether that hand is right.
-    const bool reverse =
-        config.GetBoundaryWinding(location) == CCutToolPathConfig::EPathWinding::Clockwise;
+    const bool reverse = config.GetBoundaryWinding(config.GetLocationType()) ==
+                         CCutToolPathConfig::EPathWinding::Clockwise;
     for (const CDPolygonWithHoles& piece : offset) {
         for (const CDPointSequence& ring : piece.GetSequences()) {
             CDPoint2DArray points = ring.GetPoints();
@@ -175,6 +182,9 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
 {
     group.RemoveAll();
     assert(!polygon.GetOuter().IsFilled() && "a profile is made of an unfilled polygon");
+    // The tabs were placed on the outline as drawn, so they are found there before the outline
+    // is simplified.
+    const CTabAnchors tabAnchors = FindTabAnchors(polygon, polygonIndex, config);
     SimplifyPolygon(polygon);
     if (polygon.GetOuter().GetPoints().size() < 2) return;
     const CCutToolPathConfig resolved = Resolve(config);
@@ -198,8 +208,8 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     std::vector<double> pathLengths;
     std::vector<CTabStretches> stretches;
     const bool tabs = resolved.GetUseTabs() && !drag &&
-                      PrepareTabs(contours, closed, polygonIndex, resolved, finishDepth, tabDepth,
-                                  pathLengths, stretches);
+                      PrepareTabs(contours, closed, tabAnchors, GetProfileOffset(resolved),
+                                  resolved, finishDepth, tabDepth, pathLengths, stretches);
     const CMillToolGeometry::PLUNGE_TYPE plungeType = resolved.GetEntryPlunge();
     const TOOL_CONSTANTS::STYLE_TYPE style =
         drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;

@@ -2,11 +2,13 @@
 // material, and how each pass climbs over it (straight up and down, or along ramps).
 #include "core/utilities.h"
 #include "cuts/parts/basepart.h"
+#include "geometry/polygonwithholes.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -27,6 +29,10 @@ constexpr double kVertexTolerance = 0.0005;
 constexpr double kMinRampStretch = 0.00001;
 constexpr int kMinTabRampAngle = 5;
 constexpr int kMaxTabRampAngle = 45;
+// A tab this close to an outline's vertex stands at the vertex: it takes the bisector of both
+// edges as its normal (an outward path rounds the corner with an arc, and the tab belongs at the
+// arc's middle rather than at either end).
+constexpr double kAtVertex = 1e-7;
 
 // The resume kind after a tab: the last feed or ramp kind among points 0..last.
 int ResumeKind(const CToolPathPointsArray& pass, std::size_t last)
@@ -40,7 +46,204 @@ int ResumeKind(const CToolPathPointsArray& pass, std::size_t last)
     return kind;
 }
 
+// The unit normal left of the walk from a to b; (0, 0) when they coincide.
+CDPoint2D LeftNormal(const CDPoint2D& a, const CDPoint2D& b)
+{
+    CDPoint2D normal(a.y - b.y, b.x - a.x);
+    normal.Normalize();
+    return normal;
+}
+
+// The edges of an outline contour as the tab editor walks it: from each point to the next, and
+// from the last back to the first when the contour is closed.
+class COutlineEdges
+{
+  public:
+    COutlineEdges(const CDPoint2DArray& points, bool closed)
+        : m_points(points),
+          m_count(points.size() < 2 ? 0 : (closed ? points.size() : points.size() - 1)),
+          m_closed(closed)
+    {}
+
+    [[nodiscard]] std::size_t Count() const { return m_count; }
+    [[nodiscard]] const CDPoint2D& Start(std::size_t edge) const { return m_points[edge]; }
+    [[nodiscard]] const CDPoint2D& End(std::size_t edge) const
+    {
+        return m_points[(edge + 1) % m_points.size()];
+    }
+    [[nodiscard]] double Length(std::size_t edge) const
+    {
+        return Start(edge).GetDistance(End(edge));
+    }
+    // The normal of the first edge with a length, walking from `edge` one way (a closed contour
+    // wraps round); (0, 0) past an open contour's end.
+    [[nodiscard]] CDPoint2D NormalFrom(std::size_t edge, bool backward) const
+    {
+        for (std::size_t step = 0; step < m_count; ++step) {
+            const CDPoint2D normal = LeftNormal(Start(edge), End(edge));
+            if (normal.x != 0.0 || normal.y != 0.0) return normal;
+            if (!m_closed && (backward ? edge == 0 : edge + 1 == m_count)) break;
+            edge = backward ? (edge + m_count - 1) % m_count : (edge + 1) % m_count;
+        }
+        return {};
+    }
+    // The bisector of the normals of the edges before and after a vertex (points[vertex]; a
+    // closed contour's last edge ends at vertex Count()); an open contour's end has one edge.
+    [[nodiscard]] CDPoint2D VertexNormal(std::size_t vertex) const
+    {
+        CDPoint2D normal;
+        if (m_closed || vertex < m_count) normal += NormalFrom(vertex % m_count, false);
+        if (m_closed || vertex > 0) normal += NormalFrom((vertex + m_count - 1) % m_count, true);
+        normal.Normalize();
+        return normal;
+    }
+
+  private:
+    const CDPoint2DArray& m_points;
+    std::size_t m_count;
+    bool m_closed;
+};
+
+// The point at share (hundredths of the length) of the contour, and the contour's normal there.
+void PointAtShare(const CDPointSequence& contour, double share, CDPoint2D& point, CDPoint2D& normal)
+{
+    const COutlineEdges edges(contour.GetPoints(), contour.IsClosed());
+    double length = 0.0;
+    for (std::size_t k = 0; k < edges.Count(); ++k)
+        length += edges.Length(k);
+    if (edges.Count() == 0 || length <= 0.0) {
+        if (!contour.GetPoints().empty()) point = contour.GetPoints().front();
+        return;
+    }
+    const double distance = std::clamp(share, 0.0, 100.0) * length / 100;
+    double walked = 0.0;
+    for (std::size_t k = 0; k < edges.Count(); ++k) {
+        const double edge = edges.Length(k);
+        if (walked + edge < distance && k + 1 < edges.Count()) {
+            walked += edge;
+            continue;
+        }
+        const double into = std::clamp(distance - walked, 0.0, edge);
+        const CDPoint2D& a = edges.Start(k);
+        const CDPoint2D& b = edges.End(k);
+        point = edge > 0.0 ? a + (b - a) * (into / edge) : a;
+        if (into < kAtVertex)
+            normal = edges.VertexNormal(k);
+        else if (edge - into < kAtVertex)
+            normal = edges.VertexNormal(k + 1);
+        else
+            normal = LeftNormal(a, b);
+        return;
+    }
+}
+
+// The point of a run nearest to p: how far it lies from p and its distance along the run.
+struct CRunFoot
+{
+    double distance = std::numeric_limits<double>::max();
+    double along = 0.0;
+};
+
+CRunFoot NearestOnRun(const CToolPathPointsArray& run, const CDPoint2D& p)
+{
+    CRunFoot best;
+    double walked = 0.0;
+    for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+        const CDPoint2D a(run[k].x, run[k].y);
+        const CDPoint2D b(run[k + 1].x, run[k + 1].y);
+        const CDPoint2D ab = b - a;
+        const double lengthSquared = ab.DotProduct(ab);
+        const double t = lengthSquared > 0.0
+                             ? std::clamp((p - a).DotProduct(ab) / lengthSquared, 0.0, 1.0)
+                             : 0.0;
+        const double length = std::sqrt(lengthSquared);
+        const double distance = p.GetDistance(a + ab * t);
+        if (distance < best.distance) best = {distance, walked + t * length};
+        walked += length;
+    }
+    return best;
+}
+
 }  // namespace
+
+CToolPather::CTabAnchors CToolPather::FindTabAnchors(const CDPolygonWithHoles& polygon,
+                                                     int polygonIndex,
+                                                     const CCutToolPathConfig& config)
+{
+    CTabAnchors anchors;
+    const CToolPathTabHolders& holders = config.GetTabHolders();
+    if (!config.GetUseTabs() || polygonIndex < 0 ||
+        polygonIndex >= holders.GetPositionArrays().GetSize())
+        return anchors;
+    const CToolPathTabHolders::CAAToolPathTabPositions& positions =
+        holders.GetPolygonPositions(polygonIndex);
+    const std::vector<CDPointSequence>& sequences = polygon.GetSequences();
+    anchors.matchOutline = positions.GetSize() == static_cast<int>(sequences.size());
+    const std::size_t count =
+        std::min(sequences.size(), static_cast<std::size_t>(positions.GetSize()));
+    for (std::size_t c = 0; c < count; ++c) {
+        for (const double share : positions[static_cast<int>(c)]) {
+            CTabAnchor& anchor = anchors.tabs.emplace_back();
+            anchor.contour = c;
+            anchor.share = share;
+            PointAtShare(sequences[c], share, anchor.point, anchor.normal);
+        }
+    }
+    return anchors;
+}
+
+std::vector<std::vector<double>>
+CToolPather::PlaceTabCentres(const CToolPathPointsArrayArray& contours,
+                             const std::vector<double>& pathLengths, const CTabAnchors& anchors,
+                             const CProfileOffset& pathOffset)
+{
+    std::vector<std::vector<double>> centres(contours.size());
+    // Offset rings come as outer rings turning one way and hole rings the other, the first ring
+    // being an outer one.
+    std::vector<bool> holeRing(contours.size(), false);
+    if (pathOffset.distance > 0.0 && !contours.empty() && !contours.front().empty()) {
+        const int outer = contours.front().GetOrientation();
+        for (std::size_t i = 1; i < contours.size(); ++i)
+            holeRing[i] = !contours[i].empty() && contours[i].GetOrientation() != outer;
+    }
+    bool lost = false;
+    for (const CTabAnchor& tab : anchors.tabs) {
+        if (pathOffset.distance == 0.0) {
+            if (tab.contour < contours.size() && pathLengths[tab.contour] >= kMinTabbedLength)
+                centres[tab.contour].push_back(tab.share * pathLengths[tab.contour] / 100);
+            continue;
+        }
+        // The path runs on one side of the outline; the side the tab's point moved along the
+        // normal lands on (nearly) is the path's side.
+        CRunFoot best;
+        std::size_t bestContour = contours.size();
+        for (const double side : {1.0, -1.0}) {
+            const CDPoint2D moved = tab.point + tab.normal * (side * pathOffset.distance);
+            for (std::size_t i = 0; i < contours.size(); ++i) {
+                if (pathLengths[i] < kMinTabbedLength) continue;
+                if (!pathOffset.inward && holeRing[i] != (tab.contour > 0)) continue;
+                const CRunFoot foot = NearestOnRun(contours[i], moved);
+                if (foot.distance < best.distance) {
+                    best = foot;
+                    bestContour = i;
+                }
+            }
+        }
+        // An outward offset shrinks a hole's ring, never taking it far from the hole's tabs
+        // (twice the offset allows for the ring's corners cut short of sharp ones); beyond
+        // that the hole is too small for the tool and its ring is gone.
+        const bool ringGone =
+            !pathOffset.inward && tab.contour > 0 && best.distance > 2 * pathOffset.distance;
+        if (bestContour == contours.size() || ringGone)
+            lost = true;
+        else
+            centres[bestContour].push_back(best.along);
+    }
+    if (lost) m_cutMessages.AddWarning(kTabsMismatch);
+    for (std::vector<double>& onContour : centres)
+        std::sort(onContour.begin(), onContour.end());
+    return centres;
+}
 
 int CToolPather::FindPointAtDistance(CToolPathPointsArray& run, double pathLength, double distance,
                                      bool snapOnly, bool closed)
@@ -81,23 +284,20 @@ int CToolPather::FindPointAtDistance(CToolPathPointsArray& run, double pathLengt
 }
 
 bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
-                              int polygonIndex, const CCutToolPathConfig& config,
-                              double finishDepth, double& fTabDepth,
-                              std::vector<double>& pathLengths,
+                              const CTabAnchors& anchors, const CProfileOffset& pathOffset,
+                              const CCutToolPathConfig& config, double finishDepth,
+                              double& fTabDepth, std::vector<double>& pathLengths,
                               std::vector<CTabStretches>& stretches)
 {
     pathLengths.clear();
     stretches.clear();
+    if (anchors.tabs.empty() && anchors.matchOutline) return false;
     const CToolPathTabHolders& holders = config.GetTabHolders();
-    if (polygonIndex < 0 || polygonIndex >= holders.GetPositionArrays().GetSize()) return false;
-    const CToolPathTabHolders::CAAToolPathTabPositions& positions =
-        holders.GetPolygonPositions(polygonIndex);
 
     fTabDepth = std::clamp(m_partThickness - holders.GetHeight(), 0.0, finishDepth);
     // Tabs only where the profile goes clearly deeper than their tops.
     if (!(finishDepth - m_approachClearance > fTabDepth)) return false;
-    if (positions.GetSize() != static_cast<int>(contours.size()))
-        m_cutMessages.AddWarning(kTabsMismatch);
+    if (!anchors.matchOutline) m_cutMessages.AddWarning(kTabsMismatch);
 
     const bool ramped = holders.GetType() == CToolPathTabHolders::TAB_RAMPED_TOP;
     const double halfStretch = holders.GetLength() / 2 + config.GetToolCutWidth() / 2;
@@ -109,18 +309,19 @@ bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::ve
         rampLength = climb / std::tan(DegreesToRadians(degrees, false));
     }
 
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        RemoveClosePoints(contours[i], closed[i]);
+        pathLengths.push_back(contours[i].empty() ? 0.0 : contours[i].GetLength());
+    }
+    const std::vector<std::vector<double>> centres =
+        PlaceTabCentres(contours, pathLengths, anchors, pathOffset);
+
     bool any = false;
-    const std::size_t count =
-        std::min(contours.size(), static_cast<std::size_t>(positions.GetSize()));
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < contours.size(); ++i) {
         CToolPathPointsArray& contour = contours[i];
-        RemoveClosePoints(contour, closed[i]);
         CTabStretches& values = stretches.emplace_back();
-        double& length = pathLengths.emplace_back(0.0);
-        if (contour.empty()) continue;
-        length = contour.GetLength();
-        const std::vector<double>& shares = positions[static_cast<int>(i)];
-        if (length < kMinTabbedLength || shares.empty()) continue;
+        const double length = pathLengths[i];
+        if (centres[i].empty()) continue;
 
         double half = halfStretch;
         double ramp = rampLength;
@@ -136,10 +337,9 @@ bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::ve
             }
             m_cutMessages.AddWarning(kTabsShortened);
         }
-        // Positions ascend, so overlapping tabs are neighbours: one pass merges them. Ramped
+        // Centres ascend, so overlapping tabs are neighbours: one pass merges them. Ramped
         // tabs merge only where their tops overlap.
-        for (const double share : shares) {
-            const double centre = share * length / 100;
+        for (const double centre : centres[i]) {
             const bool merges = ramped
                                     ? !values.empty() && centre - half <= values[values.size() - 2]
                                     : !values.empty() && centre - half <= values.back();

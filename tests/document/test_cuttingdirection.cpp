@@ -180,15 +180,7 @@ std::vector<CPiece> DeepestPieces(const std::vector<CRs274Move>& moves)
             const CDPoint2D centre(move.cx, move.cy);
             const double radius = at.GetDistance(centre);
             const double start = std::atan2(at.y - centre.y, at.x - centre.x);
-            double sweep = std::atan2(to.y - centre.y, to.x - centre.x) - start;
-            const double turn = 2 * std::numbers::pi;
-            if (move.turns > 0) {
-                while (sweep <= 1e-9)
-                    sweep += turn;
-            } else {
-                while (sweep >= -1e-9)
-                    sweep -= turn;
-            }
+            const double sweep = ArcSweep(move, at.x, at.y);
             constexpr int kSteps = 90;
             CDPoint2D last = at;
             for (int k = 1; k <= kSteps; ++k) {

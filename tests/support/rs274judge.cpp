@@ -2,9 +2,11 @@
 
 #include "support/tempfolder.h"
 
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <locale>
+#include <numbers>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,4 +152,21 @@ std::vector<CRs274Move> ParseCanonicalMoves(const std::string& canonical)
     return ::testing::AssertionFailure() << "rs274 refused the program (status " << status << "):\n"
                                          << errors << "\n--- program ---\n"
                                          << program;
+}
+
+double ArcSweep(const CRs274Move& move, double fromX, double fromY)
+{
+    constexpr double kTurn = 2 * std::numbers::pi;
+    const double start = std::atan2(fromY - move.cy, fromX - move.cx);
+    double sweep = std::atan2(move.y - move.cy, move.x - move.cx) - start;
+    if (move.turns > 0) {
+        while (sweep <= 1e-9)
+            sweep += kTurn;
+        sweep += (move.turns - 1) * kTurn;
+    } else {
+        while (sweep >= -1e-9)
+            sweep -= kTurn;
+        sweep += (move.turns + 1) * kTurn;
+    }
+    return sweep;
 }

@@ -41,3 +41,7 @@ struct CRs274Move
 [[nodiscard]] ::testing::AssertionResult InterpretWithRs274(const std::string& program,
                                                             const std::vector<int>& toolNumbers,
                                                             std::vector<CRs274Move>& moves);
+
+// The signed angle (radians) an arc move turns through from (fromX, fromY) to its end round its
+// centre: positive counter-clockwise, each full turn beyond the first adding 2π.
+[[nodiscard]] double ArcSweep(const CRs274Move& move, double fromX, double fromY);

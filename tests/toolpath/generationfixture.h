@@ -226,6 +226,16 @@ class CGenerationWorld
     return sum;
 }
 
+// The length of a contour's edges (and of the edge back to its start when closed).
+[[nodiscard]] inline double ContourLength(const CDPoint2DArray& contour, bool closed)
+{
+    double length = 0.0;
+    const std::size_t segments = closed ? contour.size() : contour.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i)
+        length += contour[i].GetDistance(contour[(i + 1) % contour.size()]);
+    return length;
+}
+
 [[nodiscard]] inline CDPoint2DArray Rectangle(double x0, double y0, double x1, double y1)
 {
     return CDPoint2DArray{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kOn = CCutToolPathConfig::LOCATION_ON_LINE;
 constexpr int kInside = CCutToolPathConfig::LOCATION_INSIDE;
+constexpr int kOutside = CCutToolPathConfig::LOCATION_OUTSIDE;
 
 using CMakeRep = std::function<std::shared_ptr<const CCutRepresentationBase>(CGenerationWorld&)>;
 
@@ -186,11 +187,13 @@ std::string Describe(const CResultWMessages& messages)
 }
 
 // A ring held by tall ramped tabs, its passes starting on a tab's ramp: the start of each pass
-// lies higher than its level, and higher at a level than at the next.
-std::shared_ptr<const CCutRepresentationBase> RampTabbedRing(CGenerationWorld& world, double radius)
+// lies higher than its level, and higher at a level than at the next. Beside the ring (location
+// outside) the path starts elsewhere and the tabs are carried onto it.
+std::shared_ptr<const CCutRepresentationBase> RampTabbedRing(CGenerationWorld& world, double radius,
+                                                             int location = kOn)
 {
     const double s = world.scale;
-    CCutToolPathConfig config = world.Config(kOn, 0.6 * s);
+    CCutToolPathConfig config = world.Config(location, 0.6 * s);
     config.SetUseTabs(true, true);
     config.GetTabHolders().SetHeight(0.6 * s);
     config.GetTabHolders().SetLength(0.15 * s);
@@ -224,6 +227,8 @@ const CRapidCase kCases[] = {
      [](CGenerationWorld& w) { return RampTabbedRing(w, 1.0); }},
     {"RingStartingOnATabRampWithFinish", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),
      ELengthUnit::Millimetres, [](CGenerationWorld& w) { return RampTabbedRing(w, 1.0); }},
+    {"TabbedRingOutsideWithFinish", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),
+     ELengthUnit::Inches, [](CGenerationWorld& w) { return RampTabbedRing(w, 1.0, kOutside); }},
     {"CirclePocketOfAVBitPecked", HalfInchVBit(CMillToolGeometry::PLUNGE_CHIP_CLEAR),
      ELengthUnit::Millimetres, [](CGenerationWorld& w) { return CirclePocket(w, 9.0, 7.5); }},
     {"CirclePocketOfAVBitPlunged", HalfInchVBit(CMillToolGeometry::PLUNGE_SIMPLE),

@@ -38,15 +38,6 @@ CAlong Along(const CDPoint2DArray& contour, bool closed, double x, double y)
     return best;
 }
 
-double ContourLength(const CDPoint2DArray& contour, bool closed)
-{
-    double length = 0.0;
-    const std::size_t segments = closed ? contour.size() : contour.size() - 1;
-    for (std::size_t i = 0; i < segments; ++i)
-        length += contour[i].GetDistance(contour[(i + 1) % contour.size()]);
-    return length;
-}
-
 // The distance from s to the tab centred at c along a contour of length L.
 double FromCentre(double s, double c, double length, bool closed)
 {
