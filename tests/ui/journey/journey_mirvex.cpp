@@ -775,8 +775,9 @@ class CJourney
     static QString CheckTabs(const std::vector<CRs274Move>& moves, double tolerance)
     {
         constexpr double kStep = 0.01;
-        // Well inside the tab's half length, less the cutter's radius.
-        constexpr double kTabReach = 0.1;
+        // The raised stretch is the tab's length plus the cutter's width (0.75 in) centred on the
+        // tab: checking nearly all of its half keeps a tab that slid along the side from passing.
+        constexpr double kTabReach = 0.3;
         std::vector<CTabPlace> centres;
         for (const CTabPlace& place : kTabPlaces) {
             const double dx = place.x == kRectangle.left    ? -kToolRadius
