@@ -31,8 +31,10 @@
 #include "ui/views/designselection.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
+#include "widgetclicks.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <algorithm>
@@ -102,6 +104,30 @@ struct CSelectionView : CViewedDocument
         QTest::mouseRelease(Client(), Qt::LeftButton, keys, to);
     }
 };
+
+// Selects the document's first circle alone, in select mode, and answers it.
+CSharedPointerWContainer SelectFirstCircle(CMirvexDoc& document)
+{
+    CSharedPointerWContainer circle;
+    for (const CSharedPointerWContainer& cut : document.GetCutList())
+        if (circle.IsNull() && std::string_view(cut->GetCut()->GetClassName()) == "CCircleCut")
+            circle = cut;
+    document.SetSelectMode(true);
+    document.ClearSelection(true);
+    if (!circle.IsNull()) document.SelectCut(circle, false, true);
+    return circle;
+}
+
+// Opens the part fixture in the shown window.
+void ShowFixture(CProgram& program)
+{
+    QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+    program.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+}
+
+// The ribbon's cut name box of an editor.
+constexpr int kNameCommand = 32873;
 
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
@@ -447,8 +473,7 @@ class TestDesignEditing : public QObject
 
     // In the main window: the Edit command opens the editor of the selected circle, the ribbon
     // shows its categories (with its "Configuration") with "Circle Cut" active, and Done brings the
-    // main categories back with the one the user had. A close is refused while the ribbon stays on
-    // the editor's own category: the editor is cancelled, and the next close goes through.
+    // main categories back with the one the user had.
     void ribbonFollowsTheEditor()
     {
         CProgram program;
@@ -484,12 +509,86 @@ class TestDesignEditing : public QObject
         QVERIFY(!program.IsEnabled(CEditors::kDone));
         QVERIFY(ribbon.GetVisibleCategories() == mainShown);
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), mainActive);
+    }
+
+    // An editor that only opens and closes changes nothing: no modified mark in the title and
+    // no save question when the window closes, also while the editor is still open with its own
+    // category active.
+    void anEditorThatChangesNothingLeavesTheDocumentUnmodified()
+    {
+        CProgram program;
+        ShowFixture(program);
+        if (QTest::currentTestFailed()) return;
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        SelectFirstCircle(document);
 
         program.Command(CDesignView::kEditTool)->trigger();
         QVERIFY(view.GetActiveEditor() != nullptr);
-        QVERIFY(!view.CanClose());
+        QVERIFY(!document.IsModified());
+        QVERIFY(!program.frame.isWindowModified());
+        program.Command(CEditors::kDone)->trigger();
         QCOMPARE(view.GetActiveEditor(), nullptr);
-        QVERIFY(view.CanClose());
+        QVERIFY(!document.IsModified());
+        QVERIFY(!program.frame.isWindowModified());
+        QCOMPARE(FileText(document), before);
+
+        program.Command(CDesignView::kEditTool)->trigger();
+        QCOMPARE(program.frame.GetRibbon()->GetActiveCategory()->GetDataId(), 26);
+        CDialogScript script;
+        program.frame.close();
+        QVERIFY(!program.frame.isVisible());
+        QVERIFY2(script.Titles().isEmpty(), qPrintable(script.Titles().join(", ")));
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+    }
+
+    // Closing the window with unsaved changes while an editor is open: asking leaves the editor
+    // and the document as they were, so Cancel in the save question keeps the user's work open;
+    // the editor ends only when the close goes ahead.
+    void aRefusedCloseKeepsTheEditor()
+    {
+        CProgram program;
+        ShowFixture(program);
+        if (QTest::currentTestFailed()) return;
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        CMirvexDoc& document = program.Document();
+        const CSharedPointerWContainer circle = SelectFirstCircle(document);
+        program.Command(CDesignView::kEditTool)->trigger();
+        CEditors* editor = view.GetActiveEditor();
+        QVERIFY(editor != nullptr);
+        // A change made in the editor: the cut's name typed into the ribbon.
+        QWidget* nameElement = VisibleWidget(ribbon, kNameCommand);
+        QVERIFY(nameElement != nullptr);
+        auto* name = qobject_cast<QLineEdit*>(nameElement);
+        if (name == nullptr) name = nameElement->findChild<QLineEdit*>();
+        QVERIFY(name != nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Renamed"));
+        QTest::keyClick(name, Qt::Key_Return);
+        RunSentCommands();
+        QCOMPARE(circle->GetCut()->GetName(false), std::string("Renamed"));
+        QVERIFY(document.IsModified());
+        const std::string edited = FileText(document);
+
+        constexpr int kCancelButton = 103;
+        constexpr int kDontSaveButton = 102;
+        CDialogScript script;
+        script.Click(kCancelButton).Click(kDontSaveButton);
+        program.frame.close();
+        QVERIFY(program.frame.isVisible());
+        QCOMPARE(view.GetActiveEditor(), editor);
+        QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 26);
+        QCOMPARE(FileText(document), edited);
+        QVERIFY(program.frame.isWindowModified());
+
+        program.frame.close();
+        QVERIFY(!program.frame.isVisible());
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QVERIFY(script.IsDone());
+        QCOMPARE(script.Titles(), QStringList({"File Changed", "File Changed"}));
     }
 
     // Undo inside a new shape's editor would take its cut away: the user is warned first. No

@@ -656,6 +656,31 @@ class TestPlacementEditors : public QObject
         QCOMPARE(FileText(document), before);
     }
 
+    // A value of a thousand or more is shown without group separators, so the sheet opened again
+    // shows what reads back as the same value.
+    void largeValuesShowAsTheyReadBack()
+    {
+        const CScopedUserLocale userLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        CPlacementProgram program;
+        program.Send(CDesignView::kDrillTool);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({0.0, 0.0}));
+        WhenSheetOpens([](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
+            TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), QStringLiteral("1500"));
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QString shown;
+        WhenSheetOpens([&shown](QWidget& sheet) {
+            shown = Child<QLineEdit>(&sheet, "columnSpacing")->text();
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(shown, QStringLiteral("1500.000"));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        program.Send(CEditors::kCancel);
+    }
+
     // Radial holes lie on the typed radius around the reference point; counts, spacings and
     // diameters outside their ranges are held to them; a style chosen and then given up for
     // another leaves its values out of the cut; the Z-origin warning shows exactly when zero is

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,15 +410,16 @@ class CRibbonTest : public QObject
             int id, minimum, maximum, value;
         };
         for (const CSlider& s :
-             {CSlider{32989, 1, 1000, 100}, CSlider{32994, 1, 100, 100},
-              CSlider{33027, 0, 100, 100}, CSlider{33032, 1, 6, 3}, CSlider{33033, 1, 10, 5}}) {
+             {CSlider{32989, 1, 100, 100}, CSlider{32994, 1, 100, 100}, CSlider{33027, 0, 100, 100},
+              CSlider{33032, 1, 6, 3}, CSlider{33033, 1, 10, 5}}) {
             const auto* slider = Find<QSlider>(ribbon, s.id);
             QCOMPARE(slider->minimum(), s.minimum);
             QCOMPARE(slider->maximum(), s.maximum);
             QCOMPARE(slider->value(), s.value);
         }
         QCOMPARE(Find<QSpinBox>(ribbon, 32990)->minimum(), -2000);
-        QCOMPARE(Find<QSpinBox>(ribbon, 32992)->maximum(), 180);
+        QCOMPARE(Find<QDoubleSpinBox>(ribbon, 32992)->maximum(), 180.0);
+        QCOMPARE(Find<QDoubleSpinBox>(ribbon, 32992)->decimals(), 1);
         QCOMPARE(Find<QSpinBox>(ribbon, 32991)->value(), 0);
         QCOMPARE(Find<QLineEdit>(ribbon, 32988)->text(), "100");
         QCOMPARE(Find<QLineEdit>(ribbon, 33018)->text(), "4");

@@ -4,6 +4,7 @@
 // feed calculator (also under a decimal comma); and one tool's settings copied from one library
 // and pasted into another through the clipboard.
 #include "accessiblenames.h"
+#include "cuts/parts/basepart.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/registercuts.h"
 #include "dialogscript.h"
@@ -21,6 +22,7 @@
 #include "ui/libraries/toollibrarydlg.h"
 #include "ui/libraries/toolsetupdlg.h"
 #include "ui/libraries/toolsetuppages.h"
+#include "ui/view3d/view3d.h"
 #include "widgetclicks.h"
 
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -207,6 +210,66 @@ class CToolDialogsTest : public QObject
         for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
             QVERIFY2(entry.path().filename().string().find(".tmp") == std::string::npos,
                      entry.path().string().c_str());
+    }
+
+    // The 3D view computes again after the tool library dialog only when a tool the document's
+    // cuts use has changed: the cuts of the fixture use the part's default tool, so a new
+    // diameter of another tool leaves the view alone, and one of the default tool does not.
+    void aChangedToolInUseRecomputesThe3DView()
+    {
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        const std::string used = program.Document().GetPart()->GetDefaultToolID();
+        const std::vector<CMillToolConfiguration>& tools = program.app.GetToolLibrary().GetTools();
+        int usedRow = -1;
+        int otherRow = -1;
+        for (int row = 0; row < static_cast<int>(tools.size()); ++row) {
+            const bool isUsed =
+                tools[static_cast<std::size_t>(row)].GetGeneralInfo().GetToolID() == used;
+            if (isUsed && usedRow < 0) usedRow = row;
+            if (!isUsed && otherRow < 0) otherRow = row;
+        }
+        QVERIFY(usedRow >= 0 && otherRow >= 0);
+        auto* view3d = program.frame.findChild<C3DView*>();
+        QVERIFY(view3d != nullptr);
+        QSignalSpy recomputes(view3d, &C3DView::StateChanged);
+
+        CDialogScript script;
+        const auto newDiameter = [&script](int row, const QString& diameter) {
+            return [&script, row, diameter](QWidget* library) {
+                script.Then([&script, diameter](QWidget* setup) {
+                    script.Then([diameter](QWidget* geometry) {
+                        TypeInto(Child<CNumberEdit>(geometry, "diameter"), diameter);
+                        ClickOk(geometry);
+                    });
+                    Click(setup, "toolGeometry");
+                    ClickOk(setup);
+                });
+                ClickTool(Child<QTableWidget>(library, "tools"), row);
+                Click(library, "edit");
+                ClickOk(library);
+            };
+        };
+        script.Then(newDiameter(otherRow, QStringLiteral("0,3")));
+        QVERIFY(program.frame.GetLibraryCommands()->OnTools());
+        QVERIFY(script.IsDone());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QCOMPARE(program.app.GetToolLibrary()
+                     .GetTools()[static_cast<std::size_t>(otherRow)]
+                     .GetGeometry()
+                     .GetMainDiameter(),
+                 0.3);
+        QCOMPARE(recomputes.count(), 0);
+
+        script.Then(newDiameter(usedRow, QStringLiteral("0,4")));
+        QVERIFY(program.frame.GetLibraryCommands()->OnTools());
+        QVERIFY(script.IsDone());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        const CMillToolConfiguration* changed = program.app.GetToolLibrary().FindToolByID(used);
+        QVERIFY(changed != nullptr);
+        QCOMPARE(changed->GetGeometry().GetMainDiameter(), 0.4);
+        QVERIFY(recomputes.count() > 0);
     }
 
     // Deleting the part's default tool, or changing its tool ID, tells the user that the part

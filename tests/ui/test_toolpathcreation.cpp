@@ -183,6 +183,36 @@ class CToolPathCreationTest : public QObject
             std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()),
             1);
     }
+    // "ToolPath written to ..." speaks of the document it was made from: closing that document,
+    // or opening another one, clears it.
+    void theWrittenMessageGoesWithItsDocument()
+    {
+        CProgram program;
+        const fs::path target = program.folder / "out" / "sign.nc";
+        fs::create_directories(target.parent_path());
+        CDialogScript script;
+        const auto writeProgram = [&] {
+            script.Then(CreateGCode(target));
+            program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
+            QVERIFY(script.IsDone());
+            QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+            QVERIFY(program.frame.GetMessagePane()->text().startsWith(
+                QStringLiteral("ToolPath written to ")));
+        };
+
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        writeProgram();
+        program.Command(RIBBON_COMMAND::kFileClose)->trigger();
+        QVERIFY(program.Document().IsPartUndefined());
+        QVERIFY(program.frame.GetMessagePane()->text().isEmpty());
+
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        writeProgram();
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture("other.MirvexPart")));
+        QVERIFY(program.frame.GetMessagePane()->text().isEmpty());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+    }
+
     // Abort asks the job to stop; the frame joins it, writes nothing and shows nothing. The job
     // is held in its first progress report until Abort has been clicked, so it has surely not
     // written anything yet.

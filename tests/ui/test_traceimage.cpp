@@ -16,6 +16,7 @@
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -313,9 +314,12 @@ class CTraceImageTest : public QObject
         QTest::keyClick(magnify, Qt::Key_Return);
         RunSentCommands();
         QCOMPARE(view.GetTraceImage().GetMagnification(), 150.5);
+        // The slider magnifies up to the natural size; a larger magnification puts it at its end.
         auto* slider =
             ribbon.FindElements(CDesignView::kTraceMagnifySlider).front()->findChild<QSlider*>();
-        QCOMPARE(slider->value(), 150);
+        QCOMPARE(slider->minimum(), 1);
+        QCOMPARE(slider->maximum(), 100);
+        QCOMPARE(slider->value(), 100);
         // Text that is no number changes nothing.
         TypeInto(magnify, QStringLiteral("abc"));
         QTest::keyClick(magnify, Qt::Key_Return);
@@ -348,6 +352,56 @@ class CTraceImageTest : public QObject
         QVERIFY(!program.IsEnabled(CDesignView::kTraceMagnifyEdit));
         QVERIFY(program.IsEnabled(CDesignView::kTraceUse));
         QVERIFY(!program.Command(CDesignView::kTraceUse)->isChecked());
+    }
+
+    // The rotation takes decimals typed in the user's locale, within -180 to 180 degrees.
+    void rotationTakesDecimalsInTheUsersLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decimal point")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("12.5");
+        QTest::newRow("decimal comma")
+            << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("-37,5");
+    }
+    void rotationTakesDecimalsInTheUsersLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        const CScopedUserLocale user(locale);
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        CDesignView& view = *program.frame.findChild<CDesignView*>();
+        CDialogScript script;
+        script.ChooseFile(m_picture);
+        program.Command(CDesignView::kTraceLoad)->trigger();
+        QVERIFY(script.IsDone());
+        ClickCategory(ribbon, QStringLiteral("Trace Image"));
+
+        auto* rotation =
+            qobject_cast<QDoubleSpinBox*>(VisibleWidget(ribbon, CDesignView::kTraceRotation));
+        if (rotation == nullptr)
+            rotation =
+                VisibleWidget(ribbon, CDesignView::kTraceRotation)->findChild<QDoubleSpinBox*>();
+        QVERIFY(rotation != nullptr);
+        QCOMPARE(rotation->minimum(), -180.0);
+        QCOMPARE(rotation->maximum(), 180.0);
+        rotation->setFocus();
+        rotation->selectAll();
+        QTest::keyClicks(rotation, typed);
+        QTest::keyClick(rotation, Qt::Key_Return);
+        RunSentCommands();
+        const double expected = locale.toDouble(typed);
+        QCOMPARE(view.GetTraceImage().GetRotation(), expected);
+        QCOMPARE(rotation->text(), typed);
+        // A step of the spin buttons is a whole degree.
+        QTest::keyClick(rotation, Qt::Key_Up);
+        RunSentCommands();
+        QCOMPARE(view.GetTraceImage().GetRotation(), expected + 1.0);
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
     }
 
     void aFailedLoadIsReportedAndDisablesTheSettings()

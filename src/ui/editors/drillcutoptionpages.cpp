@@ -6,6 +6,7 @@
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/labelbuddies.h"
 #include "ui/dialogs/numberedit.h"
+#include "ui/dialogs/numberrow.h"
 #include "ui/dialogs/propertysheetwstyles.h"
 #include "ui/editors/originanchorbuttons.h"
 #include "ui/toolpathoptions/toolpathoptionpages.h"
@@ -38,14 +39,6 @@ constexpr int kMinHeaderHeight = 60;
 QString Text(unsigned id)
 {
     return UiString(id);
-}
-
-CNumberEdit* NumberField(const QString& name, double value, int decimals)
-{
-    auto* field = new CNumberEdit;
-    field->setObjectName(name);
-    field->setText(QLocale().toString(value, 'f', decimals));
-    return field;
 }
 
 double Degrees(double radians)
@@ -122,12 +115,12 @@ CDrillCutSingleStylePage::CDrillCutSingleStylePage(DrillCutData::COptions& optio
     setWindowTitle(Text(UI_STRING::kSingleHole));
     m_use = new QRadioButton(Text(UI_STRING::kUseSingleHole));
     m_use->setObjectName(QStringLiteral("useSingle"));
-    m_x = NumberField(QStringLiteral("singleX"), shown.x, kPositionDecimals);
-    m_y = NumberField(QStringLiteral("singleY"), shown.y, kPositionDecimals);
+    m_x = NewNumberField(QStringLiteral("singleX"), shown.x, kPositionDecimals);
+    m_y = NewNumberField(QStringLiteral("singleY"), shown.y, kPositionDecimals);
     auto* position = new QGroupBox(Text(UI_STRING::kDrillPosition));
     auto* form = new QFormLayout(position);
-    form->addRow(Text(UI_STRING::kXValue), m_x);
-    form->addRow(Text(UI_STRING::kYValue), m_y);
+    AddNumberRow(*form, UI_STRING::kXValue, m_x);
+    AddNumberRow(*form, UI_STRING::kYValue, m_y);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_use);
     layout->addWidget(position);
@@ -214,31 +207,32 @@ CDrillCutGridStylePage::CDrillCutGridStylePage(DrillCutData::COptions& options,
     setWindowTitle(Text(UI_STRING::kGridLayout));
     m_use = new QRadioButton(Text(UI_STRING::kUseGridLayout));
     m_use->setObjectName(QStringLiteral("useGrid"));
-    m_x = NumberField(QStringLiteral("gridX"), shown.x, kPositionDecimals);
-    m_y = NumberField(QStringLiteral("gridY"), shown.y, kPositionDecimals);
-    m_columns = NumberField(QStringLiteral("columns"), grid.GetColumnCount(), 0);
-    m_rows = NumberField(QStringLiteral("rows"), grid.GetRowCount(), 0);
-    m_angle = NumberField(QStringLiteral("gridAngle"), Degrees(grid.GetAngle()), kAngleDecimals);
+    m_x = NewNumberField(QStringLiteral("gridX"), shown.x, kPositionDecimals);
+    m_y = NewNumberField(QStringLiteral("gridY"), shown.y, kPositionDecimals);
+    m_columns = NewNumberField(QStringLiteral("columns"), grid.GetColumnCount(), 0);
+    m_rows = NewNumberField(QStringLiteral("rows"), grid.GetRowCount(), 0);
+    m_angle = NewNumberField(QStringLiteral("gridAngle"), Degrees(grid.GetAngle()), kAngleDecimals);
     m_columnSpacing =
-        NumberField(QStringLiteral("columnSpacing"), grid.GetColumnSpacing(), kLengthDecimals);
-    m_rowSpacing = NumberField(QStringLiteral("rowSpacing"), grid.GetRowSpacing(), kLengthDecimals);
+        NewNumberField(QStringLiteral("columnSpacing"), grid.GetColumnSpacing(), kLengthDecimals);
+    m_rowSpacing =
+        NewNumberField(QStringLiteral("rowSpacing"), grid.GetRowSpacing(), kLengthDecimals);
 
     auto* location = new QGroupBox(Text(UI_STRING::kReferenceLocation));
     auto* locationLayout = new QFormLayout(location);
     locationLayout->addRow(GetAnchorButtons());
-    locationLayout->addRow(Text(UI_STRING::kX), m_x);
-    locationLayout->addRow(Text(UI_STRING::kY), m_y);
+    AddNumberRow(*locationLayout, UI_STRING::kX, m_x);
+    AddNumberRow(*locationLayout, UI_STRING::kY, m_y);
     auto* counts = new QGroupBox(Text(UI_STRING::kNumberHoles));
     auto* countsLayout = new QFormLayout(counts);
-    countsLayout->addRow(Text(UI_STRING::kColumns), m_columns);
-    countsLayout->addRow(Text(UI_STRING::kRows), m_rows);
+    AddNumberRow(*countsLayout, UI_STRING::kColumns, m_columns);
+    AddNumberRow(*countsLayout, UI_STRING::kRows, m_rows);
     auto* spacing = new QGroupBox(Text(UI_STRING::kHoleSpacing));
     auto* spacingLayout = new QFormLayout(spacing);
-    spacingLayout->addRow(Text(UI_STRING::kColumn), m_columnSpacing);
-    spacingLayout->addRow(Text(UI_STRING::kRow), m_rowSpacing);
+    AddNumberRow(*spacingLayout, UI_STRING::kColumn, m_columnSpacing);
+    AddNumberRow(*spacingLayout, UI_STRING::kRow, m_rowSpacing);
     auto* angle = new QGroupBox(Text(UI_STRING::kAngle));
     auto* angleLayout = new QFormLayout(angle);
-    angleLayout->addRow(Text(UI_STRING::kAngle), m_angle);
+    AddNumberRow(*angleLayout, UI_STRING::kAngle, m_angle);
     auto* layout = new QVBoxLayout(this);
     for (QWidget* part : std::initializer_list<QWidget*>{m_use, location, counts, spacing, angle})
         layout->addWidget(part);
@@ -286,12 +280,12 @@ CDrillCutRadialStylePage::CDrillCutRadialStylePage(DrillCutData::COptions& optio
     setWindowTitle(Text(UI_STRING::kRadialLayout));
     m_use = new QRadioButton(Text(UI_STRING::kUseRadialLayout));
     m_use->setObjectName(QStringLiteral("useRadial"));
-    m_x = NumberField(QStringLiteral("radialX"), shown.x, kPositionDecimals);
-    m_y = NumberField(QStringLiteral("radialY"), shown.y, kPositionDecimals);
-    m_holes = NumberField(QStringLiteral("holes"), radial.GetCount(), 0);
+    m_x = NewNumberField(QStringLiteral("radialX"), shown.x, kPositionDecimals);
+    m_y = NewNumberField(QStringLiteral("radialY"), shown.y, kPositionDecimals);
+    m_holes = NewNumberField(QStringLiteral("holes"), radial.GetCount(), 0);
     m_angle =
-        NumberField(QStringLiteral("radialAngle"), Degrees(radial.GetAngle()), kAngleDecimals);
-    m_radius = NumberField(QStringLiteral("radius"), radial.GetRadius(), kLengthDecimals);
+        NewNumberField(QStringLiteral("radialAngle"), Degrees(radial.GetAngle()), kAngleDecimals);
+    m_radius = NewNumberField(QStringLiteral("radius"), radial.GetRadius(), kLengthDecimals);
     m_includeCenter = new QCheckBox(Text(UI_STRING::kIncludeCenter));
     m_includeCenter->setObjectName(QStringLiteral("includeCenter"));
     m_includeCenter->setChecked(radial.GetIncludeCenter());
@@ -299,12 +293,12 @@ CDrillCutRadialStylePage::CDrillCutRadialStylePage(DrillCutData::COptions& optio
     auto* location = new QGroupBox(Text(UI_STRING::kReferenceLocation));
     auto* locationLayout = new QFormLayout(location);
     locationLayout->addRow(GetAnchorButtons());
-    locationLayout->addRow(Text(UI_STRING::kX), m_x);
-    locationLayout->addRow(Text(UI_STRING::kY), m_y);
+    AddNumberRow(*locationLayout, UI_STRING::kX, m_x);
+    AddNumberRow(*locationLayout, UI_STRING::kY, m_y);
     auto* values = new QFormLayout;
-    values->addRow(Text(UI_STRING::kHoles), m_holes);
-    values->addRow(Text(UI_STRING::kAngle), m_angle);
-    values->addRow(Text(UI_STRING::kRadius), m_radius);
+    AddNumberRow(*values, UI_STRING::kHoles, m_holes);
+    AddNumberRow(*values, UI_STRING::kAngle, m_angle);
+    AddNumberRow(*values, UI_STRING::kRadius, m_radius);
     values->addRow(m_includeCenter);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_use);
@@ -355,10 +349,10 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     m_override = new QCheckBox(Text(UI_STRING::kOverrideDefaultDepth));
     m_override->setObjectName(QStringLiteral("overrideDepth"));
     m_override->setChecked(config.GetOverrideDefault());
-    m_finalDepth =
-        NumberField(QStringLiteral("finalDepth"), config.GetFinishDepth(false), kPositionDecimals);
+    m_finalDepth = NewNumberField(QStringLiteral("finalDepth"), config.GetFinishDepth(false),
+                                  kPositionDecimals);
     m_startDepth =
-        NumberField(QStringLiteral("startDepth"), config.GetStartDepth(), kPositionDecimals);
+        NewNumberField(QStringLiteral("startDepth"), config.GetStartDepth(), kPositionDecimals);
     m_warning = new QLabel(Text(UI_STRING::kZeroAtBottomWarning));
     m_warning->setObjectName(QStringLiteral("zeroWarning"));
     m_warning->setWordWrap(true);
@@ -369,7 +363,7 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     m_useTool->setObjectName(QStringLiteral("useToolDiameter"));
     m_specify = new QRadioButton(Text(UI_STRING::kSpecifyHoleDiameter));
     m_specify->setObjectName(QStringLiteral("specifyDiameter"));
-    m_diameter = NumberField(QStringLiteral("diameter"), options.Diameter, kPositionDecimals);
+    m_diameter = NewNumberField(QStringLiteral("diameter"), options.Diameter, kPositionDecimals);
     m_fill = new QCheckBox(Text(UI_STRING::kFillHole));
     m_fill->setObjectName(QStringLiteral("fillHole"));
     m_fill->setChecked(!options.UseSpecified || config.GetFilled());
@@ -378,15 +372,15 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     auto* depthLayout = new QFormLayout(depth);
     depthLayout->addRow(m_defaultDepth);
     depthLayout->addRow(m_override);
-    depthLayout->addRow(Text(UI_STRING::kFinal), m_finalDepth);
-    depthLayout->addRow(Text(UI_STRING::kStart), m_startDepth);
+    AddNumberRow(*depthLayout, UI_STRING::kFinal, m_finalDepth);
+    AddNumberRow(*depthLayout, UI_STRING::kStart, m_startDepth);
     depthLayout->addRow(m_warning);
     auto* diameter = new QGroupBox(Text(UI_STRING::kHoleDiameter));
     auto* diameterLayout = new QFormLayout(diameter);
     diameterLayout->addRow(m_toolWidth);
     diameterLayout->addRow(m_useTool);
     diameterLayout->addRow(m_specify);
-    diameterLayout->addRow(Text(UI_STRING::kDiameter), m_diameter);
+    AddNumberRow(*diameterLayout, UI_STRING::kDiameter, m_diameter);
     diameterLayout->addRow(m_fill);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(depth);

@@ -85,8 +85,7 @@ CEditors::CEditors(CEditors& parent)
 
 void CEditors::Init()
 {
-    // Opening an editor marks the document modified, whether or not anything changes later.
-    m_document.SetModifiedFlag(true);
+    // Opening changes nothing: the commands an editor records mark the document modified.
     m_pUndoMark = m_document.GetCommandManager().GetUndoCommand(0);
 }
 

@@ -1,5 +1,10 @@
 #include "ui/libraries/librarycommands.h"
 
+#include "document/libraryimpact.h"
+#include "document/mirvexdoc.h"
+#include "machine/machineconfiguration.h"
+#include "machine/materials.h"
+#include "machine/toollibrary.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
@@ -38,13 +43,24 @@ void CLibraryCommands::ReportSaved(CResultWMessages saved, unsigned library, uns
         .exec();
 }
 
+void CLibraryCommands::TellViewsIf(bool affected) const
+{
+    // The cuts' tool paths read the libraries: the views that show them compute again, as after
+    // a change of the cuts' tool-path settings.
+    if (affected)
+        m_application.GetDocument().UpdateAllViews(nullptr, EViewHint::ToolPathSettings, nullptr);
+}
+
 bool CLibraryCommands::OnMachine()
 {
     CMachineConfigDlg dialog(m_application.GetMachineConfiguration(), m_application.GetMaterials(),
                              m_dialogParent);
     if (dialog.exec() != QDialog::Accepted) return false;
+    const CMillMachineConfiguration before = m_application.GetMachineConfiguration();
     ReportSaved(m_application.SetMachineConfiguration(dialog.GetConfiguration()),
                 UI_STRING::kMachineConfiguration, UI_STRING::kMachineConfigurationTitle);
+    TellViewsIf(DoesMachineChangeAffect(m_application.GetDocument(), before,
+                                        m_application.GetMachineConfiguration()));
     return true;
 }
 
@@ -53,8 +69,11 @@ bool CLibraryCommands::OnMaterials()
     CMaterialDlg dialog(m_application.GetMaterials(), m_application.GetMaterialUsers(),
                         m_dialogParent);
     if (dialog.exec() != QDialog::Accepted) return false;
+    const CMaterial before = m_application.GetMaterials();
     ReportSaved(m_application.SetMaterials(dialog.GetMaterials()), UI_STRING::kMaterialsLibrary,
                 UI_STRING::kMaterials);
+    TellViewsIf(DoesMaterialsChangeAffect(m_application.GetDocument(), before,
+                                          m_application.GetMaterials()));
     return true;
 }
 
@@ -66,7 +85,9 @@ bool CLibraryCommands::OnTools()
     CToolLibraryDlg dialog(m_application.GetToolLibrary(), m_application.GetMaterials(),
                            partDefaultTool, m_dialogParent);
     if (dialog.exec() != QDialog::Accepted) return false;
+    const CMillToolLibrary before = m_application.GetToolLibrary();
     ReportSaved(m_application.SetToolLibrary(dialog.GetLibrary()), UI_STRING::kToolLibrary,
                 UI_STRING::kToolLibraryTitle);
+    TellViewsIf(DoesToolLibraryChangeAffect(document, before, m_application.GetToolLibrary()));
     return true;
 }

@@ -2,7 +2,9 @@
 // open the library dialogs over the main window: "Machine" edits the machine configuration,
 // "Materials" the materials library, "Tools" the tool library. Accepted changes are in use at once
 // and written to the user's file, and a file that cannot be written is reported (the changes stay
-// in use for this run). Cancel changes neither the library nor its file.
+// in use for this run). Cancel changes neither the library nor its file. When an accepted change
+// reaches the document's tool paths (libraryimpact.h), the document's views are told with hint
+// ToolPathSettings and no cuts, so the 3D view computes again with the new library.
 #pragma once
 
 #include "core/result.h"
@@ -35,6 +37,8 @@ class CLibraryCommands final : public QObject
   private:
     // Tells the user what saving a library had to say, if anything.
     void ReportSaved(CResultWMessages saved, unsigned library, unsigned title) const;
+    // Tells the document's views that the cuts' tool paths changed when affected.
+    void TellViewsIf(bool affected) const;
 
     CMirvexApp& m_application;
     QWidget* m_dialogParent;

@@ -407,7 +407,10 @@ void CMainFrame::OnInitialUpdate()
 
 bool CMainFrame::AfterOpen(bool done)
 {
-    if (done) OnInitialUpdate();
+    if (done) {
+        ForgetDocumentMessages();
+        OnInitialUpdate();
+    }
     UpdateFromDocument();
     return done;
 }
@@ -690,8 +693,15 @@ bool CMainFrame::OnFileClose()
     CMirvexDoc& document = m_application.GetDocument();
     if (!document.CanCloseSaveOrPrint()) return false;
     const bool closed = document.OnFileClose();
+    if (closed) ForgetDocumentMessages();
     UpdateFromDocument();
     return closed;
+}
+
+void CMainFrame::ForgetDocumentMessages()
+{
+    // What the message pane says (where the tool path went) speaks of the document that went.
+    m_messagePane->clear();
 }
 
 void CMainFrame::OnApplicationLook(unsigned id)
@@ -802,5 +812,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Only now that the close goes ahead does an open editor end, taking its categories along.
+    GetDesignView().CloseEditor();
     event->accept();
 }

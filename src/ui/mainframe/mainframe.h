@@ -227,6 +227,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void OnToolPathFinished();
     // Says where the job wrote its programs and remembers its file for the next job.
     void ReportToolPathWritten(const std::vector<std::filesystem::path>& files);
+    // Clears what the message pane says about the document that was closed or replaced.
+    void ForgetDocumentMessages();
     // The one selected top-level cut of that class that may be dissolved, or an empty pointer.
     [[nodiscard]] CSharedPointerWContainer GetDissolvable(std::string_view className) const;
 

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -608,6 +609,15 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
         return element;
     }
     case ERibbonRow::Edit: {
+        if ((row.flags & (kSpin | kDecimal)) == (kSpin | kDecimal)) {
+            // The box takes the locale it is made in: the user's, so "12,5" under a German one.
+            auto* spin = new QDoubleSpinBox;
+            spin->setDecimals(1);
+            spin->setGroupSeparatorShown(false);
+            spin->setRange(row.minimum, row.maximum);
+            spin->setValue(row.value);
+            return labelled(spin);
+        }
         if ((row.flags & kSpin) != 0) {
             auto* spin = new QSpinBox;
             spin->setRange(row.minimum, row.maximum);

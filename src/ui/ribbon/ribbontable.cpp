@@ -88,6 +88,12 @@ CRibbonRow Spin(int id, const char* label, int width, int minimum, int maximum, 
             .maximum = maximum,
             .value = initial};
 }
+CRibbonRow DecimalSpin(int id, const char* label, int width, int minimum, int maximum, int initial)
+{
+    CRibbonRow row = Spin(id, label, width, minimum, maximum, initial);
+    row.flags |= kDecimal;
+    return row;
+}
 CRibbonRow Combo(int id, const char* label, int width, ERibbonItems items, unsigned flags = 0,
                  int image = -1)
 {
@@ -300,9 +306,9 @@ void AddDefaultCategories(Rows& rows)
     rows.push_back(Panel("Configuration", 2, kJustify));
     rows.push_back(Spin(32990, "X Pos:", 50, -2000, 2000, 0));
     rows.push_back(Spin(32991, "Y Pos:", 50, -2000, 2000, 0));
-    rows.push_back(Spin(32992, "Rotation", 50, -180, 180, 0));
+    rows.push_back(DecimalSpin(32992, "Rotation", 50, -180, 180, 0));
     rows.push_back(Separator());
-    rows.push_back(Slider(32989, 1, 1000, 100));
+    rows.push_back(Slider(32989, 1, 100, 100));
     rows.push_back(EditWithText(32988, "Magnify", 50, 100));
     rows.push_back(Separator());
     rows.push_back(Slider(32994, 1, 100, 100));

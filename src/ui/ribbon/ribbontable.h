@@ -73,6 +73,8 @@ inline constexpr unsigned kMultiLine = 1u << 10;
 inline constexpr unsigned kBottom = 1u << 12;       // application menu: the bottom button
 inline constexpr unsigned kIconsInList = 1u << 13;  // layer combo: icons in its list
 inline constexpr unsigned kInitialText = 1u << 14;  // edit box: value is its first text
+// edit box with kSpin: a number with one decimal in the user's locale (comma or point)
+inline constexpr unsigned kDecimal = 1u << 15;
 }  // namespace RIBBON_FLAG
 
 struct CRibbonRow

@@ -5,6 +5,7 @@
 #include "machine/toollibrary.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
+#include "ui/dialogs/numberrow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,11 +44,6 @@ QCheckBox* NewCheck(unsigned text, const char* name)
 QRadioButton* NewRadio(unsigned text, const char* name)
 {
     return Named(new QRadioButton(UiString(text)), name);
-}
-
-CNumberEdit* NewNumber(const char* name)
-{
-    return Named(new CNumberEdit, name);
 }
 
 // The number typed, 0 when the edit holds none.
@@ -205,8 +201,8 @@ CToolPathDepthPage::CToolPathDepthPage(CCutToolPathConfig& config, const bool* l
 {
     setObjectName(QStringLiteral("depthPage"));
     m_override = NewCheck(UI_STRING::kOverrideDefaultDepth, "overrideDepth");
-    m_final = NewNumber("finalDepth");
-    m_start = NewNumber("startDepth");
+    m_final = NewNumberEdit(QStringLiteral("finalDepth"));
+    m_start = NewNumberEdit(QStringLiteral("startDepth"));
     m_cutWidth = Named(new QLabel, "cutWidth");
     m_maxDepth = Named(new QLabel, "maxDepth");
     m_zWarning = Named(new QLabel(UiString(UI_STRING::kZAtBottomWarning)), "zWarning");
@@ -215,8 +211,8 @@ CToolPathDepthPage::CToolPathDepthPage(CCutToolPathConfig& config, const bool* l
 
     auto* depths = new QFormLayout;
     depths->addRow(m_override);
-    depths->addRow(UiString(UI_STRING::kFinal), m_final);
-    depths->addRow(UiString(UI_STRING::kStart), m_start);
+    AddNumberRow(*depths, UI_STRING::kFinal, m_final);
+    AddNumberRow(*depths, UI_STRING::kStart, m_start);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(depths);
     layout->addWidget(m_cutWidth);
@@ -300,11 +296,11 @@ CZigZagOptionsPage::CZigZagOptionsPage(CCutToolPathConfig& config, const CMirvex
     m_boundary = NewCheck(UI_STRING::kIncludeBoundary, "includeBoundary");
     m_crosshatch = NewCheck(UI_STRING::kUseCrosshatch, "crosshatch");
     m_extraPass = NewCheck(UI_STRING::kExtraBoundaryPass, "extraPass");
-    m_angle = NewNumber("angle");
+    m_angle = NewNumberEdit(QStringLiteral("angle"));
     m_optimizeStart = NewRadio(UI_STRING::kOptimizeStart, "optimizeStart");
     m_specifyStart = NewRadio(UI_STRING::kSpecifyStart, "specifyStart");
-    m_startX = NewNumber("startX");
-    m_startY = NewNumber("startY");
+    m_startX = NewNumberEdit(QStringLiteral("startX"));
+    m_startY = NewNumberEdit(QStringLiteral("startY"));
 
     auto* angle = new QGroupBox(UiString(UI_STRING::kAngle));
     m_angle->setAccessibleName(angle->title());
@@ -313,8 +309,8 @@ CZigZagOptionsPage::CZigZagOptionsPage(CCutToolPathConfig& config, const CMirvex
     auto* start = new QFormLayout;
     start->addRow(m_optimizeStart);
     start->addRow(m_specifyStart);
-    start->addRow(UiString(UI_STRING::kXPos), m_startX);
-    start->addRow(UiString(UI_STRING::kYPos), m_startY);
+    AddNumberRow(*start, UI_STRING::kXPos, m_startX);
+    AddNumberRow(*start, UI_STRING::kYPos, m_startY);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_boundary);
     layout->addWidget(m_crosshatch);
@@ -368,12 +364,12 @@ CToolPathSpecialOptionsPage::CToolPathSpecialOptionsPage(CCutToolPathConfig& con
     setObjectName(QStringLiteral("specialPage"));
     m_connect = NewCheck(UI_STRING::kConnectPaths, "connectPaths");
     m_useStepover = NewCheck(UI_STRING::kUseStepover, "useStepover");
-    m_stepover = NewNumber("stepover");
+    m_stepover = NewNumberEdit(QStringLiteral("stepover"));
     connect(m_useStepover, &QCheckBox::toggled, this, [this] { Refresh(); });
     auto* layout = new QFormLayout(this);
     layout->addRow(m_connect);
     layout->addRow(m_useStepover);
-    layout->addRow(UiString(UI_STRING::kStepover), m_stepover);
+    AddNumberRow(*layout, UI_STRING::kStepover, m_stepover);
 }
 
 void CToolPathSpecialOptionsPage::Load()

@@ -204,9 +204,6 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // main ribbon categories, fitted and rendered.
     void OnInitialUpdate();
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
-    // Refused (false) while an editor will not leave the ribbon's active category: the editor is
-    // cancelled, and the next request may succeed.
-    [[nodiscard]] bool CanClose() override;
     // A render that waited for the view to show; true when it drew.
     bool OnIdle();
 
@@ -275,6 +272,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     [[nodiscard]] CEditors* GetActiveEditor() const;
     // The editor that gets the mouse: the innermost child of the active editor.
     [[nodiscard]] CEditors* GetMouseEditor() const;
+    // Ends the open editor, keeping what it recorded (also when the window closes: the save
+    // question has already covered its work, and being asked whether the window may close leaves
+    // the editor open, so a refused close loses nothing).
     void CloseEditor();
     // An editor's last step: the select tool, its help page, select mode on.
     void OnEditorClosed();

@@ -370,16 +370,6 @@ void CDesignView::ShowEditorCursor(int cursorId)
     viewport()->setCursor(EditorCursor(cursorId));
 }
 
-bool CDesignView::CanClose()
-{
-    CEditors* editor = GetActiveEditor();
-    if (editor == nullptr || editor->IsActiveCategoryAllowed()) return true;
-    // The editor's own category would stay on the ribbon of a closed document: the editor undoes
-    // its work and closes, and the close is asked again.
-    editor->OnCmdMsg(CEditors::kCancel);
-    return false;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Commands
 

@@ -7,6 +7,7 @@
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/views/designview.h"
 
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -59,7 +60,8 @@ void SetSlider(QSlider* slider, int value)
     slider->setValue(value);
 }
 
-void SetSpin(QSpinBox* spin, int value)
+template <class TSpinBox, class TValue>
+void SetSpin(TSpinBox* spin, TValue value)
 {
     if (spin == nullptr) return;
     const QSignalBlocker quiet(spin);
@@ -79,13 +81,18 @@ void CDesignView::ConnectTraceImageEdits(CRibbonBar& ribbon)
         if (auto* edit = FindControl<QLineEdit>(ribbon, id); edit != nullptr)
             connect(edit, &QLineEdit::editingFinished, edit,
                     [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
-    for (const int id : {kTraceX, kTraceY, kTraceRotation})
+    for (const int id : {kTraceX, kTraceY})
         if (auto* spin = FindControl<QSpinBox>(ribbon, id); spin != nullptr) {
             // A value counts once it is entered or stepped, not at every key.
             spin->setKeyboardTracking(false);
             connect(spin, &QSpinBox::valueChanged, spin,
                     [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
         }
+    if (auto* spin = FindControl<QDoubleSpinBox>(ribbon, kTraceRotation); spin != nullptr) {
+        spin->setKeyboardTracking(false);
+        connect(spin, &QDoubleSpinBox::valueChanged, spin,
+                [command = ribbon.GetCommand(kTraceRotation)] { CRibbonBar::SendLater(command); });
+    }
 }
 
 bool CDesignView::OnUpdateTraceImageCommand(CCommandUi& ui) const
@@ -138,7 +145,7 @@ void CDesignView::OnTraceImageCommand(int id)
                                     : m_traceImage.SetPosition(m_traceImage.GetX(), spin->value());
         break;
     case kTraceRotation:
-        if (auto* spin = FindControl<QSpinBox>(*ribbon, id); spin != nullptr)
+        if (auto* spin = FindControl<QDoubleSpinBox>(*ribbon, id); spin != nullptr)
             changed = m_traceImage.SetRotation(spin->value());
         break;
     case kTraceTransparencyEdit:
@@ -202,8 +209,7 @@ void CDesignView::OnLoadTraceImage(CRibbonBar& ribbon)
 
 void CDesignView::FillTraceImageControls(CRibbonBar& ribbon) const
 {
-    SetSpin(FindControl<QSpinBox>(ribbon, kTraceRotation),
-            static_cast<int>(std::lround(m_traceImage.GetRotation())));
+    SetSpin(FindControl<QDoubleSpinBox>(ribbon, kTraceRotation), m_traceImage.GetRotation());
     SetSpin(FindControl<QSpinBox>(ribbon, kTraceY), m_traceImage.GetY());
     SetSpin(FindControl<QSpinBox>(ribbon, kTraceX), m_traceImage.GetX());
     SetText(FindControl<QLineEdit>(ribbon, kTraceTransparencyEdit),

@@ -1,0 +1,105 @@
+// Which accepted library changes reach a document's tool paths: the tools its cuts use (their own
+// or the part's default, also inside a group), and any change of the machine or the materials
+// while there is a part.
+#include "document/libraryimpact.h"
+#include "documentfixture.h"
+#include "machine/machineconfiguration.h"
+#include "machine/materials.h"
+#include "machine/toollibrary.h"
+
+#include <functional>
+
+using namespace DOCUMENT_TEST;
+
+namespace {
+
+constexpr const char* kMemberTool = "M";
+constexpr const char* kUnusedTool = "U";
+
+class LibraryImpact : public CDocumentTest
+{
+  protected:
+    LibraryImpact()
+    {
+        // One circle on the part's default tool, one inside a group on a tool of its own.
+        AddCircle(-2.0);
+        CSharedPointerWContainer member = MakeCircle(2.0, 0.0, 0.5);
+        member->GetCut()->GetToolPathConfig().SetLibraryToolToUse(kMemberTool);
+        document.AddCut(MakeGroup({member}), -1);
+        tools.AddTool(MakeTestTool(kPartTool, CMillToolGeometry::END_FLAT, 0.25));
+        tools.AddTool(MakeTestTool(kMemberTool, CMillToolGeometry::END_FLAT, 0.125));
+        tools.AddTool(MakeTestTool(kUnusedTool, CMillToolGeometry::END_FLAT, 0.5));
+    }
+
+    CMillToolLibrary tools;
+};
+
+void SetDiameter(CMillToolLibrary& library, const char* tool, double diameter)
+{
+    for (CMillToolConfiguration& each : library.GetTools())
+        if (each.GetGeneralInfo().GetToolID() == tool) each.GetGeometry().SetMainDiameter(diameter);
+}
+
+struct CToolChange
+{
+    const char* name;
+    std::function<void(CMillToolLibrary&)> change;
+    bool affects;
+};
+
+}  // namespace
+
+TEST_F(LibraryImpact, OnlyToolsTheCutsUseCount)
+{
+    const CToolChange cases[] = {
+        {"nothing changed", [](CMillToolLibrary&) {}, false},
+        {"unused tool's diameter", [](CMillToolLibrary& l) { SetDiameter(l, kUnusedTool, 1.0); },
+         false},
+        {"unused tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kUnusedTool); }, false},
+        {"tool added",
+         [](CMillToolLibrary& l) {
+             l.AddTool(MakeTestTool("N", CMillToolGeometry::END_BALL, 0.1));
+         },
+         false},
+        {"part default tool's diameter",
+         [](CMillToolLibrary& l) { SetDiameter(l, kPartTool, 0.3); }, true},
+        {"group member's own tool's diameter",
+         [](CMillToolLibrary& l) { SetDiameter(l, kMemberTool, 0.2); }, true},
+        {"group member's own tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kMemberTool); },
+         true},
+    };
+    for (const CToolChange& each : cases) {
+        SCOPED_TRACE(each.name);
+        CMillToolLibrary after = tools;
+        each.change(after);
+        EXPECT_EQ(DoesToolLibraryChangeAffect(document, tools, after), each.affects);
+        // A tool that comes back as it was is no change either way round.
+        EXPECT_EQ(DoesToolLibraryChangeAffect(document, after, tools), each.affects);
+    }
+}
+
+TEST_F(LibraryImpact, MachineAndMaterialsReachEveryCutOfAPart)
+{
+    const CMillMachineConfiguration machine;
+    CMillMachineConfiguration higher = machine;
+    higher.SetSafeZHeight(machine.GetSafeZHeight() + 0.5);
+    EXPECT_FALSE(DoesMachineChangeAffect(document, machine, machine));
+    EXPECT_TRUE(DoesMachineChangeAffect(document, machine, higher));
+
+    const CMaterial& materials = services->materials;
+    CMaterial more = materials;
+    CMaterial::CMaterialDescription added;
+    added.id = kPartMaterial + 1;
+    added.name = "Other stock";
+    more.Add(added);
+    EXPECT_FALSE(DoesMaterialsChangeAffect(document, materials, materials));
+    EXPECT_TRUE(DoesMaterialsChangeAffect(document, materials, more));
+
+    // Without a part nothing is machined.
+    CMirvexDoc empty;
+    CMillToolLibrary changed = tools;
+    SetDiameter(changed, kPartTool, 0.3);
+    EXPECT_FALSE(DoesToolLibraryChangeAffect(empty, tools, changed));
+    EXPECT_FALSE(DoesMachineChangeAffect(empty, machine, higher));
+    EXPECT_FALSE(DoesMaterialsChangeAffect(empty, materials, more));
+}
