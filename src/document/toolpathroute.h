@@ -102,8 +102,9 @@ struct CInOrderThreads
     // The generating threads; none given: one per core beyond the first, never more than there
     // are shapes beyond the first. With none, the calling thread generates each shape itself.
     std::optional<std::size_t> Helpers;
-    // The most shapes made and not yet taken, or being made; at least 1. Bounds the memory held.
-    std::size_t Ahead = 32;
+    // The most shapes made and not yet taken, or being made; at least 1. Bounds the memory held;
+    // a short reach has the helpers wait and wake for nearly every shape, which costs more CPU.
+    std::size_t Ahead = 128;
 };
 
 // Generates every shape of the source like GenerateToolPaths and gives each to take, in shape

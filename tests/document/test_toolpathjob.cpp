@@ -258,9 +258,9 @@ TEST_F(ToolPathJob, OneToolWritesTheNamedFileAndKeepsTheToolChanger)
     EXPECT_TRUE(AcceptedByRs274(program, {1}));
 }
 
-// A job of many cuts, more than the generation may run ahead of the writing and with the tools
-// alternating, writes each program exactly as if every cut were generated first, on one thread,
-// and written after in cut order: the writing beside the generation changes no byte.
+// A job of many cuts with the tools alternating (enough cuts for the programs' room to be
+// estimated on the way) writes each program exactly as if every cut were generated first, on one
+// thread, and written after in cut order: the writing beside the generation changes no byte.
 TEST_F(ToolPathJob, ManyCutsAreWrittenAsIfGeneratedFirstInCutOrder)
 {
     for (int i = 0; i < 60; ++i) {
