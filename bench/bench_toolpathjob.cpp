@@ -2,7 +2,8 @@
 // profiles with holding tabs, closed line cuts on the line, inside profiles of rounded
 // rectangles, circles, pocketed ellipses and drill holes, with two tools, written as one G-code
 // program into a temporary folder. The cuts are generated on all cores and written in order; the
-// goal is well under a second in a release build. Preparing the job (the copies and the
+// goal is well under a second in a release build. WholeJobOfCuts grows the panel from 100 to
+// 3,000 cuts: time, CPU of all threads and page faults should all grow linearly. Preparing the job (the copies and the
 // representations, on the user-interface thread) is measured on its own.
 //
 // View3DFirstMesh takes the same panel through the 3D view's computation at High quality up to
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -193,12 +195,34 @@ void WholeJob(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(fs::file_size(world.options.FileName));
 }
 
+// The CPU time of all the process's threads and its page faults so far: the generation runs on
+// every core, and on a loaded machine the wall time says little, while first touches of fresh
+// memory show as faults and system time.
+struct CProcessUsage
+{
+    double cpuSeconds = 0.0;
+    double faults = 0.0;
+
+    static CProcessUsage Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        };
+        return {seconds(usage.ru_utime) + seconds(usage.ru_stime),
+                static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+    }
+};
+
 // The same panel grown to the argument's number of cuts: the time should grow no faster than
-// the cuts (the program's text is written once, in place).
+// the cuts (the program's text is written once, in place). CPU and faults are per job, over all
+// threads.
 void WholeJobOfCuts(benchmark::State& state)
 {
     const CWorld world(static_cast<int>(state.range(0)));
     const CToolPathJobInput input = world.Input();
+    const CProcessUsage start = CProcessUsage::Now();
     for (auto _ : state) {
         const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
         if (outcome.Files.size() != 1) {
@@ -206,6 +230,10 @@ void WholeJobOfCuts(benchmark::State& state)
             break;
         }
     }
+    const CProcessUsage end = CProcessUsage::Now();
+    const auto jobs = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1000.0 * (end.cpuSeconds - start.cpuSeconds) / jobs;
+    state.counters["faults"] = (end.faults - start.faults) / jobs;
     state.SetComplexityN(state.range(0));
     state.counters["bytes"] = static_cast<double>(fs::file_size(world.options.FileName));
 }
@@ -237,6 +265,7 @@ BENCHMARK(Prepare)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WholeJobOfCuts)
     ->Arg(100)
+    ->Arg(300)
     ->Arg(1000)
     ->Arg(3000)
     ->Complexity(benchmark::oN)

@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -135,60 +138,100 @@ std::vector<std::string> ToolsOfFiles(const CToolPathOptions& options,
     return toolIds;
 }
 
-// The programs, written in cut order: each file has a generator of its own, whose program state
-// (tool, spindle, rates) runs on from cut to cut. cutResults receives each cut's messages.
-std::vector<std::string> WritePrograms(const CToolPathJobInput& input,
-                                       const std::shared_ptr<const CAdjustmentSurface>& surface,
-                                       const std::vector<std::string>& toolIds,
-                                       std::vector<CCutToolPaths>& generated,
-                                       std::vector<CResultWMessages>& cutResults,
-                                       CResultWMessages& general, CCancelToken cancel,
-                                       CJobProgress& report)
+// The programs, written in cut order as the cuts are generated: each file has a generator of its
+// own, whose program state (tool, spindle, rates) runs on from cut to cut.
+class CProgramWriters
 {
-    const CToolPathOptions& options = input.Options;
-    const CCutRepresentationArray& shapes = input.Source.Shapes;
-    const std::size_t fileCount = std::max<std::size_t>(1, toolIds.size());
-    std::vector<std::unique_ptr<CToolPather>> pathers;
-    // Each program's text grows in place in its string; no stream keeps a copy of its own.
-    std::vector<std::string> bodies(fileCount);
-    std::vector<std::unique_ptr<CStringOutput>> outputs;
-    for (std::size_t f = 0; f < fileCount; ++f) {
-        pathers.push_back(MakePather(input, surface));
-        pathers[f]->SetToolChanger(toolIds.empty() && options.ToolChanger);
-        outputs.push_back(std::make_unique<CStringOutput>(bodies[f]));
-        pathers[f]->WriteHeader(*outputs[f]);
+  public:
+    CProgramWriters(const CToolPathJobInput& input,
+                    const std::shared_ptr<const CAdjustmentSurface>& surface,
+                    const std::vector<std::string>& toolIds)
+        : m_input(input),
+          m_toolIds(toolIds),
+          m_programs(std::max<std::size_t>(1, toolIds.size())),
+          m_cutResults(input.Source.Shapes.size())
+    {
+        // Each program's text grows in place in its string; no stream keeps a copy of its own.
+        for (std::size_t f = 0; f < m_programs.size(); ++f) {
+            m_pathers.push_back(MakePather(input, surface));
+            m_pathers[f]->SetToolChanger(toolIds.empty() && input.Options.ToolChanger);
+            m_outputs.push_back(std::make_unique<CStringOutput>(m_programs[f]));
+            m_pathers[f]->WriteHeader(*m_outputs[f]);
+        }
     }
-    cutResults.assign(shapes.size(), {});
-    for (std::size_t i = 0; i < shapes.size() && !cancel.IsCancelled(); ++i) {
+
+    // Appends the cut's paths to its program and keeps its messages.
+    void Write(std::size_t cut, const CCutToolPaths& paths, CCancelToken cancel)
+    {
         std::size_t file = 0;
-        if (!toolIds.empty())
+        if (!m_toolIds.empty())
             file = static_cast<std::size_t>(
-                std::find(toolIds.begin(), toolIds.end(), ToolOf(*shapes[i])) - toolIds.begin());
-        CToolPather& pather = *pathers[file];
+                std::find(m_toolIds.begin(), m_toolIds.end(), ToolOf(*m_input.Source.Shapes[cut])) -
+                m_toolIds.begin());
+        CToolPather& pather = *m_pathers[file];
         pather.ClearCutMessages();
-        for (const CToolPathGroup& group : generated[i].Groups)
-            pather.WriteSequence(*outputs[file], group, cancel);
-        cutResults[i] = generated[i].Messages;
-        cutResults[i] &= pather.GetCutMessages();
-        generated[i].Groups.clear();
+        for (const CToolPathGroup& group : paths.Groups)
+            pather.WriteSequence(*m_outputs[file], group, cancel);
+        m_cutResults[cut] = paths.Messages;
+        m_cutResults[cut] &= pather.GetCutMessages();
+        m_anythingToCut = m_anythingToCut || !paths.Groups.empty();
+        if (cut + 1 == m_estimateAfter) ReserveByEstimate(cut + 1);
     }
-    std::vector<std::string> programs(fileCount);
-    for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
-        CToolPather& pather = *pathers[f];
-        pather.WriteFooter(*outputs[f]);
-        std::string summary;
-        pather.GetSummary(summary);
-        programs[f].reserve(summary.size() + bodies[f].size());
-        CStringOutput assembled(programs[f]);
-        CToolPather::AssembleProgram(assembled, summary, bodies[f], options.Dialect);
-        // The body's room is given back before the next program is assembled.
-        std::string().swap(bodies[f]);
-        general &= pather.GetWarnings();
-        report(kProgressGenerated +
-               static_cast<int>((f + 1) * (kProgressAssembled - kProgressGenerated) / fileCount));
+
+    [[nodiscard]] bool AnythingToCut() const { return m_anythingToCut; }
+    [[nodiscard]] std::vector<CResultWMessages>& CutResults() { return m_cutResults; }
+
+    // The finished programs, each with its footer and its summary where the dialect reads it;
+    // the programs' warnings go to general. Once, after the last cut: the texts are moved out.
+    std::vector<std::string> Finish(CResultWMessages& general, CCancelToken cancel,
+                                    CJobProgress& report)
+    {
+        const std::size_t fileCount = m_programs.size();
+        for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
+            CToolPather& pather = *m_pathers[f];
+            pather.WriteFooter(*m_outputs[f]);
+            std::string summary;
+            pather.GetSummary(summary);
+            CToolPather::AssembleProgram(m_programs[f], summary, m_input.Options.Dialect);
+            general &= pather.GetWarnings();
+            report(
+                kProgressGenerated +
+                static_cast<int>((f + 1) * (kProgressAssembled - kProgressGenerated) / fileCount));
+        }
+        return std::move(m_programs);
     }
-    return programs;
-}
+
+  private:
+    // A program grown by doubling touches twice its final size in fresh memory and copies its
+    // text at every step; once a sixteenth of the cuts is written, each program's room is
+    // reserved for the whole job at the rate so far, with a little to spare for the summary.
+    // A program that outgrows the estimate simply grows on.
+    static constexpr std::size_t kEstimateShare = 16;
+    static constexpr std::size_t kEstimateSpare = 16;
+
+    void ReserveByEstimate(std::size_t written)
+    {
+        const std::size_t cuts = m_cutResults.size();
+        for (std::string& program : m_programs) {
+            const std::size_t estimate = program.size() / written * cuts;
+            try {
+                program.reserve(estimate + estimate / kEstimateSpare);
+            } catch (const std::exception&) {
+                // Too much room to have at once: the text finds its room as it grows.
+            }
+        }
+    }
+
+    const CToolPathJobInput& m_input;
+    const std::vector<std::string>& m_toolIds;
+    std::vector<std::unique_ptr<CToolPather>> m_pathers;
+    std::vector<std::string> m_programs;
+    std::vector<std::unique_ptr<CStringOutput>> m_outputs;
+    std::vector<CResultWMessages> m_cutResults;
+    bool m_anythingToCut = false;
+    // Small jobs grow as they go.
+    std::size_t m_estimateAfter = m_cutResults.size() / kEstimateShare;
+};
 
 // The results of the cuts that have something to say, each titled "Cut <name>"; failed is set
 // when any of them is an error.
@@ -254,25 +297,20 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
     const std::vector<std::string> toolIds = ToolsOfFiles(options, shapes);
     report(kProgressReady);
 
-    std::vector<CCutToolPaths> generated;
-    GenerateToolPaths(
-        input.Source, [&] { return MakePather(input, surface); }, true, generated, general, cancel,
-        [&](std::size_t done) {
+    // Each cut is written as soon as it and all before it are made, so that the writing runs
+    // beside the generation and only a few cuts' paths are ever held.
+    CProgramWriters writers(input, surface, toolIds);
+    GenerateToolPathsInOrder(
+        input.Source, [&] { return MakePather(input, surface); }, true,
+        [&](std::size_t cut, const CCutToolPaths& paths) {
+            writers.Write(cut, paths, cancel);
             report(kProgressReady +
-                   static_cast<int>(done * (kProgressGenerated - kProgressReady) / shapes.size()));
-        });
-    report(kProgressGenerated);
-    if (cancel.IsCancelled()) {
-        outcome.Cancelled = true;
-        return outcome;
-    }
-    const bool nothingToCut =
-        std::all_of(generated.begin(), generated.end(),
-                    [](const CCutToolPaths& cut) { return cut.Groups.empty(); });
-
-    std::vector<CResultWMessages> cutResults;
+                   static_cast<int>((cut + 1) * (kProgressGenerated - kProgressReady) /
+                                    shapes.size()));
+        },
+        general, cancel);
     const std::vector<std::string> programs =
-        WritePrograms(input, surface, toolIds, generated, cutResults, general, cancel, report);
+        cancel.IsCancelled() ? std::vector<std::string>() : writers.Finish(general, cancel, report);
     if (cancel.IsCancelled()) {
         outcome.Cancelled = true;
         return outcome;
@@ -280,9 +318,9 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
 
     if (input.Source.Services) general &= input.Source.Services->TakeReported();
     bool cutFailed = false;
-    CAResultWMessages cuts = TitledCutResults(shapes, cutResults, cutFailed);
+    CAResultWMessages cuts = TitledCutResults(shapes, writers.CutResults(), cutFailed);
     CAResultWMessages results;
-    if (nothingToCut) {
+    if (!writers.AnythingToCut()) {
         // A program without a single cut would only move the machine about.
         general.AddError(kNothingToCut);
     } else if (cutFailed || general.Failed()) {

@@ -4,8 +4,9 @@
 // Threads: PrepareToolPathJob runs on the user-interface thread (it copies the part and the cuts
 // under the document's data lock and asks the copies for their representations, which read the
 // application services). Everything after works on those copies only: RunToolPathJob runs on any
-// thread, generates the cuts in parallel on all cores and writes the programs in cut order; each
-// of its threads answers the core from the job's snapshot services.
+// thread, generates the cuts in parallel on the other cores and meanwhile writes the programs on
+// its own thread in cut order, each cut as soon as it is made, so that only a few cuts' paths are
+// held at a time; each of its threads answers the core from the job's snapshot services.
 // CToolPathJob runs it on a worker thread of its own; its state is shared with that thread, so
 // the owner may go away at any time: destroying the job asks the worker to stop and joins it.
 //

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -135,4 +136,180 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
         warnings.AddCaughtError(kGenerationFailed);
     }
     threads.clear();  // joins
+}
+
+namespace {
+
+// The shared state of GenerateToolPathsInOrder: helpers take shapes in order while they are
+// fewer than `ahead` past the shapes taken by the caller, and the caller waits for each shape in
+// turn. One lock guards it all; it is held only to hand a shape over, never while generating or
+// taking.
+class CInOrderGeneration
+{
+  public:
+    CInOrderGeneration(const CToolPathSource& source, const CMakeToolPather& makePather,
+                       bool forOutput, CResultWMessages& warnings, CCancelToken cancel,
+                       std::size_t ahead)
+        : m_source(source),
+          m_makePather(makePather),
+          m_forOutput(forOutput),
+          m_warnings(warnings),
+          m_cancel(cancel),
+          m_slots(std::clamp<std::size_t>(ahead, 1, source.Shapes.size())),
+          m_made(source.Shapes.size(), false)
+    {}
+
+    // A helper thread's whole life. Counted as live from its start (StartHelper) to its end,
+    // however it ends.
+    void RunHelper()
+    {
+        try {
+            std::optional<CScopedThreadServices> services;
+            if (m_source.Services) services.emplace(*m_source.Services);
+            const std::unique_ptr<CToolPather> pather = m_makePather();
+            while (const std::optional<std::size_t> shape = nextForHelper())
+                Generate(*pather, *shape);
+            const std::lock_guard lock(m_lock);
+            m_warnings &= pather->GetWarnings();
+        } catch (...) {
+            // Only making a generator can throw here (out of memory): the caller takes over.
+        }
+        HelperEnded();
+    }
+
+    void StartHelper()
+    {
+        const std::lock_guard lock(m_lock);
+        ++m_liveHelpers;
+    }
+    // A helper counted by StartHelper has ended or could not be started.
+    void HelperEnded()
+    {
+        const std::lock_guard lock(m_lock);
+        --m_liveHelpers;
+        m_madeOne.notify_one();
+    }
+
+    // The caller's loop: every shape in order to take, until a cancel.
+    void TakeAll(const CTakeToolPaths& take)
+    {
+        for (std::size_t shape = 0; shape < m_made.size() && !m_cancel.IsCancelled(); ++shape) {
+            if (!waitFor(shape)) Generate(ownPather(), shape);
+            // A cancel leaves the shape half made.
+            if (m_cancel.IsCancelled()) break;
+            CCutToolPaths& paths = slot(shape);
+            take(shape, paths);
+            // The paths' memory goes back to the allocator, to be reused by the next shapes.
+            paths = {};
+            const std::lock_guard lock(m_lock);
+            ++m_taken;
+            // Room for one more shape: one helper is enough to take it.
+            m_room.notify_one();
+        }
+        if (m_own) {
+            const std::lock_guard lock(m_lock);
+            m_warnings &= m_own->GetWarnings();
+        }
+    }
+
+    // No helper takes a new shape after this.
+    void Stop()
+    {
+        const std::lock_guard lock(m_lock);
+        m_stopped = true;
+        m_room.notify_all();
+    }
+
+  private:
+    CCutToolPaths& slot(std::size_t shape) { return m_slots[shape % m_slots.size()]; }
+
+    void Generate(CToolPather& pather, std::size_t shape)
+    {
+        GenerateOne(pather, m_source.Shapes[shape], m_forOutput, slot(shape), m_cancel);
+        const std::lock_guard lock(m_lock);
+        m_made[shape] = true;
+        m_madeOne.notify_one();  // only the caller waits for shapes
+    }
+
+    // The next shape for a helper once there is room for it; none when all are handed out or
+    // the caller stopped.
+    std::optional<std::size_t> nextForHelper()
+    {
+        std::unique_lock lock(m_lock);
+        m_room.wait(lock, [&] {
+            return m_stopped || m_next >= m_made.size() || m_next < m_taken + m_slots.size();
+        });
+        if (m_stopped || m_next >= m_made.size()) return std::nullopt;
+        return m_next++;
+    }
+
+    // Waits until the shape is made (true) or no helper is left to make it, which hands it to
+    // the caller (false).
+    bool waitFor(std::size_t shape)
+    {
+        std::unique_lock lock(m_lock);
+        m_madeOne.wait(lock,
+                       [&] { return m_made[shape] || (m_liveHelpers == 0 && m_next <= shape); });
+        if (m_made[shape]) return true;
+        m_next = shape + 1;
+        return false;
+    }
+
+    CToolPather& ownPather()
+    {
+        if (!m_own) m_own = m_makePather();
+        return *m_own;
+    }
+
+    const CToolPathSource& m_source;
+    const CMakeToolPather& m_makePather;
+    bool m_forOutput;
+    CResultWMessages& m_warnings;
+    CCancelToken m_cancel;
+    // Shape i is made into slot i % size: a helper never runs more than size shapes ahead.
+    std::vector<CCutToolPaths> m_slots;
+    std::unique_ptr<CToolPather> m_own;
+
+    std::mutex m_lock;
+    std::condition_variable m_room;
+    std::condition_variable m_madeOne;
+    std::vector<bool> m_made;
+    std::size_t m_next = 0;
+    std::size_t m_taken = 0;
+    std::size_t m_liveHelpers = 0;
+    bool m_stopped = false;
+};
+
+}  // namespace
+
+void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPather& makePather,
+                              bool forOutput, const CTakeToolPaths& take,
+                              CResultWMessages& warnings, CCancelToken cancel,
+                              const CInOrderThreads& threading)
+{
+    const std::size_t count = source.Shapes.size();
+    if (count == 0) return;
+    std::optional<CScopedThreadServices> services;
+    if (source.Services) services.emplace(*source.Services);
+    CInOrderGeneration generation(source, makePather, forOutput, warnings, cancel, threading.Ahead);
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t helpers = threading.Helpers.value_or(std::min(count, cores) - 1);
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (std::size_t t = 0; t < helpers; ++t) {
+        generation.StartHelper();
+        try {
+            threads.emplace_back([&generation] { generation.RunHelper(); });
+        } catch (const std::system_error&) {
+            generation.HelperEnded();
+            break;  // no more threads to be had: fewer helpers do the same work
+        }
+    }
+    // The helpers stop before they are joined, also when take throws.
+    struct CStopHelpers
+    {
+        CInOrderGeneration& generation;
+        ~CStopHelpers() { generation.Stop(); }
+    } const stopHelpers{generation};
+    generation.TakeAll(take);
 }

@@ -6,6 +6,9 @@
 //      services a worker answers the core from.
 //   2. GenerateToolPaths, on any thread: every shape's groups, generated in parallel on all
 //      cores, each thread with the source's services installed and a generator of its own.
+//      GenerateToolPathsInOrder does the same but hands each shape's groups to the caller in
+//      order as soon as they are made, so that a program is written while the next shapes are
+//      generated and only a few shapes' paths are held at any time.
 //
 // Contract:
 // - The source holds copies only; no one changes them while a worker reads them.
@@ -88,3 +91,29 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
                        bool forOutput, std::vector<CCutToolPaths>& out, CResultWMessages& warnings,
                        CCancelToken cancel, const CToolPathsDone& done = {},
                        const CToolPathThreads& threading = {});
+
+// Takes one shape's paths, in shape order, on the calling thread (with the source's services
+// installed); the paths are dropped when it returns.
+using CTakeToolPaths = std::function<void(std::size_t shape, CCutToolPaths& paths)>;
+
+// How far the generation of GenerateToolPathsInOrder may run ahead of the shapes taken.
+struct CInOrderThreads
+{
+    // The generating threads; none given: one per core beyond the first, never more than there
+    // are shapes beyond the first. With none, the calling thread generates each shape itself.
+    std::optional<std::size_t> Helpers;
+    // The most shapes made and not yet taken, or being made; at least 1. Bounds the memory held;
+    // a short reach has the helpers wait and wake for nearly every shape, which costs more CPU.
+    std::size_t Ahead = 128;
+};
+
+// Generates every shape of the source like GenerateToolPaths and gives each to take, in shape
+// order, on the calling thread while the helper threads generate the shapes after it. The calling
+// thread generates nothing while a helper runs; when no helper could be started or made its
+// generator, it generates the rest itself. Stops taking at a cancel (take is then not called for
+// the remaining shapes) and when take throws or the calling thread cannot make a generator of its
+// own: that is passed on once the helpers have stopped.
+void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPather& makePather,
+                              bool forOutput, const CTakeToolPaths& take,
+                              CResultWMessages& warnings, CCancelToken cancel,
+                              const CInOrderThreads& threading = {});

@@ -301,11 +301,11 @@ class CToolPather
     // bounds, tools) to out. Called after the footer: it needs every run written. Bounds of a
     // program that recorded no position on an axis are written as 0.
     void GetSummary(std::string& out) const;
-    // Writes a finished program to out with its summary where the dialect reads it: ahead of a
-    // ShopBot program, and after the "%" line that opens a G-code program (a controller reads
-    // nothing before it).
-    static void AssembleProgram(std::ostream& out, std::string_view summary,
-                                std::string_view program, EProgramDialect dialect);
+    // Puts the summary into a finished program where the dialect reads it: ahead of a ShopBot
+    // program, and after the "%" line that opens a G-code program (a controller reads nothing
+    // before it). In place: a long program is not copied.
+    static void AssembleProgram(std::string& program, std::string_view summary,
+                                EProgramDialect dialect);
 
   private:
     // The configuration with its tool resolved (the part's default tool for none) and pinned to

@@ -259,15 +259,13 @@ void CToolPather::GetSummary(std::string& out) const
     out += end;
 }
 
-void CToolPather::AssembleProgram(std::ostream& out, std::string_view summary,
-                                  std::string_view program, EProgramDialect dialect)
+void CToolPather::AssembleProgram(std::string& program, std::string_view summary,
+                                  EProgramDialect dialect)
 {
     std::size_t split = 0;
     if (dialect == EProgramDialect::GCode && program.starts_with("%")) {
         const auto lineEnd = program.find('\n');
-        split = lineEnd == std::string_view::npos ? program.size() : lineEnd + 1;
+        split = lineEnd == std::string::npos ? program.size() : lineEnd + 1;
     }
-    out.write(program.data(), static_cast<std::streamsize>(split));
-    out.write(summary.data(), static_cast<std::streamsize>(summary.size()));
-    out.write(program.data() + split, static_cast<std::streamsize>(program.size() - split));
+    program.insert(split, summary);
 }

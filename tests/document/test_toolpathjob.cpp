@@ -16,6 +16,7 @@
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
 #include "toolpath/generationfixture.h"
+#include "toolpath/writerfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,59 @@ TEST_F(ToolPathJob, OneToolWritesTheNamedFileAndKeepsTheToolChanger)
     const std::string program = ReadFileText(folder / "sign.nc");
     EXPECT_NE(program.find("M06"), std::string::npos);
     EXPECT_TRUE(AcceptedByRs274(program, {1}));
+}
+
+// A job of many cuts with the tools alternating (enough cuts for the programs' room to be
+// estimated on the way) writes each program exactly as if every cut were generated first, on one
+// thread, and written after in cut order: the writing beside the generation changes no byte.
+TEST_F(ToolPathJob, ManyCutsAreWrittenAsIfGeneratedFirstInCutOrder)
+{
+    for (int i = 0; i < 60; ++i) {
+        auto circle = std::make_unique<CCircleCut>();
+        circle->SetCenter({-3.6 + (i % 10) * 0.8, -2.5 + (i / 10) * 0.8});
+        circle->SetRadius(0.1 + 0.02 * (i % 7));
+        Add(std::move(circle), "ring " + std::to_string(i), i % 3 == 0 ? "1" : "2", kOn, 0.1);
+    }
+    for (const bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "one file per tool" : "one file");
+        const CToolPathOptions options = Options(true, separate);
+        const CToolPathJobInput input = Input(options);
+        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+        ASSERT_EQ(outcome.Files.size(), separate ? 2U : 1U) << Describe(outcome.Results);
+
+        const CToolPathSource& source = input.Source;
+        const auto makePather = [&] {
+            std::unique_ptr<CToolPather> pather = CToolPather::Create(
+                options.Units, source.Part, nullptr, options.XYRotation, source.Libraries);
+            pather->ClearAll();
+            pather->SetSpindleControl(options.SpindleControl);
+            pather->SetToolChanger(!separate && options.ToolChanger);
+            return pather;
+        };
+        std::vector<CCutToolPaths> generated;
+        CResultWMessages warnings;
+        CToolPathThreads alone;
+        alone.Helpers = 0;
+        GenerateToolPaths(source, makePather, true, generated, warnings, CCancelToken(), {}, alone);
+        // The outline (tool 1) is the first cut: tool 1's cuts go to the first file.
+        std::vector<std::vector<CToolPathGroup>> groupsOfFiles(outcome.Files.size());
+        for (std::size_t i = 0; i < generated.size(); ++i) {
+            CCutToolPathConfig resolved;
+            source.Shapes[i]->Config.GetResolvedCopy(resolved);
+            const std::size_t file = separate && resolved.GetLibraryToolToUse() == "2" ? 1 : 0;
+            groupsOfFiles[file].insert(groupsOfFiles[file].end(), generated[i].Groups.begin(),
+                                       generated[i].Groups.end());
+        }
+        for (std::size_t f = 0; f < outcome.Files.size(); ++f) {
+            const std::string program = ReadFileText(outcome.Files[f]);
+            const std::unique_ptr<CToolPather> writer = makePather();
+            EXPECT_EQ(program, WriteProgram(*writer, options.Dialect, groupsOfFiles[f]))
+                << outcome.Files[f];
+            EXPECT_TRUE(AcceptedByRs274(program, separate
+                                                     ? std::vector<int>{static_cast<int>(f) + 1}
+                                                     : std::vector<int>{1, 2}));
+        }
+    }
 }
 
 // ---- what is left of the old files ------------------------------------------------------------

@@ -125,9 +125,9 @@ class CWriterWorld
     std::string summary;
     pather.GetSummary(summary);
     if (body != nullptr) *body = program.str();
-    std::ostringstream whole;
-    CToolPather::AssembleProgram(whole, summary, program.str(), dialect);
-    return whole.str();
+    std::string whole = program.str();
+    CToolPather::AssembleProgram(whole, summary, dialect);
+    return whole;
 }
 
 // The lines of a text with CR LF line ends; an error line "<no CR>" for a bare LF.

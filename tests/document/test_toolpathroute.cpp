@@ -1,0 +1,156 @@
+// The in-order generation of a source's shapes: each shape reaches the caller once, in order, with
+// its own paths, however many helpers run and however far they may run ahead; helpers that cannot
+// make a generator leave the work to the caller; a cancel or a failing caller stops the helpers.
+#include "document/documentsnapshot.h"
+#include "document/toolpathroute.h"
+#include "support/testservices.h"
+#include "toolpath/generationfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kSquareSide = 0.4;
+constexpr double kSquarePitch = 0.5;
+
+// The left edge of square i of a row laid out from x = -4.5.
+double SquareLeft(std::size_t i)
+{
+    return -4.5 + static_cast<double>(i) * kSquarePitch;
+}
+
+class ToolPathRoute : public ::testing::Test
+{
+  protected:
+    // n squares in a row, each a profile on the line 0.25 in deep, so that the paths of shape i
+    // lie on square i alone.
+    [[nodiscard]] CToolPathSource Squares(std::size_t count) const
+    {
+        auto snapshot = std::make_shared<CDocumentSnapshot>();
+        snapshot->Part = world.part;
+        CToolPathSource source;
+        source.Part = world.part;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double x = SquareLeft(i);
+            source.Shapes.push_back(CGenerationWorld::Profile(
+                world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25),
+                {{x, -1}, {x + kSquareSide, -1}, {x + kSquareSide, 1}, {x, 1}}, true));
+        }
+        source.Libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
+                            std::make_shared<const CMillToolLibrary>(world.tools),
+                            std::make_shared<const CMaterial>(world.materials)};
+        source.Services = std::make_shared<CSnapshotServices>(snapshot, source.Libraries);
+        return source;
+    }
+
+    [[nodiscard]] CMakeToolPather Pathers() const
+    {
+        return [this] { return world.MakePather(); };
+    }
+
+    // True when every point of the paths lies on the outline of square i (x at either side or
+    // between them) and there is at least one.
+    static bool OnSquare(const CCutToolPaths& paths, std::size_t i)
+    {
+        std::size_t points = 0;
+        for (const CToolPathGroup& group : paths.Groups)
+            for (const CToolPathSequenceArray* runs : {&group.regularRuns, &group.finalRuns})
+                for (const CToolPathSequence& run : *runs)
+                    for (const CToolPathPoint& point : run.points) {
+                        ++points;
+                        if (point.x < SquareLeft(i) - 1e-9 ||
+                            point.x > SquareLeft(i) + kSquareSide + 1e-9)
+                            return false;
+                    }
+        return points > 0;
+    }
+
+    CScopedTestServices services;
+    const CGenerationWorld world;
+};
+
+TEST_F(ToolPathRoute, EveryShapeReachesTheCallerOnceInOrderWithItsOwnPaths)
+{
+    struct CCase
+    {
+        std::size_t helpers;
+        std::size_t ahead;
+    };
+    const CToolPathSource source = Squares(12);
+    for (const CCase c : {CCase{0, 4}, CCase{1, 1}, CCase{3, 2}, CCase{5, 32}}) {
+        SCOPED_TRACE(testing::Message() << c.helpers << " helpers, " << c.ahead << " ahead");
+        std::vector<std::size_t> taken;
+        const std::thread::id caller = std::this_thread::get_id();
+        CResultWMessages warnings;
+        GenerateToolPathsInOrder(source, Pathers(), true,
+                                 [&](std::size_t shape, CCutToolPaths& paths) {
+                                     EXPECT_EQ(std::this_thread::get_id(), caller);
+                                     EXPECT_TRUE(OnSquare(paths, shape)) << "shape " << shape;
+                                     taken.push_back(shape);
+                                 },
+                                 warnings, CCancelToken(), {c.helpers, c.ahead});
+        std::vector<std::size_t> expected(source.Shapes.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = i;
+        EXPECT_EQ(taken, expected);
+        EXPECT_FALSE(warnings.Failed());
+    }
+}
+
+TEST_F(ToolPathRoute, HelpersWithoutAGeneratorLeaveEveryShapeToTheCaller)
+{
+    const CToolPathSource source = Squares(6);
+    const std::thread::id caller = std::this_thread::get_id();
+    const CMakeToolPather callerOnly = [&] {
+        if (std::this_thread::get_id() != caller) throw std::runtime_error("no memory");
+        return world.MakePather();
+    };
+    std::vector<std::size_t> taken;
+    CResultWMessages warnings;
+    GenerateToolPathsInOrder(source, callerOnly, true,
+                             [&](std::size_t shape, CCutToolPaths& paths) {
+                                 EXPECT_TRUE(OnSquare(paths, shape)) << "shape " << shape;
+                                 taken.push_back(shape);
+                             },
+                             warnings, CCancelToken(), {3, 2});
+    EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(ToolPathRoute, ACancelInTheCallerStopsTheTakingAndTheHelpers)
+{
+    const CToolPathSource source = Squares(20);
+    CCancelSource cancel;
+    std::vector<std::size_t> taken;
+    CResultWMessages warnings;
+    GenerateToolPathsInOrder(source, Pathers(), true,
+                             [&](std::size_t shape, CCutToolPaths&) {
+                                 taken.push_back(shape);
+                                 if (shape == 4) cancel.Cancel();
+                             },
+                             warnings, cancel.GetToken(), {3, 2});
+    EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(ToolPathRoute, ACallerThatThrowsStopsTheHelpersAndPassesItOn)
+{
+    const CToolPathSource source = Squares(20);
+    std::size_t calls = 0;
+    CResultWMessages warnings;
+    EXPECT_THROW(GenerateToolPathsInOrder(source, Pathers(), true,
+                                          [&](std::size_t shape, CCutToolPaths&) {
+                                              ++calls;
+                                              if (shape == 2) throw std::runtime_error("disk full");
+                                          },
+                                          warnings, CCancelToken(), {3, 2}),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 3U);
+}
+
+}  // namespace
