@@ -410,8 +410,8 @@ class CRibbonTest : public QObject
             int id, minimum, maximum, value;
         };
         for (const CSlider& s :
-             {CSlider{32989, 1, 100, 100}, CSlider{32994, 1, 100, 100}, CSlider{33027, 0, 100, 100},
-              CSlider{33032, 1, 6, 3}, CSlider{33033, 1, 10, 5}}) {
+             {CSlider{32989, 1, 1000, 100}, CSlider{32994, 1, 100, 100},
+              CSlider{33027, 0, 100, 100}, CSlider{33032, 1, 6, 3}, CSlider{33033, 1, 10, 5}}) {
             const auto* slider = Find<QSlider>(ribbon, s.id);
             QCOMPARE(slider->minimum(), s.minimum);
             QCOMPARE(slider->maximum(), s.maximum);

@@ -314,12 +314,12 @@ class CTraceImageTest : public QObject
         QTest::keyClick(magnify, Qt::Key_Return);
         RunSentCommands();
         QCOMPARE(view.GetTraceImage().GetMagnification(), 150.5);
-        // The slider magnifies up to the natural size; a larger magnification puts it at its end.
+        // The slider follows the typed magnification (whole percent) within its 1 to 1000.
         auto* slider =
             ribbon.FindElements(CDesignView::kTraceMagnifySlider).front()->findChild<QSlider*>();
         QCOMPARE(slider->minimum(), 1);
-        QCOMPARE(slider->maximum(), 100);
-        QCOMPARE(slider->value(), 100);
+        QCOMPARE(slider->maximum(), 1000);
+        QCOMPARE(slider->value(), 150);
         // Text that is no number changes nothing.
         TypeInto(magnify, QStringLiteral("abc"));
         QTest::keyClick(magnify, Qt::Key_Return);

@@ -308,7 +308,7 @@ void AddDefaultCategories(Rows& rows)
     rows.push_back(Spin(32991, "Y Pos:", 50, -2000, 2000, 0));
     rows.push_back(DecimalSpin(32992, "Rotation", 50, -180, 180, 0));
     rows.push_back(Separator());
-    rows.push_back(Slider(32989, 1, 100, 100));
+    rows.push_back(Slider(32989, 1, 1000, 100));
     rows.push_back(EditWithText(32988, "Magnify", 50, 100));
     rows.push_back(Separator());
     rows.push_back(Slider(32994, 1, 100, 100));
