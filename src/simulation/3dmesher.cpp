@@ -189,9 +189,12 @@ int C3DMesher::AddToolMap(int slot, const std::string& toolKey,
     map.height = m_ny - 2 + side;
     if (map.width % 2 == 0) ++map.width;
     if (map.height % 2 == 0) ++map.height;
-    const auto cells = static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height);
-    map.heights.assign(cells, 0);
-    map.attributes.assign(cells, 0);
+    map.tileColumns =
+        (map.width + CToolHeightMapData::TILE_SIDE - 1) / CToolHeightMapData::TILE_SIDE;
+    const int tileRows =
+        (map.height + CToolHeightMapData::TILE_SIDE - 1) / CToolHeightMapData::TILE_SIDE;
+    map.tiles.resize(static_cast<std::size_t>(map.tileColumns) *
+                     static_cast<std::size_t>(tileRows));
 
     std::vector<CToolHeightMapData>& maps = m_slots.at(slot).maps;
     maps.push_back(std::move(map));
@@ -212,13 +215,23 @@ void C3DMesher::CutRun(std::span<const CToolPathPoint> run, int slot, int map,
     const int hh = target.height / 2;
     for (const CIntegerVertex& v : toolSlot.scratch) {
         if (std::abs(v.x) > hw || std::abs(v.y) > hh || v.z <= 0) continue;
-        const std::size_t index =
-            static_cast<std::size_t>(v.y + hh) * target.width + static_cast<std::size_t>(v.x + hw);
-        if (target.heights[index] < v.z) {
-            target.heights[index] = static_cast<std::uint16_t>(std::min(v.z, 65535));
-            target.attributes[index] = attribute;
+        const int column = v.x + hw;
+        const int row = v.y + hh;
+        CToolHeightMapData::CTile& tile = target.GetTile(column, row);
+        const std::size_t index = CToolHeightMapData::GetTileIndex(column, row);
+        if (tile.heights[index] < v.z) {
+            tile.heights[index] = static_cast<std::uint16_t>(std::min(v.z, 65535));
+            tile.attributes[index] = attribute;
         }
     }
+}
+
+C3DMesher::CToolHeightMapData::CTile& C3DMesher::CToolHeightMapData::GetTile(int column, int row)
+{
+    std::unique_ptr<CTile>& tile = tiles[static_cast<std::size_t>(row / TILE_SIDE) * tileColumns +
+                                         static_cast<std::size_t>(column / TILE_SIDE)];
+    if (!tile) tile = std::make_unique<CTile>();
+    return *tile;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,17 +303,27 @@ void C3DMesher::StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstR
         // rows j - h .. j - h + s - 1 (as rows: plus ny/2).
         const int lowJ = std::max(-mh, firstRow - m_ny / 2 + h - (s - 1));
         const int highJ = std::min(mh, lastRow - m_ny / 2 + h);
+        // Row by row and left to right within a row, whatever the tiles: where footprints
+        // overlap, the order decides which cut number a cell keeps.
         for (int j = lowJ; j <= highJ; ++j) {
-            const std::size_t mapRow = static_cast<std::size_t>(j + mh) * map.width;
+            const int mapRow = j + mh;
             const int y0 = j - h + m_ny / 2;
             const int rowBegin = std::max(y0, firstRow);
             const int rowEnd = std::min(y0 + s - 1, lastRow);
             for (int k = -mw; k <= mw; ++k) {
-                const std::uint16_t tip = map.heights[mapRow + static_cast<std::size_t>(k + mw)];
+                const int mapColumn = k + mw;
+                const CToolHeightMapData::CTile* tile = map.FindTile(mapColumn, mapRow);
+                if (tile == nullptr) {
+                    // Skip to the next tile's first column (the loop steps onto it).
+                    k += CToolHeightMapData::TILE_SIDE - 1 -
+                         mapColumn % CToolHeightMapData::TILE_SIDE;
+                    continue;
+                }
+                const std::size_t index = CToolHeightMapData::GetTileIndex(mapColumn, mapRow);
+                const std::uint16_t tip = tile->heights[index];
                 if (tip == 0) continue;
                 if (cancel.IsCancelled()) return;
-                const std::uint16_t attribute =
-                    map.attributes[mapRow + static_cast<std::size_t>(k + mw)];
+                const std::uint16_t attribute = tile->attributes[index];
                 const int x0 = k - h + m_nx / 2;
                 const int columnBegin = std::max(x0, firstColumn);
                 const int columnEnd = std::min(x0 + s - 1, lastColumn);

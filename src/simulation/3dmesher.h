@@ -30,8 +30,11 @@
 #include "simulation/stockmesh.h"
 #include "toolpath/toolpathpoint.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -155,14 +158,41 @@ class C3DMesher
 
     // The height map of one tool's tip in one slot, larger than the grid by about one
     // footprint so that a tip just off the stock still cuts its edge. Map cell (i, j) lies at
-    // grid coordinates (i - width/2, j - height/2).
+    // grid coordinates (i - width/2, j - height/2). The cells are kept in square tiles made when
+    // a tip first reaches them: a slot's runs usually pass over a small share of the stock (with
+    // several slots, each a fraction of it), and a whole map per slot and tool would cost every
+    // thread the clearing of a grid-sized block. A missing tile's cells are all 0 (not reached).
     struct CToolHeightMapData
     {
+        static constexpr int TILE_SIDE = 32;
+        static constexpr std::size_t TILE_CELLS = std::size_t{TILE_SIDE} * TILE_SIDE;
+        struct CTile
+        {
+            std::array<std::uint16_t, TILE_CELLS> heights{};
+            std::array<std::uint16_t, TILE_CELLS> attributes{};
+        };
+
+        // The tile of map cell (column, row), made on first use; FindTile answers null for a
+        // tile not made; GetTileIndex is the cell's index within its tile.
+        CTile& GetTile(int column, int row);
+        [[nodiscard]] const CTile* FindTile(int column, int row) const
+        {
+            return tiles[static_cast<std::size_t>(row / TILE_SIDE) * tileColumns +
+                         static_cast<std::size_t>(column / TILE_SIDE)]
+                .get();
+        }
+        [[nodiscard]] static std::size_t GetTileIndex(int column, int row)
+        {
+            return static_cast<std::size_t>(row % TILE_SIDE) * TILE_SIDE +
+                   static_cast<std::size_t>(column % TILE_SIDE);
+        }
+
         std::string toolKey;
         int width = 0;
         int height = 0;
-        std::vector<std::uint16_t> heights;
-        std::vector<std::uint16_t> attributes;
+        // Tiles row by row, tileColumns to a row.
+        int tileColumns = 0;
+        std::vector<std::unique_ptr<CTile>> tiles;
         // The footprint: side × side depths in depth units by which the tool's surface lies
         // above its tip, row-major; 65535 for cells outside the tool's circle.
         int side = 0;
