@@ -511,6 +511,55 @@ TEST(StockSlots, MergeTakesTheDeeperCellAndTheLaterSlotOnTies)
     EXPECT_EQ(mesher.GetStockCell(50, 0), (C3DMesher::CHeightAttributeData{26214, 3}));
 }
 
+TEST(StockSlots, SlotsCuttingApartGiveWhatOneSlotCuts)
+{
+    // Runs far enough apart that no two footprints meet, each with a cut number of its own: off
+    // the part's edges and corner (the tool reaching the stock's border), and a pocket crossing
+    // many tiles of the stock with two tools. Whatever slot cuts a run, and however its
+    // stamping is shared out, the merged stock is what one slot cuts.
+    struct CRun
+    {
+        std::vector<CToolPathPoint> points;
+        std::vector<const char*> tools;
+    };
+    const std::vector<CRun> runs{
+        {{{-5.2, 4.95, 0.3}, {-1.0, 4.95, 0.3}}, {"flat"}},
+        {{{4.8, -4.8, 0.6}, {5.3, -5.3, 0.6}, {5.3, -3.0, 0.6}}, {"ball"}},
+        {ZigZagRun(-2.0, -2.0, 2.0, 1.5, 0.15, 0.45), {"flat", "ball"}},
+        {{{-4.9, -4.0, 0.2}, {-4.9, -1.0, 0.25}}, {"flat"}},
+    };
+    const auto cut = [&](C3DMesher& mesher, int slots) {
+        const CZMap flat = Footprint(kFlat, 0.5, mesher.GetCellsPerUnit());
+        const CZMap ball = Footprint(kBall, 0.25, mesher.GetCellsPerUnit());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const int slot = static_cast<int>(i) % slots;
+            for (const std::string key : runs[i].tools) {
+                int map = mesher.FindToolMap(slot, key);
+                if (map < 0) map = mesher.AddToolMap(slot, key, key == "flat" ? flat : ball);
+                mesher.CutRun(runs[i].points, slot, map, static_cast<std::uint16_t>(i + 1));
+            }
+        }
+        for (int slot = 0; slot < slots; ++slot)
+            mesher.ApplyToolMap(slot, {}, slot == 1 ? 3 : 1);
+        mesher.MergeStocks();
+    };
+    C3DMesher one = LaidOutBlock(1);
+    cut(one, 1);
+    C3DMesher four = LaidOutBlock(1, 4);
+    cut(four, 4);
+    const int half = one.GetColumns() / 2;
+    std::array<int, 5> lowered{};
+    for (int gy = -half; gy <= half; ++gy)
+        for (int gx = -half; gx <= half; ++gx) {
+            const C3DMesher::CHeightAttributeData cell = one.GetStockCell(gx, gy);
+            ASSERT_EQ(four.GetStockCell(gx, gy), cell) << gx << ", " << gy;
+            if (cell.height > 0 && cell.height < C3DMesher::NO_MATERIAL) ++lowered[cell.attribute];
+        }
+    // Every run reached the stock.
+    for (std::size_t number = 1; number < lowered.size(); ++number)
+        EXPECT_GT(lowered[number], 0) << number;
+}
+
 TEST(StockSlots, ACancelledCutLeavesTheStockAlone)
 {
     C3DMesher mesher = LaidOutBlock();
