@@ -123,13 +123,7 @@ void View3DFirstMesh(benchmark::State& state)
     const CWorld world;
     const C3DViewInput input =
         MakeMixedCutsView3DInput(world.document, static_cast<unsigned>(state.range(0)));
-    for (auto _ : state) {
-        C3DViewComputation computation(input);
-        computation.CutStock();
-        const C3DViewMesh coarse = computation.BuildMesh(0, false);
-        benchmark::DoNotOptimize(coarse.mesh.indices.data());
-        state.counters["Triangles"] = coarse.mesh.GetTriangleCount();
-    }
+    MeasureFirstMesh(state, input);
 }
 
 BENCHMARK(Prepare)->Unit(benchmark::kMillisecond);

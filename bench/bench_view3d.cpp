@@ -58,13 +58,7 @@ void FirstMeshOf200Cuts(benchmark::State& state)
     FillWithMixedCuts(document, 10.0, 10.0, 200, 15, 0.35);
     const auto cores = static_cast<unsigned>(state.range(0));
     const C3DViewInput input = MakeMixedCutsView3DInput(document, cores);
-    for (auto _ : state) {
-        C3DViewComputation computation(input);
-        computation.CutStock();
-        const C3DViewMesh coarse = computation.BuildMesh(0, false);
-        benchmark::DoNotOptimize(coarse.mesh.indices.data());
-        state.counters["Triangles"] = coarse.mesh.GetTriangleCount();
-    }
+    MeasureFirstMesh(state, input);
     state.counters["Threads"] =
         static_cast<double>(Get3DViewToolPathHelpers(cores, input.source.Shapes.size()) + 1);
 }

@@ -20,6 +20,8 @@
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
 
@@ -160,4 +162,16 @@ inline C3DViewInput MakeMixedCutsView3DInput(const CMirvexDoc& document, unsigne
                             TestServices().GetToolLibrarySnapshot(),
                             std::make_shared<const CMaterial>(TestServices().materials)});
     return input;
+}
+
+// Takes the 3D view's computation of the input to its first (coarse) mesh once per iteration.
+inline void MeasureFirstMesh(benchmark::State& state, const C3DViewInput& input)
+{
+    for (auto _ : state) {
+        C3DViewComputation computation(input);
+        computation.CutStock();
+        const C3DViewMesh coarse = computation.BuildMesh(0, false);
+        benchmark::DoNotOptimize(coarse.mesh.indices.data());
+        state.counters["Triangles"] = coarse.mesh.GetTriangleCount();
+    }
 }

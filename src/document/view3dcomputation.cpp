@@ -219,7 +219,7 @@ bool C3DViewComputation::CutStock()
     m_mesher.emplace(stock.Width, stock.Height, stock.Thickness, m_input.quality, 1);
     m_mesher->LayOutStock(stock.Shape == EStockShape::Stadium ? C3DMesher::EStockSolid::Stadium
                                                               : C3DMesher::EStockSolid::Block,
-                          m_cancel);
+                          m_cancel, static_cast<int>(Get3DViewCoreCount(m_input)));
 
     assert(m_input.cutToolPaths.empty() || m_input.source.Shapes.empty());
     const double scale = Get3DViewScale(stock);

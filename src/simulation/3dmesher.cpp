@@ -116,7 +116,7 @@ void C3DMesher::SetStockHeight(double x, double y, double depth, std::uint16_t a
     m_grid.attributes[index] = attribute;
 }
 
-void C3DMesher::LayOutStock(EStockSolid solid, CCancelToken cancel)
+void C3DMesher::LayOutStock(EStockSolid solid, CCancelToken cancel, int threadCount)
 {
     // The stadium: a centre rectangle shortened by r at each end of the longer side, and two end
     // circles of radius r on the longer axis.
@@ -135,13 +135,34 @@ void C3DMesher::LayOutStock(EStockSolid solid, CCancelToken cancel)
     const double step = m_sampleStep / 2.0;
     const int columns = LatticeCount(m_width, step);
     const int rows = LatticeCount(m_height, step);
-    for (int j = 0; j < rows && !cancel.IsCancelled(); ++j) {
-        const double y = LatticePosition(j, rows, m_height, step);
-        for (int i = 0; i < columns; ++i) {
-            const double x = LatticePosition(i, columns, m_width, step);
-            if (onSolid(x, y)) SetStockHeight(x, y, 0.0, 0, false);
+    const auto layOut = [&](int firstRow, int endRow) {
+        for (int j = firstRow; j < endRow && !cancel.IsCancelled(); ++j) {
+            const double y = LatticePosition(j, rows, m_height, step);
+            for (int i = 0; i < columns; ++i) {
+                const double x = LatticePosition(i, columns, m_width, step);
+                if (onSolid(x, y)) SetStockHeight(x, y, 0.0, 0, false);
+            }
         }
+    };
+
+    // Several lattice rows fall into one grid row (as SetStockHeight places them); a band ends
+    // only where the grid row changes, so that no two threads write one cell.
+    const auto gridRow = [&](int j) {
+        return static_cast<int>((m_ny - 2) * LatticePosition(j, rows, m_height, step) / m_height);
+    };
+    const int bands = std::clamp(threadCount, 1, rows);
+    std::vector<int> starts{0};
+    for (int band = 1; band < bands; ++band) {
+        int start = std::max(rows * band / bands, starts.back());
+        while (start > 0 && start < rows && gridRow(start) == gridRow(start - 1))
+            ++start;
+        starts.push_back(start);
     }
+    starts.push_back(rows);
+    std::vector<std::jthread> workers;
+    for (std::size_t band = 1; band + 1 < starts.size(); ++band)
+        workers.emplace_back(layOut, starts[band], starts[band + 1]);
+    layOut(starts[0], starts[1]);
 }
 
 // ---------------------------------------------------------------------------------------------

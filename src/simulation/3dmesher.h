@@ -90,8 +90,9 @@ class C3DMesher
     // material. A position off the part is ignored.
     void SetStockHeight(double x, double y, double depth, std::uint16_t attribute, bool onlyRaise);
     // Gives every cell under the solid full material: the lattice of GetSampleStep()/2 over the
-    // part, both ends included, each point on the solid set to depth 0, attribute 0.
-    void LayOutStock(EStockSolid solid, CCancelToken cancel = {});
+    // part, both ends included, each point on the solid set to depth 0, attribute 0. The lattice
+    // rows are shared out in bands of whole grid rows among threadCount (>= 1) joined threads.
+    void LayOutStock(EStockSolid solid, CCancelToken cancel = {}, int threadCount = 1);
 
     [[nodiscard]] double GetWidth() const { return m_width; }
     [[nodiscard]] double GetHeight() const { return m_height; }

@@ -147,6 +147,37 @@ TEST(StockGrid, LayoutFillsThePartAndLeavesTheOuterRingEmpty)
     EXPECT_EQ(cellAt(-9.7, 4.7), 65535);
 }
 
+TEST(StockGrid, ThreadsShareOutTheLayoutWithoutChangingIt)
+{
+    // Grids whose rows take one, two or several lattice rows each.
+    struct CCase
+    {
+        C3DMesher::EStockSolid solid;
+        double width;
+        double height;
+        int quality;
+    };
+    const CCase cases[] = {{C3DMesher::EStockSolid::Stadium, 20.0, 10.0, 0},
+                           {C3DMesher::EStockSolid::Block, 3.0, 0.7, 2},
+                           {C3DMesher::EStockSolid::Stadium, 1.0, 4.0, 1}};
+    for (const CCase& c : cases) {
+        C3DMesher one(c.width, c.height, 1.0, c.quality, 1);
+        one.LayOutStock(c.solid);
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
+                         std::to_string(threads) + " threads");
+            C3DMesher many(c.width, c.height, 1.0, c.quality, 1);
+            many.LayOutStock(c.solid, {}, threads);
+            const int halfX = one.GetColumns() / 2;
+            const int halfY = one.GetRows() / 2;
+            for (int gy = -halfY; gy <= halfY; ++gy)
+                for (int gx = -halfX; gx <= halfX; ++gx)
+                    ASSERT_EQ(many.GetStockCell(gx, gy), one.GetStockCell(gx, gy))
+                        << gx << ", " << gy;
+        }
+    }
+}
+
 TEST(StockGrid, SetStockHeightClampsAndIgnoresPositionsOffThePart)
 {
     struct CCase
