@@ -243,6 +243,19 @@ void C3DMesher::CutRun(std::span<const CToolPathPoint> run, int slot, int map,
     }
 }
 
+C3DMesher::CTiledCells::CTiledCells(const CTiledCells& other) : tileColumns(other.tileColumns)
+{
+    tiles.reserve(other.tiles.size());
+    for (const std::unique_ptr<CTile>& tile : other.tiles)
+        tiles.push_back(tile ? std::make_unique<CTile>(*tile) : nullptr);
+}
+
+C3DMesher::CTiledCells& C3DMesher::CTiledCells::operator=(const CTiledCells& other)
+{
+    if (this != &other) *this = CTiledCells(other);
+    return *this;
+}
+
 void C3DMesher::CTiledCells::Reset(int columns, int rows)
 {
     tileColumns = (columns + TILE_SIDE - 1) / TILE_SIDE;

@@ -171,6 +171,14 @@ class C3DMesher
             std::array<std::uint16_t, TILE_CELLS> attributes{};
         };
 
+        CTiledCells() = default;
+        // A copy holds copies of the tiles.
+        CTiledCells(const CTiledCells& other);
+        CTiledCells& operator=(const CTiledCells& other);
+        CTiledCells(CTiledCells&&) noexcept = default;
+        CTiledCells& operator=(CTiledCells&&) noexcept = default;
+        ~CTiledCells() = default;
+
         // Room for columns × rows cells, no tile made.
         void Reset(int columns, int rows);
         [[nodiscard]] bool IsEmpty() const { return tiles.empty(); }

@@ -591,6 +591,28 @@ TEST(StockSlots, SlotsCuttingApartGiveWhatOneSlotCuts)
         EXPECT_GT(lowered[number], 0) << number;
 }
 
+TEST(StockSlots, ACopyOwnsItsMapsAndSlotStocks)
+{
+    C3DMesher original = LaidOutBlock(0, 2);
+    for (int slot = 0; slot < 2; ++slot) {
+        const int map = original.AddToolMap(slot, "point", PointFootprint());
+        original.CutRun(std::vector<CToolPathPoint>{{-1.0 + slot, 0, 0.2}, {-0.5 + slot, 0, 0.2}},
+                        slot, map, static_cast<std::uint16_t>(slot + 1));
+    }
+    original.ApplyToolMap(0);
+    // Copied with one slot's map still to stamp and the other's stock still to merge.
+    C3DMesher copy = original;
+    copy.CutRun(std::vector<CToolPathPoint>{{0.0, 0, 0.6}, {0.4, 0, 0.6}}, 1, 0, 3);
+    for (C3DMesher* mesher : {&original, &copy}) {
+        mesher->ApplyToolMap(1);
+        mesher->MergeStocks();
+    }
+    EXPECT_EQ(original.GetStockCell(-40, 0), (C3DMesher::CHeightAttributeData{13107, 1}));
+    EXPECT_EQ(copy.GetStockCell(-40, 0), (C3DMesher::CHeightAttributeData{13107, 1}));
+    EXPECT_EQ(original.GetStockCell(10, 0), (C3DMesher::CHeightAttributeData{13107, 2}));
+    EXPECT_EQ(copy.GetStockCell(10, 0), (C3DMesher::CHeightAttributeData{39321, 3}));
+}
+
 TEST(StockSlots, ACancelledCutLeavesTheStockAlone)
 {
     C3DMesher mesher = LaidOutBlock();
