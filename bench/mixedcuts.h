@@ -18,6 +18,7 @@
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "support/testservices.h"
+#include "support/toolpathconfigsupport.h"
 #include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
@@ -29,14 +30,7 @@ namespace mixedcuts {
 
 inline void Configure(CBaseCut& cut, int index, const char* tool, int location, double depth)
 {
-    cut.SetName("Cut " + std::to_string(index));
-    cut.AssignNewGUID();
-    CCutToolPathConfig& config = cut.GetToolPathConfig();
-    config.SetLibraryToolToUse(tool);
-    config.SetOverrideDefault(true);
-    config.SetLocationType(location);
-    config.SetStartDepth(0.0);
-    config.SetFinishDepth(depth);
+    ConfigureTestCut(cut, "Cut " + std::to_string(index), tool, location, depth);
 }
 
 inline CMillToolConfiguration Tool(const char* id, double diameter)
