@@ -10,24 +10,17 @@
 // its first (coarse) mesh, planned for 2 and for 8 cores (the argument): the tool-path helpers
 // generate and cut the shapes in parallel. Goal: under 1 s on 8 cores; the two runs give the
 // speed-up.
-#include "cuts/circlecut.h"
-#include "cuts/drillcut.h"
-#include "cuts/ellipsecut.h"
-#include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
-#include "cuts/rectanglecut.h"
 #include "cuts/registercuts.h"
-#include "cuts/roundedrectanglecut.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "document/toolpathjob.h"
 #include "document/toolpathroute.h"
 #include "document/view3dcomputation.h"
-#include "geometry/line2d.h"
 #include "geometry/registergeometry.h"
+#include "mixedcuts.h"
 #include "support/testservices.h"
-#include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,86 +40,11 @@ constexpr int kCuts = 200;
 constexpr int kColumns = 20;
 constexpr double kPitch = 2.3;  // inches between cut centres
 
-void Configure(CBaseCut& cut, int index, const char* tool, int location, double depth)
-{
-    cut.SetName("Cut " + std::to_string(index));
-    cut.AssignNewGUID();
-    CCutToolPathConfig& config = cut.GetToolPathConfig();
-    config.SetLibraryToolToUse(tool);
-    config.SetOverrideDefault(true);
-    config.SetLocationType(location);
-    config.SetStartDepth(0.0);
-    config.SetFinishDepth(depth);
-}
-
-std::unique_ptr<CBaseCut> MakeCut(int index, const CDPoint2D& centre)
-{
-    switch (index % 6) {
-    case 0: {
-        auto cut = std::make_unique<CRectangleCut>();
-        cut->SetCenter(centre);
-        cut->SetWidth(1.6);
-        cut->SetHeight(1.2);
-        Configure(*cut, index, "1", CCutToolPathConfig::LOCATION_OUTSIDE, 0.75);
-        CCutToolPathConfig& config = cut->GetToolPathConfig();
-        config.SetUseTabs(true, true);
-        config.GetTabHolders().SetHeight(0.2);
-        config.GetTabHolders().SetLength(0.3);
-        for (const double position : {10.0, 60.0})
-            config.GetTabHolders().AddPosition(0, 0, position);
-        return cut;
-    }
-    case 1: {
-        auto cut = std::make_unique<CLineCut>();
-        const CDPoint2D corners[] = {centre + CDPoint2D(-0.8, -0.6), centre + CDPoint2D(0.8, -0.6),
-                                     centre + CDPoint2D(0.0, 0.7)};
-        for (int i = 0; i < 3; ++i)
-            static_cast<void>(
-                cut->AddSegment(CDLine2D(corners[i], corners[(i + 1) % 3]), false, false));
-        cut->SetClosed(true);
-        Configure(*cut, index, "2", CCutToolPathConfig::LOCATION_ON_LINE, 0.2);
-        return cut;
-    }
-    case 2: {
-        auto cut = std::make_unique<CRoundedRectangleCut>();
-        cut->SetCenter(centre);
-        cut->SetWidth(1.5);
-        cut->SetHeight(1.0);
-        cut->SetRounding(0.3);
-        Configure(*cut, index, "2", CCutToolPathConfig::LOCATION_INSIDE, 0.3);
-        return cut;
-    }
-    case 3: {
-        auto cut = std::make_unique<CCircleCut>();
-        cut->SetCenter(centre);
-        cut->SetRadius(0.7);
-        Configure(*cut, index, "1", CCutToolPathConfig::LOCATION_ON_LINE, 0.4);
-        return cut;
-    }
-    case 4: {
-        auto cut = std::make_unique<CEllipseCut>();
-        cut->SetCenter(centre);
-        cut->SetWidth(1.6);
-        cut->SetHeight(1.0);
-        cut->GetToolPathConfig().SetFilled(true);
-        Configure(*cut, index, "1", CCutToolPathConfig::LOCATION_ON_LINE, 0.2);
-        return cut;
-    }
-    default: {
-        auto cut = std::make_unique<CDrillCut>();
-        cut->SetReferencePoint(centre, false);
-        Configure(*cut, index, "1", CCutToolPathConfig::LOCATION_ON_LINE, 0.5);
-        return cut;
-    }
-    }
-}
-
 struct CWorld
 {
     explicit CWorld(int cuts = kCuts) : active(document)
     {
-        TestServices().toolLibrary.AddTool(Tool("1", 0.25));
-        TestServices().toolLibrary.AddTool(Tool("2", 0.125));
+        AddMixedCutTools();
         auto part = std::make_unique<CRectangularPart>();
         CRectangularPart::CConfig config;
         config.Width = 48.0;
@@ -138,7 +56,7 @@ struct CWorld
         for (int i = 0; i < cuts; ++i) {
             const CDPoint2D centre(-(kColumns - 1) * kPitch / 2 + (i % kColumns) * kPitch,
                                    -4.5 * kPitch / 2 + (i / kColumns) * (kPitch / 2));
-            document.AddCut(CSharedPointerWContainer(MakeCut(i, centre)), -1);
+            document.AddCut(CSharedPointerWContainer(MakeMixedCut(i, centre, 1.0)), -1);
         }
         folder = fs::temp_directory_path() / ("mirvex-bench-job-" + std::to_string(::getpid()));
         fs::create_directories(folder);
@@ -149,16 +67,6 @@ struct CWorld
     ~CWorld() { fs::remove_all(folder); }
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
-
-    static CMillToolConfiguration Tool(const char* id, double diameter)
-    {
-        CGenerationTool wanted;
-        wanted.diameter = diameter;
-        CMillToolConfiguration tool = CGenerationWorld::MakeTool(wanted);
-        tool.GetGeneralInfo().SetToolID(id);
-        tool.GetGeneralInfo().SetToolNumber(id);
-        return tool;
-    }
 
     [[nodiscard]] CToolPathJobInput Input() const
     {
@@ -241,24 +149,9 @@ void WholeJobOfCuts(benchmark::State& state)
 void View3DFirstMesh(benchmark::State& state)
 {
     const CWorld world;
-    const CBasePart& part = *world.document.GetPart();
-    C3DViewInput input;
-    input.snapshot = world.document.TakeSnapshot();
-    input.stock = part.GetStock(EToleranceKind::Coarse);
-    input.quality = 2;
-    input.coreCount = static_cast<unsigned>(state.range(0));
-    input.source =
-        TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
-                           {std::make_shared<const CMillMachineConfiguration>(),
-                            TestServices().GetToolLibrarySnapshot(),
-                            std::make_shared<const CMaterial>(TestServices().materials)});
-    for (auto _ : state) {
-        C3DViewComputation computation(input);
-        computation.CutStock();
-        const C3DViewMesh coarse = computation.BuildMesh(0, false);
-        benchmark::DoNotOptimize(coarse.mesh.indices.data());
-        state.counters["Triangles"] = coarse.mesh.GetTriangleCount();
-    }
+    const C3DViewInput input =
+        MakeMixedCutsView3DInput(world.document, static_cast<unsigned>(state.range(0)));
+    MeasureFirstMesh(state, input);
 }
 
 BENCHMARK(Prepare)->Unit(benchmark::kMillisecond);

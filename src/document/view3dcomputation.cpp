@@ -36,10 +36,9 @@ void CutGroup(C3DMesher& mesher, const CToolPathGroup& group, int cutNumber, int
                                      cutNumber, colour, cancel);
 }
 
-// Applies slot 0's tool maps and merges every slot into the stock, reporting the two steps.
-void FinishCutting(C3DMesher& mesher, CCancelToken cancel, const std::function<void(int)>& report)
+// Merges the slots, every one applied, into the stock, reporting the two steps.
+void MergeSlots(C3DMesher& mesher, CCancelToken cancel, const std::function<void(int)>& report)
 {
-    mesher.ApplyToolMap(0, cancel);
     report(kAppliedProgress);
     report(kMergedProgress);
     if (!cancel.IsCancelled()) mesher.MergeStocks(cancel);
@@ -220,7 +219,7 @@ bool C3DViewComputation::CutStock()
     m_mesher.emplace(stock.Width, stock.Height, stock.Thickness, m_input.quality, 1);
     m_mesher->LayOutStock(stock.Shape == EStockShape::Stadium ? C3DMesher::EStockSolid::Stadium
                                                               : C3DMesher::EStockSolid::Block,
-                          m_cancel);
+                          m_cancel, static_cast<int>(Get3DViewCoreCount(m_input)));
 
     assert(m_input.cutToolPaths.empty() || m_input.source.Shapes.empty());
     const double scale = Get3DViewScale(stock);
@@ -262,7 +261,8 @@ void C3DViewComputation::CutGivenToolPaths(double scale)
         }
         ReportPhase(static_cast<int>((i + 1) * kToolPathShare / count));
     }
-    FinishCutting(*m_mesher, m_cancel, [this](int value) { ReportPhase(value); });
+    m_mesher->ApplyToolMap(0, m_cancel);
+    MergeSlots(*m_mesher, m_cancel, [this](int value) { ReportPhase(value); });
 }
 
 void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scale)
@@ -285,9 +285,10 @@ void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scal
         // The stamped groups are not needed any more.
         paths.Groups.clear();
     };
+    // Each thread stamps its own slot as soon as it runs out of shapes, while the others are
+    // still cutting.
     threading.ThreadDone = [&](std::size_t thread) {
-        // The calling thread's slot is applied with the others below.
-        if (thread > 0) m_mesher->ApplyToolMap(static_cast<int>(thread), m_cancel);
+        m_mesher->ApplyToolMap(static_cast<int>(thread), m_cancel);
     };
     std::vector<CCutToolPaths> generated;
     CResultWMessages warnings;
@@ -300,7 +301,7 @@ void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scal
         false, generated, warnings, m_cancel,
         [&](std::size_t done) { ReportPhase(static_cast<int>(done * kToolPathShare / count)); },
         threading);
-    FinishCutting(*m_mesher, m_cancel, [this](int value) { ReportPhase(value); });
+    MergeSlots(*m_mesher, m_cancel, [this](int value) { ReportPhase(value); });
     if (m_cancel.IsCancelled()) return;
     m_toolPaths =
         helpers > 0 ? Merge3DViewLinesByCutNumber(std::move(lines)) : std::move(lines.front());

@@ -116,7 +116,7 @@ void C3DMesher::SetStockHeight(double x, double y, double depth, std::uint16_t a
     m_grid.attributes[index] = attribute;
 }
 
-void C3DMesher::LayOutStock(EStockSolid solid, CCancelToken cancel)
+void C3DMesher::LayOutStock(EStockSolid solid, CCancelToken cancel, int threadCount)
 {
     // The stadium: a centre rectangle shortened by r at each end of the longer side, and two end
     // circles of radius r on the longer axis.
@@ -135,13 +135,34 @@ void C3DMesher::LayOutStock(EStockSolid solid, CCancelToken cancel)
     const double step = m_sampleStep / 2.0;
     const int columns = LatticeCount(m_width, step);
     const int rows = LatticeCount(m_height, step);
-    for (int j = 0; j < rows && !cancel.IsCancelled(); ++j) {
-        const double y = LatticePosition(j, rows, m_height, step);
-        for (int i = 0; i < columns; ++i) {
-            const double x = LatticePosition(i, columns, m_width, step);
-            if (onSolid(x, y)) SetStockHeight(x, y, 0.0, 0, false);
+    const auto layOut = [&](int firstRow, int endRow) {
+        for (int j = firstRow; j < endRow && !cancel.IsCancelled(); ++j) {
+            const double y = LatticePosition(j, rows, m_height, step);
+            for (int i = 0; i < columns; ++i) {
+                const double x = LatticePosition(i, columns, m_width, step);
+                if (onSolid(x, y)) SetStockHeight(x, y, 0.0, 0, false);
+            }
         }
+    };
+
+    // Several lattice rows fall into one grid row (as SetStockHeight places them); a band ends
+    // only where the grid row changes, so that no two threads write one cell.
+    const auto gridRow = [&](int j) {
+        return static_cast<int>((m_ny - 2) * LatticePosition(j, rows, m_height, step) / m_height);
+    };
+    const int bands = std::clamp(threadCount, 1, rows);
+    std::vector<int> starts{0};
+    for (int band = 1; band < bands; ++band) {
+        int start = std::max(rows * band / bands, starts.back());
+        while (start > 0 && start < rows && gridRow(start) == gridRow(start - 1))
+            ++start;
+        starts.push_back(start);
     }
+    starts.push_back(rows);
+    std::vector<std::jthread> workers;
+    for (std::size_t band = 1; band + 1 < starts.size(); ++band)
+        workers.emplace_back(layOut, starts[band], starts[band + 1]);
+    layOut(starts[0], starts[1]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -189,9 +210,7 @@ int C3DMesher::AddToolMap(int slot, const std::string& toolKey,
     map.height = m_ny - 2 + side;
     if (map.width % 2 == 0) ++map.width;
     if (map.height % 2 == 0) ++map.height;
-    const auto cells = static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height);
-    map.heights.assign(cells, 0);
-    map.attributes.assign(cells, 0);
+    map.cells.Reset(map.width, map.height);
 
     std::vector<CToolHeightMapData>& maps = m_slots.at(slot).maps;
     maps.push_back(std::move(map));
@@ -212,13 +231,37 @@ void C3DMesher::CutRun(std::span<const CToolPathPoint> run, int slot, int map,
     const int hh = target.height / 2;
     for (const CIntegerVertex& v : toolSlot.scratch) {
         if (std::abs(v.x) > hw || std::abs(v.y) > hh || v.z <= 0) continue;
-        const std::size_t index =
-            static_cast<std::size_t>(v.y + hh) * target.width + static_cast<std::size_t>(v.x + hw);
-        if (target.heights[index] < v.z) {
-            target.heights[index] = static_cast<std::uint16_t>(std::min(v.z, 65535));
-            target.attributes[index] = attribute;
+        const int column = v.x + hw;
+        const int row = v.y + hh;
+        std::unique_ptr<CTiledCells::CTile>& tile = target.cells.At(column, row);
+        if (!tile) tile = std::make_unique<CTiledCells::CTile>();
+        const std::size_t index = CTiledCells::GetIndex(column, row);
+        if (tile->heights[index] < v.z) {
+            tile->heights[index] = static_cast<std::uint16_t>(std::min(v.z, 65535));
+            tile->attributes[index] = attribute;
         }
     }
+}
+
+C3DMesher::CTiledCells::CTiledCells(const CTiledCells& other) : tileColumns(other.tileColumns)
+{
+    tiles.reserve(other.tiles.size());
+    for (const std::unique_ptr<CTile>& tile : other.tiles)
+        tiles.push_back(tile ? std::make_unique<CTile>(*tile) : nullptr);
+}
+
+C3DMesher::CTiledCells& C3DMesher::CTiledCells::operator=(const CTiledCells& other)
+{
+    if (this != &other) *this = CTiledCells(other);
+    return *this;
+}
+
+void C3DMesher::CTiledCells::Reset(int columns, int rows)
+{
+    tileColumns = (columns + TILE_SIDE - 1) / TILE_SIDE;
+    const int tileRows = (rows + TILE_SIDE - 1) / TILE_SIDE;
+    tiles.clear();
+    tiles.resize(static_cast<std::size_t>(tileColumns) * static_cast<std::size_t>(tileRows));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,13 +316,85 @@ void StampSpan(const std::uint16_t* lift, std::uint16_t* heights, std::uint16_t*
 
 }  // namespace
 
-void C3DMesher::StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstRow, int lastRow,
-                          CCancelToken cancel) const
+void C3DMesher::StampTarget(const CStampTarget& target, int row, int column, int count,
+                            const std::uint16_t* lift, std::uint16_t tip,
+                            std::uint16_t attribute) const
+{
+    if (target.planes != nullptr) {
+        const std::size_t at = static_cast<std::size_t>(row) * m_nx + column;
+        StampSpan(lift, &target.planes->heights[at], &target.planes->attributes[at], count, tip,
+                  attribute);
+        return;
+    }
+    // The span in pieces, one per tile it crosses.
+    while (count > 0) {
+        const int piece = std::min(count, CTiledCells::TILE_SIDE - column % CTiledCells::TILE_SIDE);
+        CTiledCells::CTile* tile = target.tiles->At(column, row).get();
+        assert(tile != nullptr);
+        const std::size_t at = CTiledCells::GetIndex(column, row);
+        StampSpan(lift, &tile->heights[at], &tile->attributes[at], piece, tip, attribute);
+        lift += piece;
+        column += piece;
+        count -= piece;
+    }
+}
+
+void C3DMesher::CopyStampedTiles(CToolSlot& slot) const
+{
+    constexpr int T = CTiledCells::TILE_SIDE;
+    CTiledCells& stock = slot.stock;
+    stock.Reset(m_nx, m_ny);
+    // The inner cells, the only ones stamped.
+    const int hx = (m_nx - 2) / 2;
+    const int hy = (m_ny - 2) / 2;
+    const int firstColumn = m_nx / 2 - hx;
+    const int lastColumn = m_nx / 2 + hx;
+    const int firstRow = m_ny / 2 - hy;
+    const int lastRow = m_ny / 2 + hy;
+    const auto copy = [&](int tileRow, int tileColumn) {
+        std::unique_ptr<CTiledCells::CTile>& tile = stock.At(tileColumn * T, tileRow * T);
+        if (tile) return;
+        tile = std::make_unique<CTiledCells::CTile>();
+        const int columns = std::min(T, m_nx - tileColumn * T);
+        for (int r = 0; r < T && tileRow * T + r < m_ny; ++r) {
+            const std::size_t from = static_cast<std::size_t>(tileRow * T + r) * m_nx +
+                                     static_cast<std::size_t>(tileColumn) * T;
+            const std::size_t to = static_cast<std::size_t>(r) * T;
+            std::copy_n(&m_grid.heights[from], columns, &tile->heights[to]);
+            std::copy_n(&m_grid.attributes[from], columns, &tile->attributes[to]);
+        }
+    };
+    for (const CToolHeightMapData& map : slot.maps) {
+        // Map cell (i, j) stamps the grid columns i - width/2 - side/2 + nx/2 onwards, side of
+        // them, and likewise rows.
+        const int h = map.side / 2;
+        const int dx = m_nx / 2 - map.width / 2 - h;
+        const int dy = m_ny / 2 - map.height / 2 - h;
+        for (std::size_t t = 0; t < map.cells.tiles.size(); ++t) {
+            if (!map.cells.tiles[t]) continue;
+            const auto mapTileRow = static_cast<int>(t / map.cells.tileColumns);
+            const auto mapTileColumn = static_cast<int>(t % map.cells.tileColumns);
+            const int columnBegin = std::max(mapTileColumn * T + dx, firstColumn);
+            const int columnEnd =
+                std::min(mapTileColumn * T + T - 1 + dx + map.side - 1, lastColumn);
+            const int rowBegin = std::max(mapTileRow * T + dy, firstRow);
+            const int rowEnd = std::min(mapTileRow * T + T - 1 + dy + map.side - 1, lastRow);
+            for (int row = rowBegin / T; row <= rowEnd / T && rowBegin <= rowEnd; ++row)
+                for (int column = columnBegin / T;
+                     column <= columnEnd / T && columnBegin <= columnEnd; ++column)
+                    copy(row, column);
+        }
+    }
+}
+
+void C3DMesher::StampRows(const CToolSlot& slot, const CStampTarget& target, int firstRow,
+                          int lastRow, CCancelToken cancel) const
 {
     // The inner cells: grid coordinates within -hx..hx and -hy..hy.
     const int hx = (m_nx - 2) / 2;
     const int firstColumn = m_nx / 2 - hx;
     const int lastColumn = m_nx / 2 + hx;
+    constexpr int T = CTiledCells::TILE_SIDE;
 
     for (const CToolHeightMapData& map : slot.maps) {
         const int mw = map.width / 2;
@@ -290,28 +405,35 @@ void C3DMesher::StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstR
         // rows j - h .. j - h + s - 1 (as rows: plus ny/2).
         const int lowJ = std::max(-mh, firstRow - m_ny / 2 + h - (s - 1));
         const int highJ = std::min(mh, lastRow - m_ny / 2 + h);
+        // Row by row and left to right within a row, whatever the tiles: where footprints
+        // overlap, the order decides which cut number a cell keeps.
         for (int j = lowJ; j <= highJ; ++j) {
-            const std::size_t mapRow = static_cast<std::size_t>(j + mh) * map.width;
+            const int mapRow = j + mh;
             const int y0 = j - h + m_ny / 2;
             const int rowBegin = std::max(y0, firstRow);
             const int rowEnd = std::min(y0 + s - 1, lastRow);
             for (int k = -mw; k <= mw; ++k) {
-                const std::uint16_t tip = map.heights[mapRow + static_cast<std::size_t>(k + mw)];
+                const int mapColumn = k + mw;
+                const CTiledCells::CTile* tile = map.cells.Find(mapColumn, mapRow);
+                if (tile == nullptr) {
+                    // On to the next tile's first column (the loop steps onto it).
+                    k += T - 1 - mapColumn % T;
+                    continue;
+                }
+                const std::size_t index = CTiledCells::GetIndex(mapColumn, mapRow);
+                const std::uint16_t tip = tile->heights[index];
                 if (tip == 0) continue;
                 if (cancel.IsCancelled()) return;
-                const std::uint16_t attribute =
-                    map.attributes[mapRow + static_cast<std::size_t>(k + mw)];
+                const std::uint16_t attribute = tile->attributes[index];
                 const int x0 = k - h + m_nx / 2;
                 const int columnBegin = std::max(x0, firstColumn);
                 const int columnEnd = std::min(x0 + s - 1, lastColumn);
                 if (columnBegin > columnEnd) continue;
-                for (int row = rowBegin; row <= rowEnd; ++row) {
-                    const std::size_t at = static_cast<std::size_t>(row) * m_nx + columnBegin;
-                    StampSpan(
-                        &map.lift[static_cast<std::size_t>(row - y0) * s + (columnBegin - x0)],
-                        &stock.heights[at], &stock.attributes[at], columnEnd - columnBegin + 1, tip,
-                        attribute);
-                }
+                for (int row = rowBegin; row <= rowEnd; ++row)
+                    StampTarget(target, row, columnBegin, columnEnd - columnBegin + 1,
+                                &map.lift[static_cast<std::size_t>(row - y0) * s +
+                                          static_cast<std::size_t>(columnBegin - x0)],
+                                tip, attribute);
             }
         }
     }
@@ -324,9 +446,13 @@ void C3DMesher::ApplyToolMap(int slot, CCancelToken cancel, int threadCount)
     if (toolSlot.maps.empty()) return;
     // A lone slot has no other thread reading the grid, so it stamps the grid itself and
     // leaves nothing to merge.
-    const bool inPlace = m_slots.size() == 1;
-    if (!inPlace) toolSlot.stock = m_grid;
-    CStockPlanes& stock = inPlace ? m_grid : toolSlot.stock;
+    CStampTarget target;
+    if (m_slots.size() == 1) {
+        target.planes = &m_grid;
+    } else {
+        CopyStampedTiles(toolSlot);
+        target.tiles = &toolSlot.stock;
+    }
 
     // The inner rows 1 .. ny - 2, shared out in bands; each band is written by one thread only.
     const int firstRow = m_ny / 2 - (m_ny - 2) / 2;
@@ -337,10 +463,10 @@ void C3DMesher::ApplyToolMap(int slot, CCancelToken cancel, int threadCount)
     {
         std::vector<std::jthread> workers;
         for (int band = 1; band < bands; ++band)
-            workers.emplace_back([this, &toolSlot, &stock, cancel, band, &bandStart] {
-                StampRows(toolSlot, stock, bandStart(band), bandStart(band + 1) - 1, cancel);
+            workers.emplace_back([this, &toolSlot, &target, cancel, band, &bandStart] {
+                StampRows(toolSlot, target, bandStart(band), bandStart(band + 1) - 1, cancel);
             });
-        StampRows(toolSlot, stock, bandStart(0), bandStart(1) - 1, cancel);
+        StampRows(toolSlot, target, bandStart(0), bandStart(1) - 1, cancel);
     }
     if (cancel.IsCancelled()) return;
     toolSlot.maps.clear();
@@ -348,19 +474,27 @@ void C3DMesher::ApplyToolMap(int slot, CCancelToken cancel, int threadCount)
 
 void C3DMesher::MergeStocks(CCancelToken cancel)
 {
-    auto first = std::find_if(m_slots.begin(), m_slots.end(),
-                              [](const CToolSlot& slot) { return !slot.stock.IsEmpty(); });
-    if (first == m_slots.end() || cancel.IsCancelled()) return;
-
-    m_grid = std::move(first->stock);
-    for (auto slot = std::next(first); slot != m_slots.end(); ++slot) {
-        if (slot->stock.IsEmpty()) continue;
-        assert(slot->stock.heights.size() == m_grid.heights.size());
-        for (std::size_t i = 0; i < m_grid.heights.size(); ++i) {
-            if ((i & 0xFFFF) == 0 && cancel.IsCancelled()) return;
-            if (slot->stock.heights[i] >= m_grid.heights[i]) {
-                m_grid.heights[i] = slot->stock.heights[i];
-                m_grid.attributes[i] = slot->stock.attributes[i];
+    // A cell outside a slot's tiles is the grid's own, which merging leaves as it is: the grid
+    // is never shallower, and where it is as deep no stamp changed its cut number.
+    constexpr int T = CTiledCells::TILE_SIDE;
+    for (CToolSlot& slot : m_slots) {
+        const CTiledCells& stock = slot.stock;
+        for (std::size_t t = 0; t < stock.tiles.size(); ++t) {
+            const CTiledCells::CTile* tile = stock.tiles[t].get();
+            if (tile == nullptr) continue;
+            if (cancel.IsCancelled()) return;
+            const int top = static_cast<int>(t / stock.tileColumns) * T;
+            const int left = static_cast<int>(t % stock.tileColumns) * T;
+            const int columns = std::min(T, m_nx - left);
+            for (int r = 0; r < T && top + r < m_ny; ++r) {
+                const std::size_t row = static_cast<std::size_t>(top + r) * m_nx + left;
+                for (int c = 0; c < columns; ++c) {
+                    const std::size_t from = static_cast<std::size_t>(r) * T + c;
+                    if (tile->heights[from] >= m_grid.heights[row + c]) {
+                        m_grid.heights[row + c] = tile->heights[from];
+                        m_grid.attributes[row + c] = tile->attributes[from];
+                    }
+                }
             }
         }
     }

@@ -1,8 +1,9 @@
 // C3DMesher: the stock simulation behind the 3D view. The stock is a grid of cells over the
 // part's bounding box; a cell holds the depth of the surface there and the number of the cut that
 // last lowered it. Tool paths are rasterised into a height map of the tool tip (one map per tool
-// and slot), each map is stamped with its tool's footprint into a copy of the grid (the slot
-// stock), the slot stocks are merged into the grid, and BuildMesh turns the grid into triangles.
+// and slot), each map is stamped with its tool's footprint into a copy of the grid where its
+// stamps reach (the slot stock), the slot stocks are merged into the grid, and BuildMesh turns
+// the grid into triangles.
 //
 // Contract:
 // - Lengths are in the part's unit. x and y are measured from the part's centre (y up), so the
@@ -30,8 +31,11 @@
 #include "simulation/stockmesh.h"
 #include "toolpath/toolpathpoint.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -86,8 +90,9 @@ class C3DMesher
     // material. A position off the part is ignored.
     void SetStockHeight(double x, double y, double depth, std::uint16_t attribute, bool onlyRaise);
     // Gives every cell under the solid full material: the lattice of GetSampleStep()/2 over the
-    // part, both ends included, each point on the solid set to depth 0, attribute 0.
-    void LayOutStock(EStockSolid solid, CCancelToken cancel = {});
+    // part, both ends included, each point on the solid set to depth 0, attribute 0. The lattice
+    // rows are shared out in bands of whole grid rows among threadCount (>= 1) joined threads.
+    void LayOutStock(EStockSolid solid, CCancelToken cancel = {}, int threadCount = 1);
 
     [[nodiscard]] double GetWidth() const { return m_width; }
     [[nodiscard]] double GetHeight() const { return m_height; }
@@ -120,10 +125,10 @@ class C3DMesher
     // (CIRCLE_CW or CIRCLE_CCW, then a CENTRE) is walked as a full circle of 360 segments.
     void CutRun(std::span<const CToolPathPoint> run, int slot, int map, std::uint16_t attribute,
                 CCancelToken cancel = {});
-    // Stamps every map of the slot, in creation order, into a fresh copy of the grid (the slot
-    // stock) and then discards the maps; a mesher with a single slot stamps the grid itself.
-    // The rows of the stock are shared out among threadCount (>= 1) joined threads. A slot
-    // without maps keeps an empty stock.
+    // Stamps every map of the slot, in creation order, into a fresh copy of the grid's cells its
+    // footprints reach (the slot stock) and then discards the maps; a mesher with a single slot
+    // stamps the grid itself. The rows of the stock are shared out among threadCount (>= 1) joined
+    // threads. A slot without maps keeps an empty stock.
     void ApplyToolMap(int slot, CCancelToken cancel = {}, int threadCount = 1);
     // Folds the slot stocks into the grid (the deeper cell wins; a later slot wins ties) and
     // empties them. Without any slot stock the grid stays as it is.
@@ -153,16 +158,63 @@ class C3DMesher
         [[nodiscard]] bool IsEmpty() const { return heights.empty(); }
     };
 
+    // Cells kept in square tiles, row by row, each made when first written: a slot's runs
+    // usually pass over a small share of the stock (with several slots, each a fraction of it),
+    // and a grid-sized block per slot and tool would cost every thread its clearing or copying.
+    struct CTiledCells
+    {
+        static constexpr int TILE_SIDE = 32;
+        static constexpr std::size_t TILE_CELLS = std::size_t{TILE_SIDE} * TILE_SIDE;
+        struct CTile
+        {
+            std::array<std::uint16_t, TILE_CELLS> heights{};
+            std::array<std::uint16_t, TILE_CELLS> attributes{};
+        };
+
+        CTiledCells() = default;
+        // A copy holds copies of the tiles.
+        CTiledCells(const CTiledCells& other);
+        CTiledCells& operator=(const CTiledCells& other);
+        CTiledCells(CTiledCells&&) noexcept = default;
+        CTiledCells& operator=(CTiledCells&&) noexcept = default;
+        ~CTiledCells() = default;
+
+        // Room for columns × rows cells, no tile made.
+        void Reset(int columns, int rows);
+        [[nodiscard]] bool IsEmpty() const { return tiles.empty(); }
+        // The tile of cell (column, row), null while not made.
+        [[nodiscard]] std::unique_ptr<CTile>& At(int column, int row)
+        {
+            return tiles[static_cast<std::size_t>(row / TILE_SIDE) * tileColumns +
+                         static_cast<std::size_t>(column / TILE_SIDE)];
+        }
+        [[nodiscard]] const CTile* Find(int column, int row) const
+        {
+            return tiles[static_cast<std::size_t>(row / TILE_SIDE) * tileColumns +
+                         static_cast<std::size_t>(column / TILE_SIDE)]
+                .get();
+        }
+        // The cell's index within its tile.
+        [[nodiscard]] static std::size_t GetIndex(int column, int row)
+        {
+            return static_cast<std::size_t>(row % TILE_SIDE) * TILE_SIDE +
+                   static_cast<std::size_t>(column % TILE_SIDE);
+        }
+
+        // The tiles row by row, tileColumns to a row.
+        int tileColumns = 0;
+        std::vector<std::unique_ptr<CTile>> tiles;
+    };
+
     // The height map of one tool's tip in one slot, larger than the grid by about one
     // footprint so that a tip just off the stock still cuts its edge. Map cell (i, j) lies at
-    // grid coordinates (i - width/2, j - height/2).
+    // grid coordinates (i - width/2, j - height/2); a cell of a tile not made is 0 (not reached).
     struct CToolHeightMapData
     {
         std::string toolKey;
         int width = 0;
         int height = 0;
-        std::vector<std::uint16_t> heights;
-        std::vector<std::uint16_t> attributes;
+        CTiledCells cells;
         // The footprint: side × side depths in depth units by which the tool's surface lies
         // above its tip, row-major; 65535 for cells outside the tool's circle.
         int side = 0;
@@ -172,13 +224,27 @@ class C3DMesher
     struct CToolSlot
     {
         std::vector<CToolHeightMapData> maps;
-        CStockPlanes stock;
+        // The slot's stock, once applied: the tiles of the grid that its stamps reach, copied
+        // from the grid and stamped; elsewhere the grid's own cells. Empty before.
+        CTiledCells stock;
         std::vector<CIntegerVertex> scratch;
     };
 
+    // Where stamping writes: the grid's own planes (a lone slot) or a slot's tiles, all made.
+    struct CStampTarget
+    {
+        CStockPlanes* planes = nullptr;
+        CTiledCells* tiles = nullptr;
+    };
+
     void WalkRun(std::span<const CToolPathPoint> run, std::vector<CIntegerVertex>& out) const;
-    void StampRows(const CToolSlot& slot, CStockPlanes& stock, int firstRow, int lastRow,
+    // Makes the slot's stock: every tile of the grid a stamp of its maps may reach, copied.
+    void CopyStampedTiles(CToolSlot& slot) const;
+    void StampRows(const CToolSlot& slot, const CStampTarget& target, int firstRow, int lastRow,
                    CCancelToken cancel) const;
+    // Stamps the footprint row lift into count cells of the target from (column, row) on.
+    void StampTarget(const CStampTarget& target, int row, int column, int count,
+                     const std::uint16_t* lift, std::uint16_t tip, std::uint16_t attribute) const;
 
     std::vector<CToolSlot> m_slots;
     CStockPlanes m_grid;

@@ -1,6 +1,7 @@
 #include "simulation/renderscene.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <initializer_list>
@@ -8,12 +9,16 @@
 
 namespace {
 
-// The lights and materials of the scene, shared by both writers.
+// The scene both writers describe: its lights and the surfaces of the stock and the cuts.
+struct CLight
+{
+    double intensity = 0.0;
+    std::array<double, 3> from{};
+};
 constexpr double kAmbientIntensity = 0.55;
-constexpr double kDistantIntensity = 1.0;
-constexpr std::array<double, 3> kDistantFrom{-3.0, 3.0, -3.0};
-constexpr double kSpotIntensity = 1.1;
-constexpr std::array<double, 3> kSpotFrom{0.0, 0.0, -2.0};
+constexpr CLight kDistantLight{1.0, {-3.0, 3.0, -3.0}};
+// A red light.
+constexpr CLight kSpotLight{1.1, {0.0, 0.0, -2.0}};
 // RenderMan reads the cone angle in radians: 5 is wider than a half turn, so the spot light
 // lights every direction.
 constexpr double kSpotConeAngle = 5.0;
@@ -26,32 +31,80 @@ constexpr double kPlasticRoughness = 0.1;
 // The depth the camera transform moves the scene to, in front of the camera.
 constexpr double kSceneDepth = 10.0;
 
-// printf's "%f": six decimals, never the locale's decimal comma.
-void AppendFixed(std::string& out, double value)
+// Appends text with each "%f" replaced by the next value as printf's "%f" writes it (six
+// decimals), each "%g" by the shortest text that reads back as the same float, and each "%d" by
+// the value as a whole number; never with the locale's decimal comma.
+void AppendFormatted(std::string& out, std::string_view text, std::initializer_list<double> values)
 {
+    const double* next = values.begin();
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, 6);
-    out.append(buffer.data(), result.ptr);
-}
-
-// The shortest text that reads back as the same float.
-void AppendShort(std::string& out, float value)
-{
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
-}
-
-void AppendFixedList(std::string& out, std::initializer_list<double> values, char separator = ' ')
-{
-    bool first = true;
-    for (const double value : values) {
-        if (!first) out += separator;
-        AppendFixed(out, value);
-        first = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t mark = text.find('%', at);
+        out.append(text.substr(at, mark - at));
+        if (mark == std::string_view::npos) break;
+        assert(mark + 1 < text.size() && next != values.end());
+        char* end = buffer.data();
+        switch (text[mark + 1]) {
+        case 'f':
+            end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *next,
+                                std::chars_format::fixed, 6)
+                      .ptr;
+            break;
+        case 'g':
+            end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                static_cast<float>(*next))
+                      .ptr;
+            break;
+        default:
+            assert(text[mark + 1] == 'd');
+            end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                static_cast<long long>(*next))
+                      .ptr;
+            break;
+        }
+        out.append(buffer.data(), end);
+        ++next;
+        at = mark + 2;
     }
+    assert(next == values.end());
 }
+
+// The kinds of solid a scene holds.
+enum class ESolid
+{
+    Stock,
+    Cut,
+};
+
+// How one renderer spells the scene: what comes before the solids, one solid, and the end.
+struct CSceneSyntax
+{
+    void (*opening)(std::string& out, const CRenderScene& scene);
+    void (*solid)(std::string& out, const std::vector<C3DVertexData>& triangles, ESolid kind);
+    std::string_view closing;
+};
+
+// The one walk of a scene: the opening, the stock, every cut in order, the end.
+std::string WriteScene(const CRenderScene& scene, const CSceneSyntax& syntax)
+{
+    std::string out;
+    syntax.opening(out, scene);
+    syntax.solid(out, scene.stockTriangles, ESolid::Stock);
+    for (const std::vector<C3DVertexData>& solid : scene.cutSolids)
+        syntax.solid(out, solid, ESolid::Cut);
+    out += syntax.closing;
+    return out;
+}
+
+// Calls triangle(c, b, a) for each triangle a, b, c: both renderers take the other winding.
+template <typename TTriangle>
+void ForEachReversedTriangle(const std::vector<C3DVertexData>& triangles, TTriangle triangle)
+{
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+        triangle(triangles[i + 2], triangles[i + 1], triangles[i]);
+}
+
+// ---- RenderMan ------------------------------------------------------------------------------
 
 // Vertices are written at single precision.
 double Single(double value)
@@ -59,61 +112,115 @@ double Single(double value)
     return static_cast<double>(static_cast<float>(value));
 }
 
-void AppendRibPolygons(std::string& out, const std::vector<C3DVertexData>& triangles)
-{
-    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        out += "Polygon \"P\" [";
-        bool first = true;
-        for (const std::size_t k : {i + 2, i + 1, i}) {
-            const C3DVertexData& v = triangles[k];
-            if (!first) out += ' ';
-            AppendFixedList(out, {Single(v.x), Single(v.y), Single(v.z)});
-            first = false;
-        }
-        out += "]\n";
-    }
-}
-
 void AppendRibMetal(std::string& out)
 {
-    out += "Surface \"metal\" \"Ks\" ";
-    AppendFixed(out, kMetalSpecular);
-    out += " \"roughness\" ";
-    AppendFixed(out, kMetalRoughness);
-    out += '\n';
+    AppendFormatted(out, "Surface \"metal\" \"Ks\" %f \"roughness\" %f\n",
+                    {kMetalSpecular, kMetalRoughness});
 }
 
-void AppendPovVector(std::string& out, float x, float y, float z)
+void OpenRibScene(std::string& out, const CRenderScene& scene)
 {
-    out += '<';
-    AppendShort(out, x);
-    out += ',';
-    AppendShort(out, y);
-    out += ',';
-    AppendShort(out, z);
-    out += '>';
+    const C3DViewTransform& camera = scene.camera;
+    AppendFormatted(out,
+                    "Display \"image.tif\" \"framebuffer\" \"rgb\"\n"
+                    "Format %d %d 1\n"
+                    "ShadingRate 0.5\n"
+                    "Projection \"orthographic\"\n",
+                    {static_cast<double>(scene.width), static_cast<double>(scene.height)});
+    AppendFormatted(out,
+                    "Scale %f %f %f\n"
+                    "Translate %f %f %f\n"
+                    "Rotate %f %f %f %f\n"
+                    "Rotate %f %f %f %f\n"
+                    "WorldBegin\n",
+                    {camera.zoom, camera.zoom, camera.zoom, camera.panX, camera.panY, kSceneDepth,
+                     camera.yaw, 0.0, 1.0, 0.0, camera.pitch, 1.0, 0.0, 0.0});
+    const std::array<double, 3>& distant = kDistantLight.from;
+    const std::array<double, 3>& spot = kSpotLight.from;
+    AppendFormatted(
+        out,
+        "LightSource \"ambientlight\" 1 \"intensity\" %f \"lightcolor\" [1 1 1]\n"
+        "LightSource \"distantlight\" 2 \"intensity\" %f \"from\" [%f %f %f] \"to\" [%f %f %f] "
+        "\"lightcolor\" [1 1 1]\n"
+        "LightSource \"spotlight\" 2 \"intensity\" %f \"from\" [%f %f %f] \"to\" [%f %f %f] "
+        "\"coneangle\" %f \"lightcolor\" [1 0 0]\n",
+        {kAmbientIntensity, kDistantLight.intensity, distant[0], distant[1], distant[2], 0.0, 0.0,
+         0.0, kSpotLight.intensity, spot[0], spot[1], spot[2], 0.0, 0.0, 0.0, kSpotConeAngle});
+    AppendRibMetal(out);
+    out += "Surface \"paintedplastic\" \"texturename\" \"brushedSteel.tx\"\n"
+           "SolidBegin \"difference\"\n";
 }
 
-void AppendPovMesh(std::string& out, const std::vector<C3DVertexData>& triangles,
-                   std::string_view material)
+// A primitive solid of the difference: the stock, from which the cuts' solids are taken away.
+void AppendRibSolid(std::string& out, const std::vector<C3DVertexData>& triangles, ESolid kind)
+{
+    out += "SolidBegin \"primitive\"\n";
+    if (kind == ESolid::Cut) {
+        AppendRibMetal(out);
+        AppendFormatted(out, "Color[%f %f %f]\n", {1.0, 0.0, 0.0});
+    }
+    ForEachReversedTriangle(
+        triangles, [&](const C3DVertexData& a, const C3DVertexData& b, const C3DVertexData& c) {
+            AppendFormatted(out, "Polygon \"P\" [%f %f %f %f %f %f %f %f %f]\n",
+                            {Single(a.x), Single(a.y), Single(a.z), Single(b.x), Single(b.y),
+                             Single(b.z), Single(c.x), Single(c.y), Single(c.z)});
+        });
+    out += "SolidEnd\n";
+}
+
+// ---- POV-Ray --------------------------------------------------------------------------------
+
+void OpenPovRayScene(std::string& out, const CRenderScene& scene)
+{
+    const C3DViewTransform& camera = scene.camera;
+    const int width = scene.width > 0 ? scene.width : 1;
+    const int height = scene.height > 0 ? scene.height : 1;
+    // RenderMan's orthographic screen window: -1..1 along the shorter side.
+    const double aspect = static_cast<double>(width) / height;
+    const double right = aspect >= 1.0 ? 2.0 * aspect : 2.0;
+    const double up = aspect >= 1.0 ? 2.0 : 2.0 / aspect;
+    AppendFormatted(out,
+                    "#version 3.7;\n"
+                    "global_settings { assumed_gamma 1.0 ambient_light rgb 1 }\n"
+                    "background { rgb 0 }\n"
+                    "camera {\n  orthographic\n  location <0,0,0>\n  direction <0,0,1>\n"
+                    "  right <%f,0,0>\n  up <0,%f,0>\n}\n",
+                    {right, up});
+    AppendFormatted(out,
+                    "#declare WorldToCamera = transform {\n  rotate <%f,0,0>\n  rotate <0,%f,0>\n"
+                    "  translate <%f,%f,%f>\n  scale %f\n}\n",
+                    {camera.pitch, camera.yaw, camera.panX, camera.panY, kSceneDepth, camera.zoom});
+    // The lights stand in the scene's world, so they move with it.
+    const std::array<double, 3>& distant = kDistantLight.from;
+    const std::array<double, 3>& spot = kSpotLight.from;
+    AppendFormatted(out,
+                    "light_source { <%f,%f,%f> color rgb %f parallel point_at <0,0,0> "
+                    "transform { WorldToCamera } }\n"
+                    "light_source { <%f,%f,%f> color rgb <%f,0,0> transform { WorldToCamera } }\n",
+                    {distant[0], distant[1], distant[2], kDistantLight.intensity, spot[0], spot[1],
+                     spot[2], kSpotLight.intensity});
+    AppendFormatted(out,
+                    "#declare StockMaterial = material { texture { pigment { rgb 1 } finish { "
+                    "ambient %f diffuse %f specular %f roughness %f } } }\n"
+                    "#declare CutMaterial = material { texture { pigment { rgb <1,0,0> } finish { "
+                    "ambient %f diffuse 0 specular %f roughness %f metallic } } }\n",
+                    {kAmbientIntensity, kPlasticDiffuse, kPlasticSpecular, kPlasticRoughness,
+                     kAmbientIntensity, kMetalSpecular, kMetalRoughness});
+}
+
+// One mesh per solid; POV-Ray refuses an empty one.
+void AppendPovRaySolid(std::string& out, const std::vector<C3DVertexData>& triangles, ESolid kind)
 {
     if (triangles.size() < 3) return;
     out += "mesh {\n";
-    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        out += "  triangle { ";
-        bool first = true;
-        for (const std::size_t k : {i + 2, i + 1, i}) {
-            const C3DVertexData& v = triangles[k];
-            if (!first) out += ", ";
-            AppendPovVector(out, static_cast<float>(v.x), static_cast<float>(v.y),
-                            static_cast<float>(v.z));
-            first = false;
-        }
-        out += " }\n";
-    }
-    out += "  material { ";
-    out += material;
-    out += " }\n  transform { WorldToCamera }\n}\n";
+    ForEachReversedTriangle(
+        triangles, [&](const C3DVertexData& a, const C3DVertexData& b, const C3DVertexData& c) {
+            AppendFormatted(out, "  triangle { <%g,%g,%g>, <%g,%g,%g>, <%g,%g,%g> }\n",
+                            {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z});
+        });
+    out +=
+        kind == ESolid::Stock ? "  material { StockMaterial }\n" : "  material { CutMaterial }\n";
+    out += "  transform { WorldToCamera }\n}\n";
 }
 
 }  // namespace
@@ -139,117 +246,10 @@ void FillRenderSceneFromMesh(CRenderScene& scene, const CStockMesh& mesh)
 
 std::string WriteRibScene(const CRenderScene& scene)
 {
-    const C3DViewTransform& camera = scene.camera;
-    std::string out;
-    out += "Display \"image.tif\" \"framebuffer\" \"rgb\"\n";
-    out += "Format " + std::to_string(scene.width) + ' ' + std::to_string(scene.height) + " 1\n";
-    out += "ShadingRate 0.5\n";
-    out += "Projection \"orthographic\"\n";
-    out += "Scale ";
-    AppendFixedList(out, {camera.zoom, camera.zoom, camera.zoom});
-    out += "\nTranslate ";
-    AppendFixedList(out, {camera.panX, camera.panY, kSceneDepth});
-    out += "\nRotate ";
-    AppendFixedList(out, {camera.yaw, 0.0, 1.0, 0.0});
-    out += "\nRotate ";
-    AppendFixedList(out, {camera.pitch, 1.0, 0.0, 0.0});
-    out += "\nWorldBegin\n";
-    out += "LightSource \"ambientlight\" 1 \"intensity\" ";
-    AppendFixed(out, kAmbientIntensity);
-    out += " \"lightcolor\" [1 1 1]\n";
-    out += "LightSource \"distantlight\" 2 \"intensity\" ";
-    AppendFixed(out, kDistantIntensity);
-    out += " \"from\" [";
-    AppendFixedList(out, {kDistantFrom[0], kDistantFrom[1], kDistantFrom[2]});
-    out += "] \"to\" [";
-    AppendFixedList(out, {0.0, 0.0, 0.0});
-    out += "] \"lightcolor\" [1 1 1]\n";
-    out += "LightSource \"spotlight\" 2 \"intensity\" ";
-    AppendFixed(out, kSpotIntensity);
-    out += " \"from\" [";
-    AppendFixedList(out, {kSpotFrom[0], kSpotFrom[1], kSpotFrom[2]});
-    out += "] \"to\" [";
-    AppendFixedList(out, {0.0, 0.0, 0.0});
-    out += "] \"coneangle\" ";
-    AppendFixed(out, kSpotConeAngle);
-    out += " \"lightcolor\" [1 0 0]\n";
-    AppendRibMetal(out);
-    out += "Surface \"paintedplastic\" \"texturename\" \"brushedSteel.tx\"\n";
-    out += "SolidBegin \"difference\"\n";
-    out += "SolidBegin \"primitive\"\n";
-    AppendRibPolygons(out, scene.stockTriangles);
-    out += "SolidEnd\n";
-    for (const std::vector<C3DVertexData>& solid : scene.cutSolids) {
-        out += "SolidBegin \"primitive\"\n";
-        AppendRibMetal(out);
-        out += "Color[";
-        AppendFixedList(out, {1.0, 0.0, 0.0});
-        out += "]\n";
-        AppendRibPolygons(out, solid);
-        out += "SolidEnd\n";
-    }
-    out += "SolidEnd\n";
-    out += "WorldEnd\n";
-    return out;
+    return WriteScene(scene, {OpenRibScene, AppendRibSolid, "SolidEnd\nWorldEnd\n"});
 }
 
 std::string WritePovRayScene(const CRenderScene& scene)
 {
-    const C3DViewTransform& camera = scene.camera;
-    const int width = scene.width > 0 ? scene.width : 1;
-    const int height = scene.height > 0 ? scene.height : 1;
-    // RenderMan's orthographic screen window: -1..1 along the shorter side.
-    const double aspect = static_cast<double>(width) / height;
-    const double right = aspect >= 1.0 ? 2.0 * aspect : 2.0;
-    const double up = aspect >= 1.0 ? 2.0 : 2.0 / aspect;
-
-    std::string out;
-    out += "#version 3.7;\n";
-    out += "global_settings { assumed_gamma 1.0 ambient_light rgb 1 }\n";
-    out += "background { rgb 0 }\n";
-    out += "camera {\n  orthographic\n  location <0,0,0>\n  direction <0,0,1>\n  right <";
-    AppendFixed(out, right);
-    out += ",0,0>\n  up <0,";
-    AppendFixed(out, up);
-    out += ",0>\n}\n";
-    out += "#declare WorldToCamera = transform {\n  rotate <";
-    AppendFixed(out, camera.pitch);
-    out += ",0,0>\n  rotate <0,";
-    AppendFixed(out, camera.yaw);
-    out += ",0>\n  translate <";
-    AppendFixedList(out, {camera.panX, camera.panY, kSceneDepth}, ',');
-    out += ">\n  scale ";
-    AppendFixed(out, camera.zoom);
-    out += "\n}\n";
-    // The lights stand in the scene's world, so they move with it.
-    out += "light_source { <";
-    AppendFixedList(out, {kDistantFrom[0], kDistantFrom[1], kDistantFrom[2]}, ',');
-    out += "> color rgb ";
-    AppendFixed(out, kDistantIntensity);
-    out += " parallel point_at <0,0,0> transform { WorldToCamera } }\n";
-    out += "light_source { <";
-    AppendFixedList(out, {kSpotFrom[0], kSpotFrom[1], kSpotFrom[2]}, ',');
-    out += "> color rgb <";
-    AppendFixed(out, kSpotIntensity);
-    out += ",0,0> transform { WorldToCamera } }\n";
-    out += "#declare StockMaterial = material { texture { pigment { rgb 1 } finish { ambient ";
-    AppendFixed(out, kAmbientIntensity);
-    out += " diffuse ";
-    AppendFixed(out, kPlasticDiffuse);
-    out += " specular ";
-    AppendFixed(out, kPlasticSpecular);
-    out += " roughness ";
-    AppendFixed(out, kPlasticRoughness);
-    out += " } } }\n";
-    out += "#declare CutMaterial = material { texture { pigment { rgb <1,0,0> } finish { ambient ";
-    AppendFixed(out, kAmbientIntensity);
-    out += " diffuse 0 specular ";
-    AppendFixed(out, kMetalSpecular);
-    out += " roughness ";
-    AppendFixed(out, kMetalRoughness);
-    out += " metallic } } }\n";
-    AppendPovMesh(out, scene.stockTriangles, "StockMaterial");
-    for (const std::vector<C3DVertexData>& solid : scene.cutSolids)
-        AppendPovMesh(out, solid, "CutMaterial");
-    return out;
+    return WriteScene(scene, {OpenPovRayScene, AppendPovRaySolid, ""});
 }

@@ -15,6 +15,7 @@
 #include "support/filesizelimit.h"
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
+#include "support/toolpathconfigsupport.h"
 #include "toolpath/generationfixture.h"
 #include "toolpath/writerfixture.h"
 
@@ -100,14 +101,8 @@ class ToolPathJob : public CDocumentTest
     static void Configure(CBaseCut& cut, const std::string& name, const std::string& tool,
                           int location, double depth, bool tabs = false)
     {
-        cut.SetName(name);
-        cut.AssignNewGUID();
+        ConfigureTestCut(cut, name, tool, location, depth);
         CCutToolPathConfig& config = cut.GetToolPathConfig();
-        config.SetLibraryToolToUse(tool);
-        config.SetOverrideDefault(true);
-        config.SetLocationType(location);
-        config.SetStartDepth(0.0);
-        config.SetFinishDepth(depth);
         if (tabs) {
             config.SetUseTabs(true, true);
             config.GetTabHolders().SetHeight(0.2);

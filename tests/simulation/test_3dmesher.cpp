@@ -147,6 +147,37 @@ TEST(StockGrid, LayoutFillsThePartAndLeavesTheOuterRingEmpty)
     EXPECT_EQ(cellAt(-9.7, 4.7), 65535);
 }
 
+TEST(StockGrid, ThreadsShareOutTheLayoutWithoutChangingIt)
+{
+    // Grids whose rows take one, two or several lattice rows each.
+    struct CCase
+    {
+        C3DMesher::EStockSolid solid;
+        double width;
+        double height;
+        int quality;
+    };
+    const CCase cases[] = {{C3DMesher::EStockSolid::Stadium, 20.0, 10.0, 0},
+                           {C3DMesher::EStockSolid::Block, 3.0, 0.7, 2},
+                           {C3DMesher::EStockSolid::Stadium, 1.0, 4.0, 1}};
+    for (const CCase& c : cases) {
+        C3DMesher one(c.width, c.height, 1.0, c.quality, 1);
+        one.LayOutStock(c.solid);
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
+                         std::to_string(threads) + " threads");
+            C3DMesher many(c.width, c.height, 1.0, c.quality, 1);
+            many.LayOutStock(c.solid, {}, threads);
+            const int halfX = one.GetColumns() / 2;
+            const int halfY = one.GetRows() / 2;
+            for (int gy = -halfY; gy <= halfY; ++gy)
+                for (int gx = -halfX; gx <= halfX; ++gx)
+                    ASSERT_EQ(many.GetStockCell(gx, gy), one.GetStockCell(gx, gy))
+                        << gx << ", " << gy;
+        }
+    }
+}
+
 TEST(StockGrid, SetStockHeightClampsAndIgnoresPositionsOffThePart)
 {
     struct CCase
@@ -509,6 +540,77 @@ TEST(StockSlots, MergeTakesTheDeeperCellAndTheLaterSlotOnTies)
     // Without any slot stock the grid stays as it is.
     mesher.MergeStocks();
     EXPECT_EQ(mesher.GetStockCell(50, 0), (C3DMesher::CHeightAttributeData{26214, 3}));
+}
+
+TEST(StockSlots, SlotsCuttingApartGiveWhatOneSlotCuts)
+{
+    // Runs far enough apart that no two footprints meet, each with a cut number of its own: off
+    // the part's edges and corner (the tool reaching the stock's border), and a pocket crossing
+    // many tiles of the stock with two tools. Whatever slot cuts a run, and however its
+    // stamping is shared out, the merged stock is what one slot cuts.
+    struct CRun
+    {
+        std::vector<CToolPathPoint> points;
+        std::vector<const char*> tools;
+    };
+    const std::vector<CRun> runs{
+        {{{-5.2, 4.95, 0.3}, {-1.0, 4.95, 0.3}}, {"flat"}},
+        {{{4.8, -4.8, 0.6}, {5.3, -5.3, 0.6}, {5.3, -3.0, 0.6}}, {"ball"}},
+        {ZigZagRun(-2.0, -2.0, 2.0, 1.5, 0.15, 0.45), {"flat", "ball"}},
+        {{{-4.9, -4.0, 0.2}, {-4.9, -1.0, 0.25}}, {"flat"}},
+    };
+    const auto cut = [&](C3DMesher& mesher, int slots) {
+        const CZMap flat = Footprint(kFlat, 0.5, mesher.GetCellsPerUnit());
+        const CZMap ball = Footprint(kBall, 0.25, mesher.GetCellsPerUnit());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const int slot = static_cast<int>(i) % slots;
+            for (const std::string key : runs[i].tools) {
+                int map = mesher.FindToolMap(slot, key);
+                if (map < 0) map = mesher.AddToolMap(slot, key, key == "flat" ? flat : ball);
+                mesher.CutRun(runs[i].points, slot, map, static_cast<std::uint16_t>(i + 1));
+            }
+        }
+        for (int slot = 0; slot < slots; ++slot)
+            mesher.ApplyToolMap(slot, {}, slot == 1 ? 3 : 1);
+        mesher.MergeStocks();
+    };
+    C3DMesher one = LaidOutBlock(1);
+    cut(one, 1);
+    C3DMesher four = LaidOutBlock(1, 4);
+    cut(four, 4);
+    const int half = one.GetColumns() / 2;
+    std::array<int, 5> lowered{};
+    for (int gy = -half; gy <= half; ++gy)
+        for (int gx = -half; gx <= half; ++gx) {
+            const C3DMesher::CHeightAttributeData cell = one.GetStockCell(gx, gy);
+            ASSERT_EQ(four.GetStockCell(gx, gy), cell) << gx << ", " << gy;
+            if (cell.height > 0 && cell.height < C3DMesher::NO_MATERIAL) ++lowered[cell.attribute];
+        }
+    // Every run reached the stock.
+    for (std::size_t number = 1; number < lowered.size(); ++number)
+        EXPECT_GT(lowered[number], 0) << number;
+}
+
+TEST(StockSlots, ACopyOwnsItsMapsAndSlotStocks)
+{
+    C3DMesher original = LaidOutBlock(0, 2);
+    for (int slot = 0; slot < 2; ++slot) {
+        const int map = original.AddToolMap(slot, "point", PointFootprint());
+        original.CutRun(std::vector<CToolPathPoint>{{-1.0 + slot, 0, 0.2}, {-0.5 + slot, 0, 0.2}},
+                        slot, map, static_cast<std::uint16_t>(slot + 1));
+    }
+    original.ApplyToolMap(0);
+    // Copied with one slot's map still to stamp and the other's stock still to merge.
+    C3DMesher copy = original;
+    copy.CutRun(std::vector<CToolPathPoint>{{0.0, 0, 0.6}, {0.4, 0, 0.6}}, 1, 0, 3);
+    for (C3DMesher* mesher : {&original, &copy}) {
+        mesher->ApplyToolMap(1);
+        mesher->MergeStocks();
+    }
+    EXPECT_EQ(original.GetStockCell(-40, 0), (C3DMesher::CHeightAttributeData{13107, 1}));
+    EXPECT_EQ(copy.GetStockCell(-40, 0), (C3DMesher::CHeightAttributeData{13107, 1}));
+    EXPECT_EQ(original.GetStockCell(10, 0), (C3DMesher::CHeightAttributeData{13107, 2}));
+    EXPECT_EQ(copy.GetStockCell(10, 0), (C3DMesher::CHeightAttributeData{39321, 3}));
 }
 
 TEST(StockSlots, ACancelledCutLeavesTheStockAlone)

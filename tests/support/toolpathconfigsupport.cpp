@@ -1,6 +1,7 @@
 #include "support/toolpathconfigsupport.h"
 
 #include "core/xmlmarkup.h"
+#include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
 
@@ -63,4 +64,17 @@ CMillToolConfiguration MakeTestTool(const std::string& id, int endType, double d
 std::string DocumentText(const CXmlMarkup& markup)
 {
     return markup.GetDocument();
+}
+
+void ConfigureTestCut(CBaseCut& cut, const std::string& name, const std::string& tool, int location,
+                      double depth)
+{
+    cut.SetName(name);
+    cut.AssignNewGUID();
+    CCutToolPathConfig& config = cut.GetToolPathConfig();
+    config.SetLibraryToolToUse(tool);
+    config.SetOverrideDefault(true);
+    config.SetLocationType(location);
+    config.SetStartDepth(0.0);
+    config.SetFinishDepth(depth);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class CBaseCut;
 class CBasePartContainer;
 class CXmlMarkup;
 
@@ -27,6 +28,11 @@ void ReplaceTestPart(CBasePartContainer& container, ELengthUnit units, int mater
 // (millimetres per minute).
 [[nodiscard]] CMillToolConfiguration MakeTestTool(const std::string& id, int endType,
                                                   double diameter, bool metric = false);
+
+// Names the cut, gives it a new GUID and tool-path settings of its own: the library tool, where
+// it cuts (a CCutToolPathConfig LOCATION_ value) and from the top down to depth.
+void ConfigureTestCut(CBaseCut& cut, const std::string& name, const std::string& tool, int location,
+                      double depth);
 
 // The text of a markup document (for failure messages).
 [[nodiscard]] std::string DocumentText(const CXmlMarkup& markup);
