@@ -255,16 +255,21 @@ class CToolPather
     // its length where a tab crosses the start of a closed contour), pairs (rise, descend) for
     // flat tabs, fours (ramp start, top start, top end, ramp end) for ramped ones.
     using CTabStretches = std::vector<double>;
+    // The vertex of a contour at each of its stretch ends, found once for the contour: every
+    // pass is a copy of it, and looking the ends up again along each pass would walk the whole
+    // contour once per tab end and pass.
+    using CTabEnds = std::vector<std::size_t>;
     // The index of the vertex of run at `distance` along it (pathLength its XY length); without
     // snapOnly a vertex is inserted there unless one lies within 0.0005, with snapOnly the
     // nearer end of the segment is taken.
     static int FindPointAtDistance(CToolPathPointsArray& run, double pathLength, double distance,
                                    bool snapOnly, bool closed);
     // Raises the points of one pass (a contour at its depth, vertices already inserted at every
-    // stretch end) to fTabDepth over each stretch, with vertical or ramped climbs and descents.
+    // stretch end, found at ends) to fTabDepth over each stretch, with vertical or ramped climbs
+    // and descents.
     void RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                   const CTabStretches& stretches, const CCutToolPathConfig& config,
-                   double fTabDepth, CCancelToken cancel);
+                   const CTabStretches& stretches, const CTabEnds& ends,
+                   const CCutToolPathConfig& config, double fTabDepth, CCancelToken cancel);
 
     // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
     // out = in with every depth lowered by the surface height under the point; segments longer
@@ -319,16 +324,17 @@ class CToolPather
     bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
                               bool forOutput, CToolPathPointsArrayArray& contours,
                               std::vector<bool>& closed, CCancelToken cancel);
-    // Tab stretches per contour with their vertices inserted; false when no contour has tabs.
+    // Tab stretches per contour with their vertices inserted and found; false when no contour
+    // has tabs.
     bool PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
                      int polygonIndex, const CCutToolPathConfig& config, double finishDepth,
                      double& fTabDepth, std::vector<double>& pathLengths,
-                     std::vector<CTabStretches>& stretches);
-    void RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                       const CTabStretches& stretches, const CCutToolPathConfig& config,
-                       double fTabDepth, CCancelToken cancel);
+                     std::vector<CTabStretches>& stretches, std::vector<CTabEnds>& ends);
+    void RaiseFlatTabs(CToolPathPointsArray& pass, bool closed, const CTabEnds& ends,
+                       const CCutToolPathConfig& config, double fTabDepth, CCancelToken cancel);
     void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                         const CTabStretches& stretches, double fTabDepth, CCancelToken cancel);
+                         const CTabStretches& stretches, const CTabEnds& ends, double fTabDepth,
+                         CCancelToken cancel);
     // The configuration a pocket cuts with (a ball-end tool on an adjustment surface when the
     // library has one) and its manual stepover (-1 for none); false, with error 949, when the
     // manual stepover is below its minimum.
