@@ -388,12 +388,14 @@ class CToolPather
         double uncut = 0.0;
         double bottom = 0.0;
     };
-    // The open lines of a list at its depths, each entered by the tool's plunge.
+    // The open lines of a list at its depths, each entered by the tool's plunge. Within a level
+    // each next line is the one starting nearest to where the last one ended (the list's first
+    // line opens when nothing was cut before); lines keep their direction.
     void CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
                         EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
                         CCancelToken cancel);
     // The closed contours of a list, each cut down from the start depth in steps of
-    // depthOfCut.
+    // depthOfCut, nearest first as the lines are.
     void CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
                            double depthOfCut, CToolPathSequenceArray& to, CCancelToken cancel);
 
