@@ -11,7 +11,8 @@
 //   rectangle's centre line, contours 0.1 in apart linked into chains: each chain's start vertex
 //   is chosen for the shortest run, which the counters show; the time includes that search.
 // - ZigZag_Islands: a 100 by 100 in square with 50 round islands, zig-zag passes 0.125 in apart
-//   linked along the edges, with the boundary pass.
+//   linked along the edges, with the boundary pass. The islands break the passes into thousands
+//   of runs; the rapid length counter shows how far the tool travels between them.
 // - Cancel_Contour100k: the time from a cancel to the generator's return, while it pockets a
 //   wavy circle of 100,000 vertices (the argument is how long it runs before the cancel, in ms).
 //   The cancel token reaches the offsets, so the goal is a return within 0.1 s wherever the
@@ -147,6 +148,7 @@ void ZigZag_Islands(benchmark::State& state)
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);
+    CountTravel(state, world.Generate(rep));
 }
 
 void Cancel_Contour100k(benchmark::State& state)

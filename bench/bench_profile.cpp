@@ -4,7 +4,10 @@
 // polygonised circle (a gear's offset would measure the clipper's work on thousands of
 // overlapping tooth loops, not the profile). The goal is under 50 ms for the whole profile in a
 // release build; placing tabs walks each contour once per tab end, so doubling the vertices
-// about doubles the time (the Scaling benchmark shows it).
+// about doubles the time. The Scaling benchmarks show it from 1,000 to 100,000 vertices, ten
+// passes each: the gear on the line with its tabs, and without them, when its passes are cut as
+// one contour run. (An offset outline keeps only the vertices its curve needs, so it cannot show
+// the cost per vertex.)
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
@@ -72,20 +75,42 @@ void ProfileOutside(benchmark::State& state)
 BENCHMARK(ProfileOutside)->Unit(benchmark::kMillisecond);
 
 // Time against the number of vertices, tabs and passes fixed: linear, not quadratic.
-void Scaling(benchmark::State& state)
+void Scaling(benchmark::State& state, const std::shared_ptr<const CCutRepresentationBase>& rep,
+             CGenerationWorld& world)
 {
-    CGenerationWorld world(BenchTool());
-    const auto rep =
-        TabbedGear(world, CCutToolPathConfig::LOCATION_ON_LINE, static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(world.Generate(rep));
+    state.counters["points"] = static_cast<double>(AllPoints(world.Generate(rep)).size());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(Scaling)
-    ->RangeMultiplier(2)
-    ->Range(2'500, 40'000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+
+void ScalingTabbedOnTheLine(benchmark::State& state)
+{
+    CGenerationWorld world(BenchTool());
+    Scaling(
+        state,
+        TabbedGear(world, CCutToolPathConfig::LOCATION_ON_LINE, static_cast<int>(state.range(0))),
+        world);
+}
+
+void ScalingOnTheLineWithoutTabs(benchmark::State& state)
+{
+    CGenerationWorld world(BenchTool());
+    const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.7);
+    Scaling(
+        state,
+        CGenerationWorld::Profile(config, Outline(static_cast<int>(state.range(0)), true), true),
+        world);
+}
+
+// Sizes from 1,000 to 100,000 vertices, doubling.
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int vertices : {1'000, 2'000, 4'000, 8'000, 10'000, 16'000, 32'000, 64'000, 100'000})
+        benchmark->Arg(vertices);
+}
+BENCHMARK(ScalingTabbedOnTheLine)->Apply(Sizes)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(ScalingOnTheLineWithoutTabs)->Apply(Sizes)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -256,16 +256,21 @@ class CToolPather
     // its length where a tab crosses the start of a closed contour), pairs (rise, descend) for
     // flat tabs, fours (ramp start, top start, top end, ramp end) for ramped ones.
     using CTabStretches = std::vector<double>;
+    // The vertex of a contour at each of its stretch ends, found once for the contour: every
+    // pass is a copy of it, and looking the ends up again along each pass would walk the whole
+    // contour once per tab end and pass.
+    using CTabEnds = std::vector<std::size_t>;
     // The index of the vertex of run at `distance` along it (pathLength its XY length); without
     // snapOnly a vertex is inserted there unless one lies within 0.0005, with snapOnly the
     // nearer end of the segment is taken.
     static int FindPointAtDistance(CToolPathPointsArray& run, double pathLength, double distance,
                                    bool snapOnly, bool closed);
     // Raises the points of one pass (a contour at its depth, vertices already inserted at every
-    // stretch end) to fTabDepth over each stretch, with vertical or ramped climbs and descents.
+    // stretch end, found at ends) to fTabDepth over each stretch, with vertical or ramped climbs
+    // and descents.
     void RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                   const CTabStretches& stretches, const CCutToolPathConfig& config,
-                   double fTabDepth, CCancelToken cancel);
+                   const CTabStretches& stretches, const CTabEnds& ends,
+                   const CCutToolPathConfig& config, double fTabDepth, CCancelToken cancel);
 
     // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
     // out = in with every depth lowered by the surface height under the point; segments longer
@@ -350,15 +355,16 @@ class CToolPather
     [[nodiscard]] static CTabAnchors FindTabAnchors(const CDPolygonWithHoles& polygon,
                                                     int polygonIndex,
                                                     const CCutToolPathConfig& config);
-    // Tab stretches per contour with their vertices inserted; false when no contour has tabs.
-    // On the line the contours are the outline's own and a tab keeps its position on its
+    // Tab stretches per contour with their vertices inserted and found; false when no contour has
+    // tabs. On the line the contours are the outline's own and a tab keeps its position on its
     // contour; an offset path takes each tab at the point of the path nearest to the tab's
     // point moved the offset distance along the outline's normal, so that it stands beside the
     // point the user chose whatever the path's start, length and direction.
     bool PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
                      const CTabAnchors& anchors, const CProfileOffset& pathOffset,
                      const CCutToolPathConfig& config, double finishDepth, double& fTabDepth,
-                     std::vector<double>& pathLengths, std::vector<CTabStretches>& stretches);
+                     std::vector<double>& pathLengths, std::vector<CTabStretches>& stretches,
+                     std::vector<CTabEnds>& ends);
     // The distances along each contour (ascending) of the centres of the tabs that stand on it.
     // An outward offset keeps outlines and holes apart (an outline's tab goes to an outer ring,
     // a hole's to a hole ring near it); a hole's tab with no such ring left (the hole is too
@@ -367,11 +373,11 @@ class CToolPather
                                                      const std::vector<double>& pathLengths,
                                                      const CTabAnchors& anchors,
                                                      const CProfileOffset& pathOffset);
-    void RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                       const CTabStretches& stretches, const CCutToolPathConfig& config,
-                       double fTabDepth, CCancelToken cancel);
+    void RaiseFlatTabs(CToolPathPointsArray& pass, bool closed, const CTabEnds& ends,
+                       const CCutToolPathConfig& config, double fTabDepth, CCancelToken cancel);
     void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                         const CTabStretches& stretches, double fTabDepth, CCancelToken cancel);
+                         const CTabStretches& stretches, const CTabEnds& ends, double fTabDepth,
+                         CCancelToken cancel);
     // The configuration a pocket cuts with (a ball-end tool on an adjustment surface when the
     // library has one) and its manual stepover (-1 for none); false, with error 949, when the
     // manual stepover is below its minimum.
@@ -425,12 +431,14 @@ class CToolPather
         double uncut = 0.0;
         double bottom = 0.0;
     };
-    // The open lines of a list at its depths, each entered by the tool's plunge.
+    // The open lines of a list at its depths, each entered by the tool's plunge. Within a level
+    // each next line is the one starting nearest to where the last one ended (the list's first
+    // line opens when nothing was cut before); lines keep their direction.
     void CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
                         EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
                         CCancelToken cancel);
     // The closed contours of a list, each cut down from the start depth in steps of
-    // depthOfCut.
+    // depthOfCut, nearest first as the lines are.
     void CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
                            double depthOfCut, CToolPathSequenceArray& to, CCancelToken cancel);
 

@@ -207,9 +207,10 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     double tabDepth = 0.0;
     std::vector<double> pathLengths;
     std::vector<CTabStretches> stretches;
+    std::vector<CTabEnds> tabEnds;
     const bool tabs = resolved.GetUseTabs() && !drag &&
                       PrepareTabs(contours, closed, tabAnchors, GetProfileOffset(resolved),
-                                  resolved, finishDepth, tabDepth, pathLengths, stretches);
+                                  resolved, finishDepth, tabDepth, pathLengths, stretches, tabEnds);
     const CMillToolGeometry::PLUNGE_TYPE plungeType = resolved.GetEntryPlunge();
     const TOOL_CONSTANTS::STYLE_TYPE style =
         drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
@@ -218,22 +219,25 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     // How deep each contour has been cut where its passes start. A pass is entered from the
     // level above it, but never from deeper than that: a tab may have held the pass above.
     std::vector<double> reached(contours.size(), startDepth);
-    // One pass of contour i at depth z, entered from top, appended to runs.
+    // One pass of contour i at depth z, entered from top, appended to runs. The pass is worked
+    // out in one buffer kept for every pass: a fresh copy of a long contour per pass would touch
+    // new memory each time, which costs more than the pass itself.
     CToolPathPointsArray entry;
+    CToolPathPointsArray pass;
     const auto appendPass = [&](CToolPathSequenceArray& runs, std::size_t i, double z, double top,
                                 CEntryStyle passStyle) {
         // Room for the points the tabs insert, so that raising them does not reallocate.
-        CToolPathPointsArray pass;
         pass.reserve(contours[i].size() +
                      (tabs && i < stretches.size() ? 4 * stretches[i].size() : 0));
-        pass = contours[i];
+        pass.assign(contours[i].begin(), contours[i].end());
         for (P& point : pass) {
             point.z = z;
             point.SetFlags(0);
         }
         pass.front().SetFlags(firstFlags);
         if (tabs && i < stretches.size() && !stretches[i].empty())
-            RaiseTabs(pass, pathLengths[i], closed[i], stretches[i], resolved, tabDepth, cancel);
+            RaiseTabs(pass, pathLengths[i], closed[i], stretches[i], tabEnds[i], resolved, tabDepth,
+                      cancel);
         GeneratePlunge(plungeType, resolved, std::min(top, reached[i]), pass, entry, false,
                        passStyle, cancel);
         reached[i] = std::max(reached[i], pass.front().z);

@@ -287,10 +287,11 @@ bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::ve
                               const CTabAnchors& anchors, const CProfileOffset& pathOffset,
                               const CCutToolPathConfig& config, double finishDepth,
                               double& fTabDepth, std::vector<double>& pathLengths,
-                              std::vector<CTabStretches>& stretches)
+                              std::vector<CTabStretches>& stretches, std::vector<CTabEnds>& ends)
 {
     pathLengths.clear();
     stretches.clear();
+    ends.clear();
     if (anchors.tabs.empty() && anchors.matchOutline) return false;
     const CToolPathTabHolders& holders = config.GetTabHolders();
 
@@ -320,6 +321,7 @@ bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::ve
     for (std::size_t i = 0; i < contours.size(); ++i) {
         CToolPathPointsArray& contour = contours[i];
         CTabStretches& values = stretches.emplace_back();
+        CTabEnds& found = ends.emplace_back();
         const double length = pathLengths[i];
         if (centres[i].empty()) continue;
 
@@ -359,15 +361,21 @@ bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::ve
         }
         for (const double value : values)
             FindPointAtDistance(contour, length, value, false, closed[i]);
+        // Found once all are inserted: an insertion moves the vertices after it.
+        found.reserve(values.size());
+        for (const double value : values)
+            found.push_back(static_cast<std::size_t>(
+                FindPointAtDistance(contour, length, value, true, closed[i])));
         any = true;
     }
     return any;
 }
 
 void CToolPather::RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                            const CTabStretches& stretches, const CCutToolPathConfig& config,
-                            double fTabDepth, CCancelToken cancel)
+                            const CTabStretches& stretches, const CTabEnds& ends,
+                            const CCutToolPathConfig& config, double fTabDepth, CCancelToken cancel)
 {
+    assert(ends.size() == stretches.size() && "every stretch end found");
     if (pass.empty() ||
         std::none_of(pass.begin(), pass.end(), [&](const P& p) { return p.z > fTabDepth; }))
         return;
@@ -376,16 +384,16 @@ void CToolPather::RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool 
            "a closed pass ends where it starts");
     if (config.GetTabHolders().GetType() == CToolPathTabHolders::TAB_RAMPED_TOP) {
         assert(stretches.size() % 4 == 0 && "ramped tabs come in fours");
-        RaiseRampedTabs(pass, pathLength, closed, stretches, fTabDepth, cancel);
+        RaiseRampedTabs(pass, pathLength, closed, stretches, ends, fTabDepth, cancel);
     } else {
         assert(stretches.size() % 2 == 0 && "flat tabs come in pairs");
-        RaiseFlatTabs(pass, pathLength, closed, stretches, config, fTabDepth, cancel);
+        RaiseFlatTabs(pass, closed, ends, config, fTabDepth, cancel);
     }
 }
 
-void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                                const CTabStretches& stretches, const CCutToolPathConfig& config,
-                                double fTabDepth, CCancelToken cancel)
+void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, bool closed, const CTabEnds& ends,
+                                const CCutToolPathConfig& config, double fTabDepth,
+                                CCancelToken cancel)
 {
     struct CTabIndices
     {
@@ -393,21 +401,9 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, b
         std::size_t end;
     };
     std::vector<CTabIndices> tabs;
-    tabs.reserve(stretches.size() / 2);
-    for (std::size_t t = 0; t + 1 < stretches.size(); t += 2) {
-        const std::size_t last = pass.size() - 1;
-        const double from = stretches[t];
-        const double to = stretches[t + 1];
-        const std::size_t start =
-            (!closed && from < 0) ? 0
-                                  : static_cast<std::size_t>(
-                                        FindPointAtDistance(pass, pathLength, from, true, closed));
-        const std::size_t end =
-            (!closed && to > pathLength)
-                ? last
-                : static_cast<std::size_t>(FindPointAtDistance(pass, pathLength, to, true, closed));
-        tabs.push_back({start, end});
-    }
+    tabs.reserve(ends.size() / 2);
+    for (std::size_t t = 0; t + 1 < ends.size(); t += 2)
+        tabs.push_back({ends[t], ends[t + 1]});
     // Insertions move the points of every tab at or after them.
     const auto inserted = [&](std::size_t at, std::size_t count, std::size_t current) {
         for (std::size_t t = 0; t < tabs.size(); ++t) {
@@ -495,8 +491,8 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, double pathLength, b
 }
 
 void CToolPather::RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                                  const CTabStretches& stretches, double fTabDepth,
-                                  CCancelToken cancel)
+                                  const CTabStretches& stretches, const CTabEnds& ends,
+                                  double fTabDepth, CCancelToken cancel)
 {
     const double rampLength = std::abs(stretches[0] - stretches[1]);
     // z along a ramp from `from` to `to` over the points first..last (cyclically), never lower.
@@ -524,14 +520,8 @@ void CToolPather::RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength,
             const double b = stretches[t + j + 1];
             if (!closed && ((a < 0 && b <= 0) || (a >= pathLength && b > pathLength))) continue;
             const std::size_t last = pass.size() - 1;
-            const std::size_t start =
-                (!closed && a <= 0) ? 0
-                                    : static_cast<std::size_t>(
-                                          FindPointAtDistance(pass, pathLength, a, true, closed));
-            const std::size_t end = (!closed && b > pathLength)
-                                        ? last
-                                        : static_cast<std::size_t>(FindPointAtDistance(
-                                              pass, pathLength, b, true, closed));
+            const std::size_t start = ends[t + j];
+            const std::size_t end = ends[t + j + 1];
             if (!resumeKnown && end < last) {
                 resume = ResumeKind(pass, end);
                 resumeKnown = true;

@@ -3,12 +3,14 @@
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/generatorlimits.h"
+#include "toolpath/nearestpoints.h"
 #include "toolpath/toolpather.h"
 #include "toolpath/zigzagger.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -70,6 +72,48 @@ void SplitZigZagList(const std::vector<CDPointSequence>& list, CToolPathPointsAr
             passes.push_back(std::move(run));
         }
     }
+}
+
+CDPoint2D EndOf(const CToolPathPointsArray& run)
+{
+    return CDPoint2D(run.back().x, run.back().y);
+}
+
+// Where the tool stands after the runs cut so far, if any were.
+std::optional<CDPoint2D> ToolAfter(const CToolPathSequenceArray& cut)
+{
+    if (cut.empty() || cut.back().points.empty()) return std::nullopt;
+    return EndOf(cut.back().points);
+}
+
+// The starts of the runs, for choosing the order they are cut in.
+CNearestPoints StartsOf(const CToolPathPointsArrayArray& runs)
+{
+    std::vector<CDPoint2D> starts;
+    starts.reserve(runs.size());
+    for (const CToolPathPointsArray& run : runs)
+        starts.emplace_back(run.front().x, run.front().y);
+    return CNearestPoints(std::move(starts));
+}
+
+// The order to cut runs whose order is free: the run first in the list opens when nothing was
+// cut before, and every next run is the one starting nearest to where the last one ended, so the
+// tool travels from one run to a neighbour rather than back across the pocket.
+std::vector<std::size_t> NearestOrder(CNearestPoints starts, const CToolPathPointsArrayArray& runs,
+                                      std::optional<CDPoint2D> tool)
+{
+    std::vector<std::size_t> order;
+    order.reserve(runs.size());
+    if (!tool && !starts.IsEmpty()) {
+        starts.Take(0);
+        order.push_back(0);
+        tool = EndOf(runs.front());
+    }
+    while (!starts.IsEmpty()) {
+        order.push_back(starts.TakeNearest(*tool));
+        tool = EndOf(runs[order.back()]);
+    }
+    return order;
 }
 
 }  // namespace
@@ -271,11 +315,15 @@ void CToolPather::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsA
     }
     const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
     const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
+    // Every line was cut at the level above before any is entered at the next, so the lines of
+    // one level may go in any order.
+    const CNearestPoints starts = StartsOf(lines);
     CToolPathPointsArray entry;
     for (int i = 1; i <= count; ++i) {
         const double depth = i == count ? last : startDepth + i * step;
-        for (CToolPathPointsArray run : lines) {
+        for (const std::size_t index : NearestOrder(starts, lines, ToolAfter(to))) {
             if (cancel.IsCancelled()) return;
+            CToolPathPointsArray run = lines[index];
             for (P& point : run)
                 point.z = depth;
             run.front().SetFlags(mark | P::FEED);
@@ -297,9 +345,12 @@ void CToolPather::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArra
                                     double depthOfCut, CToolPathSequenceArray& to,
                                     CCancelToken cancel)
 {
+    if (contours.empty()) return;
     const CCutToolPathConfig& active = plan.active;
-    for (CToolPathPointsArray& run : contours) {
+    // Each contour is cut down whole from the start depth, so they may go in any order.
+    for (const std::size_t index : NearestOrder(StartsOf(contours), contours, ToolAfter(to))) {
         if (cancel.IsCancelled()) return;
+        CToolPathPointsArray& run = contours[index];
         GenerateContourPasses(active, active.GetEntryPlunge(), run, depthOfCut,
                               active.GetStartDepth(), active.GetFinishDepth(true), plan.style,
                               active.GetRampAngleRadians(), cancel);

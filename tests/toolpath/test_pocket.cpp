@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -622,6 +626,128 @@ TEST(Pocket, AnOutsidePocketsWallPassRunsARadiusOutsideTheOutline)
     for (const P& point : groups[0].finalRuns.front().points) {
         EXPECT_FALSE(InsideRing(point.x, point.y, outline[0]));
         EXPECT_NEAR(DistanceToRings(point.x, point.y, outline), world.ToolRadius(), 0.011);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the order of zig-zag runs -------------------------------------------------------------
+
+struct CRunAtLevel
+{
+    CDPoint2D start;
+    CDPoint2D end;
+    double length = 0.0;
+};
+
+// The runs of a zig-zag pocket's lines level by level (a run's level is the depth it ends at),
+// in the order they are cut, without their entry moves.
+std::map<double, std::vector<CRunAtLevel>> LinesByLevel(const CToolPathSequenceArray& runs)
+{
+    std::map<double, std::vector<CRunAtLevel>> levels;
+    for (const CToolPathSequence& sequence : runs) {
+        const CToolPathPointsArray& points = sequence.points;
+        // The line starts at its first feed at the level's depth.
+        std::size_t first = 0;
+        while (first + 1 < points.size() && points[first].z != points.back().z)
+            ++first;
+        CRunAtLevel run{{points[first].x, points[first].y}, {points.back().x, points.back().y}};
+        for (std::size_t i = first + 1; i < points.size(); ++i)
+            run.length += points[i - 1].GetDistanceXY(points[i]);
+        levels[points.back().z].push_back(run);
+    }
+    return levels;
+}
+
+double Travel(const std::vector<CRunAtLevel>& runs)
+{
+    double travel = 0.0;
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        travel += runs[i - 1].end.GetDistance(runs[i].start);
+    return travel;
+}
+
+// Islands cut every pass line in pieces; the pieces of one level may be cut in any order, and
+// taking the nearest next piece keeps the tool from crossing the pocket between neighbours.
+// Every level still cuts every piece once, each the way the cutting direction asks.
+TEST(Pocket, ZigZagPiecesAreCutNearestFirstEachOnceAtEveryLevel)
+{
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(kInside, 0.3);
+    config.SetFilled(true);
+    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetZigZagBoundary(false);
+    // Single passes, back and forth: with a stepover given by hand they are not linked.
+    config.SetUseStepover(true);
+    config.SetStepover(0.125);
+    config.SetUseConnectedPaths(false);
+    std::vector<CDPoint2DArray> islands;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 2; ++j)
+            islands.push_back(Reversed(RegularPolygon(-3 + 2 * i, -1 + 2 * j, 0.7, 12)));
+    auto rep = CGenerationWorld::Profile(config, Rectangle(-4.5, -2.5, 4.5, 2.5), true, islands);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    const auto groups = world.Generate(rep);
+    ASSERT_EQ(groups.size(), 1U);
+    const auto levels = LinesByLevel(groups[0].regularRuns);
+    ASSERT_EQ(levels.size(), 3U) << "three levels of 0.1";
+
+    // Every level cuts the same pieces: compared by their ends, in a fixed order.
+    const auto key = [](const CRunAtLevel& run) {
+        return std::tuple(std::round(run.start.x * 1e6), std::round(run.start.y * 1e6),
+                          std::round(run.end.x * 1e6), std::round(run.end.y * 1e6));
+    };
+    std::vector<std::tuple<double, double, double, double>> first;
+    for (const CRunAtLevel& run : levels.begin()->second)
+        first.push_back(key(run));
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(std::adjacent_find(first.begin(), first.end()), first.end()) << "a piece twice";
+    for (const auto& [depth, runs] : levels) {
+        SCOPED_TRACE("level " + std::to_string(depth));
+        std::vector<std::tuple<double, double, double, double>> keys;
+        for (const CRunAtLevel& run : runs)
+            keys.push_back(key(run));
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(keys, first);
+    }
+
+    const std::vector<CRunAtLevel>& top = levels.begin()->second;
+    // Back and forth: the lines alternate direction from the top one down, whatever
+    // order their pieces are cut in.
+    std::vector<double> lineYs;
+    for (const CRunAtLevel& run : top)
+        lineYs.push_back(run.start.y);
+    std::sort(lineYs.begin(), lineYs.end(), std::greater<>());
+    lineYs.erase(std::unique(lineYs.begin(), lineYs.end()), lineYs.end());
+    std::vector<int> rightwards(lineYs.size(), -1);
+    for (const CRunAtLevel& run : top) {
+        const auto line = static_cast<std::size_t>(
+            std::find(lineYs.begin(), lineYs.end(), run.start.y) - lineYs.begin());
+        const int way = run.end.x > run.start.x ? 1 : 0;
+        if (rightwards[line] < 0) rightwards[line] = way;
+        EXPECT_EQ(way, rightwards[line]) << "pieces of line " << line << " disagree";
+    }
+    for (std::size_t line = 1; line < lineYs.size(); ++line)
+        EXPECT_NE(rightwards[line], rightwards[line - 1]) << "lines " << line;
+
+    // Line by line, top down, each line's pieces along its direction: the order the fill
+    // makes them in.
+    std::vector<CRunAtLevel> lineOrder = top;
+    std::stable_sort(lineOrder.begin(), lineOrder.end(), [](const auto& a, const auto& b) {
+        if (a.start.y != b.start.y) return a.start.y > b.start.y;
+        const bool alongX = a.end.x > a.start.x;
+        return alongX ? a.start.x < b.start.x : a.start.x > b.start.x;
+    });
+    EXPECT_LT(Travel(top), 0.5 * Travel(lineOrder));
+    // Nearest first: no piece is started further from the last end than a piece left for
+    // later.
+    for (std::size_t i = 1; i < top.size(); ++i) {
+        const double taken = top[i - 1].end.GetDistance(top[i].start);
+        for (std::size_t k = i + 1; k < top.size(); ++k)
+            ASSERT_LE(taken, top[i - 1].end.GetDistance(top[k].start) + 1e-9)
+                << "piece " << i << " of " << top.size();
     }
 }
 

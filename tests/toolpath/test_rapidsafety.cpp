@@ -71,6 +71,31 @@ std::shared_ptr<const CCutRepresentationBase> ZigZagPocket(CGenerationWorld& wor
     return rep;
 }
 
+// A zig-zag pocket whose pass lines islands break into pieces, cut in several levels: the
+// pieces of a level are cut nearest first, each entered on itself as cut at the level above.
+std::shared_ptr<const CCutRepresentationBase> ZigZagAroundIslands(CGenerationWorld& world,
+                                                                  bool connect)
+{
+    const double s = world.scale;
+    CCutToolPathConfig config = world.Config(kInside, 0.45 * s);
+    config.SetFilled(true);
+    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetZigZagBoundary(true);
+    config.SetUseConnectedPaths(connect);
+    config.SetZigZagAngle(20);
+    std::vector<CDPoint2DArray> islands;
+    for (int i = 0; i < 3; ++i) {
+        CDPoint2DArray island =
+            RotatedRectangle((-1.5 + 1.5 * i) * s, (0.4 - 0.4 * i) * s, 0.6 * s, 0.9 * s, 0.3 * i);
+        island.Reverse();
+        islands.push_back(island);
+    }
+    auto rep = CGenerationWorld::Profile(config, RotatedRectangle(0, 0, 4.4 * s, 2.6 * s, 0), true,
+                                         islands);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    return rep;
+}
+
 std::shared_ptr<const CCutRepresentationBase>
 ContourPocket(CGenerationWorld& world, int location, const CDPoint2DArray& outline, double depth)
 {
@@ -223,6 +248,10 @@ const CRapidCase kCases[] = {
      [](CGenerationWorld& w) {
          return ZigZagPocket(w, kInside, RotatedRectangle(0, 0, 2, 1.2, 0.3), 0.6, 45);
      }},
+    {"ZigZagPiecesAroundIslandsInLevels", FinishingFlat(CMillToolGeometry::PLUNGE_SIMPLE),
+     ELengthUnit::Millimetres, [](CGenerationWorld& w) { return ZigZagAroundIslands(w, false); }},
+    {"LinkedZigZagRunsAroundIslandsRampedIn", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),
+     ELengthUnit::Inches, [](CGenerationWorld& w) { return ZigZagAroundIslands(w, true); }},
     {"RingStartingOnATabRamp", CGenerationTool{}, ELengthUnit::Inches,
      [](CGenerationWorld& w) { return RampTabbedRing(w, 1.0); }},
     {"RingStartingOnATabRampWithFinish", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),

@@ -51,6 +51,7 @@ enum class EContour
     Square,  // straight edges
     Circle,  // a closed curve of short chords
     Wave,    // an open curve
+    Gear,    // a closed curve of many vertices, none straight through, cut in many passes
 };
 
 struct CTabCase
@@ -86,6 +87,13 @@ TEST_P(HoldingTabs, TabsStandAtTheirPositionsAndHeightsAndNoPassCutsIntoThem)
         closed = false;
         for (int i = 0; i <= 80; ++i)
             contour.emplace_back(-4 + i * 0.1, std::sin(i * 0.1 * 1.5));
+        break;
+    case EContour::Gear:
+        for (int i = 0; i < 1200; ++i) {
+            const double radius = i % 2 == 0 ? 2.0 : 1.98;
+            contour.emplace_back(radius * std::cos(i * kPi / 600),
+                                 radius * std::sin(i * kPi / 600));
+        }
         break;
     }
     const double finish = 0.75;
@@ -175,6 +183,8 @@ const CTabCase kTabCases[] = {
     {"WaveFlat", EContour::Wave, kFlat, kSimple, {20, 50, 80}},
     {"WaveFlatAtBothEnds", EContour::Wave, kFlat, kRamp, {0, 100}},
     {"WaveRamped", EContour::Wave, kRamped, kRamp, {30, 70}},
+    {"GearFlatManyTabs", EContour::Gear, kFlat, kRamp, {0, 12.5, 25, 37.5, 50, 62.5, 75, 87.5}},
+    {"GearRampedManyTabs", EContour::Gear, kRamped, kPeck, {5, 30, 55, 80}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tabs, HoldingTabs, ::testing::ValuesIn(kTabCases),
