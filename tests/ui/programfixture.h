@@ -89,14 +89,14 @@ struct CShownProgram : CProgram, CViewInput
     [[nodiscard]] CDesignView& View() const { return *frame.GetTabbedView()->GetDesignView(); }
     [[nodiscard]] CRibbonBar& Ribbon() const { return *frame.GetRibbon(); }
     [[nodiscard]] int UndoCount() { return Document().GetCommandManager().GetUndoCount(); }
-    // Sends an enabled command as a press of its element does, with the ribbon's states brought
-    // up to date with the document first.
+    // Runs an enabled command, with the ribbon's states brought up to date with the document
+    // first, and then the commands it sends.
     void Send(int id)
     {
         frame.UpdateFromDocument();
         QAction* command = Command(id);
         QVERIFY2(command->isEnabled(), qPrintable(QString::number(id)));
-        CRibbonBar::SendLater(command);
+        command->trigger();
         RunSentCommands();
     }
     // The edit box of a command: the one on the shown page, else the first the ribbon has (null:
@@ -108,13 +108,15 @@ struct CShownProgram : CProgram, CViewInput
             if (auto* box = element->findChild<QLineEdit*>()) return box;
         return nullptr;
     }
-    // Types text into a command's box on the shown page and presses Enter, as a user does, then
+    // Types text into a command's box and presses Enter, as a user does, then
     // goes back to the design view; the ribbon is brought up to date with the document before and
     // after (a box keeps what is typed while it has the focus).
     void TypeInBox(int id, const QString& text)
     {
         frame.UpdateFromDocument();
-        EnterInBox(Ribbon(), id, text);
+        QLineEdit* box = Box(id);
+        QVERIFY2(box != nullptr, qPrintable(QString::number(id)));
+        EnterInBox(box, text);
         Client()->setFocus();
         frame.UpdateFromDocument();
     }

@@ -168,9 +168,7 @@ class TestParentCutEditors : public QObject
         QVERIFY(combination->GetCut()->IsFilled());
         QLineEdit* name = VisibleBox(ribbon, kName);
         QVERIFY(name != nullptr);
-        TypeInto(name, QStringLiteral("joined"));
-        QTest::keyClick(name, Qt::Key_Return);
-        RunSentCommands();
+        EnterInBox(name, QStringLiteral("joined"));
         QCOMPARE(combination->GetCut()->GetName(false), std::string("joined"));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
 
@@ -299,13 +297,8 @@ class TestParentCutEditors : public QObject
         QCOMPARE(box->text(), locale.toString(0.0, 'f', 4));
         QVERIFY(!window.IsEnabled(COffsetCutEditor::kApply));
 
-        const auto typeDistance = [&](const QString& text) {
-            TypeInto(box, text);
-            QTest::keyClick(box, Qt::Key_Return);
-            RunSentCommands();
-        };
         // A negative distance is stored as 0, shown so once the user leaves the box.
-        typeDistance(QStringLiteral("-1"));
+        EnterInBox(box, QStringLiteral("-1"));
         QCOMPARE(editor->GetDistance(), 0.0);
         window.Client()->setFocus();
         window.frame.UpdateFromDocument();
@@ -313,11 +306,11 @@ class TestParentCutEditors : public QObject
         QVERIFY(!window.IsEnabled(COffsetCutEditor::kApply));
 
         const int cuts = document.GetCutCount();
-        typeDistance(number(0.25));
+        EnterInBox(box, number(0.25));
         QVERIFY(window.IsEnabled(COffsetCutEditor::kApply));
         ClickElement(ribbon, COffsetCutEditor::kApply);
         ClickElement(ribbon, COffsetCutEditor::kInside);
-        typeDistance(number(0.2));
+        EnterInBox(box, number(0.2));
         ClickElement(ribbon, COffsetCutEditor::kApply);
         QCOMPARE(document.GetCutCount(), cuts + 2);
         QCOMPARE(editor->GetAppliedOffsets().size(), 2U);
@@ -334,7 +327,7 @@ class TestParentCutEditors : public QObject
         }
 
         // An inside offset that swallows the circle makes nothing.
-        typeDistance(number(0.75));
+        EnterInBox(box, number(0.75));
         ClickElement(ribbon, COffsetCutEditor::kApply);
         QCOMPARE(editor->GetAppliedOffsets().size(), 2U);
         QCOMPARE(document.GetCutCount(), cuts + 2);
@@ -356,7 +349,7 @@ class TestParentCutEditors : public QObject
         ClickCategory(ribbon, QStringLiteral("Advanced"));
         ClickElement(ribbon, COffsetCutEditor::kOffsetMode);
         box = VisibleBox(ribbon, COffsetCutEditor::kDistance);
-        typeDistance(number(0.5));
+        EnterInBox(box, number(0.5));
         ClickElement(ribbon, COffsetCutEditor::kApply);
         ClickElement(ribbon, CEditors::kDone);
         QCOMPARE(window.View().GetActiveEditor(), nullptr);

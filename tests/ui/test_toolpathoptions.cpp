@@ -120,10 +120,7 @@ class CToolPathOptionsTest : public QObject
     void sheetSetsEveryPageAsOneStep()
     {
         const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
-        CProgram program;
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const CSharedPointerWContainer cut = FilledCircle(document);
         QVERIFY(cut->GetCut()->IsFilled());
@@ -282,10 +279,7 @@ class CToolPathOptionsTest : public QObject
     void ribbonSetsSideAndOffset()
     {
         const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
-        CProgram program;
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         QVERIFY(ribbon.FindCategoryByData(CCutToolPathRibbon::kCategory)->isHidden() ||
@@ -339,10 +333,7 @@ class CToolPathOptionsTest : public QObject
     // the rectangle, about a tool radius from it, and the tabs leave moves above the final depth.
     void outsideProfileWithTabsMachines()
     {
-        CProgram program;
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         const CSharedPointerWContainer cut = FirstCut(document, "CRectangleCut");

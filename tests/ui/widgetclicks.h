@@ -126,12 +126,10 @@ inline QLineEdit* VisibleBox(const CRibbonBar& ribbon, int id)
     return element->findChild<QLineEdit*>();
 }
 
-// Types text into the edit box of a command on the shown page, replacing what it held, and
-// presses Enter; the commands the box sends then run.
-inline void EnterInBox(CRibbonBar& ribbon, int id, const QString& text)
+// Types text into a ribbon box, replacing what it held, and presses Enter; the commands the box
+// sends then run.
+inline void EnterInBox(QLineEdit* box, const QString& text)
 {
-    QLineEdit* box = VisibleBox(ribbon, id);
-    QVERIFY2(box != nullptr, qPrintable(QString::number(id)));
     TypeInto(box, text);
     QTest::keyClick(box, Qt::Key_Return);
     RunSentCommands();
