@@ -1,11 +1,12 @@
 // The design view tests' fixture: the application with the part fixture that holds every cut
-// kind open and a design view of it, shown with its client area at kClient, and the comparison of
+// kind open and a design view of it, shown with its client area at kClient and driven through
+// CViewInput (which the window tests use on their design view too), and the comparison of
 // a rendered picture with a stored reference picture (tests/data/ui; MIRVEX_UPDATE_REFERENCE=1
 // writes the references anew, to be looked at before they are committed).
 #pragma once
 
-#include "core/xmlmarkup.h"
 #include "document/mirvexdoc.h"
+#include "partfixture.h"
 #include "picturecompare.h"
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
@@ -16,64 +17,72 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
-inline const std::filesystem::path kDesignFixture =
-    std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
 // The view's client area in the pictures and the ruler checks.
 inline const QSize kClient(480, 400);
 
-inline std::string ReadText(const std::filesystem::path& path)
+// A design view's client area driven as a user drives it: clicks, drags and keys at client
+// points, or at the client point that shows a model point (the view's scale and turn applied).
+// A fixture derives from it and names its view once the view exists.
+class CViewInput
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+  public:
+    [[nodiscard]] QWidget* Client() const { return View().viewport(); }
+    [[nodiscard]] QPoint At(const CDPoint2D& model) const
+    {
+        return View().ModelToScreen(model, false);
+    }
+    [[nodiscard]] CDPoint2D ModelAt(QPoint client) const
+    {
+        return View().ScreenToModel(client, false);
+    }
+    void Click(QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) const
+    {
+        QTest::mouseClick(Client(), Qt::LeftButton, keys, at);
+    }
+    // A press at from, steps moves along the straight way to to, and the release there.
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier,
+              int steps = 4) const
+    {
+        QTest::mousePress(Client(), Qt::LeftButton, keys, from);
+        for (int step = 1; step <= steps; ++step)
+            QTest::mouseMove(Client(), from + (to - from) * step / steps);
+        QTest::mouseRelease(Client(), Qt::LeftButton, keys, to);
+    }
+    // A key pressed with the client area focused.
+    void Key(int key) const
+    {
+        Client()->setFocus();
+        QTest::keyClick(Client(), static_cast<Qt::Key>(key));
+    }
 
-inline void Replace(std::string& text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    QVERIFY2(at != std::string::npos, from.c_str());
-    text.replace(at, from.size(), to);
-}
+  protected:
+    void DriveView(CDesignView& view) { m_view = &view; }
 
-// The document's file text, as it would be saved (empty when it cannot be written).
-inline std::string FileText(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
-}
+  private:
+    [[nodiscard]] CDesignView& View() const
+    {
+        if (m_view == nullptr) qFatal("the fixture named no design view");
+        return *m_view;
+    }
 
-// The top-level cut of that name (empty: none).
-inline CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (cut->GetCut()->GetName(false) == name) return cut;
-    return {};
-}
+    CDesignView* m_view = nullptr;
+};
 
-struct CViewedDocument
+struct CViewedDocument : CViewInput
 {
     // millimetres: the fixture's part as 300 mm by 250 mm with its origin at the bottom-left.
     // part: the part file shown (the fixture with every kind unless given).
-    explicit CViewedDocument(bool millimetres = false,
-                             const std::filesystem::path& part = kDesignFixture)
+    explicit CViewedDocument(bool millimetres = false, const std::filesystem::path& part = kFixture)
         : settings(QString::fromStdString((folder / "settings.ini").string()),
                    QSettings::IniFormat),
           app({folder / "data", std::filesystem::path(MIRVEX_RESOURCE_DIR) / "defaults"}, settings)
     {
         app.LoadLibraries();
-        std::string text = ReadText(part);
-        if (millimetres) {
-            Replace(text, "<Height>10</Height>", "<Height>250</Height>");
-            Replace(text, "<Width>12</Width>", "<Width>300</Width>");
-            Replace(text, "<Units>0</Units>", "<Units>1</Units>");
-        }
+        std::string text = ReadBytes(part);
+        if (millimetres) ToMillimetres(text);
         CXmlMarkup markup;
         const bool loaded = markup.Load(folder.Write("part.MirvexPart", text));
         if (!loaded) qFatal("the fixture could not be read");
@@ -85,6 +94,7 @@ struct CViewedDocument
         view->resize(kClient + QSize(CRulerView::kRulerSpace, CRulerView::kRulerSpace));
         view->show();
         if (!QTest::qWaitForWindowExposed(view.get())) qFatal("the view did not show");
+        DriveView(*view);
     }
     [[nodiscard]] CMirvexDoc& Document() { return app.GetDocument(); }
 

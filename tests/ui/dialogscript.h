@@ -1,7 +1,13 @@
 // Scripted answers to the modal dialogs a UI test runs into: each answer waits for the next modal
 // dialog to appear, records its window title and acts on it (clicks a task dialog button, picks a
-// file, presses Escape). A dialog that appears when no answer is left, or that an answer does not
-// fit, is closed (and recorded or failed), so a test never hangs on a question it did not expect.
+// file, reads a message, presses Escape). A dialog that appears when no answer is left, or that an
+// answer does not fit, is closed (and recorded or failed), so a test never hangs on a question it
+// did not expect.
+//
+// Several scripts may be alive at once (one per step of a test, say). A new dialog goes to the
+// oldest live script that still has answers; only when none has, the newest one records it as
+// unexpected and closes it. So a finished script never takes a dialog that a later script waits
+// for, whichever script's timer happens to fire first.
 #pragma once
 
 #include "ui/taskdialog/xtaskdialog.h"
@@ -10,6 +16,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -28,10 +35,14 @@ class CDialogScript
 
     CDialogScript()
     {
+        Live().push_back(this);
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
         m_timer.start();
     }
+    ~CDialogScript() { std::erase(Live(), this); }
+    CDialogScript(const CDialogScript&) = delete;
+    CDialogScript& operator=(const CDialogScript&) = delete;
 
     // Clicks the task dialog button with that id.
     CDialogScript& Click(int id)
@@ -51,6 +62,20 @@ class CDialogScript
     CDialogScript& Escape()
     {
         m_answers.emplace_back([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        return *this;
+    }
+    // Keeps a message box's text in text (which must outlive the answer) and presses Escape in it.
+    CDialogScript& EscapeMessage(QString& text)
+    {
+        m_answers.emplace_back([&text](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (box == nullptr) {
+                Dismiss(dialog);
+                QFAIL("expected a message box");
+            }
+            text = box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
         return *this;
     }
     // Picks path in a file dialog and accepts it.
@@ -94,10 +119,31 @@ class CDialogScript
             dialog->close();
     }
 
+    // The scripts alive, oldest first. Shared because the dialog they answer is: an application
+    // has one active modal dialog, whichever script looks at it. Touched by the GUI thread only.
+    static std::vector<CDialogScript*>& Live()
+    {
+        static std::vector<CDialogScript*> scripts;
+        return scripts;
+    }
+
+    // The script that takes a new dialog: the oldest with answers left, else the newest.
+    [[nodiscard]] static const CDialogScript* Taker()
+    {
+        const std::vector<CDialogScript*>& scripts = Live();
+        const auto waiting =
+            std::find_if(scripts.begin(), scripts.end(),
+                         [](const CDialogScript* script) { return !script->IsDone(); });
+        return waiting != scripts.end() ? *waiting : scripts.back();
+    }
+
     void Poll()
     {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible() || WasSeen(dialog)) return;
+        if (dialog == nullptr || !dialog->isVisible() || Taker() != this) return;
+        if (std::any_of(Live().begin(), Live().end(),
+                        [dialog](const CDialogScript* script) { return script->WasSeen(dialog); }))
+            return;
         // A dialog answered once stays answered: when a question it opened closes, it is the
         // active modal dialog again and must not take the next answer.
         m_seen.emplace_back(dialog);

@@ -1,26 +1,31 @@
 // The window tests' program: built as the start-up builds it, in a temporary folder of its own
 // (settings, libraries copied from the installed defaults, the document with its template and
-// the main window), with the part fixture that holds every cut kind.
+// the main window), with the part fixture that holds every cut kind; and CShownProgram, the
+// program with a part open in its shown window, its design view and ribbon boxes driven as a user
+// drives them.
 #pragma once
 
+#include "designviewfixture.h"
 #include "document/mirvexdoc.h"
+#include "partfixture.h"
 #include "support/tempfolder.h"
 #include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/views/designview.h"
+#include "ui/views/tabbedview.h"
+#include "widgetclicks.h"
 
 #include <QAction>
 #include <QSettings>
 #include <QString>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
-
-inline const std::filesystem::path kFixture =
-    std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
 
 inline QString ToQString(const std::filesystem::path& path)
 {
@@ -64,4 +69,55 @@ struct CProgram
     CDocTemplateWPart docTemplate;
     CMainFrame frame;
     std::vector<CResultWMessages> libraryProblems;
+};
+
+struct CShownProgram : CProgram, CViewInput
+{
+    // The program with a copy of the part fixture open.
+    CShownProgram() : CShownProgram(ReadBytes(kFixture)) {}
+    // The program with partText opened from its folder as fileName, its window shown.
+    explicit CShownProgram(const std::string& partText,
+                           const std::string& fileName = "part.MirvexPart")
+    {
+        const std::filesystem::path part = folder / fileName;
+        std::ofstream(part, std::ios::binary) << partText;
+        if (!frame.OpenFile(part)) qFatal("the part did not open");
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame)) qFatal("the window did not show");
+        DriveView(View());
+    }
+    [[nodiscard]] CDesignView& View() const { return *frame.GetTabbedView()->GetDesignView(); }
+    [[nodiscard]] CRibbonBar& Ribbon() const { return *frame.GetRibbon(); }
+    [[nodiscard]] int UndoCount() { return Document().GetCommandManager().GetUndoCount(); }
+    // Runs an enabled command, with the ribbon's states brought up to date with the document
+    // first, and then the commands it sends.
+    void Send(int id)
+    {
+        frame.UpdateFromDocument();
+        QAction* command = Command(id);
+        QVERIFY2(command->isEnabled(), qPrintable(QString::number(id)));
+        command->trigger();
+        RunSentCommands();
+    }
+    // The edit box of a command: the one on the shown page, else the first the ribbon has (null:
+    // none).
+    [[nodiscard]] QLineEdit* Box(int id) const
+    {
+        if (QLineEdit* shown = VisibleBox(Ribbon(), id)) return shown;
+        for (QWidget* element : Ribbon().FindElements(id))
+            if (auto* box = element->findChild<QLineEdit*>()) return box;
+        return nullptr;
+    }
+    // Types text into a command's box and presses Enter, as a user does, then
+    // goes back to the design view; the ribbon is brought up to date with the document before and
+    // after (a box keeps what is typed while it has the focus).
+    void TypeInBox(int id, const QString& text)
+    {
+        frame.UpdateFromDocument();
+        QLineEdit* box = Box(id);
+        QVERIFY2(box != nullptr, qPrintable(QString::number(id)));
+        EnterInBox(box, text);
+        Client()->setFocus();
+        frame.UpdateFromDocument();
+    }
 };

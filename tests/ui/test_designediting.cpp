@@ -46,8 +46,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSelectionPart = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "selection.MirvexPart";
-
 using CNames = std::set<std::string>;
 
 // Where each circle of the selection part lies, and a point that no cut covers.
@@ -84,24 +82,11 @@ struct CSelectionView : CViewedDocument
         Document().SetSelectMode(true);
         Document().SetCurrentLayerIndex(1);
     }
-    [[nodiscard]] QWidget* Client() const { return view->viewport(); }
-    [[nodiscard]] QPoint At(const CDPoint2D& model) const
-    {
-        return view->ModelToScreen(model, false);
-    }
     void Select(const CNames& names)
     {
         Document().ClearSelection(true);
         for (const std::string& name : names)
             Document().SelectCut(CutNamed(Document(), name), false, true);
-    }
-    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier,
-              int steps = 4) const
-    {
-        QTest::mousePress(Client(), Qt::LeftButton, keys, from);
-        for (int step = 1; step <= steps; ++step)
-            QTest::mouseMove(Client(), from + (to - from) * step / steps);
-        QTest::mouseRelease(Client(), Qt::LeftButton, keys, to);
     }
 };
 
@@ -476,10 +461,7 @@ class TestDesignEditing : public QObject
     // main categories back with the one the user had.
     void ribbonFollowsTheEditor()
     {
-        CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CShownProgram program;
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
         CMirvexDoc& document = program.Document();
@@ -595,10 +577,7 @@ class TestDesignEditing : public QObject
     // keeps everything; Yes closes the editor and the undo runs, giving the file back.
     void undoInsideTheEditorWarns()
     {
-        CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CShownProgram program;
         CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
@@ -628,10 +607,7 @@ class TestDesignEditing : public QObject
     void filledAsksAboutTheSide()
     {
         constexpr int kFilledCommand = 32841;
-        CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CShownProgram program;
         CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
         CMirvexDoc& document = program.Document();
         CSharedPointerWContainer cut;

@@ -133,7 +133,7 @@ class CDesignPrintTest : public QObject
     // with none.
     fs::path PartFile(double width, double height, int units, bool withCuts = true)
     {
-        std::string text = ReadText(kDesignFixture);
+        std::string text = ReadBytes(kFixture);
         if (!withCuts)
             text = QString::fromStdString(text)
                        .remove(QRegularExpression(QStringLiteral("<NewCut.*</NewCut>"),

@@ -416,10 +416,7 @@ class CKeyboardAccessTest : public QObject
     // name.
     void accessiblePressReturnsBeforeTheDialog()
     {
-        CProgram program;
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CShownProgram program;
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         ribbon.ShowCategories(std::vector<int>{RIBBON_TAB::kToolPathMachine},
                               RIBBON_TAB::kToolPathMachine);

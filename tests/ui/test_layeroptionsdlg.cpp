@@ -58,7 +58,7 @@ struct CDialogOnFixture
     CDialogOnFixture()
     {
         if (!program.frame.OpenFile(program.CopyOfFixture())) qFatal("fixture not opened");
-        before = XmlOf(program.Document());
+        before = FileText(program.Document());
         dialog = std::make_unique<CLayerOptionsDlg>(program.Document());
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get())) qFatal("dialog not shown");
@@ -117,7 +117,7 @@ class CLayerOptionsDlgTest : public QObject
         QCOMPARE(fixture.Document().GetCurrentLayerIndex(), 2);
         fixture.Document().UndoRedo(true, 1);
         fixture.Document().SetCurrentLayerIndex(1);
-        QCOMPARE(XmlOf(fixture.Document()), fixture.before);
+        QCOMPARE(FileText(fixture.Document()), fixture.before);
     }
 
     // A new layer is picked and deleted again without a question; afterwards nothing is picked.
@@ -168,7 +168,7 @@ class CLayerOptionsDlgTest : public QObject
         dialog.accept();
         document.UndoRedo(true, document.GetCommandManager().GetUndoCount());
         document.SetCurrentLayerIndex(1);
-        QCOMPARE(XmlOf(document), fixture.before);
+        QCOMPARE(FileText(document), fixture.before);
     }
 
     // A name changes the list at once, is no undo step, and marks the document changed.

@@ -78,31 +78,6 @@ struct CLineView : CViewedDocument
         Document().SetSelectMode(true);
         Document().SetCurrentLayerIndex(1);
     }
-    [[nodiscard]] QWidget* Client() const { return view->viewport(); }
-    [[nodiscard]] CDPoint2D Model(QPoint client) const
-    {
-        return view->ScreenToModel(client, false);
-    }
-    [[nodiscard]] QPoint At(const CDPoint2D& model) const
-    {
-        return view->ModelToScreen(model, false);
-    }
-    void Click(QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) const
-    {
-        QTest::mouseClick(Client(), Qt::LeftButton, keys, at);
-    }
-    void Drag(QPoint from, QPoint to, int steps = 4) const
-    {
-        QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, from);
-        for (int step = 1; step <= steps; ++step)
-            QTest::mouseMove(Client(), from + (to - from) * step / steps);
-        QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, to);
-    }
-    void Key(int key) const
-    {
-        Client()->setFocus();
-        QTest::keyClick(Client(), static_cast<Qt::Key>(key));
-    }
     [[nodiscard]] CLineCutEditor* LineEditor() const
     {
         return qobject_cast<CLineCutEditor*>(view->GetActiveEditor());
@@ -237,11 +212,11 @@ class TestLineEditing : public QObject
         fixture.Key(Qt::Key_Escape);
         QVERIFY(!LineOf(editor->GetEditedCut()).IsDefined());
         QVERIFY(editor->GetLastPoint().has_value());
-        QVERIFY(Near(*editor->GetLastPoint(), fixture.Model({100, 100})));
+        QVERIFY(Near(*editor->GetLastPoint(), fixture.ModelAt({100, 100})));
         fixture.Click({150, 250});
         const std::vector<CDPoint2D> anchors = AnchorsOf(LineOf(editor->GetEditedCut()));
         QCOMPARE(anchors.size(), std::size_t{2});
-        QVERIFY(Near(anchors[0], fixture.Model({100, 100})));
+        QVERIFY(Near(anchors[0], fixture.ModelAt({100, 100})));
         QVERIFY(fixture.view->OnCmdMsg(CEditors::kCancel));
         QCOMPARE(FileText(document), before);
         QVERIFY(!document.CanUndo());
@@ -291,10 +266,10 @@ class TestLineEditing : public QObject
                  QStringLiteral("Move Point Line"));
         const auto* arc = dynamic_cast<const CDArc2D*>(LineOf(cut).GetSegments().front().get());
         QVERIFY(arc != nullptr);
-        const CDPoint2D start = fixture.Model({100, 300});
-        const CDPoint2D end = fixture.Model({300, 300});
+        const CDPoint2D start = fixture.ModelAt({100, 300});
+        const CDPoint2D end = fixture.ModelAt({300, 300});
         QVERIFY(std::abs(std::abs(arc->GetMag()) -
-                         DistanceFromChord(fixture.Model(drop), start, end)) < 1e-9);
+                         DistanceFromChord(fixture.ModelAt(drop), start, end)) < 1e-9);
         // A drag step repaints the moved arc and its neighbour, not the whole view.
         const QRect repainted = editor->GetLastDragRepaint();
         QVERIFY(repainted.contains(drop) && repainted.contains(QPoint(100, 300)));
@@ -305,7 +280,7 @@ class TestLineEditing : public QObject
         const QPoint moved = joint + QPoint(30, 20);
         fixture.Drag(joint, moved);
         const std::vector<CDPoint2D> anchors = AnchorsOf(LineOf(cut));
-        QVERIFY(Near(anchors[1], fixture.Model(moved)));
+        QVERIFY(Near(anchors[1], fixture.ModelAt(moved)));
         QVERIFY(view.OnCmdMsg(CEditors::kDone));
         fixture.UndoAll(2);
         QCOMPARE(FileText(document), before);
@@ -341,7 +316,7 @@ class TestLineEditing : public QObject
         CMirvexDoc& document = fixture.Document();
         CDesignView& view = *fixture.view;
         const CSharedPointerWContainer cut = fixture.AddLine(
-            {fixture.Model({80, 300}), fixture.Model({240, 300}), fixture.Model({400, 300})},
+            {fixture.ModelAt({80, 300}), fixture.ModelAt({240, 300}), fixture.ModelAt({400, 300})},
             false);
         const std::string before = FileText(document);
         QVERIFY(view.OnCmdMsg(CDesignView::kEditTool));
@@ -379,7 +354,7 @@ class TestLineEditing : public QObject
         QVERIFY(view.OnCmdMsg(CLineCutEditor::kDeletePoints));
         QCOMPARE(LineOf(cut).GetSegmentCount(), 2);
         const std::vector<CDPoint2D> anchors = AnchorsOf(LineOf(cut));
-        QVERIFY(Near(anchors[1], fixture.Model({160, 300})));
+        QVERIFY(Near(anchors[1], fixture.ModelAt({160, 300})));
 
         QVERIFY(view.OnCmdMsg(CLineCutEditor::kLineMode));
         QVERIFY(!editor->IsOperationsShown());
@@ -404,8 +379,8 @@ class TestLineEditing : public QObject
         CMirvexDoc& document = fixture.Document();
         CDesignView& view = *fixture.view;
         const CSharedPointerWContainer cut =
-            fixture.AddLine({fixture.Model({80, 300}), fixture.Model({200, 300}),
-                             fixture.Model({300, 200}), fixture.Model({400, 200})},
+            fixture.AddLine({fixture.ModelAt({80, 300}), fixture.ModelAt({200, 300}),
+                             fixture.ModelAt({300, 200}), fixture.ModelAt({400, 200})},
                             false);
         const std::string before = FileText(document);
         const int cuts = document.GetCutCount();
@@ -429,8 +404,8 @@ class TestLineEditing : public QObject
         QCOMPARE(document.GetCutCount(), cuts + 1);
         const CLineCut& first = LineOf(*std::next(document.GetCutList().rbegin()));
         const CLineCut& second = LineOf(document.GetCutList().back());
-        QVERIFY(Near(AnchorsOf(first).back(), fixture.Model({200, 300})));
-        QVERIFY(Near(AnchorsOf(second).front(), fixture.Model({200, 300})));
+        QVERIFY(Near(AnchorsOf(first).back(), fixture.ModelAt({200, 300})));
+        QVERIFY(Near(AnchorsOf(second).front(), fixture.ModelAt({200, 300})));
         QCOMPARE(fixture.UndoCount(), 1);
         fixture.UndoAll(1);
         QCOMPARE(FileText(document), before);
@@ -458,7 +433,7 @@ class TestLineEditing : public QObject
 
         // One segment: nothing would be left.
         const CSharedPointerWContainer single =
-            fixture.AddLine({fixture.Model({80, 100}), fixture.Model({200, 100})}, false);
+            fixture.AddLine({fixture.ModelAt({80, 100}), fixture.ModelAt({200, 100})}, false);
         const int stepsBefore = fixture.UndoCount();
         QVERIFY(view.OnCmdMsg(CDesignView::kSplit));
         QVERIFY(view.OnCmdMsg(CSplitLineEditor::kAtSegment));
@@ -515,7 +490,7 @@ class TestLineEditing : public QObject
         const QPoint drop = radiusHandle + QPoint(30, -10);
         fixture.Drag(radiusHandle, drop);
         const double radius = dynamic_cast<const CCircleCut&>(*circle->GetCut()).GetRadius();
-        QVERIFY(std::abs(radius - fixture.Model(drop).GetDistance(centre)) < 1e-9);
+        QVERIFY(std::abs(radius - fixture.ModelAt(drop).GetDistance(centre)) < 1e-9);
         QCOMPARE(QString::fromStdString(document.GetCommandManager().GetUndoName(0)),
                  QStringLiteral("Move Point CCircleCut"));
 
@@ -538,7 +513,7 @@ class TestLineEditing : public QObject
         fixture.Drag(centreHandle, centreHandle + QPoint(-20, 15));
         const CDPoint2D movedCentre =
             dynamic_cast<const CCircleCut&>(*circle->GetCut()).GetCenter();
-        QVERIFY(Near(movedCentre, fixture.Model(centreHandle + QPoint(-20, 15))));
+        QVERIFY(Near(movedCentre, fixture.ModelAt(centreHandle + QPoint(-20, 15))));
         QVERIFY(view.OnCmdMsg(CEditors::kCancel));
         QCOMPARE(view.GetActiveEditor(), nullptr);
         QCOMPARE(fixture.UndoCount(), 2);
@@ -551,10 +526,7 @@ class TestLineEditing : public QObject
     // the point-shift editor moves the selected point there.
     void typedPositions()
     {
-        CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CShownProgram program;
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
         CMirvexDoc& document = program.Document();

@@ -222,10 +222,7 @@ class CMainFrameTest : public QObject
     // opened document starts again on "Edit".
     void ribbonKeepsTheCategoryTheUserOpened()
     {
-        CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CShownProgram program;
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         const QStringList defaults = {"Edit",
                                       "View",
@@ -266,10 +263,7 @@ class CMainFrameTest : public QObject
     // Combinations category; Select All in Layer is picked from the Select drop-down.
     void explodeUncombineAndSelectAllInLayerAreReachable()
     {
-        CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CShownProgram program;
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         CMirvexDoc& document = program.Document();
         document.SetSelectMode(true);

@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -33,9 +32,6 @@
 #include <memory>
 
 namespace {
-
-const std::filesystem::path kSelectionPart =
-    std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "ui" / "selection.MirvexPart";
 
 const CCircleCut& CircleOf(const CSharedPointerWContainer& cut)
 {
@@ -225,10 +221,7 @@ class TestOriginDialog : public QObject
         fixture.dialog->GetYField().clear();
         QString message;
         CDialogScript script;
-        script.Then([&message](QWidget* box) {
-            message = qobject_cast<QMessageBox*>(box)->text();
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
+        script.EscapeMessage(message);
         QTest::mouseClick(fixture.Button(QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(message, UiString(UI_STRING::kEnterANumber));
         QVERIFY(fixture.dialog->isVisible());

@@ -41,7 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSelectionPart = fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "selection.MirvexPart";
 const CDPoint2D kA1(-3.0, 2.0);
 const CDPoint2D kB1(0.0, 2.0);
 constexpr double kRadius = 0.5;
@@ -68,36 +67,19 @@ std::vector<int> ShownCategories(const CRibbonBar& ribbon)
     return ids;
 }
 
-// The line edit of a command's element on the shown page.
-QLineEdit* VisibleEdit(const CRibbonBar& ribbon, int id)
-{
-    QWidget* element = VisibleWidget(ribbon, id);
-    if (element == nullptr) return nullptr;
-    if (auto* edit = qobject_cast<QLineEdit*>(element)) return edit;
-    return element->findChild<QLineEdit*>();
-}
-
 // The main window on a copy of the selection part, shown, in select mode on layer 1.
-struct CWindow : CProgram
+struct CWindow : CShownProgram
 {
-    CWindow()
+    CWindow() : CShownProgram(ReadBytes(kSelectionPart), "selection.MirvexPart")
     {
-        const fs::path copy = folder / "selection.MirvexPart";
-        fs::copy_file(kSelectionPart, copy, fs::copy_options::overwrite_existing);
-        if (!frame.OpenFile(copy)) qFatal("the selection part did not open");
-        frame.show();
-        if (!QTest::qWaitForWindowExposed(&frame)) qFatal("the window did not show");
         Document().SetSelectMode(true);
         Document().SetCurrentLayerIndex(1);
         frame.UpdateFromDocument();
         before = FileText(Document());
     }
-    [[nodiscard]] CDesignView& View() const { return *frame.GetTabbedView()->GetDesignView(); }
-    [[nodiscard]] CRibbonBar& Ribbon() const { return *frame.GetRibbon(); }
-    [[nodiscard]] QWidget* Client() const { return View().viewport(); }
     void ClickAt(const CDPoint2D& model, Qt::KeyboardModifiers keys = Qt::NoModifier) const
     {
-        QTest::mouseClick(Client(), Qt::LeftButton, keys, View().ModelToScreen(model, false));
+        Click(At(model), keys);
         RunSentCommands();
     }
     // A1 and B1 picked with the mouse.
@@ -184,11 +166,9 @@ class TestParentCutEditors : public QObject
 
         ClickElement(ribbon, kFilled);
         QVERIFY(combination->GetCut()->IsFilled());
-        QLineEdit* name = VisibleEdit(ribbon, kName);
+        QLineEdit* name = VisibleBox(ribbon, kName);
         QVERIFY(name != nullptr);
-        TypeInto(name, QStringLiteral("joined"));
-        QTest::keyClick(name, Qt::Key_Return);
-        RunSentCommands();
+        EnterInBox(name, QStringLiteral("joined"));
         QCOMPARE(combination->GetCut()->GetName(false), std::string("joined"));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
 
@@ -312,18 +292,13 @@ class TestParentCutEditors : public QObject
                  (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 12}));
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 12);
         QCOMPARE(window.View().GetHelpTopic(), COffsetCutEditor::kOffsetHelp);
-        QLineEdit* box = VisibleEdit(ribbon, COffsetCutEditor::kDistance);
+        QLineEdit* box = VisibleBox(ribbon, COffsetCutEditor::kDistance);
         QVERIFY(box != nullptr);
         QCOMPARE(box->text(), locale.toString(0.0, 'f', 4));
         QVERIFY(!window.IsEnabled(COffsetCutEditor::kApply));
 
-        const auto typeDistance = [&](const QString& text) {
-            TypeInto(box, text);
-            QTest::keyClick(box, Qt::Key_Return);
-            RunSentCommands();
-        };
         // A negative distance is stored as 0, shown so once the user leaves the box.
-        typeDistance(QStringLiteral("-1"));
+        EnterInBox(box, QStringLiteral("-1"));
         QCOMPARE(editor->GetDistance(), 0.0);
         window.Client()->setFocus();
         window.frame.UpdateFromDocument();
@@ -331,11 +306,11 @@ class TestParentCutEditors : public QObject
         QVERIFY(!window.IsEnabled(COffsetCutEditor::kApply));
 
         const int cuts = document.GetCutCount();
-        typeDistance(number(0.25));
+        EnterInBox(box, number(0.25));
         QVERIFY(window.IsEnabled(COffsetCutEditor::kApply));
         ClickElement(ribbon, COffsetCutEditor::kApply);
         ClickElement(ribbon, COffsetCutEditor::kInside);
-        typeDistance(number(0.2));
+        EnterInBox(box, number(0.2));
         ClickElement(ribbon, COffsetCutEditor::kApply);
         QCOMPARE(document.GetCutCount(), cuts + 2);
         QCOMPARE(editor->GetAppliedOffsets().size(), 2U);
@@ -352,7 +327,7 @@ class TestParentCutEditors : public QObject
         }
 
         // An inside offset that swallows the circle makes nothing.
-        typeDistance(number(0.75));
+        EnterInBox(box, number(0.75));
         ClickElement(ribbon, COffsetCutEditor::kApply);
         QCOMPARE(editor->GetAppliedOffsets().size(), 2U);
         QCOMPARE(document.GetCutCount(), cuts + 2);
@@ -373,8 +348,8 @@ class TestParentCutEditors : public QObject
         window.ClickAt(kB1);
         ClickCategory(ribbon, QStringLiteral("Advanced"));
         ClickElement(ribbon, COffsetCutEditor::kOffsetMode);
-        box = VisibleEdit(ribbon, COffsetCutEditor::kDistance);
-        typeDistance(number(0.5));
+        box = VisibleBox(ribbon, COffsetCutEditor::kDistance);
+        EnterInBox(box, number(0.5));
         ClickElement(ribbon, COffsetCutEditor::kApply);
         ClickElement(ribbon, CEditors::kDone);
         QCOMPARE(window.View().GetActiveEditor(), nullptr);

@@ -7,7 +7,6 @@
 //
 // The part (tests/data/ui/everykind.MirvexPart) holds a circle named "CCircleCut" of radius 0.5
 // at (-3.5, -0.25).
-#include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/drillcut.h"
@@ -47,93 +46,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 const CDPoint2D kCircleCentre(-3.5, -0.25);
 constexpr double kCircleRadius = 0.5;
-
-std::string FileText(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void ReplaceOnce(std::string& text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    QVERIFY2(at != std::string::npos, from.c_str());
-    text.replace(at, from.size(), to);
-}
-
-// The program with the part open (as a 300 by 250 mm part when asked) and its window shown.
-struct CPlacementProgram : CProgram
-{
-    explicit CPlacementProgram(bool millimetres = false)
-    {
-        std::string text = ReadFile(kFixture);
-        if (millimetres) {
-            ReplaceOnce(text, "<Height>10</Height>", "<Height>250</Height>");
-            ReplaceOnce(text, "<Width>12</Width>", "<Width>300</Width>");
-            ReplaceOnce(text, "<Units>0</Units>", "<Units>1</Units>");
-        }
-        const fs::path copy = folder / "part.MirvexPart";
-        std::ofstream(copy, std::ios::binary) << text;
-        if (!frame.OpenFile(copy)) qFatal("the part did not open");
-        frame.show();
-        if (!QTest::qWaitForWindowExposed(&frame)) qFatal("the window did not show");
-    }
-    [[nodiscard]] CDesignView& View() const { return *frame.GetTabbedView()->GetDesignView(); }
-    [[nodiscard]] QWidget* Client() const { return View().viewport(); }
-    [[nodiscard]] CRibbonBar& Ribbon() const { return *frame.GetRibbon(); }
-    [[nodiscard]] QPoint At(const CDPoint2D& model) const
-    {
-        return View().ModelToScreen(model, false);
-    }
-    [[nodiscard]] int UndoCount() { return Document().GetCommandManager().GetUndoCount(); }
-    // Sends a command as the ribbon does and lets the window bring its states up to date.
-    void Send(int id)
-    {
-        Command(id)->trigger();
-        RunSentCommands();
-    }
-    void Drag(QPoint from, QPoint to, int steps = 4) const
-    {
-        QTest::mousePress(Client(), Qt::LeftButton, {}, from);
-        for (int step = 1; step <= steps; ++step)
-            QTest::mouseMove(Client(), from + (to - from) * step / steps);
-        QTest::mouseRelease(Client(), Qt::LeftButton, {}, to);
-    }
-    // Types text into a ribbon box of the shown category and presses Enter.
-    void TypeInBox(int id, const QString& text)
-    {
-        QWidget* element = VisibleWidget(Ribbon(), id);
-        QVERIFY2(element != nullptr, qPrintable(QString::number(id)));
-        auto* box = qobject_cast<QLineEdit*>(element);
-        if (box == nullptr) box = element->findChild<QLineEdit*>();
-        QVERIFY(box != nullptr);
-        TypeInto(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-        RunSentCommands();
-        frame.UpdateFromDocument();
-    }
-};
 
 // The model box of a cut's outline.
 CDAxisAlignedRect BoundsOf(const CBaseCut& cut)
@@ -174,13 +94,6 @@ void WhenSheetOpens(const std::function<void(QWidget&)>& fill)
     });
 }
 
-CSharedPointerWContainer CutNamed(const CMirvexDoc& document, const std::string& name)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (cut->GetCut()->GetName(false) == name) return cut;
-    return {};
-}
-
 }  // namespace
 
 class TestPlacementEditors : public QObject
@@ -215,7 +128,7 @@ class TestPlacementEditors : public QObject
     {
         QFETCH(bool, millimetres);
         QFETCH(double, em);
-        CPlacementProgram program(millimetres);
+        CShownProgram program(FixtureText(millimetres));
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         const int steps = program.UndoCount();
@@ -264,7 +177,7 @@ class TestPlacementEditors : public QObject
     void textCentreTypedUnderCommaLocale()
     {
         const CScopedUserLocale german{QLocale(QLocale::German, QLocale::Germany)};
-        CPlacementProgram program;
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         program.Send(CDesignView::kTextTool);
@@ -287,7 +200,7 @@ class TestPlacementEditors : public QObject
     // undo step, and undo gives the file back.
     void detailsOpenTheTextOptions()
     {
-        CPlacementProgram program;
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         program.Send(CDesignView::kTextTool);
@@ -320,7 +233,7 @@ class TestPlacementEditors : public QObject
     // the steps gives the file back.
     void textLaidVerticallyAndAlongAPath()
     {
-        CPlacementProgram program;
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         program.Send(CDesignView::kTextTool);
@@ -364,7 +277,7 @@ class TestPlacementEditors : public QObject
     // undo gives the file back.
     void spacingDraggedByTheHandle()
     {
-        CPlacementProgram program;
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         program.Send(CDesignView::kTextTool);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
@@ -419,7 +332,7 @@ class TestPlacementEditors : public QObject
     // Delete Selected removes one. Cancel gives the file back.
     void tabsPlacedByClicking()
     {
-        CPlacementProgram program;
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
@@ -510,7 +423,7 @@ class TestPlacementEditors : public QObject
     // over the view; Build spreads the tabs, Done keeps them, and undo gives the file back.
     void tabsSetUpFromTheSelection()
     {
-        CPlacementProgram program;
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
@@ -541,7 +454,7 @@ class TestPlacementEditors : public QObject
     // the position back, leaving the cut unplaced. Cancel gives the file back.
     void drillHolePlacedByClicking()
     {
-        CPlacementProgram program;
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         const int steps = program.UndoCount();
@@ -594,7 +507,7 @@ class TestPlacementEditors : public QObject
     {
         QFETCH(QLocale, locale);
         const CScopedUserLocale userLocale(locale);
-        CPlacementProgram program;
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         program.Send(CDesignView::kDrillTool);
@@ -694,15 +607,10 @@ class TestPlacementEditors : public QObject
     void radialLayoutAndLimits()
     {
         QFETCH(bool, zeroAtBottom);
-        CPlacementProgram program;
+        std::string text = FixtureText(false);
+        if (zeroAtBottom) Replace(text, "<ZOrigin>0</ZOrigin>", "<ZOrigin>1</ZOrigin>");
+        CShownProgram program(text);
         CMirvexDoc& document = program.Document();
-        if (zeroAtBottom) {
-            std::string text = ReadFile(kFixture);
-            ReplaceOnce(text, "<ZOrigin>0</ZOrigin>", "<ZOrigin>1</ZOrigin>");
-            const fs::path copy = program.folder / "bottom.MirvexPart";
-            std::ofstream(copy, std::ios::binary) << text;
-            QVERIFY(program.frame.OpenFile(copy));
-        }
         program.Send(CDesignView::kDrillTool);
         auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);

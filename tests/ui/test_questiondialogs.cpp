@@ -214,7 +214,7 @@ class CQuestionDialogsTest : public QObject
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CMirvexDoc& document = program.Document();
-        const std::string before = XmlOf(document);
+        const std::string before = FileText(document);
         const CCutArray three = ThreeCuts(document);
         const auto select = [&](const CCutArray& cuts) {
             document.ClearSelection(false);
@@ -225,7 +225,7 @@ class CQuestionDialogsTest : public QObject
         const auto undoBack = [&](const char* what) {
             QVERIFY2(document.GetCommandManager().GetUndoCount() == 1, what);
             document.UndoRedo(true, 1);
-            QVERIFY2(XmlOf(document) == before, what);
+            QVERIFY2(FileText(document) == before, what);
             document.GetCommandManager().Clear();
         };
         {

@@ -34,7 +34,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -73,49 +72,14 @@ const CKind& KindNamed(const QString& name)
     qFatal("no kind %s", qPrintable(name));
 }
 
-std::string FileText(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
-}
-
 // The main window on a copy of the part fixture, in inches or as 300 by 250 millimetres.
-struct CShapeProgram : CProgram
+struct CShapeProgram : CShownProgram
 {
-    explicit CShapeProgram(bool millimetres = false)
-    {
-        std::string text = ReadBytes(kFixture);
-        if (millimetres) {
-            Convert(text, "<Height>10</Height>", "<Height>250</Height>");
-            Convert(text, "<Width>12</Width>", "<Width>300</Width>");
-            Convert(text, "<Units>0</Units>", "<Units>1</Units>");
-        }
-        const std::filesystem::path part = folder / "part.MirvexPart";
-        std::ofstream(part, std::ios::binary) << text;
-        if (!frame.OpenFile(part)) qFatal("the part did not open");
-        frame.show();
-        if (!QTest::qWaitForWindowExposed(&frame)) qFatal("the window did not show");
-    }
-    static void Convert(std::string& text, const std::string& from, const std::string& to)
-    {
-        const std::size_t at = text.find(from);
-        if (at == std::string::npos) qFatal("the fixture lacks %s", from.c_str());
-        text.replace(at, from.size(), to);
-    }
-    [[nodiscard]] CDesignView& View() const { return *frame.GetTabbedView()->GetDesignView(); }
-    [[nodiscard]] QWidget* Client() const { return View().viewport(); }
+    explicit CShapeProgram(bool millimetres = false) : CShownProgram(FixtureText(millimetres)) {}
     [[nodiscard]] QPoint Centre() const { return Client()->rect().center(); }
     [[nodiscard]] CShapeCutEditor* Editor() const
     {
         return qobject_cast<CShapeCutEditor*>(View().GetActiveEditor());
-    }
-    // The ribbon's edit box of a command id.
-    [[nodiscard]] QLineEdit* Box(int id) const
-    {
-        for (QWidget* element : frame.GetRibbon()->FindElements(id))
-            if (auto* edit = element->findChild<QLineEdit*>()) return edit;
-        return nullptr;
     }
     [[nodiscard]] QComboBox* List(int id) const
     {
@@ -125,18 +89,6 @@ struct CShapeProgram : CProgram
     }
     // The ribbon as the window shows it after a change.
     void Update() { frame.UpdateFromDocument(); }
-    // Types text into a box and confirms it with Enter, as a user does.
-    void Enter(int id, const QString& text)
-    {
-        Update();
-        QLineEdit* edit = Box(id);
-        QVERIFY2(edit != nullptr, qPrintable(QString::number(id)));
-        TypeInto(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        RunSentCommands();
-        edit->clearFocus();
-        Update();
-    }
     void EnterInList(int id, const QString& text)
     {
         Update();
@@ -151,7 +103,6 @@ struct CShapeProgram : CProgram
         combo->clearFocus();
         Update();
     }
-    [[nodiscard]] int UndoCount() { return Document().GetCommandManager().GetUndoCount(); }
     [[nodiscard]] CShapeValues Values() const { return Editor()->ReadCut(); }
     [[nodiscard]] const CBaseCut& Cut() const { return *Editor()->GetEditedCut()->GetCut(); }
     // The size of one client pixel in part units.
@@ -269,7 +220,7 @@ class TestShapeEditors : public QObject
 
         // A size typed into the ribbon, in the part's unit.
         const double size = millimetres ? 37.5 : 1.5;
-        program.Enter(shape.sizeBox, QLocale().toString(size));
+        program.TypeInBox(shape.sizeBox, QLocale().toString(size));
         QCOMPARE(program.UndoCount(), 3);
         QCOMPARE(program.Values()[shape.sizeValue], size);
         QCOMPARE(document.GetCommandManager().GetUndoName(0),
@@ -300,7 +251,7 @@ class TestShapeEditors : public QObject
         program.View().OnShapes(shape.galleryItem);
         QVERIFY(program.Editor() != nullptr);
         const CShapeValues initial = program.Editor()->GetInitialValues();
-        program.Enter(shape.sizeBox, QStringLiteral("3"));
+        program.TypeInBox(shape.sizeBox, QStringLiteral("3"));
         QVERIFY(program.Cut().IsDefined());
         QCOMPARE(program.UndoCount(), 2);
         const CShapeValues values = program.Values();
@@ -356,12 +307,12 @@ class TestShapeEditors : public QObject
         QFETCH(double, expected);
         CShapeProgram program;
         program.View().OnShapes(0);
-        program.Enter(2762, QStringLiteral("4"));
-        program.Enter(2761, QStringLiteral("3"));
-        program.Enter(2763, QStringLiteral("2"));
+        program.TypeInBox(2762, QStringLiteral("4"));
+        program.TypeInBox(2761, QStringLiteral("3"));
+        program.TypeInBox(2763, QStringLiteral("2"));
         QVERIFY(program.Cut().IsDefined());
         const int undoCount = program.UndoCount();
-        program.Enter(box, text);
+        program.TypeInBox(box, text);
         QCOMPARE(program.UndoCount(), undoCount + (recorded ? 1 : 0));
         CShapeValues values = program.Values();
         if (static_cast<EShapeValue>(value) == EShapeValue::CentreX) {
@@ -384,7 +335,7 @@ class TestShapeEditors : public QObject
             QVERIFY(view.OnCmdMsg(CEditors::kCancel));
         }
         view.OnShapes(7);
-        program.Enter(2785, QStringLiteral("2"));
+        program.TypeInBox(2785, QStringLiteral("2"));
         const auto& polygon = [&]() -> const CRegularPolygonCut& {
             return dynamic_cast<const CRegularPolygonCut&>(program.Cut());
         };
@@ -404,7 +355,7 @@ class TestShapeEditors : public QObject
         QVERIFY(lines().IsVertical());
         QCOMPARE(lines().GetLeftEndType(), CParallelLineCut::END_ARROW);
         QCOMPARE(program.frame.GetRibbon()->GetActiveCategory()->GetDataId(), 37);
-        program.Enter(2790, QStringLiteral("4"));
+        program.TypeInBox(2790, QStringLiteral("4"));
         QVERIFY(lines().IsDefined());
         const int undoCount = program.UndoCount();
         program.EnterInList(32882, QStringLiteral("1"));
@@ -530,7 +481,7 @@ class TestShapeEditors : public QObject
         QVERIFY(dialog->isVisible());
         PressButton(*dialog, QDialogButtonBox::Cancel);
         QVERIFY(!dialog->isVisible());
-        program.Enter(2773, QStringLiteral("3"));
+        program.TypeInBox(2773, QStringLiteral("3"));
         QVERIFY(program.Cut().IsDefined());
         program.Editor()->ShowRawDialog();
         QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetField(EShapeValue::Width))->text(),
@@ -542,10 +493,7 @@ class TestShapeEditors : public QObject
         qobject_cast<QLineEdit*>(height)->clear();
         QString message;
         CDialogScript script;
-        script.Then([&message](QWidget* box) {
-            message = qobject_cast<QMessageBox*>(box)->text();
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
+        script.EscapeMessage(message);
         PressButton(*dialog, QDialogButtonBox::Ok);
         QCOMPARE(message, UiString(UI_STRING::kEnterANumber));
         QVERIFY(dialog->isVisible());
@@ -570,7 +518,7 @@ class TestShapeEditors : public QObject
     {
         CShapeProgram program;
         program.View().OnShapes(7);
-        program.Enter(2785, QStringLiteral("2"));
+        program.TypeInBox(2785, QStringLiteral("2"));
         program.EnterInList(32897, QStringLiteral("20"));
         CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
         program.Editor()->ShowRawDialog();
@@ -584,7 +532,7 @@ class TestShapeEditors : public QObject
         CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CShapeProgram program;
         program.View().OnShapes(2);
-        program.Enter(2804, QStringLiteral("2,5"));
+        program.TypeInBox(2804, QStringLiteral("2,5"));
         QCOMPARE(program.Values()[EShapeValue::Radius], 2.5);
         QCOMPARE(program.Box(2804)->text(), QStringLiteral("2,500"));
     }

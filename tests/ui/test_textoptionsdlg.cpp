@@ -26,7 +26,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -37,8 +36,6 @@
 
 namespace {
 
-const std::filesystem::path kSelectionPart =
-    std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "ui" / "selection.MirvexPart";
 const CDPoint2D kTextCentre(2.0, -2.0);
 constexpr double kShown = 0.0005;  // X and Y show three decimals
 
@@ -249,10 +246,7 @@ class TestTextOptionsDlg : public QObject
         refused->clear();
         QString message;
         CDialogScript script;
-        script.Then([&message](QWidget* box) {
-            message = qobject_cast<QMessageBox*>(box)->text();
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
+        script.EscapeMessage(message);
         QTest::mouseClick(fixture.Button(QDialogButtonBox::Ok), Qt::LeftButton);
         QVERIFY(script.IsDone());
         QCOMPARE(message, UiString(UI_STRING::kEnterANumber));

@@ -70,13 +70,6 @@ std::string SavedText(CMirvexDoc& document, const fs::path& folder, const std::s
     return ReadBytes(path);
 }
 
-// Types text into a ribbon box and presses Enter.
-void TypeAndEnter(QLineEdit* edit, const QString& text)
-{
-    TypeInto(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 // Makes a page of the sheet current by clicking its tab.
 void ClickTab(QTabWidget* pages, const QString& title)
 {
@@ -120,10 +113,7 @@ class CToolPathOptionsTest : public QObject
     void sheetSetsEveryPageAsOneStep()
     {
         const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
-        CProgram program;
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         const CSharedPointerWContainer cut = FilledCircle(document);
         QVERIFY(cut->GetCut()->IsFilled());
@@ -282,10 +272,7 @@ class CToolPathOptionsTest : public QObject
     void ribbonSetsSideAndOffset()
     {
         const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
-        CProgram program;
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         QVERIFY(ribbon.FindCategoryByData(CCutToolPathRibbon::kCategory)->isHidden() ||
@@ -315,15 +302,15 @@ class CToolPathOptionsTest : public QObject
 
         auto* offset = ribbon.findChild<QLineEdit*>(QStringLiteral("toolPathOffset"));
         QVERIFY(offset != nullptr && offset->isEnabled());
-        TypeAndEnter(offset, QStringLiteral("0,0625"));
+        EnterInBox(offset, QStringLiteral("0,0625"));
         QCOMPARE(config.GetOffset(), 0.0625);
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
         QCOMPARE(offset->text(), QStringLiteral("0,0625"));
-        TypeAndEnter(offset, QStringLiteral("-"));
+        EnterInBox(offset, QStringLiteral("-"));
         QCOMPARE(config.GetOffset(), 0.0625);
         QCOMPARE(offset->text(), QStringLiteral("0,0625"));
         // Within a thousandth of the present offset is no change.
-        TypeAndEnter(offset, QStringLiteral("0,063"));
+        EnterInBox(offset, QStringLiteral("0,063"));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
 
         program.frame.OnUndoRedo(true);
@@ -339,10 +326,7 @@ class CToolPathOptionsTest : public QObject
     // the rectangle, about a tool radius from it, and the tabs leave moves above the final depth.
     void outsideProfileWithTabsMachines()
     {
-        CProgram program;
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CShownProgram program;
         CMirvexDoc& document = program.Document();
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         const CSharedPointerWContainer cut = FirstCut(document, "CRectangleCut");

@@ -126,9 +126,9 @@ class CTransferCommandsTest : public QObject
             QVERIFY(!first.IsEnabled(Command(ETransfer::Copy)));
             SelectAll(document);
             first.frame.UpdateFromDocument();
-            const std::string before = XmlOf(document);
+            const std::string before = FileText(document);
             first.Command(Command(ETransfer::Copy))->trigger();
-            QCOMPARE(XmlOf(document), before);
+            QCOMPARE(FileText(document), before);
             QVERIFY(!document.CanUndo());
             copied = DesignWithoutIds(document, TopLevel(document));
             // The block is the design text and one zero byte.
@@ -143,7 +143,7 @@ class CTransferCommandsTest : public QObject
         CMirvexDoc& document = second.Document();
         QVERIFY(second.IsEnabled(Command(ETransfer::Paste)));
         const CCutArray own = TopLevel(document);
-        const std::string before = XmlOf(document);
+        const std::string before = FileText(document);
         // Pasted twice: the second copy takes ids of its own as well.
         for (int paste = 0; paste < 2; ++paste) {
             second.Command(Command(ETransfer::Paste))->trigger();
@@ -159,7 +159,7 @@ class CTransferCommandsTest : public QObject
 
         QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
         document.UndoRedo(true, 2);
-        QCOMPARE(XmlOf(document), before);
+        QCOMPARE(FileText(document), before);
     }
 
     // Cut takes the cuts out as one undo step and leaves them on the clipboard; Undo brings them
@@ -169,7 +169,7 @@ class CTransferCommandsTest : public QObject
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CMirvexDoc& document = program.Document();
-        const std::string before = XmlOf(document);
+        const std::string before = FileText(document);
         const CSharedPointerWContainer circle = FirstCut(document, "CCircleCut");
         document.SelectCut(circle, true, false);
         program.frame.UpdateFromDocument();
@@ -179,7 +179,7 @@ class CTransferCommandsTest : public QObject
         QCOMPARE(document.GetCutCount(), count - 1);
         QVERIFY(CUT_CLIPBOARD::HasCuts(Clipboard()));
         document.UndoRedo(true, 1);
-        QCOMPARE(XmlOf(document), before);
+        QCOMPARE(FileText(document), before);
         QVERIFY(CUT_CLIPBOARD::HasCuts(Clipboard()));
         QVERIFY(program.IsEnabled(Command(ETransfer::Paste)));
     }
@@ -213,7 +213,7 @@ class CTransferCommandsTest : public QObject
             data->setData(CUT_CLIPBOARD::GetCutFormat(), c.block);
             Clipboard().setMimeData(data);
             QVERIFY2(program.IsEnabled(Command(ETransfer::Paste)), c.name);
-            const std::string before = XmlOf(document);
+            const std::string before = FileText(document);
 
             CDialogScript script;
             if (c.title != nullptr) script.Escape();
@@ -226,7 +226,7 @@ class CTransferCommandsTest : public QObject
                 QVERIFY2(!CUT_CLIPBOARD::HasCuts(Clipboard()), c.name);
                 QVERIFY2(!program.IsEnabled(Command(ETransfer::Paste)), c.name);
             }
-            QVERIFY2(XmlOf(document) == before, c.name);
+            QVERIFY2(FileText(document) == before, c.name);
             QVERIFY2(!document.CanUndo(), c.name);
         }
     }
@@ -249,14 +249,14 @@ class CTransferCommandsTest : public QObject
         document.SelectCut(group, true, false);
         program.frame.UpdateFromDocument();
         QVERIFY(program.IsEnabled(Command(ETransfer::PasteInto)));
-        const std::string before = XmlOf(document);
+        const std::string before = FileText(document);
         const int topLevel = document.GetCutCount();
         program.Command(Command(ETransfer::PasteInto))->trigger();
         QCOMPARE(parent->GetMembers().size(), members + 1);
         QCOMPARE(document.GetCutCount(), topLevel);
         QVERIFY(IdsAreUnique(document));
         document.UndoRedo(true, 1);
-        QCOMPARE(XmlOf(document), before);
+        QCOMPARE(FileText(document), before);
     }
 
     // With an editor open on a part with cuts, nothing comes in; Copy needs a selection.
@@ -286,7 +286,7 @@ class CTransferCommandsTest : public QObject
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CMirvexDoc& document = program.Document();
-        const std::string before = XmlOf(document);
+        const std::string before = FileText(document);
         const int count = document.GetCutCount();
         {
             CDialogScript script;
@@ -300,7 +300,7 @@ class CTransferCommandsTest : public QObject
         QVERIFY(std::abs(box.GetWidth() - 1.0) < 1e-6);
         QVERIFY(std::abs(box.GetHeight() - 1.0) < 1e-6);
         document.UndoRedo(true, 1);
-        QCOMPARE(XmlOf(document), before);
+        QCOMPARE(FileText(document), before);
 
         // Export the circle as a design and bring it back.
         const CSharedPointerWContainer circle = FirstCut(document, "CCircleCut");

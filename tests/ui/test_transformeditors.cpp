@@ -10,7 +10,6 @@
 // "Path ü✓" gets a straight second segment instead of its arc, so that it may be stretched along
 // one axis (shapes only scale uniformly).
 #include "commands/commandmanager.h"
-#include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/primativecut.h"
@@ -42,111 +41,45 @@
 #include <optional>
 #include <string>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr double kTolerance = 1e-9;
 
-// The main window on a copy of the fixture, grid snapping off, the rectangle selected.
-struct CTransformWindow
+// The fixture's text with the path's arc turned into a straight segment between the same ends.
+std::string StraightenedFixture(bool millimetres)
+{
+    std::string text = FixtureText(millimetres);
+    Replace(text, "<Segment Class=\"CDArc2D\">", "<Segment Class=\"CDLine2D\">");
+    const std::size_t arc = text.find("<CDArc2DData Version=\"1\">");
+    const std::size_t magnitude = text.find("<Mag>0.5</Mag>", arc);
+    if (arc == std::string::npos || magnitude == std::string::npos) qFatal("no arc to straighten");
+    text.erase(magnitude, std::string("<Mag>0.5</Mag>").size());
+    Replace(text, "<CDArc2DData Version=\"1\">", "<CDLine2DData Version=\"1\">");
+    Replace(text, "</CDArc2DData>", "</CDLine2DData>");
+    return text;
+}
+
+// The main window on a copy of the straightened fixture, grid snapping off, the rectangle
+// selected.
+struct CTransformWindow : CShownProgram
 {
     explicit CTransformWindow(bool millimetres = false)
+        : CShownProgram(StraightenedFixture(millimetres)),
+          view(&View())
     {
-        std::string text = ReadText(kFixture);
-        if (millimetres) {
-            Replace(text, "<Height>10</Height>", "<Height>250</Height>");
-            Replace(text, "<Width>12</Width>", "<Width>300</Width>");
-            Replace(text, "<Units>0</Units>", "<Units>1</Units>");
-        }
-        // The path's arc becomes a straight segment between the same ends.
-        Replace(text, "<Segment Class=\"CDArc2D\">", "<Segment Class=\"CDLine2D\">");
-        const std::size_t arc = text.find("<CDArc2DData Version=\"1\">");
-        const std::size_t magnitude = text.find("<Mag>0.5</Mag>", arc);
-        if (arc == std::string::npos || magnitude == std::string::npos)
-            qFatal("no arc to straighten");
-        text.erase(magnitude, std::string("<Mag>0.5</Mag>").size());
-        Replace(text, "<CDArc2DData Version=\"1\">", "<CDLine2DData Version=\"1\">");
-        Replace(text, "</CDArc2DData>", "</CDLine2DData>");
-        const fs::path part = program.folder / "part.MirvexPart";
-        std::ofstream(part, std::ios::binary) << text;
-        if (!program.frame.OpenFile(part)) qFatal("the fixture did not open");
-        program.frame.show();
-        if (!QTest::qWaitForWindowExposed(&program.frame)) qFatal("the window did not show");
-        view = program.frame.GetTabbedView()->GetDesignView();
         view->GetGrid().SetSnap(false);
-        rectangle = CutNamed("CRectangleCut");
+        rectangle = CutNamed(Document(), "CRectangleCut");
         Select({rectangle});
-        before = FileText();
+        before = FileText(Document());
     }
 
-    [[nodiscard]] CMirvexDoc& Document() { return program.Document(); }
-    [[nodiscard]] QWidget* Client() const { return view->viewport(); }
-    [[nodiscard]] QPoint At(const CDPoint2D& model) const
-    {
-        return view->ModelToScreen(model, false);
-    }
-    [[nodiscard]] CDPoint2D ModelAt(QPoint client) const
-    {
-        return view->ScreenToModel(client, false);
-    }
-    [[nodiscard]] CSharedPointerWContainer CutNamed(const std::string& name)
-    {
-        for (const CSharedPointerWContainer& cut : Document().GetCutList())
-            if (cut->GetCut()->GetName(false) == name) return cut;
-        return {};
-    }
     void Select(const CCutArray& cuts)
     {
         Document().SetSelectMode(true);
         Document().ClearSelection(true);
         for (const CSharedPointerWContainer& cut : cuts)
             Document().SelectCut(cut, false, true);
-        program.frame.UpdateFromDocument();
-    }
-    [[nodiscard]] std::string FileText()
-    {
-        CXmlMarkup markup;
-        if (Document().SaveToXml(markup).Failed()) return {};
-        return markup.GetDocument();
-    }
-    [[nodiscard]] int UndoCount() { return Document().GetCommandManager().GetUndoCount(); }
-    // A ribbon command, as a press of its element sends it.
-    void Run(int id)
-    {
-        program.frame.UpdateFromDocument();
-        QAction* command = program.Command(id);
-        QVERIFY2(command->isEnabled(), qPrintable(QString::number(id)));
-        CRibbonBar::SendLater(command);
-        RunSentCommands();
-    }
-    // Types into the ribbon's box of that command and confirms with Enter.
-    void Type(int id, const QString& text)
-    {
-        QLineEdit* edit = nullptr;
-        for (QWidget* element : program.frame.GetRibbon()->FindElements(id))
-            if (auto* found = element->findChild<QLineEdit*>();
-                found != nullptr && found->isVisible())
-                edit = found;
-        QVERIFY2(edit != nullptr, qPrintable(QString::number(id)));
-        TypeInto(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        RunSentCommands();
-        Client()->setFocus();
-    }
-    // The ribbon's edit box of a command (null: none).
-    [[nodiscard]] QLineEdit* Box(int id) const
-    {
-        for (QWidget* element : program.frame.GetRibbon()->FindElements(id))
-            if (auto* edit = element->findChild<QLineEdit*>()) return edit;
-        return nullptr;
-    }
-    void Drag(QPoint from, QPoint to, int steps = 6) const
-    {
-        QTest::mousePress(Client(), Qt::LeftButton, {}, from);
-        for (int step = 1; step <= steps; ++step)
-            QTest::mouseMove(Client(), from + (to - from) * step / steps);
-        QTest::mouseRelease(Client(), Qt::LeftButton, {}, to);
+        frame.UpdateFromDocument();
     }
     // The box of the cuts in part units (the part's origin coordinates).
     [[nodiscard]] CDAxisAlignedRect PartBox(const CCutArray& cuts)
@@ -175,11 +108,10 @@ struct CTransformWindow
     void UndoAll(int steps)
     {
         for (int step = 0; step < steps; ++step)
-            Run(RIBBON_COMMAND::kUndo);
+            Send(RIBBON_COMMAND::kUndo);
     }
 
-    CProgram program;
-    CDesignView* view = nullptr;
+    CDesignView* view;
     CSharedPointerWContainer rectangle;
     std::string before;
 };
@@ -322,11 +254,11 @@ class TestTransformEditors : public QObject
         QFETCH(QPoint, drag);
         CTransformWindow window;
         window.view->OnRotateDisplay(static_cast<int>(rotation));
-        const CCutArray cuts{window.CutNamed("Path ü✓")};
+        const CCutArray cuts{CutNamed(window.Document(), "Path ü✓")};
         QVERIFY(!cuts.front().IsNull());
         window.Select(cuts);
         const CDAxisAlignedRect start = window.ModelBox(cuts);
-        window.Run(CDesignView::kSizeTool);
+        window.Send(CDesignView::kSizeTool);
         auto* editor = window.Editor<CSizeMoveEditor>();
         QVERIFY(editor != nullptr);
         QVERIFY(editor->GetTracker().HasHandle(ETrackerHit::Right) &&
@@ -386,28 +318,28 @@ class TestTransformEditors : public QObject
         if (hit == ETrackerHit::Right) QVERIFY(std::abs(tracker.GetRect().left - frame.left) <= 1);
         if (hit == ETrackerHit::Top)
             QVERIFY(std::abs(tracker.GetRect().bottom - frame.bottom) <= 1);
-        window.Run(CEditors::kDone);
+        window.Send(CEditors::kDone);
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
         window.UndoAll(1);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 
     // Escape during a resize puts the cuts back and records nothing.
     void escapeCancelsADrag()
     {
         CTransformWindow window;
-        window.Run(CDesignView::kSizeTool);
+        window.Send(CDesignView::kSizeTool);
         auto* editor = window.Editor<CSizeMoveEditor>();
         QVERIFY(editor != nullptr);
         const QPoint from = Centre(editor->GetTracker().GetHandleRect(ETrackerHit::BottomRight));
         const int undoBefore = window.UndoCount();
         QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
         QTest::mouseMove(window.Client(), from + QPoint(30, 30));
-        QVERIFY(window.FileText() != window.before);
+        QVERIFY(FileText(window.Document()) != window.before);
         QTest::keyClick(window.Client(), Qt::Key_Escape);
         QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, from + QPoint(30, 30));
         QCOMPARE(window.UndoCount(), undoBefore);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 
     // The arrow keys nudge the selection by a pixel on the screen, each press one undo step;
@@ -423,10 +355,10 @@ class TestTransformEditors : public QObject
         QFETCH(EDisplayRotation, rotation);
         CTransformWindow window;
         window.view->OnRotateDisplay(static_cast<int>(rotation));
-        const CCutArray cuts{window.rectangle, window.CutNamed("CCircleCut")};
+        const CCutArray cuts{window.rectangle, CutNamed(window.Document(), "CCircleCut")};
         window.Select(cuts);
         const CDPoint2D start = window.ModelBox(cuts).GetCenter();
-        window.Run(CDesignView::kSizeTool);
+        window.Send(CDesignView::kSizeTool);
         QVERIFY(window.Editor<CSizeMoveEditor>() != nullptr);
         const int undoBefore = window.UndoCount();
         QTest::keyClick(window.Client(), Qt::Key_Right);
@@ -442,7 +374,7 @@ class TestTransformEditors : public QObject
         QVERIFY(std::abs(centre.x - start.x - pixel * (2 * right.x + up.x)) < kTolerance);
         QVERIFY(std::abs(centre.y - start.y - pixel * (2 * right.y + up.y)) < kTolerance);
         window.UndoAll(3);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 
     // Typed values in part units, inches and millimetres, also under a comma-decimal locale;
@@ -461,26 +393,26 @@ class TestTransformEditors : public QObject
         const CScopedUserLocale user{QLocale(locale)};
         CTransformWindow window(millimetres);
         const CCutArray cuts{window.rectangle};
-        window.Run(CDesignView::kSizeTool);
+        window.Send(CDesignView::kSizeTool);
         QVERIFY(window.Editor<CSizeMoveEditor>() != nullptr);
         const bool uniform = (window.rectangle->GetCut()->GetCapabilities() &
                               CBaseCut::CAPABILITY_SCALE_UNIFORM) != 0;
         const int undoBefore = window.UndoCount();
         const QLocale shown(locale);
-        window.Type(CSizeMoveEditor::kXBox, shown.toString(1.25));
-        window.Type(CSizeMoveEditor::kYBox, shown.toString(-0.5));
-        window.Type(CSizeMoveEditor::kWidthBox, QStringLiteral("2"));
+        window.TypeInBox(CSizeMoveEditor::kXBox, shown.toString(1.25));
+        window.TypeInBox(CSizeMoveEditor::kYBox, shown.toString(-0.5));
+        window.TypeInBox(CSizeMoveEditor::kWidthBox, QStringLiteral("2"));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         // The lower-left corner stays where X and Y put it.
         ExpectBox(window.PartBox(cuts), 1.25, -0.5, 2.0, uniform ? 3.0 : 1.5, 1e-9);
-        window.Type(CSizeMoveEditor::kHeightBox, QStringLiteral("abc"));
-        window.Type(CSizeMoveEditor::kHeightBox, QStringLiteral("0"));
-        window.Type(CSizeMoveEditor::kWidthBox, shown.toString(2.0005));
+        window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("abc"));
+        window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("0"));
+        window.TypeInBox(CSizeMoveEditor::kWidthBox, shown.toString(2.0005));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
-        window.program.frame.UpdateFromDocument();
+        window.frame.UpdateFromDocument();
         QCOMPARE(window.Box(CSizeMoveEditor::kWidthBox)->text(), shown.toString(2.0, 'f', 3));
         // Another origin moves nothing; X and Y then show that corner.
-        auto* origins = window.program.frame.GetRibbon()
+        auto* origins = window.frame.GetRibbon()
                             ->FindElements(CSizeMoveEditor::kOriginList)
                             .front()
                             ->findChild<QComboBox*>();
@@ -491,15 +423,15 @@ class TestTransformEditors : public QObject
         QCOMPARE(window.Editor<CSizeMoveEditor>()->GetOrigin(),
                  CSizeMoveEditor::EOrigin::UpperRight);
         window.Client()->setFocus();
-        window.program.frame.UpdateFromDocument();
+        window.frame.UpdateFromDocument();
         const double top = uniform ? 2.5 : 1.0;
         QCOMPARE(window.Box(CSizeMoveEditor::kXBox)->text(), shown.toString(3.25, 'f', 3));
         QCOMPARE(window.Box(CSizeMoveEditor::kYBox)->text(), shown.toString(top, 'f', 3));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
-        window.Run(CEditors::kCancel);
+        window.Send(CEditors::kCancel);
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         window.UndoAll(3);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 
     // A drag of a rotate handle a quarter turn about the box's centre turns the rectangle live
@@ -517,7 +449,7 @@ class TestTransformEditors : public QObject
         window.view->OnRotateDisplay(static_cast<int>(rotation));
         const CCutArray cuts{window.rectangle};
         const CDAxisAlignedRect start = window.ModelBox(cuts);
-        window.Run(CDesignView::kRotateTool);
+        window.Send(CDesignView::kRotateTool);
         auto* editor = window.Editor<CRotateEditor>();
         QVERIFY(editor != nullptr);
         window.Client()->repaint();
@@ -532,7 +464,7 @@ class TestTransformEditors : public QObject
         QTest::keyClick(window.Client(), Qt::Key_Escape);
         QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, press + QPoint(20, 20));
         QCOMPARE(window.UndoCount(), undoBefore);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
 
         // A quarter turn anticlockwise as the screen shows it, along the arc.
         const QPointF arm = press - centre;
@@ -554,9 +486,9 @@ class TestTransformEditors : public QObject
         const CDAxisAlignedRect after = window.ModelBox(cuts);
         QVERIFY(std::abs(after.GetWidth() - start.GetHeight()) < 0.08);
         QVERIFY(std::abs(after.GetCenter().x - start.GetCenter().x) < 1e-9);
-        window.Run(CEditors::kDone);
+        window.Send(CEditors::kDone);
         window.UndoAll(1);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 
     // A typed angle: the single rectangle's absolute rotation (the present one records nothing);
@@ -565,35 +497,35 @@ class TestTransformEditors : public QObject
     {
         CTransformWindow window;
         const CCutArray cuts{window.rectangle};
-        window.Run(CDesignView::kRotateTool);
+        window.Send(CDesignView::kRotateTool);
         QVERIFY(window.Editor<CRotateEditor>() != nullptr);
         const int undoBefore = window.UndoCount();
-        window.Type(CRotateEditor::kAngleBox, QStringLiteral("30"));
-        window.Type(CRotateEditor::kAngleBox, QStringLiteral("30"));
-        window.Type(CRotateEditor::kAngleBox, QStringLiteral("abc"));
+        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("30"));
+        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("30"));
+        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("abc"));
         QCOMPARE(window.UndoCount(), undoBefore + 1);
         const double c = std::cos(std::numbers::pi / 6);
         const double s = std::sin(std::numbers::pi / 6);
         ExpectBox(window.ModelBox(cuts), -2.4 - (c + 1.5 * s) / 2, -0.25 - (s + 1.5 * c) / 2,
                   c + 1.5 * s, s + 1.5 * c, 1e-9);
-        window.Type(CRotateEditor::kAngleBox, QStringLiteral("45"));
+        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("45"));
         QCOMPARE(window.UndoCount(), undoBefore + 2);
         QVERIFY(
             std::abs(dynamic_cast<const CRotatableCut*>(window.rectangle->GetCut())->GetRotation() -
                      std::numbers::pi / 4) < 1e-9);
-        window.Run(CEditors::kDone);
+        window.Send(CEditors::kDone);
 
-        const CCutArray pair{window.rectangle, window.CutNamed("CCircleCut")};
+        const CCutArray pair{window.rectangle, CutNamed(window.Document(), "CCircleCut")};
         window.Select(pair);
         const CDPoint2D centre = window.ModelBox(pair).GetCenter();
-        window.Run(CDesignView::kRotateTool);
-        window.Type(CRotateEditor::kAngleBox, QStringLiteral("90"));
+        window.Send(CDesignView::kRotateTool);
+        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("90"));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         QVERIFY(std::abs(window.ModelBox(pair).GetCenter().x - centre.x) < 1e-9);
         QVERIFY(std::abs(window.ModelBox(pair).GetCenter().y - centre.y) < 1e-9);
-        window.Run(CEditors::kDone);
+        window.Send(CEditors::kDone);
         window.UndoAll(3);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 
     // Each mirror command adds reflected copies about the axis or line the clicks give; Flip
@@ -619,24 +551,24 @@ class TestTransformEditors : public QObject
         window.view->OnRotateDisplay(static_cast<int>(rotation));
         const int cutsBefore = window.Document().GetCutCount();
         const CDAxisAlignedRect start = window.ModelBox({window.rectangle});
-        window.Run(command);
+        window.Send(command);
         auto* editor = window.Editor<CFlipEditor>();
         QVERIFY(editor != nullptr);
         const bool line = command == CDesignView::kMirrorLine || command == CDesignView::kFlipLine;
         const auto* label = qobject_cast<QLabel*>(
-            window.program.frame.GetRibbon()->FindElements(CFlipEditor::kInstructions).front());
+            window.frame.GetRibbon()->FindElements(CFlipEditor::kInstructions).front());
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(),
                  UiString(line ? UI_STRING::kStartFlipLine : UI_STRING::kFlipAboutPoint));
         const QPoint first = window.At({3.0, 1.0});
         const QPoint second = window.At({4.0, 2.0});
         if (line) {
-            window.program.frame.UpdateFromDocument();
-            QVERIFY(!window.program.IsEnabled(CFlipEditor::kStartOver));
+            window.frame.UpdateFromDocument();
+            QVERIFY(!window.IsEnabled(CFlipEditor::kStartOver));
             QTest::mouseClick(window.Client(), Qt::LeftButton, {}, first);
             QCOMPARE(label->text(), UiString(UI_STRING::kFinishFlipLine));
-            window.program.frame.UpdateFromDocument();
-            QVERIFY(window.program.IsEnabled(CFlipEditor::kStartOver));
+            window.frame.UpdateFromDocument();
+            QVERIFY(window.IsEnabled(CFlipEditor::kStartOver));
             // Escape forgets the first point; so would Start Over.
             QTest::keyClick(window.Client(), Qt::Key_Escape);
             QCOMPARE(label->text(), UiString(UI_STRING::kStartFlipLine));
@@ -698,7 +630,7 @@ class TestTransformEditors : public QObject
         QCOMPARE(window.Document().GetCommandManager().GetUndoCommand(0)->GetName(),
                  std::string(mirror ? "Mirror Cuts" : "Flip Cuts"));
         window.UndoAll(1);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 
     // Cancel closes the flip tool without a change.
@@ -706,13 +638,13 @@ class TestTransformEditors : public QObject
     {
         CTransformWindow window;
         const int undoBefore = window.UndoCount();
-        window.Run(CDesignView::kMirrorLine);
+        window.Send(CDesignView::kMirrorLine);
         QVERIFY(window.Editor<CFlipEditor>() != nullptr);
         QTest::mouseClick(window.Client(), Qt::LeftButton, {}, window.At({3.0, 1.0}));
-        window.Run(CEditors::kCancel);
+        window.Send(CEditors::kCancel);
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
         QCOMPARE(window.UndoCount(), undoBefore);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 
     // Inside the rectangle's own editor, the Size and Rotate edit modes open the tools on it as
@@ -720,25 +652,25 @@ class TestTransformEditors : public QObject
     void childEditorsOfTheShapeEditor()
     {
         CTransformWindow window;
-        window.Run(CDesignView::kEditTool);
+        window.Send(CDesignView::kEditTool);
         QVERIFY(window.Editor<CPrimativeCutEditor>() != nullptr);
         const CDPoint2D start = window.ModelBox({window.rectangle}).GetCenter();
-        window.Run(CEditors::kSizeMode);
+        window.Send(CEditors::kSizeMode);
         QVERIFY(window.Editor<CSizeMoveEditor>() != nullptr);
         QTest::keyClick(window.Client(), Qt::Key_Left);
         QVERIFY(std::abs(window.ModelBox({window.rectangle}).GetCenter().x - start.x +
                          window.Pixel()) < kTolerance);
-        window.Run(CEditors::kDone);
+        window.Send(CEditors::kDone);
         QVERIFY(window.Editor<CPrimativeCutEditor>() != nullptr);
-        window.Run(CEditors::kRotateMode);
+        window.Send(CEditors::kRotateMode);
         QVERIFY(window.Editor<CRotateEditor>() != nullptr);
-        window.Type(CRotateEditor::kAngleBox, QStringLiteral("90"));
-        window.Run(CEditors::kDone);
+        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("90"));
+        window.Send(CEditors::kDone);
         QVERIFY(window.Editor<CPrimativeCutEditor>() != nullptr);
-        window.Run(CEditors::kDone);
+        window.Send(CEditors::kDone);
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
         window.UndoAll(2);
-        QCOMPARE(window.FileText(), window.before);
+        QCOMPARE(FileText(window.Document()), window.before);
     }
 };
 

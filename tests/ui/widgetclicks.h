@@ -1,10 +1,10 @@
 // What the window tests do with widgets, as a user would: find a named child, click a button (a
 // check box or radio button on its indicator), type into a field, press OK; pick a ribbon tab and
-// click a command's element on the page shown; and the cuts and files the tests look at.
+// click a command's element on the page shown (the cuts and files the tests look at:
+// partfixture.h).
 #pragma once
 
-#include "cuts/basecut.h"
-#include "document/mirvexdoc.h"
+#include "partfixture.h"
 #include "ui/ribbon/ribbonbar.h"
 
 #include <QAbstractButton>
@@ -15,12 +15,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <string_view>
 
 // The child of parent with that object name (null, with a warning, when there is none).
 template <class TWidget>
@@ -107,13 +101,13 @@ inline QToolButton* VisibleElement(const CRibbonBar& ribbon, int id)
     return qobject_cast<QToolButton*>(VisibleWidget(ribbon, id));
 }
 
-// Clicks the element of a command (button, check box or radio button) on the shown page.
 // Lets the commands the ribbon sends after a press (a queued call) run.
 inline void RunSentCommands()
 {
     QCoreApplication::sendPostedEvents();
 }
 
+// Clicks the element of a command (button, check box or radio button) on the shown page.
 inline void ClickElement(CRibbonBar& ribbon, int id)
 {
     QWidget* element = VisibleWidget(ribbon, id);
@@ -123,17 +117,20 @@ inline void ClickElement(CRibbonBar& ribbon, int id)
     RunSentCommands();
 }
 
-// The first top-level cut of a class, or an empty pointer.
-inline CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view className)
+// The edit box of a command's element on the shown page (null: none).
+inline QLineEdit* VisibleBox(const CRibbonBar& ribbon, int id)
 {
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
-    return {};
+    QWidget* element = VisibleWidget(ribbon, id);
+    if (element == nullptr) return nullptr;
+    if (auto* box = qobject_cast<QLineEdit*>(element)) return box;
+    return element->findChild<QLineEdit*>();
 }
 
-// The bytes of a file (empty when it cannot be read).
-inline std::string ReadBytes(const std::filesystem::path& path)
+// Types text into a ribbon box, replacing what it held, and presses Enter; the commands the box
+// sends then run.
+inline void EnterInBox(QLineEdit* box, const QString& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    TypeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    RunSentCommands();
 }

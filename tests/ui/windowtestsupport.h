@@ -1,34 +1,13 @@
-// Small helpers of the window tests: the document's file text, a top-level cut by class, and
-// clicks on dialog buttons and list entries as the user makes them.
+// Small helpers of the window tests: clicks on dialog buttons and list entries as the user makes
+// them (the document's file text and its cuts: partfixture.h).
 #pragma once
 
-#include "core/xmlmarkup.h"
-#include "cuts/basecut.h"
-#include "document/mirvexdoc.h"
+#include "partfixture.h"
 
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
-
-#include <string>
-#include <string_view>
-
-// The document as its file holds it.
-inline std::string XmlOf(const CMirvexDoc& document)
-{
-    CXmlMarkup markup;
-    (void)document.SaveToXml(markup);
-    return markup.GetDocument();
-}
-
-// The first top-level cut of a class, or an empty pointer.
-inline CSharedPointerWContainer FirstCut(const CMirvexDoc& document, std::string_view className)
-{
-    for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (std::string_view(cut->GetCut()->GetClassName()) == className) return cut;
-    return {};
-}
 
 // Clicks the push button of a dialog that reads text (without its mnemonic).
 inline void ClickButton(QWidget& dialog, const QString& text)
