@@ -574,7 +574,7 @@ class TestPlacementEditors : public QObject
     void largeValuesShowAsTheyReadBack()
     {
         const CScopedUserLocale userLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        CPlacementProgram program;
+        CShownProgram program;
         program.Send(CDesignView::kDrillTool);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({0.0, 0.0}));
