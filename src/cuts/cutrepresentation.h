@@ -69,6 +69,18 @@ class CCutPolygonRep final : public CCutRepresentationBase
 
     // The contours; each polygon's outline carries the closed and filled flags.
     CPolygonObjectsArray Polygons;
+
+    // Set where Polygons are already the path of the tool's centre beside what the user drew
+    // (shape cuts offset their exact shape themselves): the outline as drawn, as the tab editor
+    // shows it, and how far from it and to which side the path runs. Holding tabs were placed on
+    // the drawn outline, so they are found there. No polygons: Polygons are the outline as drawn.
+    struct CDrawnOutline
+    {
+        CPolygonObjectsArray Polygons;
+        double Offset = 0.0;
+        bool Inward = false;
+    };
+    CDrawnOutline Drawn;
 };
 
 class CCutCircleRep final : public CCutRepresentationBase

@@ -83,6 +83,16 @@ void AppendOffsetShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
     if (!polygon.GetOuter().IsFilled() && config.GetBoundaryWinding(config.GetLocationType()) ==
                                               CCutToolPathConfig::EPathWinding::Clockwise)
         polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_CLOCKWISE);
+    if (!polygon.GetOuter().IsFilled() && config.GetUseTabs()) {
+        std::vector<CCutPolygonRep> drawn;
+        cut.GetPolygonRepresentations(drawn, EToleranceKind::Fine, false);
+        if (!drawn.empty()) {
+            representation->Drawn.Polygons = std::move(drawn.front().Polygons);
+            representation->Drawn.Offset = config.GetOffset() + config.GetToolCutWidth() / 2.0;
+            representation->Drawn.Inward =
+                config.GetLocationType() == CCutToolPathConfig::LOCATION_INSIDE;
+        }
+    }
     out.push_back(std::move(representation));
 }
 

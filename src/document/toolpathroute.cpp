@@ -29,7 +29,9 @@ WithMatchedTabs(const std::shared_ptr<const CCutRepresentationBase>& rep)
     if (polygons == nullptr || !polygons->Config.GetUseTabs()) return rep;
     auto copy = std::make_shared<CCutPolygonRep>(*polygons);
     CToolPathTabHolders tabs = copy->Config.GetTabHolders();
-    static_cast<void>(tabs.MatchPolygons(copy->Polygons));
+    // Tabs were placed on the outline as drawn; a shape's path is an offset of it.
+    static_cast<void>(
+        tabs.MatchPolygons(copy->Drawn.Polygons.empty() ? copy->Polygons : copy->Drawn.Polygons));
     copy->Config.GetTabHolders() = tabs;
     return copy;
 }

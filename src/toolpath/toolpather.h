@@ -172,11 +172,26 @@ class CToolPather
     // drag tool), and a cut that gives nothing says so in the cut messages.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                 CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
+    // Where a profile's path runs: on its outline (distance 0), or offset by distance (part
+    // unit) into the outline (inward) or out of it.
+    struct CProfileOffset
+    {
+        double distance = 0.0;
+        bool inward = false;
+    };
+    // Where a profile's holding tabs were placed: the outline as drawn and how far from it the
+    // polygon to cut lies (drawn null: the polygon is the outline as drawn).
+    struct CTabOutline
+    {
+        const CDPolygonWithHoles* drawn = nullptr;
+        CProfileOffset offset;
+    };
     // One polygon into one group: refused (warning) above the part or with too narrow a tool;
     // an unfilled polygon becomes a profile, a filled one a pocket.
     void GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
                                  const CCutToolPathConfig& config, CToolPathGroup& out,
-                                 bool forOutput, CCancelToken cancel);
+                                 bool forOutput, CCancelToken cancel,
+                                 const CTabOutline& tabOutline);
 
     // The profile of an unfilled polygon (simplified in place): its outline and holes, on the
     // line or offset by the tool radius plus the configured offset to the inside or outside of
@@ -185,9 +200,10 @@ class CToolPather
     // the right of the travel (a clockwise spindle), with conventional on the left, otherwise as
     // the offset gives them (outlines counter-clockwise, holes clockwise). Runs on the line keep
     // the direction of the drawing.
+    // Holding tabs are found on tabOutline's drawn outline when it has one.
     void GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
                          const CCutToolPathConfig& config, CToolPathGroup& group, bool forOutput,
-                         CCancelToken cancel);
+                         CCancelToken cancel, const CTabOutline& tabOutline);
     // One final run per point: a plunge from the start to the finish depth, pecked for the chip
     // clear and ramp plunge types.
     void GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out, CCancelToken cancel);
@@ -321,13 +337,6 @@ class CToolPather
     void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
     // False, with the cut error, when a step used to divide a length into passes is too small.
     bool CheckStep(double step);
-    // Where a profile's path runs: on its outline (distance 0), or offset by distance (part
-    // unit) into the outline (inward) or out of it.
-    struct CProfileOffset
-    {
-        double distance = 0.0;
-        bool inward = false;
-    };
     [[nodiscard]] CProfileOffset GetProfileOffset(const CCutToolPathConfig& config) const;
     // The profile's contours: on the line, or offset (false when the offset leaves nothing).
     bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,

@@ -63,10 +63,14 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     const std::size_t messagesBefore = MessageCount(m_cutMessages);
 
     if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(rep.get())) {
+        const CCutPolygonRep::CDrawnOutline& drawn = polygons->Drawn;
         for (std::size_t i = 0; i < polygons->Polygons.size() && !cancel.IsCancelled(); ++i) {
             CToolPathGroup& group = out.emplace_back();
+            CTabOutline tabOutline;
+            if (i < drawn.Polygons.size() && drawn.Offset > kNoOffset)
+                tabOutline = {&drawn.Polygons[i], {drawn.Offset, drawn.Inward}};
             GeneratePolygonSequence(polygons->Polygons[i], static_cast<int>(i), rep->Config, group,
-                                    forOutput, cancel);
+                                    forOutput, cancel, tabOutline);
             if (group.IsEmpty()) out.pop_back();
         }
     } else if (const auto* points = dynamic_cast<const CCutSingularPointRep*>(rep.get())) {
@@ -125,7 +129,8 @@ void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPa
 
 void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
                                           const CCutToolPathConfig& config, CToolPathGroup& out,
-                                          bool forOutput, CCancelToken cancel)
+                                          bool forOutput, CCancelToken cancel,
+                                          const CTabOutline& tabOutline)
 {
     out.RemoveAll();
     const CCutToolPathConfig resolved = Resolve(config);
@@ -144,7 +149,7 @@ void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int
         return;
     }
     CDPolygonWithHoles profile(polygon);
-    GenerateProfile(profile, polygonIndex, config, out, forOutput, cancel);
+    GenerateProfile(profile, polygonIndex, config, out, forOutput, cancel, tabOutline);
 }
 
 void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,

@@ -178,13 +178,15 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
 
 void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
                                   const CCutToolPathConfig& config, CToolPathGroup& group,
-                                  bool forOutput, CCancelToken cancel)
+                                  bool forOutput, CCancelToken cancel,
+                                  const CTabOutline& tabOutline)
 {
     group.RemoveAll();
     assert(!polygon.GetOuter().IsFilled() && "a profile is made of an unfilled polygon");
     // The tabs were placed on the outline as drawn, so they are found there before the outline
     // is simplified.
-    const CTabAnchors tabAnchors = FindTabAnchors(polygon, polygonIndex, config);
+    const CTabAnchors tabAnchors = FindTabAnchors(
+        tabOutline.drawn != nullptr ? *tabOutline.drawn : polygon, polygonIndex, config);
     SimplifyPolygon(polygon);
     if (polygon.GetOuter().GetPoints().size() < 2) return;
     const CCutToolPathConfig resolved = Resolve(config);
@@ -208,9 +210,11 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
     std::vector<double> pathLengths;
     std::vector<CTabStretches> stretches;
     std::vector<CTabEnds> tabEnds;
-    const bool tabs = resolved.GetUseTabs() && !drag &&
-                      PrepareTabs(contours, closed, tabAnchors, GetProfileOffset(resolved),
-                                  resolved, finishDepth, tabDepth, pathLengths, stretches, tabEnds);
+    const bool tabs =
+        resolved.GetUseTabs() && !drag &&
+        PrepareTabs(contours, closed, tabAnchors,
+                    tabOutline.drawn != nullptr ? tabOutline.offset : GetProfileOffset(resolved),
+                    resolved, finishDepth, tabDepth, pathLengths, stretches, tabEnds);
     const CMillToolGeometry::PLUNGE_TYPE plungeType = resolved.GetEntryPlunge();
     const TOOL_CONSTANTS::STYLE_TYPE style =
         drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;

@@ -2,14 +2,18 @@
 // the outline on a path of another length and start. Measured on the moves a controller makes of
 // the program (rs274): every stretch the tool runs at the tabs' top is centred on a tab's point
 // carried onto the tool's path, and is as long as the tab plus the cutter's width.
+#include "cuts/rectanglecut.h"
 #include "generationfixture.h"
 #include "support/clearedstock.h"
 #include "support/rs274judge.h"
+#include "support/testservices.h"
 #include "writerfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -378,6 +382,86 @@ const CPlacementCase kPlacementCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tabs, TabPlacement, ::testing::ValuesIn(kPlacementCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The share (hundredths of the length) of the outline point nearest to p, as the tab editor keeps
+// a tab clicked at p.
+double ShareOfNearest(const CDPoint2DArray& points, const CDPoint2D& p)
+{
+    double walked = 0.0;
+    double best = std::numeric_limits<double>::max();
+    double bestAlong = 0.0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const CDPoint2D& a = points[k];
+        const CDPoint2D& b = points[(k + 1) % points.size()];
+        const double edge = a.GetDistance(b);
+        const double t = edge > 0.0
+                             ? std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) /
+                                              (edge * edge),
+                                          0.0, 1.0)
+                             : 0.0;
+        const double distance = p.GetDistance(a + (b - a) * t);
+        if (distance < best) {
+            best = distance;
+            bestAlong = walked + t * edge;
+        }
+        walked += edge;
+    }
+    return 100 * bestAlong / walked;
+}
+
+// A shape cut hands the generator its path already offset from the shape: its tabs, placed on
+// the shape as drawn, still stand beside the points they were placed on.
+TEST(TabPlacement, ShapeCutTabsStandBesideTheirPointsOnTheDrawnShape)
+{
+    for (const int location : {kOutside, kInside}) {
+        SCOPED_TRACE(location == kOutside ? "outside" : "inside");
+        CGenerationTool tool;
+        tool.slotDOC = 160;
+        CGenerationWorld world(tool);
+        CScopedTestServices services;
+        services->partContainer = world.part;
+        services->toolLibrary = world.tools;
+        CRectangleCut rectangle;
+        rectangle.SetCenter({0.0, 0.0});
+        rectangle.SetWidth(kRight - kLeft);
+        rectangle.SetHeight(kTop - kBottom);
+        rectangle.SetFilled(false);
+        CCutToolPathConfig config = rectangle.GetToolPathConfig();
+        config.SetLibraryToolToUse(CGenerationWorld::TOOL_ID);
+        config.SetOverrideDefault(true);
+        config.SetLocationType(location);
+        config.SetFinishDepth(kDepth);
+        config.SetUseTabs(true, true);
+        CToolPathTabHolders& tabs = config.GetTabHolders();
+        tabs.SetHeight(kTabHeight);
+        tabs.SetLength(kTabLength);
+        tabs.SetType(kFlat);
+        rectangle.SetToolPathConfig(config, false);
+
+        std::vector<CCutPolygonRep> drawn;
+        rectangle.GetPolygonRepresentations(drawn, EToleranceKind::Fine, false);
+        ASSERT_FALSE(drawn.empty());
+        const CDPoint2DArray& outline = drawn.front().Polygons.front().GetOuter().GetPoints();
+        config.GetTabHolders().ResetPolygons(1);
+        std::vector<CDPoint2D> centres;
+        for (const CDPoint2D& middle :
+             {CDPoint2D(0.0, kBottom), CDPoint2D(kRight, 0.0), CDPoint2D(0.0, kTop)}) {
+            ASSERT_GE(config.GetTabHolders().AddPosition(0, 0, ShareOfNearest(outline, middle)), 0);
+            centres.push_back(CarriedOntoPath(EOutline::Rectangle, location, middle));
+        }
+        rectangle.SetToolPathConfig(config, false);
+
+        CCutRepresentationArray representations;
+        rectangle.GetToolPathRepresentations(representations, EToleranceKind::Machine);
+        ASSERT_EQ(representations.size(), 1U);
+        const auto groups = world.Generate(representations.front());
+        ASSERT_EQ(groups.size(), 1U);
+        std::vector<CRs274Move> moves;
+        InterpretProgram(world, groups, moves, centres);
+        if (HasFatalFailure()) return;
+        ExpectStretchesCentredOn(RaisedStretches(ToolTrace(moves)), centres);
+    }
+}
 
 // Beside an outline with holes, an outline's tab stays on the outline's ring and a hole's on its
 // hole's ring; a hole too narrow for the tool has no ring, and its tab is left out with a warning
