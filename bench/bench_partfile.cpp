@@ -1,9 +1,9 @@
-// Opening and saving a part document of many cuts: the document's writer (SaveToXml and the text
-// of the file) and its reader (parsing the text and LoadFromXml into a fresh document; OpenFile
-// reads the text from a file first, as opening a document does), at 1,000, 10,000 and 100,000
-// cuts (a file of about 1.5 KB a cut). The goals in a release build: under 0.5 s for 10,000 cuts
-// each, opening and saving 100,000 cuts together under 3 s, and a growth exponent of at most 1.1
-// from one size to the next (log10 of the ratio of the times).
+// Opening and saving a part document of many cuts: the document's writer (SaveToXml, which writes
+// the file's text a cut at a time) and its reader (parsing the text and LoadFromXml into a fresh
+// document; OpenFile reads the text from a file first, as opening a document does), at 1,000,
+// 10,000 and 100,000 cuts (a file of about 1.5 KB a cut). The goals in a release build: under 0.5 s
+// for 10,000 cuts each, opening and saving 100,000 cuts together under 3 s, and a growth exponent
+// of at most 1.1 from one size to the next (log10 of the ratio of the times).
 //
 // The allocator is told to keep the memory it is given back, so that what is measured is the
 // work and not the system's first touch of fresh pages, which on some machines costs more than
@@ -52,9 +52,9 @@ std::string MakePartFile(int count)
         circle->AssignNewGUID();
         document.AddCut(CSharedPointerWContainer(std::move(circle)), -1);
     }
-    CXmlMarkup markup;
-    (void)document.SaveToXml(markup);
-    return markup.GetDocument();
+    std::string text;
+    (void)document.SaveToXml(text);
+    return text;
 }
 
 void Open(benchmark::State& state)
@@ -102,9 +102,9 @@ void Save(benchmark::State& state)
     CMirvexDoc document;
     (void)document.LoadFromXml(source);
     for (auto _ : state) {
-        CXmlMarkup markup;
-        (void)document.SaveToXml(markup);
-        benchmark::DoNotOptimize(markup.GetDocument());
+        std::string saved;
+        (void)document.SaveToXml(saved);
+        benchmark::DoNotOptimize(saved);
     }
     state.SetComplexityN(state.range(0));
 }

@@ -62,9 +62,9 @@ constexpr double kCircleRadius = 0.5;
 
 std::string FileText(const CMirvexDoc& document)
 {
-    CXmlMarkup markup;
+    std::string markup;
     if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
+    return markup;
 }
 
 std::string ReadFile(const fs::path& path)

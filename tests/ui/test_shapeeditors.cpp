@@ -75,9 +75,9 @@ const CKind& KindNamed(const QString& name)
 
 std::string FileText(const CMirvexDoc& document)
 {
-    CXmlMarkup markup;
+    std::string markup;
     if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
+    return markup;
 }
 
 // The main window on a copy of the part fixture, in inches or as 300 by 250 millimetres.

@@ -106,9 +106,9 @@ struct CTransformWindow
     }
     [[nodiscard]] std::string FileText()
     {
-        CXmlMarkup markup;
+        std::string markup;
         if (Document().SaveToXml(markup).Failed()) return {};
-        return markup.GetDocument();
+        return markup;
     }
     [[nodiscard]] int UndoCount() { return Document().GetCommandManager().GetUndoCount(); }
     // A ribbon command, as a press of its element sends it.

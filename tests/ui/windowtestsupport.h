@@ -17,9 +17,9 @@
 // The document as its file holds it.
 inline std::string XmlOf(const CMirvexDoc& document)
 {
-    CXmlMarkup markup;
+    std::string markup;
     (void)document.SaveToXml(markup);
-    return markup.GetDocument();
+    return markup;
 }
 
 // The first top-level cut of a class, or an empty pointer.
