@@ -19,6 +19,7 @@
 //   stream.Markup().AddXMLDeclaration();
 //   stream.Markup().AddElement("Root") && stream.Markup().SetAttribute("Version", 1);
 //   stream.OpenRoot();
+//   stream.ExpectPieces(items.size(), kLargestFile);
 //   for (const CItem& item : items) {
 //       item.WriteXML(stream.Markup());   // at the top level of an empty markup
 //       stream.AddChildren();
