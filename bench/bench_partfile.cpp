@@ -1,16 +1,18 @@
-// Opening and saving a part document of many cuts: the document's writer (SaveToXml and the text
-// of the file) and its reader (parsing the text and LoadFromXml into a fresh document; OpenFile
-// reads the text from a file first, as opening a document does), at 1,000, 10,000 and 100,000
-// cuts (a file of about 1.5 KB a cut). The goals in a release build: under 0.5 s for 10,000 cuts
-// each, opening and saving 100,000 cuts together under 3 s, and a growth exponent of at most 1.1
-// from one size to the next (log10 of the ratio of the times).
+// Opening and saving a part document of many cuts: the document's writer (SaveToXml, which writes
+// the file's text a cut at a time) and its reader (parsing the text and LoadFromXml into a fresh
+// document; OpenFile reads the text from a file first, as opening a document does), at 1,000,
+// 10,000 and 100,000 cuts (a file of about 1.5 KB a cut). The goals in a release build: under 0.5 s
+// for 10,000 cuts each, opening and saving 100,000 cuts together under 3 s, and a growth exponent
+// of at most 1.1 from one size to the next (log10 of the ratio of the times).
 //
 // The allocator is told to keep the memory it is given back, so that what is measured is the
 // work and not the system's first touch of fresh pages, which on some machines costs more than
 // the work: by its own policy glibc maps every block above 32 MB fresh from the system and
 // returns it when it is freed, so each save of the 146 MB text of 100,000 cuts would start on
-// fresh pages while the 15 MB of 10,000 cuts are recycled. --allocator_gives_back runs with that
-// policy instead.
+// fresh pages while the 15 MB of 10,000 cuts are recycled. For the same reason each benchmark runs
+// its work once untimed before the timed runs: 100,000 cuts are timed only a few times, and the
+// first run would pay for the pages alone. --allocator_gives_back runs with glibc's policy
+// instead, which is what a program saving once sees.
 #include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
@@ -52,20 +54,31 @@ std::string MakePartFile(int count)
         circle->AssignNewGUID();
         document.AddCut(CSharedPointerWContainer(std::move(circle)), -1);
     }
-    CXmlMarkup markup;
-    (void)document.SaveToXml(markup);
-    return markup.GetDocument();
+    std::string text;
+    (void)document.SaveToXml(text);
+    return text;
+}
+
+// Runs work once untimed, so that even a size timed only once (100,000 cuts) is timed in memory
+// the process already has, as the smaller sizes are after their first of many runs.
+template <class Work>
+void WarmUp(const Work& work)
+{
+    benchmark::DoNotOptimize(work());
 }
 
 void Open(benchmark::State& state)
 {
     const std::string text = MakePartFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    const auto open = [&text] {
         CXmlMarkup markup;
         (void)markup.SetDocument(text);
         CMirvexDoc document;
-        benchmark::DoNotOptimize(document.LoadFromXml(markup));
-    }
+        return document.LoadFromXml(markup);
+    };
+    WarmUp(open);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(open());
     state.SetComplexityN(state.range(0));
 }
 
@@ -84,12 +97,15 @@ void OpenFile(benchmark::State& state)
         }
         std::fclose(file);
     }
-    for (auto _ : state) {
+    const auto open = [&path] {
         CXmlMarkup markup;
         (void)PART_FILE::LoadFile(path, markup);
         CMirvexDoc document;
-        benchmark::DoNotOptimize(document.LoadFromXml(markup));
-    }
+        return document.LoadFromXml(markup);
+    };
+    WarmUp(open);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(open());
     std::filesystem::remove(path);
     state.SetComplexityN(state.range(0));
 }
@@ -101,11 +117,14 @@ void Save(benchmark::State& state)
     (void)source.SetDocument(text);
     CMirvexDoc document;
     (void)document.LoadFromXml(source);
-    for (auto _ : state) {
-        CXmlMarkup markup;
-        (void)document.SaveToXml(markup);
-        benchmark::DoNotOptimize(markup.GetDocument());
-    }
+    const auto save = [&document] {
+        std::string saved;
+        (void)document.SaveToXml(saved);
+        return saved;
+    };
+    WarmUp(save);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(save());
     state.SetComplexityN(state.range(0));
 }
 

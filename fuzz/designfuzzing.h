@@ -42,10 +42,10 @@ inline void ReadDesignForFuzzing(std::string_view bytes)
         assert(read == !cuts.empty());
         assert(read || messages.HasMessages());
         if (!read) continue;
-        CXmlMarkup exported;
+        std::string exported;
         if (document.ExportCuts(exported, cuts).Failed()) continue;
         CXmlMarkup again;
-        [[maybe_unused]] const bool parsed = again.SetDocument(exported.GetDocument());
+        [[maybe_unused]] const bool parsed = again.SetDocument(exported);
         assert(parsed);
         CCutArray back;
         CResultWMessages backMessages;

@@ -18,9 +18,9 @@
 inline std::string WrittenForFuzzing(CMirvexDoc& document)
 {
     const CScopedDocumentServices active(document);
-    CXmlMarkup written;
+    std::string written;
     (void)document.SaveToXml(written);
-    return written.GetDocument();
+    return written;
 }
 
 inline void ReadPartFileForFuzzing(std::string_view bytes)

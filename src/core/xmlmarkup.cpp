@@ -480,9 +480,21 @@ bool CXmlMarkup::AdoptDocument(std::string text)
 std::string CXmlMarkup::GetDocument() const
 {
     std::string text;
-    CStringWriter writer(text);
-    m_document.save(writer, kIndent, kSaveOptions, pugi::encoding_utf8);
+    AppendDocument(text);
     return text;
+}
+
+void CXmlMarkup::AppendDocument(std::string& text, unsigned depth) const
+{
+    CStringWriter writer(text);
+    if (depth == 0) {
+        m_document.save(writer, kIndent, kSaveOptions, pugi::encoding_utf8);
+        return;
+    }
+    // The document node itself would be indented too when printed at a depth: its nodes are
+    // printed one by one instead.
+    for (pugi::xml_node node = m_document.first_child(); node; node = node.next_sibling())
+        node.print(writer, kIndent, kSaveOptions, pugi::encoding_utf8, depth);
 }
 
 bool CXmlMarkup::HasSingleRoot() const

@@ -113,6 +113,11 @@ class CXmlMarkup
     bool AdoptDocument(std::string text);
     // The whole document as text, as Save writes it.
     [[nodiscard]] std::string GetDocument() const;
+    // Appends the document's text to text: at depth 0 exactly GetDocument's text; at a greater
+    // depth each top-level node's text with every line indented by that many levels, as the same
+    // nodes would read as children of an element at depth - 1 (CXmlDocumentStream writes a long
+    // document so, a piece at a time).
+    void AppendDocument(std::string& text, unsigned depth = 0) const;
     // True when the document parsed without structural errors and has exactly one root element.
     [[nodiscard]] bool HasSingleRoot() const;
     // Reads a file (UTF-8, or the encoding its byte-order mark or declaration gives) and resets

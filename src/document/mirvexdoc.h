@@ -215,16 +215,19 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     void EndCommandRun(bool changed) override;
 
     // --- part document file (document/mirvexdocfile.cpp) --------------------------------------
-    // Writes the part document into an empty markup object. Without a part the result is an
-    // error and only the layers are written.
-    [[nodiscard]] CResultWMessages SaveToXml(CXmlMarkup& markup) const;
+    // Appends the text of the part document to text (the file's bytes when text was empty). It
+    // is written a cut at a time, never held as one tree: a document of 100,000 cuts saves in
+    // about the time of reading it. Without a part the result is an error and only the layers
+    // are written.
+    [[nodiscard]] CResultWMessages SaveToXml(std::string& text) const;
     // Reads a part document from a loaded markup object into a fresh document and, when that
     // succeeded (OK or warning), puts its contents in place of this document's: history,
     // selection and edited cuts are dropped and hint 0 is sent. On error this document is left
     // exactly as it was and the result names what could not be read.
     [[nodiscard]] CResultWMessages LoadFromXml(CXmlMarkup& markup);
-    // Writes an exported design of the given top-level cuts; no cuts give warning 648.
-    [[nodiscard]] CResultWMessages ExportCuts(CXmlMarkup& markup, const CCutArray& cuts) const;
+    // Appends the text of an exported design of the given top-level cuts to text, written as the
+    // part document is; no cuts give warning 648 and no text.
+    [[nodiscard]] CResultWMessages ExportCuts(std::string& text, const CCutArray& cuts) const;
 
     // --- lifecycle (document/mirvexdoclifecycle.cpp) ------------------------------------------
     // Empties the document: contents, path and title, modified flag; hint 0.

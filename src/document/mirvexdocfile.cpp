@@ -3,6 +3,7 @@
 // when the reading succeeded, so a damaged file never costs the user the open document.
 #include "core/dynamic.h"
 #include "core/stringtable.h"
+#include "core/xmldocumentstream.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
@@ -57,52 +58,66 @@ CLayerArray ReadLayers(CXmlMarkup& markup, CResultWMessages& result)
     return layers;
 }
 
+// The declaration and the root of both files, with the program's file version.
+bool OpenFileRoot(CXmlDocumentStream& stream, const char* root)
+{
+    CXmlMarkup& head = stream.Markup();
+    return head.AddXMLDeclaration() && head.AddElement(root) &&
+           head.SetAttribute(PART_FILE::VERSION, PART_FILE::ProgramFileVersion()) &&
+           stream.OpenRoot();
+}
+
 }  // namespace
 
-CResultWMessages CMirvexDoc::SaveToXml(CXmlMarkup& markup) const
+CResultWMessages CMirvexDoc::SaveToXml(std::string& text) const
 {
     CResultWMessages result;
-    result &= markup.AddXMLDeclaration();
-    result &= markup.AddElement(PART_FILE::PART_ROOT) &&
-              markup.SetAttribute(PART_FILE::VERSION, PART_FILE::ProgramFileVersion()) &&
-              markup.EnterElement();
+    CXmlDocumentStream stream(text);
+    result &= OpenFileRoot(stream, PART_FILE::PART_ROOT);
     if (result.Failed()) return result;
-    result &= markup.AddElement(PART_FILE::LAYERS) &&
-              markup.SetAttribute(PART_FILE::COUNT, static_cast<int>(m_layers.size())) &&
-              markup.EnterElement();
+    CXmlMarkup& piece = stream.Markup();
+    result &= piece.AddElement(PART_FILE::LAYERS) &&
+              piece.SetAttribute(PART_FILE::COUNT, static_cast<int>(m_layers.size())) &&
+              piece.EnterElement();
     for (const CLayer& layer : m_layers)
-        result &= layer.WriteXML(markup);
-    result &= markup.LeaveElement();
+        result &= layer.WriteXML(piece);
+    result &= piece.LeaveElement();
+    result &= stream.AddChildren();
     if (IsPartUndefined()) {
         result &= false;
-        markup.LeaveElement();
+        static_cast<void>(stream.CloseRoot());
         return result;
     }
+    result &= GetPart()->WriteXML(piece);
+    result &= stream.AddChildren();
     // Ids are unique within the document, so cuts are written with the ids they have: a file
-    // read and saved again is the same file.
-    result &= GetPart()->WriteXML(markup);
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        result &= cut->GetCut()->WriteXML(markup);
-    result &= markup.LeaveElement();
+    // read and saved again is the same file. Each cut is a piece of its own, so the document is
+    // never held as one tree.
+    stream.ExpectPieces(m_cuts.size(), PART_FILE::MAX_FILE_BYTES);
+    for (const CSharedPointerWContainer& cut : m_cuts) {
+        result &= cut->GetCut()->WriteXML(piece);
+        result &= stream.AddChildren();
+    }
+    result &= stream.CloseRoot();
     return result;
 }
 
-CResultWMessages CMirvexDoc::ExportCuts(CXmlMarkup& markup, const CCutArray& cuts) const
+CResultWMessages CMirvexDoc::ExportCuts(std::string& text, const CCutArray& cuts) const
 {
     CResultWMessages result;
     if (cuts.empty()) {
         result.AddWarning(kNothingToExport);
         return result;
     }
-    markup.ResetMainPosition();
-    result &= markup.AddXMLDeclaration();
-    result &= markup.AddElement(PART_FILE::DESIGN_ROOT) &&
-              markup.SetAttribute(PART_FILE::VERSION, PART_FILE::ProgramFileVersion()) &&
-              markup.EnterElement();
+    CXmlDocumentStream stream(text);
+    result &= OpenFileRoot(stream, PART_FILE::DESIGN_ROOT);
     if (result.Failed()) return result;
-    for (const CSharedPointerWContainer& cut : cuts)
-        result &= cut->GetCut()->WriteXML(markup);
-    result &= markup.LeaveElement();
+    stream.ExpectPieces(cuts.size(), PART_FILE::MAX_FILE_BYTES);
+    for (const CSharedPointerWContainer& cut : cuts) {
+        result &= cut->GetCut()->WriteXML(stream.Markup());
+        result &= stream.AddChildren();
+    }
+    result &= stream.CloseRoot();
     return result;
 }
 

@@ -99,10 +99,10 @@ bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
 
 bool CMirvexDoc::OnSaveDocument(const std::filesystem::path& path)
 {
-    CXmlMarkup markup;
-    CResultWMessages result = SaveToXml(markup);
+    std::string text;
+    CResultWMessages result = SaveToXml(text);
     // The file is replaced only by a complete new one; a failed write leaves the old file.
-    if (result.Succeeded()) result &= SaveTextFileAtomically(path, markup.GetDocument());
+    if (result.Succeeded()) result &= SaveTextFileAtomically(path, text);
     if (result.Succeeded()) {
         m_modified = false;
         m_pathName = path;

@@ -28,9 +28,9 @@ namespace DOCUMENT_TEST {
 
 inline std::string XmlOf(const CMirvexDoc& document)
 {
-    CXmlMarkup markup;
+    std::string markup;
     (void)document.SaveToXml(markup);
-    return markup.GetDocument();
+    return markup;
 }
 
 // Equal texts, or the first line where they part (whole documents are too long to print).

@@ -20,9 +20,9 @@ namespace {
 
 std::string XmlOf(const CMirvexDoc& document)
 {
-    CXmlMarkup markup;
+    std::string markup;
     (void)document.SaveToXml(markup);
-    return markup.GetDocument();
+    return markup;
 }
 
 class HistoryProperty : public CDocumentTest

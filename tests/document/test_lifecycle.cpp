@@ -17,9 +17,9 @@ namespace {
 
 std::string XmlOf(const CMirvexDoc& document)
 {
-    CXmlMarkup markup;
+    std::string markup;
     (void)document.SaveToXml(markup);
-    return markup.GetDocument();
+    return markup;
 }
 
 // A circle whose writer fails half-way, as a full disk or a broken cut would make it.

@@ -35,9 +35,9 @@ const std::filesystem::path kDataFolder = std::filesystem::path(MIRVEX_TEST_DATA
 
 std::string XmlOf(const CMirvexDoc& document)
 {
-    CXmlMarkup markup;
+    std::string markup;
     (void)document.SaveToXml(markup);
-    return markup.GetDocument();
+    return markup;
 }
 
 // A shape cut of the class spanning the two corners.
@@ -449,16 +449,15 @@ TEST_F(PartFileDamage, HostileNumbersNeverReachTheDocument)
 
 TEST_F(PartFileDamage, ExportWritesOnlyTheGivenCuts)
 {
-    CXmlMarkup empty;
+    std::string empty;
     const CResultWMessages nothing = document.ExportCuts(empty, {});
     EXPECT_EQ(nothing.GetState(), CResult::Warning);
     EXPECT_EQ(nothing.GetWarnings(), (std::vector<std::string>{"Nothing to export."}));
 
     const CSharedPointerWContainer group = MakeGroup({MakeCircle(0, 0, 1, "m")}, "g");
     document.AddCut(group, -1);
-    CXmlMarkup markup;
-    ASSERT_TRUE(document.ExportCuts(markup, {group}).Succeeded());
-    const std::string text = markup.GetDocument();
+    std::string text;
+    ASSERT_TRUE(document.ExportCuts(text, {group}).Succeeded());
     EXPECT_NE(text.substr(0, 200).find("MirvexExportedCutData"), std::string::npos);
     EXPECT_EQ(text.find("LayersData"), std::string::npos);
     EXPECT_EQ(text.find("NewPart"), std::string::npos);

@@ -39,9 +39,9 @@ class ImportCutsCommand : public CCommandTest
   protected:
     std::string DesignOf(const CMirvexDoc& from, const CCutArray& cuts) const
     {
-        CXmlMarkup markup;
+        std::string markup;
         EXPECT_TRUE(from.ExportCuts(markup, cuts).Succeeded());
-        return markup.GetDocument();
+        return markup;
     }
     static CCutArray TopLevelOf(const CMirvexDoc& of)
     {

@@ -186,9 +186,8 @@ class DesignImportTest : public DOCUMENT_TEST::CDocumentTest
         CCutArray cuts;
         for (int i = 0; i < circles; ++i)
             cuts.push_back(DOCUMENT_TEST::MakeCircle(i, 0, 0.5));
-        CXmlMarkup markup;
-        EXPECT_TRUE(document.ExportCuts(markup, cuts).Succeeded());
-        std::string text = markup.GetDocument();
+        std::string text;
+        EXPECT_TRUE(document.ExportCuts(text, cuts).Succeeded());
         const std::string current =
             std::string("Version=\"") + PART_FILE::ProgramFileVersion() + "\"";
         const std::size_t at = text.find(current);

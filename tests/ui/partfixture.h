@@ -56,9 +56,9 @@ inline std::string FixtureText(bool millimetres)
 // The document's file text, as it would be saved (empty when it cannot be written).
 inline std::string FileText(const CMirvexDoc& document)
 {
-    CXmlMarkup markup;
+    std::string markup;
     if (document.SaveToXml(markup).Failed()) return {};
-    return markup.GetDocument();
+    return markup;
 }
 
 // The top-level cut of that name (empty: none).

@@ -38,12 +38,11 @@ const fs::path kFilterFixtures = fs::path(MIRVEX_TEST_DATA_DIR) / "filters";
 // new ids and land on the current layer.
 std::string DesignWithoutIds(const CMirvexDoc& document, const CCutArray& cuts)
 {
-    CXmlMarkup markup;
-    (void)document.ExportCuts(markup, cuts);
+    std::string text;
+    (void)document.ExportCuts(text, cuts);
     static const std::regex ids(R"(<(Path)?GUID>\d+</(Path)?GUID>)");
     static const std::regex layers(R"(<Layer>\d+</Layer>)");
-    return std::regex_replace(std::regex_replace(markup.GetDocument(), ids, "<ID/>"), layers,
-                              "<Layer/>");
+    return std::regex_replace(std::regex_replace(text, ids, "<ID/>"), layers, "<Layer/>");
 }
 
 // Whether no two cuts of the document, members at any depth included, share an id.

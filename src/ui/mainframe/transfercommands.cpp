@@ -2,6 +2,7 @@
 
 #include "commands/cutcommands.h"
 #include "core/applicationservices.h"
+#include "core/atomicfile.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecutwithchildren.h"
@@ -119,16 +120,16 @@ void CTransferCommands::OnTransfer(ETransfer transfer)
 void CTransferCommands::CopyOrExport(ETransfer transfer)
 {
     const CCutArray cuts = m_document.GetSelectedCuts();
-    CXmlMarkup design;
+    std::string design;
     if (m_document.ExportCuts(design, cuts).Failed()) return;
     if (transfer == ETransfer::Export) {
         std::filesystem::path path;
         if (!AskFilePath(m_dialogParent, {true, SaveFilters(kDesignFiles), kDesignExtension}, path))
             return;
-        if (!design.Save(path)) ReportNotWritten(path.string());
+        if (SaveTextFileAtomically(path, design).Failed()) ReportNotWritten(path.string());
         return;
     }
-    if (!CUT_CLIPBOARD::PutCuts(m_clipboard, design.GetDocument())) return;
+    if (!CUT_CLIPBOARD::PutCuts(m_clipboard, design)) return;
     if (transfer == ETransfer::Cut)
         m_document.GetCommandManager().DoCommand(
             std::make_unique<UNDO::CDeleteCutCommand>(m_document, cuts), false);
