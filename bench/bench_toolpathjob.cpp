@@ -3,8 +3,8 @@
 // rectangles, circles, pocketed ellipses and drill holes, with two tools, written as one G-code
 // program into a temporary folder. The cuts are generated on all cores and written in order; the
 // goal is well under a second in a release build. WholeJobOfCuts grows the panel from 100 to
-// 3,000 cuts: time, CPU of all threads and page faults should all grow linearly. Preparing the job (the copies and the
-// representations, on the user-interface thread) is measured on its own.
+// 3,000 cuts: time, CPU of all threads and page faults should all grow linearly. Preparing the job
+// (the copies and the representations, on the user-interface thread) is measured on its own.
 //
 // View3DFirstMesh takes the same panel through the 3D view's computation at High quality up to
 // its first (coarse) mesh, planned for 2 and for 8 cores (the argument): the tool-path helpers
