@@ -15,7 +15,7 @@ class CDocumentObserver
 
     // cuts is null for the hints that carry none.
     virtual void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) = 0;
-    // Whether the view may go with the document (a view with an open editor that will not give
-    // up its work refuses).
+    // Whether the view may go with the document. Asking must change nothing: the design view's
+    // open editor keeps its work and is ended only once the close goes ahead.
     [[nodiscard]] virtual bool CanClose() { return true; }
 };

@@ -78,11 +78,6 @@ void CBasicCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCatego
     activeCategory = m_category;
 }
 
-bool CBasicCutEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    return categoryDataId != m_category;
-}
-
 // ---------------------------------------------------------------------------------------------
 // CCombinedCutEditor
 

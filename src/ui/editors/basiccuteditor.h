@@ -33,9 +33,6 @@ class CBasicCutEditor : public CEditors
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8), the kind's own category (active) and ToolPath (40).
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    // Not the kind's own category, which holds Done and Cancel and so must not stay on the
-    // ribbon after the editor.
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;

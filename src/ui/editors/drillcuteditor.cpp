@@ -118,12 +118,6 @@ void CDrillCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCatego
     activeCategory = kDrillCutCategory;
 }
 
-bool CDrillCutEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    // "Drill Cut" holds Done and Cancel: the ribbon must not stay on it once the editor is gone.
-    return categoryDataId != kDrillCutCategory;
-}
-
 void CDrillCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 {
     if (m_nMode == kDrillPositionMode)

@@ -43,7 +43,6 @@ class CDrillCutEditor : public CEditors
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image, "Drill Cut" (active) and ToolPath.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;

@@ -154,11 +154,6 @@ void CEditors::ActivateContextTabs(bool /*isChild*/)
     ShowContextTabs();
 }
 
-bool CEditors::IsCategoryAllowed(int /*categoryDataId*/) const
-{
-    return true;
-}
-
 void CEditors::SetCursorId(int cursorId)
 {
     m_cursorId = cursorId;
@@ -288,13 +283,6 @@ void CEditors::ShowContextTabs()
     GetContextTabs(tabIds, active);
     assert(!tabIds.empty() && "an editor without ribbon categories");
     m_nContextTabsKey = m_designView->PushContextTabs(tabIds, active);
-}
-
-bool CEditors::IsActiveCategoryAllowed() const
-{
-    const CRibbonBar* ribbon = GetRibbon();
-    if (ribbon == nullptr || ribbon->GetActiveCategory() == nullptr) return true;
-    return IsCategoryAllowed(ribbon->GetActiveCategory()->GetDataId());
 }
 
 void CEditors::RefreshChildOrRepaint()

@@ -129,9 +129,6 @@ class CEditors : public QObject
     // The cursor for the mode at that point; kept and shown by the view.
     virtual void UpdateCursor(QPoint point, bool leftButtonDown);
     virtual void ActivateContextTabs(bool isChild);
-    // Whether the ribbon may stay on that category while the program closes (false makes the
-    // view cancel the editor first).
-    [[nodiscard]] virtual bool IsCategoryAllowed(int categoryDataId) const;
     // Whether the wheel may zoom now: not while the left button is down or another window holds
     // the mouse.
     [[nodiscard]] virtual bool CanZoom() const;
@@ -184,8 +181,6 @@ class CEditors : public QObject
     void DrawCuts(const CCutArray& cuts, CCanvas& canvas, const CMatrix3DSlow& modelToClient) const;
     // Pushes the editor's ribbon category set.
     void ShowContextTabs();
-    // Whether the ribbon's active category may stay (true without a ribbon or active category).
-    [[nodiscard]] bool IsActiveCategoryAllowed() const;
     // After a change of the cut: the child editor's Refresh, or without one a repaint now.
     void RefreshChildOrRepaint();
     // Repaints the client rectangle of the view now (the view keeps the cached picture).
@@ -302,7 +297,7 @@ class CEditors : public QObject
 
   private:
     [[nodiscard]] QWidget* FindRibbonControl(int id, const QMetaObject& kind) const;
-    // The mark and the modified flag every editor starts with.
+    // The undo mark every editor starts with.
     void Init();
     // Help page and ribbon categories, once the subclass is complete.
     void OnEditorCreated();

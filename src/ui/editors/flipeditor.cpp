@@ -118,12 +118,6 @@ void CFlipEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
         cut->GetCut()->Draw(&canvas, kPreviewPen, reflected, CDAxisAlignedRect());
 }
 
-bool CFlipEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    // The category holds the editor's Cancel: the ribbon must not stay on it after the editor.
-    return categoryDataId != kFlipCategory;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys
 

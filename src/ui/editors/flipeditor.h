@@ -44,8 +44,6 @@ class CFlipEditor final : public CCutSetEditor
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
     // None: the editor works on a set of cuts.
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return {}; }
-    // Not "Flip and Mirror", which must not stay on the ribbon after the editor.
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;

@@ -283,12 +283,6 @@ void CLineCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategor
     activeCategory = kLineCutTab;
 }
 
-bool CLineCutEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    // The Line Cut category holds Done and Cancel: it must not stay once the editor is gone.
-    return categoryDataId != kLineCutTab;
-}
-
 void CLineCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 {
     const int onHandle = leftButtonDown ? kMovingCursor : kMoveCursor;

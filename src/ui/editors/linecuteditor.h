@@ -84,7 +84,6 @@ class CLineCutEditor : public CEditors
     // View (4), Trace Image (8), Line Cut (38), the Operations category (39) in Select mode, and
     // ToolPath (40); Line Cut is the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;

@@ -74,13 +74,6 @@ void COffsetCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCateg
     activeCategory = kOffsetCutCategory;
 }
 
-bool COffsetCutEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    // The editor's own category holds Done and Cancel: the ribbon must not stay on it once the
-    // editor is gone.
-    return categoryDataId != kOffsetCutCategory;
-}
-
 bool COffsetCutEditor::CanZoom() const
 {
     return !m_bLButtonDown;

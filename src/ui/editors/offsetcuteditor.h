@@ -55,7 +55,6 @@ class COffsetCutEditor final : public CEditors
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return {}; }
     // View (4), Trace Image (8) and Offset Cut (12, active).
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
     [[nodiscard]] bool CanZoom() const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;

@@ -123,13 +123,6 @@ void CPrimativeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCa
     activeCategory = category;
 }
 
-bool CPrimativeCutEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    // The kind's own category holds Done and Cancel: the ribbon must not stay on it once the
-    // editor is gone.
-    return categoryDataId != GetCutCategory(m_cut->GetCut()->GetClassName());
-}
-
 void CPrimativeCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 {
     if (m_nMode == kZoomMode || m_nMode == kPanMode) {

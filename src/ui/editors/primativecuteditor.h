@@ -19,7 +19,7 @@
 //
 // Plug-in points for the kinds' editors: ShowRawDialog and HideRawDialog (the numeric-entry
 // dialog), GetContextTabs (call the base first, then append the kind's "Configuration" category),
-// IsCategoryAllowed, OnChildChangedCut and Refresh (refresh the dialog), and the ribbon's
+// OnChildChangedCut and Refresh (refresh the dialog), and the ribbon's
 // configuration commands through OnCommand/OnUpdateCommand (call the base for ids not handled).
 #pragma once
 
@@ -52,8 +52,6 @@ class CPrimativeCutEditor : public CEditors
     // View (4), Trace Image (8), the kind's own category and ToolPath (40); the kind's own
     // category is the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    // Not the kind's own category, which must not stay on the ribbon after the editor.
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;

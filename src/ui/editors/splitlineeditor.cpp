@@ -133,11 +133,6 @@ void CSplitLineEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCateg
     activeCategory = kSplitLineTab;
 }
 
-bool CSplitLineEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    return categoryDataId != kSplitLineTab;
-}
-
 void CSplitLineEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 {
     if (m_nMode != kSelectMode) {

@@ -46,7 +46,6 @@ class CSplitLineEditor : public CEditors
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8) and Split Line (11), the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;

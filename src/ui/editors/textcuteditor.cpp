@@ -255,12 +255,6 @@ void CTextCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategor
     activeCategory = kFontLayoutCategory;
 }
 
-bool CTextCutEditor::IsCategoryAllowed(int categoryDataId) const
-{
-    // "Text Cut" holds Done and Cancel: the ribbon must not stay on it once the editor is gone.
-    return categoryDataId != kTextCutCategory;
-}
-
 QRect CTextCutEditor::GetActiveHandleRect() const
 {
     if (m_nMode == kSpacingMode) return m_rcSpacingHandle;

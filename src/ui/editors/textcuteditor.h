@@ -85,7 +85,6 @@ class CTextCutEditor : public CEditors
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image, "Text Cut", "Font and Layout" (active) and ToolPath.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
-    [[nodiscard]] bool IsCategoryAllowed(int categoryDataId) const override;
 
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
