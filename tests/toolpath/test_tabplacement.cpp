@@ -2,6 +2,7 @@
 // the outline on a path of another length and start. Measured on the moves a controller makes of
 // the program (rs274): every stretch the tool runs at the tabs' top is centred on a tab's point
 // carried onto the tool's path, and is as long as the tab plus the cutter's width.
+#include "cuts/circlecut.h"
 #include "cuts/rectanglecut.h"
 #include "generationfixture.h"
 #include "support/clearedstock.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -411,48 +413,81 @@ double ShareOfNearest(const CDPoint2DArray& points, const CDPoint2D& p)
 
 // A shape cut hands the generator its path already offset from the shape: its tabs, placed on
 // the shape as drawn, still stand beside the points they were placed on.
+struct CShapeCutCase
+{
+    const char* name;
+    EOutline outline;  // Rectangle or Circle
+    int location;
+    std::vector<CDPoint2D> tabPoints;
+};
+
+std::unique_ptr<CBaseCut> MakeShapeCut(EOutline outline)
+{
+    if (outline == EOutline::Circle) {
+        auto circle = std::make_unique<CCircleCut>();
+        circle->SetCenter({0.0, 0.0});
+        circle->SetRadius(kCircleRadius);
+        return circle;
+    }
+    auto rectangle = std::make_unique<CRectangleCut>();
+    rectangle->SetCenter({0.0, 0.0});
+    rectangle->SetWidth(kRight - kLeft);
+    rectangle->SetHeight(kTop - kBottom);
+    return rectangle;
+}
+
+CDPoint2D OnCircle(double degrees)
+{
+    const double angle = degrees * std::numbers::pi / 180;
+    return {kCircleRadius * std::cos(angle), kCircleRadius * std::sin(angle)};
+}
+
 TEST(TabPlacement, ShapeCutTabsStandBesideTheirPointsOnTheDrawnShape)
 {
-    for (const int location : {kOutside, kInside}) {
-        SCOPED_TRACE(location == kOutside ? "outside" : "inside");
+    const std::vector<CDPoint2D> sides{{0.0, kBottom}, {kRight, 0.0}, {0.0, kTop}};
+    const std::vector<CDPoint2D> round{OnCircle(20), OnCircle(135), OnCircle(250)};
+    const CShapeCutCase cases[] = {
+        {"rectangle outside", EOutline::Rectangle, kOutside, sides},
+        {"rectangle inside", EOutline::Rectangle, kInside, sides},
+        {"circle outside", EOutline::Circle, kOutside, round},
+        {"circle inside", EOutline::Circle, kInside, round},
+    };
+    for (const CShapeCutCase& c : cases) {
+        SCOPED_TRACE(c.name);
         CGenerationTool tool;
         tool.slotDOC = 160;
         CGenerationWorld world(tool);
         CScopedTestServices services;
         services->partContainer = world.part;
         services->toolLibrary = world.tools;
-        CRectangleCut rectangle;
-        rectangle.SetCenter({0.0, 0.0});
-        rectangle.SetWidth(kRight - kLeft);
-        rectangle.SetHeight(kTop - kBottom);
-        rectangle.SetFilled(false);
-        CCutToolPathConfig config = rectangle.GetToolPathConfig();
+        const std::unique_ptr<CBaseCut> cut = MakeShapeCut(c.outline);
+        cut->SetFilled(false);
+        CCutToolPathConfig config = cut->GetToolPathConfig();
         config.SetLibraryToolToUse(CGenerationWorld::TOOL_ID);
         config.SetOverrideDefault(true);
-        config.SetLocationType(location);
+        config.SetLocationType(c.location);
         config.SetFinishDepth(kDepth);
         config.SetUseTabs(true, true);
         CToolPathTabHolders& tabs = config.GetTabHolders();
         tabs.SetHeight(kTabHeight);
         tabs.SetLength(kTabLength);
         tabs.SetType(kFlat);
-        rectangle.SetToolPathConfig(config, false);
+        cut->SetToolPathConfig(config, false);
 
         std::vector<CCutPolygonRep> drawn;
-        rectangle.GetPolygonRepresentations(drawn, EToleranceKind::Fine, false);
+        cut->GetPolygonRepresentations(drawn, EToleranceKind::Fine, false);
         ASSERT_FALSE(drawn.empty());
         const CDPoint2DArray& outline = drawn.front().Polygons.front().GetOuter().GetPoints();
         config.GetTabHolders().ResetPolygons(1);
         std::vector<CDPoint2D> centres;
-        for (const CDPoint2D& middle :
-             {CDPoint2D(0.0, kBottom), CDPoint2D(kRight, 0.0), CDPoint2D(0.0, kTop)}) {
-            ASSERT_GE(config.GetTabHolders().AddPosition(0, 0, ShareOfNearest(outline, middle)), 0);
-            centres.push_back(CarriedOntoPath(EOutline::Rectangle, location, middle));
+        for (const CDPoint2D& point : c.tabPoints) {
+            ASSERT_GE(config.GetTabHolders().AddPosition(0, 0, ShareOfNearest(outline, point)), 0);
+            centres.push_back(CarriedOntoPath(c.outline, c.location, point));
         }
-        rectangle.SetToolPathConfig(config, false);
+        cut->SetToolPathConfig(config, false);
 
         CCutRepresentationArray representations;
-        rectangle.GetToolPathRepresentations(representations, EToleranceKind::Machine);
+        cut->GetToolPathRepresentations(representations, EToleranceKind::Machine);
         ASSERT_EQ(representations.size(), 1U);
         const auto groups = world.Generate(representations.front());
         ASSERT_EQ(groups.size(), 1U);
