@@ -1,5 +1,7 @@
 #include "core/atomicfile.h"
 
+#include "core/stringtable.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -15,6 +17,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The beginnings of the messages: what could not be done (the file and the reason follow).
+constexpr unsigned kCouldNotWrite = 2011;
+constexpr unsigned kCouldNotRead = 2012;
+constexpr unsigned kCouldNotCreateFolder = 2013;
 
 // How often a temporary name is drawn again when another file already has it.
 constexpr int kTemporaryNameAttempts = 100;
@@ -33,10 +40,10 @@ std::string ErrorText(int error)
     return std::generic_category().message(error);
 }
 
-CResultWMessages Failure(std::string_view what, const fs::path& path, int error)
+CResultWMessages Failure(unsigned what, const fs::path& path, int error)
 {
     CResultWMessages result;
-    std::string message(what);
+    std::string message(GetResourceString(what));
     message += ' ';
     message += Quoted(path);
     message += ": ";
@@ -125,7 +132,7 @@ CResultWMessages Stage(const fs::path& requested, const std::function<int(int)>&
             ::open(staged.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST) break;
     }
-    if (descriptor < 0) return Failure("Could not write the file", requested, errno);
+    if (descriptor < 0) return Failure(kCouldNotWrite, requested, errno);
 
     // An existing file keeps its permissions.
     struct stat existing = {};
@@ -137,7 +144,7 @@ CResultWMessages Stage(const fs::path& requested, const std::function<int(int)>&
     if (::close(descriptor) != 0 && error == 0) error = errno;
     if (error != 0) {
         static_cast<void>(::unlink(staged.temporary.c_str()));
-        return Failure("Could not write the file", requested, error);
+        return Failure(kCouldNotWrite, requested, error);
     }
     return CResultWMessages();
 }
@@ -148,7 +155,7 @@ CResultWMessages Commit(const CStagedFile& staged)
     if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
         const int error = errno;
         static_cast<void>(::unlink(staged.temporary.c_str()));
-        return Failure("Could not write the file", staged.requested, error);
+        return Failure(kCouldNotWrite, staged.requested, error);
     }
     SyncFolder(staged.target.parent_path());
     return CResultWMessages();
@@ -185,7 +192,7 @@ int CopyContent(int source, int destination, bool& readError)
 CResultWMessages CopyFileAtomically(const fs::path& source, const fs::path& destination)
 {
     const int input = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (input < 0) return Failure("Could not read the file", source, errno);
+    if (input < 0) return Failure(kCouldNotRead, source, errno);
     bool readError = false;
     int readErrno = 0;
     CResultWMessages result = ReplaceAtomically(destination, [&](int output) {
@@ -195,7 +202,7 @@ CResultWMessages CopyFileAtomically(const fs::path& source, const fs::path& dest
     });
     static_cast<void>(::close(input));
     // A failed read is the source's fault; say so rather than blaming the destination.
-    if (readError) return Failure("Could not read the file", source, readErrno);
+    if (readError) return Failure(kCouldNotRead, source, readErrno);
     return result;
 }
 
@@ -257,7 +264,7 @@ CResultWMessages CopyDefaultFileIfMissing(const fs::path& userFolder,
     if (fs::exists(fs::symlink_status(target, error))) return CResultWMessages();
 
     fs::create_directories(userFolder, error);
-    if (error) return Failure("Could not create the folder", userFolder, error.value());
+    if (error) return Failure(kCouldNotCreateFolder, userFolder, error.value());
 
     const fs::path source = defaultsFolder / fileName;
     if (!fs::is_regular_file(source, error)) return CResultWMessages();

@@ -933,6 +933,9 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2008, "Bottom centre"},
     CStringEntry{2009, "Bottom right"},
     CStringEntry{2010, "XY Origin"},
+    CStringEntry{2011, "Could not write the file"},
+    CStringEntry{2012, "Could not read the file"},
+    CStringEntry{2013, "Could not create the folder"},
     CStringEntry{2050, "Automatic Tool Change has not been implemented"},
     CStringEntry{2051, "Could not find substitute ball end mill for tool %s.  Needed because using "
                        "an adjusted surface."},
@@ -984,7 +987,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2418, "Specify hole diameter"},
     CStringEntry{2420, "Fill hole"},
     CStringEntry{2421, "Hole Size"},
-    CStringEntry{2422, "Warning: Z zero is at part bottom, but cut depth still is measured from part top."},
+    CStringEntry{
+        2422, "Warning: Z zero is at part bottom, but cut depth still is measured from part top."},
     CStringEntry{2600, "Print Error"},
     CStringEntry{2601, "The printer could not be started; nothing was printed."},
     CStringEntry{2717, "Warnings can be ignored, errors must be fixed."},

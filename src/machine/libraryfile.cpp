@@ -1,6 +1,7 @@
 #include "machine/libraryfile.h"
 
 #include "core/atomicfile.h"
+#include "core/stringtable.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,6 +13,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The beginning of the message of a library file that cannot be read.
+constexpr unsigned kCouldNotRead = 2012;
 
 std::string Quoted(const fs::path& path)
 {
@@ -26,8 +30,8 @@ bool IsLibraryFileReadable(const fs::path& file, CResultWMessages& result)
     if (!fs::exists(file, error)) {
         // Only "no such file" is the first start; a folder that cannot be searched is a fault.
         if (error)
-            result.AddError("Could not read the file " + Quoted(file) + ": " + error.message() +
-                            ".");
+            result.AddError(GetResourceString(kCouldNotRead) + " " + Quoted(file) + ": " +
+                            error.message() + ".");
         return false;
     }
 
@@ -47,7 +51,7 @@ bool IsLibraryFileReadable(const fs::path& file, CResultWMessages& result)
     }
     if (problem == 0) return true;
 
-    result.AddError("Could not read the file " + Quoted(file) + ": " +
+    result.AddError(GetResourceString(kCouldNotRead) + " " + Quoted(file) + ": " +
                     std::generic_category().message(problem) + ".");
     return false;
 }
