@@ -4,10 +4,8 @@
 // 4.9 MB drawing under 1 s, and the time linear in the file's size (the fitted complexity O(N),
 // the time per byte about the same for every size).
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "filters/aifilter.h"
 #include "filters/importcontext.h"
-#include "geometry/registergeometry.h"
 #include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
@@ -89,9 +87,7 @@ BENCHMARK(ImportDrawing)
 int main(int argc, char** argv)
 {
     SetApplicationServices(&TestServices());
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
+    RegisterPartFileClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -17,11 +17,9 @@
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
-#include "cuts/registercuts.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
-#include "geometry/registergeometry.h"
 #include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
@@ -163,9 +161,7 @@ int main(int argc, char** argv)
         mallopt(M_TRIM_THRESHOLD, -1);
     }
     SetApplicationServices(&TestServices());
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
+    RegisterPartFileClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -12,13 +12,11 @@
 // speed-up.
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
-#include "cuts/registercuts.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "document/toolpathjob.h"
 #include "document/toolpathroute.h"
 #include "document/view3dcomputation.h"
-#include "geometry/registergeometry.h"
 #include "mixedcuts.h"
 #include "support/testservices.h"
 
@@ -171,9 +169,7 @@ BENCHMARK(View3DFirstMesh)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRe
 int main(int argc, char** argv)
 {
     SetApplicationServices(&TestServices());
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
+    RegisterPartFileClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -10,9 +10,7 @@
 //   with its helpers). Goal: under 1 s on 8 cores; the rows give the speed-up. Run it on its own
 //   with --benchmark_filter=FirstMeshOf200Cuts; the CPU column is the whole process's.
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "document/documentservices.h"
-#include "geometry/registergeometry.h"
 #include "mixedcuts.h"
 #include "support/view3dfixture.h"
 
@@ -76,9 +74,7 @@ BENCHMARK(FirstMeshOf200Cuts)
 int main(int argc, char** argv)
 {
     SetApplicationServices(&TestServices());
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
+    RegisterPartFileClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     SetApplicationServices(nullptr);

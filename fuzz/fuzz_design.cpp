@@ -1,9 +1,7 @@
 // libFuzzer entry for the design-file reader (import and paste). Build with the "fuzz" preset
 // (clang) and run, for example: build/fuzz/fuzz/fuzz_design -max_len=65536 fuzz/corpus/design
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designfuzzing.h"
-#include "geometry/registergeometry.h"
 #include "support/testservices.h"
 
 #include <cstddef>
@@ -13,9 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool initialised = [] {
         SetApplicationServices(&TestServices());
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
         return true;
     }();
     (void)initialised;

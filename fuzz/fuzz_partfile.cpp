@@ -1,8 +1,6 @@
 // libFuzzer entry for the part-file reader. Build with the "fuzz" preset (clang) and run, for
 // example: build/fuzz/fuzz/fuzz_partfile -max_len=65536 fuzz/corpus/partfile
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
-#include "geometry/registergeometry.h"
 #include "partfilefuzzing.h"
 #include "support/testservices.h"
 
@@ -13,9 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool initialised = [] {
         SetApplicationServices(&TestServices());
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
         return true;
     }();
     (void)initialised;

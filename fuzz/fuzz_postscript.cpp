@@ -2,8 +2,6 @@
 // "fuzz" preset (clang) and run, for example:
 // build/fuzz/fuzz/fuzz_postscript -max_len=16384 fuzz/corpus/postscript
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
-#include "geometry/registergeometry.h"
 #include "postscriptfuzzing.h"
 #include "support/testservices.h"
 
@@ -14,9 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool initialised = [] {
         SetApplicationServices(&TestServices());
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
         return true;
     }();
     (void)initialised;

@@ -2,8 +2,6 @@
 // job machines, cancelled after a second. Build with the "fuzz" preset (clang) and run, for
 // example: build/fuzz/fuzz/fuzz_toolpath -max_len=65536 -timeout=20 fuzz/corpus/toolpath
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
-#include "geometry/registergeometry.h"
 #include "support/testservices.h"
 #include "toolpathfuzzing.h"
 
@@ -17,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const std::filesystem::path folder = [] {
         SetApplicationServices(&TestServices());
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
         std::filesystem::path made = std::filesystem::temp_directory_path() /
                                      ("mirvex-fuzz-toolpath-" + std::to_string(getpid()));
         std::filesystem::create_directories(made);

@@ -1,6 +1,4 @@
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
-#include "geometry/registergeometry.h"
 #include "support/testservices.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +10,6 @@ int main(int argc, char** argv)
     // them puts them back (CScopedTestServices).
     ResetTestServices();
     SetApplicationServices(&TestServices());
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
+    RegisterPartFileClasses();
     return RUN_ALL_TESTS();
 }

@@ -9,10 +9,8 @@
 #include "cuts/basecut.h"
 #include "cuts/layer.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "document/documentobserver.h"
 #include "document/mirvexdoc.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/moduleview.h"
@@ -161,9 +159,7 @@ class CutListTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // Without a part the tree holds "Empty"; with a part, one item per top-level cut with its

@@ -14,12 +14,10 @@
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/primativecuteditor.h"
@@ -129,9 +127,7 @@ class TestDesignEditing : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // A click takes the top-level cut under the pointer on a selectable layer, the current

@@ -3,10 +3,8 @@
 // length, fitting to one page, the tiles of a part larger than the paper and their order, the
 // legend only on the first page; and the print commands with their options question.
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/app/uistrings.h"
 #include "ui/views/designprinter.h"
@@ -154,9 +152,7 @@ class CDesignPrintTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
         // An A4 page at 600 dots per inch is larger than Qt reads by default.
         QImageReader::setAllocationLimit(0);
         QVERIFY2(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).size() > 0,

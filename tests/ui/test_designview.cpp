@@ -7,11 +7,9 @@
 // write them anew (and look at them before committing them).
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "document/mirvexdoc.h"
 #include "geometry/matrix3dslow.h"
-#include "geometry/registergeometry.h"
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/views/designview.h"
 
@@ -89,9 +87,7 @@ class CDesignViewTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // --- conversions ----------------------------------------------------------------------

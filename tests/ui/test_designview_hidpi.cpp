@@ -3,9 +3,7 @@
 // its stored reference (tests/data/ui/designview-everykind-2x.png; MIRVEX_UPDATE_REFERENCE=1
 // writes it anew). The program scales every screen by 2 before its application starts.
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
-#include "geometry/registergeometry.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -16,12 +14,7 @@ class CDesignViewHighDpiTest : public QObject
     Q_OBJECT
 
   private slots:
-    void initTestCase()
-    {
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
-    }
+    void initTestCase() { RegisterPartFileClasses(); }
 
     void drawsTheDevicesPixels()
     {

@@ -3,9 +3,7 @@
 // control of every ribbon page and of every dialog the window's commands open.
 #include "accessiblenames.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -136,9 +134,7 @@ class CKeyboardAccessTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // Letters narrow the tips they begin; a tip typed whole acts; a letter that begins none

@@ -5,10 +5,8 @@
 #include "commands/layercommands.h"
 #include "core/xmlmarkup.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/dialogs/layeroptionsdlg.h"
 #include "windowtestsupport.h"
@@ -81,9 +79,7 @@ class CLayerOptionsDlgTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // The part design layer may be hidden and coloured, never locked, renamed or deleted; with

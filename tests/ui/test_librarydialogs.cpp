@@ -3,9 +3,7 @@
 // same bytes when nothing was changed) and Cancel; and the two questions a part asks when its
 // material or default tool is gone.
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
-#include "geometry/registergeometry.h"
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
@@ -88,9 +86,7 @@ class CLibraryDialogsTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // The default configuration opens with its values selected; the rotation list keeps its own

@@ -6,14 +6,12 @@
 #include "cuts/circlecut.h"
 #include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/arc2d.h"
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/editors/linecuteditor.h"
 #include "ui/editors/primativecuteditor.h"
@@ -117,9 +115,7 @@ class TestLineEditing : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // A line drawn click by click with a straight segment, an arc and two smooth curves: every

@@ -4,11 +4,9 @@
 // recent-file list.
 #include "commands/layercommands.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/boundingrect.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "support/tempfolder.h"
 #include "ui/app/doctemplatewpart.h"
@@ -78,9 +76,7 @@ class CMainFrameTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     void startsWithAnEmptyDocument()

@@ -2,9 +2,7 @@
 // copied on first use, damaged files reported and kept untouched), the tolerances it answers from
 // the machine configuration, and the questions it puts to the user.
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
-#include "geometry/registergeometry.h"
 #include "support/tempfolder.h"
 #include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
@@ -46,12 +44,7 @@ class CMirvexAppTest : public QObject
     Q_OBJECT
 
   private slots:
-    void initTestCase()
-    {
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
-    }
+    void initTestCase() { RegisterPartFileClasses(); }
 
     void firstStartCopiesTheDefaults()
     {

@@ -10,10 +10,8 @@
 #include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
-#include "geometry/registergeometry.h"
 #include "geometry/transforms.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
@@ -134,9 +132,7 @@ class TestOriginDialog : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     void anchorArithmetic()

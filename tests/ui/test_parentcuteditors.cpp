@@ -10,11 +10,9 @@
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
 #include "geometry/axisalignedrect.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/editors/basiccuteditor.h"
 #include "ui/editors/groupcuteditor.h"
@@ -110,9 +108,7 @@ class TestParentCutEditors : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // "Add" on two picked circles makes their union and opens its editor; the editor fills and

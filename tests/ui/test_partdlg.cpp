@@ -5,10 +5,8 @@
 // without an undo step.
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/numberedit.h"
@@ -69,9 +67,7 @@ class CPartDlgTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     void aNewPartStartsFromTheDefaults()

@@ -11,12 +11,10 @@
 #include "cuts/cutrepresentation.h"
 #include "cuts/drillcut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "cuts/textcut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/propertysheetwstyles.h"
@@ -104,9 +102,7 @@ class TestPlacementEditors : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // ---------------------------------------------------------------------------------------------

@@ -4,11 +4,9 @@
 // each one undo step that Undo takes back to the file as it was.
 #include "core/xmlmarkup.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/dialogs/aioptionsdlg.h"
 #include "ui/dialogs/cleancutsdlg.h"
@@ -59,9 +57,7 @@ class CQuestionDialogsTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // Up on the first entry and Down on the last change nothing; down and back up again is no

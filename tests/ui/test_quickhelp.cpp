@@ -9,10 +9,8 @@
 #include "cuts/parallellinecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
-#include "cuts/registercuts.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "support/tempfolder.h"
 #include "ui/app/helptopic.h"
@@ -97,9 +95,7 @@ class QuickHelpTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // Every page of the table is installed and shows as itself, with a link that hides the pane;

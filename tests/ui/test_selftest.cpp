@@ -4,12 +4,10 @@
 // run asked to stop and joined when its harness or the view goes.
 #include "core/canvas.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "geometry/boundingrectselftest.h"
 #include "geometry/cantest.h"
 #include "geometry/matrix3dslow.h"
-#include "geometry/registergeometry.h"
 #include "ui/views/designview.h"
 #include "ui/views/testingthread.h"
 
@@ -69,9 +67,7 @@ class CSelfTestTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     void runTestShowsTheRectanglesOfTheLastRound()

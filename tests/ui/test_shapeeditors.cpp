@@ -14,13 +14,11 @@
 #include "cuts/parallellinecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
-#include "cuts/registercuts.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
@@ -143,9 +141,7 @@ class TestShapeEditors : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // Each kind drawn by a drag: the press is taken as it is, the release snaps to the grid when

@@ -7,13 +7,11 @@
 // owner is a shape editor on circle "B1".
 #include "core/xmlmarkup.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "cuts/textcut.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
-#include "geometry/registergeometry.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/editors/editors.h"
@@ -127,9 +125,7 @@ class TestTextOptionsDlg : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // The fields show the text: the bottom-left anchor of its box in part-origin coordinates,

@@ -6,9 +6,7 @@
 #include "accessiblenames.h"
 #include "cuts/parts/basepart.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
-#include "geometry/registergeometry.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 #include "programfixture.h"
@@ -124,9 +122,7 @@ class CToolDialogsTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // Cancel after changes, and OK after none, keep the library and its file's bytes; Copy asks

@@ -1,10 +1,8 @@
 // The Make ToolPath command: the creation dialog's checks, the job it starts from the window, its
 // progress dialog with Abort and the program it writes.
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
-#include "geometry/registergeometry.h"
 #include "machine/machineconfiguration.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
@@ -63,9 +61,7 @@ class CToolPathCreationTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // The dialog starts from the options it is given and offers "Selected cuts" only with a

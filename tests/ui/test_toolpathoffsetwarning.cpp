@@ -2,9 +2,7 @@
 // which answers are offered, what the user's choice gives, and the opt-out kept in the settings.
 #include "cuts/cuttoolpathconfig.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
 
@@ -73,9 +71,7 @@ class CToolPathOffsetWarningTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     void offersTheAnswersThatFit()

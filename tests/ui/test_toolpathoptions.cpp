@@ -9,10 +9,8 @@
 #include "commands/toolpathcommands.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
-#include "geometry/registergeometry.h"
 #include "machine/toollibrary.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
@@ -102,9 +100,7 @@ class CToolPathOptionsTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // A filled cut gets all five pages. Each page is filled through its widgets under a decimal

@@ -6,10 +6,8 @@
 // The reference pictures live in tests/data/ui; run the test with MIRVEX_UPDATE_REFERENCE=1 to
 // write them anew (and look at them before committing them).
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/app/uistrings.h"
 #include "ui/views/backgroundtraceimage.h"
@@ -89,9 +87,7 @@ class CTraceImageTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
         m_picture = QString::fromStdString((m_folder / "quadrants.png").string());
         QVERIFY(QuadrantPicture().save(m_picture));
     }

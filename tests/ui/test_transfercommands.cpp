@@ -5,10 +5,8 @@
 #include "core/xmlmarkup.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/app/cutclipboard.h"
 #include "ui/mainframe/transfercommands.h"
@@ -107,9 +105,7 @@ class CTransferCommandsTest : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
     void init() { Clipboard().clear(); }
 

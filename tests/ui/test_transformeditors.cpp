@@ -13,12 +13,10 @@
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/primativecut.h"
-#include "cuts/registercuts.h"
 #include "designviewfixture.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
-#include "geometry/registergeometry.h"
 #include "programfixture.h"
 #include "ui/app/uistrings.h"
 #include "ui/editors/flipeditor.h"
@@ -148,9 +146,7 @@ class TestTransformEditors : public QObject
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
-        RegisterGeometryClasses();
-        RegisterCutClasses();
-        RegisterPartClasses();
+        RegisterPartFileClasses();
     }
 
     // The tracker's handles by screen height and capabilities, and the factors of a drag.

@@ -2,6 +2,8 @@
 
 #include "core/dynamic.h"
 #include "cuts/parts/simplepart.h"
+#include "cuts/registercuts.h"
+#include "geometry/registergeometry.h"
 
 #include <cassert>
 #include <mutex>
@@ -17,4 +19,11 @@ void RegisterPartClasses()
             DYNAMIC::RegisterClass<CBasePart, CRoundPart>(CRoundPart::CLASS_NAME);
         assert(round && "a part class name is registered twice");
     });
+}
+
+void RegisterPartFileClasses()
+{
+    RegisterGeometryClasses();
+    RegisterCutClasses();
+    RegisterPartClasses();
 }

@@ -4,3 +4,7 @@
 
 // Registers the part kinds; safe to call more than once and from several places.
 void RegisterPartClasses();
+
+// Registers every class a part file or the clipboard can name: the geometry, the cut and the part
+// kinds; what the program and every tool that reads documents calls once at its start.
+void RegisterPartFileClasses();

@@ -1,8 +1,6 @@
 #include "ui/app/startup.h"
 
 #include "cuts/parts/registerparts.h"
-#include "cuts/registercuts.h"
-#include "geometry/registergeometry.h"
 #include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/app/recentfilelist.h"
@@ -19,9 +17,7 @@ int RunMirvex(int& argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Ostrand"));
     QApplication::setApplicationName(QStringLiteral("Mirvex"));
 
-    RegisterGeometryClasses();
-    RegisterCutClasses();
-    RegisterPartClasses();
+    RegisterPartFileClasses();
 
     QSettings settings(QStringLiteral("Ostrand"), QStringLiteral("Mirvex"));
     const CMirvexAppFolders folders{
