@@ -1045,6 +1045,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2849, "Calculator"},
     CStringEntry{2850, "Feed and Speed Calculator"},
     CStringEntry{2851, "Enter a number: %1"},
+    CStringEntry{3400, "A cut without geometry was not taken from the file or clipboard:"},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},
     CStringEntry{17103, "Undo 1 Action"},

@@ -28,6 +28,7 @@ class CMemberReadDepth
 // String numbers of this file's texts.
 constexpr unsigned kEmptyText = 510;        // "Empty"
 constexpr unsigned kNotWrittenText = 1191;  // "A cut without geometry was left out ..."
+constexpr unsigned kNotReadText = 3400;     // "A cut without geometry was not taken ..."
 
 // Calls action for every member that holds a cut.
 template <class Action>
@@ -326,6 +327,20 @@ void CBaseCutWithChildren::WarnNotWritten(CResultWMessages& result, const CBaseC
     result.AddWarning(GetResourceString(kNotWrittenText) + " " + NameForMessages(member));
 }
 
+void CBaseCutWithChildren::WarnNotRead(CResultWMessages& result, const CBaseCut& cut)
+{
+    result.AddWarning(GetResourceString(kNotReadText) + " " + NameForMessages(cut));
+}
+
+bool CBaseCutWithChildren::KeepReadCut(const CSharedPointerWContainer& cut,
+                                       CResultWMessages& result)
+{
+    const CBaseCutWithChildren* parent = AsParentCut(cut);
+    if (parent == nullptr || parent->HasWritableMembers()) return true;
+    WarnNotRead(result, *parent);
+    return false;
+}
+
 void CBaseCutWithChildren::ReadMembers(
     CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
     const std::function<void(const CSharedPointerWContainer&, int)>& add)
@@ -358,9 +373,18 @@ void CBaseCutWithChildren::ReadMembers(
                 result &= false;
             } else {
                 const CSharedPointerWContainer member(std::move(created));
-                add(member, value);
-                member->PeekCut()->SetParent(self);
-                result &= member->PeekCut()->ReadXML(markup);
+                CBaseCut& cut = *member->PeekCut();
+                cut.SetParent(self);
+                const CResultWMessages memberRead = cut.ReadXML(markup);
+                result &= memberRead;
+                // A member the writer would leave out is not kept either: the document never
+                // holds what its next save would drop.
+                if (memberRead.Succeeded()) {
+                    if (IsWritable(cut))
+                        add(member, value);
+                    else
+                        WarnNotRead(result, cut);
+                }
             }
         }
         result &= markup.LeaveElement();
