@@ -306,7 +306,8 @@ TEST_F(DesignImportTest, WhatWouldNotBeWrittenBackIsLeftOutAndNamed)
         std::vector<std::string> warnings;
     };
     const std::filesystem::path repro = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "filters";
-    for (const CCase& each : {CCase{"design-empty-group.MirvexDesign", {prefix + "Group"}},
+    for (const CCase& each : {CCase{"design-empty-group.MirvexDesign",
+                                    {"Invalid value: CBaseCutData Layer", prefix + "Group"}},
                               CCase{"design-group-member-without-geometry.MirvexDesign",
                                     {prefix + "c", prefix + "g"}}}) {
         SCOPED_TRACE(each.file);
