@@ -180,9 +180,10 @@ TEST(View3DLines, RapidMovesMeetWhereTheProgramStartsAndEnds)
         // A vertex of the view in the program's coordinates: its part point less the corner, its
         // height above the stock top plus the thickness when Z zero is the bottom.
         const auto inProgram = [&](const C3DViewLineVertex& v) {
-            return CRs274Move{CRs274Move::EKind::Rapid, v.x / scale - c.corner.x,
-                              v.y / scale - c.corner.y,
-                              -v.z / scale + (c.zOrigin == 1 ? 0.75 : 0.0)};
+            return CRs274Move{CRs274Move::EKind::Rapid,
+                              static_cast<double>(v.x) / scale - c.corner.x,
+                              static_cast<double>(v.y) / scale - c.corner.y,
+                              -static_cast<double>(v.z) / scale + (c.zOrigin == 1 ? 0.75 : 0.0)};
         };
         const C3DViewLineStrips& rapids = computation.GetRapidLines();
         ASSERT_GE(rapids.strips.size(), 2U);

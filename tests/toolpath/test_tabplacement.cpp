@@ -552,12 +552,12 @@ TEST(TabPlacement, BuiltTabsLiftTheToolOnOneSideOnly)
         for (const CStretch& stretch : stretches) {
             const CDPoint2D& from = stretch.points.front();
             const CDPoint2D direction = (stretch.points.back() - from) * (1.0 / stretch.length);
+            double farthest = 0.0;
             for (const CDPoint2D& point : stretch.points)
-                EXPECT_LE(
-                    std::abs((point.x - from.x) * direction.y - (point.y - from.y) * direction.x),
-                    kTolerance)
-                    << "a raised stretch from " << from.x << ", " << from.y
-                    << " turns round a corner at " << point.x << ", " << point.y;
+                farthest = std::max(farthest, std::abs((point.x - from.x) * direction.y -
+                                                       (point.y - from.y) * direction.x));
+            EXPECT_LE(farthest, kTolerance) << "the raised stretch from " << from.x << ", "
+                                            << from.y << " turns round a corner";
         }
     }
 }
