@@ -1,9 +1,10 @@
 // The editors that place things rather than draw them, driven in the main window with real mouse
-// and key events: the text editor (a new text typed into the ribbon, its bounds measured in the
-// font in inch and millimetre parts, its letter spacing dragged by the handle), the holding-tab
-// editor (tabs put on a circle's outline by clicking, their positions along the outline measured,
-// moved, built and deleted from the ribbon) and the drill editor (a hole placed by a click, its
-// centre measured). After each, Cancel or undo gives the file back byte for byte.
+// and key events: the text editor (a new text drawn at once in the face that stands for its own,
+// typed into the ribbon, its bounds measured in the font in inch and millimetre parts, its letter
+// spacing dragged by the handle), the holding-tab editor (tabs put on a circle's outline by
+// clicking, their positions along the outline measured, moved, built off a rectangle's corners
+// and deleted from the ribbon) and the drill editor (a hole placed by a click, its centre
+// measured). After each, Cancel or undo gives the file back byte for byte.
 //
 // The part (tests/data/ui/everykind.MirvexPart) holds a circle named "CCircleCut" of radius 0.5
 // at (-3.5, -0.25).
@@ -12,9 +13,11 @@
 #include "cuts/drillcut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/textcut.h"
+#include "cuts/textfont.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
+#include "picturecompare.h"
 #include "programfixture.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/propertysheetwstyles.h"
@@ -34,11 +37,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -52,6 +57,17 @@ namespace {
 
 const CDPoint2D kCircleCentre(-3.5, -0.25);
 constexpr double kCircleRadius = 0.5;
+
+// What the program's window shows now (its backing store), once the pending paints are done.
+QImage ShownWindow(CShownProgram& program)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return program.frame.screen()
+        ->grabWindow(program.frame.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 // The model box of a cut's outline.
 CDAxisAlignedRect BoundsOf(const CBaseCut& cut)
@@ -167,6 +183,61 @@ class TestPlacementEditors : public QObject
         program.Send(CEditors::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
+    }
+
+    // A new text is drawn at once, in the face that stands for its own: its face "Arial" is not
+    // installed, and fontconfig lays it in Liberation Sans (scripts/install-deps installs it).
+    // The font box shows that face, one it lists; the window shows the letters before anything
+    // is typed; and choosing the shown face keeps the text's own face.
+    void newTextIsDrawnAtOnceInTheFaceThatStandsForItsOwn()
+    {
+        CShownProgram program;
+        const std::string before = FileText(program.Document());
+        const QString installed =
+            QString::fromStdString(FindInstalledFamily(CTextCut::DEFAULT_FACE));
+        QCOMPARE(installed, QStringLiteral("Liberation Sans"));
+        const QImage empty = ShownWindow(program);
+
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        QCOMPARE(text.GetFontInfo().Face, std::string(CTextCut::DEFAULT_FACE));
+        program.frame.UpdateFromDocument();
+        QFontComboBox* fonts = nullptr;
+        for (QWidget* element : program.Ribbon().FindElements(CTextCutEditor::kFont))
+            if (auto* box = qobject_cast<QFontComboBox*>(element); box && box->isVisible())
+                fonts = box;
+        QVERIFY(fonts != nullptr);
+        QCOMPARE(fonts->currentText(), installed);
+        QVERIFY(fonts->findText(installed) >= 0);
+
+        // What the window shows where the text lies: its letters, drawn without a key pressed.
+        const QImage after = ShownWindow(program);
+        const CDAxisAlignedRect bounds = BoundsOf(text);
+        QVERIFY(bounds.GetWidth() > 0.0);
+        const QPoint corner = program.Client()->mapTo(
+            &program.frame, program.At(CDPoint2D(bounds.GetEdge(CDAxisAlignedRect::EDGE_LEFT),
+                                                 bounds.GetEdge(CDAxisAlignedRect::EDGE_TOP))));
+        const QPoint opposite = program.Client()->mapTo(
+            &program.frame, program.At(CDPoint2D(bounds.GetEdge(CDAxisAlignedRect::EDGE_RIGHT),
+                                                 bounds.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM))));
+        const QRect letters = QRect(corner, opposite).normalized();
+        const int changed = CountDifferences(empty.copy(letters), after.copy(letters), 40);
+        QVERIFY2(changed > letters.width() * letters.height() / 50,
+                 qPrintable(QString("%1 pixels of %2 x %3 changed")
+                                .arg(changed)
+                                .arg(letters.width())
+                                .arg(letters.height())));
+
+        // The shown face chosen again keeps "Arial": nothing is recorded.
+        const int steps = program.UndoCount();
+        fonts->setCurrentText(installed);
+        program.Send(CTextCutEditor::kFont);
+        QCOMPARE(text.GetFontInfo().Face, std::string(CTextCut::DEFAULT_FACE));
+        QCOMPARE(program.UndoCount(), steps);
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(program.Document()), before);
     }
 
     // The centre boxes take numbers in the user's locale (the part's origin is its centre here).
@@ -439,6 +510,52 @@ class TestPlacementEditors : public QObject
                  std::size_t(3));
         program.Send(RIBBON_COMMAND::kUndo);
         program.Send(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // Build on a rectangle (1 x 1.5 in, its outline starting at a corner) spreads four tabs that
+    // all stand clear of the corners: no tab's length reaches round one, where the tool would
+    // lift round the corner. The markers stand where the positions say.
+    void tabsBuiltOnARectangleStandOffItsCorners()
+    {
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const CSharedPointerWContainer rectangle = CutNamed(document, "CRectangleCut");
+        QVERIFY(!rectangle.IsNull());
+        document.SetSelectMode(true);
+        document.SelectCut(rectangle, true, true);
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
+        ClickElement(program.Ribbon(), CDesignView::kConfigureTabs);
+        auto* tabs = qobject_cast<CTabEditor*>(program.View().GetActiveEditor());
+        QVERIFY(tabs != nullptr);
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
+        program.TypeInBox(CTabEditor::kNumber, QStringLiteral("4"));
+        ClickElement(program.Ribbon(), CTabEditor::kBuild);
+
+        const CToolPathTabHolders& built = rectangle->GetCut()->GetToolPathConfig().GetTabHolders();
+        QCOMPARE(built.GetPositions(0, 0).size(), std::size_t(4));
+        const CDAxisAlignedRect box = BoundsOf(*rectangle->GetCut());
+        const std::vector<CDPoint2D> corners{
+            {box.GetEdge(CDAxisAlignedRect::EDGE_LEFT),
+             box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM)},
+            {box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT),
+             box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM)},
+            {box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT), box.GetEdge(CDAxisAlignedRect::EDGE_TOP)},
+            {box.GetEdge(CDAxisAlignedRect::EDGE_LEFT), box.GetEdge(CDAxisAlignedRect::EDGE_TOP)}};
+        const std::vector<CDPoint2D>& points = tabs->GetTabPoints()[0][0];
+        QCOMPARE(points.size(), std::size_t(4));
+        for (const CDPoint2D& tab : points)
+            for (const CDPoint2D& corner : corners)
+                QVERIFY2(tab.GetDistance(corner) >= built.GetLength() / 2,
+                         qPrintable(QString("a tab at %1, %2 reaches the corner %3, %4")
+                                        .arg(tab.x)
+                                        .arg(tab.y)
+                                        .arg(corner.x)
+                                        .arg(corner.y)));
+        program.Send(CEditors::kCancel);
         QCOMPARE(FileText(document), before);
     }
 
