@@ -205,9 +205,11 @@ class TestPlacementEditors : public QObject
         QCOMPARE(text.GetFontInfo().Face, std::string(CTextCut::DEFAULT_FACE));
         program.frame.UpdateFromDocument();
         QFontComboBox* fonts = nullptr;
-        for (QWidget* element : program.Ribbon().FindElements(CTextCutEditor::kFont))
-            if (auto* box = qobject_cast<QFontComboBox*>(element); box && box->isVisible())
-                fonts = box;
+        for (QWidget* element : program.Ribbon().FindElements(CTextCutEditor::kFont)) {
+            auto* box = qobject_cast<QFontComboBox*>(element);
+            if (box == nullptr) box = element->findChild<QFontComboBox*>();
+            if (box != nullptr && box->isVisible()) fonts = box;
+        }
         QVERIFY(fonts != nullptr);
         QCOMPARE(fonts->currentText(), installed);
         QVERIFY(fonts->findText(installed) >= 0);
