@@ -341,7 +341,7 @@ bool CBaseCutWithChildren::KeepReadCut(const CSharedPointerWContainer& cut,
     return false;
 }
 
-void CBaseCutWithChildren::ReadMembers(
+int CBaseCutWithChildren::ReadMembers(
     CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
     const std::function<void(const CSharedPointerWContainer&, int)>& add)
 {
@@ -349,9 +349,10 @@ void CBaseCutWithChildren::ReadMembers(
     assert(!self.IsNull() && "a parent is read only while it sits in a container");
     if (self.IsNull()) {
         result &= false;
-        return;
+        return 0;
     }
     const CMemberReadDepth depth;
+    int leftOut = 0;
     markup.ResetChildPosition();
     while (result.Succeeded() && markup.FindChildElement(CHILD_TAG)) {
         // Each level of members is read by a nested call; a file nested deeper than any drawing
@@ -380,10 +381,12 @@ void CBaseCutWithChildren::ReadMembers(
                 // A member the writer would leave out is not kept either: the document never
                 // holds what its next save would drop.
                 if (memberRead.Succeeded()) {
-                    if (IsWritable(cut))
+                    if (IsWritable(cut)) {
                         add(member, value);
-                    else
+                    } else {
                         WarnNotRead(result, cut);
+                        ++leftOut;
+                    }
                 }
             }
         }
@@ -391,4 +394,5 @@ void CBaseCutWithChildren::ReadMembers(
         result &= markup.LeaveElement();
     }
     markup.ResetChildPosition();
+    return leftOut;
 }

@@ -164,10 +164,11 @@ class CBaseCutWithChildren : public CBaseCut
     // not an error: the member is created by class name, put into a new container, given this
     // parent's container as its parent and read; its result is merged. A member read without
     // error is handed to add with the "Child"'s attribute value (0 when attribute is null or
-    // absent) when it IsWritable, else left out with the warning that names it. The child
-    // position is reset before and after. Needs this parent's container (an error otherwise).
-    void ReadMembers(CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
-                     const std::function<void(const CSharedPointerWContainer&, int)>& add);
+    // absent) when it IsWritable, else left out with the warning that names it; the answer is how
+    // many were left out. The child position is reset before and after. Needs this parent's
+    // container (an error otherwise).
+    int ReadMembers(CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
+                    const std::function<void(const CSharedPointerWContainer&, int)>& add);
 
     // Links member to this parent (false when that would make a cycle or there is no container).
     bool LinkMember(const CSharedPointerWContainer& member);

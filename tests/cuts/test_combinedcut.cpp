@@ -755,7 +755,7 @@ TEST_F(CombinedCut, ReadingDamagedFiles)
         {"a target without geometry", "<Operation>2</Operation>", BlankChild(1) + SquareChild(1),
          CResult::Warning, 1, 0},
         {"nothing but members without geometry", "<Operation>0</Operation>",
-         BlankChild(1) + BlankChild(0), CResult::Error, 0, 0},
+         BlankChild(1) + BlankChild(0), CResult::Warning, 0, 0},
         {"an unknown class", "<Operation>2</Operation>",
          SquareChild(1) + "<Child Target=\"1\"><NewCut Class=\"CUnknown\"/></Child>",
          CResult::Error, 1, 0},

@@ -321,13 +321,18 @@ TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
     const std::string emptyGroup = "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\">"
                                    "<Tool>1</Tool>" +
                                    named("Empty") + "</CGroupCutData></NewCut>";
-    const std::string blankGroup =
-        "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\"><Tool>1</Tool><Child>"
+    const std::string blank =
         "<NewCut Class=\"CCircleCut\"><CCircleCutData Version=\"1\"><Circle><CDCircleData "
         "Version=\"1\"><Radius>0</Radius><Origin><CDPoint2DData Version=\"1\"><X>0</X><Y>0</Y>"
         "</CDPoint2DData></Origin></CDCircleData></Circle>" +
-        named("Blank") + "</CCircleCutData></NewCut></Child>" + named("Group") +
-        "</CGroupCutData></NewCut>";
+        named("Blank") + "</CCircleCutData></NewCut>";
+    const std::string blankGroup =
+        "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\"><Tool>1</Tool><Child>" + blank +
+        "</Child>" + named("Group") + "</CGroupCutData></NewCut>";
+    const std::string blankCombination =
+        "<NewCut Class=\"CCombinedCut\"><CCombinedCutData Version=\"1\"><Operation>0</Operation>"
+        "<Child Target=\"1\">" +
+        blank + "</Child>" + named("Combination") + "</CCombinedCutData></NewCut>";
     std::string extraLayers = "";
     for (int i = 0; i < 70; ++i)
         extraLayers += "<Layer Version=\"1\"><Name>L</Name><Color>0</Color><Visible>1</Visible>"
@@ -354,7 +359,10 @@ TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
          "A cut without geometry was not taken from the file or clipboard: Empty", 2},
         {"a group whose member has no geometry",
          Replace(good, "</MirvexPartAndCutsData>", blankGroup + "</MirvexPartAndCutsData>"),
-         "A cut without geometry was not taken from the file or clipboard: Blank", 2},
+         "A cut without geometry was not taken from the file or clipboard: Group", 2},
+        {"a combination whose member has no geometry",
+         Replace(good, "</MirvexPartAndCutsData>", blankCombination + "</MirvexPartAndCutsData>"),
+         "A cut without geometry was not taken from the file or clipboard: Combination", 2},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
