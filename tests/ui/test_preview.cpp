@@ -115,7 +115,7 @@ struct CStarted
             signal.release();
         };
     }
-    [[nodiscard]] bool Wait() { return signal.tryAcquire(1, 300000); }
+    [[nodiscard]] bool Wait() { return signal.tryAcquire(1, 60000); }
 };
 
 // The system's path with folder in front of it, for the life of the object.
@@ -447,7 +447,7 @@ void CPreviewTest::theRendererIsFoundWhenAPictureStarts()
     StandIn(folder, "bin/povray", "echo \"niceness $(nice)\"\necho \"arguments $*\"\nexit 3");
     const CScopedSearchPath path(folder / "bin");
     QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
-    QVERIFY(ended.wait(300000));
+    QVERIFY(ended.wait(60000));
     const QString message = ended.front().front().toString();
     QVERIFY2(message.contains(QStringLiteral("arguments +Iscene.pov +Opicture.png +FN +W800 "
                                              "+H600")),
@@ -485,7 +485,7 @@ void CPreviewTest::theTitleFollowsTheRenderersProgress()
     QCOMPARE(frame->GetView()->GetPicture().size(), QSize(800, 600));
     QVERIFY(!frame->GetView()->IsFinished());
     render.Stop();
-    QVERIFY(ended.wait(300000));
+    QVERIFY(ended.wait(60000));
     QVERIFY(!ProcessRuns(started.process));
 }
 
@@ -509,7 +509,7 @@ void CPreviewTest::aFailingRendererIsQuotedAndItsWholeOutputKept()
     QSignalSpy ended(&render, &CPhotoRender::Ended);
     QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
     QPointer<CRenderFrameWnd> frame = render.GetFrame();
-    QVERIFY(ended.wait(300000));
+    QVERIFY(ended.wait(60000));
     const QString message = ended.front().front().toString();
     QVERIFY2(message.startsWith(QStringLiteral("The renderer could not make the picture. ")),
              qPrintable(message));
@@ -546,7 +546,7 @@ void CPreviewTest::closingTheWindowDuringARenderEndsTheRenderer()
     QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 60000);
     frame->findChild<QAction*>(QStringLiteral("renderClose"))->trigger();
     QTRY_VERIFY(!frame);
-    QVERIFY(ended.wait(300000));
+    QVERIFY(ended.wait(60000));
     QCOMPARE(ended.front().front().toString(), QString());
     QVERIFY(!render.IsRunning());
     QVERIFY(!ProcessRuns(started.process));
@@ -575,7 +575,7 @@ void CPreviewTest::aRendererThatIgnoresTheRequestToEndIsKilledWithoutWaiting()
     QVERIFY(TurnEventLoop());
     QVERIFY(ProcessRuns(started.process));
     QVERIFY(render.IsRunning());
-    QVERIFY(ended.wait(300000));
+    QVERIFY(ended.wait(60000));
     QCOMPARE(ended.front().front().toString(), QString());
     QVERIFY(!ProcessRuns(started.process));
     QVERIFY(!QDir(started.folder).exists());
