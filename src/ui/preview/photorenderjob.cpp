@@ -26,8 +26,10 @@ constexpr const char* kPictureFile = "picture.png";
 // message quotes (the details hold all of it).
 constexpr int kPollMs = 50;
 constexpr std::size_t kQuotedChars = 600;
-// How much lower than the program's the renderer's priority is (a nice value).
+// How much lower than the program's the renderer's priority is, and the lowest there is (nice
+// values).
 constexpr int kRendererNiceness = 10;
+constexpr int kLowestPriority = 19;
 // The rows of one delivered block.
 constexpr int kBlockRows = 16;
 
@@ -37,10 +39,19 @@ void PrepareRendererProcess(pid_t program)
 {
     errno = 0;
     const int priority = ::getpriority(PRIO_PROCESS, 0);
-    if (errno == 0) ::setpriority(PRIO_PROCESS, 0, std::min(priority + kRendererNiceness, 19));
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, 0, std::min(priority + kRendererNiceness, kLowestPriority));
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The program may have gone before the request was made.
     if (::getppid() != program) ::_exit(127);
+}
+
+bool WriteTextFile(const QString& path, const std::string& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(text.data(), static_cast<qint64>(text.size())) ==
+               static_cast<qint64>(text.size());
 }
 
 // Asks the renderer to end and kills it when it ignores that for the grace period.
@@ -109,14 +120,8 @@ QString CPhotoRenderJob::WriteRib(const CRenderScene& scene) const
 CPhotoRenderJob::COutcome CPhotoRenderJob::Render(const CRenderScene& scene, const QString& folder)
 {
     const QString scenePath = QDir(folder).filePath(QString::fromLatin1(kSceneFile));
-    {
-        QFile file(scenePath);
-        const std::string text = WritePovRayScene(scene);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(text.data(), static_cast<qint64>(text.size())) !=
-                static_cast<qint64>(text.size()))
-            return {UiString(UI_STRING::kSceneNotWritten).arg(scenePath), {}};
-    }
+    if (!WriteTextFile(scenePath, WritePovRayScene(scene)))
+        return {UiString(UI_STRING::kSceneNotWritten).arg(scenePath), {}};
     QProcess renderer;
     renderer.setWorkingDirectory(folder);
     renderer.setProcessChannelMode(QProcess::MergedChannels);
@@ -135,6 +140,7 @@ CPhotoRenderJob::COutcome CPhotoRenderJob::Render(const CRenderScene& scene, con
     if (!renderer.waitForStarted(-1)) return {UiString(UI_STRING::kNoRenderer), {}};
     if (m_started) m_started(renderer.processId(), folder);
 
+    // The window shows the picture's size while the renderer works.
     CRenderData open;
     open.kind = CRenderData::EKind::OpenImage;
     open.width = scene.width;
