@@ -1,10 +1,10 @@
 // How long a long run takes to return once it is cancelled, wherever it is when the cancel comes.
-// The run is timed once uncancelled, then started again `cancels` times on a thread of its own and
-// cancelled at moments spread over its whole length (one moment drawn at random, from a fixed
-// seed, in each of `cancels` equal slices of it). For each cancel the time from the request to
-// the run's return is measured on the wall clock and in the run's thread's CPU time (which a
-// loaded machine does not stretch). The counters report the worst of them, not the median: a
-// cancel is only as quick as its slowest phase.
+// The run is timed uncancelled (after a first run that warms up), then started again `cancels`
+// times on a thread of its own and cancelled at moments spread over its whole length (one moment
+// drawn at random, from a fixed seed, in each of `cancels` equal slices of it). For each cancel the
+// time from the request to the run's return is measured on the wall clock and in the run's thread's
+// CPU time (which a loaded machine does not stretch). The counters report the worst of them, not
+// the median: a cancel is only as quick as its slowest phase.
 //
 //   worst_ms, worst_cpu_ms   the slowest return after a cancel (wall, thread CPU)
 //   median_ms                the middle one (wall)
@@ -91,6 +91,8 @@ void Measure(benchmark::State& state, Run run, int cancels)
     std::vector<double> cpu;
     int finishedFirst = 0;
     for (auto _ : state) {
+        // The first run warms the caches and the allocator; the second one gives the length.
+        RunCancelledAfter(run, CClock::duration(-1), runSeconds);
         RunCancelledAfter(run, CClock::duration(-1), runSeconds);
         for (int i = 0; i < cancels; ++i) {
             const double moment = runSeconds * (i + within(random)) / cancels;

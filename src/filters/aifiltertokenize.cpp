@@ -460,6 +460,10 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     CCommandScanner scanner(m_commands);
     std::string raw;
     while (reader.ReadLine(raw)) {
+        if (IsCancelled()) {
+            m_commands.clear();
+            return false;
+        }
         if (!scanner.IsInsideToken()) {
             const std::string_view line = CutAtColon(raw);
             // Binary and data sections hold pictures or embedded files, never paths to read.
