@@ -93,6 +93,9 @@ BENCHMARK(ImportDrawing)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// Cancels of the largest import: fewer than elsewhere, since every run reads the whole drawing.
+constexpr int kCancels = 20;
+
 void Cancel_Import100k(benchmark::State& state)
 {
     const std::string drawing = MakeDrawing(100000);
@@ -105,8 +108,9 @@ void Cancel_Import100k(benchmark::State& state)
             CResultWMessages messages;
             CAIFilter filter;
             benchmark::DoNotOptimize(filter.ImportStream(in, cuts, messages, context));
+            return cuts;
         },
-        40);
+        kCancels);
 }
 BENCHMARK(Cancel_Import100k)->Apply(CANCEL_LATENCY::Settings);
 

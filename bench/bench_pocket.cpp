@@ -133,7 +133,7 @@ void MeasureCancels(benchmark::State& state, const CGenerationWorld& world,
         [&](CCancelToken cancel) {
             CToolPathGroupArray groups;
             world.pather->GenerateToolPathGroups(rep, groups, true, cancel);
-            benchmark::DoNotOptimize(groups);
+            return groups;
         },
         kCancels);
 }

@@ -123,7 +123,7 @@ void Cancel_Tabbed100k(benchmark::State& state)
         [&](CCancelToken cancel) {
             CToolPathGroupArray groups;
             world.pather->GenerateToolPathGroups(rep, groups, true, cancel);
-            benchmark::DoNotOptimize(groups);
+            return groups;
         },
         40);
 }

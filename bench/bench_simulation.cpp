@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,7 +130,7 @@ void Cancel_PocketToFineMesh(benchmark::State& state)
             mesher.MergeStocks(cancel);
             CStockMesh mesh;
             mesher.BuildMesh(2, mesh, 1.0f, C3DMesher::TRIANGLE_BUDGET, {}, cancel);
-            benchmark::DoNotOptimize(mesh.vertices.data());
+            return std::pair(std::move(mesher), std::move(mesh));
         },
         40);
 }

@@ -12,7 +12,9 @@
 //   finished_first           runs that ended before their cancel came (they measure nothing)
 //
 // The benchmark's own time is the worst wall latency. `run` does the whole work once with the
-// token it is given; it is called on a worker thread, which installs the test services first.
+// token it is given and returns what it made; it is called on a worker thread, which installs the
+// test services first. The latency ends when the work returns: what it made is thrown away on the
+// measuring thread afterwards, as a job hands its results back before they are discarded.
 #pragma once
 
 #include "core/canceltoken.h"
@@ -54,10 +56,11 @@ CCancelledRun RunCancelledAfter(Run& run, CClock::duration after, double& runSec
     CCancelSource cancel;
     CClock::time_point returned{};
     double cpuAtReturn = 0.0;
+    std::optional<decltype(run(CCancelToken()))> made;
     const CClock::time_point start = CClock::now();
     std::thread worker([&] {
         const CScopedThreadServices services(TestServices());
-        run(cancel.GetToken());
+        made.emplace(run(cancel.GetToken()));
         returned = CClock::now();
         cpuAtReturn = ThreadSeconds(CLOCK_THREAD_CPUTIME_ID);
     });

@@ -326,11 +326,17 @@ TEST(ContourTree, BuildingStopsOnCancel)
     EXPECT_FALSE(tree.Connect(runs, {}));
     EXPECT_TRUE(runs.empty());
 
-    // A cancel while the chains are arranged leaves no tree to arrange again.
+    // A cancel before the chains are arranged leaves the tree as built: linked later, it gives
+    // the runs of a tree never cancelled.
     CContourTree arranged(contours, w);
     EXPECT_TRUE(arranged.IsComplete());
     EXPECT_FALSE(arranged.ArrangeChains(cancel.GetToken()));
-    EXPECT_FALSE(arranged.Connect(runs, {}));
+    ASSERT_TRUE(arranged.Connect(runs, {}));
+    CToolPathPointsArrayArray fresh;
+    ASSERT_TRUE(CContourTree(contours, w).Connect(fresh, {}));
+    ASSERT_EQ(runs.size(), fresh.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].size(), fresh[i].size());
 }
 
 }  // namespace
