@@ -192,8 +192,10 @@ void MergePhase(CItems& items, bool holes, const CAIImportGeometry& geometry,
     // every contour again for each pass would cost passes times contours.
     std::vector<CDAxisAlignedRect> boxes;
     boxes.reserve(items.size());
-    for (const auto& item : items)
+    for (const auto& item : items) {
+        if (context != nullptr && context->IsCancelled()) return;
         boxes.push_back(geometry.Box(*item.spCut->GetCut()));
+    }
     const auto at = [](auto& array, std::size_t i) {
         return array.begin() + static_cast<std::ptrdiff_t>(i);
     };
@@ -487,6 +489,7 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
     boxes.reserve(items.size());
     CDAxisAlignedRect bounds;
     for (const auto& item : items) {
+        if (IsCancelled()) return;
         boxes.push_back(m_geometry.Box(*item.spCut->GetCut()));
         bounds |= boxes.back();
     }
@@ -591,7 +594,9 @@ void CAIFilter::MergeTouchingCuts(CCutWHoleFlagArray& items) const
 
 void CAIFilter::RemoveSmallCuts(CCutWHoleFlagArray& items) const
 {
+    // Once the import is cancelled the rest is kept unmeasured: the caller fails it anyway.
     std::erase_if(items, [this](const CCutWHoleFlag& item) {
+        if (IsCancelled()) return false;
         const CBaseCut* cut = item.spCut->GetCut();
         if (const auto* line = dynamic_cast<const CLineCut*>(cut);
             line != nullptr && !line->IsClosed())
@@ -607,6 +612,7 @@ void CAIFilter::RemoveBoundingRectangle(CCutWHoleFlagArray& items) const
     boxes.reserve(items.size());
     CDAxisAlignedRect bounds;
     for (const auto& item : items) {
+        if (IsCancelled()) return;
         boxes.push_back(m_geometry.Box(*item.spCut->GetCut()));
         bounds |= boxes.back();
     }
