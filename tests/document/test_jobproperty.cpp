@@ -11,6 +11,7 @@
 #include "core/stringtable.h"
 #include "document/toolpathjob.h"
 #include "documentfixture.h"
+#include "machine/toolconfig.h"
 #include "randomdocument.h"
 #include "support/clearedstock.h"
 #include "support/rs274judge.h"
@@ -20,18 +21,25 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace DOCUMENT_TEST {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr unsigned kGenerationFailed = 1341;
 constexpr unsigned kJobFailed = 1342;
 constexpr std::uint32_t kFirstSeed = 1;
 constexpr int kDefaultSeeds = 15;
 constexpr int kMaxFailuresShown = 5;
+// Documents whose programs are made with their finish values switched off changed.
+constexpr std::uint32_t kFinishSeeds = 4;
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -46,6 +54,25 @@ enum class EJobVerdict
     Refused,
 };
 
+// The seed's choices of the tool-path dialog: one G-code file, either unit, with or without
+// spindle control, tool changer and a turn of the axes.
+CToolPathOptions RandomOptions(std::uint32_t seed, const fs::path& file)
+{
+    std::mt19937 random(seed ^ 0x9E3779B9U);
+    const auto chance = [&] { return std::bernoulli_distribution(0.5)(random); };
+    CToolPathOptions options;
+    options.Dialect = EProgramDialect::GCode;
+    options.FileName = file;
+    options.Units = chance() ? ELengthUnit::Inches : ELengthUnit::Millimetres;
+    options.SpindleControl = chance();
+    options.XYRotation =
+        static_cast<EAxesRotation>(std::uniform_int_distribution<int>(0, 2)(random));
+    // Tool changes name their tools, automatic or asked of the operator, so that every move is
+    // judged with its own cutter.
+    options.ToolChanger = chance();
+    return options;
+}
+
 // Runs the job on the seed's document and judges what it wrote; a failure message, or empty.
 std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
 {
@@ -55,16 +82,8 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
     const CScopedDocumentServices bound(document);
     const CRandomDocument facts = MakeRandomDocument(seed, document, *services);
 
-    std::mt19937 random(seed ^ 0x9E3779B9U);
     const CTempFolder folder;
-    CToolPathOptions options;
-    options.Dialect = EProgramDialect::GCode;
-    options.FileName = folder / "random.nc";
-    options.Units =
-        std::bernoulli_distribution(0.5)(random) ? ELengthUnit::Inches : ELengthUnit::Millimetres;
-    options.SpindleControl = std::bernoulli_distribution(0.5)(random);
-    // The tool changes name the tools, so that every move is judged with its own cutter.
-    options.ToolChanger = true;
+    const CToolPathOptions options = RandomOptions(seed, folder / "random.nc");
     const CToolPathJobOutcome outcome = RunToolPathJob(
         PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)), CCancelToken());
 
@@ -95,6 +114,7 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
     const double tolerance = 0.002 * inchesToProgram;
 
     const std::string program = ReadFileText(outcome.Files.front());
+    if (!options.ToolChanger) cutters[0] = cutters[FirstToolOfProgram(program)];
     std::vector<CRs274Move> moves;
     const ::testing::AssertionResult read = InterpretWithRs274(program, numbers, moves);
     if (!read) return context + read.message();
@@ -128,6 +148,100 @@ TEST(ToolPathJobProperty, RandomDocumentsGiveProgramsThatRapidOnlyThroughCutStoc
     EXPECT_EQ(failures, 0);
     // Most documents must give a program, or the property says little.
     EXPECT_GE(programs * 2, count);
+}
+
+// ---- finish values that are switched off --------------------------------------------------
+
+using TOOL_CONSTANTS::STYLE_TYPE;
+using CFinishChange = std::function<void(CMillToolConfigurationGeneric&, STYLE_TYPE)>;
+
+// Applies the change to every milling style of every tool whose finish pass is off; answers how
+// many it changed.
+int ChangeSwitchedOffFinish(CMillToolLibrary& library, const CFinishChange& change)
+{
+    int changed = 0;
+    for (CMillToolConfiguration& tool : library.GetTools())
+        for (CMillToolConfigurationGeneric& settings : tool.GetConfigurations())
+            for (const STYLE_TYPE style : {STYLE_TYPE::EDGE, STYLE_TYPE::SLOT})
+                if (!settings.GetUseFinish(style)) {
+                    change(settings, style);
+                    ++changed;
+                }
+    return changed;
+}
+
+// The finish values as a library file gives them back: a copy of the regular ones.
+void FinishAsRegular(CMillToolConfigurationGeneric& settings, STYLE_TYPE style)
+{
+    const CMillToolConfigurationGeneric regular = settings;
+    settings.SetDOC(regular.GetDOC(style, true), style, false);
+    settings.SetWOC(regular.GetWOC(style, true), style, false);
+    settings.SetSpindleRPM(regular.GetSpindleRPM(style, true), style, false);
+    settings.SetFeedRate(regular.GetFeedRate(style, true), style, false);
+    settings.SetPlungeRate(regular.GetPlungeRate(style, true), style, false);
+}
+
+// Finish values far from any regular ones: tiny steps, slow rates, another speed.
+void FinishFarOff(CMillToolConfigurationGeneric& settings, STYLE_TYPE style)
+{
+    settings.SetDOC(1.5, style, false);
+    settings.SetWOC(2.5, style, false);
+    settings.SetSpindleRPM(7777, style, false);
+    settings.SetFeedRate(3.5, style, false);
+    settings.SetPlungeRate(1.5, style, false);
+}
+
+std::string ProgramOf(const CMirvexDoc& document, const CTestServices& services,
+                      const CToolPathOptions& options)
+{
+    const CToolPathJobOutcome outcome = RunToolPathJob(
+        PrepareToolPathJob(document, options, GetToolPatherLibraries(services)), CCancelToken());
+    return outcome.Files.empty() ? "no program:\n" + Describe(outcome.Results)
+                                 : ReadFileText(outcome.Files.front());
+}
+
+// Success when both programs are the same text; otherwise the first line where they part.
+::testing::AssertionResult SameProgram(const std::string& made, const std::string& expected)
+{
+    if (made == expected) return ::testing::AssertionSuccess();
+    std::istringstream a(made);
+    std::istringstream b(expected);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (moreA && moreB && lineA == lineB) continue;
+        return ::testing::AssertionFailure()
+               << "line " << line << " is \"" << lineA << "\" instead of \"" << lineB << "\"";
+    }
+}
+
+// A user who types finish values and then unticks the finish pass keeps those values in the
+// library (the setup shows them again when the pass is ticked), while a library read from its file
+// brings them back as copies of the regular ones. Neither may change a program: a finish pass
+// that is off uses none of its values.
+TEST(ToolPathJobProperty, FinishValuesOfAPassSwitchedOffChangeNoProgram)
+{
+    int switchedOff = 0;
+    for (std::uint32_t seed = kFirstSeed; seed < kFirstSeed + kFinishSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CScopedTestServices services;
+        InstallLibraries(*services);
+        CMirvexDoc document;
+        const CScopedDocumentServices bound(document);
+        static_cast<void>(MakeRandomDocument(seed, document, *services));
+        const CTempFolder folder;
+        const CToolPathOptions options = RandomOptions(seed, folder / "finish.nc");
+
+        const std::string typed = ProgramOf(document, *services, options);
+        switchedOff += ChangeSwitchedOffFinish(services->toolLibrary, FinishAsRegular);
+        EXPECT_TRUE(SameProgram(ProgramOf(document, *services, options), typed))
+            << "as read from a file";
+        ChangeSwitchedOffFinish(services->toolLibrary, FinishFarOff);
+        EXPECT_TRUE(SameProgram(ProgramOf(document, *services, options), typed)) << "far off";
+    }
+    EXPECT_GT(switchedOff, 0) << "the seeds hold finish passes that are off";
 }
 
 }  // namespace
