@@ -1,13 +1,16 @@
-// The property test of the tool-path job: seeded random documents (randomdocument.h: every cut
-// kind, random valid machining settings, tools with finish passes, both units) go through the job
-// as the user runs it, and every program it writes must be accepted by rs274 and keep every rapid
-// move within stock that earlier feed moves have cut away (clearedstock.h). A job may refuse a
-// document with an error of its own, never by failing inside.
+// The property tests of the tool-path job on seeded random documents (randomdocument.h: every
+// cut kind, apart or crossing each other, random valid machining settings, tools with finish
+// passes on, off, or off with finish values of their own, both units) and random choices of the
+// tool-path dialog (program unit, spindle control, tool changer, turned axes):
+// - every program the job writes is accepted by rs274 and keeps every rapid move within stock
+//   that earlier feed moves have cut away (clearedstock.h); a job may refuse a document with an
+//   error of its own, never by failing inside;
+// - the finish values of a finish pass that is switched off change no program.
 //
 // A failure names its seed and the document. To replay or widen the search:
 //   MIRVEX_JOB_SEED=<seed>     starts from that seed (alone, unless a count is given too)
-//   MIRVEX_JOB_SEEDS=<count>   runs that many seeds (the default fits about a minute of the
-//                              sanitised CI run)
+//   MIRVEX_JOB_SEEDS=<count>   runs that many seeds (the defaults fit a few tens of seconds of
+//                              the sanitised CI run)
 #include "core/stringtable.h"
 #include "document/toolpathjob.h"
 #include "documentfixture.h"
@@ -39,12 +42,29 @@ constexpr std::uint32_t kFirstSeed = 1;
 constexpr int kDefaultSeeds = 15;
 constexpr int kMaxFailuresShown = 5;
 // Documents whose programs are made with their finish values switched off changed.
-constexpr std::uint32_t kFinishSeeds = 4;
+constexpr int kFinishSeeds = 4;
 
 int EnvironmentNumber(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     return text != nullptr ? std::atoi(text) : fallback;
+}
+
+// The seeds a property runs: its default count from the first seed, unless the environment
+// names others.
+struct CSeedRange
+{
+    std::uint32_t first = kFirstSeed;
+    int count = 0;
+};
+
+CSeedRange SeedsToRun(int defaultCount)
+{
+    const int single = EnvironmentNumber("MIRVEX_JOB_SEED", -1);
+    CSeedRange range;
+    if (single >= 0) range.first = static_cast<std::uint32_t>(single);
+    range.count = EnvironmentNumber("MIRVEX_JOB_SEEDS", single >= 0 ? 1 : defaultCount);
+    return range;
 }
 
 // What one seed's job did.
@@ -126,9 +146,7 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
 
 TEST(ToolPathJobProperty, RandomDocumentsGiveProgramsThatRapidOnlyThroughCutStock)
 {
-    const int single = EnvironmentNumber("MIRVEX_JOB_SEED", -1);
-    const std::uint32_t first = single >= 0 ? static_cast<std::uint32_t>(single) : kFirstSeed;
-    const int count = EnvironmentNumber("MIRVEX_JOB_SEEDS", single >= 0 ? 1 : kDefaultSeeds);
+    const auto [first, count] = SeedsToRun(kDefaultSeeds);
     const auto started = std::chrono::steady_clock::now();
     int programs = 0;
     int refused = 0;
@@ -224,7 +242,9 @@ std::string ProgramOf(const CMirvexDoc& document, const CTestServices& services,
 TEST(ToolPathJobProperty, FinishValuesOfAPassSwitchedOffChangeNoProgram)
 {
     int switchedOff = 0;
-    for (std::uint32_t seed = kFirstSeed; seed < kFirstSeed + kFinishSeeds; ++seed) {
+    const auto [first, count] = SeedsToRun(kFinishSeeds);
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t seed = first + static_cast<std::uint32_t>(i);
         SCOPED_TRACE("seed " + std::to_string(seed));
         CScopedTestServices services;
         InstallLibraries(*services);

@@ -175,7 +175,12 @@ std::vector<CPoint> ArcPoints(const CPoint& from, const CRs274Move& arc, double 
 }
 
 // The points at which a cutter at `at` is checked against the stock, each with the height of
-// the cutter's surface there: its tip and a ring just inside its radius.
+// the cutter's surface there: its tip and the rings.
+// The footprint is checked on rings at even steps out to just inside the radius, each with twice
+// the points of the one inside it, so that a pin of stock left standing anywhere under the cutter
+// is found, not only one at its rim.
+constexpr int kRings = 3;
+constexpr int kInnermostRingPoints = 8;
 struct CCheckPoint
 {
     double x = 0.0;
@@ -185,15 +190,18 @@ struct CCheckPoint
 
 std::vector<CCheckPoint> CheckPoints(const CCutterShape& cutter, const CPoint& at, double margin)
 {
-    constexpr int kRingPoints = 16;
     std::vector<CCheckPoint> points{{at.x, at.y, at.z}};
-    const double ring = cutter.radius - margin;
-    if (ring <= 0) return points;
-    const double lift = cutter.HeightAt(ring);
-    for (int k = 0; k < kRingPoints; ++k) {
-        const double angle = 2 * std::numbers::pi * k / kRingPoints;
-        points.push_back(
-            {at.x + ring * std::cos(angle), at.y + ring * std::sin(angle), at.z + lift});
+    const double outer = cutter.radius - margin;
+    if (outer <= 0) return points;
+    for (int r = 1; r <= kRings; ++r) {
+        const double ring = outer * r / kRings;
+        const double lift = cutter.HeightAt(ring);
+        const int count = kInnermostRingPoints << (r - 1);
+        for (int k = 0; k < count; ++k) {
+            const double angle = 2 * std::numbers::pi * (k + 0.5 * (r % 2)) / count;
+            points.push_back(
+                {at.x + ring * std::cos(angle), at.y + ring * std::sin(angle), at.z + lift});
+        }
     }
     return points;
 }
