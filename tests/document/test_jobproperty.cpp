@@ -235,10 +235,10 @@ std::string ProgramOf(const CMirvexDoc& document, const CTestServices& services,
     }
 }
 
-// A user who types finish values and then unticks the finish pass keeps those values in the
-// library (the setup shows them again when the pass is ticked), while a library read from its file
-// brings them back as copies of the regular ones. Neither may change a program: a finish pass
-// that is off uses none of its values.
+// A style whose finish pass is off may hold finish values of its own in a library built in
+// memory (as the random documents' libraries do), where the tool setup and a library file give
+// copies of the regular values instead. None of them may change a program: a finish pass that is
+// off uses none of its values.
 TEST(ToolPathJobProperty, FinishValuesOfAPassSwitchedOffChangeNoProgram)
 {
     int switchedOff = 0;
