@@ -134,7 +134,11 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
     const double tolerance = 0.002 * inchesToProgram;
 
     const std::string program = ReadFileText(outcome.Files.front());
-    if (!options.ToolChanger) cutters[0] = cutters[FirstToolOfProgram(program)];
+    if (!options.ToolChanger) {
+        const auto first = cutters.find(FirstToolOfProgram(program));
+        if (first == cutters.end()) return context + "the program names no first tool:\n" + program;
+        cutters[0] = first->second;
+    }
     std::vector<CRs274Move> moves;
     const ::testing::AssertionResult read = InterpretWithRs274(program, numbers, moves);
     if (!read) return context + read.message();

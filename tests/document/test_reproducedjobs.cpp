@@ -86,7 +86,10 @@ TEST_P(ReproducedJob, RapidsOnlyThroughCutStock)
         cutters[number] = CutterOf(tool.GetGeometry(), c.units);
         numbers.push_back(number);
     }
-    if (!c.toolChanger) cutters[0] = cutters[FirstToolOfProgram(program)];
+    if (!c.toolChanger) {
+        ASSERT_TRUE(cutters.contains(FirstToolOfProgram(program))) << "the first tool is named";
+        cutters[0] = cutters[FirstToolOfProgram(program)];
+    }
     // Every cut of these parts starts at the top of the part.
     const CBasePart& part = *document.GetPart();
     const double top = part.GetZOrigin() == 1
