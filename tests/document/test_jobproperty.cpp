@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 constexpr unsigned kGenerationFailed = 1341;
 constexpr unsigned kJobFailed = 1342;
 constexpr std::uint32_t kFirstSeed = 1;
-constexpr int kDefaultSeeds = 15;
+constexpr int kDefaultSeeds = 30;
 constexpr int kMaxFailuresShown = 5;
 // Documents whose programs are made with their finish values switched off changed.
 constexpr int kFinishSeeds = 4;
