@@ -541,6 +541,10 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     scanner.AdoptPictureProcedures(FindPictureProcedures(reader));
     std::string raw;
     while (reader.ReadLine(raw)) {
+        if (IsCancelled()) {
+            m_commands.clear();
+            return false;
+        }
         if (!scanner.IsInsideToken()) {
             const std::string_view line = CutAtColon(raw);
             // Binary and data sections hold pictures or embedded files, never paths to read.
@@ -581,6 +585,10 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     named.reserve(m_commands.size());
     if (scanner.PaintsPicture()) m_bHoldsPicture = true;
     for (C2String& command : m_commands) {
+        if (IsCancelled()) {
+            m_commands.clear();
+            return false;
+        }
         std::string& op = command.sCommand;
         if (EqualsNoCase(op, "fill")) {
             op = "F";
@@ -620,6 +628,10 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     std::size_t next = 0;
     const std::size_t count = m_commands.size();
     while (next < count) {
+        if (IsCancelled()) {
+            m_commands.clear();
+            return false;
+        }
         std::size_t start = next;
         while (start < count && !isMoveTo(m_commands[start]))
             ++start;
