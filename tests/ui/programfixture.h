@@ -9,13 +9,13 @@
 #include "document/mirvexdoc.h"
 #include "partfixture.h"
 #include "support/tempfolder.h"
-#include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/app/recentfilelist.h"
+#include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/recentfilelist.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
 #include <QAction>

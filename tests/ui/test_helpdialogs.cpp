@@ -5,12 +5,12 @@
 // would open them, so no test starts a browser or a mail program.
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
+#include "ui/base/dhtmlviewspec.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/bugreportdlg.h"
 #include "ui/dialogs/checkupdatesdlg.h"
 #include "ui/dialogs/hyperlink.h"
 #include "ui/dialogs/tipdlg.h"
-#include "ui/panes/dhtmlviewspec.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-// Numbers the user types and reads in the user's locale (ui/dialogs/numberedit.h): the field
+// Numbers the user types and reads in the user's locale (ui/base/numberedit.h): the field
 // accepts what makes a number in its locale and reads it back as typed, under a decimal point and
 // under a decimal comma; what it shows reads back as the same value.
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 
 #include <QtTest>
 

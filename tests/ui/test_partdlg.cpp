@@ -8,8 +8,8 @@
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
+#include "ui/base/numberedit.h"
 #include "ui/dialogs/errorwarningsdlg.h"
-#include "ui/dialogs/numberedit.h"
 #include "ui/dialogs/partdlg.h"
 #include "windowtestsupport.h"
 

@@ -13,12 +13,12 @@
 #include "cuts/roundedrectanglecut.h"
 #include "programfixture.h"
 #include "support/tempfolder.h"
-#include "ui/app/helptopic.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/helptopic.h"
+#include "ui/base/uistrings.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/panes/paneframe.h"
 #include "ui/panes/quickhelppane.h"
-#include "ui/views/tabbedview.h"
 
 #include <QDesktopServices>
 #include <QShortcut>

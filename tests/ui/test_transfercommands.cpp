@@ -8,7 +8,7 @@
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
-#include "ui/app/cutclipboard.h"
+#include "ui/mainframe/cutclipboard.h"
 #include "ui/mainframe/transfercommands.h"
 #include "windowtestsupport.h"
 

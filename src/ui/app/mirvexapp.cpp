@@ -4,7 +4,7 @@
 #include "core/stringtable.h"
 #include "cuts/parts/basepart.h"
 #include "document/partfile.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/cleancutsdlg.h"
 #include "ui/dialogs/cutorderdlg.h"
 #include "ui/dialogs/errorwarningsdlg.h"

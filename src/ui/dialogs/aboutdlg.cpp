@@ -1,7 +1,7 @@
 #include "ui/dialogs/aboutdlg.h"
 
 #include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/hyperlink.h"
 #include "ui/dialogs/weblinks.h"
 

@@ -1,9 +1,9 @@
 #include "ui/dialogs/bugreportdlg.h"
 
 #include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/hyperlink.h"
-#include "ui/dialogs/labelbuddies.h"
 #include "ui/dialogs/weblinks.h"
 
 #include <QApplication>

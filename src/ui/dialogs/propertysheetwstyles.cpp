@@ -1,6 +1,6 @@
 #include "ui/dialogs/propertysheetwstyles.h"
 
-#include "ui/mainframe/applicationlook.h"
+#include "ui/base/applicationlook.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/views/designview.h"

@@ -6,7 +6,7 @@
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/libraries/machineconfigdlg.h"
 #include "ui/libraries/materialdlg.h"

@@ -49,7 +49,7 @@
 
 #include "commands/command.h"
 #include "document/documentobserver.h"
-#include "ui/app/doctemplatewpart.h"
+#include "ui/mainframe/doctemplatewpart.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -182,7 +182,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    // Answers help page requests (ui/app/helptopic.h) by showing the page in the Instructor pane.
+    // Answers help page requests (ui/base/helptopic.h) by showing the page in the Instructor pane.
     bool event(QEvent* event) override;
 
   private:

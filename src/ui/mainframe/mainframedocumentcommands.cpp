@@ -5,7 +5,7 @@
 #include "commands/groupcommands.h"
 #include "document/mirvexdoc.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/cutalignselectdlg.h"
 #include "ui/dialogs/layeroptionsdlg.h"
 #include "ui/dialogs/selecttargetdlg.h"

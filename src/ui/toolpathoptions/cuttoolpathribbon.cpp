@@ -2,7 +2,7 @@
 
 #include "cuts/basecut.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
 

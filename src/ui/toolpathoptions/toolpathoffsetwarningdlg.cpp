@@ -2,7 +2,7 @@
 
 #include "core/applicationservices.h"
 #include "cuts/cuttoolpathconfig.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QLocale>
 

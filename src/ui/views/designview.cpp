@@ -6,7 +6,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrectselftest.h"
 #include "geometry/matrix3dslow.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/views/qtcanvas.h"

@@ -47,13 +47,13 @@
 
 #include "cuts/cutcontainer.h"
 #include "document/documentobserver.h"
+#include "ui/base/gridoptions.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/originanchor.h"
 #include "ui/editors/textdialogvalues.h"
 #include "ui/views/backgroundtraceimage.h"
 #include "ui/views/contexttabstack.h"
 #include "ui/views/designprinter.h"
-#include "ui/views/gridoptions.h"
 #include "ui/views/rulerview.h"
 #include "ui/views/testingthread.h"
 
