@@ -403,23 +403,3 @@ bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
                         QString::fromLatin1(PART_FILE::PART_EXTENSION).mid(1)},
                        path);
 }
-
-QString CMirvexApp::GetProductName()
-{
-    return QStringLiteral(MIRVEX_PRODUCT_NAME);
-}
-
-QString CMirvexApp::GetProductVersion()
-{
-    return QStringLiteral(MIRVEX_PRODUCT_VERSION);
-}
-
-QString CMirvexApp::GetLegalCopyright()
-{
-    return UiString(UI_STRING::kLegalNotice);
-}
-
-std::filesystem::path CMirvexApp::GetInstalledFolder()
-{
-    return MIRVEX_RESOURCE_DIR;
-}

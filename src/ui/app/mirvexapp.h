@@ -19,6 +19,7 @@
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
+#include "ui/mainframe/frameapplication.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ struct CMirvexAppFolders
     std::filesystem::path defaults;
 };
 
-class CMirvexApp final : public CApplicationServices
+class CMirvexApp final : public CApplicationServices, public CFrameApplication
 {
   public:
     // settings must outlive the object.
@@ -49,8 +50,9 @@ class CMirvexApp final : public CApplicationServices
     // the user's folder; the results that have something to tell, each titled with its library.
     std::vector<CResultWMessages> LoadLibraries();
 
-    [[nodiscard]] CMirvexDoc& GetDocument() { return m_document; }
-    [[nodiscard]] const CMillMachineConfiguration& GetMachineConfiguration() const
+    // --- the main window's view of the program (CFrameApplication) ------------------------
+    [[nodiscard]] CMirvexDoc& GetDocument() override { return m_document; }
+    [[nodiscard]] const CMillMachineConfiguration& GetMachineConfiguration() const override
     {
         return m_machine;
     }
@@ -58,25 +60,18 @@ class CMirvexApp final : public CApplicationServices
     // atomically; an error naming the file when it could not be written (the new values are in
     // use all the same).
     [[nodiscard]] CResultWMessages
-    SetMachineConfiguration(const CMillMachineConfiguration& configuration);
+    SetMachineConfiguration(const CMillMachineConfiguration& configuration) override;
     // Takes the tool library the user accepted (worker threads started from now on see it) and
     // writes it to the user's file, as SetMachineConfiguration does.
-    [[nodiscard]] CResultWMessages SetToolLibrary(const CMillToolLibrary& tools);
+    [[nodiscard]] CResultWMessages SetToolLibrary(const CMillToolLibrary& tools) override;
     // Takes the materials library the user accepted and writes it to the user's file, as
     // SetMachineConfiguration does.
-    [[nodiscard]] CResultWMessages SetMaterials(const CMaterial& materials);
+    [[nodiscard]] CResultWMessages SetMaterials(const CMaterial& materials) override;
     // What refers to materials now: the tool library, the open part's material and the machine's
     // default material.
-    [[nodiscard]] CMaterial::CMaterialUsers GetMaterialUsers() const;
-    [[nodiscard]] QSettings& GetSettings() { return m_settings; }
+    [[nodiscard]] CMaterial::CMaterialUsers GetMaterialUsers() const override;
+    [[nodiscard]] QSettings& GetSettings() override { return m_settings; }
     [[nodiscard]] const CMirvexAppFolders& GetFolders() const { return m_folders; }
-    // What the program tells about itself (the about box, the bug report, the update check):
-    // its name, its version as four numbers joined by dots, and its legal notice.
-    [[nodiscard]] static QString GetProductName();
-    [[nodiscard]] static QString GetProductVersion();
-    [[nodiscard]] static QString GetLegalCopyright();
-    // The read-only files installed with the program (help pages, tips).
-    [[nodiscard]] static std::filesystem::path GetInstalledFolder();
 
     // The window the dialogs are modal over (null: the active window).
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }

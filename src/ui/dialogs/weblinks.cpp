@@ -1,6 +1,6 @@
 #include "ui/dialogs/weblinks.h"
 
-#include "ui/app/mirvexapp.h"
+#include "ui/base/productinfo.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/hyperlink.h"
 
@@ -13,7 +13,7 @@ constexpr int kLinkPoints = 12;
 
 QString VersionLine()
 {
-    return UiString(UI_STRING::kVersion) + QLatin1Char(' ') + CMirvexApp::GetProductVersion();
+    return UiString(UI_STRING::kVersion) + QLatin1Char(' ') + GetProductVersion();
 }
 
 void FitLink(CHyperlink& link)

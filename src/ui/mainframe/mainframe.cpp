@@ -5,14 +5,15 @@
 #include "commands/groupcommands.h"
 #include "commands/layercommands.h"
 #include "commands/transformcommands.h"
+#include "core/applicationservices.h"
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 #include "document/toolpathjob.h"
-#include "ui/app/mirvexapp.h"
 #include "ui/base/applicationlook.h"
 #include "ui/base/helptopic.h"
+#include "ui/base/productinfo.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/bugreportdlg.h"
@@ -23,6 +24,7 @@
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/editors/editors.h"
 #include "ui/libraries/librarycommands.h"
+#include "ui/mainframe/frameapplication.h"
 #include "ui/mainframe/recentfilelist.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/mainframe/transfercommands.h"
@@ -83,7 +85,7 @@ QString ToQString(const std::filesystem::path& path)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
+CMainFrame::CMainFrame(CFrameApplication& application, CDocTemplateWPart& docTemplate,
                        CRecentFileList& recentFiles, QWidget* parent)
     : QMainWindow(parent),
       m_application(application),
@@ -94,6 +96,7 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
     resize(kInitialWidth, kInitialHeight);
     OnApplicationLook(ReadApplicationLook(m_application.GetSettings()));
     m_tabbedView = new CTabbedView(m_application.GetDocument(), this);
+    m_tabbedView->GetDesignView()->SetFrame(this);
     setCentralWidget(m_tabbedView);
     CreateRibbon();
     CreateStatusBar();
@@ -128,6 +131,8 @@ CMainFrame::~CMainFrame()
     m_fontListThread.request_stop();
     m_fontListThread.join();
     m_application.GetDocument().RemoveObserver(this);
+    // The design view outlives this part of the frame (Qt deletes it with the window's children).
+    GetDesignView().SetFrame(nullptr);
 }
 
 void CMainFrame::Connect(int id, const std::function<void()>& handler,
@@ -212,7 +217,8 @@ void CMainFrame::CreateRibbon()
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     ConnectDocumentCommands();
-    m_cutToolPath = new CCutToolPathRibbon(*m_ribbon, m_application, this);
+    m_cutToolPath = new CCutToolPathRibbon(*m_ribbon, m_application.GetDocument(),
+                                           GetApplicationServices(), this);
     m_libraryCommands = new CLibraryCommands(*m_ribbon, m_application, this);
     // The design view prints; the frame gives Print its key.
     m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
@@ -280,7 +286,7 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::CreateDockingWindows()
 {
-    m_instructorPane = new CQuickHelpPane(CMirvexApp::GetInstalledFolder(), this);
+    m_instructorPane = new CQuickHelpPane(GetInstalledFolder(), this);
     addDockWidget(Qt::RightDockWidgetArea, m_instructorPane);
 
     m_cutListPane = new CModulePane(this);
@@ -334,8 +340,7 @@ void CMainFrame::OnStartupTips()
 {
     QAction* command = m_ribbon->GetCommand(kStartupTipsCommand);
     if (m_tipDialog == nullptr) {
-        m_tipDialog =
-            new CTipDlg(m_application.GetSettings(), CMirvexApp::GetInstalledFolder(), this);
+        m_tipDialog = new CTipDlg(m_application.GetSettings(), GetInstalledFolder(), this);
         // The command stays off while the tips are on the screen.
         connect(m_tipDialog, &QDialog::finished, command, [command] { command->setEnabled(true); });
     }
@@ -413,6 +418,11 @@ bool CMainFrame::AfterOpen(bool done)
     }
     UpdateFromDocument();
     return done;
+}
+
+const QSettings& CMainFrame::GetSettings() const
+{
+    return m_application.GetSettings();
 }
 
 CDesignView& CMainFrame::GetDesignView() const

@@ -50,6 +50,7 @@
 #include "commands/command.h"
 #include "document/documentobserver.h"
 #include "ui/mainframe/doctemplatewpart.h"
+#include "ui/views/designviewframe.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -66,7 +67,7 @@
 #include <thread>
 #include <vector>
 
-class CMirvexApp;
+class CFrameApplication;
 class CMirvexDoc;
 class CModulePane;
 class CQuickHelpPane;
@@ -87,20 +88,20 @@ class QDockWidget;
 class QLabel;
 class QProgressDialog;
 
-class CMainFrame final : public QMainWindow, public CDocumentObserver
+class CMainFrame final : public QMainWindow, public CDocumentObserver, public CDesignViewFrame
 {
     Q_OBJECT
 
   public:
     // All three must outlive the frame.
-    CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
+    CMainFrame(CFrameApplication& application, CDocTemplateWPart& docTemplate,
                CRecentFileList& recentFiles, QWidget* parent = nullptr);
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
     ~CMainFrame() override;
 
     [[nodiscard]] CTabbedView* GetTabbedView() const { return m_tabbedView; }
-    [[nodiscard]] CRibbonBar* GetRibbon() const { return m_ribbon; }
+    [[nodiscard]] CRibbonBar* GetRibbon() const override { return m_ribbon; }
     [[nodiscard]] CQuickHelpPane* GetInstructorPane() const { return m_instructorPane; }
     [[nodiscard]] CModulePane* GetCutListPane() const { return m_cutListPane; }
     // The selected cut's "ToolPath" commands.
@@ -110,7 +111,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
     [[nodiscard]] QLabel* GetMessagePane() const { return m_messagePane; }
     // Shows text in the cursor position pane.
-    void SetPositionText(const QString& text);
+    void SetPositionText(const QString& text) override;
+    [[nodiscard]] const QSettings& GetSettings() const override;
     // The installed scalable font families, sorted; empty until the worker has reported.
     [[nodiscard]] const QStringList& GetFontFamilies() const { return m_fontFamilies; }
     [[nodiscard]] bool HasFontFamilies() const { return m_fontFamiliesListed; }
@@ -237,7 +239,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     std::map<int, std::function<void()>> m_handlers;
     // The commands whose states the design view or its editor gave at the last update.
     std::set<int> m_routedCommands;
-    CMirvexApp& m_application;
+    CFrameApplication& m_application;
     CDocTemplateWPart& m_docTemplate;
     CRecentFileList& m_recentFiles;
     CTabbedView* m_tabbedView = nullptr;

@@ -1,7 +1,8 @@
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
 
+#include "core/applicationservices.h"
 #include "cuts/basecut.h"
-#include "ui/app/mirvexapp.h"
+#include "document/mirvexdoc.h"
 #include "ui/base/numberedit.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
@@ -36,13 +37,14 @@ constexpr CLocationCommand kLocations[] = {
 
 }  // namespace
 
-CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexApp& application,
-                                       QWidget* dialogParent)
+CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
+                                       const CApplicationServices& services, QWidget* dialogParent)
     : QObject(dialogParent),
       m_ribbon(ribbon),
-      m_application(application),
+      m_document(document),
+      m_services(services),
       m_dialogParent(dialogParent),
-      m_commands(application.GetDocument())
+      m_commands(document)
 {
     connect(m_ribbon.GetCommand(kOptions), &QAction::triggered, this,
             &CCutToolPathRibbon::OnOptions);
@@ -114,8 +116,7 @@ void CCutToolPathRibbon::OnOptions()
     const CSharedPointerWContainer cut = m_commands.GetCut();
     if (cut.IsNull()) return;
     CToolPathOptionsSheet sheet(cut->GetCut()->GetToolPathConfig(), cut->GetCut()->IsFilled(),
-                                m_application.GetToolLibrary(), m_application.GetDocument(),
-                                m_dialogParent);
+                                m_services.GetToolLibrary(), m_document, m_dialogParent);
     if (sheet.exec() != QDialog::Accepted) return;
     m_commands.ApplyOptions(sheet.GetConfig());
     Update();

@@ -11,7 +11,8 @@
 
 #include <QObject>
 
-class CMirvexApp;
+class CApplicationServices;
+class CMirvexDoc;
 class CRibbonBar;
 class QLineEdit;
 class QWidget;
@@ -24,8 +25,10 @@ class CCutToolPathRibbon final : public QObject
     // The ribbon's data id of the category.
     static constexpr int kCategory = 40;
 
-    // All three outlive the object; dialogs are modal over dialogParent.
-    CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexApp& application, QWidget* dialogParent);
+    // All four outlive the object; the option sheet offers the tools of the services' tool
+    // library and is modal over dialogParent.
+    CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
+                       const CApplicationServices& services, QWidget* dialogParent);
 
     // Who decides whether the category is shown: the selection, or an open editor, which shows
     // its own categories (this one among them) and takes them away when it closes.
@@ -47,7 +50,8 @@ class CCutToolPathRibbon final : public QObject
     void ShowCategory(bool shown);
 
     CRibbonBar& m_ribbon;
-    CMirvexApp& m_application;
+    CMirvexDoc& m_document;
+    const CApplicationServices& m_services;
     QWidget* m_dialogParent;
     CCutToolPathCommands m_commands;
     QLineEdit* m_offset = nullptr;

@@ -69,6 +69,7 @@
 #include <vector>
 
 class CBaseCut;
+class CDesignViewFrame;
 class CEditors;
 class CRibbonBar;
 struct CCommandUi;
@@ -178,8 +179,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     [[nodiscard]] QPoint GetPanOffset() const { return m_panOffset; }
     // The largest zoom factor the total-size limit allows at the current base scale.
     [[nodiscard]] double GetMaxZoomFactor() const;
-    // Shows the client point in origin coordinates in the main window's position pane.
+    // Shows the client point in origin coordinates in the frame's position pane.
     void ShowCursorPosition(QPoint client);
+    // Shows text (an editor's own reading, such as an angle) in the frame's position pane.
+    void ShowPositionText(const QString& text);
 
     // --- grid ---------------------------------------------------------------------------------
     [[nodiscard]] CGridOptions& GetGrid() { return m_grid; }
@@ -287,7 +290,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void ApplyContextTabs();
     void ResetContextTabs(bool apply);
     [[nodiscard]] const CContextTabStack& GetContextTabStack() const { return m_contextTabs; }
-    // The main window's ribbon (null outside a main window).
+    // The window that holds the view (null: none); it must outlive the view or be replaced.
+    void SetFrame(CDesignViewFrame* frame) { m_frame = frame; }
+    [[nodiscard]] CDesignViewFrame* GetFrame() const { return m_frame; }
+    // The frame's ribbon (null without a frame).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
     // Asks the main window for a quick-help page (a string number).
     void RequestHelpTopic(int stringId);
@@ -384,6 +390,7 @@ class CDesignView final : public CRulerView, public CDocumentObserver
                  const std::unordered_set<const CBaseCut*>& selected) const;
 
     CMirvexDoc& m_document;
+    CDesignViewFrame* m_frame = nullptr;
     CGridOptions m_grid;
     CBackgroundTraceImage m_traceImage;
     // The tracing picture as placed on the cached picture, and what it was placed for.
