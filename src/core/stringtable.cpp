@@ -1053,6 +1053,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{3213, "No program could open the web page."},
     CStringEntry{3214, "Open this address in your web browser to report the bug:\n%1"},
     CStringEntry{3215, "&Next Tip"},
+    CStringEntry{3216, "Help"},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},
     CStringEntry{17103, "Undo 1 Action"},

@@ -488,4 +488,5 @@ inline constexpr unsigned kHelpWindowTitle = 3211;   // "Mirvex Help"
 inline constexpr unsigned kHelpContents = 3212;      // "Contents"
 inline constexpr unsigned kWebPageNotOpened = 3213;  // "No program could open the web page."
 inline constexpr unsigned kOpenAddressYourself = 3214;
+inline constexpr unsigned kHelpFolder = 3216;  // "Help", beside "QuickHelp"
 }  // namespace UI_STRING

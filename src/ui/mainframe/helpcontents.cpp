@@ -11,8 +11,6 @@
 
 namespace {
 
-// The folder of the topic pages, beside "QuickHelp".
-constexpr const char* kHelpFolder = "Help";
 constexpr const char* kStartPage = "overview.htm";
 constexpr const char* kFilesPage = "files.htm";
 constexpr const char* kEditingPage = "editing.htm";
@@ -156,7 +154,7 @@ QString TitleOf(const std::filesystem::path& file)
 }  // namespace
 
 CHelpContents::CHelpContents(const std::filesystem::path& installed)
-    : m_helpFolder(installed / kHelpFolder),
+    : m_helpFolder(installed / UiString(UI_STRING::kHelpFolder).toStdString()),
       m_quickHelpFolder(installed / UiString(UI_STRING::kQuickHelpFolder).toStdString())
 {
     for (const char* page : kTopicPages) {

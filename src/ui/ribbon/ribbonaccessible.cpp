@@ -161,9 +161,10 @@ class CPaletteMenuAccessible final : public QAccessibleWidget
 
 QAccessibleInterface* PaletteAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("QMenu") && object->property(kPaletteMenu).toBool())
+    if (className == QLatin1String(QMenu::staticMetaObject.className()) &&
+        object->property(kPaletteMenu).toBool())
         return new CPaletteMenuAccessible(*static_cast<QMenu*>(object));
-    if (className == QLatin1String("QAction")) {
+    if (className == QLatin1String(QAction::staticMetaObject.className())) {
         auto* entry = static_cast<QAction*>(object);
         if (QMenu* menu = PaletteMenuOf(*entry)) return new CPaletteEntryAccessible(*menu, *entry);
     }

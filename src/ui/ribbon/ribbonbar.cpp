@@ -323,6 +323,8 @@ struct CPanelCursor
 
 bool IsLarge(const CRibbonRow& row)
 {
+    // A button group is a row of small buttons.
+    if ((row.flags & kInGroup) != 0) return false;
     if ((row.flags & kAlwaysLarge) != 0 || row.kind == ERibbonRow::Gallery) return true;
     const bool buttonLike = row.kind == ERibbonRow::Button || row.kind == ERibbonRow::ColorButton;
     return buttonLike && row.largeImage >= 0 && (row.flags & kCompact) == 0;
