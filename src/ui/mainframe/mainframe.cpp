@@ -757,10 +757,11 @@ bool CMainFrame::OnFileClose()
 
 void CMainFrame::ForgetDocumentMessages()
 {
-    // What the message pane says (where the tool path went) and the last position of the pointer
-    // speak of the document that went.
+    // What the message pane says (where the tool path went), the last position of the pointer
+    // and the report of a job still running speak of the document that went.
     m_messagePane->clear();
     SetPositionText(kNoPosition);
+    if (m_toolPathJob != nullptr) m_toolPathDocumentGone = true;
 }
 
 void CMainFrame::OnApplicationLook(unsigned id)
@@ -788,6 +789,7 @@ void CMainFrame::OnMakeToolPath()
     if (dialog.exec() != QDialog::Accepted) return;
 
     m_toolPathTarget = dialog.GetOptions().FileName;
+    m_toolPathDocumentGone = false;
     m_messagePane->clear();
     CToolPathJobInput input =
         PrepareToolPathJob(document, dialog.GetOptions(), GetToolPatherLibraries(m_application));
@@ -847,6 +849,7 @@ void CMainFrame::OnToolPathFinished()
 void CMainFrame::ReportToolPathWritten(const std::vector<std::filesystem::path>& files)
 {
     m_application.GetSettings().setValue(kToolPathFileKey, ToQString(m_toolPathTarget));
+    if (m_toolPathDocumentGone) return;
     const QString text =
         files.size() == 1
             ? UiString(UI_STRING::kToolPathWritten)
