@@ -132,6 +132,7 @@ void ClickInImportMenu(CShownProgram& program, int command)
         if (entry->property("commandId").toInt() == command) {
             QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
             QTest::mouseClick(import, Qt::LeftButton, {}, import->actionGeometry(entry).center());
+            RunSentCommands();
             return;
         }
     QFAIL(qPrintable(QStringLiteral("no entry %1").arg(command)));
