@@ -33,6 +33,7 @@
 #include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -606,6 +607,36 @@ class TestPlacementEditors : public QObject
         program.Send(CEditors::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
+    }
+
+    // "Use grid layout" toggled by assistive technology (which checks the button without a
+    // click) takes the grid as a click does: its fields open at once, it stays chosen when the
+    // user looks at another page and comes back, and OK lays the holes out as a grid.
+    void gridChosenByAssistiveTechnology()
+    {
+        CShownProgram program;
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({2.0, 1.0}));
+        WhenSheetOpens([](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            auto* use = Child<QRadioButton>(&sheet, "useGrid");
+            auto* columns = Child<QLineEdit>(&sheet, "columns");
+            QVERIFY(!columns->isEnabled());
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(use);
+            QVERIFY(face != nullptr && face->actionInterface() != nullptr);
+            face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(use->isChecked());
+            QVERIFY(columns->isEnabled());
+            ShowPage(&sheet, QStringLiteral("Single Hole"));
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            QVERIFY(use->isChecked());
+            QVERIFY(columns->isEnabled());
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
     }
 
     // A hole laid out as a grid through the option pages, filled through their fields in the
