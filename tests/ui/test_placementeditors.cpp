@@ -446,7 +446,8 @@ class TestPlacementEditors : public QObject
     // Drill holes
 
     // The Drill tool makes a new drill cut, not yet placed; a click puts the hole's centre where
-    // the pointer is (not snapped); a second click at the same place records nothing; undo takes
+    // the pointer is (not snapped); a second click at the same place records nothing, nor does a
+    // click dropped with Escape before its release; undo takes
     // the position back, leaving the cut unplaced. Cancel gives the file back.
     void drillHolePlacedByClicking()
     {
@@ -470,6 +471,14 @@ class TestPlacementEditors : public QObject
         QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
         QCOMPARE(program.UndoCount(), steps + 2);
+
+        // Escape between the press and the release drops the click: the hole stays.
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, at + QPoint(30, 0));
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, at + QPoint(30, 0));
+        QCOMPARE(program.UndoCount(), steps + 2);
+        drill.GetHolePositions(holes);
+        QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
 
         // With Zoom active a click does not move the hole.
         program.Send(CEditors::kZoomMode);

@@ -1,9 +1,12 @@
 // The user journey: the program starts exactly as its main starts it, on a virtual X server, and
 // is used the way a user uses it, with pointer and key events sent to the X server (XTest):
 // New, a part of 10 x 8 x 0.75 inches, a rectangle and a filled circle drawn with the mouse (the
-// circle's tool sent inside when the program asks), the rectangle set to an outside profile with
-// four holding tabs clicked onto its outline in the tab editor, Make ToolPath to a G-code file,
-// Save; then the saved part is opened again and saved under a second name.
+// circle's tool sent inside when the program asks); an ellipse drawn, opened in its editor and
+// seen drawn there, its width typed and seen, selected again by a click on each of its sides,
+// stretched by a side handle of Size, a drag of another handle dropped with Escape, and mirrored
+// with the blue preview seen on the screen; the rectangle set to an outside profile with four
+// holding tabs clicked onto its outline in the tab editor, Make ToolPath to a G-code file, Save;
+// then the saved part is opened again and saved under a second name.
 //
 // The journey finds where to click from what the user sees: windows by their titles, controls by
 // their texts and the names assistive technology reads, design positions from the part's origin
@@ -11,12 +14,14 @@
 // it waits for each step by watching for what the user would wait for (a window with its title,
 // a control shown, a text in the status bar), with a generous limit and no fixed pauses.
 //
-// The results are checked from the outside: the saved part file (two cuts, their sizes within a
-// few pixels of the drag, the rectangle outside with four tabs, the circle a pocket), the G-code
-// program passed through LinuxCNC's interpreter and measured (no rapid into uncut stock, the
-// rectangle's cuts a tool radius outside it and lifted over its four tabs, the circle cleared to
-// near its centre), and the part saved again after reopening byte for byte the same. The run ends
-// with 0, or with 1 and the reason on standard error. With MIRVEX_JOURNEY_SCREENSHOT naming a
+// What the user sees is checked on the screen as the journey goes (the edited ellipse in the
+// highlight red, the mirror's preview in blue). The results are checked from the outside: the
+// saved part file (four cuts, their sizes within a few pixels of the drags, the ellipse's height
+// untouched by the dropped drag, the rectangle outside with four tabs, the circle a pocket), the
+// G-code program passed through LinuxCNC's interpreter and measured (no rapid into uncut stock,
+// the rectangle's cuts a tool radius outside it and lifted over its four tabs, the circle cleared
+// to near its centre), and the part saved again after reopening byte for byte the same. The run
+// ends with 0, or with 1 and the reason on standard error. With MIRVEX_JOURNEY_SCREENSHOT naming a
 // file, a failure leaves a picture of the screen there.
 #include "accessiblenames.h"
 #include "cuts/cuttoolpathconfig.h"
@@ -82,6 +87,24 @@ constexpr CTabPlace kTabPlaces[] = {
     {(kRectangle.left + kRectangle.right) / 2.0, kRectangle.top},
     {kRectangle.left, (kRectangle.bottom + kRectangle.top) / 2.0},
 };
+// An ellipse above the rectangle, edited as a user edits a shape: its width typed in its editor
+// (about its centre), then its right side stretched by the side handle of Size, and last
+// mirrored about a vertical line, the copy beside it.
+constexpr CBox kEllipseBox{1.0, 6.75, 3.0, 7.5};
+constexpr double kEllipseTypedWidth = 1.5;
+constexpr double kEllipseStretch = 0.75;
+constexpr double kMirrorX = 4.0;
+constexpr double kEllipseCentreY = (kEllipseBox.bottom + kEllipseBox.top) / 2.0;
+constexpr double kEllipseTypedLeft =
+    (kEllipseBox.left + kEllipseBox.right - kEllipseTypedWidth) / 2.0;
+constexpr double kEllipseTypedRight = kEllipseTypedLeft + kEllipseTypedWidth;
+constexpr double kEllipseStretchedRight = kEllipseTypedRight + kEllipseStretch;
+// Where a click selects nothing.
+constexpr CTabPlace kEmptySpace{9.5, 3.0};
+// The colours the user sees: an edited or selected cut's dotted red, the mirror's blue preview.
+constexpr QRgb kHighlightRed = qRgb(255, 0, 0);
+constexpr QRgb kPreviewBlue = qRgb(0, 0, 255);
+
 // The part's thickness (inches), which the rectangle is cut through.
 constexpr double kThickness = 0.75;
 // A new tab's height (inches): the cut over it stops this far above the part's bottom.
@@ -214,6 +237,22 @@ double OutsideDistance(const CBox& box, double x, double y)
     const double dx = std::max({box.left - x, 0.0, x - box.right});
     const double dy = std::max({box.bottom - y, 0.0, y - box.top});
     return std::hypot(dx, dy);
+}
+
+// Whether the screen shows colour within a few pixels of the point (x, y) of the part: a dotted
+// outline through it shows a dot there.
+bool ShowsColourNear(double x, double y, QRgb colour)
+{
+    constexpr int kReach = 4;
+    const QPoint at = OriginPointOnScreen(x, y);
+    const QImage screen =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x() - kReach, at.y() - kReach, 2 * kReach + 1, 2 * kReach + 1)
+            .toImage();
+    for (int row = 0; row < screen.height(); ++row)
+        for (int column = 0; column < screen.width(); ++column)
+            if ((screen.pixel(column, row) & 0xffffffU) == (colour & 0xffffffU)) return true;
+    return false;
 }
 
 std::string ReadBytes(const fs::path& path)
@@ -456,6 +495,161 @@ class CJourney
             });
     }
 
+    // Waits until the screen shows colour near every point (part coordinates).
+    void SeeColourAt(const QString& what, std::vector<CTabPlace> points, QRgb colour)
+    {
+        WaitFor(what, [points, colour] {
+            return ModalWindow() == nullptr &&
+                   std::all_of(points.begin(), points.end(), [colour](const CTabPlace& p) {
+                       return ShowsColourNear(p.x, p.y, colour);
+                   });
+        });
+    }
+
+    // Types text into the main window's ribbon field named name and presses Enter.
+    void TypeIntoRibbon(const QString& name, const QString& text)
+    {
+        Add(
+            QStringLiteral("type %1 into \"%2\"").arg(text, name),
+            [name] { return ShownControl<QLineEdit>(RunningMainFrame(), name) != nullptr; },
+            [this, name, text] {
+                m_input.Click(CentreOnScreen(*ShownControl<QLineEdit>(RunningMainFrame(), name)));
+                return m_input.PressKey("a", CXTestInput::EModifier::Control) &&
+                       m_input.Type(text) && m_input.PressKey("Return");
+            });
+    }
+
+    // A click on empty space, then one at (x, y) that selects a cut: the cut's ToolPath tab
+    // shows (it shows for one selected cut only).
+    void SelectAgainAt(double x, double y)
+    {
+        Add(
+            QStringLiteral("let go of the selection"),
+            [] { return ModalWindow() == nullptr && DesignClient() != nullptr; },
+            [this] {
+                m_input.Click(OriginPointOnScreen(kEmptySpace.x, kEmptySpace.y));
+                return true;
+            });
+        WaitFor(QStringLiteral("see no cut selected"), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("ToolPath")).bar == nullptr;
+        });
+        SelectAt(x, y);
+        WaitFor(QStringLiteral("see the cut at (%1, %2) selected").arg(x).arg(y), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("ToolPath")).bar != nullptr;
+        });
+    }
+
+    // The screen point of the tracker's handle on the side of the box through (x, y) of the
+    // part: the handle squares lie inside the frame, their centres 3 pixels in from its edge.
+    static QPoint HandleOnScreen(double x, double y, QPoint inwards)
+    {
+        return OriginPointOnScreen(x, y) + inwards * 3;
+    }
+
+    // The ellipse: drawn, opened in its editor and seen there, a width typed and seen, selected
+    // again by a click on each of its four sides, stretched by the right side handle, a drag of
+    // the top handle dropped with Escape, and mirrored with the preview on the screen.
+    void EditTheEllipse()
+    {
+        LayOutShape(QStringLiteral("Rotatable ellipse"), kEllipseBox);
+        CloseShapeEditor();
+        const double centreX = (kEllipseBox.left + kEllipseBox.right) / 2.0;
+        SelectAgainAt(kEllipseBox.left, kEllipseCentreY);
+        ClickTab(QStringLiteral("Edit"));
+        ClickControl({}, QStringLiteral("Edit"));
+        SeeColourAt(QStringLiteral("see the ellipse drawn in its editor"),
+                    {{kEllipseBox.left, kEllipseCentreY},
+                     {kEllipseBox.right, kEllipseCentreY},
+                     {centreX, kEllipseBox.bottom},
+                     {centreX, kEllipseBox.top}},
+                    kHighlightRed);
+        ClickTab(QStringLiteral("Configuration"));
+        TypeIntoRibbon(QStringLiteral("Width"), QStringLiteral("%1").arg(kEllipseTypedWidth));
+        SeeColourAt(QStringLiteral("see the ellipse drawn at its new width"),
+                    {{kEllipseTypedLeft, kEllipseCentreY},
+                     {kEllipseTypedRight, kEllipseCentreY},
+                     {centreX, kEllipseBox.bottom},
+                     {centreX, kEllipseBox.top}},
+                    kHighlightRed);
+        CloseShapeEditor();
+
+        for (const CTabPlace side :
+             {CTabPlace{kEllipseTypedLeft, kEllipseCentreY},
+              CTabPlace{kEllipseTypedRight, kEllipseCentreY},
+              CTabPlace{centreX, kEllipseBox.bottom}, CTabPlace{centreX, kEllipseBox.top}})
+            SelectAgainAt(side.x, side.y);
+
+        ClickTab(QStringLiteral("Edit"));
+        ClickControl({}, QStringLiteral("Size"));
+        Add(
+            QStringLiteral("stretch the ellipse by its right side handle"),
+            [] { return ShownControl<QLineEdit>(RunningMainFrame(), "Height") != nullptr; },
+            [this] {
+                const QPoint handle =
+                    HandleOnScreen(kEllipseTypedRight, kEllipseCentreY, QPoint(-1, 0));
+                const QPoint to = handle + OriginPointOnScreen(kEllipseStretch, 0.0) -
+                                  OriginPointOnScreen(0.0, 0.0);
+                m_input.Drag(handle, to);
+                return true;
+            });
+        SeeColourAt(
+            QStringLiteral("see the ellipse stretched to the right"),
+            {{kEllipseStretchedRight, kEllipseCentreY}, {kEllipseTypedLeft, kEllipseCentreY}},
+            kHighlightRed);
+        Add(
+            QStringLiteral("drag the top handle and press Escape before letting go"),
+            [] { return ModalWindow() == nullptr; },
+            [this] {
+                const double middle = (kEllipseTypedLeft + kEllipseStretchedRight) / 2.0;
+                const QPoint handle = HandleOnScreen(middle, kEllipseBox.top, QPoint(0, 1));
+                const QPoint to = handle + QPoint(0, -40);
+                m_input.Press(handle);
+                m_input.DragTo(handle, to);
+                const bool pressed = m_input.PressKey("Escape");
+                m_input.Release();
+                return pressed;
+            });
+        CloseShapeEditor();
+        // Selected, the ellipse shows in the dotted red of the selection: its top where it was.
+        SeeColourAt(QStringLiteral("see the ellipse's top where it was"),
+                    {{(kEllipseTypedLeft + kEllipseStretchedRight) / 2.0, kEllipseBox.top}},
+                    kHighlightRed);
+
+        ClickTab(QStringLiteral("Advanced"));
+        ClickControl({}, QStringLiteral("Mirror"));
+        ClickMenuEntry(QStringLiteral("Mirror Vertical"));
+        Add(
+            QStringLiteral("point at the mirror's line"),
+            [] {
+                return QApplication::activePopupWidget() == nullptr &&
+                       ShownControl(RunningMainFrame(), QStringLiteral("Start Over")) != nullptr;
+            },
+            [this] {
+                m_input.MoveTo(OriginPointOnScreen(kMirrorX, kEllipseCentreY - 1.0));
+                return true;
+            });
+        SeeColourAt(QStringLiteral("see the mirror's preview"),
+                    {{2.0 * kMirrorX - kEllipseTypedLeft, kEllipseCentreY},
+                     {2.0 * kMirrorX - kEllipseStretchedRight, kEllipseCentreY}},
+                    kPreviewBlue);
+        Add(
+            QStringLiteral("mirror the ellipse"),
+            [] { return QApplication::activePopupWidget() == nullptr; },
+            [this] {
+                m_input.Click(OriginPointOnScreen(kMirrorX, kEllipseCentreY - 1.0));
+                return true;
+            });
+        WaitFor(QStringLiteral("see the mirror done"), [] {
+            return ShownControl(RunningMainFrame(), QStringLiteral("Start Over")) == nullptr;
+        });
+        Add(
+            QStringLiteral("let go of the selection"), [] { return ModalWindow() == nullptr; },
+            [this] {
+                m_input.Click(OriginPointOnScreen(kEmptySpace.x, kEmptySpace.y));
+                return true;
+            });
+    }
+
     // Opens the tab of that text in the dialog titled window.
     void ClickDialogTab(const QString& window, const QString& text)
     {
@@ -591,6 +785,7 @@ class CJourney
         WaitFor(QStringLiteral("see the question answered"),
                 [offsetQuestion] { return ShownWindow(offsetQuestion) == nullptr; });
         CloseShapeEditor();
+        EditTheEllipse();
 
         // With no cut selected the cut's ToolPath tab is hidden, so its showing below says that
         // the click selected the rectangle.
@@ -667,8 +862,15 @@ class CJourney
             root.find_child_by_attribute("NewCut", "Class", "CRectangleCut");
         const pugi::xml_node circle = root.find_child_by_attribute("NewCut", "Class", "CCircleCut");
         const auto cuts = root.children("NewCut");
-        if (std::distance(cuts.begin(), cuts.end()) != 2 || !rectangle || !circle)
-            return QStringLiteral("the saved part does not hold one rectangle and one circle; ");
+        std::vector<pugi::xml_node> ellipses;
+        for (const pugi::xml_node cut : cuts)
+            if (std::string(cut.attribute("Class").as_string()) == "CEllipseCut")
+                ellipses.push_back(cut.first_element_by_path("CEllipseCutData/Ellipse/"
+                                                             "CDEllipseData/CDRectData"));
+        if (std::distance(cuts.begin(), cuts.end()) != 4 || !rectangle || !circle ||
+            ellipses.size() != 2)
+            return QStringLiteral("the saved part does not hold one rectangle, one circle and "
+                                  "two ellipses; ");
 
         QString problem;
         const double tolerance = kPixelTolerance / PixelsPerInch();
@@ -686,6 +888,19 @@ class CJourney
             circle.first_element_by_path("CCircleCutData/Circle/CDCircleData");
         near("the circle's radius", round.child("Radius").text().as_double(),
              (kCircleBox.right - kCircleBox.left) / 2.0);
+        // The ellipse and its mirror image: stretched to the right, the drag dropped with Escape
+        // left its height, and the two lie either side of the mirror's line.
+        for (const pugi::xml_node& ellipse : ellipses) {
+            near("an ellipse's width", ellipse.child("Width").text().as_double(),
+                 kEllipseTypedWidth + kEllipseStretch);
+            near("an ellipse's height", ellipse.child("Height").text().as_double(),
+                 kEllipseBox.top - kEllipseBox.bottom);
+        }
+        const auto centreX = [](const pugi::xml_node& ellipse) {
+            return ellipse.first_element_by_path("Origin/CDPoint2DData/X").text().as_double();
+        };
+        near("the ellipses' distance", std::abs(centreX(ellipses[0]) - centreX(ellipses[1])),
+             2.0 * (kMirrorX - (kEllipseTypedLeft + kEllipseStretchedRight) / 2.0));
 
         const auto config = [](const pugi::xml_node& cut, const char* data) {
             return cut.child(data)
