@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -351,13 +352,16 @@ class CJourney
     // --- gestures -------------------------------------------------------------------------------
 
     // Clicks the control named name in the window titled window (the main window: empty).
+    // TWidget narrows the search where another kind of control carries the same name (a tab bar
+    // is named after its current tab).
+    template <class TWidget = QWidget>
     void ClickControl(const QString& window, const QString& name)
     {
         const auto find = [window, name] {
             QWidget* root = window.isEmpty()
                                 ? ModalWindow() == nullptr ? RunningMainFrame() : nullptr
                                 : ShownWindow(window);
-            QWidget* control = ShownControl(root, name);
+            QWidget* control = ShownControl<TWidget>(root, name);
             return control != nullptr && control->isEnabled() ? control : nullptr;
         };
         Add(
@@ -453,6 +457,13 @@ class CJourney
     // Lays out a shape from the gallery with a drag across box; its editor stays open.
     void LayOutShape(const QString& shape, const CBox& box)
     {
+        ChooseShape(shape);
+        DragOutShape(shape, box);
+    }
+
+    // Chooses a shape from the gallery; its editor opens for a new shape.
+    void ChooseShape(const QString& shape)
+    {
         ClickTab(QStringLiteral("Insert"));
         ClickControl({}, QStringLiteral("Shapes"));
         Add(
@@ -463,6 +474,11 @@ class CJourney
                     CentreOnScreen(*ShownControl(QApplication::activePopupWidget(), shape)));
                 return true;
             });
+    }
+
+    // The new shape's editor open: a drag across box lays the shape out.
+    void DragOutShape(const QString& shape, const CBox& box)
+    {
         Add(
             QStringLiteral("drag out the %1").arg(shape),
             [] {
@@ -503,6 +519,18 @@ class CJourney
                    std::all_of(points.begin(), points.end(), [colour](const CTabPlace& p) {
                        return ShowsColourNear(p.x, p.y, colour);
                    });
+        });
+    }
+
+    // Waits until the main window's ribbon field named name shows value, to a few pixels.
+    void SeeRibbonNumber(const QString& name, double value)
+    {
+        WaitFor(QStringLiteral("see %1 in \"%2\"").arg(value).arg(name), [name, value] {
+            const auto* field = ShownControl<QLineEdit>(RunningMainFrame(), name);
+            bool number = false;
+            const double shown =
+                field != nullptr ? QLocale().toDouble(field->text(), &number) : 0.0;
+            return number && std::abs(shown - value) <= kPixelTolerance / PixelsPerInch();
         });
     }
 
@@ -551,12 +579,32 @@ class CJourney
     // the top handle dropped with Escape, and mirrored with the preview on the screen.
     void EditTheEllipse()
     {
-        LayOutShape(QStringLiteral("Rotatable ellipse"), kEllipseBox);
+        // A layout drag dropped with Escape lays nothing out: the drag after it does.
+        ChooseShape(QStringLiteral("Rotatable ellipse"));
+        Add(
+            QStringLiteral("start laying out the ellipse and press Escape before letting go"),
+            [] {
+                return QApplication::activePopupWidget() == nullptr && DesignClient() != nullptr &&
+                       ShownControl(RunningMainFrame(), QStringLiteral("Done")) != nullptr;
+            },
+            [this] {
+                const QPoint from = OriginPointOnScreen(kEmptySpace.x, kEmptySpace.y);
+                m_input.Press(from);
+                m_input.DragTo(from, OriginPointOnScreen(kEllipseBox.right, kEllipseBox.top));
+                const bool pressed = m_input.PressKey("Escape");
+                m_input.Release();
+                return pressed;
+            });
+        DragOutShape(QStringLiteral("Rotatable ellipse"), kEllipseBox);
         CloseShapeEditor();
         const double centreX = (kEllipseBox.left + kEllipseBox.right) / 2.0;
         SelectAgainAt(kEllipseBox.left, kEllipseCentreY);
         ClickTab(QStringLiteral("Edit"));
-        ClickControl({}, QStringLiteral("Edit"));
+        ClickControl<QAbstractButton>({}, QStringLiteral("Edit"));
+        // Open, the editor alone draws its cut: the view leaves it out of its own picture.
+        WaitFor(QStringLiteral("see the ellipse's editor open"), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("Configuration")).bar != nullptr;
+        });
         SeeColourAt(QStringLiteral("see the ellipse drawn in its editor"),
                     {{kEllipseBox.left, kEllipseCentreY},
                      {kEllipseBox.right, kEllipseCentreY},
@@ -571,6 +619,7 @@ class CJourney
                      {centreX, kEllipseBox.bottom},
                      {centreX, kEllipseBox.top}},
                     kHighlightRed);
+        ClickTab(QStringLiteral("Ellipse Cut"));
         CloseShapeEditor();
 
         for (const CTabPlace side :
@@ -580,22 +629,18 @@ class CJourney
             SelectAgainAt(side.x, side.y);
 
         ClickTab(QStringLiteral("Edit"));
-        ClickControl({}, QStringLiteral("Size"));
+        ClickControl<QAbstractButton>({}, QStringLiteral("Size"));
         Add(
             QStringLiteral("stretch the ellipse by its right side handle"),
             [] { return ShownControl<QLineEdit>(RunningMainFrame(), "Height") != nullptr; },
             [this] {
-                const QPoint handle =
-                    HandleOnScreen(kEllipseTypedRight, kEllipseCentreY, QPoint(-1, 0));
-                const QPoint to = handle + OriginPointOnScreen(kEllipseStretch, 0.0) -
-                                  OriginPointOnScreen(0.0, 0.0);
-                m_input.Drag(handle, to);
+                // The dragged side follows the pointer.
+                m_input.Drag(HandleOnScreen(kEllipseTypedRight, kEllipseCentreY, QPoint(-1, 0)),
+                             OriginPointOnScreen(kEllipseStretchedRight, kEllipseCentreY));
                 return true;
             });
-        SeeColourAt(
-            QStringLiteral("see the ellipse stretched to the right"),
-            {{kEllipseStretchedRight, kEllipseCentreY}, {kEllipseTypedLeft, kEllipseCentreY}},
-            kHighlightRed);
+        SeeRibbonNumber(QStringLiteral("Width"), kEllipseTypedWidth + kEllipseStretch);
+        SeeRibbonNumber(QStringLiteral("Height"), kEllipseBox.top - kEllipseBox.bottom);
         Add(
             QStringLiteral("drag the top handle and press Escape before letting go"),
             [] { return ModalWindow() == nullptr; },
@@ -616,7 +661,7 @@ class CJourney
                     kHighlightRed);
 
         ClickTab(QStringLiteral("Advanced"));
-        ClickControl({}, QStringLiteral("Mirror"));
+        ClickControl<QAbstractButton>({}, QStringLiteral("Mirror"));
         ClickMenuEntry(QStringLiteral("Mirror Vertical"));
         Add(
             QStringLiteral("point at the mirror's line"),
