@@ -1,12 +1,12 @@
 // The editors as the user sees them, on a small part with one cut of each kind away from the
 // part's centre (tests/data/ui/editors.MirvexPart): every editor open on its cut and again after
-// a change typed into its ribbon (or, for the mirror, after the pointer moved) draws the cut it
-// edits in the highlight pen where the cut now lies, with its handles, as the reference pictures
-// show (tests/data/ui/editor-<name>-open.png and -changed.png; MIRVEX_UPDATE_REFERENCE=1 writes
-// them anew, to be looked at before they are committed). Besides the pictures the outline is
-// measured: most of the pixels of the cut's outline show the highlight red (the mirror's preview
-// blue). After every change of geometry the editor is closed and a click on each of the cut's
-// four sides selects it.
+// a change typed into its ribbon (or, for the mirror and the flip, after the pointer moved) draws
+// the cut it edits in the highlight pen where the cut now lies, with its handles, as the reference
+// pictures show (tests/data/ui/editor-<name>-open.png and -changed.png; MIRVEX_UPDATE_REFERENCE=1
+// writes them anew, to be looked at before they are committed). Besides the pictures the outline
+// is measured: most of the pixels of the cut's outline show the highlight red, and while a mirror
+// or a flip is pointed at, the reflected cut shows the preview blue as well. After every change of
+// geometry the editor is closed and a click on each of the cut's four sides selects it.
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
 #include "designviewfixture.h"
@@ -87,18 +87,25 @@ struct CEditorCase
     std::function<void(CEditorWindow&)> change;
     // Whether the change moves or reshapes the cut (the sides are clicked afterwards).
     bool geometry = true;
-    // The colour the cut's outline shows in: the highlight red, or the mirror's preview blue (of
-    // the reflected cut).
+    // Whether the preview of a reflection shows too: the reflected cut in blue beside the cut in
+    // red.
     bool mirrored = false;
+    // What completes the change after the second picture (the flip's last click); nothing for
+    // editors whose change is made as it is typed.
+    std::function<void(CEditorWindow&)> finish = {};
 };
 
 // The part's reflection about the vertical line the mirror shows while the pointer is at x.
 constexpr double kMirrorFirstX = 1.0;
 constexpr double kMirrorSecondX = 1.3;
+// The flip's line: from its first click to the pointer, first upright, then leaning.
+const CDPoint2D kFlipStart{1.0, 0.0};
+const CDPoint2D kFlipUpright{1.0, 2.0};
+const CDPoint2D kFlipLeaning{1.3, 2.0};
 
-const std::array<CEditorCase, 10>& EditorCases()
+const std::array<CEditorCase, 11>& EditorCases()
 {
-    static const std::array<CEditorCase, 10> cases = {{
+    static const std::array<CEditorCase, 11> cases = {{
         {"shape", "Circle", CDAxisAlignedRect(-3.0, -0.3, -0.6, 2.0),
          [](CEditorWindow& window) {
              window.Select("Circle");
@@ -191,6 +198,20 @@ const std::array<CEditorCase, 10>& EditorCases()
              QTest::mouseMove(window.Client(), window.At(CDPoint2D(kMirrorSecondX, 1.0)));
          },
          false, true},
+        // Flipped in place about a line of two clicks: the cut itself changes.
+        {"flip", "Ellipse", CDAxisAlignedRect(-0.8, 0.0, 3.0, 2.0),
+         [](CEditorWindow& window) {
+             window.Select("Ellipse");
+             window.Send(CDesignView::kFlipLine);
+             window.Click(window.At(kFlipStart));
+             QTest::mouseMove(window.Client(), window.At(kFlipUpright));
+         },
+         [](CEditorWindow& window) { QTest::mouseMove(window.Client(), window.At(kFlipLeaning)); },
+         true, true,
+         [](CEditorWindow& window) {
+             window.Click(window.At(kFlipLeaning));
+             QCOMPARE(window.View().GetActiveEditor(), nullptr);
+         }},
         {"offset", "Rectangle", CDAxisAlignedRect(-1.1, 0.2, 1.5, 2.0),
          [](CEditorWindow& window) {
              window.Select("Rectangle");
@@ -303,21 +324,23 @@ class TestEditorPictures : public QObject
                 window.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const CSharedPointerWContainer cut = window.Cut(test.cut);
             QVERIFY(!cut.IsNull());
-            double coverage = 0.0;
+            const double coverage = OutlineCoverage(
+                picture, *cut->GetCut(), view.GetModelToClient(), CEditors::kHighlightPen.argb);
+            QVERIFY2(
+                coverage > 0.6,
+                qPrintable(QStringLiteral("%1: %2 of the outline shown").arg(stage).arg(coverage)));
             if (test.mirrored) {
                 const auto* flip = qobject_cast<CFlipEditor*>(view.GetMouseEditor());
                 QVERIFY(flip != nullptr && flip->GetPreviewReflection().has_value());
                 CMatrix3DSlow reflected = *flip->GetPreviewReflection();
                 reflected.Multiply(view.GetModelToClient(), 0);
-                coverage = OutlineCoverage(picture, *cut->GetCut(), reflected,
-                                           CFlipEditor::kPreviewPen.argb);
-            } else {
-                coverage = OutlineCoverage(picture, *cut->GetCut(), view.GetModelToClient(),
-                                           CEditors::kHighlightPen.argb);
+                const double preview = OutlineCoverage(picture, *cut->GetCut(), reflected,
+                                                       CFlipEditor::kPreviewPen.argb);
+                QVERIFY2(
+                    preview > 0.6,
+                    qPrintable(
+                        QStringLiteral("%1: %2 of the preview shown").arg(stage).arg(preview)));
             }
-            QVERIFY2(
-                coverage > 0.6,
-                qPrintable(QStringLiteral("%1: %2 of the outline shown").arg(stage).arg(coverage)));
             CompareWithReference(picture.copy(area),
                                  QStringLiteral("editor-%1-%2.png").arg(editor, stage));
         };
@@ -326,6 +349,7 @@ class TestEditorPictures : public QObject
         check(QStringLiteral("open"));
         test.change(window);
         check(QStringLiteral("changed"));
+        if (test.finish) test.finish(window);
         if (!test.geometry) return;
 
         // Closed, the cut is selected again by a click on any of its sides.

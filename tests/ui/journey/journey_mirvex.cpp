@@ -3,7 +3,7 @@
 // New, a part of 10 x 8 x 0.75 inches, a rectangle and a filled circle drawn with the mouse (the
 // circle's tool sent inside when the program asks); an ellipse drawn, opened in its editor and
 // seen drawn there, its width typed and seen, selected again by a click on each of its sides,
-// stretched by a side handle of Size, a drag of another handle dropped with Escape, and mirrored
+// stretched by a side handle of Size, a drag of a corner handle dropped with Escape, and mirrored
 // with the blue preview seen on the screen; the rectangle set to an outside profile with four
 // holding tabs clicked onto its outline in the tab editor, Make ToolPath to a G-code file, Save;
 // then the saved part is opened again and saved under a second name.
@@ -576,7 +576,7 @@ class CJourney
 
     // The ellipse: drawn, opened in its editor and seen there, a width typed and seen, selected
     // again by a click on each of its four sides, stretched by the right side handle, a drag of
-    // the top handle dropped with Escape, and mirrored with the preview on the screen.
+    // the top right corner dropped with Escape, and mirrored with the preview on the screen.
     void EditTheEllipse()
     {
         // A layout drag dropped with Escape lays nothing out: the drag after it does.
@@ -642,12 +642,12 @@ class CJourney
         SeeRibbonNumber(QStringLiteral("Width"), kEllipseTypedWidth + kEllipseStretch);
         SeeRibbonNumber(QStringLiteral("Height"), kEllipseBox.top - kEllipseBox.bottom);
         Add(
-            QStringLiteral("drag the top handle and press Escape before letting go"),
+            QStringLiteral("drag the top right corner and press Escape before letting go"),
             [] { return ModalWindow() == nullptr; },
             [this] {
-                const double middle = (kEllipseTypedLeft + kEllipseStretchedRight) / 2.0;
-                const QPoint handle = HandleOnScreen(middle, kEllipseBox.top, QPoint(0, 1));
-                const QPoint to = handle + QPoint(0, -40);
+                const QPoint handle =
+                    HandleOnScreen(kEllipseStretchedRight, kEllipseBox.top, QPoint(-1, 1));
+                const QPoint to = handle + QPoint(40, -40);
                 m_input.Press(handle);
                 m_input.DragTo(handle, to);
                 const bool pressed = m_input.PressKey("Escape");
