@@ -99,9 +99,9 @@ struct CEditorCase
 constexpr double kMirrorFirstX = 1.0;
 constexpr double kMirrorSecondX = 1.3;
 // The flip's line: from its first click to the pointer, first upright, then leaning.
-const CDPoint2D kFlipStart{1.0, 0.0};
-const CDPoint2D kFlipUpright{1.0, 2.0};
-const CDPoint2D kFlipLeaning{1.3, 2.0};
+const CDPoint2D kFlipStart{2.1, 0.0};
+const CDPoint2D kFlipUpright{2.1, 2.0};
+const CDPoint2D kFlipLeaning{2.4, 2.0};
 
 const std::array<CEditorCase, 11>& EditorCases()
 {
@@ -198,8 +198,9 @@ const std::array<CEditorCase, 11>& EditorCases()
              QTest::mouseMove(window.Client(), window.At(CDPoint2D(kMirrorSecondX, 1.0)));
          },
          false, true},
-        // Flipped in place about a line of two clicks: the cut itself changes.
-        {"flip", "Ellipse", CDAxisAlignedRect(-0.8, 0.0, 3.0, 2.0),
+        // Flipped in place about a line of two clicks through its right half: the cut itself
+        // changes, and lands on no other cut.
+        {"flip", "Ellipse", CDAxisAlignedRect(0.9, 0.0, 3.6, 2.0),
          [](CEditorWindow& window) {
              window.Select("Ellipse");
              window.Send(CDesignView::kFlipLine);
