@@ -324,8 +324,8 @@ class TestPlacementEditors : public QObject
 
     // Setup in the circle's ToolPath category opens the tab editor; with tabs turned on, a click
     // on the outline puts a tab exactly where the pointer met the outline, at that share of the
-    // outline's length; dragging the tab moves it along the outline; Build spreads four tabs and
-    // Delete Selected removes one. Cancel gives the file back.
+    // outline's length; dragging the tab moves it along the outline (unless Escape drops the
+    // drag); Build spreads four tabs and Delete Selected removes one. Cancel gives the file back.
     void tabsPlacedByClicking()
     {
         CShownProgram program;
@@ -384,9 +384,21 @@ class TestPlacementEditors : public QObject
                  std::size_t(2));
         QCOMPARE(tabs->GetSelection().tab, 1);
 
-        // A drag of the first tab's marker moves it (one tab is still listed per click).
+        // A drag of the first tab's marker dropped with Escape before the release leaves the
+        // tabs as they were and records nothing.
         const CDPoint2D first = tabs->GetTabPoints()[0][0][0];
         const CDPoint2D target(kCircleCentre.x, kCircleCentre.y + kCircleRadius);
+        const std::vector<double> placed =
+            circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
+        const int stepsBeforeDrag = program.UndoCount();
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, program.At(first));
+        QTest::mouseMove(program.Client(), program.At(target));
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, program.At(target));
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0), placed);
+        QCOMPARE(program.UndoCount(), stepsBeforeDrag);
+
+        // A drag of the first tab's marker moves it (one tab is still listed per click).
         program.Drag(program.At(first), program.At(target));
         const auto& moved =
             circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
