@@ -398,8 +398,8 @@ class TestPlacementEditors : public QObject
 
     // Setup in the circle's ToolPath category opens the tab editor; with tabs turned on, a click
     // on the outline puts a tab exactly where the pointer met the outline, at that share of the
-    // outline's length; dragging the tab moves it along the outline; Build spreads four tabs and
-    // Delete Selected removes one. Cancel gives the file back.
+    // outline's length; dragging the tab moves it along the outline (unless Escape drops the
+    // drag); Build spreads four tabs and Delete Selected removes one. Cancel gives the file back.
     void tabsPlacedByClicking()
     {
         CShownProgram program;
@@ -458,9 +458,21 @@ class TestPlacementEditors : public QObject
                  std::size_t(2));
         QCOMPARE(tabs->GetSelection().tab, 1);
 
-        // A drag of the first tab's marker moves it (one tab is still listed per click).
+        // A drag of the first tab's marker dropped with Escape before the release leaves the
+        // tabs as they were and records nothing.
         const CDPoint2D first = tabs->GetTabPoints()[0][0][0];
         const CDPoint2D target(kCircleCentre.x, kCircleCentre.y + kCircleRadius);
+        const std::vector<double> placed =
+            circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
+        const int stepsBeforeDrag = program.UndoCount();
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, program.At(first));
+        QTest::mouseMove(program.Client(), program.At(target));
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, program.At(target));
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0), placed);
+        QCOMPARE(program.UndoCount(), stepsBeforeDrag);
+
+        // A drag of the first tab's marker moves it (one tab is still listed per click).
         program.Drag(program.At(first), program.At(target));
         const auto& moved =
             circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
@@ -566,7 +578,8 @@ class TestPlacementEditors : public QObject
     // Drill holes
 
     // The Drill tool makes a new drill cut, not yet placed; a click puts the hole's centre where
-    // the pointer is (not snapped); a second click at the same place records nothing; undo takes
+    // the pointer is (not snapped); a second click at the same place records nothing, nor does a
+    // click dropped with Escape before its release; undo takes
     // the position back, leaving the cut unplaced. Cancel gives the file back.
     void drillHolePlacedByClicking()
     {
@@ -590,6 +603,14 @@ class TestPlacementEditors : public QObject
         QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
         QCOMPARE(program.UndoCount(), steps + 2);
+
+        // Escape between the press and the release drops the click: the hole stays.
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, at + QPoint(30, 0));
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, at + QPoint(30, 0));
+        QCOMPARE(program.UndoCount(), steps + 2);
+        drill.GetHolePositions(holes);
+        QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
 
         // With Zoom active a click does not move the hole.
         program.Send(CEditors::kZoomMode);

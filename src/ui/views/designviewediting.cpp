@@ -254,7 +254,8 @@ void CDesignView::OnSelectRelease(QPoint point, Qt::KeyboardModifiers modifiers)
                                     ScreenToModel(band.bottomRight() + QPoint(1, 1), false));
         taken = DESIGN_SELECTION::RubberBand(m_document, box, keys);
     } else {
-        taken = DESIGN_SELECTION::Click(m_document, ScreenToModel(point, false), keys);
+        const double reach = DESIGN_SELECTION::kPickPixels / (m_baseScale * m_zoomFactor);
+        taken = DESIGN_SELECTION::Click(m_document, ScreenToModel(point, false), reach, keys);
     }
     m_rubberBand = false;
     if (taken)
