@@ -319,6 +319,9 @@ TEST_F(GroupCut, OutlineIsTheConvexHullOfTheMembers)
     EXPECT_TRUE(group.IsHit({10.0, 0.0}));
     EXPECT_FALSE(group.IsHit({5.0, 0.0})) << "between the members, inside the hull";
     EXPECT_FALSE(group.IsHit({5.0, 3.0}));
+    // A pick near a member's line takes the group; the hull is no line the user sees.
+    EXPECT_TRUE(group.IsPicked({11.04, 0.0}, 0.05));
+    EXPECT_FALSE(group.IsPicked({5.0, 1.0}, 0.05)) << "on the hull, between the members";
 }
 
 TEST_F(GroupCut, MembersMachinedAsPointsStillPlaceTheGroup)
@@ -363,6 +366,10 @@ TEST_F(GroupCut, DrawsItsMembersWhenVisible)
     EXPECT_TRUE(
         holder->GetCut()->Draw(&canvas, CCanvasPen(), view, CDAxisAlignedRect(50, 60, 60, 50)));
     EXPECT_TRUE(canvas.calls.empty());
+    // An unset box limits nothing, wherever the group lies.
+    GroupCutOf(holder).Translate(CDDelta2D(40, 30), false);
+    EXPECT_TRUE(holder->GetCut()->Draw(&canvas, CCanvasPen(), view, CDAxisAlignedRect()));
+    EXPECT_EQ(canvas.calls.size(), 2U);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -397,8 +398,8 @@ class TestPlacementEditors : public QObject
 
     // Setup in the circle's ToolPath category opens the tab editor; with tabs turned on, a click
     // on the outline puts a tab exactly where the pointer met the outline, at that share of the
-    // outline's length; dragging the tab moves it along the outline; Build spreads four tabs and
-    // Delete Selected removes one. Cancel gives the file back.
+    // outline's length; dragging the tab moves it along the outline (unless Escape drops the
+    // drag); Build spreads four tabs and Delete Selected removes one. Cancel gives the file back.
     void tabsPlacedByClicking()
     {
         CShownProgram program;
@@ -457,9 +458,21 @@ class TestPlacementEditors : public QObject
                  std::size_t(2));
         QCOMPARE(tabs->GetSelection().tab, 1);
 
-        // A drag of the first tab's marker moves it (one tab is still listed per click).
+        // A drag of the first tab's marker dropped with Escape before the release leaves the
+        // tabs as they were and records nothing.
         const CDPoint2D first = tabs->GetTabPoints()[0][0][0];
         const CDPoint2D target(kCircleCentre.x, kCircleCentre.y + kCircleRadius);
+        const std::vector<double> placed =
+            circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
+        const int stepsBeforeDrag = program.UndoCount();
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, program.At(first));
+        QTest::mouseMove(program.Client(), program.At(target));
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, program.At(target));
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0), placed);
+        QCOMPARE(program.UndoCount(), stepsBeforeDrag);
+
+        // A drag of the first tab's marker moves it (one tab is still listed per click).
         program.Drag(program.At(first), program.At(target));
         const auto& moved =
             circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
@@ -565,7 +578,8 @@ class TestPlacementEditors : public QObject
     // Drill holes
 
     // The Drill tool makes a new drill cut, not yet placed; a click puts the hole's centre where
-    // the pointer is (not snapped); a second click at the same place records nothing; undo takes
+    // the pointer is (not snapped); a second click at the same place records nothing, nor does a
+    // click dropped with Escape before its release; undo takes
     // the position back, leaving the cut unplaced. Cancel gives the file back.
     void drillHolePlacedByClicking()
     {
@@ -590,6 +604,14 @@ class TestPlacementEditors : public QObject
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
         QCOMPARE(program.UndoCount(), steps + 2);
 
+        // Escape between the press and the release drops the click: the hole stays.
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, at + QPoint(30, 0));
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, at + QPoint(30, 0));
+        QCOMPARE(program.UndoCount(), steps + 2);
+        drill.GetHolePositions(holes);
+        QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
+
         // With Zoom active a click does not move the hole.
         program.Send(CEditors::kZoomMode);
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at + QPoint(40, 0));
@@ -606,6 +628,36 @@ class TestPlacementEditors : public QObject
         program.Send(CEditors::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
+    }
+
+    // "Use grid layout" toggled by assistive technology (which checks the button without a
+    // click) takes the grid as a click does: its fields open at once, it stays chosen when the
+    // user looks at another page and comes back, and OK lays the holes out as a grid.
+    void gridChosenByAssistiveTechnology()
+    {
+        CShownProgram program;
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({2.0, 1.0}));
+        WhenSheetOpens([](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            auto* use = Child<QRadioButton>(&sheet, "useGrid");
+            auto* columns = Child<QLineEdit>(&sheet, "columns");
+            QVERIFY(!columns->isEnabled());
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(use);
+            QVERIFY(face != nullptr && face->actionInterface() != nullptr);
+            face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(use->isChecked());
+            QVERIFY(columns->isEnabled());
+            ShowPage(&sheet, QStringLiteral("Single Hole"));
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            QVERIFY(use->isChecked());
+            QVERIFY(columns->isEnabled());
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
     }
 
     // A hole laid out as a grid through the option pages, filled through their fields in the
