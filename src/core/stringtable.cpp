@@ -1045,6 +1045,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2849, "Calculator"},
     CStringEntry{2850, "Feed and Speed Calculator"},
     CStringEntry{2851, "Enter a number: %1"},
+    CStringEntry{3100, "Enter a number greater than 0: %1"},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},
     CStringEntry{17103, "Undo 1 Action"},

@@ -316,10 +316,17 @@ class CTraceImageTest : public QObject
         QCOMPARE(slider->minimum(), 1);
         QCOMPARE(slider->maximum(), 1000);
         QCOMPARE(slider->value(), 150);
-        // Text that is no number changes nothing.
-        TypeInto(magnify, QStringLiteral("abc"));
-        QTest::keyClick(magnify, Qt::Key_Return);
-        RunSentCommands();
+        // Text that is no number is refused with a message and changes nothing.
+        QString message;
+        {
+            CDialogScript refusal;
+            refusal.EscapeMessage(message);
+            TypeInto(magnify, QStringLiteral("abc"));
+            QTest::keyClick(magnify, Qt::Key_Return);
+            RunSentCommands();
+            QVERIFY(refusal.IsDone());
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")), qPrintable(message));
         QCOMPARE(view.GetTraceImage().GetMagnification(), 150.5);
         QCOMPARE(magnify->text(), QStringLiteral("150,5"));
 

@@ -126,7 +126,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     // none when nothing was picked.
     void OnUndoRedo(bool undo);
     void OnDelete();
-    // Routes a ribbon command: the design view (and its open editor) first, then the frame.
+    // Routes a ribbon command: the design view (and its open editor) first, then the frame. A
+    // command that arrives while another one runs is refused.
     void OnCommand(int id);
     // Groups the selected top-level cuts; the group becomes the selection.
     void OnGroup();
@@ -235,6 +236,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     std::map<int, std::function<void()>> m_handlers;
     // The commands whose states the design view or its editor gave at the last update.
     std::set<int> m_routedCommands;
+    // A command is running (OnCommand).
+    bool m_runningCommand = false;
     CMirvexApp& m_application;
     CDocTemplateWPart& m_docTemplate;
     CRecentFileList& m_recentFiles;
