@@ -3,8 +3,8 @@
 // Contract:
 // - The manager owns every command handed to it (DoCommand, AddExecutedCommand), whatever the
 //   outcome, and destroys a command when it drops it.
-// - The undo list holds at most the depth given at construction; pushing one more drops the
-//   oldest. A command is in at most one list.
+// - The undo list holds at most the depth given at construction (unless a held checkpoint needs
+//   more, below); pushing one more drops the oldest. A command is in at most one list.
 // - The redo list is dropped only when a new change succeeded: a command that fails (or would
 //   change nothing) leaves the history exactly as it was, so a no-op never costs the user the
 //   redo steps.
@@ -51,7 +51,8 @@ class CCheckpoint
     friend class CCommandManager;
     CCheckpoint(std::uint64_t state, std::uint64_t next) : m_state(state), m_next(next) {}
 
-    // The serial of the newest undo command when it was taken (0: before every command).
+    // The serial of the newest undo command when it was taken; with an empty undo list, of the
+    // newest command dropped from it (0: none).
     std::uint64_t m_state = 0;
     // The first serial a command recorded after it gets.
     std::uint64_t m_next = 1;
@@ -72,7 +73,6 @@ class CCheckpointHold
     ~CCheckpointHold();
 
     [[nodiscard]] const CCheckpoint& Get() const { return m_checkpoint; }
-    [[nodiscard]] bool IsHeld() const { return m_manager != nullptr; }
     // Ends the hold (nothing when none is held).
     void Release();
 

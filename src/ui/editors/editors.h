@@ -167,10 +167,6 @@ class CEditors : public QObject
     [[nodiscard]] CMirvexDoc& GetDocument() const { return m_document; }
     [[nodiscard]] int GetMode() const { return m_nMode; }
     [[nodiscard]] int GetCursorId() const { return m_cursorId; }
-    // The state of the document's history when the editor opened.
-    [[nodiscard]] const UNDO::CCheckpoint& GetStart() const { return m_start.Get(); }
-    // Whether one of the editor's commands is running (see the contract).
-    [[nodiscard]] bool IsRunningCommand() const { return m_runningCommands > 0; }
     [[nodiscard]] CDPoint2D ScreenToModel(QPoint client) const;
     [[nodiscard]] QPoint ModelToScreen(const CDPoint2D& point) const;
     // The view's grid snapping (unchanged while the grid is hidden or snapping off).
