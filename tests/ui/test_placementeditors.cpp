@@ -12,6 +12,7 @@
 #include "cuts/drillcut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/textcut.h"
+#include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
@@ -155,8 +156,18 @@ class TestPlacementEditors : public QObject
         QVERIFY(std::abs(large.GetHeight() - 2.0 * height) < 1e-6 * em);
         // Advances are whole font units at each size, so the width doubles only nearly.
         QVERIFY(std::abs(large.GetWidth() - 2.0 * small.GetWidth()) < 0.02 * large.GetWidth());
-        // Text that is no size records nothing.
-        program.TypeInBox(CTextCutEditor::kPointSize, QStringLiteral("big"));
+        // Text that is no size is refused with a message that names the box, and records
+        // nothing.
+        QString message;
+        {
+            CDialogScript script;
+            script.EscapeMessage(message);
+            program.TypeInBox(CTextCutEditor::kPointSize, QStringLiteral("big"));
+            QVERIFY(script.IsDone());
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")) &&
+                     message.size() > QStringLiteral("Enter a number: ").size(),
+                 qPrintable(message));
         QCOMPARE(text.GetSizing(), 144);
         QCOMPARE(program.UndoCount(), steps + 3);
 

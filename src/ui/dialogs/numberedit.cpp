@@ -22,7 +22,7 @@ QLocale NumberLocale(QLocale locale)
 
 // A text that reads back within this (relative to the value, at least absolute) is the value:
 // what is left is the rounding of the double itself.
-constexpr double kReadBackNoise = 1e-9;
+constexpr double kReadBackNoise = 1e-12;
 
 bool BreaksRule(double value, ENumberRule rule)
 {

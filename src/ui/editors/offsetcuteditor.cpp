@@ -214,7 +214,8 @@ bool COffsetCutEditor::TakeDistanceBox()
 {
     QLineEdit* box = GetDistanceBox();
     if (box == nullptr) return true;
-    const std::optional<double> distance = ReadRibbonNumber(*box, ENumberRule::Positive);
-    if (distance) m_distance = *distance;
+    // A negative distance is none: Apply stays off until one above 0 is typed.
+    const std::optional<double> distance = ReadRibbonNumber(*box);
+    if (distance) m_distance = std::max(0.0, *distance);
     return distance.has_value();
 }

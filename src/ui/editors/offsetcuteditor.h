@@ -82,8 +82,8 @@ class COffsetCutEditor final : public CEditors
     // The distance a box gives, for the command states: what it reads as in the user's locale,
     // 0 for no number or a negative one.
     [[nodiscard]] static double ReadDistance(const QLineEdit& box);
-    // Takes the box's text as the distance; text that is no distance above 0 is refused with a
-    // message (and false answered).
+    // Takes the box's text as the distance (a negative one as 0); text that is no number is
+    // refused with a message (and false answered).
     bool TakeDistanceBox();
 
     CCutArray m_sources;
