@@ -25,10 +25,53 @@ std::string FormatRow(const std::string& format, const std::string& name)
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// CCheckpointHold
+
+CCheckpointHold::CCheckpointHold(CCommandManager& manager)
+    : m_manager(&manager),
+      m_checkpoint(manager.GetCheckpoint())
+{
+    m_manager->Hold(m_checkpoint);
+}
+
+CCheckpointHold::CCheckpointHold(CCheckpointHold&& other) noexcept
+    : m_manager(std::exchange(other.m_manager, nullptr)),
+      m_checkpoint(other.m_checkpoint)
+{}
+
+CCheckpointHold& CCheckpointHold::operator=(CCheckpointHold&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_manager = std::exchange(other.m_manager, nullptr);
+        m_checkpoint = other.m_checkpoint;
+    }
+    return *this;
+}
+
+CCheckpointHold::~CCheckpointHold()
+{
+    Release();
+}
+
+void CCheckpointHold::Release()
+{
+    if (m_manager != nullptr) std::exchange(m_manager, nullptr)->Release(m_checkpoint);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CCommandManager
+
 CCommandManager::CCommandManager(unsigned maxDepth, CCommandHost* host)
     : m_maxDepth(std::max(maxDepth, 1U)),
       m_host(host)
 {}
+
+CCommandManager::~CCommandManager()
+{
+    assert(m_held.empty() && "a checkpoint is still held");
+}
 
 bool CCommandManager::DoCommand(std::unique_ptr<CCommand> command, bool silent)
 {
@@ -36,7 +79,7 @@ bool CCommandManager::DoCommand(std::unique_ptr<CCommand> command, bool silent)
     if (command == nullptr) return false;
     if (!Run(*command, true, silent)) return false;
     ClearRedo();
-    PushUndo(std::move(command));
+    PushUndo({std::move(command), m_nextSerial++});
     return true;
 }
 
@@ -49,28 +92,58 @@ void CCommandManager::AddExecutedCommand(std::unique_ptr<CCommand> command)
         m_host->EndCommandRun(true);
     }
     ClearRedo();
-    PushUndo(std::move(command));
+    PushUndo({std::move(command), m_nextSerial++});
 }
 
 void CCommandManager::Undo(bool silent)
 {
     if (m_undo.empty()) return;
-    std::unique_ptr<CCommand> command = std::move(m_undo.back());
+    CEntry entry = std::move(m_undo.back());
     m_undo.pop_back();
-    if (Run(*command, false, silent)) m_redo.push_back(std::move(command));
+    if (Run(*entry.command, false, silent)) m_redo.push_back(std::move(entry));
 }
 
 void CCommandManager::Redo(bool silent)
 {
     if (m_redo.empty()) return;
-    std::unique_ptr<CCommand> command = std::move(m_redo.back());
+    CEntry entry = std::move(m_redo.back());
     m_redo.pop_back();
-    if (Run(*command, true, silent)) PushUndo(std::move(command));
+    if (Run(*entry.command, true, silent)) PushUndo(std::move(entry));
 }
 
 const CCommand* CCommandManager::GetUndoCommand(int n) const
 {
     return FromNewest(m_undo, n);
+}
+
+CCheckpoint CCommandManager::GetCheckpoint() const
+{
+    return {m_undo.empty() ? m_floor : m_undo.back().serial, m_nextSerial};
+}
+
+int CCommandManager::UndoTo(const CCheckpoint& checkpoint, bool silent)
+{
+    int undone = 0;
+    while (!m_undo.empty() && m_undo.back().serial > checkpoint.m_state) {
+        Undo(silent);
+        ++undone;
+    }
+    return undone;
+}
+
+bool CCommandManager::UndoPasses(const CCheckpoint& checkpoint, int steps) const
+{
+    assert(steps >= 1 && "an undo of no step");
+    // The state the undo lands on: the command below the steps undone, or the floor.
+    const int depth = static_cast<int>(m_undo.size());
+    const std::uint64_t landing =
+        steps >= depth ? m_floor : std::next(m_undo.rbegin(), steps)->serial;
+    return landing < checkpoint.m_state;
+}
+
+bool CCommandManager::CanRedoSince(const CCheckpoint& checkpoint) const
+{
+    return !m_redo.empty() && m_redo.back().serial >= checkpoint.m_next;
 }
 
 std::string CCommandManager::GetUndoName(int n) const
@@ -91,7 +164,7 @@ std::vector<std::string> CCommandManager::GetListRows(bool undo) const
     const std::string& format = GetResourceString(undo ? kUndoRowFormat : kRedoRowFormat);
     std::vector<std::string> rows;
     for (auto it = list.rbegin(); it != list.rend() && rows.size() < MAX_LIST_ROWS; ++it)
-        rows.push_back(FormatRow(format, (*it)->GetName()));
+        rows.push_back(FormatRow(format, it->command->GetName()));
     return rows;
 }
 
@@ -101,11 +174,40 @@ void CCommandManager::Clear()
     ClearRedo();
 }
 
-void CCommandManager::PushUndo(std::unique_ptr<CCommand> command)
+void CCommandManager::ClearUndo()
 {
-    while (m_undo.size() >= m_maxDepth)
+    if (!m_undo.empty()) m_floor = m_undo.back().serial;
+    m_undo.clear();
+}
+
+void CCommandManager::PushUndo(CEntry entry)
+{
+    m_undo.push_back(std::move(entry));
+    TrimToDepth();
+}
+
+void CCommandManager::TrimToDepth()
+{
+    while (m_undo.size() > m_maxDepth) {
+        // Dropping the oldest command loses the state below it, the floor: not while it is held.
+        const auto held = m_held.lower_bound(m_floor);
+        if (held != m_held.end() && *held < m_undo.front().serial) return;
+        m_floor = m_undo.front().serial;
         m_undo.pop_front();
-    m_undo.push_back(std::move(command));
+    }
+}
+
+void CCommandManager::Hold(const CCheckpoint& checkpoint)
+{
+    m_held.insert(checkpoint.m_state);
+}
+
+void CCommandManager::Release(const CCheckpoint& checkpoint)
+{
+    const auto held = m_held.find(checkpoint.m_state);
+    assert(held != m_held.end() && "a checkpoint released that was not held");
+    if (held != m_held.end()) m_held.erase(held);
+    TrimToDepth();
 }
 
 bool CCommandManager::Run(CCommand& command, bool execute, bool silent)
@@ -137,7 +239,7 @@ bool CCommandManager::Run(CCommand& command, bool execute, bool silent)
 const CCommand* CCommandManager::FromNewest(const CCommandList& list, int n)
 {
     if (n < 0 || n >= static_cast<int>(list.size())) return nullptr;
-    return std::next(list.rbegin(), n)->get();
+    return std::next(list.rbegin(), n)->command.get();
 }
 
 }  // namespace UNDO

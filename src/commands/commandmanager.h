@@ -3,8 +3,8 @@
 // Contract:
 // - The manager owns every command handed to it (DoCommand, AddExecutedCommand), whatever the
 //   outcome, and destroys a command when it drops it.
-// - The undo list holds at most the depth given at construction; pushing one more drops the
-//   oldest. A command is in at most one list.
+// - The undo list holds at most the depth given at construction (unless a held checkpoint needs
+//   more, below); pushing one more drops the oldest. A command is in at most one list.
 // - The redo list is dropped only when a new change succeeded: a command that fails (or would
 //   change nothing) leaves the history exactly as it was, so a no-op never costs the user the
 //   redo steps.
@@ -12,19 +12,74 @@
 //   keep their places.
 // - Every run goes through the host's bracket (commands/commandhost.h); the host marks the
 //   document modified after each successful Execute, Unexecute and recorded command.
+// - Checkpoints: every command recorded gets the next serial number, which it keeps through undo
+//   and redo and which is never given again, so a checkpoint (a state of the history, taken
+//   before a series of steps) never mistakes a later command for the one it was taken at, and
+//   UndoTo comes back to it exactly. While a checkpoint is held (CCheckpointHold), the depth does
+//   not drop the commands newer than it: an editor that made more steps than the depth can still
+//   be cancelled exactly; the list comes back to the depth when the hold ends.
 // User-interface thread only; it takes no lock of its own.
 #pragma once
 
 #include "commands/command.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace UNDO {
 
 class CCommandHost;
+class CCommandManager;
+
+// A state of one manager's history: the one after the command it was taken at. Only the manager
+// that gave it reads it.
+class CCheckpoint
+{
+  public:
+    CCheckpoint() = default;
+    // The same state of the history.
+    friend bool operator==(const CCheckpoint& a, const CCheckpoint& b)
+    {
+        return a.m_state == b.m_state;
+    }
+
+  private:
+    friend class CCommandManager;
+    CCheckpoint(std::uint64_t state, std::uint64_t next) : m_state(state), m_next(next) {}
+
+    // The serial of the newest undo command when it was taken; with an empty undo list, of the
+    // newest command dropped from it (0: none).
+    std::uint64_t m_state = 0;
+    // The first serial a command recorded after it gets.
+    std::uint64_t m_next = 1;
+};
+
+// A checkpoint kept reachable while the object lives (see the manager's contract). Move-only; the
+// manager must outlive it.
+class CCheckpointHold
+{
+  public:
+    CCheckpointHold() = default;
+    // Takes the manager's checkpoint now and holds it.
+    explicit CCheckpointHold(CCommandManager& manager);
+    CCheckpointHold(CCheckpointHold&& other) noexcept;
+    CCheckpointHold& operator=(CCheckpointHold&& other) noexcept;
+    CCheckpointHold(const CCheckpointHold&) = delete;
+    CCheckpointHold& operator=(const CCheckpointHold&) = delete;
+    ~CCheckpointHold();
+
+    [[nodiscard]] const CCheckpoint& Get() const { return m_checkpoint; }
+    // Ends the hold (nothing when none is held).
+    void Release();
+
+  private:
+    CCommandManager* m_manager = nullptr;
+    CCheckpoint m_checkpoint;
+};
 
 class CCommandManager
 {
@@ -39,7 +94,8 @@ class CCommandManager
     explicit CCommandManager(unsigned maxDepth, CCommandHost* host = nullptr);
     CCommandManager(const CCommandManager&) = delete;
     CCommandManager& operator=(const CCommandManager&) = delete;
-    ~CCommandManager() = default;
+    // Every hold of a checkpoint has ended.
+    ~CCommandManager();
 
     // Executes the command; on success it becomes the newest undo step and the redo list is
     // dropped, on failure it is destroyed and the history is unchanged. The answer is Execute's.
@@ -59,8 +115,20 @@ class CCommandManager
     [[nodiscard]] int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
     [[nodiscard]] int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
     // The n-th undo command from the newest (0 = newest); null when n is not below the count.
-    // Editors keep the newest as their mark and undo back to it on Cancel.
     [[nodiscard]] const CCommand* GetUndoCommand(int n) const;
+
+    // --- checkpoints ---------------------------------------------------------------------------
+    // The present state of the history.
+    [[nodiscard]] CCheckpoint GetCheckpoint() const;
+    // Undoes the commands newer than checkpoint, newest first (each as Undo does); answers how
+    // many were undone. When the checkpoint's state is no longer in the history (it was cleared),
+    // the whole undo list is undone.
+    int UndoTo(const CCheckpoint& checkpoint, bool silent);
+    // Whether undoing that many steps (at least 1) would undo a command that is not newer than
+    // checkpoint, that is go back beyond it.
+    [[nodiscard]] bool UndoPasses(const CCheckpoint& checkpoint, int steps) const;
+    // Whether the next redo step is a command recorded after checkpoint (steps undone since).
+    [[nodiscard]] bool CanRedoSince(const CCheckpoint& checkpoint) const;
     // The name of the n-th command from the newest of that list; empty when n is not below its
     // count.
     [[nodiscard]] std::string GetUndoName(int n) const;
@@ -71,22 +139,42 @@ class CCommandManager
 
     // Drops both lists.
     void Clear();
-    void ClearUndo() { m_undo.clear(); }
+    void ClearUndo();
     void ClearRedo() { m_redo.clear(); }
 
   private:
-    using CCommandList = std::list<std::unique_ptr<CCommand>>;
+    friend class CCheckpointHold;
 
-    // Appends to the undo list, dropping the oldest when the list is full.
-    void PushUndo(std::unique_ptr<CCommand> command);
+    // A command and its serial number. Serials rise from the front of the undo list to its back,
+    // and every command of the redo list has a higher one than every command of the undo list.
+    struct CEntry
+    {
+        std::unique_ptr<CCommand> command;
+        std::uint64_t serial = 0;
+    };
+    using CCommandList = std::list<CEntry>;
+
+    // Appends to the undo list, then brings it back to the depth.
+    void PushUndo(CEntry entry);
+    // Drops the oldest commands while the list is deeper than the depth and no held checkpoint
+    // needs them.
+    void TrimToDepth();
     // Runs the command's Execute or Unexecute inside the host's bracket.
     bool Run(CCommand& command, bool execute, bool silent);
     [[nodiscard]] static const CCommand* FromNewest(const CCommandList& list, int n);
+    void Hold(const CCheckpoint& checkpoint);
+    void Release(const CCheckpoint& checkpoint);
 
     CCommandList m_undo;  // oldest at the front
     CCommandList m_redo;  // most recently undone at the back
     unsigned m_maxDepth;
     CCommandHost* m_host;
+    std::uint64_t m_nextSerial = 1;
+    // The state below the oldest undo command: the serial of the newest command dropped from the
+    // bottom of the undo list, or 0.
+    std::uint64_t m_floor = 0;
+    // The states of the held checkpoints.
+    std::multiset<std::uint64_t> m_held;
 };
 
 }  // namespace UNDO

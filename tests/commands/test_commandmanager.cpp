@@ -208,4 +208,90 @@ TEST_F(CommandManager, ListRowsAreNewestFirstAndAtMostTen)
     EXPECT_EQ(manager.GetListRows(true).front(), "Undo 100%s done %d");
 }
 
+// A checkpoint is a state of the history: UndoTo comes back to it and to nothing older, whatever
+// became of the commands around it.
+TEST_F(CommandManager, UndoToComesBackToTheCheckpointExactly)
+{
+    manager.DoCommand(Make("before"), false);
+    const UNDO::CCheckpoint start = manager.GetCheckpoint();
+    manager.DoCommand(Make("a"), false);
+    manager.DoCommand(Make("b"), false);
+    manager.Undo(false);
+    manager.DoCommand(Make("c"), false);
+    EXPECT_EQ(manager.UndoTo(start, true), 2);
+    EXPECT_EQ(manager.GetUndoName(0), "before");
+    EXPECT_EQ(manager.GetCheckpoint(), start);
+    EXPECT_EQ(manager.UndoTo(start, true), 0) << "nothing newer is left";
+
+    // A checkpoint of the empty history undoes everything.
+    UNDO::CCommandManager history(UNDO::CCommandManager::DOCUMENT_DEPTH);
+    const UNDO::CCheckpoint empty = history.GetCheckpoint();
+    history.DoCommand(Make("x"), false);
+    history.DoCommand(Make("y"), false);
+    EXPECT_EQ(history.UndoTo(empty, true), 2);
+    EXPECT_FALSE(history.CanUndo());
+}
+
+// The command a checkpoint was taken at can fall off the bottom of the history, and a new command
+// may then live where it lived: neither makes UndoTo stop early. Holding the checkpoint keeps the
+// steps since it beyond the depth until the hold ends.
+TEST_F(CommandManager, HeldCheckpointOutlivesTheDepth)
+{
+    const auto fill = [this](UNDO::CCommandManager& history, int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(history.DoCommand(Make("step " + std::to_string(i)), false));
+    };
+    manager.DoCommand(Make("before"), false);
+    const int depth = static_cast<int>(UNDO::CCommandManager::DOCUMENT_DEPTH);
+    {
+        const UNDO::CCheckpoint loose = manager.GetCheckpoint();
+        fill(manager, depth + 20);
+        EXPECT_EQ(manager.GetUndoCount(), depth);
+        // The state is gone: the whole list is undone, none of it kept by mistake.
+        EXPECT_EQ(manager.UndoTo(loose, true), depth);
+        EXPECT_FALSE(manager.CanUndo());
+    }
+    manager.Clear();
+    manager.DoCommand(Make("before"), false);
+    UNDO::CCheckpointHold hold(manager);
+    fill(manager, depth + 20);
+    EXPECT_EQ(manager.GetUndoCount(), depth + 20) << "held: nothing since the checkpoint dropped";
+    EXPECT_EQ(manager.UndoTo(hold.Get(), true), depth + 20);
+    EXPECT_EQ(manager.GetCheckpoint(), hold.Get());
+    EXPECT_EQ(log.runs.back(), "step 0-");
+    hold.Release();
+
+    // After the hold the list comes back to the depth, the oldest first.
+    manager.Clear();
+    UNDO::CCheckpointHold second(manager);
+    fill(manager, depth + 5);
+    second.Release();
+    EXPECT_EQ(manager.GetUndoCount(), depth);
+    EXPECT_EQ(manager.GetUndoName(depth - 1), "step 5");
+}
+
+// What an editor asks before an undo or a redo: whether the undo reaches behind where it started,
+// and whether the next redo step is one undone since then.
+TEST_F(CommandManager, UndoPassesAndRedoSinceTellStepsFromEachOther)
+{
+    manager.DoCommand(Make("old"), false);
+    manager.DoCommand(Make("undone before"), false);
+    manager.Undo(false);
+    const UNDO::CCheckpoint start = manager.GetCheckpoint();
+    EXPECT_FALSE(manager.CanRedoSince(start)) << "a step undone before the checkpoint";
+    manager.DoCommand(Make("a"), false);
+    const UNDO::CCheckpoint created = manager.GetCheckpoint();
+    manager.DoCommand(Make("b"), false);
+    EXPECT_FALSE(manager.UndoPasses(start, 1));
+    EXPECT_FALSE(manager.UndoPasses(start, 2)) << "back to the checkpoint, not beyond";
+    EXPECT_TRUE(manager.UndoPasses(start, 3));
+    EXPECT_TRUE(manager.UndoPasses(start, 10));
+    EXPECT_FALSE(manager.UndoPasses(created, 1));
+    EXPECT_TRUE(manager.UndoPasses(created, 2)) << "undoes the command the checkpoint followed";
+    manager.Undo(false);
+    EXPECT_TRUE(manager.CanRedoSince(start));
+    manager.Redo(false);
+    EXPECT_FALSE(manager.CanRedoSince(start));
+}
+
 }  // namespace

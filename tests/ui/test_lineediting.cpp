@@ -553,7 +553,13 @@ class TestLineEditing : public QObject
         QVERIFY(!LineOf(editor->GetEditedCut()).IsDefined());
         type(CLineCutEditor::kAddX, QStringLiteral("4"));
         type(CLineCutEditor::kAddY, QStringLiteral("abc"));
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kAdd));
+        {
+            QString message;
+            CDialogScript script;
+            script.EscapeMessage(message);
+            QVERIFY(view.OnCmdMsg(CLineCutEditor::kAdd));
+            QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")), qPrintable(message));
+        }
         QVERIFY2(!LineOf(editor->GetEditedCut()).IsDefined(), "no number, no segment");
         type(CLineCutEditor::kAddY, QStringLiteral("3"));
         QVERIFY(view.OnCmdMsg(CLineCutEditor::kAdd));

@@ -208,7 +208,7 @@ class TestOriginDialog : public QObject
         QVERIFY(std::abs(*fixture.dialog->GetXField().GetValue() - shown.x) < kShown);
     }
 
-    // A field that is no number: "Enter a number.", the focus on it, nothing recorded, and OK
+    // A field that is no number: "Enter a number: Y", the focus on it, nothing recorded, and OK
     // keeps the dialog open. Cancel hides it and records nothing.
     void refusalsAndCancel()
     {
@@ -219,7 +219,7 @@ class TestOriginDialog : public QObject
         CDialogScript script;
         script.EscapeMessage(message);
         QTest::mouseClick(fixture.Button(QDialogButtonBox::Ok), Qt::LeftButton);
-        QCOMPARE(message, UiString(UI_STRING::kEnterANumber));
+        QCOMPARE(message, UiString(UI_STRING::kEnterANumberFor).arg(QStringLiteral("Y")));
         QVERIFY(fixture.dialog->isVisible());
         QCOMPARE(fixture.dialog->focusWidget(), &fixture.dialog->GetYField());
         QCOMPARE(fixture.Document().GetCommandManager().GetUndoCount(), 0);

@@ -1,8 +1,9 @@
-// "Part Setup" filled through its widgets: what a new part starts with, a round part in
-// millimetres typed under a decimal comma, the origin offset that is too small to count, each
-// refusal (no default tool, sizes out of range) keeping the dialog open, Cancel building nothing;
-// and from the window, New giving the user a part to draw on and Part Options replacing it
-// without an undo step.
+// "Part Setup" filled through its widgets: what a new part starts with (its material's first tool,
+// the origin chosen on a picture of the stock), a round part in millimetres typed under a decimal
+// comma with the numbers converted when the unit changes, the origin offset that is too small to
+// count, each refusal (no default tool, sizes out of range, text that is no size) keeping the
+// dialog open, Cancel building nothing; and from the window, New giving the user a part to draw
+// on that OK accepts as it opens, and Part Options replacing it without an undo step.
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
 #include "dialogscript.h"
@@ -11,10 +12,13 @@
 #include "ui/base/numberedit.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/partdlg.h"
+#include "ui/dialogs/partoriginpicture.h"
+#include "widgetclicks.h"
 #include "windowtestsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -90,7 +94,36 @@ class CPartDlgTest : public QObject
         auto* tools = Field<QListWidget>(*dialog, "defaultTool");
         QCOMPARE(tools->item(0)->text(), QStringLiteral("Choose Tool"));
         QVERIFY2(tools->count() > 1, "the default material has tools");
-        QCOMPARE(tools->currentRow(), 0);
+        QCOMPARE(tools->currentRow(), 1);
+
+        // The five origins, each named, on a picture of the stock that follows its style.
+        QStringList names;
+        for (const char* name : {"topLeft", "topRight", "bottomLeft", "bottomRight", "centre"})
+            names.append(Field<QRadioButton>(*dialog, name)->accessibleName());
+        QCOMPARE(names,
+                 (QStringList{"Top left", "Top right", "Bottom left", "Bottom right", "Centre"}));
+        auto* picture = Field<CPartOriginPicture>(*dialog, "originPicture");
+        const QRect stock = picture->rect();
+        QVERIFY(stock.contains(Field<QRadioButton>(*dialog, "topLeft")->geometry().center()));
+        QVERIFY(Field<QRadioButton>(*dialog, "topLeft")->geometry().center().x() <
+                Field<QRadioButton>(*dialog, "centre")->geometry().center().x());
+        QVERIFY(Field<QRadioButton>(*dialog, "centre")->geometry().center().y() <
+                Field<QRadioButton>(*dialog, "bottomRight")->geometry().center().y());
+        QVERIFY(!picture->IsRound());
+        Tick(*dialog, "round");
+        QVERIFY(picture->IsRound());
+        Tick(*dialog, "bottomRight");
+        QVERIFY(Field<QRadioButton>(*dialog, "bottomRight")->isChecked());
+
+        // OK takes the part as it opened.
+        ClickButton(*dialog, QStringLiteral("OK"));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        const std::unique_ptr<CBasePart> part = dialog->TakePart();
+        QVERIFY(part != nullptr);
+        CSimplePartAbstract::CConfig config;
+        dynamic_cast<const CSimplePartAbstract&>(*part).GetSimpleConfig(config);
+        QCOMPARE(config.XYOriginType, 3);
+        QVERIFY(!config.DefaultToolID.empty());
     }
 
     // A round part in millimetres, typed under a decimal comma; the unit labels follow the unit
@@ -113,7 +146,10 @@ class CPartDlgTest : public QObject
             Tick(*dialog, "round");
             auto* units = Field<QComboBox>(*dialog, "units");
             units->setCurrentIndex(units->findText(QStringLiteral("millimeter")));
-            QCOMPARE(Field<CNumberEdit>(*dialog, "width")->text(), QStringLiteral("10"));
+            // The stock keeps its size in the new unit: 10 by 10 by 1 inches, depth 0.1.
+            QCOMPARE(Field<CNumberEdit>(*dialog, "width")->text(), QStringLiteral("254"));
+            QCOMPARE(Field<CNumberEdit>(*dialog, "thickness")->text(), QStringLiteral("25,4"));
+            QCOMPARE(Field<CNumberEdit>(*dialog, "cutDepth")->text(), QStringLiteral("2,54"));
             Type(*dialog, "width", "200,5");
             Type(*dialog, "height", "150");
             Type(*dialog, "thickness", "18,25");
@@ -163,14 +199,15 @@ class CPartDlgTest : public QObject
             bool chooseTool;
             const char* heading;
         };
-        for (const CCase& c :
-             {CCase{"no default tool", "10", false, "Errors"},
-              CCase{"no width", "", true, "Errors"}, CCase{"narrow", "0.01", true, "Warnings"}}) {
+        for (const CCase& c : {CCase{"no default tool", "10", false, "Errors"},
+                               CCase{"too wide, as typed", "1e9", true, "Warnings"},
+                               CCase{"narrow", "0.01", true, "Warnings"}}) {
             CProgram program;
             const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
             QVERIFY(ShowDialog(*dialog));
             Type(*dialog, "width", c.width);
-            if (c.chooseTool) ClickRow(*Field<QListWidget>(*dialog, "defaultTool"), 1);
+            QCOMPARE(Field<CNumberEdit>(*dialog, "width")->text(), QString::fromLatin1(c.width));
+            ClickRow(*Field<QListWidget>(*dialog, "defaultTool"), c.chooseTool ? 1 : 0);
             CDialogScript script;
             QString shownText;
             script.Then([&shownText](QWidget* shown) {
@@ -188,6 +225,67 @@ class CPartDlgTest : public QObject
             ClickButton(*dialog, QStringLiteral("Cancel"));
             QVERIFY2(dialog->TakePart() == nullptr, c.name);
         }
+    }
+
+    // A size that is no number in the user's locale, or not above 0, is refused before anything
+    // is checked, with a message that names the field; the dialog stays and builds nothing.
+    void sizesThatAreNoneAreRefused()
+    {
+        const QString noNumber = QStringLiteral("Enter a number: Width");
+        const QString noSize = QStringLiteral("Enter a number greater than 0: Width");
+        struct CCase
+        {
+            QLocale locale;
+            const char* width;
+            QString message;
+        };
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        for (const CCase& c : {CCase{english, "12,5", noNumber}, CCase{german, "12.5", noNumber},
+                               CCase{english, "", noNumber}, CCase{german, "0", noSize},
+                               CCase{english, "-3", noSize}}) {
+            const QString name = c.locale.name() + ' ' + QString::fromLatin1(c.width);
+            const CScopedUserLocale user(c.locale);
+            CProgram program;
+            const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
+            QVERIFY(ShowDialog(*dialog));
+            Type(*dialog, "width", c.width);
+            QString message;
+            CDialogScript script;
+            script.EscapeMessage(message);
+            ClickButton(*dialog, QStringLiteral("OK"));
+            QVERIFY2(script.IsDone(), qPrintable(name));
+            QCOMPARE(message, c.message);
+            QCOMPARE(script.Titles(), QStringList{QStringLiteral("Part Setup")});
+            QVERIFY2(dialog->isVisible(), qPrintable(name));
+            QCOMPARE(dialog->focusWidget(), Field<CNumberEdit>(*dialog, "width"));
+            ClickButton(*dialog, QStringLiteral("Cancel"));
+            QVERIFY(dialog->TakePart() == nullptr);
+        }
+    }
+
+    // Millimetres and back: the numbers follow the unit and come back as they were.
+    void unitsConvertTheNumbersBothWays()
+    {
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CProgram program;
+        const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
+        QVERIFY(ShowDialog(*dialog));
+        Type(*dialog, "height", "12,5");
+        Tick(*dialog, "useOffset");
+        Type(*dialog, "offsetX", "0,0005");
+        auto* units = Field<QComboBox>(*dialog, "units");
+        units->setCurrentIndex(units->findText(QStringLiteral("millimeter")));
+        QCOMPARE(Field<CNumberEdit>(*dialog, "height")->text(), QStringLiteral("317,5"));
+        QCOMPARE(Field<CNumberEdit>(*dialog, "offsetX")->text(), QStringLiteral("0,0127"));
+        int unitLabels = 0;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("mm")) ++unitLabels;
+        QCOMPARE(unitLabels, 6);
+        units->setCurrentIndex(units->findText(QStringLiteral("inches")));
+        QCOMPARE(Field<CNumberEdit>(*dialog, "height")->text(), QStringLiteral("12,5"));
+        QCOMPARE(Field<CNumberEdit>(*dialog, "offsetX")->text(), QStringLiteral("0,0005"));
+        QCOMPARE(Field<CNumberEdit>(*dialog, "cutDepth")->text(), QStringLiteral("0,1"));
     }
 
     // New asks for the part and the user gets it; Part Options opens with the part and replaces

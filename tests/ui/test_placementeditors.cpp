@@ -14,11 +14,13 @@
 #include "cuts/parts/registerparts.h"
 #include "cuts/textcut.h"
 #include "cuts/textfont.h"
+#include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
 #include "picturecompare.h"
 #include "programfixture.h"
+#include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/propertysheetwstyles.h"
 #include "ui/editors/drillcuteditor.h"
@@ -52,6 +54,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -172,8 +175,18 @@ class TestPlacementEditors : public QObject
         QVERIFY(std::abs(large.GetHeight() - 2.0 * height) < 1e-6 * em);
         // Advances are whole font units at each size, so the width doubles only nearly.
         QVERIFY(std::abs(large.GetWidth() - 2.0 * small.GetWidth()) < 0.02 * large.GetWidth());
-        // Text that is no size records nothing.
-        program.TypeInBox(CTextCutEditor::kPointSize, QStringLiteral("big"));
+        // Text that is no size is refused with a message that names the box, and records
+        // nothing.
+        QString message;
+        {
+            CDialogScript script;
+            script.EscapeMessage(message);
+            program.TypeInBox(CTextCutEditor::kPointSize, QStringLiteral("big"));
+            QVERIFY(script.IsDone());
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")) &&
+                     message.size() > QStringLiteral("Enter a number: ").size(),
+                 qPrintable(message));
         QCOMPARE(text.GetSizing(), 144);
         QCOMPARE(program.UndoCount(), steps + 3);
 
@@ -264,6 +277,83 @@ class TestPlacementEditors : public QObject
         program.Send(RIBBON_COMMAND::kUndo);
         program.Send(RIBBON_COMMAND::kUndo);
         QCOMPARE(FileText(document), before);
+    }
+
+    // The text's centre and the tabs' length typed as the user writes them, under English and
+    // German: a box shows what reads back as the same number (1500 without a group separator,
+    // 0.0005 with all its decimals), a new Y keeps the X the box shows, and a length of -2.5 is
+    // refused with a message that names the box, recording nothing.
+    void textAndTabBoxesRoundTripNumbers_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<double>("value");
+        for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany)})
+            for (const double value : {1500.0, 0.0005, -2.5})
+                QTest::addRow("%s, %g", qPrintable(locale.name()), value) << locale << value;
+    }
+    void textAndTabBoxesRoundTripNumbers()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(double, value);
+        const CScopedUserLocale user(locale);
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        const QString typed = FormatUserNumber(locale, value);
+
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        program.TypeInBox(CTextCutEditor::kCenterX, typed);
+        for (const double y : {4.0, -1.5}) {
+            program.TypeInBox(CTextCutEditor::kCenterY, FormatUserNumber(locale, y));
+            CDPoint2D centre = text.GetOriginPoint();
+            document.ConvertOrigin(centre, true);
+            QVERIFY2(std::abs(centre.x - value) < 1e-9,
+                     qPrintable(program.Box(CTextCutEditor::kCenterX)->text()));
+            QVERIFY(std::abs(centre.y - y) < 1e-9);
+            const QString shownX = program.Box(CTextCutEditor::kCenterX)->text();
+            const std::optional<double> back = ReadUserNumber(locale, shownX);
+            QVERIFY2(back && std::abs(*back - value) < 1e-9, qPrintable(shownX));
+        }
+        program.Send(CEditors::kCancel);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+
+        const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
+        document.SetSelectMode(true);
+        document.SelectCut(circle, true, true);
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
+        ClickElement(program.Ribbon(), CDesignView::kConfigureTabs);
+        QVERIFY(qobject_cast<CTabEditor*>(program.View().GetActiveEditor()) != nullptr);
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
+        const CToolPathTabHolders& tabs = circle->GetCut()->GetToolPathConfig().GetTabHolders();
+        const double length = tabs.GetLength();
+        const int steps = program.UndoCount();
+        QString message;
+        CDialogScript script;
+        if (value < 0) script.EscapeMessage(message);
+        program.TypeInBox(CTabEditor::kLength, typed);
+        QVERIFY(script.Unexpected().isEmpty());
+        if (value < 0) {
+            QCOMPARE(message, UiString(UI_STRING::kEnterAPositiveNumberFor).arg("Length"));
+            QCOMPARE(tabs.GetLength(), length);
+            QCOMPARE(program.UndoCount(), steps);
+        } else {
+            // A tab is never shorter than the least length a tab may have (the part is in inches).
+            const double expected = std::max(value, CToolPathTabHolders::MIN_LENGTH_INCHES);
+            const int recorded = steps + (expected != length ? 1 : 0);
+            QCOMPARE(tabs.GetLength(), expected);
+            QCOMPARE(program.UndoCount(), recorded);
+            // Enter on what the box shows is the same length: nothing more is recorded.
+            const QString shown = program.Box(CTabEditor::kLength)->text();
+            QCOMPARE(ReadUserNumber(locale, shown), std::optional(expected));
+            program.TypeInBox(CTabEditor::kLength, shown);
+            QCOMPARE(program.UndoCount(), recorded);
+        }
+        program.Send(CEditors::kCancel);
     }
 
     // "Details" opens the Text Options dialog of the edited text; its OK changes the text as one

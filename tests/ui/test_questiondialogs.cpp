@@ -99,8 +99,9 @@ class CQuestionDialogsTest : public QObject
         }
     }
 
-    // The area is typed in the user's locale; a negative area is 0; text that is no number keeps
-    // the dialog open; Cancel leaves the area.
+    // The area is typed in the user's locale; a negative area is 0; text that is no number is
+    // refused with a message that names the field and keeps the dialog open; Cancel leaves the
+    // area.
     void cleanCuts()
     {
         const QLocale before;
@@ -121,9 +122,14 @@ class CQuestionDialogsTest : public QObject
             QCOMPARE(edit->text(), QStringLiteral("0,0035"));
             edit->selectAll();
             edit->del();
-            // The edit refuses keystrokes that make no number; what is left is what it took.
             QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            QCOMPARE(edit->text(), QString::fromLatin1(c.typed));
+            QString message;
+            CDialogScript script;
+            if (!c.accepted) script.EscapeMessage(message);
             ClickOk(dialog);
+            QVERIFY2(script.IsDone(), c.typed);
+            QVERIFY2(c.accepted || message.startsWith(QStringLiteral("Enter a number: ")), c.typed);
             QVERIFY2(dialog.isVisible() != c.accepted, c.typed);
             QVERIFY2(std::abs(area - c.area) < 1e-12, c.typed);
         }

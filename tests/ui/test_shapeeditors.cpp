@@ -299,7 +299,8 @@ class TestShapeEditors : public QObject
         QCOMPARE(program.Box(shape.sizeBox)->text(), QLocale().toString(3.0, 'f', 3));
     }
 
-    // The boxes of a defined rectangle: what records a command and what does not.
+    // The boxes of a defined rectangle: what records a command, what does not, and what is refused
+    // with a message that names the box.
     void boxRules_data()
     {
         QTest::addColumn<int>("box");
@@ -307,22 +308,33 @@ class TestShapeEditors : public QObject
         QTest::addColumn<bool>("recorded");
         QTest::addColumn<int>("value");
         QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("message");
         const int width = static_cast<int>(EShapeValue::Width);
         const int rotation = static_cast<int>(EShapeValue::Rotation);
         const int x = static_cast<int>(EShapeValue::CentreX);
+        const QString noNumber = UiString(UI_STRING::kEnterANumberFor).arg("Width");
+        const QString noSize = UiString(UI_STRING::kEnterAPositiveNumberFor).arg("Width");
         // The rectangle is 2 wide, not turned, centred at part-origin (4, 3).
         QTest::newRow("a width within 0.0005 is no change")
-            << 2763 << "2.0004" << false << width << 2.0;
-        QTest::newRow("a width 0.0006 away is") << 2763 << "2.0006" << true << width << 2.0006;
-        QTest::newRow("an empty box changes nothing") << 2763 << "" << false << width << 2.0;
-        QTest::newRow("text that is no number changes nothing")
-            << 2763 << "abc" << false << width << 2.0;
-        QTest::newRow("a negative width is taken as 0") << 2763 << "-1" << true << width << 0.0;
-        QTest::newRow("360 degrees is no turn") << 2765 << "360" << false << rotation << 0.0;
+            << 2763 << "2.0004" << false << width << 2.0 << QString();
+        QTest::newRow("a width 0.0006 away is")
+            << 2763 << "2.0006" << true << width << 2.0006 << QString();
+        QTest::newRow("an empty box is refused") << 2763 << "" << false << width << 2.0 << noNumber;
+        QTest::newRow("text that is no number is refused")
+            << 2763 << "abc" << false << width << 2.0 << noNumber;
+        QTest::newRow("a group separator is no decimal point")
+            << 2763 << "2,5" << false << width << 2.0 << noNumber;
+        QTest::newRow("a width of 0 is refused") << 2763 << "0" << false << width << 2.0 << noSize;
+        QTest::newRow("a negative width is refused")
+            << 2763 << "-1" << false << width << 2.0 << noSize;
+        QTest::newRow("360 degrees is no turn")
+            << 2765 << "360" << false << rotation << 0.0 << QString();
         QTest::newRow("0.03 degrees is within the tolerance")
-            << 2765 << "0.03" << false << rotation << 0.0;
-        QTest::newRow("370 degrees is 10") << 2765 << "370" << true << rotation << M_PI / 18;
-        QTest::newRow("the same centre again is recorded") << 2762 << "4" << true << x << 4.0;
+            << 2765 << "0.03" << false << rotation << 0.0 << QString();
+        QTest::newRow("370 degrees is 10")
+            << 2765 << "370" << true << rotation << M_PI / 18 << QString();
+        QTest::newRow("the same centre again is recorded")
+            << 2762 << "4" << true << x << 4.0 << QString();
     }
     void boxRules()
     {
@@ -331,6 +343,7 @@ class TestShapeEditors : public QObject
         QFETCH(bool, recorded);
         QFETCH(int, value);
         QFETCH(double, expected);
+        QFETCH(QString, message);
         CShapeProgram program;
         program.View().OnShapes(0);
         program.TypeInBox(2762, QStringLiteral("4"));
@@ -338,7 +351,12 @@ class TestShapeEditors : public QObject
         program.TypeInBox(2763, QStringLiteral("2"));
         QVERIFY(program.Cut().IsDefined());
         const int undoCount = program.UndoCount();
+        QString shown;
+        CDialogScript script;
+        if (!message.isEmpty()) script.EscapeMessage(shown);
         program.TypeInBox(box, text);
+        QCOMPARE(shown, message);
+        QVERIFY(script.Unexpected().isEmpty());
         QCOMPARE(program.UndoCount(), undoCount + (recorded ? 1 : 0));
         CShapeValues values = program.Values();
         if (static_cast<EShapeValue>(value) == EShapeValue::CentreX) {
@@ -521,7 +539,7 @@ class TestShapeEditors : public QObject
         CDialogScript script;
         script.EscapeMessage(message);
         PressButton(*dialog, QDialogButtonBox::Ok);
-        QCOMPARE(message, UiString(UI_STRING::kEnterANumber));
+        QCOMPARE(message, UiString(UI_STRING::kEnterANumberFor).arg(QStringLiteral("Height")));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->focusWidget(), height);
         QCOMPARE(program.UndoCount(), undoCount);
@@ -550,6 +568,104 @@ class TestShapeEditors : public QObject
         program.Editor()->ShowRawDialog();
         PressButton(*dialog, QDialogButtonBox::Ok);
         QCOMPARE(dynamic_cast<const CRegularPolygonCut&>(program.Cut()).GetSides(), 20);
+    }
+
+    // A rectangle's centre and width typed as the user writes them, under English and German: the
+    // box shows what reads back as the same number (1500 without a group separator, 0.0005 with
+    // all its decimals), a new Y keeps the X that was typed, Enter on the shown width records
+    // nothing, and a width of -2.5 is refused with a message.
+    void numbersRoundTripThroughTheBoxes_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<double>("value");
+        for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany)})
+            for (const double value : {1500.0, 0.0005, -2.5})
+                QTest::addRow("%s, %g", qPrintable(locale.name()), value) << locale << value;
+    }
+    void numbersRoundTripThroughTheBoxes()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(double, value);
+        const CScopedUserLocale user(locale);
+        CShapeProgram program(true);
+        CMirvexDoc& document = program.Document();
+        program.View().OnShapes(0);
+        program.TypeInBox(2763, QStringLiteral("20"));
+        QVERIFY(program.Cut().IsDefined());
+        const QString typed = FormatUserNumber(locale, value);
+
+        program.TypeInBox(2762, typed);
+        program.TypeInBox(2761, FormatUserNumber(locale, 40.0));
+        CShapeValues values = program.Values();
+        CDPoint2D centre(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
+        document.ConvertOrigin(centre, true);
+        QVERIFY2(Near(centre.x, value, 1e-9), qPrintable(program.Box(2762)->text()));
+        QVERIFY(Near(centre.y, 40.0, 1e-9));
+        // The box reads back as the centre (within what the origin's arithmetic leaves).
+        const std::optional<double> shownX = ReadUserNumber(locale, program.Box(2762)->text());
+        QVERIFY(shownX.has_value() && Near(*shownX, centre.x, 1e-12));
+        QVERIFY(!program.Box(2762)->text().contains(locale.groupSeparator()));
+
+        const int undoCount = program.UndoCount();
+        QString message;
+        CDialogScript script;
+        if (value < 0) script.EscapeMessage(message);
+        program.TypeInBox(2763, typed);
+        if (value < 0) {
+            QCOMPARE(message, UiString(UI_STRING::kEnterAPositiveNumberFor).arg("Width"));
+            QCOMPARE(program.UndoCount(), undoCount);
+            return;
+        }
+        QCOMPARE(program.Values()[EShapeValue::Width], value);
+        const QString shown = program.Box(2763)->text();
+        QCOMPARE(ReadUserNumber(locale, shown), std::optional(value));
+        program.TypeInBox(2763, shown);
+        QCOMPARE(program.UndoCount(), undoCount + 1);
+        QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    // A circle's radius of 0, a blank radius and one that is no number are refused, in the ribbon
+    // and in the circle's options dialog, each with a message that names the field; nothing is
+    // recorded and the circle keeps its radius.
+    void aCircleRefusesRadiiThatAreNone()
+    {
+        CShapeProgram program;
+        program.View().OnShapes(2);
+        program.TypeInBox(2804, QStringLiteral("2"));
+        QVERIFY(program.Cut().IsDefined());
+        const std::string before = FileText(program.Document());
+        const int undoCount = program.UndoCount();
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        // The ribbon's box is "Radius", the dialog's field "Size" (a radius or a diameter).
+        struct CCase
+        {
+            const char* typed;
+            unsigned message;
+        };
+        for (const CCase& c :
+             {CCase{"0", UI_STRING::kEnterAPositiveNumberFor},
+              CCase{"", UI_STRING::kEnterANumberFor}, CCase{"abc", UI_STRING::kEnterANumberFor}}) {
+            const QString typed = QString::fromLatin1(c.typed);
+            QString message;
+            CDialogScript script;
+            script.EscapeMessage(message);
+            program.TypeInBox(2804, typed);
+            QCOMPARE(message, UiString(c.message).arg(QStringLiteral("Radius")));
+
+            program.Editor()->ShowRawDialog();
+            ClickIndicator(dialog->GetRadiusButton());
+            Type(dialog->GetField(EShapeValue::Radius), typed);
+            QString dialogMessage;
+            script.EscapeMessage(dialogMessage);
+            PressButton(*dialog, QDialogButtonBox::Ok);
+            QCOMPARE(dialogMessage, UiString(c.message).arg(QStringLiteral("Size")));
+            QVERIFY(dialog->isVisible());
+            PressButton(*dialog, QDialogButtonBox::Cancel);
+            QVERIFY(script.Unexpected().isEmpty());
+        }
+        QCOMPARE(program.UndoCount(), undoCount);
+        QCOMPARE(FileText(program.Document()), before);
     }
 
     // Numbers in the user's locale: a comma-decimal locale shows and reads a decimal comma.

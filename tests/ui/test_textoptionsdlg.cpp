@@ -223,17 +223,19 @@ class TestTextOptionsDlg : public QObject
         QCOMPARE(FileText(fixture.Document()), fixture.before);
     }
 
-    // X, Y or the angle without a number: "Enter a number.", the focus on the field, the dialog
-    // stays and nothing is recorded, also not the fields read before.
+    // X, Y or the angle without a number: "Enter a number: " and the field's name, the focus on
+    // the field, the dialog stays and nothing is recorded, also not the fields read before.
     void refusesFieldsWithoutNumbers_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("X") << QString();
-        QTest::newRow("angle") << QStringLiteral("angle");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("X") << QString() << QStringLiteral("X");
+        QTest::newRow("angle") << QStringLiteral("angle") << QStringLiteral("Angle");
     }
     void refusesFieldsWithoutNumbers()
     {
         QFETCH(QString, field);
+        QFETCH(QString, name);
         CTextDialogFixture fixture;
         fixture.OpenDialog();
         Type(fixture.Field<QLineEdit>("text"), QStringLiteral("Changed"));
@@ -245,7 +247,7 @@ class TestTextOptionsDlg : public QObject
         script.EscapeMessage(message);
         QTest::mouseClick(fixture.Button(QDialogButtonBox::Ok), Qt::LeftButton);
         QVERIFY(script.IsDone());
-        QCOMPARE(message, UiString(UI_STRING::kEnterANumber));
+        QCOMPARE(message, UiString(UI_STRING::kEnterANumberFor).arg(name));
         QVERIFY(fixture.dialog->isVisible());
         QCOMPARE(fixture.dialog->focusWidget(), refused);
         QCOMPARE(fixture.UndoCount(), 0);

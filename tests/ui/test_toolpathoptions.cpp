@@ -50,6 +50,7 @@ namespace {
 constexpr int kOptions = 32982;
 constexpr int kOutside = 32983;
 constexpr int kInside = 32979;
+constexpr int kOffsetBox = 32980;
 // The first circle of the document, filled (as the Filled command fills it).
 CSharedPointerWContainer FilledCircle(CMirvexDoc& document)
 {
@@ -263,8 +264,9 @@ class CToolPathOptionsTest : public QObject
     }
 
     // The ribbon's ToolPath category appears with a selected cut. "Outside" and a typed offset
-    // are one undo step each; a text that is no number changes nothing; the box follows the
-    // cut under a decimal comma.
+    // are one undo step each; a text that is no number is refused with a message and changes
+    // nothing; the box follows the cut under a decimal comma. With the cut's editor open the same
+    // box stays enabled and takes numbers by the same rules, for the edited cut.
     void ribbonSetsSideAndOffset()
     {
         const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
@@ -302,9 +304,16 @@ class CToolPathOptionsTest : public QObject
         QCOMPARE(config.GetOffset(), 0.0625);
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
         QCOMPARE(offset->text(), QStringLiteral("0,0625"));
-        EnterInBox(offset, QStringLiteral("-"));
+        QString message;
+        {
+            CDialogScript script;
+            script.EscapeMessage(message);
+            EnterInBox(offset, QStringLiteral("-"));
+            QVERIFY(script.IsDone());
+        }
+        QCOMPARE(message, QStringLiteral("Enter a number: Offset"));
         QCOMPARE(config.GetOffset(), 0.0625);
-        QCOMPARE(offset->text(), QStringLiteral("0,0625"));
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
         // Within a thousandth of the present offset is no change.
         EnterInBox(offset, QStringLiteral("0,063"));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
@@ -312,6 +321,34 @@ class CToolPathOptionsTest : public QObject
         program.frame.OnUndoRedo(true);
         QCOMPARE(config.GetOffset(), 0.0);
         QCOMPARE(offset->text(), QStringLiteral("0,0000"));
+
+        // The cut's editor: the box is its own now, enabled for an outside tool path.
+        program.Send(32830);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        ClickCategory(ribbon, QStringLiteral("ToolPath"));
+        offset = VisibleBox(ribbon, kOffsetBox);
+        QVERIFY(offset != nullptr);
+        QVERIFY(offset->isEnabled());
+        QVERIFY(program.IsEnabled(kOffsetBox));
+        // More decimals than the box shows are kept and shown.
+        EnterInBox(offset, QStringLiteral("0,12345"));
+        QCOMPARE(config.GetOffset(), 0.12345);
+        offset->clearFocus();
+        program.frame.UpdateFromDocument();
+        QCOMPARE(offset->text(), QStringLiteral("0,12345"));
+        const int editorSteps = document.GetCommandManager().GetUndoCount();
+        {
+            CDialogScript script;
+            script.EscapeMessage(message);
+            EnterInBox(offset, QStringLiteral("abc"));
+            QVERIFY(script.IsDone());
+            QVERIFY(script.Unexpected().isEmpty());
+        }
+        QCOMPARE(message, QStringLiteral("Enter a number: Offset"));
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), editorSteps);
+        QCOMPARE(config.GetOffset(), 0.12345);
+        program.Send(32829);
+        QVERIFY(program.View().GetActiveEditor() == nullptr);
         document.ClearSelection(true);
         QVERIFY(!shown());
         QVERIFY(!program.Command(kOptions)->isEnabled());

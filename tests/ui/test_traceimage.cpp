@@ -316,10 +316,17 @@ class CTraceImageTest : public QObject
         QCOMPARE(slider->minimum(), 1);
         QCOMPARE(slider->maximum(), 1000);
         QCOMPARE(slider->value(), 150);
-        // Text that is no number changes nothing.
-        TypeInto(magnify, QStringLiteral("abc"));
-        QTest::keyClick(magnify, Qt::Key_Return);
-        RunSentCommands();
+        // Text that is no number is refused with a message and changes nothing.
+        QString message;
+        {
+            CDialogScript refusal;
+            refusal.EscapeMessage(message);
+            TypeInto(magnify, QStringLiteral("abc"));
+            QTest::keyClick(magnify, Qt::Key_Return);
+            RunSentCommands();
+            QVERIFY(refusal.IsDone());
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")), qPrintable(message));
         QCOMPARE(view.GetTraceImage().GetMagnification(), 150.5);
         QCOMPARE(magnify->text(), QStringLiteral("150,5"));
 
@@ -400,8 +407,10 @@ class CTraceImageTest : public QObject
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
     }
 
-    // Values of a thousand and more, typed with or without the user's group separator, are read
-    // as typed, and what the box then shows reads back as the same value; the magnification the
+    // Values of a thousand and more are read as typed, and what the box then shows reads back as
+    // the same value; a magnification typed with the user's group separator is refused with a
+    // message naming the box and keeps the magnification (one reader for every number box, which
+    // takes no group separator: "1.500" may be meant as one and a half); the magnification the
     // slider sets at its end (1000) shows in the user's locale and reads back too.
     void numbersOfAThousandAndMoreAreReadAsTyped_data()
     {
@@ -417,10 +426,12 @@ class CTraceImageTest : public QObject
         const int x = CDesignView::kTraceX;
         const int y = CDesignView::kTraceY;
         QTest::newRow("magnify 1500") << english << magnify << "1500" << 1500.0 << "1000.0";
-        QTest::newRow("magnify 2,500.5") << english << magnify << "2,500.5" << 2500.5 << "1000.0";
+        // Refused: the magnification stays at 100.
+        QTest::newRow("magnify 2,500.5 refused")
+            << english << magnify << "2,500.5" << 100.0 << "1000.0";
         QTest::newRow("magnify 12000") << english << magnify << "12000" << 12000.0 << "1000.0";
-        QTest::newRow("magnify 2.500,5 (de)")
-            << german << magnify << "2.500,5" << 2500.5 << "1000,0";
+        QTest::newRow("magnify 2.500,5 (de) refused")
+            << german << magnify << "2.500,5" << 100.0 << "1000,0";
         QTest::newRow("magnify 1500,25 (de)")
             << german << magnify << "1500,25" << 1500.25 << "1000,0";
         QTest::newRow("x 1500") << english << x << "1500" << 1500.0 << "1000.0";
@@ -458,7 +469,18 @@ class CTraceImageTest : public QObject
             return double(command == CDesignView::kTraceX ? trace.GetX() : trace.GetY());
         };
         QVERIFY(box(command) != nullptr);
-        EnterInBox(box(command), typed);
+        const bool grouped =
+            command == CDesignView::kTraceMagnifyEdit && typed.contains(locale.groupSeparator());
+        QString message;
+        if (grouped) {
+            CDialogScript refusal;
+            refusal.EscapeMessage(message);
+            EnterInBox(box(command), typed);
+            QVERIFY(refusal.IsDone());
+        } else {
+            EnterInBox(box(command), typed);
+        }
+        QCOMPARE(message, grouped ? UiString(UI_STRING::kEnterANumberFor).arg("Magnify") : "");
         QCOMPARE(read(), value);
         EnterInBox(box(command), box(command)->text());
         QCOMPARE(read(), value);

@@ -15,6 +15,7 @@
 #include "cuts/parts/registerparts.h"
 #include "cuts/primativecut.h"
 #include "designviewfixture.h"
+#include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
@@ -411,8 +412,18 @@ class TestTransformEditors : public QObject
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         // The lower-left corner stays where X and Y put it.
         ExpectBox(window.PartBox(cuts), 1.25, -0.5, 2.0, uniform ? 3.0 : 1.5, 1e-9);
-        window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("abc"));
-        window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("0"));
+        // No number, and a height of 0, are refused with messages that name the box.
+        QString noNumber;
+        QString noSize;
+        {
+            CDialogScript script;
+            script.EscapeMessage(noNumber).EscapeMessage(noSize);
+            window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("abc"));
+            window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("0"));
+            QVERIFY(script.IsDone());
+        }
+        QCOMPARE(noNumber, QStringLiteral("Enter a number: Height"));
+        QCOMPARE(noSize, QStringLiteral("Enter a number greater than 0: Height"));
         window.TypeInBox(CSizeMoveEditor::kWidthBox, shown.toString(2.0005));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         window.frame.UpdateFromDocument();
@@ -508,7 +519,13 @@ class TestTransformEditors : public QObject
         const int undoBefore = window.UndoCount();
         window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("30"));
         window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("30"));
-        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("abc"));
+        {
+            QString message;
+            CDialogScript script;
+            script.EscapeMessage(message);
+            window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("abc"));
+            QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")), qPrintable(message));
+        }
         QCOMPARE(window.UndoCount(), undoBefore + 1);
         const double c = std::cos(std::numbers::pi / 6);
         const double s = std::sin(std::numbers::pi / 6);

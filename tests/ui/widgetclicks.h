@@ -57,6 +57,8 @@ inline void TypeInto(QLineEdit* edit, const QString& text)
     QVERIFY(edit != nullptr);
     edit->setFocus();
     edit->selectAll();
+    // Nothing typed empties the field, as a Delete of the selection does.
+    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
 }
 

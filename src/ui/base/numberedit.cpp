@@ -2,10 +2,12 @@
 
 #include "ui/base/uistrings.h"
 
-#include <QDoubleValidator>
-#include <QEvent>
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +20,42 @@ QLocale NumberLocale(QLocale locale)
     return locale;
 }
 
+// A text that reads back within this (relative to the value, at least absolute) is the value:
+// what is left is the rounding of the double itself.
+constexpr double kReadBackNoise = 1e-12;
+
+bool BreaksRule(double value, ENumberRule rule)
+{
+    return rule == ENumberRule::Positive && !(value > 0.0);
+}
+
+// What a message calls a box: the name assistive technology reads for it (its own, or its buddy
+// label's), else its owner's (a combo box's edit field), without a mnemonic or a closing colon.
+QString NameOf(const QWidget& box)
+{
+    const auto nameOf = [](const QWidget& widget) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&widget));
+        QString name =
+            accessible != nullptr ? accessible->text(QAccessible::Name) : widget.accessibleName();
+        name.remove(QLatin1Char('&'));
+        name = name.trimmed();
+        if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+        return name;
+    };
+    const QString name = nameOf(box);
+    if (!name.isEmpty() || box.parentWidget() == nullptr) return name;
+    return nameOf(*box.parentWidget());
+}
+
+// The caption of a message about a box: its dialog's, else the program's name.
+QString MessageTitle(const QWidget& box)
+{
+    if (const auto* dialog = qobject_cast<const QDialog*>(box.window()))
+        return dialog->windowTitle();
+    return QCoreApplication::applicationName();
+}
+
 }  // namespace
 
 QString FormatUserNumber(const QLocale& locale, double value)
@@ -27,7 +65,19 @@ QString FormatUserNumber(const QLocale& locale, double value)
 
 QString FormatUserNumber(const QLocale& locale, double value, int decimals)
 {
-    return NumberLocale(locale).toString(value, 'f', decimals);
+    const QLocale numbers = NumberLocale(locale);
+    // A value is shown with more decimals only when they make it read back as itself: a value
+    // typed with up to kMostShownDecimals comes back as typed, one computed with more digits
+    // (a drag, a division) shows the box's decimals.
+    const double noise = kReadBackNoise * std::max(1.0, std::abs(value));
+    for (int shown = decimals; shown <= kMostShownDecimals; ++shown) {
+        const QString text = numbers.toString(value, 'f', shown);
+        const std::optional<double> back = ReadUserNumber(numbers, text);
+        if (!back || std::abs(*back - value) > noise) continue;
+        // No "-0.000" for a rounding leftover below the decimals shown.
+        return *back == 0.0 ? numbers.toString(0.0, 'f', shown) : text;
+    }
+    return numbers.toString(value, 'f', decimals);
 }
 
 std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text)
@@ -38,45 +88,47 @@ std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text)
     return value;
 }
 
-CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit(parent)
+QLocale NumberLocaleOf(const QWidget& box)
 {
-    m_validator = new QDoubleValidator(this);
-    m_validator->setNotation(QDoubleValidator::StandardNotation);
-    setValidator(m_validator);
-    FollowLocale();
+    return box.testAttribute(Qt::WA_SetLocale) ? box.locale() : QLocale();
 }
+
+std::optional<double> ReadNumberField(QLineEdit& box, ENumberRule rule)
+{
+    const std::optional<double> value = ReadUserNumber(NumberLocaleOf(box), box.text());
+    if (value && !BreaksRule(*value, rule)) return value;
+    box.setFocus();
+    box.selectAll();
+    const unsigned message =
+        value ? UI_STRING::kEnterAPositiveNumberFor : UI_STRING::kEnterANumberFor;
+    QMessageBox::warning(box.window(), MessageTitle(box), UiString(message).arg(NameOf(box)));
+    return std::nullopt;
+}
+
+CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void CNumberEdit::SetValue(double value)
 {
-    setText(FormatUserNumber(locale(), value));
+    setText(FormatUserNumber(NumberLocaleOf(*this), value));
 }
 
 void CNumberEdit::SetValue(double value, int decimals)
 {
-    setText(FormatUserNumber(locale(), value, decimals));
+    setText(FormatUserNumber(NumberLocaleOf(*this), value, decimals));
 }
 
 std::optional<double> CNumberEdit::GetValue() const
 {
-    return ReadUserNumber(locale(), text());
+    const std::optional<double> value = ReadUserNumber(NumberLocaleOf(*this), text());
+    if (!value || BreaksRule(*value, m_rule)) return std::nullopt;
+    return value;
 }
 
-void CNumberEdit::changeEvent(QEvent* event)
-{
-    QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange) FollowLocale();
-}
-
-void CNumberEdit::FollowLocale()
-{
-    // The validator keeps its own locale; it must judge keystrokes as GetValue reads them.
-    m_validator->setLocale(NumberLocale(locale()));
-}
-
-CNumberEdit* NewNumberEdit(const QString& objectName)
+CNumberEdit* NewNumberEdit(const QString& objectName, ENumberRule rule)
 {
     auto* edit = new CNumberEdit;
     edit->setObjectName(objectName);
+    edit->SetRule(rule);
     return edit;
 }
 
@@ -85,9 +137,9 @@ bool CheckNumbersEntered(QWidget& dialog)
     for (CNumberEdit* edit : dialog.findChildren<CNumberEdit*>()) {
         if (!edit->isEnabledTo(&dialog) || !edit->isVisibleTo(&dialog) || edit->GetValue())
             continue;
-        edit->setFocus();
-        QMessageBox::warning(&dialog, dialog.windowTitle(),
-                             UiString(UI_STRING::kEnterANumberFor).arg(edit->accessibleName()));
+        // The field is refused, and the user told why.
+        [[maybe_unused]] const std::optional<double> refused =
+            ReadNumberField(*edit, edit->GetRule());
         return false;
     }
     return true;

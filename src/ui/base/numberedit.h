@@ -1,13 +1,22 @@
 // Numbers the user types and reads, in the user's locale: one and a half is "1.5" under an
-// English locale and "1,5" under a German one, shown and read alike. Every dialog field that takes
-// a number is a CNumberEdit, and every number a dialog shows goes through FormatUserNumber, so a
-// value shown is always read back as the same value.
+// English locale and "1,5" under a German one, shown and read alike. Every number box of the
+// window (a dialog's CNumberEdit, a ribbon box an editor or the ribbon fills and reads) shows its
+// number through FormatUserNumber and reads it through ReadUserNumber, and takes what the user
+// typed through ReadNumberField (or CheckNumbersEntered for a dialog's fields), so a value shown
+// is always read back as the same value and no typed text is ever taken for another number.
 //
-// Rules: a number is shown in fixed notation with the fewest digits that read back as the same
-// double, without group separators. Reading takes the locale's decimal separator and refuses its
-// group separator, so that "1.500" under a German locale is no number rather than 1500; leading
-// and trailing blanks are ignored; infinities and NaN are no numbers. Files never use these
-// functions: they are written and read without the locale.
+// Rules: a number is shown in fixed notation without group separators, with the fewest digits
+// that read back as the same double, or, where a box shows a number of decimals, with that many,
+// or more when the value has more that matter, up to kMostShownDecimals (0.0005 shows as
+// "0.0005" in a three-decimal box, never as "0.001"; a value with still more digits, computed
+// rather than typed, shows the box's decimals). Reading
+// takes the locale's decimal separator and refuses its group separator, so that "1.500" under a
+// German locale and "12,5" under an English one are no numbers rather than 1500 and 125; leading
+// and trailing blanks are ignored; an exponent ("1e9") is read; infinities and NaN are no numbers.
+// A box keeps whatever is typed into it: text that is no number, or a size that is not above 0
+// where a size must be, is refused when it is taken, with a message that names the box, and
+// nothing is done with it. Files never use these functions: they are written and read without the
+// locale.
 #pragma once
 
 #include <QLineEdit>
@@ -16,18 +25,36 @@
 
 #include <optional>
 
-class QDoubleValidator;
+// The most decimals a box shows (a millionth of the part's unit, or of a degree).
+inline constexpr int kMostShownDecimals = 6;
 
-// value as the user reads it in locale.
+// What a box takes besides a number.
+enum class ENumberRule
+{
+    Any,
+    // A size (a width, a radius, a thickness): above 0.
+    Positive,
+};
+
+// value as the user reads it in locale, with the fewest digits that read back as value.
 [[nodiscard]] QString FormatUserNumber(const QLocale& locale, double value);
-// value in locale with that many decimals: for results the user only reads ("128.000"), never
-// for a field whose value is read back.
+// value in locale with decimals decimals, or more that the value needs (see the rules above).
 [[nodiscard]] QString FormatUserNumber(const QLocale& locale, double value, int decimals);
 // The number the user typed in locale; nothing when text is not one.
 [[nodiscard]] std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text);
+// The locale a box's numbers are in: the one set on the box itself, else the user's (the
+// default locale as it is now, also for a box made before it changed).
+[[nodiscard]] QLocale NumberLocaleOf(const QWidget& box);
+
+// The number typed into box, in its locale (NumberLocaleOf), under rule. Text that is no number
+// (blank too) or that breaks the rule is refused: the box gets the focus with its text selected, a
+// message over the box's window names the box (its accessible name), and nothing is answered.
+[[nodiscard]] std::optional<double> ReadNumberField(QLineEdit& box,
+                                                    ENumberRule rule = ENumberRule::Any);
 
 // A line edit for one number, in the edit's own locale (the user's unless set otherwise). It
-// accepts only keystrokes that can still make a number in that locale.
+// keeps whatever is typed; GetValue tells whether that is a number, ReadNumberField and
+// CheckNumbersEntered refuse it with a message.
 class CNumberEdit final : public QLineEdit
 {
     Q_OBJECT
@@ -36,25 +63,23 @@ class CNumberEdit final : public QLineEdit
     explicit CNumberEdit(QWidget* parent = nullptr);
 
     void SetValue(double value);
-    // Shows value with that many decimals.
+    // Shows value with at least that many decimals.
     void SetValue(double value, int decimals);
-    // The number typed; nothing when the text is not a number.
+    // The number typed; nothing when the text is not a number or breaks the field's rule.
     [[nodiscard]] std::optional<double> GetValue() const;
-
-  protected:
-    void changeEvent(QEvent* event) override;
+    // What the field takes (any number unless set).
+    void SetRule(ENumberRule rule) { m_rule = rule; }
+    [[nodiscard]] ENumberRule GetRule() const { return m_rule; }
 
   private:
-    // Gives the validator the edit's current locale.
-    void FollowLocale();
-
-    QDoubleValidator* m_validator = nullptr;
+    ENumberRule m_rule = ENumberRule::Any;
 };
 
 // A new number field with that object name (the name tests and styles find it by).
-[[nodiscard]] CNumberEdit* NewNumberEdit(const QString& objectName);
+[[nodiscard]] CNumberEdit* NewNumberEdit(const QString& objectName,
+                                         ENumberRule rule = ENumberRule::Any);
 
-// Whether every enabled, shown number field of dialog holds a number. The first one that does not
-// gets the focus and the user is told which field wants a number (its accessible name); a field
-// that stays blank is never taken as 0.
+// Whether every enabled, shown number field of dialog holds a number its rule takes. The first
+// one that does not is refused as ReadNumberField refuses it; a field that stays blank is never
+// taken as 0.
 [[nodiscard]] bool CheckNumbersEntered(QWidget& dialog);

@@ -430,7 +430,8 @@ inline constexpr unsigned kUseDefaultMaterial = 2847;
 inline constexpr unsigned kSelectMaterials = 2848;
 inline constexpr unsigned kCalculator = 2849;
 inline constexpr unsigned kCalculatorTip = 2850;
-inline constexpr unsigned kEnterANumberFor = 2851;  // "Enter a number: %1"
+inline constexpr unsigned kEnterANumberFor = 2851;          // "Enter a number: %1"
+inline constexpr unsigned kEnterAPositiveNumberFor = 3100;  // "Enter a number greater than 0: %1"
 // The group's tool-path page.
 inline constexpr unsigned kMembers = 611;              // "Members"
 inline constexpr unsigned kUseGroupTool = 2200;        // "Use this group cut tool for members"

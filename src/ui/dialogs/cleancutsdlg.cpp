@@ -34,12 +34,8 @@ CCleanCutsDlg::CCleanCutsDlg(double& area, QWidget* parent) : QDialog(parent), m
 
 void CCleanCutsDlg::accept()
 {
-    const std::optional<double> typed = m_edit->GetValue();
-    if (!typed) {
-        m_edit->setFocus();
-        m_edit->selectAll();
-        return;
-    }
+    const std::optional<double> typed = ReadNumberField(*m_edit);
+    if (!typed) return;
     m_area = std::max(*typed, 0.0);
     QDialog::accept();
 }

@@ -8,6 +8,7 @@
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/dialogs/partoriginpicture.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 
 #include <QButtonGroup>
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -38,11 +40,18 @@ constexpr int kDragToolEndType = 7;
 // An offset this small in both directions is no offset.
 constexpr double kSmallestOffset = 0.0005;
 // The XY origin kinds: the four corners and the centre.
-constexpr int kTopLeft = 0;
-constexpr int kTopRight = 1;
-constexpr int kBottomLeft = 2;
-constexpr int kBottomRight = 3;
-constexpr int kCentre = 4;
+constexpr int kTopLeft = CPartOriginPicture::kTopLeft;
+constexpr int kCentre = CPartOriginPicture::kCentre;
+// The style's buttons.
+constexpr int kRectangleStyle = 0;
+constexpr int kRoundStyle = 1;
+
+// The decimals a length shows in a unit: a ten-thousandth of an inch, a thousandth of a
+// millimetre.
+int DecimalsOf(ELengthUnit unit)
+{
+    return unit == ELengthUnit::Inches ? 4 : 3;
+}
 
 QRadioButton* AddRadio(QButtonGroup& group, int id, const QString& text, const char* name)
 {
@@ -90,7 +99,9 @@ CPartDlg::CPartDlg(const CBasePart* current, const CMillToolLibrary& tools,
     if (config.Material == 0) config.Material = defaultMaterial;
     Load(config, round);
 
-    connect(m_units, &QComboBox::currentIndexChanged, this, [this] { UpdateUnitLabels(); });
+    connect(m_units, &QComboBox::currentIndexChanged, this, [this] { OnUnitsChosen(); });
+    connect(m_style, &QButtonGroup::idToggled, this,
+            [this] { m_originPicture->SetRound(m_style->checkedId() == kRoundStyle); });
     connect(m_material, &QComboBox::currentIndexChanged, this, [this] { FillToolList(); });
     connect(m_useOffset, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
     connect(m_defaultTool, &QListWidget::currentRowChanged, this, [this] { UpdateEnabling(); });
@@ -105,8 +116,9 @@ void CPartDlg::BuildStyleAndSize(QGridLayout& layout)
     auto* style = new QGroupBox(UiString(UI_STRING::kStyle));
     auto* styleLayout = new QVBoxLayout(style);
     m_style = new QButtonGroup(this);
-    styleLayout->addWidget(AddRadio(*m_style, 0, UiString(UI_STRING::kRectangle), "rectangle"));
-    styleLayout->addWidget(AddRadio(*m_style, 1, UiString(UI_STRING::kRound), "round"));
+    styleLayout->addWidget(
+        AddRadio(*m_style, kRectangleStyle, UiString(UI_STRING::kRectangle), "rectangle"));
+    styleLayout->addWidget(AddRadio(*m_style, kRoundStyle, UiString(UI_STRING::kRound), "round"));
     layout.addWidget(style, 0, 0);
 
     auto* size = new QGroupBox(UiString(UI_STRING::kDimensions));
@@ -126,8 +138,9 @@ void CPartDlg::BuildStyleAndSize(QGridLayout& layout)
     for (const auto& each : sizes) {
         const int row = each.number + 1;
         sizeLayout->addWidget(new QLabel(UiString(each.label)), row, 0);
-        m_numbers[each.number] = new CNumberEdit;
-        m_numbers[each.number]->setObjectName(QString::fromLatin1(each.name));
+        // The stock's sizes must be above 0.
+        m_numbers[each.number] =
+            NewNumberEdit(QString::fromLatin1(each.name), ENumberRule::Positive);
         sizeLayout->addWidget(m_numbers[each.number], row, 1);
         m_unitLabels[each.number] = new QLabel;
         sizeLayout->addWidget(m_unitLabels[each.number], row, 2);
@@ -137,15 +150,12 @@ void CPartDlg::BuildStyleAndSize(QGridLayout& layout)
 
 void CPartDlg::BuildOrigins(QGridLayout& layout)
 {
-    // The radio buttons sit where the origin lies on a square that stands for the stock.
+    // The radio buttons sit where the origin lies on a picture of the stock.
     auto* xy = new QGroupBox(UiString(UI_STRING::kXYOriginLocation));
-    auto* xyLayout = new QGridLayout(xy);
+    auto* xyLayout = new QVBoxLayout(xy);
     m_xyOrigin = new QButtonGroup(this);
-    xyLayout->addWidget(AddRadio(*m_xyOrigin, kTopLeft, {}, "topLeft"), 0, 0);
-    xyLayout->addWidget(AddRadio(*m_xyOrigin, kTopRight, {}, "topRight"), 0, 2);
-    xyLayout->addWidget(AddRadio(*m_xyOrigin, kCentre, {}, "centre"), 1, 1);
-    xyLayout->addWidget(AddRadio(*m_xyOrigin, kBottomLeft, {}, "bottomLeft"), 2, 0);
-    xyLayout->addWidget(AddRadio(*m_xyOrigin, kBottomRight, {}, "bottomRight"), 2, 2);
+    m_originPicture = new CPartOriginPicture(*m_xyOrigin);
+    xyLayout->addWidget(m_originPicture, 0, Qt::AlignCenter);
     layout.addWidget(xy, 1, 0);
 
     auto* right = new QVBoxLayout;
@@ -170,8 +180,7 @@ void CPartDlg::BuildOrigins(QGridLayout& layout)
     for (const auto& each : axes) {
         const int row = each.number - kOffsetX + 1;
         offsetLayout->addWidget(new QLabel(UiString(each.label)), row, 0);
-        m_numbers[each.number] = new CNumberEdit;
-        m_numbers[each.number]->setObjectName(QString::fromLatin1(each.name));
+        m_numbers[each.number] = NewNumberEdit(QString::fromLatin1(each.name));
         offsetLayout->addWidget(m_numbers[each.number], row, 1);
         m_unitLabels[each.number] = new QLabel;
         offsetLayout->addWidget(m_unitLabels[each.number], row, 2);
@@ -192,8 +201,7 @@ void CPartDlg::BuildMachining(QGridLayout& layout)
     m_material->setObjectName(QStringLiteral("material"));
     machining->addWidget(m_material, 1, 1);
     machining->addWidget(new QLabel(UiString(UI_STRING::kDefaultCutDepth)), 2, 0);
-    m_numbers[kCutDepth] = new CNumberEdit;
-    m_numbers[kCutDepth]->setObjectName(QStringLiteral("cutDepth"));
+    m_numbers[kCutDepth] = NewNumberEdit(QStringLiteral("cutDepth"));
     machining->addWidget(m_numbers[kCutDepth], 2, 1);
     m_unitLabels[kCutDepth] = new QLabel;
     machining->addWidget(m_unitLabels[kCutDepth], 2, 2);
@@ -209,7 +217,8 @@ void CPartDlg::BuildMachining(QGridLayout& layout)
 
 void CPartDlg::Load(const CSimplePartAbstract::CConfig& config, bool round)
 {
-    m_style->button(round ? 1 : 0)->setChecked(true);
+    m_style->button(round ? kRoundStyle : kRectangleStyle)->setChecked(true);
+    m_originPicture->SetRound(round);
     m_name->setText(QString::fromStdString(config.Name));
     m_numbers[kWidth]->SetValue(config.Width);
     m_numbers[kHeight]->SetValue(config.Height);
@@ -221,7 +230,12 @@ void CPartDlg::Load(const CSimplePartAbstract::CConfig& config, bool round)
     m_xyOrigin->button(knownOrigin ? config.XYOriginType : kCentre)->setChecked(true);
     m_zOrigin->button(config.ZOrigin == 1 ? 1 : 0)->setChecked(true);
     m_useOffset->setChecked(config.UseOriginOffset);
-    m_units->setCurrentIndex(m_units->findData(static_cast<int>(config.Units)));
+    {
+        // The numbers are the part's, in its unit: nothing to convert.
+        const QSignalBlocker quiet(m_units);
+        m_units->setCurrentIndex(m_units->findData(static_cast<int>(config.Units)));
+    }
+    m_shownUnit = config.Units;
     UpdateUnitLabels();
     // A material no longer offered gives way to the first one that is.
     const int material = m_material->findData(config.Material);
@@ -230,6 +244,24 @@ void CPartDlg::Load(const CSimplePartAbstract::CConfig& config, bool round)
     for (std::size_t i = 0; i < m_toolIDs.size(); ++i)
         if (m_toolIDs[i] == config.DefaultToolID)
             m_defaultTool->setCurrentRow(static_cast<int>(i) + 1);
+}
+
+void CPartDlg::OnUnitsChosen()
+{
+    const auto chosen = static_cast<ELengthUnit>(m_units->currentData().toInt());
+    if (chosen == m_shownUnit) return;
+    // The sizes stay the same sizes: each number that is one is shown in the new unit, to the
+    // decimals the unit takes.
+    for (CNumberEdit* field : m_numbers) {
+        const QLocale locale = NumberLocaleOf(*field);
+        const std::optional<double> value = ReadUserNumber(locale, field->text());
+        if (!value) continue;
+        const double converted = CUnits::ConvertLength(*value, m_shownUnit, chosen);
+        const QString shown = FormatUserNumber(locale, converted, DecimalsOf(chosen));
+        field->SetValue(ReadUserNumber(locale, shown).value_or(converted));
+    }
+    m_shownUnit = chosen;
+    UpdateUnitLabels();
 }
 
 std::string CPartDlg::SelectedToolID() const
@@ -247,7 +279,9 @@ void CPartDlg::FillToolList()
     m_tools.GetToolsForMaterial(m_material->currentData().toInt(), descriptions, m_toolIDs);
     m_defaultTool->clear();
     m_defaultTool->addItem(UiString(kChooseTool));
-    int row = 0;
+    // The tool chosen before when the material has it, else the material's first tool: a part
+    // always starts with a default tool the user can see and change.
+    int row = descriptions.empty() ? 0 : 1;
     for (std::size_t i = 0; i < descriptions.size(); ++i) {
         m_defaultTool->addItem(QString::fromStdString(descriptions[i]));
         if (!chosen.empty() && m_toolIDs[i] == chosen) row = static_cast<int>(i) + 1;
@@ -330,9 +364,10 @@ void CPartDlg::accept()
         QMessageBox::critical(this, windowTitle(), UiString(UI_STRING::kInvalidMaterial));
         return;
     }
+    if (!CheckNumbersEntered(*this)) return;
     const CSimplePartAbstract::CConfig config = ReadConfig();
     std::unique_ptr<CSimplePartAbstract> part;
-    if (m_style->checkedId() == 1)
+    if (m_style->checkedId() == kRoundStyle)
         part = std::make_unique<CRoundPart>();
     else
         part = std::make_unique<CRectangularPart>();

@@ -1,22 +1,26 @@
-// CPartDlg: "Part Setup", in which the user defines the stock: its style (rectangle or round),
-// name, width, height and thickness, where the XY origin lies (a corner or the centre), whether Z
-// zero is the top or the bottom, an optional origin offset, the length unit, the material, the
-// default tool and the default cut depth. It opens with the current part's settings, or for a new
-// part with a fresh record (10 by 10 by 1 inches, depth 0.1, origin bottom-left, Z zero on top)
-// named "New Mirvex Part".
+// CPartDlg: "Part Setup", in which the user defines the stock: its style (rectangle or round — a
+// round part is the oval within its width and height), name, width, height and thickness, where
+// the XY origin lies (a corner or the centre, chosen on a picture of the stock), whether Z zero is
+// the top or the bottom, an optional origin offset, the length unit, the material, the default
+// tool and the default cut depth. It opens with the current part's settings, or for a new part
+// with a fresh record (10 by 10 by 1 inches, depth 0.1, origin bottom-left, Z zero on top) named
+// "New Mirvex Part".
 //
-// Numbers are typed in the user's locale; a field left without a number reads as 0, which the
-// size checks then refuse. Changing the unit converts nothing: the numbers stay as typed and only
-// the unit labels change. The default tools offered are the available tools for the chosen
-// material; a material change keeps the chosen tool when it supports the new material.
+// Numbers are typed in the user's locale (ui/base/numberedit.h). Changing the unit converts
+// the numbers, so the stock stays the size it was (10 inches become 254 millimetres), shown to a
+// ten-thousandth of an inch or a thousandth of a millimetre; a field that holds no number is left
+// as it is. The default tools offered are the available tools for the chosen material; the
+// part's own tool is chosen when the material has it, else the material's first tool (a material
+// change keeps the chosen tool when it supports the new material).
 //
-// OK: with no tool for the material at all, "No Tools Defined" is shown and the dialog stays;
-// otherwise the settings are checked (CSimplePartAbstract::ValidateSimpleConfig) and the problems
-// shown in "Part Configuration Errors and Warnings": errors keep the dialog open, warnings may be
-// fixed (the dialog stays) or ignored. Then the new part is built and the dialog ends accepted;
-// TakePart hands the part over. An offset smaller than 0.0005 in both directions counts as none.
-// Cancel builds nothing. The document is not touched here: its caller replaces the part.
-// User-interface thread only.
+// OK: with no tool for the material at all, "No Tools Defined" is shown and the dialog stays; a
+// field that holds no number, or a width, height or thickness not above 0, is refused with a
+// message naming it; otherwise the settings are checked (CSimplePartAbstract::ValidateSimpleConfig)
+// and the problems shown in "Part Configuration Errors and Warnings": errors keep the dialog open,
+// warnings may be fixed (the dialog stays) or ignored. Then the new part is built and the dialog
+// ends accepted; TakePart hands the part over. An offset smaller than 0.0005 in both directions
+// counts as none. Cancel builds nothing. The document is not touched here: its caller replaces the
+// part. User-interface thread only.
 #pragma once
 
 #include "cuts/parts/simplepart.h"
@@ -31,6 +35,7 @@
 class CMaterial;
 class CMillToolLibrary;
 class CNumberEdit;
+class CPartOriginPicture;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -75,6 +80,8 @@ class CPartDlg final : public QDialog
     // Lists the tools for the selected material, keeping the chosen tool when it is listed.
     void FillToolList();
     void UpdateUnitLabels();
+    // The numbers shown in the unit just chosen.
+    void OnUnitsChosen();
     // The offset fields follow "Use Offset"; the depth is off for a drag tool.
     void UpdateEnabling();
     [[nodiscard]] std::string SelectedToolID() const;
@@ -92,6 +99,9 @@ class CPartDlg final : public QDialog
     std::array<CNumberEdit*, kNumberCount> m_numbers{};
     std::array<QLabel*, kNumberCount> m_unitLabels{};
     QButtonGroup* m_xyOrigin = nullptr;
+    CPartOriginPicture* m_originPicture = nullptr;
+    // The unit the numbers are shown in.
+    ELengthUnit m_shownUnit = ELengthUnit::Inches;
     QButtonGroup* m_zOrigin = nullptr;
     QCheckBox* m_useOffset = nullptr;
     QComboBox* m_units = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/propertysheetwstyles.h"
 
 #include "ui/base/applicationlook.h"
+#include "ui/base/numberedit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -130,12 +132,28 @@ CPropertySheetWStyles::CPropertySheetWStyles(const QString& caption, const QSett
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons, 2, 0, 1, 2);
     connect(m_navigation, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!TakesShownPage()) {
+            const QSignalBlocker quiet(m_navigation);
+            m_navigation->setCurrentRow(m_pages->currentIndex());
+            return;
+        }
         m_pages->setCurrentIndex(row);
         m_header->update();
     });
 }
 
 CPropertySheetWStyles::~CPropertySheetWStyles() = default;
+
+void CPropertySheetWStyles::accept()
+{
+    if (TakesShownPage()) QDialog::accept();
+}
+
+bool CPropertySheetWStyles::TakesShownPage()
+{
+    QWidget* shown = m_pages->currentWidget();
+    return shown == nullptr || CheckNumbersEntered(*shown);
+}
 
 void CPropertySheetWStyles::AddPage(QWidget* page, const QString& header)
 {

@@ -2,7 +2,9 @@
 // of the pages at the left, and above the shown page a header that carries the page's own header
 // text over a band whose colour follows the application's visual style (read from the settings
 // at every paint, so a change of style shows at the next paint). OK and Cancel end the sheet; the
-// pages keep what the user did with them, and their owner reads them after an accepted run.
+// pages keep what the user did with them, and their owner reads them after an accepted run. A
+// page is left, and OK taken, only while every number field it shows holds a number its rule
+// takes (CheckNumbersEntered, ui/base/numberedit.h: the first that does not is named).
 //
 // Placement: a sheet that would open partly off the screen is moved back onto it, keeping its
 // size: a negative left or top edge becomes 0 (and nothing else is checked then); otherwise a
@@ -49,11 +51,16 @@ class CPropertySheetWStyles final : public QDialog
     void SetActivePage(int page);
     [[nodiscard]] QString GetHeaderText(int page) const;
 
+    void accept() override;
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     class CHeader;
+
+    // Whether the shown page's number fields may be taken; the first that may not is refused.
+    bool TakesShownPage();
 
     const QSettings& m_settings;
     std::vector<QString> m_headers;

@@ -233,6 +233,7 @@ void CToolPathCreationDlg::ReadControls()
 
 void CToolPathCreationDlg::accept()
 {
+    if (!CheckNumbersEntered(*this)) return;
     ReadControls();
     const CResultWMessages checked = m_options.Validate(false);
     if (!checked.GetErrors().empty()) {

@@ -15,11 +15,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 CAbstractOriginDlg::CAbstractOriginDlg(CEditors& editor, const QString& title, unsigned helpPage)
     : QDialog(editor.GetDesignView()),
@@ -99,8 +96,11 @@ void CAbstractOriginDlg::LoadOrigin(const CDPoint2D& modelCentre, CHalfSize half
 
 void CAbstractOriginDlg::ShowValue(CNumberEdit& field, double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
-    field.SetValue(std::round(value * scale) / scale);
+    // The value as that many decimals show it (more when a typed value has more), in its
+    // shortest text.
+    const QLocale locale = NumberLocaleOf(field);
+    const QString shown = FormatUserNumber(locale, value, decimals);
+    field.SetValue(ReadUserNumber(locale, shown).value_or(value));
 }
 
 std::optional<CDPoint2D> CAbstractOriginDlg::SaveOrigin(CHalfSize half)
@@ -116,12 +116,7 @@ std::optional<CDPoint2D> CAbstractOriginDlg::SaveOrigin(CHalfSize half)
 
 std::optional<double> CAbstractOriginDlg::ReadNumber(CNumberEdit& field)
 {
-    const std::optional<double> value = field.GetValue();
-    if (value) return value;
-    QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kEnterANumber));
-    field.setFocus();
-    field.selectAll();
-    return std::nullopt;
+    return ReadNumberField(field, field.GetRule());
 }
 
 CMirvexDoc& CAbstractOriginDlg::GetDocument() const

@@ -97,11 +97,11 @@ class CAbstractOriginDlg : public QDialog
     // Reads X and Y as the anchor of a box of that half size; the box's centre in model
     // coordinates, or nothing when a field was refused.
     [[nodiscard]] std::optional<CDPoint2D> SaveOrigin(CHalfSize half);
-    // Shows value in field rounded to the decimals given, so that what the user reads is what
-    // is kept.
+    // Shows value in field as the decimals given show it (more when a typed value has more), so
+    // that what the user reads is what is kept.
     static void ShowValue(CNumberEdit& field, double value, int decimals);
-    // The number in field; when it is none, says "Enter a number.", puts the focus there and
-    // answers nothing.
+    // The number in field under its rule; a field that holds none is refused with a message
+    // naming it (ReadNumberField) and nothing is answered.
     [[nodiscard]] std::optional<double> ReadNumber(CNumberEdit& field);
 
     [[nodiscard]] CEditors& GetEditor() const { return m_editor; }

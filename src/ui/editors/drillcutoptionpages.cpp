@@ -349,7 +349,7 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     setWindowTitle(Text(UI_STRING::kHoleSize));
     m_defaultDepth = new QLabel(QStringLiteral("%1: %2").arg(
         Text(UI_STRING::kDrillDefaultDepth),
-        QLocale().toString(config.GetPartDefaultCutDepth(), 'f', kLengthDecimals)));
+        FormatUserNumber(QLocale(), config.GetPartDefaultCutDepth(), kLengthDecimals)));
     m_defaultDepth->setObjectName(QStringLiteral("defaultDepth"));
     m_override = new QCheckBox(Text(UI_STRING::kOverrideDefaultDepth));
     m_override->setObjectName(QStringLiteral("overrideDepth"));
@@ -422,7 +422,7 @@ void CDrillCutHoleDimensionPage::UpdateControls()
     m_finalDepth->setEnabled(m_override->isChecked());
     const QString width = QStringLiteral("%1: %2").arg(
         Text(UI_STRING::kToolWidth),
-        QLocale().toString(m_config.GetToolCutWidth(), 'f', kPositionDecimals));
+        FormatUserNumber(QLocale(), m_config.GetToolCutWidth(), kPositionDecimals));
     if (m_toolWidth->text() != width) m_toolWidth->setText(width);
 }
 

@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -83,10 +82,27 @@ CEditors::CEditors(CEditors& parent)
     parent.m_childEditor = this;
 }
 
+// Counts a command of the editor while it runs; the last one to return deletes an editor that
+// was destroyed meanwhile.
+class CEditors::CRunningCommand
+{
+  public:
+    explicit CRunningCommand(CEditors& editor) : m_editor(editor) { ++m_editor.m_runningCommands; }
+    CRunningCommand(const CRunningCommand&) = delete;
+    CRunningCommand& operator=(const CRunningCommand&) = delete;
+    ~CRunningCommand()
+    {
+        if (--m_editor.m_runningCommands == 0 && m_editor.m_bDestroying) m_editor.deleteLater();
+    }
+
+  private:
+    CEditors& m_editor;
+};
+
 void CEditors::Init()
 {
     // Opening changes nothing: the commands an editor records mark the document modified.
-    m_pUndoMark = m_document.GetCommandManager().GetUndoCommand(0);
+    m_start = UNDO::CCheckpointHold(m_document.GetCommandManager());
 }
 
 CEditors::~CEditors() = default;
@@ -109,7 +125,10 @@ void CEditors::Destroy()
         m_document.SetEditedCut(nullptr, {});
         m_designView->OnEditorClosed();
     }
-    deleteLater();
+    m_start.Release();
+    // A command of the editor still on the stack deletes it when it returns: a deletion now
+    // would come from the event loop of the message that command waits on.
+    if (m_runningCommands == 0) deleteLater();
 }
 
 CEditors* CEditors::GetChildEditor() const
@@ -349,14 +368,12 @@ bool CEditors::IsRibbonElementInUse(const QWidget* element)
 
 QString CEditors::FormatRibbonNumber(double value, int decimals)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', decimals);
+    return FormatUserNumber(QLocale(), value, decimals);
 }
 
-std::optional<double> CEditors::ReadRibbonNumber(const QLineEdit& edit)
+std::optional<double> CEditors::ReadRibbonNumber(QLineEdit& edit, ENumberRule rule)
 {
-    return ReadUserNumber(QLocale(), edit.text());
+    return ReadNumberField(edit, rule);
 }
 
 void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
@@ -412,13 +429,19 @@ CSharedPointerWContainer CEditors::AddNewCut(std::unique_ptr<CBaseCut> created)
 {
     created->SetLayer(m_document.GetCurrentLayerIndex());
     CSharedPointerWContainer cut(std::move(created));
-    auto create = std::make_unique<UNDO::CCreateCutCommand>(m_document, cut);
-    m_pCreateCutCommand = create.get();
-    m_document.GetCommandManager().DoCommand(std::move(create), true);
+    RecordCreateCommand(std::make_unique<UNDO::CCreateCutCommand>(m_document, cut));
     const CCutArray added{cut};
     m_document.UpdateAllViews(m_designView, EViewHint::CutsAdded, &added);
     m_document.SetEditedCut(m_designView, cut);
     return cut;
+}
+
+bool CEditors::RecordCreateCommand(std::unique_ptr<UNDO::CCommand> create)
+{
+    UNDO::CCommandManager& commands = m_document.GetCommandManager();
+    if (!commands.DoCommand(std::move(create), true)) return false;
+    m_createdCut = commands.GetCheckpoint();
+    return true;
 }
 
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
@@ -443,12 +466,17 @@ void CEditors::OnMouseWheel(int delta)
 
 bool CEditors::OnCmdMsg(int id)
 {
+    // Refused: see the contract. Answered, so that nothing further along acts on it either.
+    if (m_runningCommands > 0 || m_bDestroying) return true;
+    const CRunningCommand running(*this);
     if (CEditors* child = GetChildEditor(); child != nullptr && child->OnCmdMsg(id)) return true;
     return OnCommand(id);
 }
 
 bool CEditors::OnCmdUi(CCommandUi& ui)
 {
+    // A running command's states are not asked mid-change; the elements keep theirs.
+    if (m_runningCommands > 0 || m_bDestroying) return false;
     if (CEditors* child = GetChildEditor(); child != nullptr && child->OnCmdUi(ui)) return true;
     return OnUpdateCommand(ui);
 }
@@ -461,6 +489,8 @@ bool CEditors::OnCommand(int id)
         return OnDoneCancel(id);
     case kUndo:
         return OnEditUndo();
+    case kRedo:
+        return OnEditRedo();
     case kFilled:
     case kLayer:
     case kName:
@@ -485,6 +515,10 @@ bool CEditors::OnUpdateCommand(CCommandUi& ui)
     case kCancel:
         if (DefersToParent()) return false;
         ui.enabled = true;
+        return true;
+    case kRedo:
+        if (m_parentEditor != nullptr) return false;
+        ui.enabled = m_document.GetCommandManager().CanRedoSince(m_start.Get());
         return true;
     case kFilled:
     case kLayer:
@@ -523,21 +557,17 @@ bool CEditors::OnDoneCancel(int id)
     }
     if (id != kCancel) return false;
     CMirvexDoc& document = m_document;
-    const UNDO::CCommand* mark = m_pUndoMark;
-    Destroy();
-    if (UndoBackTo(document, mark, true) != 0) document.UpdateAllViews(EViewHint::Full, nullptr);
+    if (DestroyAndUndo(true) != 0) document.UpdateAllViews(EViewHint::Full, nullptr);
     return true;
 }
 
-int CEditors::UndoBackTo(CMirvexDoc& document, const UNDO::CCommand* mark, bool silent)
+int CEditors::DestroyAndUndo(bool silent)
 {
-    UNDO::CCommandManager& commands = document.GetCommandManager();
-    int undone = 0;
-    while (commands.CanUndo() && commands.GetUndoCommand(0) != mark) {
-        commands.Undo(silent);
-        ++undone;
-    }
-    return undone;
+    CMirvexDoc& document = m_document;
+    // Kept past Destroy, which ends the editor's own hold: the undo goes back to it.
+    const UNDO::CCheckpointHold start = std::move(m_start);
+    Destroy();
+    return document.GetCommandManager().UndoTo(start.Get(), silent);
 }
 
 bool CEditors::OnEditUndo()
@@ -547,14 +577,10 @@ bool CEditors::OnEditUndo()
     const int count = ribbon != nullptr ? ribbon->GetUndoRedoActionCount(kUndo) : -1;
     if (count == 0) return true;
     const UNDO::CCommandManager& commands = m_document.GetCommandManager();
-    bool removesCut = false;
-    bool leavesEdit = false;
-    for (int n = 0; n < (count < 0 ? 1 : count); ++n) {
-        const UNDO::CCommand* command = commands.GetUndoCommand(n);
-        if (command == nullptr) break;
-        removesCut = removesCut || command == m_pCreateCutCommand;
-        leavesEdit = leavesEdit || command == m_pUndoMark;
-    }
+    const int steps = std::min(count < 0 ? 1 : count, commands.GetUndoCount());
+    if (steps == 0) return false;
+    const bool removesCut = m_createdCut && commands.UndoPasses(*m_createdCut, steps);
+    const bool leavesEdit = commands.UndoPasses(m_start.Get(), steps);
     if (!removesCut && !leavesEdit) return false;
     CXTaskDialogClient warning(m_designView);
     warning.SetWindowTitle(kUndoWarning);
@@ -566,6 +592,13 @@ bool CEditors::OnEditUndo()
     if (warning.DoModal() != TASK_DIALOG::IDYES) return true;
     Destroy();
     return false;
+}
+
+bool CEditors::OnEditRedo()
+{
+    if (m_parentEditor != nullptr) return false;
+    // The editor's own undone steps go on to the document's Redo; any other is refused.
+    return !m_document.GetCommandManager().CanRedoSince(m_start.Get());
 }
 
 bool CEditors::OnTemporaryTool(int id)
@@ -772,10 +805,12 @@ bool CEditors::OnToolPathCommand(int id)
         setLocation(CCutToolPathConfig::LOCATION_OUTSIDE);
         break;
     case kOffset: {
-        const QLineEdit* edit = FindRibbonEdit(kOffset);
-        if (edit == nullptr || edit->text().isEmpty()) return true;
-        // Text that is no number reads as 0, as does a negative offset.
-        const double offset = std::max(0.0, std::atof(edit->text().toStdString().c_str()));
+        QLineEdit* edit = FindRibbonEdit(kOffset);
+        if (edit == nullptr) return true;
+        const std::optional<double> typed = ReadRibbonNumber(*edit);
+        if (!typed) return true;
+        // A negative offset is none.
+        const double offset = std::max(0.0, *typed);
         if (std::abs(offset - config.GetOffset()) > kOffsetTolerance) {
             config.SetOffset(offset);
             mask = UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET;
@@ -827,9 +862,10 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         ui.enabled = offsetting;
         if (QLineEdit* edit = FindRibbonEdit(kOffset);
             edit != nullptr && !IsRibbonElementInUse(edit)) {
-            const QString text =
-                offsetting ? QString::number(each->GetToolPathConfig().GetOffset(), 'f', 4)
-                           : QStringLiteral("0");
+            const QString text = offsetting
+                                     ? FormatRibbonNumber(each->GetToolPathConfig().GetOffset(),
+                                                          CCutToolPathRibbon::kOffsetDecimals)
+                                     : FormatRibbonNumber(0.0, 0);
             if (edit->text() != text) edit->setText(text);
         }
         break;

@@ -19,6 +19,14 @@
 // - Commands: OnCommand and OnUpdateCommand answer whether they handled the id; false lets the
 //   routing go on (to the parent editor, then the view, then the main window). A child editor
 //   that defers to its parent (m_bDeferToParent) leaves the editor-level commands to it.
+// - One command at a time: while a command of the editor runs (it may wait on a message or a
+//   question, whose event loop delivers further presses), every other command routed to it is
+//   refused (answered, nothing done), and a Destroy during it ends the editor at once but deletes
+//   the object only after the running command has returned.
+// - Its history: the editor holds the document's history from where it opened (a checkpoint that
+//   the depth of the history cannot drop), so Cancel undoes exactly the steps made since, however
+//   many. Redo is offered in the editor only for steps undone in it: a step undone before it
+//   opened would change the document under the editor, and Cancel would take it away again.
 // - Modes are named by command ids: Layout (32823), Zoom (33014) and Pan (32877) are known here;
 //   subclasses use more.
 // - Coordinates: client pixels of the view's viewport (x right, y down) and model coordinates
@@ -26,10 +34,12 @@
 // - User-interface thread only; editors take no lock.
 #pragma once
 
+#include "commands/commandmanager.h"
 #include "core/canvas.h"
 #include "cuts/cutcontainer.h"
 #include "cuts/linecutcontrolpoints.h"
 #include "geometry/point2d.h"
+#include "ui/base/numberedit.h"
 
 #include <QObject>
 #include <QPoint>
@@ -79,6 +89,7 @@ class CEditors : public QObject
     static constexpr int kDone = 32829;
     static constexpr int kCancel = 32799;
     static constexpr int kUndo = 33049;
+    static constexpr int kRedo = 33050;
     // Cursor resources of the modes.
     static constexpr int kArrowCursor = 2509;
     static constexpr int kZoomCursor = 2740;
@@ -156,7 +167,6 @@ class CEditors : public QObject
     [[nodiscard]] CMirvexDoc& GetDocument() const { return m_document; }
     [[nodiscard]] int GetMode() const { return m_nMode; }
     [[nodiscard]] int GetCursorId() const { return m_cursorId; }
-    [[nodiscard]] const UNDO::CCommand* GetUndoMark() const { return m_pUndoMark; }
     [[nodiscard]] CDPoint2D ScreenToModel(QPoint client) const;
     [[nodiscard]] QPoint ModelToScreen(const CDPoint2D& point) const;
     // The view's grid snapping (unchanged while the grid is hidden or snapping off).
@@ -209,6 +219,10 @@ class CEditors : public QObject
     virtual bool OnUpdateCommand(CCommandUi& ui);
     bool OnDoneCancel(int id);
     bool OnEditUndo();
+    bool OnEditRedo();
+    // Ends the editor and undoes every step made since it opened, each undo run silent or not;
+    // answers how many were undone.
+    int DestroyAndUndo(bool silent);
     // Zoom and Pan while the editor stays; only editors that offer them route these ids here.
     bool OnTemporaryTool(int id);
     bool OnUpdateTemporaryTool(CCommandUi& ui) const;
@@ -244,8 +258,11 @@ class CEditors : public QObject
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
     // Puts a new cut on the current layer into the document with one silent "Create" command
-    // (kept as m_pCreateCutCommand, hint 6), makes it the edited cut and answers its container.
+    // (RecordCreateCommand, hint 6), makes it the edited cut and answers its container.
     CSharedPointerWContainer AddNewCut(std::unique_ptr<CBaseCut> created);
+    // Runs the command that creates the editor's cut (silently) and remembers it, so that an Undo
+    // that would take the cut away warns first; answers whether it ran.
+    bool RecordCreateCommand(std::unique_ptr<UNDO::CCommand> create);
     // The ribbon's edit box or combo box of a command id (null: none): the editor's own
     // (FindEditorElement), else the one shown.
     [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;
@@ -253,18 +270,18 @@ class CEditors : public QObject
     // Whether the user works in a ribbon element (focus or mouse on it), so that an update must
     // not rewrite its value.
     [[nodiscard]] static bool IsRibbonElementInUse(const QWidget* element);
-    // A value for a ribbon box: fixed decimals in the user's locale, no group separators.
+    // A value for a ribbon box in the user's locale, with at least that many decimals
+    // (FormatUserNumber, ui/base/numberedit.h).
     [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
-    // The number typed into a ribbon box in the user's locale; nothing for an empty text or one
-    // that is no number.
-    [[nodiscard]] static std::optional<double> ReadRibbonNumber(const QLineEdit& edit);
+    // The number typed into a ribbon box in the user's locale under rule; text that is no number
+    // (blank too) or breaks the rule is refused with a message naming the box (ReadNumberField),
+    // and nothing is answered.
+    [[nodiscard]] static std::optional<double>
+    ReadRibbonNumber(QLineEdit& edit, ENumberRule rule = ENumberRule::Any);
     // The ribbon element of a command id in the editor's own categories (GetContextTabs), the
     // first category first (null: none). One id stands in many categories; the editor's element
     // is the one the user works with, also while another category is shown.
     [[nodiscard]] QWidget* FindEditorElement(int id) const;
-    // Undoes the commands newer than mark (the whole history when mark is null or gone), newest
-    // first; answers how many. For the Cancel of an editor that has already been destroyed.
-    static int UndoBackTo(CMirvexDoc& document, const UNDO::CCommand* mark, bool silent);
     // The ribbon control of a command id of the wanted kind (the element or a control inside
     // it): the editor's own (FindEditorElement), else the one shown; null when there is none.
     template <class T>
@@ -286,8 +303,6 @@ class CEditors : public QObject
     // Sets the cursor for the view to show.
     void SetCursorId(int cursorId);
 
-    const UNDO::CCommand* m_pCreateCutCommand = nullptr;
-    const UNDO::CCommand* m_pUndoMark = nullptr;
     QPoint m_ptLastMouse{0, 0};
     bool m_bLButtonDown = false;
     int m_nMode = -1;
@@ -296,8 +311,11 @@ class CEditors : public QObject
     bool m_bDeferToParent = true;
 
   private:
+    // Counts a running command of the editor for its lifetime (see the contract).
+    class CRunningCommand;
+
     [[nodiscard]] QWidget* FindRibbonControl(int id, const QMetaObject& kind) const;
-    // The undo mark every editor starts with.
+    // The checkpoint every editor starts with.
     void Init();
     // Help page and ribbon categories, once the subclass is complete.
     void OnEditorCreated();
@@ -308,4 +326,9 @@ class CEditors : public QObject
     QPointer<CEditors> m_childEditor;
     int m_cursorId = kArrowCursor;
     bool m_bDestroying = false;
+    // Where the document's history stood when the editor opened, held while the editor lives.
+    UNDO::CCheckpointHold m_start;
+    // The history right after the editor created its cut (none: it edits an existing one).
+    std::optional<UNDO::CCheckpoint> m_createdCut;
+    int m_runningCommands = 0;
 };

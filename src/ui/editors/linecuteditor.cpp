@@ -87,9 +87,7 @@ CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer
         auto created = std::make_unique<CLineCut>();
         created->SetLayer(document.GetCurrentLayerIndex());
         m_cut = CSharedPointerWContainer(std::move(created));
-        auto create = std::make_unique<UNDO::CCreateCutCommand>(document, m_cut);
-        m_pCreateCutCommand = create.get();
-        document.GetCommandManager().DoCommand(std::move(create), true);
+        RecordCreateCommand(std::make_unique<UNDO::CCreateCutCommand>(document, m_cut));
         const CCutArray added{m_cut};
         document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
         document.SetEditedCut(GetDesignView(), m_cut);
@@ -837,13 +835,13 @@ void CLineCutEditor::ChangeSelectedAnchors(int id)
 
 std::optional<CDPoint2D> CLineCutEditor::ReadTypedPoint(int xId, int yId) const
 {
-    const QLineEdit* xBox = FindRibbonEdit(xId);
-    const QLineEdit* yBox = FindRibbonEdit(yId);
-    if (xBox == nullptr || yBox == nullptr || xBox->text().isEmpty() || yBox->text().isEmpty())
-        return std::nullopt;
-    const std::optional<double> x = ReadUserNumber(xBox->locale(), xBox->text());
-    const std::optional<double> y = ReadUserNumber(yBox->locale(), yBox->text());
-    if (!x.has_value() || !y.has_value()) return std::nullopt;
+    QLineEdit* xBox = FindRibbonEdit(xId);
+    QLineEdit* yBox = FindRibbonEdit(yId);
+    if (xBox == nullptr || yBox == nullptr) return std::nullopt;
+    const std::optional<double> x = ReadRibbonNumber(*xBox);
+    if (!x) return std::nullopt;
+    const std::optional<double> y = ReadRibbonNumber(*yBox);
+    if (!y) return std::nullopt;
     CDPoint2D p(*x, *y);
     GetDocument().ConvertOrigin(p, false);
     return p;
@@ -948,9 +946,7 @@ void CLineCutEditor::ShowSelectedPosition(CCommandUi& ui) const
         m_pointSets[static_cast<std::size_t>(FindSelectedSet())];
     CDPoint2D p = set.GetPositions()[static_cast<std::size_t>(set.GetLastSelectedPoint())];
     GetDocument().ConvertOrigin(p, true);
-    QLocale locale = box->locale();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString text = locale.toString(ui.id == kUpdateX ? p.x : p.y, 'f', 3);
+    const QString text = FormatRibbonNumber(ui.id == kUpdateX ? p.x : p.y, 3);
     if (box->text() != text) box->setText(text);
 }
 

@@ -181,7 +181,7 @@ bool COffsetCutEditor::OnUpdateCommand(CCommandUi& ui)
 
 void COffsetCutEditor::Apply()
 {
-    TakeDistanceBox();
+    if (!TakeDistanceBox()) return;
     CMirvexDoc& document = GetDocument();
     auto command =
         std::make_unique<UNDO::CCreateOffsetCutCommand>(document, m_sources, m_side, m_distance);
@@ -196,11 +196,8 @@ void COffsetCutEditor::Apply()
 
 void COffsetCutEditor::Cancel()
 {
-    CMirvexDoc& document = GetDocument();
-    const UNDO::CCommand* mark = m_pUndoMark;
-    Destroy();
     // Each undo tells the views itself.
-    UndoBackTo(document, mark, false);
+    DestroyAndUndo(false);
 }
 
 QLineEdit* COffsetCutEditor::GetDistanceBox() const
@@ -210,12 +207,15 @@ QLineEdit* COffsetCutEditor::GetDistanceBox() const
 
 double COffsetCutEditor::ReadDistance(const QLineEdit& box)
 {
-    return std::max(0.0, ReadRibbonNumber(box).value_or(0.0));
+    return std::max(0.0, ReadUserNumber(NumberLocaleOf(box), box.text()).value_or(0.0));
 }
 
-void COffsetCutEditor::TakeDistanceBox()
+bool COffsetCutEditor::TakeDistanceBox()
 {
-    const QLineEdit* box = GetDistanceBox();
-    if (box == nullptr || box->text().isEmpty()) return;
-    m_distance = ReadDistance(*box);
+    QLineEdit* box = GetDistanceBox();
+    if (box == nullptr) return true;
+    // A negative distance is none: Apply stays off until one above 0 is typed.
+    const std::optional<double> distance = ReadRibbonNumber(*box);
+    if (distance) m_distance = std::max(0.0, *distance);
+    return distance.has_value();
 }

@@ -79,11 +79,12 @@ class COffsetCutEditor final : public CEditors
     void Cancel();
     // The distance box of the editor's ribbon category (null without a ribbon).
     [[nodiscard]] QLineEdit* GetDistanceBox() const;
-    // The distance a box gives: what it reads as in the user's locale, 0 for no number or a
-    // negative one.
+    // The distance a box gives, for the command states: what it reads as in the user's locale,
+    // 0 for no number or a negative one.
     [[nodiscard]] static double ReadDistance(const QLineEdit& box);
-    // Takes the box's text as the distance (an empty box changes nothing).
-    void TakeDistanceBox();
+    // Takes the box's text as the distance (a negative one as 0); text that is no number is
+    // refused with a message (and false answered).
+    bool TakeDistanceBox();
 
     CCutArray m_sources;
     UNDO::EOffsetSide m_side = UNDO::EOffsetSide::Outside;

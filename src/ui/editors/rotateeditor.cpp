@@ -234,9 +234,9 @@ bool CRotateEditor::OnUpdateCommand(CCommandUi& ui)
 
 bool CRotateEditor::OnAngleCommand()
 {
-    const QLineEdit* box = FindRibbonEdit(kAngleBox);
+    QLineEdit* box = FindRibbonEdit(kAngleBox);
     if (box == nullptr || !AreCutsAlive()) return true;
-    // Text that is no number turns nothing; the next update shows the angle again.
+    // Text that is no number is refused and turns nothing.
     const std::optional<double> degrees = ReadRibbonNumber(*box);
     if (!degrees) return true;
     double angle = ToRadians(*degrees);

@@ -30,25 +30,20 @@ constexpr int kMinLines = 2;
 constexpr int kLengthDecimals = 3;
 constexpr int kAngleDecimals = 2;
 
-// A number the user typed, in the user's locale; none for an empty text or one that is no number.
-std::optional<double> ReadNumber(const QString& text)
-{
-    if (text.trimmed().isEmpty()) return std::nullopt;
-    return ReadUserNumber(QLocale(), text);
-}
+// More than anyone counts (a bound for a typed count).
+constexpr double kMostCount = 1e6;
 
-// A whole number the user typed into a combo box.
-std::optional<int> ReadCount(const QComboBox& box)
+// A whole number in a combo box's text; none when it is no number or a count nobody makes.
+std::optional<int> CountOf(std::optional<double> number)
 {
-    const std::optional<double> number = ReadNumber(box.currentText());
-    if (!number || !std::isfinite(*number) || std::abs(*number) > 1e6) return std::nullopt;
+    if (!number || std::abs(*number) > kMostCount) return std::nullopt;
     return static_cast<int>(std::lround(*number));
 }
 
-// The text of a number as the boxes show it.
-QString ShowNumber(double value, int decimals)
+// A size must be above 0; a corner may be sharp.
+ENumberRule RuleOf(EShapeValue value)
 {
-    return QLocale().toString(value, 'f', decimals);
+    return value == EShapeValue::CornerRadius ? ENumberRule::Any : ENumberRule::Positive;
 }
 
 }  // namespace
@@ -206,10 +201,12 @@ bool CShapeCutEditor::ReadBox(const CShapeBox& box, CShapeValues& values) const
     case EShapeBox::CentreY:
     case EShapeBox::Length:
     case EShapeBox::Angle: {
-        const QLineEdit* edit = FindRibbonElement<QLineEdit>(box.id);
+        QLineEdit* edit = FindRibbonElement<QLineEdit>(box.id);
         assert(edit != nullptr && "a shape's box is missing from the ribbon");
+        const ENumberRule rule =
+            box.kind == EShapeBox::Length ? RuleOf(box.value) : ENumberRule::Any;
         const std::optional<double> number =
-            edit != nullptr ? ReadNumber(edit->text()) : std::nullopt;
+            edit != nullptr ? ReadRibbonNumber(*edit, rule) : std::nullopt;
         if (!number) return false;
         double value = *number;
         if (box.kind == EShapeBox::Length) value = UNDO::NonNegativeLength(value);
@@ -220,9 +217,10 @@ bool CShapeCutEditor::ReadBox(const CShapeBox& box, CShapeValues& values) const
     }
     case EShapeBox::Sides:
     case EShapeBox::Lines: {
-        const QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
+        QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
         assert(combo != nullptr && "a shape's list is missing from the ribbon");
-        const std::optional<int> count = combo != nullptr ? ReadCount(*combo) : std::nullopt;
+        const std::optional<int> count =
+            combo != nullptr ? CountOf(ReadRibbonNumber(*combo->lineEdit())) : std::nullopt;
         if (!count) return false;
         if (box.kind == EShapeBox::Lines) {
             if (*count < kMinLines) return false;
@@ -267,6 +265,8 @@ CShapeValues CShapeCutEditor::ToModel(const CShapeValues& values) const
 void CShapeCutEditor::RecordChange(std::unique_ptr<UNDO::CCommand> command)
 {
     RecordCommand(std::move(command));
+    // A refusal's message may have seen the editor closed.
+    if (IsDestroying()) return;
     if (CEditors* child = GetChildEditor())
         child->Refresh();
     else
@@ -299,8 +299,8 @@ void CShapeCutEditor::UpdateBox(const CShapeBox& box, CCommandUi& ui)
         QLineEdit* edit = FindRibbonElement<QLineEdit>(box.id);
         if (edit == nullptr || IsRibbonElementInUse(edit)) return;
         const bool angle = box.kind == EShapeBox::Angle;
-        const QString text = ShowNumber(angle ? RadiansToDegrees(value, true) : value,
-                                        angle ? kAngleDecimals : kLengthDecimals);
+        const QString text = FormatRibbonNumber(angle ? RadiansToDegrees(value, true) : value,
+                                                angle ? kAngleDecimals : kLengthDecimals);
         if (edit->text() != text) edit->setText(text);
         return;
     }
@@ -309,7 +309,8 @@ void CShapeCutEditor::UpdateBox(const CShapeBox& box, CCommandUi& ui)
         QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
         if (combo == nullptr || IsRibbonElementInUse(combo)) return;
         const int count = static_cast<int>(value);
-        if (ReadCount(*combo) != count) combo->setEditText(QString::number(count));
+        if (CountOf(ReadUserNumber(QLocale(), combo->currentText())) != count)
+            combo->setEditText(FormatRibbonNumber(count, 0));
         return;
     }
     case EShapeBox::EndShape: {

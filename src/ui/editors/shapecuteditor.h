@@ -17,8 +17,9 @@
 //   every entry records a command. An angle whose size is below kSmallAngle is recorded as 0.
 // - A cut not yet defined: any entry defines the whole shape from every control at once (the
 //   kind's whole mask); undoing that command makes the shape undefined again.
-// - An empty control, or text that is no number, changes nothing. Typed sizes are never
-//   negative (a negative one is taken as 0, which the cut stores for any size not above 0).
+// - A control whose text is no number (blank too), or a width, height or radius not above 0, is
+//   refused with a message naming it (ui/base/numberedit.h), and nothing changes; a corner
+//   radius typed negative is taken as 0.
 // - While the cut is not defined the controls show the values last entered for the kind in this
 //   view (remembered by the view's editor registry); the options always show the cut's own.
 // - After each change, the view hears hint 5, the child editor (or the view) is refreshed and so

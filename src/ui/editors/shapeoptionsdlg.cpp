@@ -105,15 +105,20 @@ QWidget* CShapeOptionsDlg::MakeField(const CShapeField& field, QWidget* parent)
     switch (field.kind) {
     case EShapeField::Length:
     case EShapeField::Angle:
-    case EShapeField::Size:
-        return new CNumberEdit(parent);
+    case EShapeField::Size: {
+        auto* edit = new CNumberEdit(parent);
+        // A size must be above 0; an angle may be any, a corner sharp.
+        if (field.kind != EShapeField::Angle && field.value != EShapeValue::CornerRadius)
+            edit->SetRule(ENumberRule::Positive);
+        return edit;
+    }
     case EShapeField::Sides:
     case EShapeField::Lines: {
         auto* list = new QComboBox(parent);
         const bool sides = field.kind == EShapeField::Sides;
         for (int count = sides ? kFirstSides : kFirstLines;
              count <= (sides ? kLastSides : kLastLines); ++count)
-            list->addItem(QString::number(count), count);
+            list->addItem(FormatUserNumber(QLocale(), count), count);
         // The number of lines may be typed; a polygon's sides come from the list.
         list->setEditable(!sides);
         if (!sides) list->setCompleter(nullptr);
@@ -196,7 +201,7 @@ void CShapeOptionsDlg::LoadField(const CFieldWidget& field)
         int index = list->findData(count);
         if (index < 0) {
             // A number the list does not offer stays what it is.
-            list->addItem(QString::number(count), count);
+            list->addItem(FormatUserNumber(QLocale(), count), count);
             index = list->count() - 1;
         }
         list->setCurrentIndex(index);
@@ -251,9 +256,11 @@ bool CShapeOptionsDlg::SaveField(const CFieldWidget& field, CShapeValues& values
         return true;
     case EShapeField::Lines: {
         auto* list = static_cast<QComboBox*>(field.widget);
-        const std::optional<double> count = ReadUserNumber(QLocale(), list->currentText());
-        if (!count || std::abs(*count) > kMostLines) {
-            QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kEnterANumber));
+        const std::optional<double> count = ReadNumberField(*list->lineEdit());
+        if (!count) return false;
+        if (std::abs(*count) > kMostLines) {
+            QMessageBox::warning(this, windowTitle(),
+                                 UiString(UI_STRING::kEnterANumberFor).arg(list->accessibleName()));
             list->setFocus();
             return false;
         }

@@ -141,9 +141,7 @@ void CShiftPointEditor::UpdateRibbonValues()
     for (const int id : {kPointX, kPointY}) {
         QLineEdit* box = FindRibbonEdit(id);
         if (box == nullptr) continue;
-        QLocale locale = box->locale();
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        const QString text = locale.toString(id == kPointX ? p.x : p.y, 'f', 3);
+        const QString text = FormatRibbonNumber(id == kPointX ? p.x : p.y, 3);
         if (box->text() != text) box->setText(text);
     }
 }
@@ -300,13 +298,13 @@ void CShiftPointEditor::Apply()
 {
     const int selected = m_points.GetSelectedIndex(true);
     if (selected < 0 || !IsCutAlive()) return;
-    const QLineEdit* xBox = FindRibbonEdit(kPointX);
-    const QLineEdit* yBox = FindRibbonEdit(kPointY);
-    if (xBox == nullptr || yBox == nullptr || xBox->text().isEmpty() || yBox->text().isEmpty())
-        return;
-    const std::optional<double> x = ReadUserNumber(xBox->locale(), xBox->text());
-    const std::optional<double> y = ReadUserNumber(yBox->locale(), yBox->text());
-    if (!x.has_value() || !y.has_value()) return;
+    QLineEdit* xBox = FindRibbonEdit(kPointX);
+    QLineEdit* yBox = FindRibbonEdit(kPointY);
+    if (xBox == nullptr || yBox == nullptr) return;
+    const std::optional<double> x = ReadRibbonNumber(*xBox);
+    if (!x) return;
+    const std::optional<double> y = ReadRibbonNumber(*yBox);
+    if (!y) return;
     CDPoint2D target(*x, *y);
     GetDocument().ConvertOrigin(target, false);
     auto command = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);

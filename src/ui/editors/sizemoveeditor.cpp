@@ -283,10 +283,12 @@ bool CSizeMoveEditor::OnValueCommand(int id)
             m_origin = static_cast<EOrigin>(list->currentData().toInt());
         return true;
     }
-    const QLineEdit* box = FindRibbonEdit(id);
+    QLineEdit* box = FindRibbonEdit(id);
     if (box == nullptr) return true;
-    // Text that is no number changes nothing; the next update shows the value again.
-    const std::optional<double> value = ReadRibbonNumber(*box);
+    // Text that is no number, or a size not above 0, is refused and changes nothing.
+    const bool size = id == kWidthBox || id == kHeightBox;
+    const std::optional<double> value =
+        ReadRibbonNumber(*box, size ? ENumberRule::Positive : ENumberRule::Any);
     if (!value) return true;
     std::unique_ptr<UNDO::CCommand> command = MakeValueCommand(id, *value);
     if (command == nullptr) return true;

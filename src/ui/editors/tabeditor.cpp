@@ -519,10 +519,10 @@ void CTabEditor::OnUseTabs()
 
 void CTabEditor::OnSize(int id)
 {
-    const QLineEdit* box = FindTabsBox(GetRibbon(), id);
-    if (box == nullptr || box->text().isEmpty()) return;
-    const std::optional<double> value = ReadUserNumber(QLocale(), box->text());
-    if (!value.has_value()) return;
+    QLineEdit* box = FindTabsBox(GetRibbon(), id);
+    if (box == nullptr) return;
+    const std::optional<double> value = ReadRibbonNumber(*box, ENumberRule::Positive);
+    if (!value) return;
     const double current = id == kHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
     if (std::abs(*value - current) < kSizeTolerance) return;
     if (id == kHeight) {
@@ -536,12 +536,14 @@ void CTabEditor::OnSize(int id)
 
 void CTabEditor::OnBuild()
 {
-    const QLineEdit* box = FindTabsBox(GetRibbon(), kNumber);
-    if (box == nullptr || box->text().isEmpty()) return;
-    // A count that is no number or below one gives one tab; the tab settings limit the top.
-    bool isNumber = false;
-    const int count = std::max(1, box->text().trimmed().toInt(&isNumber));
-    if (!isNumber) return;
+    QLineEdit* box = FindTabsBox(GetRibbon(), kNumber);
+    if (box == nullptr) return;
+    // Text that is no number is refused; a count below one gives one tab, and no more are given
+    // than the tab settings make.
+    const std::optional<double> typed = ReadRibbonNumber(*box);
+    if (!typed) return;
+    const int count = static_cast<int>(std::lround(
+        std::clamp(*typed, 1.0, static_cast<double>(CToolPathTabHolders::MAX_DEFAULT_TABS))));
     CToolPathTabHolders::CAAAToolPathTabPositions positions;
     const bool singleOpen = m_polygons.size() == 1 && m_polygons.front().GetHoleCount() == 0 &&
                             !m_polygons.front().GetOuter().IsClosed();
@@ -609,7 +611,7 @@ bool CTabEditor::OnUpdateCommand(CCommandUi& ui)
     case kLength: {
         ui.enabled = uses;
         const double value = ui.id == kHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
-        ShowInBox(ui.id, uses ? QLocale().toString(value, 'f', kBoxDecimals) : QString());
+        ShowInBox(ui.id, uses ? FormatRibbonNumber(value, kBoxDecimals) : QString());
         return true;
     }
     case kFlat:

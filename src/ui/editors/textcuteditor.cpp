@@ -39,6 +39,8 @@ constexpr int kShiftHelp = 384;
 constexpr int kToolPathTab = 40;
 // Decimals of the centre and offset boxes.
 constexpr int kBoxDecimals = 3;
+// More points than any text is set in (a bound for a typed size).
+constexpr double kMostPoints = 10000.0;
 // The blue of the handle picture.
 const QColor kHandleColour(0, 70, 220);
 
@@ -562,11 +564,13 @@ bool CTextCutEditor::OnFontCommand(int id)
         return true;
     }
     case kPointSize: {
-        const QLineEdit* box = FindBox(kPointSize);
+        QLineEdit* box = FindBox(kPointSize);
         if (box == nullptr) return true;
-        bool isNumber = false;
-        const int size = box->text().trimmed().toInt(&isNumber);
-        if (isNumber && size != text.GetSizing())
+        const std::optional<double> typed = ReadRibbonNumber(*box, ENumberRule::Positive);
+        if (!typed) return true;
+        // Sizes are whole points, at least one.
+        const int size = static_cast<int>(std::max(1L, std::lround(std::min(*typed, kMostPoints))));
+        if (size != text.GetSizing())
             Record(std::make_unique<UNDO::CTextCutSizeCommand>(GetDocument(), m_cut, size));
         return true;
     }
@@ -614,16 +618,14 @@ bool CTextCutEditor::OnFontCommand(int id)
 
 void CTextCutEditor::OnCenterPosition()
 {
-    const QLineEdit* boxX = FindBox(kCenterX);
-    const QLineEdit* boxY = FindBox(kCenterY);
-    if (boxX == nullptr || boxY == nullptr || boxX->text().isEmpty()) return;
-    const std::optional<double> x = ReadUserNumber(QLocale(), boxX->text());
-    if (!x.has_value()) return;
-    m_typedCenter.x = *x;
-    if (boxY->text().isEmpty()) return;
-    const std::optional<double> y = ReadUserNumber(QLocale(), boxY->text());
-    if (!y.has_value()) return;
-    m_typedCenter.y = *y;
+    QLineEdit* boxX = FindBox(kCenterX);
+    QLineEdit* boxY = FindBox(kCenterY);
+    if (boxX == nullptr || boxY == nullptr) return;
+    const std::optional<double> x = ReadRibbonNumber(*boxX);
+    if (!x) return;
+    const std::optional<double> y = ReadRibbonNumber(*boxY);
+    if (!y) return;
+    m_typedCenter = CDPoint2D(*x, *y);
     CDPoint2D centre = m_typedCenter;
     GetDocument().ConvertOrigin(centre, false);
     Record(std::make_unique<UNDO::CTextCutCenterPositionCommand>(GetDocument(), m_cut, centre));
@@ -663,9 +665,9 @@ bool CTextCutEditor::OnCurveCommand(int id)
         return true;
     }
     case kPathOffset: {
-        const QLineEdit* box = FindBox(kPathOffset);
-        if (box == nullptr || box->text().isEmpty() || !HasPathCut()) return true;
-        if (const std::optional<double> offset = ReadUserNumber(QLocale(), box->text()))
+        QLineEdit* box = FindBox(kPathOffset);
+        if (box == nullptr || !HasPathCut()) return true;
+        if (const std::optional<double> offset = ReadRibbonNumber(*box))
             Record(std::make_unique<UNDO::CTextCutPathOffsetCommand>(document, m_cut, *offset));
         return true;
     }
@@ -747,7 +749,7 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
         ShowInBox(kText, QString::fromStdString(text.GetText()));
         break;
     case kPointSize:
-        ShowInBox(kPointSize, QString::number(text.GetSizing()));
+        ShowInBox(kPointSize, FormatRibbonNumber(text.GetSizing(), 0));
         break;
     case kDetails:
         break;
@@ -764,8 +766,7 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
             centre = text.GetOriginPoint();
             GetDocument().ConvertOrigin(centre, true);
         }
-        ShowInBox(ui.id,
-                  QLocale().toString(ui.id == kCenterX ? centre.x : centre.y, 'f', kBoxDecimals));
+        ShowInBox(ui.id, FormatRibbonNumber(ui.id == kCenterX ? centre.x : centre.y, kBoxDecimals));
         break;
     }
     case kFont:
@@ -804,8 +805,8 @@ void CTextCutEditor::OnUpdateCurveCommand(CCommandUi& ui)
         break;
     case kPathOffset:
         ui.enabled = path;
-        ShowInBox(kPathOffset, path ? QLocale().toString(text.GetPathOffset(), 'f', kBoxDecimals)
-                                    : QStringLiteral("0"));
+        ShowInBox(kPathOffset,
+                  FormatRibbonNumber(path ? text.GetPathOffset() : 0.0, path ? kBoxDecimals : 0));
         break;
     case kReverse:
         ui.enabled = path;

@@ -170,6 +170,7 @@ bool CMachineConfigDlg::ReadControls(CMillMachineConfiguration& edited) const
 
 void CMachineConfigDlg::accept()
 {
+    if (!CheckNumbersEntered(*this)) return;
     CMillMachineConfiguration edited = m_configuration;
     if (!ReadControls(edited)) {
         QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kNoListSelection));

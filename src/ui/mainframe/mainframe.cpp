@@ -50,6 +50,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
@@ -165,6 +166,11 @@ void CMainFrame::Connect(int id, const std::function<void()>& handler,
 
 void CMainFrame::OnCommand(int id)
 {
+    // One command at a time: a press that arrives while a command waits on a message (delivered
+    // by the message's event loop: a press queued before it opened, an assistive press) is
+    // refused, since the running command goes on with what that press would change or close.
+    if (m_runningCommand) return;
+    const QScopedValueRollback running(m_runningCommand, true);
     // An open editor and the design view have the first say over every command.
     if (!GetDesignView().OnCmdMsg(id)) {
         const auto handler = m_handlers.find(id);
@@ -440,14 +446,16 @@ void CMainFrame::UpdateFromDocument()
         ->setEnabled(!GetDissolvable(CCombinedCut::CLASS_NAME).IsNull());
     m_ribbon->GetCommand(RIBBON_COMMAND::kMakeToolPath)->setEnabled(CanMakeToolPath());
     UpdateDocumentCommands();
-    m_cutToolPath->SetCategoryRule(GetDesignView().GetActiveEditor() != nullptr
-                                       ? CCutToolPathRibbon::ECategoryRule::LeftToEditor
-                                       : CCutToolPathRibbon::ECategoryRule::FollowSelection);
-    m_cutToolPath->Update();
     UpdateLayerControls();
     UpdateGridCommands();
     UpdateRecentFileMenu();
     UpdateRoutedCommands();
+    // After the routed states: the ToolPath commands an editor answered until it closed are the
+    // selection's again.
+    m_cutToolPath->SetCategoryRule(GetDesignView().GetActiveEditor() != nullptr
+                                       ? CCutToolPathRibbon::ECategoryRule::LeftToEditor
+                                       : CCutToolPathRibbon::ECategoryRule::FollowSelection);
+    m_cutToolPath->Update();
 }
 
 void CMainFrame::UpdateTitle()

@@ -14,9 +14,11 @@
 // (OnCommand): the view handles the select commands, the tools, the display rotation, the line
 // commands, printing and the tracing picture, and an editor may take over any command; the states
 // of those commands come from the same route (UpdateRoutedCommands). A command nobody handles stays
-// disabled. Keyboard shortcuts are the platform's standard keys, and Ctrl+Y redoes as well as the
-// platform's redo key. Paste follows the clipboard: it is offered while the clipboard holds cuts,
-// whichever program put them there.
+// disabled. One command runs at a time: a command that arrives while another one waits on a
+// message (a press queued before the message opened, an assistive press) is refused. Keyboard
+// shortcuts are the platform's standard keys, and Ctrl+Y redoes as well as the platform's redo key.
+// Paste follows the clipboard: it is offered while the clipboard holds cuts, whichever program put
+// them there.
 //
 // Categories: the default categories ("Edit" active) are shown when a document is new or opened;
 // selecting cuts leaves the categories and the one the user activated as they are. While an
@@ -133,7 +135,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     // none when nothing was picked.
     void OnUndoRedo(bool undo);
     void OnDelete();
-    // Routes a ribbon command: the design view (and its open editor) first, then the frame.
+    // Routes a ribbon command: the design view (and its open editor) first, then the frame. A
+    // command that arrives while another one runs is refused.
     void OnCommand(int id);
     // Groups the selected top-level cuts; the group becomes the selection.
     void OnGroup();
@@ -251,6 +254,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     std::map<int, std::function<void()>> m_handlers;
     // The commands whose states the design view or its editor gave at the last update.
     std::set<int> m_routedCommands;
+    // A command is running (OnCommand).
+    bool m_runningCommand = false;
     CFrameApplication& m_application;
     CDocTemplateWPart& m_docTemplate;
     CRecentFileList& m_recentFiles;

@@ -50,9 +50,11 @@ CRayTraceDlg::CRayTraceDlg(const CSettings& settings, QWidget* parent)
     auto* form = new QFormLayout;
     m_width = new CNumberEdit(this);
     m_width->setObjectName(QStringLiteral("pictureWidth"));
+    m_width->SetRule(ENumberRule::Positive);
     m_width->SetValue(settings.width);
     m_height = new CNumberEdit(this);
     m_height->setObjectName(QStringLiteral("pictureHeight"));
+    m_height->SetRule(ENumberRule::Positive);
     m_height->SetValue(settings.height);
     form->addRow(UiString(UI_STRING::kPictureWidth), m_width);
     form->addRow(UiString(UI_STRING::kPictureHeight), m_height);
@@ -81,14 +83,10 @@ CRayTraceDlg::CRayTraceDlg(const CSettings& settings, QWidget* parent)
 
 void CRayTraceDlg::accept()
 {
+    if (!CheckNumbersEntered(*this)) return;
     const std::optional<int> width = ReadSize(*m_width);
     const std::optional<int> height = ReadSize(*m_height);
-    if (!width || !height) {
-        CNumberEdit* wrong = width ? m_height : m_width;
-        wrong->setFocus();
-        wrong->selectAll();
-        return;
-    }
+    if (!width || !height) return;
     m_settings.width = *width;
     m_settings.height = *height;
     m_settings.fillCuts = m_fillCuts->isChecked();

@@ -21,8 +21,6 @@ constexpr int kOnLine = 32981;
 constexpr int kInside = 32979;
 constexpr int kOutside = 32983;
 constexpr int kOffset = 32980;
-// The offset box shows this many decimals.
-constexpr int kOffsetDecimals = 4;
 
 struct CLocationCommand
 {
@@ -65,6 +63,7 @@ CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
 
 void CCutToolPathRibbon::Update()
 {
+    if (m_categoryRule == ECategoryRule::LeftToEditor) return;
     const bool hasCut = !m_commands.GetCut().IsNull();
     m_ribbon.GetCommand(kOptions)->setEnabled(m_commands.CanEditOptions());
     for (const CLocationCommand& command : kLocations) {
@@ -73,15 +72,15 @@ void CCutToolPathRibbon::Update()
         action->setChecked(m_commands.IsLocation(command.location));
     }
     const bool offsetEnabled = m_commands.CanSetOffset();
+    // The box's element follows its command, whoever sets it.
     m_ribbon.GetCommand(kOffset)->setEnabled(offsetEnabled);
-    m_offset->setEnabled(offsetEnabled);
     if (!m_offset->hasFocus()) {
         const double offset = offsetEnabled ? m_commands.GetOffset() : 0.0;
         const QString text =
-            offsetEnabled ? QLocale().toString(offset, 'f', kOffsetDecimals) : QStringLiteral("0");
+            FormatUserNumber(QLocale(), offset, offsetEnabled ? kOffsetDecimals : 0);
         if (m_offset->text() != text) m_offset->setText(text);
     }
-    if (m_categoryRule == ECategoryRule::FollowSelection) ShowCategory(hasCut);
+    ShowCategory(hasCut);
 }
 
 void CCutToolPathRibbon::ShowCategory(bool shown)
@@ -105,8 +104,15 @@ void CCutToolPathRibbon::ShowCategory(bool shown)
 
 void CCutToolPathRibbon::OnOffsetEdited()
 {
-    if (const std::optional<double> offset = ReadUserNumber(QLocale(), m_offset->text()))
-        m_commands.SetOffset(*offset);
+    // Only what the user typed is taken, once: the focus that a refusal's message takes away
+    // finishes the edit again.
+    if (m_categoryRule == ECategoryRule::LeftToEditor || !m_commands.CanSetOffset() ||
+        !m_offset->isModified())
+        return;
+    m_offset->setModified(false);
+    const std::optional<double> offset = ReadNumberField(*m_offset);
+    if (!offset) return;
+    m_commands.SetOffset(*offset);
     m_offset->clearFocus();
     Update();
 }

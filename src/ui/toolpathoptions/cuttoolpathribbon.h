@@ -2,9 +2,13 @@
 // option sheet), the radio buttons "On", "Inside" and "Outside", and the "Offset" box — tied to
 // CCutToolPathCommands. The category is shown beside the others while a cut is selected whose
 // tool path can be set, and hidden again when there is none; the box shows the cut's offset with
-// four decimals (in the user's locale) whenever the user is not typing in it, and a number typed
-// there is taken when the user leaves the box or presses Enter (text that is no number is
-// ignored and the stored offset shown again).
+// at least four decimals (in the user's locale) whenever the user is not typing in it, and a
+// number typed there is taken when the user leaves the box or presses Enter (text that is no
+// number is refused with a message, and stays in the box for the user to mend).
+//
+// While an editor is open the category and its elements are the editor's (it shows the edited
+// cut's values and takes what is typed, through the same number rules); this object leaves them
+// alone until the editor closes.
 #pragma once
 
 #include "ui/toolpathoptions/cuttoolpathcommands.h"
@@ -24,6 +28,8 @@ class CCutToolPathRibbon final : public QObject
   public:
     // The ribbon's data id of the category.
     static constexpr int kCategory = 40;
+    // The offset box shows at least this many decimals.
+    static constexpr int kOffsetDecimals = 4;
 
     // All four outlive the object; the option sheet offers the tools of the services' tool
     // library and is modal over dialogParent.

@@ -2,6 +2,7 @@
 
 #include "core/applicationservices.h"
 #include "cuts/cuttoolpathconfig.h"
+#include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 
 #include <QLocale>
@@ -41,7 +42,7 @@ CToolpathOffsetWarningDlg::CToolpathOffsetWarningDlg(bool newFilled, int locatio
     QString instruction =
         UiString(UI_STRING::kOffsetIsSetTo) + QStringLiteral(": ") + UiString(side);
     if (locationType != CCutToolPathConfig::LOCATION_ON_LINE && hasOffset)
-        instruction += QStringLiteral(" + ") + QLocale().toString(offset, 'f', 3);
+        instruction += QStringLiteral(" + ") + FormatUserNumber(QLocale(), offset, 3);
     m_dialog.SetWindowTitle(UI_STRING::kOffsetWarningTitle);
     m_dialog.SetMainInstruction(instruction.toStdString());
     m_dialog.SetContent(newFilled ? UI_STRING::kBecomingFilled : UI_STRING::kBecomingUnfilled);

@@ -55,7 +55,8 @@ double ValueOr0(const CNumberEdit* edit)
 // "text: value" with value in fixed notation, in the user's locale.
 QString LabelWithValue(unsigned text, double value, int decimals)
 {
-    return QStringLiteral("%1: %2").arg(UiString(text), QLocale().toString(value, 'f', decimals));
+    return QStringLiteral("%1: %2").arg(UiString(text),
+                                        FormatUserNumber(QLocale(), value, decimals));
 }
 
 void SetTextIfChanged(QLabel* label, const QString& text)

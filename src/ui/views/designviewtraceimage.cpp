@@ -1,6 +1,7 @@
 // CDesignView: the tracing picture under the design and the commands of the "Trace Image"
 // category.
 #include "document/mirvexdoc.h"
+#include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -33,23 +34,14 @@ T* FindControl(const CRibbonBar& ribbon, int id)
     return nullptr;
 }
 
-// A number typed in the user's locale (or with a decimal point); none for text that is no number,
-// which leaves the setting as it is rather than setting it to 0.
-std::optional<double> ReadNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok) return value;
-    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (ok) return plain;
-    return std::nullopt;
-}
-
 QString OneDecimal(double value)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 1);
+    return FormatUserNumber(QLocale(), value, 1);
+}
+
+QString Whole(int value)
+{
+    return FormatUserNumber(QLocale(), value, 0);
 }
 
 // Moves a control without it sending its command back.
@@ -121,8 +113,8 @@ void CDesignView::OnTraceImageCommand(int id)
         return;
     case kTraceMagnifyEdit:
         if (auto* edit = FindControl<QLineEdit>(*ribbon, id); edit != nullptr) {
-            if (edit->text().isEmpty()) return;
-            const std::optional<double> value = ReadNumber(edit->text());
+            // Text that is no magnification is refused, and the setting shown again.
+            const std::optional<double> value = ReadNumberField(*edit, ENumberRule::Positive);
             changed = value && m_traceImage.SetMagnification(*value);
             if (!value) SetText(edit, OneDecimal(m_traceImage.GetMagnification()));
             if (changed)
@@ -150,13 +142,12 @@ void CDesignView::OnTraceImageCommand(int id)
         break;
     case kTraceTransparencyEdit:
         if (auto* edit = FindControl<QLineEdit>(*ribbon, id); edit != nullptr) {
-            if (edit->text().isEmpty()) return;
-            const std::optional<double> value = ReadNumber(edit->text());
+            const std::optional<double> value = ReadNumberField(*edit);
             changed =
-                value && std::isfinite(*value) &&
+                value &&
                 m_traceImage.SetTransparency(static_cast<int>(std::clamp(
                     *value, 0.0, static_cast<double>(CBackgroundTraceImage::kMaxTransparency))));
-            SetText(edit, QString::number(m_traceImage.GetTransparency()));
+            SetText(edit, Whole(m_traceImage.GetTransparency()));
             if (changed)
                 SetSlider(FindControl<QSlider>(*ribbon, kTraceTransparencySlider),
                           m_traceImage.GetTransparency());
@@ -167,7 +158,7 @@ void CDesignView::OnTraceImageCommand(int id)
             changed = m_traceImage.SetTransparency(slider->value());
             if (changed)
                 SetText(FindControl<QLineEdit>(*ribbon, kTraceTransparencyEdit),
-                        QString::number(m_traceImage.GetTransparency()));
+                        Whole(m_traceImage.GetTransparency()));
         }
         break;
     case kTraceUse:
@@ -213,7 +204,7 @@ void CDesignView::FillTraceImageControls(CRibbonBar& ribbon) const
     SetSpin(FindControl<QSpinBox>(ribbon, kTraceY), m_traceImage.GetY());
     SetSpin(FindControl<QSpinBox>(ribbon, kTraceX), m_traceImage.GetX());
     SetText(FindControl<QLineEdit>(ribbon, kTraceTransparencyEdit),
-            QString::number(m_traceImage.GetTransparency()));
+            Whole(m_traceImage.GetTransparency()));
     SetSlider(FindControl<QSlider>(ribbon, kTraceTransparencySlider),
               m_traceImage.GetTransparency());
     SetText(FindControl<QLineEdit>(ribbon, kTraceMagnifyEdit),

@@ -1,0 +1,248 @@
+// An editor's history and the commands that reach it, in the main window, through the ribbon and
+// the keys: Cancel gives the document back as it was when the editor opened (also after more
+// steps than the history keeps); Redo inside an editor brings back only the editor's own steps,
+// a step undone before it opened waits until it closes; and a command that arrives while the
+// editor's message is open (an assistive press, a press queued before it) is refused, and the
+// editor, closed meanwhile by a new selection, is gone safely once the message is answered.
+#include "cuts/circlecut.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/rectanglecut.h"
+#include "dialogscript.h"
+#include "document/mirvexdoc.h"
+#include "programfixture.h"
+#include "ui/base/uistrings.h"
+#include "ui/editors/editors.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/designview.h"
+#include "widgetclicks.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <string>
+
+namespace {
+
+// The circle's radius box in its "Configuration" category.
+constexpr int kRadiusBox = 2804;
+constexpr int kConfiguration = 27;
+
+// The window with the part fixture, active, so that its keys reach the ribbon's commands.
+struct CEditingProgram : CShownProgram
+{
+    CEditingProgram()
+    {
+        frame.activateWindow();
+        if (!QTest::qWaitForWindowActive(&frame)) qFatal("the window did not become active");
+    }
+    [[nodiscard]] CSharedPointerWContainer Circle()
+    {
+        return FirstCut(Document(), CCircleCut::CLASS_NAME);
+    }
+    [[nodiscard]] double Radius()
+    {
+        return dynamic_cast<const CCircleCut&>(*Circle()->GetCut()).GetRadius();
+    }
+    // Selects cut alone and opens its editor with Edit.
+    void Edit(const CSharedPointerWContainer& cut)
+    {
+        CMirvexDoc& document = Document();
+        document.SetSelectMode(true);
+        document.ClearSelection(true);
+        document.SelectCut(cut, false, true);
+        Send(CDesignView::kEditTool);
+        QVERIFY(View().GetActiveEditor() != nullptr);
+    }
+    // Types a radius into the circle editor's "Configuration" category and presses Enter.
+    void TypeRadius(const QString& text)
+    {
+        frame.UpdateFromDocument();
+        if (Ribbon().GetActiveCategory()->GetDataId() != kConfiguration)
+            ClickCategory(Ribbon(), Ribbon().FindCategoryByData(kConfiguration)->GetName());
+        TypeInBox(kRadiusBox, text);
+    }
+    void Keys(QKeyCombination keys)
+    {
+        QTest::keyClick(&frame, keys.key(), keys.keyboardModifiers());
+        frame.UpdateFromDocument();
+    }
+    [[nodiscard]] UNDO::CCommandManager& History() { return Document().GetCommandManager(); }
+};
+
+constexpr QKeyCombination kUndoKeys(Qt::ControlModifier, Qt::Key_Z);
+constexpr QKeyCombination kRedoKeys(Qt::ControlModifier, Qt::Key_Y);
+
+}  // namespace
+
+class TestEditorHistory : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterPartFileClasses();
+    }
+
+    // A step undone before an editor opened cannot be redone while it is open: Redo is off and
+    // Ctrl+Y does nothing, so Cancel takes away nothing but the editor's own steps. Once the
+    // editor is closed the step can be redone.
+    void aStepUndoneBeforeTheEditorWaitsForIt()
+    {
+        CEditingProgram program;
+        const double radius = program.Radius();
+        program.Edit(program.Circle());
+        program.TypeRadius(QStringLiteral("0.75"));
+        QCOMPARE(program.Radius(), 0.75);
+        program.Send(CEditors::kDone);
+        program.Keys(kUndoKeys);
+        QCOMPARE(program.Radius(), radius);
+        const std::string before = FileText(program.Document());
+
+        program.Edit(FirstCut(program.Document(), CRectangleCut::CLASS_NAME));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kRedo));
+        program.Keys(kRedoKeys);
+        QCOMPARE(program.Radius(), radius);
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(program.Document()), before);
+
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kRedo));
+        program.Keys(kRedoKeys);
+        QCOMPARE(program.Radius(), 0.75);
+    }
+
+    // Inside the editor Ctrl+Z and Ctrl+Y step through the editor's own changes; Cancel then
+    // takes away all of them and nothing older.
+    void redoInsideTheEditorBringsBackItsOwnSteps()
+    {
+        CEditingProgram program;
+        // Two steps before the editor, which leave the layer as it was.
+        program.Send(RIBBON_COMMAND::kLayerVisible);
+        program.Send(RIBBON_COMMAND::kLayerVisible);
+        const std::string before = FileText(program.Document());
+        program.Edit(program.Circle());
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kRedo));
+        program.TypeRadius(QStringLiteral("0.75"));
+        program.TypeRadius(QStringLiteral("0.8"));
+        program.Keys(kUndoKeys);
+        QCOMPARE(program.Radius(), 0.75);
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kRedo));
+        program.Keys(kRedoKeys);
+        QCOMPARE(program.Radius(), 0.8);
+        program.Keys(kUndoKeys);
+        program.Keys(kUndoKeys);
+        program.Keys(kRedoKeys);
+        QCOMPARE(program.Radius(), 0.75);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+
+        program.Send(CEditors::kCancel);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+        QCOMPARE(FileText(program.Document()), before);
+        QCOMPARE(program.History().GetUndoCount(), 2);
+    }
+
+    // An editor that made more steps than the history keeps is still cancelled exactly (the
+    // steps older than the editor give way to its own); afterwards the history keeps its depth
+    // again.
+    void cancelAfterMoreStepsThanTheHistoryKeeps()
+    {
+        CEditingProgram program;
+        program.Send(RIBBON_COMMAND::kLayerVisible);
+        program.Send(RIBBON_COMMAND::kLayerVisible);
+        const std::string before = FileText(program.Document());
+        program.Edit(program.Circle());
+        const int steps = static_cast<int>(UNDO::CCommandManager::DOCUMENT_DEPTH) + 10;
+        for (int step = 1; step <= steps; ++step)
+            program.TypeRadius(QLocale().toString(1.0 + step / 100.0));
+        QCOMPARE(program.History().GetUndoCount(), steps);
+
+        program.Send(CEditors::kCancel);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+        QCOMPARE(FileText(program.Document()), before);
+
+        program.Edit(program.Circle());
+        for (int step = 1; step <= steps; ++step)
+            program.TypeRadius(QLocale().toString(2.0 + step / 100.0));
+        program.Send(CEditors::kDone);
+        QCOMPARE(program.History().GetUndoCount(),
+                 static_cast<int>(UNDO::CCommandManager::DOCUMENT_DEPTH));
+    }
+
+    // A radius beyond what a part file holds is refused with a message ("Change Circle"). Done,
+    // pressed while that message is open (as assistive technology presses it), is refused: the
+    // editor stays, nothing is recorded, and Done closes it afterwards.
+    void doneWhileTheEditorsMessageIsOpenIsRefused()
+    {
+        CEditingProgram program;
+        const double radius = program.Radius();
+        program.Edit(program.Circle());
+        const int undoCount = program.UndoCount();
+        QAction* done = program.Command(CEditors::kDone);
+        QVERIFY(done->isEnabled());
+        bool pressed = false;
+        CDialogScript script;
+        script.Then([&](QWidget* message) {
+            const auto answer =
+                qScopeGuard([message] { ClickButton(message, UiString(UI_STRING::kOk)); });
+            QSignalSpy triggered(done, &QAction::triggered);
+            for (QWidget* element : program.Ribbon().FindElements(CEditors::kDone)) {
+                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
+                if (button == nullptr || button->actionInterface() == nullptr) continue;
+                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                pressed = triggered.wait();
+                break;
+            }
+        });
+        program.TypeRadius(QStringLiteral("1e9"));
+        QVERIFY(script.IsDone());
+        QCOMPARE(script.Titles().size(), 1);
+        QVERIFY(script.Titles().front().startsWith(QStringLiteral("Change ")));
+        QVERIFY(pressed);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        QCOMPARE(program.Radius(), radius);
+        QCOMPARE(program.UndoCount(), undoCount);
+
+        program.Send(CEditors::kDone);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+    }
+
+    // While the editor's message is open, a command that reaches the editor past the ribbon is
+    // refused too, and the view may close the editor (its part going, say): the editor ends at
+    // once, is deleted only once the message is answered, and nothing is recorded.
+    void anEditorClosedWhileItsMessageIsOpenEndsSafely()
+    {
+        CEditingProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        program.Edit(program.Circle());
+        QPointer<CEditors> editor = program.View().GetActiveEditor();
+        bool refused = false;
+        bool closed = false;
+        CDialogScript script;
+        script.Then([&](QWidget* message) {
+            const auto answer =
+                qScopeGuard([message] { ClickButton(message, UiString(UI_STRING::kOk)); });
+            refused = program.View().OnCmdMsg(CEditors::kCancel) &&
+                      program.View().GetActiveEditor() == editor;
+            program.View().CloseEditor();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closed = program.View().GetActiveEditor() == nullptr && !editor.isNull();
+        });
+        program.TypeRadius(QStringLiteral("1e9"));
+        QVERIFY(script.IsDone());
+        QVERIFY(refused);
+        QVERIFY(closed);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editor.isNull());
+        QCOMPARE(FileText(document), before);
+    }
+};
+
+QTEST_MAIN(TestEditorHistory)
+#include "test_editorhistory.moc"
