@@ -394,12 +394,3 @@ void CMirvexApp::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
     dialog.ModifyFlags(0, AllowCancellation);
     if (dialog.DoModal() == kCopyNamesButton) QGuiApplication::clipboard()->setText(joined);
 }
-
-bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
-{
-    // The extension without its dot.
-    return AskFilePath(parent,
-                       {save, UiString(UI_STRING::kMirvexFiles),
-                        QString::fromLatin1(PART_FILE::PART_EXTENSION).mid(1)},
-                       path);
-}

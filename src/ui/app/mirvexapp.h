@@ -133,9 +133,3 @@ class CMirvexApp final : public CApplicationServices, public CFrameApplication
     CMirvexDoc m_document;
     QWidget* m_dialogParent = nullptr;
 };
-
-// The file dialog of part documents ("Mirvex Files (*.MirvexPart)"), starting at path (a folder,
-// or a file to propose): opening (save false) or saving (true, with overwrite confirmation and
-// the extension added to a name without one). True with path set to the choice; false when the
-// user cancelled.
-bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path);

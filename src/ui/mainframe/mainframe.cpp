@@ -19,6 +19,7 @@
 #include "ui/dialogs/bugreportdlg.h"
 #include "ui/dialogs/checkupdatesdlg.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/dialogs/filedialog.h"
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/dialogs/tipdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
@@ -809,8 +810,8 @@ void CMainFrame::OnMakeToolPath()
     m_toolPathTarget = dialog.GetOptions().FileName;
     m_toolPathDocumentGone = false;
     m_messagePane->clear();
-    CToolPathJobInput input =
-        PrepareToolPathJob(document, dialog.GetOptions(), GetToolPatherLibraries(m_application));
+    CToolPathJobInput input = PrepareToolPathJob(document, dialog.GetOptions(),
+                                                 GetToolPatherLibraries(GetApplicationServices()));
 
     m_toolPathProgress = new QProgressDialog(UiString(UI_STRING::kProgress),
                                              UiString(UI_STRING::kAbort), 0, 100, this);
