@@ -31,6 +31,12 @@ void SetIf(int mask, int bit, TCut& cut, const TValue& value, TSetter set)
     if ((mask & bit) != 0) (cut.*set)(value);
 }
 
+// A frame takes sizes only once it has a centre: a size asked of a shape without one is refused.
+bool HasPlaceForSize(const CFrameCut& frame, int mask, int sizeBits)
+{
+    return (mask & sizeBits) == 0 || frame.IsCenterDefined();
+}
+
 }  // namespace
 
 double NonNegativeLength(double length)
@@ -184,6 +190,7 @@ bool CUpdateRRectangleGeometryCommand::Apply(CBaseCut& copy) const
     using C = CRoundedRectangleCut;
     const CValues& v = m_values;
     SetIf(m_mask, CENTRE, rect, v.Centre, &C::SetCenter);
+    if (!HasPlaceForSize(rect, m_mask, WIDTH | HEIGHT)) return false;
     SetIf(m_mask, WIDTH, rect, v.Width, &C::SetWidth);
     SetIf(m_mask, HEIGHT, rect, v.Height, &C::SetHeight);
     SetIf(m_mask, ROTATION, rect, v.Rotation, &C::SetRotation);
@@ -248,6 +255,7 @@ bool CUpdateFrameGeometryCommand<TCut>::Apply(CBaseCut& copy) const
     auto& frame = dynamic_cast<TCut&>(copy);
     const CValues& v = m_values;
     if ((m_mask & CENTRE) != 0) frame.SetCenter(v.Centre);
+    if (!HasPlaceForSize(frame, m_mask, WIDTH | HEIGHT)) return false;
     if ((m_mask & WIDTH) != 0) frame.SetWidth(v.Width);
     if ((m_mask & HEIGHT) != 0) frame.SetHeight(v.Height);
     if ((m_mask & ROTATION) != 0) frame.SetRotation(v.Rotation);

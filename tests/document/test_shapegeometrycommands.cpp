@@ -1,5 +1,7 @@
 // The geometry commands of the shape editors through the document's history.
 #include "commands/shapegeometrycommands.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/ovalcut.h"
 #include "mixedcutsfixture.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +192,57 @@ TEST_F(ShapeGeometryCommands, CircleAndFrameShapesFirstGeometryAndUndo)
     EXPECT_TRUE(SameText(XmlOf(document), undefined));
     document.UndoRedo(false, 2);
     EXPECT_TRUE(SameText(XmlOf(document), defined));
+}
+
+// A change of a frame shape's centre and sizes (the values every frame command has alike).
+template <class TCommand>
+std::unique_ptr<UNDO::CCommand> FrameChange(CMirvexDoc& document,
+                                            const CSharedPointerWContainer& cut, int mask)
+{
+    typename TCommand::CValues values;
+    values.Centre = CDPoint2D(1, 1);
+    values.Width = 2;
+    values.Height = 1;
+    return std::make_unique<TCommand>(document, cut, values, mask);
+}
+
+// A frame takes sizes only around its centre: a width or height for a rectangle, rounded
+// rectangle, ellipse or oval without one is refused and changes nothing; with the centre in the
+// same change it applies.
+TEST_F(ShapeGeometryCommands, ASizeForAFrameWithoutACentreIsRefused)
+{
+    using CMake =
+        std::unique_ptr<UNDO::CCommand> (*)(CMirvexDoc&, const CSharedPointerWContainer&, int);
+    const struct
+    {
+        CSharedPointerWContainer cut;
+        CMake change;
+    } frames[] = {
+        {Adopt(std::make_unique<CRectangleCut>(), "rectangle"),
+         &FrameChange<UNDO::CUpdateRectangleGeometryCommand>},
+        {Adopt(std::make_unique<CRoundedRectangleCut>(), "rounded"),
+         &FrameChange<UNDO::CUpdateRRectangleGeometryCommand>},
+        {Adopt(std::make_unique<CEllipseCut>(), "ellipse"),
+         &FrameChange<UNDO::CUpdateEllipseGeometryCommand>},
+        {Adopt(std::make_unique<COvalCut>(), "oval"),
+         &FrameChange<UNDO::CUpdateOvalGeometryCommand>},
+    };
+    // The four commands share the bits of the centre and the sizes.
+    using UNDO::CUpdateRectangleGeometryCommand;
+    constexpr int kWidth = CUpdateRectangleGeometryCommand::WIDTH;
+    constexpr int kHeight = CUpdateRectangleGeometryCommand::HEIGHT;
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.cut->GetCut()->GetName(false));
+        document.AddCut(frame.cut, -1);
+        const std::string before = XmlOf(document);
+        for (const int mask : {kWidth, kHeight, kWidth | kHeight}) {
+            EXPECT_FALSE(Do(frame.change(document, frame.cut, mask)));
+            EXPECT_TRUE(SameText(XmlOf(document), before));
+        }
+        ASSERT_TRUE(Do(frame.change(document, frame.cut,
+                                    CUpdateRectangleGeometryCommand::CENTRE | kWidth | kHeight)));
+        EXPECT_TRUE(frame.cut->GetCut()->IsDefined());
+    }
 }
 
 TEST_F(ShapeGeometryCommands, TypedLengthsAreNeverNegative)
