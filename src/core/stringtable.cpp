@@ -1045,6 +1045,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2849, "Calculator"},
     CStringEntry{2850, "Feed and Speed Calculator"},
     CStringEntry{2851, "Enter a number: %1"},
+    CStringEntry{3050, "Cut reaches %s beyond the edge of the part.  The tool will cut where there "
+                       "is no material, or into whatever holds the part."},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},
     CStringEntry{17103, "Undo 1 Action"},
