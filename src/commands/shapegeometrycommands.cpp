@@ -31,10 +31,11 @@ void SetIf(int mask, int bit, TCut& cut, const TValue& value, TSetter set)
     if ((mask & bit) != 0) (cut.*set)(value);
 }
 
-// A frame takes sizes only once it has a centre: a size asked of a shape without one is refused.
-bool HasPlaceForSize(const CFrameCut& frame, int mask, int sizeBits)
+// A shape takes sizes only once it has a centre: a size asked of a shape without one is refused.
+template <class TCut>
+bool HasPlaceForSize(const TCut& shape, int mask, int sizeBits)
 {
-    return (mask & sizeBits) == 0 || frame.IsCenterDefined();
+    return (mask & sizeBits) == 0 || shape.IsCenterDefined();
 }
 
 }  // namespace
@@ -124,6 +125,7 @@ bool CUpdatePLGeometryCommand::Apply(CBaseCut& copy) const
     using C = CParallelLineCut;
     const CValues& v = m_values;
     SetIf(m_mask, CENTRE, lines, v.Centre, &C::SetCenter);
+    if (!HasPlaceForSize(lines, m_mask, WIDTH | HEIGHT)) return false;
     SetIf(m_mask, WIDTH, lines, v.Width, &C::SetWidth);
     SetIf(m_mask, HEIGHT, lines, v.Height, &C::SetHeight);
     SetIf(m_mask, ROTATION, lines, v.Rotation, &C::SetRotation);
@@ -163,6 +165,7 @@ bool CUpdateRPolygonGeometryCommand::Apply(CBaseCut& copy) const
     using C = CRegularPolygonCut;
     const CValues& v = m_values;
     SetIf(m_mask, CENTRE, polygon, v.Centre, &C::SetCenter);
+    if (!HasPlaceForSize(polygon, m_mask, RADIUS)) return false;
     SetIf(m_mask, RADIUS, polygon, v.Radius, &C::SetRadius);
     SetIf(m_mask, CORNER_RADIUS, polygon, v.CornerRadius, &C::SetCornerRadius);
     SetIf(m_mask, ROTATION, polygon, v.Rotation, &C::SetRotation);
@@ -221,6 +224,7 @@ bool CUpdateCircleGeometryCommand::Apply(CBaseCut& copy) const
 {
     auto& circle = dynamic_cast<CCircleCut&>(copy);
     SetIf(m_mask, CENTRE, circle, m_values.Centre, &CCircleCut::SetCenter);
+    if (!HasPlaceForSize(circle, m_mask, RADIUS)) return false;
     SetIf(m_mask, RADIUS, circle, m_values.Radius, &CCircleCut::SetRadius);
     return true;
 }

@@ -115,6 +115,9 @@ class CBaseCutWithChildren : public CBaseCut
     // --- persistence helpers ------------------------------------------------------------------
     // Whether the parent has anything to write (a member that IsWritable).
     [[nodiscard]] bool HasWritableMembers() const;
+    // Whether a cut writes an element that reads back: a parent with something to write, or a
+    // defined cut of another kind.
+    [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
 
   protected:
     CBaseCutWithChildren();
@@ -133,9 +136,6 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] virtual CSharedPointerWContainer*
     FindMemberEntry(const CSharedPointerWContainer& cut) = 0;
 
-    // Whether a cut writes an element that reads back: a parent with something to write, or a
-    // defined cut of another kind.
-    [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
     // Writes member as "Child" (with the attribute when attribute is not null) holding the
     // member's own element, after the current element; merges the member's result.
     static void WriteMember(CXmlMarkup& markup, CResultWMessages& result, const CBaseCut& member,

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace DOCUMENT_TEST;
 using UNDO::CUpdatePLGeometryCommand;
@@ -194,54 +195,73 @@ TEST_F(ShapeGeometryCommands, CircleAndFrameShapesFirstGeometryAndUndo)
     EXPECT_TRUE(SameText(XmlOf(document), defined));
 }
 
-// A change of a frame shape's centre and sizes (the values every frame command has alike).
+// A change of a shape's centre and sizes (a frame's width and height, or a radius).
 template <class TCommand>
-std::unique_ptr<UNDO::CCommand> FrameChange(CMirvexDoc& document,
-                                            const CSharedPointerWContainer& cut, int mask)
+std::unique_ptr<UNDO::CCommand> SizeChange(CMirvexDoc& document,
+                                           const CSharedPointerWContainer& cut, int mask)
 {
     typename TCommand::CValues values;
     values.Centre = CDPoint2D(1, 1);
-    values.Width = 2;
-    values.Height = 1;
+    if constexpr (requires { values.Radius; }) {
+        values.Radius = 1;
+    } else {
+        values.Width = 2;
+        values.Height = 1;
+    }
     return std::make_unique<TCommand>(document, cut, values, mask);
 }
 
-// A frame takes sizes only around its centre: a width or height for a rectangle, rounded
-// rectangle, ellipse or oval without one is refused and changes nothing; with the centre in the
-// same change it applies.
-TEST_F(ShapeGeometryCommands, ASizeForAFrameWithoutACentreIsRefused)
+// A shape takes sizes only around its centre: a width, height or radius for a shape without one
+// is refused and changes nothing; with the centre in the same change it applies. Every geometry
+// command has the centre as its first bit, and its sizes (width and height, or the radius) as
+// the next.
+TEST_F(ShapeGeometryCommands, ASizeForAShapeWithoutACentreIsRefused)
 {
     using CMake =
         std::unique_ptr<UNDO::CCommand> (*)(CMirvexDoc&, const CSharedPointerWContainer&, int);
+    constexpr int kCentre = 0x1;
+    constexpr int kWidth = 0x2;
+    constexpr int kHeight = 0x4;
     const struct
     {
         CSharedPointerWContainer cut;
         CMake change;
-    } frames[] = {
+        std::vector<int> sizes;
+    } shapes[] = {
         {Adopt(std::make_unique<CRectangleCut>(), "rectangle"),
-         &FrameChange<UNDO::CUpdateRectangleGeometryCommand>},
+         &SizeChange<UNDO::CUpdateRectangleGeometryCommand>,
+         {kWidth, kHeight, kWidth | kHeight}},
         {Adopt(std::make_unique<CRoundedRectangleCut>(), "rounded"),
-         &FrameChange<UNDO::CUpdateRRectangleGeometryCommand>},
+         &SizeChange<UNDO::CUpdateRRectangleGeometryCommand>,
+         {kWidth, kHeight}},
         {Adopt(std::make_unique<CEllipseCut>(), "ellipse"),
-         &FrameChange<UNDO::CUpdateEllipseGeometryCommand>},
+         &SizeChange<UNDO::CUpdateEllipseGeometryCommand>,
+         {kWidth, kHeight}},
         {Adopt(std::make_unique<COvalCut>(), "oval"),
-         &FrameChange<UNDO::CUpdateOvalGeometryCommand>},
+         &SizeChange<UNDO::CUpdateOvalGeometryCommand>,
+         {kWidth, kHeight}},
+        {Adopt(std::make_unique<CParallelLineCut>(), "parallel lines"),
+         &SizeChange<UNDO::CUpdatePLGeometryCommand>,
+         {kWidth, kHeight}},
+        {Adopt(std::make_unique<CCircleCut>(), "circle"),
+         &SizeChange<UNDO::CUpdateCircleGeometryCommand>,
+         {UNDO::CUpdateCircleGeometryCommand::RADIUS}},
+        {Adopt(std::make_unique<CRegularPolygonCut>(), "polygon"),
+         &SizeChange<UNDO::CUpdateRPolygonGeometryCommand>,
+         {UNDO::CUpdateRPolygonGeometryCommand::RADIUS}},
     };
-    // The four commands share the bits of the centre and the sizes.
-    using UNDO::CUpdateRectangleGeometryCommand;
-    constexpr int kWidth = CUpdateRectangleGeometryCommand::WIDTH;
-    constexpr int kHeight = CUpdateRectangleGeometryCommand::HEIGHT;
-    for (const auto& frame : frames) {
-        SCOPED_TRACE(frame.cut->GetCut()->GetName(false));
-        document.AddCut(frame.cut, -1);
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.cut->GetCut()->GetName(false));
+        document.AddCut(shape.cut, -1);
         const std::string before = XmlOf(document);
-        for (const int mask : {kWidth, kHeight, kWidth | kHeight}) {
-            EXPECT_FALSE(Do(frame.change(document, frame.cut, mask)));
+        int all = 0;
+        for (const int mask : shape.sizes) {
+            EXPECT_FALSE(Do(shape.change(document, shape.cut, mask)));
             EXPECT_TRUE(SameText(XmlOf(document), before));
+            all |= mask;
         }
-        ASSERT_TRUE(Do(frame.change(document, frame.cut,
-                                    CUpdateRectangleGeometryCommand::CENTRE | kWidth | kHeight)));
-        EXPECT_TRUE(frame.cut->GetCut()->IsDefined());
+        ASSERT_TRUE(Do(shape.change(document, shape.cut, kCentre | all)));
+        EXPECT_TRUE(shape.cut->GetCut()->IsDefined());
     }
 }
 
