@@ -40,7 +40,9 @@ void Render640x480(benchmark::State& state)
         std::size_t blocks = 0;
         const CPhotoRenderJob job(
             std::move(setup), [&blocks](CRenderData) { ++blocks; },
-            [&ended](QString message) { ended.set_value(std::move(message)); });
+            [&ended](CPhotoRenderJob::COutcome outcome) {
+                ended.set_value(std::move(outcome.message));
+            });
         if (const QString message = ended.get_future().get(); !message.isEmpty()) {
             state.SkipWithError(message.toStdString().c_str());
             break;

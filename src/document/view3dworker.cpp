@@ -12,6 +12,20 @@ C3DViewWorker::C3DViewWorker(std::function<void()> notify, CHooks hooks)
       m_thread([this](const std::stop_token& stop) { Run(stop); })
 {}
 
+C3DViewWorker::~C3DViewWorker()
+{
+    // The cancel is set under the input lock and announced, so that whoever waits for the cancel
+    // request (WaitForCancelRequest) wakes; the stop then reaches a run that has not yet taken
+    // its input through the run's bridge.
+    {
+        const std::scoped_lock lock(m_inputLock);
+        m_cancel.Cancel();
+    }
+    m_inputChanged.notify_all();
+    m_thread.request_stop();
+    m_thread.join();
+}
+
 void C3DViewWorker::Start(C3DViewInput input)
 {
     {
@@ -21,17 +35,26 @@ void C3DViewWorker::Start(C3DViewInput input)
         m_cancel.Cancel();
         m_progress = 0;
     }
-    m_inputChanged.notify_one();
+    m_inputChanged.notify_all();
 }
 
 void C3DViewWorker::Cancel()
 {
-    const std::scoped_lock lock(m_inputLock);
-    m_input.reset();
-    const unsigned generation = ++m_generation;
-    m_cancel.Cancel();
-    m_progress = 0;
-    FinishGeneration(generation);
+    {
+        const std::scoped_lock lock(m_inputLock);
+        m_input.reset();
+        const unsigned generation = ++m_generation;
+        m_cancel.Cancel();
+        m_progress = 0;
+        FinishGeneration(generation);
+    }
+    m_inputChanged.notify_all();
+}
+
+bool C3DViewWorker::WaitForCancelRequest(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_inputLock);
+    return m_inputChanged.wait_for(lock, limit, [this] { return m_cancel.IsCancelled(); });
 }
 
 void C3DViewWorker::FinishGeneration(unsigned generation)

@@ -28,6 +28,7 @@
 #include "document/view3dcomputation.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -67,8 +68,9 @@ class C3DViewWorker
     explicit C3DViewWorker(std::function<void()> notify, CHooks hooks = {});
     C3DViewWorker(const C3DViewWorker&) = delete;
     C3DViewWorker& operator=(const C3DViewWorker&) = delete;
-    // Asks the thread to stop (which cancels the running computation) and joins it.
-    ~C3DViewWorker() = default;
+    // Cancels the running computation (waking WaitForCancelRequest), asks the thread to stop and
+    // joins it.
+    ~C3DViewWorker();
 
     // Cancels the running computation and queues input as the next one.
     void Start(C3DViewInput input);
@@ -83,6 +85,10 @@ class C3DViewWorker
     // Whether the running computation has been asked to stop (by a newer input, or by the worker
     // going away); the computation stops at its next check.
     [[nodiscard]] bool IsCancelRequested() const { return m_cancel.IsCancelled(); }
+    // Waits until the running computation is asked to stop, at most for limit, and tells whether
+    // it was: for a notification that holds the computation on purpose (a test's), so that it
+    // sleeps instead of spinning. Any thread may wait; every request wakes the waiters.
+    [[nodiscard]] bool WaitForCancelRequest(std::chrono::milliseconds limit);
     // From Start until the last mesh of that input is handed over or the run was cancelled.
     [[nodiscard]] bool IsComputing() const
     {

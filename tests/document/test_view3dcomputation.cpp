@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <latch>
 #include <mutex>
+#include <semaphore>
 #include <set>
 #include <stop_token>
 #include <string>
@@ -442,6 +443,7 @@ TEST_F(View3DWorker, GoingAwayDuringARunCancelsItAndJoinsTheThread)
     // that cancel the report would wait in vain (up to the guard) and the run would then finish.
     std::atomic<C3DViewWorker*> self{nullptr};
     std::atomic<bool> held{false};
+    std::binary_semaphore holding{0};
     std::atomic<bool> cancelSeen{false};
     std::atomic<int> lastProgress{0};
     {
@@ -449,18 +451,15 @@ TEST_F(View3DWorker, GoingAwayDuringARunCancelsItAndJoinsTheThread)
             C3DViewWorker* const running = self.load();
             if (running == nullptr) return;
             if (!held.exchange(true)) {
-                const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                while (!running->IsCancelRequested() && std::chrono::steady_clock::now() < guard)
-                    std::this_thread::yield();
-                cancelSeen = running->IsCancelRequested();
+                holding.release();
+                cancelSeen = running->WaitForCancelRequest(std::chrono::seconds(60));
             }
             lastProgress = running->GetProgress();
         });
         self = &worker;
         worker.Start(MakeView3DFixtureInput(10, 10, 2));
         // The worker goes while its run is held in the first report.
-        while (!held.load())
-            std::this_thread::yield();
+        ASSERT_TRUE(holding.try_acquire_for(std::chrono::seconds(60)));
     }
     EXPECT_TRUE(held.load());
     EXPECT_TRUE(cancelSeen.load());

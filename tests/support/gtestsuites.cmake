@@ -8,12 +8,16 @@
 # A program that is missing or cannot list its tests becomes one failing test that says so, never
 # a silently empty suite.
 #
-#   mirvex_add_gtest_suites(<folder> <program> <fixture> <environment...>)
-# Every suite requires the test fixture and runs with the environment entries ("NAME=value").
-function(mirvex_add_gtest_suites folder program fixture)
+#   mirvex_add_gtest_suites(<folder> <program> <fixture> <timeouts> <environment...>)
+# Every suite requires the test fixture and runs with the environment entries ("NAME=value"),
+# within its time limit in seconds: the entry "<folder>.<suite>=<seconds>" of the timeouts list,
+# else the list's first entry.
+function(mirvex_add_gtest_suites folder program fixture timeouts)
     set(environment ${ARGN})
+    list(GET timeouts 0 default_timeout)
     if(NOT EXISTS "${program}")
         add_test("${folder}.NOT_BUILT" "${program}")
+        set_tests_properties("${folder}.NOT_BUILT" PROPERTIES TIMEOUT ${default_timeout})
         return()
     endif()
     execute_process(COMMAND "${program}" --gtest_list_tests
@@ -23,6 +27,7 @@ function(mirvex_add_gtest_suites folder program fixture)
                     TIMEOUT 120)
     if(NOT status EQUAL 0)
         add_test("${folder}.CANNOT_LIST_TESTS" "${program}" --gtest_list_tests)
+        set_tests_properties("${folder}.CANNOT_LIST_TESTS" PROPERTIES TIMEOUT ${default_timeout})
         return()
     endif()
     # Lines that do not start with a blank name a suite ("Suite." or "Prefix/Suite/0.  # ...").
@@ -32,14 +37,21 @@ function(mirvex_add_gtest_suites folder program fixture)
     foreach(line IN LISTS lines)
         if(line MATCHES "^([^ #][^ ]*)\\.")
             set(suite "${CMAKE_MATCH_1}")
+            set(timeout ${default_timeout})
+            foreach(entry IN LISTS timeouts)
+                if(entry MATCHES "^([^=]+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL "${folder}.${suite}")
+                    set(timeout ${CMAKE_MATCH_2})
+                endif()
+            endforeach()
             add_test("${folder}.${suite}" "${program}" "--gtest_filter=${suite}.*")
             set_tests_properties("${folder}.${suite}" PROPERTIES FIXTURES_REQUIRED "${fixture}"
-                                                                 ENVIRONMENT "${environment}")
+                                                                 ENVIRONMENT "${environment}"
+                                                                 TIMEOUT ${timeout})
             math(EXPR count "${count} + 1")
         endif()
     endforeach()
     if(count EQUAL 0)
         add_test("${folder}.NO_TESTS" "${program}" --gtest_list_tests)
-        set_tests_properties("${folder}.NO_TESTS" PROPERTIES WILL_FAIL ON)
+        set_tests_properties("${folder}.NO_TESTS" PROPERTIES WILL_FAIL ON TIMEOUT ${default_timeout})
     endif()
 endfunction()

@@ -145,10 +145,18 @@ class CMainFrameTest : public QObject
             QTRY_VERIFY_WITH_TIMEOUT(program.frame.HasFontFamilies(), 60000);
             QVERIFY(!program.frame.GetFontFamilies().isEmpty());
         }
-        // A frame that goes at once stops and joins its worker; nothing reports to it afterwards.
-        for (int i = 0; i < 5; ++i)
-            CProgram program;
-        QCoreApplication::processEvents();
+        // A frame that goes at once stops and joins its worker, and takes every window it made
+        // along. That the worker reports nothing to a frame that is gone (a use after free) is
+        // for the sanitizer build of this test to see.
+        const qsizetype before = QApplication::topLevelWidgets().size();
+        for (int i = 0; i < 5; ++i) {
+            {
+                CProgram program;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::topLevelWidgets().size(), before);
+        }
     }
 
     void openShowsThePart()

@@ -1,19 +1,27 @@
 // The photo-realistic preview: the picture window taking blocks (sizes, channels, clipping,
-// refused blocks, progress titles, stretch or letterbox, JPEG save), "Picture Options" filled
-// through its fields (also with a decimal comma), and the render controller running POV-Ray: a
-// rendered fixture compared with its reference picture, Stop ending only the renderer and
-// leaving no file behind, and a missing renderer said in a message.
+// refused blocks, progress titles, stretch or letterbox, JPEG save, a failed save that keeps the
+// old file), "Picture Options" filled through its fields (also with a decimal comma), and the
+// render controller running POV-Ray: a rendered fixture compared with its reference picture,
+// Stop ending only the renderer and leaving no file behind, and a missing renderer said in a
+// message. Stand-in renderers (small shell scripts) do what POV-Ray cannot be made to do: report
+// progress and wait, fail with an error, ignore the request to end; with them the renderer is
+// found when a picture starts, runs at a lower priority, and a closed window or a controller
+// that goes never waits for it.
 //
 // The reference picture is rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
+#include "dialogscript.h"
 #include "document/view3dcomputation.h"
 #include "picturecompare.h"
+#include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/preview/photorender.h"
 #include "ui/preview/raytracedlg.h"
 #include "ui/preview/renderframewnd.h"
 #include "ui/preview/renderview.h"
+#include "widgetclicks.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,15 +29,19 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -79,6 +91,59 @@ bool ProcessRuns(long long id)
            ::kill(static_cast<pid_t>(id), 0) == 0;
 }
 
+// A stand-in renderer: a shell script named name in folder, made executable; its path.
+QString StandIn(const CTempFolder& folder, const char* name, const std::string& body)
+{
+    const std::filesystem::path path = folder.Write(name, "#!/bin/sh\n" + body + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    return QString::fromStdString(path.string());
+}
+
+// What a job's started hook saw: the renderer's process and the job's folder.
+struct CStarted
+{
+    QSemaphore signal;
+    long long process = 0;
+    QString folder;
+
+    CPhotoRenderJob::CStartedHook Hook()
+    {
+        return [this](long long id, const QString& path) {
+            process = id;
+            folder = path;
+            signal.release();
+        };
+    }
+    [[nodiscard]] bool Wait() { return signal.tryAcquire(1, 60000); }
+};
+
+// The system's path with folder in front of it, for the life of the object.
+class CScopedSearchPath
+{
+  public:
+    explicit CScopedSearchPath(const std::filesystem::path& folder) : m_before(qgetenv("PATH"))
+    {
+        qputenv("PATH", QByteArray::fromStdString(folder.string()) + ':' + m_before);
+    }
+    ~CScopedSearchPath() { qputenv("PATH", m_before); }
+    CScopedSearchPath(const CScopedSearchPath&) = delete;
+    CScopedSearchPath& operator=(const CScopedSearchPath&) = delete;
+
+  private:
+    QByteArray m_before;
+};
+
+// Turns the event loop once: queued calls and timers due now are delivered.
+bool TurnEventLoop()
+{
+    QTimer turn;
+    turn.setSingleShot(true);
+    QSignalSpy turned(&turn, &QTimer::timeout);
+    turn.start(0);
+    return turned.wait(10000);
+}
+
 class CPreviewTest : public QObject
 {
     Q_OBJECT
@@ -90,11 +155,18 @@ class CPreviewTest : public QObject
     void theTitleFollowsTheProgressAndNamesThePartWhenFinished();
     void picturesAreStretchedOrLetterboxed();
     void theFinishedPictureIsSavedAsJpeg();
+    void aFailedSaveKeepsTheOldFile();
     void pictureOptionsClampTheSize_data();
     void pictureOptionsClampTheSize();
     void povRayRendersTheFixtureLikeItsReference();
     void stopEndsOnlyTheRendererAndLeavesNoFile();
     void aMissingRendererIsSaid();
+    void theRendererIsFoundWhenAPictureStarts();
+    void theTitleFollowsTheRenderersProgress();
+    void aFailingRendererIsQuotedAndItsWholeOutputKept();
+    void closingTheWindowDuringARenderEndsTheRenderer();
+    void aRendererThatIgnoresTheRequestToEndIsKilledWithoutWaiting();
+    void theControllerGoingDuringARenderDoesNotWaitForTheRenderer();
 };
 
 void CPreviewTest::openImageMakesAPictureOfAtLeastTenPixels()
@@ -194,6 +266,44 @@ void CPreviewTest::theFinishedPictureIsSavedAsJpeg()
     QVERIFY(!frame.SavePictureTo(QString::fromStdString((folder / "none" / "x.jpg").string())));
 }
 
+// A save that cannot be written (a full disk, here a file-size limit) says so and leaves the
+// file it was to replace as it was, with no temporary file beside it.
+void CPreviewTest::aFailedSaveKeepsTheOldFile()
+{
+    const CTempFolder folder;
+    const std::string old = "the picture saved before\n";
+    const std::filesystem::path path = folder.Write("picture.jpg", old);
+    const QString shown = QString::fromStdString(path.string());
+    CRenderFrameWnd frame;
+    QVERIFY(frame.OpenImage(120, 80, 3));
+    frame.WriteData({0, 120, 0, 80, 3, Pixels(120 * 80, {200, 40, 40})});
+    frame.FinishImage();
+    QString message;
+    CDialogScript script;
+    script.ChooseFile(shown)
+        .Then([](QWidget* question) {
+            // "Do you want to replace it?"
+            auto* box = qobject_cast<QMessageBox*>(question);
+            QVERIFY(box != nullptr && box->button(QMessageBox::Yes) != nullptr);
+            box->button(QMessageBox::Yes)->click();
+        })
+        .EscapeMessage(message);
+    {
+        // Writing stops at 100 bytes; the picture's JPEG is larger.
+        const CScopedFileSizeLimit full(100);
+        frame.GetSaveAction()->trigger();
+    }
+    QVERIFY(script.IsDone());
+    QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+    QCOMPARE(message, QStringLiteral("The picture could not be saved as %1.").arg(shown));
+    QCOMPARE(ReadFileText(path), old);
+    QCOMPARE(folder.ListNames(), std::string("picture.jpg"));
+    // With room to write, the save replaces it.
+    QVERIFY(frame.SavePictureTo(shown));
+    QCOMPARE(QImage(shown, "JPEG").size(), QSize(120, 80));
+    QCOMPARE(folder.ListNames(), std::string("picture.jpg"));
+}
+
 void CPreviewTest::pictureOptionsClampTheSize_data()
 {
     QTest::addColumn<QLocale>("locale");
@@ -209,7 +319,7 @@ void CPreviewTest::pictureOptionsClampTheSize()
     QFETCH(QLocale, locale);
     QFETCH(QString, typed);
     QFETCH(int, width);
-    QLocale::setDefault(locale);
+    const CScopedUserLocale user(locale);
     CRayTraceDlg dialog({});
     dialog.show();
     auto* edit = dialog.findChild<CNumberEdit*>(QStringLiteral("pictureWidth"));
@@ -224,7 +334,6 @@ void CPreviewTest::pictureOptionsClampTheSize()
     QCOMPARE(dialog.GetSettings().width, width);
     QCOMPARE(dialog.GetSettings().height, 600);
     QVERIFY(dialog.GetSettings().fillCuts);
-    QLocale::setDefault(QLocale(QLocale::English));
 }
 
 void CPreviewTest::povRayRendersTheFixtureLikeItsReference()
@@ -287,8 +396,16 @@ void CPreviewTest::stopEndsOnlyTheRendererAndLeavesNoFile()
     QVERIFY(!render.IsRunning());
     QVERIFY(!ProcessRuns(child));
     QVERIFY(!QDir(jobFolder).exists());
-    // This process lives on, and a new picture can be started.
-    QVERIFY(owner.isWindow());
+    // A new picture can be started, and it is made.
+    render.SetSettings({120, 90, false, 0});
+    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
+    QPointer<CRenderFrameWnd> frame = render.GetFrame();
+    QVERIFY(ended.wait(300000));
+    QCOMPARE(ended.back().front().toString(), QString());
+    QVERIFY(frame);
+    QVERIFY(frame->GetView()->IsFinished());
+    QCOMPARE(frame->GetView()->GetPicture().size(), QSize(120, 90));
+    frame->close();
 }
 
 void CPreviewTest::aMissingRendererIsSaid()
@@ -314,6 +431,175 @@ void CPreviewTest::aMissingRendererIsSaid()
     QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
     QVERIFY(ended.wait(300000));
     QVERIFY(ended.back().front().toString().contains(QStringLiteral("povray")));
+}
+
+// The renderer is looked up on the system's path when a picture starts (a renderer installed
+// after the program started is found), runs at a lower priority than the program, and is told
+// its output format on its command line.
+void CPreviewTest::theRendererIsFoundWhenAPictureStarts()
+{
+    const CTempFolder folder;
+    QWidget owner;
+    CPhotoRender render(&owner);
+    render.SetRibFile(folder / "test.rib");
+    QSignalSpy ended(&render, &CPhotoRender::Ended);
+    std::filesystem::create_directory(folder / "bin");
+    StandIn(folder, "bin/povray", "echo \"niceness $(nice)\"\necho \"arguments $*\"\nexit 3");
+    const CScopedSearchPath path(folder / "bin");
+    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
+    QVERIFY(ended.wait(60000));
+    const QString message = ended.front().front().toString();
+    QVERIFY2(message.contains(QStringLiteral("arguments +Iscene.pov +Opicture.png +FN +W800 "
+                                             "+H600")),
+             qPrintable(message));
+    const QRegularExpressionMatch niceness =
+        QRegularExpression(QStringLiteral("niceness (\\d+)")).match(message);
+    QVERIFY2(niceness.hasMatch(), qPrintable(message));
+    errno = 0;
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    QCOMPARE(errno, 0);
+    QVERIFY2(niceness.captured(1).toInt() > own, qPrintable(message));
+}
+
+// While the renderer works, the window shows and its title follows the progress the renderer
+// reports, before a single pixel has arrived.
+void CPreviewTest::theTitleFollowsTheRenderersProgress()
+{
+    const CTempFolder folder;
+    QWidget owner;
+    CPhotoRender render(&owner);
+    render.SetRibFile(folder / "test.rib");
+    render.SetRendererProgram(StandIn(folder, "povray",
+                                      "printf 'Rendered 1024 of 480000 pixels (0%%)\\r'\n"
+                                      "printf 'Rendered 120000 of 480000 pixels (25%%)\\r'\n"
+                                      "exec sleep 600"));
+    CStarted started;
+    render.SetStartedHook(started.Hook());
+    QSignalSpy ended(&render, &CPhotoRender::Ended);
+    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
+    QVERIFY(started.Wait());
+    QPointer<CRenderFrameWnd> frame = render.GetFrame();
+    QVERIFY(frame);
+    QTRY_COMPARE_WITH_TIMEOUT(frame->windowTitle(), QStringLiteral("25% Completed"), 60000);
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->GetView()->GetPicture().size(), QSize(800, 600));
+    QVERIFY(!frame->GetView()->IsFinished());
+    render.Stop();
+    QVERIFY(ended.wait(60000));
+    QVERIFY(!ProcessRuns(started.process));
+}
+
+// A renderer that fails: the message quotes the end of its output, the message box's details
+// hold all of it, and the window of the picture that will not come goes.
+void CPreviewTest::aFailingRendererIsQuotedAndItsWholeOutputKept()
+{
+    const CTempFolder folder;
+    QWidget owner;
+    CPhotoRender render(&owner);
+    render.SetRibFile(folder / "test.rib");
+    render.SetRendererProgram(
+        StandIn(folder, "povray",
+                "i=1\n"
+                "while [ $i -le 300 ]; do echo \"option line $i\"; "
+                "i=$((i+1)); done\n"
+                "echo \"File 'scene.pov' line 3: Parse Error: No matching }\" "
+                ">&2\n"
+                "echo 'Render failed'\n"
+                "exit 1"));
+    QSignalSpy ended(&render, &CPhotoRender::Ended);
+    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
+    QPointer<CRenderFrameWnd> frame = render.GetFrame();
+    QVERIFY(ended.wait(60000));
+    const QString message = ended.front().front().toString();
+    QVERIFY2(message.startsWith(QStringLiteral("The renderer could not make the picture. ")),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("File 'scene.pov' line 3: Parse Error: No matching "
+                                             "}\nRender failed")),
+             qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("option line 1\n")));
+    auto* box = owner.findChild<QMessageBox*>(QStringLiteral("renderMessage"));
+    QVERIFY(box != nullptr);
+    QCOMPARE(box->text(), message);
+    const QString details = box->detailedText();
+    QVERIFY(details.startsWith(QStringLiteral("option line 1\noption line 2\n")));
+    QVERIFY(details.contains(QStringLiteral("option line 300\n")));
+    QVERIFY(details.endsWith(QStringLiteral("Render failed")));
+    QCOMPARE(render.GetLastDetails(), details);
+    QTRY_VERIFY(!frame);
+    box->close();
+}
+
+// Closing the window while the renderer works ends the renderer and the job, with no message.
+void CPreviewTest::closingTheWindowDuringARenderEndsTheRenderer()
+{
+    const CTempFolder folder;
+    QWidget owner;
+    CPhotoRender render(&owner);
+    render.SetRibFile(folder / "test.rib");
+    render.SetRendererProgram(StandIn(folder, "povray", "exec sleep 600"));
+    CStarted started;
+    render.SetStartedHook(started.Hook());
+    QSignalSpy ended(&render, &CPhotoRender::Ended);
+    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
+    QVERIFY(started.Wait());
+    QPointer<CRenderFrameWnd> frame = render.GetFrame();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 60000);
+    frame->findChild<QAction*>(QStringLiteral("renderClose"))->trigger();
+    QTRY_VERIFY(!frame);
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.front().front().toString(), QString());
+    QVERIFY(!render.IsRunning());
+    QVERIFY(!ProcessRuns(started.process));
+    QVERIFY(!QDir(started.folder).exists());
+    QVERIFY(owner.findChild<QMessageBox*>() == nullptr);
+}
+
+// A renderer that ignores SIGTERM: the Stop button returns at once and the window goes on taking
+// events while the renderer still runs; after the grace period the renderer is killed and the
+// job ends.
+void CPreviewTest::aRendererThatIgnoresTheRequestToEndIsKilledWithoutWaiting()
+{
+    const CTempFolder folder;
+    QWidget owner;
+    CPhotoRender render(&owner);
+    render.SetRibFile(folder / "test.rib");
+    render.SetRendererProgram(StandIn(folder, "povray", "trap '' TERM\nexec sleep 600"));
+    CStarted started;
+    render.SetStartedHook(started.Hook());
+    QSignalSpy ended(&render, &CPhotoRender::Ended);
+    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
+    QVERIFY(started.Wait());
+    QPointer<CRenderFrameWnd> frame = render.GetFrame();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 60000);
+    frame->findChild<QAction*>(QStringLiteral("renderStop"))->trigger();
+    QVERIFY(TurnEventLoop());
+    QVERIFY(ProcessRuns(started.process));
+    QVERIFY(render.IsRunning());
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.front().front().toString(), QString());
+    QVERIFY(!ProcessRuns(started.process));
+    QVERIFY(!QDir(started.folder).exists());
+}
+
+// The 3D view (the controller's owner) going while a renderer that ignores SIGTERM works: the
+// destruction returns while the renderer still runs, and the renderer is killed afterwards.
+void CPreviewTest::theControllerGoingDuringARenderDoesNotWaitForTheRenderer()
+{
+    const CTempFolder folder;
+    auto owner = std::make_unique<QWidget>();
+    auto* render = new CPhotoRender(owner.get());
+    render->SetRibFile(folder / "test.rib");
+    render->SetRendererProgram(StandIn(folder, "povray", "trap '' TERM\nexec sleep 600"));
+    CStarted started;
+    render->SetStartedHook(started.Hook());
+    QVERIFY(render->Start({}, FixtureMesh(), QStringLiteral("Shelf")));
+    QVERIFY(started.Wait());
+    QPointer<CRenderFrameWnd> frame = render->GetFrame();
+    owner.reset();
+    QVERIFY(!frame);
+    QVERIFY(ProcessRuns(started.process));
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(started.process), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(started.folder).exists(), 60000);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The ribbon as a user meets it: its tabs, panels and command texts against a table typed here
-// independently of the program's own, the categories shown at start and on request (context
-// categories with their captions), the command texts of the tooltips, and its own elements: the
-// check and radio marks, the layer combo box and the redo button.
+// The ribbon as a user meets it: every page reached from its tab with every element sending its
+// own command, the categories shown at start and on request (context categories with their
+// captions), the command texts of the tooltips, and its own elements: the check and radio marks,
+// the layer combo box and the redo button.
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -16,240 +16,108 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
-struct CExpectedPanel
+// Every command's triggered signal, counted, with every command enabled (as their handlers enable
+// them in the program).
+class CSentCommands
 {
-    const char* caption;
-    // Element labels in order; "> " marks an entry of the drop-down of the element above.
-    std::vector<const char*> labels;
-};
-
-struct CExpectedCategory
-{
-    const char* name;
-    int dataId;
-    const char* contextCaption;
-    std::vector<CExpectedPanel> panels;
-};
-
-// The panels most per-cut categories share.
-const CExpectedPanel kLayout = {"", {"Layout"}};
-const CExpectedPanel kChangeCut = {"Change Cut", {"Size", "Point Move", "Rotate"}};
-const CExpectedPanel kFilled = {"Options", {"Filled"}};
-const CExpectedPanel kDisplay = {"Display",
-                                 {"Color", "> &More Colors...", "> No Color", "Layer", "Name"}};
-const CExpectedPanel kFinished = {"Finished", {"Done", "Cancel"}};
-const CExpectedPanel kSelect = {"", {"Select", "> Select All", "> Select All in Layer"}};
-
-CExpectedCategory ShapeCut(const char* name, int dataId)
-{
-    return {name, dataId, "", {kLayout, kChangeCut, kFilled, kDisplay, kFinished}};
-}
-CExpectedCategory Configuration(int id, std::vector<CExpectedPanel> panels)
-{
-    return {"Configuration", id, "Configuration", std::move(panels)};
-}
-CExpectedPanel Geometry(std::vector<const char*> sizeFields)
-{
-    std::vector<const char*> labels = {"Center", "X", "Y"};
-    labels.insert(labels.end(), sizeFields.begin(), sizeFields.end());
-    return {"Geometry", labels};
-}
-const CExpectedPanel kSettings = {"", {"Settings"}};
-
-const std::vector<CExpectedCategory>& Expected()
-{
-    static const std::vector<CExpectedCategory> categories = {
-        {"Edit",
-         2,
-         "",
-         {{"Clipboard", {"Paste", "> Paste", "> Paste Into", "Cut", "Copy"}},
-          kSelect,
-          {"Change Cuts",
-           {"Edit", "Delete", "Size", "Point Move", "Rotate", "Align", "> Left",
-            "> Center Horizontal", "> Right", "> Top", "> Center Vertical", "> Bottom",
-            "> Horizontal Distribute", "> Vertical Distribute", "> Center Horizontally on Part",
-            "> Center Vertically on Part", "> Center on Part"}},
-          {"", {"Part"}}}},
-        {"View",
-         4,
-         "",
-         {{"Display",
-           {"Zoom", "Pan", "> ReCenter", "Rotate", "> Normal", "> 90 degrees clockwise",
-            "> 90 degrees counter clockwise", "> 180 degrees"}},
-          {"Grid", {"Options", "> Tick Interval", "> Ticks", "Show", "Snap"}},
-          {"Active Layer", {"Visible", "Locked", "Settings"}}}},
-        {"Insert",
-         3,
-         "",
-         {{"", {"Shapes"}},
-          {"Line Cuts", {"Line", "Arc", "Smooth", "Sharp"}},
-          {"", {"Text"}},
-          {"", {"Drill"}}}},
-        {"Combinations",
-         5,
-         "",
-         {kSelect,
-          {"Combine", {"Add", "Subtract", "Intersect", "Uncombine"}},
-          {"Group", {"Create", "Explode", "ReOrder"}}}},
-        {"Advanced",
-         6,
-         "",
-         {kSelect,
-          {"Reflect",
-           {"Horz.", "Vert.", "Mirror", "> Flip Line", "> Mirror Horizontal", "> Mirror Vertical",
-            "> Mirror Line"}},
-          {"", {"Offset"}},
-          {"Lines", {"Convert", "Connect", "Split"}},
-          {"", {"Set Order"}},
-          {"", {"Clean"}}}},
-        {"Trace Image",
-         8,
-         "",
-         {{"File", {"Load", "Use Tracing"}},
-          {"Configuration", {"X Pos:", "Y Pos:", "Rotation", "Magnify", "Transparency"}}}},
-        {"ToolPath & Machine",
-         7,
-         "",
-         {{"Library", {"Machine", "Tools", "Materials"}}, {"", {"ToolPath"}}}},
-        {"Line Cut",
-         38,
-         "",
-         {{"Line Type", {"Line", "Arc", "Smooth", "Sharp"}},
-          {"Add", {"Point", "Position", "X", "Y", "Add"}},
-          {"Change Cut", {"Size", "Point Move", "Rotate", "Select", "Remove Last"}},
-          {"Options", {"Filled", "Closed"}},
-          kDisplay,
-          kFinished}},
-        {"Operations",
-         39,
-         "Select",
-         {{"Change Points", {"Position", "X", "Y", "Delete", "Sharp Corner", "Smooth Corner"}}}},
-        {"Text Cut", 19, "", {{"Change Cut", {"Size", "Rotate"}}, kFilled, kDisplay, kFinished}},
-        {"Font and Layout",
-         20,
-         "Text",
-         {{"Font and Text", {}},
-          {"Layout", {"Horizontal", "Vertical", "Path"}},
-          {"Path", {"Pick", "Shift", "Cut Path", "Reverse"}},
-          {"Geometry", {"Center", "X", "Y"}},
-          kSettings}},
-        {"Drill Cut",
-         21,
-         "",
-         {{"Change Cut", {"Position", "Size", "Rotate"}}, {"", {"Settings"}}, kDisplay, kFinished}},
-        ShapeCut("Group Cut", 22),
-        ShapeCut("Combined Cut", 23),
-        ShapeCut("Oval Cut", 24),
-        Configuration(25, {Geometry({"Width", "Height", "Angle"}), kSettings}),
-        ShapeCut("Circle Cut", 26),
-        Configuration(27, {Geometry({"Radius"}), kSettings}),
-        ShapeCut("Rectangle Cut", 30),
-        Configuration(31, {Geometry({"Width", "Height", "Angle"}), kSettings}),
-        ShapeCut("Rounded Rectangle Cut", 32),
-        Configuration(33,
-                      {{"Options", {"Radius"}}, Geometry({"Width", "Height", "Angle"}), kSettings}),
-        ShapeCut("Ellipse Cut", 28),
-        Configuration(29, {Geometry({"Width", "Height", "Angle"}), kSettings}),
-        ShapeCut("Polygon Cut", 34),
-        Configuration(35,
-                      {{"Options", {"Sides", "Radius"}}, Geometry({"Radius", "Angle"}), kSettings}),
-        {"Parallel Lines Cut", 36, "", {kLayout, kChangeCut, kDisplay, kFinished}},
-        Configuration(37, {{"Options", {"Vertical", "Symmetric", "Lines"}},
-                           {"Left/Bottom End", {"Invert Shape"}},
-                           {"Right/Top End", {"Invert Shape"}},
-                           Geometry({"Width", "Height", "Angle"}),
-                           kSettings}),
-        {"Flip and Mirror",
-         10,
-         "",
-         {{"Operations", {"Start Over", "Cancel", "Line"}},
-          {"Instructions", {"Instructions for using flip tool"}}}},
-        {"Split Line",
-         11,
-         "",
-         {{"Split", {"At Point", "At Segment"}},
-          {"", {"Select"}},
-          {"Finished", {"Finished", "Cancel"}}}},
-        {"Offset Cut",
-         12,
-         "",
-         {{"Offset", {"Inside", "Outside", "Offset", "Apply"}},
-          {"", {"Offset"}},
-          {"Finished", {"Finished", "Cancel"}}}},
-        {"Size and Move",
-         16,
-         "Size",
-         {{"Position", {"Origin", "X", "Y"}},
-          {"Size", {"Width", "Height"}},
-          {"Command", {"Size", "Done"}}}},
-        {"Rotate", 15, "Rotate", {{"Rotate", {"Angle", "Rotate", "Done"}}}},
-        {"Size and Move",
-         17,
-         "Size",
-         {{"Position", {"X", "Y", "Apply"}}, {"Command", {"Point Move", "Done"}}}},
-        {"ToolPath",
-         40,
-         "",
-         {{"Configure", {"Options"}},
-          {"Location", {"On", "Inside", "Outside", "Offset"}},
-          {"Tabs", {"Setup"}}}},
-        {"Tabs",
-         18,
-         "Tabs",
-         {{"Geometry", {"Use Tabs", "Length", "Height", "Style", "Flat", "Ramped"}},
-          {"Automatic Tabs", {"Number", "Build"}},
-          {"Manual Tabs", {"Adjust", "Delete Selected", "Delete All"}},
-          {"Command", {"Done"}}}},
-        {"3D Display",
-         13,
-         "",
-         {{"Display", {"Zoom", "Rotate", "> Reset", "Pan", "> ReCenter"}},
-          {"Presentation",
-           {"All Cuts", "Selected Cuts", "Texture", "Color", "> &More Colors...", "Transparency"}},
-          {"Options", {"High Quality", "Low Quality", "No Preview", "Wireframe", "Animate"}},
-          {"Picture", {"Start", "Stop", "Options"}}}},
-        {"ToolPath",
-         14,
-         "",
-         {{"Display", {"Show ToolPaths", "Show Rapid", "Show Direction"}},
-          {"Color", {"ToolPath", "> &More Colors...", "Rapid", "> &More Colors..."}},
-          {"Direction Symbol", {"Size", "Frequency"}}}},
-    };
-    return categories;
-}
-
-QString Label(const QObject* element)
-{
-    return element->property("ribbonLabel").toString();
-}
-
-// The labels a panel shows, in order, with the entries of drop-downs after their element.
-QStringList PanelLabels(const CRibbonPanel& panel)
-{
-    QStringList labels;
-    const auto add = [&labels](const QObject* element) {
-        if (!Label(element).isEmpty()) labels.append(Label(element));
-        if (const auto* button = qobject_cast<const QToolButton*>(element);
-            button != nullptr && button->menu() != nullptr)
-            for (const QAction* entry : button->menu()->actions())
-                if (!Label(entry).isEmpty()) labels.append(QStringLiteral("> ") + Label(entry));
-    };
-    for (const QWidget* element : panel.GetElements()) {
-        add(element);
-        if (element->objectName() == QStringLiteral("buttonGroup"))
-            for (const QObject* member : element->children())
-                add(member);
+  public:
+    explicit CSentCommands(const CRibbonBar& ribbon)
+    {
+        for (const auto& [id, command] : ribbon.GetCommands()) {
+            command->setEnabled(true);
+            m_spies.emplace(id, std::make_unique<QSignalSpy>(command, &QAction::triggered));
+        }
     }
-    return labels;
+
+    // The ids of the commands sent since the last call, once each time it was sent.
+    QList<int> Take()
+    {
+        QCoreApplication::sendPostedEvents();
+        QList<int> sent;
+        for (auto& [id, spy] : m_spies) {
+            for (qsizetype i = 0; i < spy->count(); ++i)
+                sent.append(id);
+            spy->clear();
+        }
+        return sent;
+    }
+
+  private:
+    std::map<int, std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+int CommandOf(const QObject* element)
+{
+    return element->property("commandId").toInt();
+}
+
+// What pressing an element of a page sends, as a user presses it: a button's face (a button whose
+// click opens its drop-down sends nothing from its face), the entries of its drop-down, a check
+// box or radio button, Enter in an edit box, a slider's "+" step. Lists "<id>: <ids sent>" for
+// each press that did not send exactly its own command once, and the elements the page does not
+// show.
+QStringList PressEveryElement(QWidget& page, CSentCommands& sent)
+{
+    QStringList wrong;
+    const auto expectOwn = [&](const QObject* element, const QString& how) {
+        const QList<int> got = sent.Take();
+        if (got != QList<int>{CommandOf(element)}) {
+            QStringList ids;
+            for (const int id : got)
+                ids.append(QString::number(id));
+            wrong.append(
+                QStringLiteral("%1 %2: %3").arg(CommandOf(element)).arg(how, ids.join(',')));
+        }
+    };
+    for (QWidget* element : page.findChildren<QWidget*>()) {
+        if (CommandOf(element) <= 0 || element->property("ribbonLabel").isNull()) continue;
+        if (!element->isVisible()) {
+            wrong.append(QStringLiteral("%1 not shown").arg(CommandOf(element)));
+            continue;
+        }
+        const QPoint face(4, element->height() / 2);
+        if (auto* button = qobject_cast<QToolButton*>(element)) {
+            if (button->popupMode() != QToolButton::InstantPopup) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, face);
+                expectOwn(button, QStringLiteral("face"));
+            }
+            if (button->menu() != nullptr)
+                for (QAction* entry : button->menu()->actions())
+                    if (CommandOf(entry) > 0 && entry->menu() == nullptr) {
+                        entry->trigger();
+                        expectOwn(entry, QStringLiteral("entry"));
+                    }
+        } else if (auto* mark = qobject_cast<QAbstractButton*>(element)) {
+            QTest::mouseClick(mark, Qt::LeftButton, {}, face);
+            expectOwn(mark, QStringLiteral("mark"));
+        } else if (auto* edit = element->findChild<QLineEdit*>();
+                   edit != nullptr && qobject_cast<QAbstractSpinBox*>(edit->parent()) == nullptr &&
+                   qobject_cast<QComboBox*>(edit->parent()) == nullptr) {
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+            expectOwn(element, QStringLiteral("Enter"));
+        } else if (auto* slider = element->findChild<QSlider*>()) {
+            const bool atEnd = slider->value() == slider->maximum();
+            const QList<QToolButton*> steps = element->findChildren<QToolButton*>();
+            QToolButton* step = steps.value(atEnd ? 0 : 1);
+            QTest::mouseClick(step, Qt::LeftButton);
+            expectOwn(element, QStringLiteral("step"));
+        }
+    }
+    return wrong;
 }
 
 QStringList Names(const std::vector<CRibbonCategory*>& categories)
@@ -277,31 +145,37 @@ class CRibbonTest : public QObject
     Q_OBJECT
 
   private slots:
-    void everyCategoryPanelAndLabel()
+    // Every category is reached from its tab and found by its data id, and every element of its
+    // page sends its own command, once, when pressed (spin boxes and combo boxes send theirs as
+    // their handlers read them, tested with those).
+    void everyPageIsReachedAndEveryElementSendsItsCommand()
     {
-        const CRibbonBar ribbon;
-        const std::vector<CRibbonCategory*>& categories = ribbon.GetCategories();
-        QCOMPARE(categories.size(), Expected().size());
-        QCOMPARE(categories.size(), std::size_t{38});
-        for (std::size_t c = 0; c < categories.size(); ++c) {
-            const CExpectedCategory& expected = Expected()[c];
-            const CRibbonCategory& category = *categories[c];
-            QCOMPARE(category.GetName(), QString::fromUtf8(expected.name));
-            QCOMPARE(category.GetDataId(), expected.dataId);
-            QCOMPARE(category.GetContextCaption(), QString::fromUtf8(expected.contextCaption));
-            QCOMPARE(ribbon.FindCategoryByData(expected.dataId), &category);
-            QCOMPARE(category.GetPanels().size(), expected.panels.size());
-            for (std::size_t p = 0; p < expected.panels.size(); ++p) {
-                const CRibbonPanel& panel = *category.GetPanels()[p];
-                QCOMPARE(panel.GetCaption(), QString::fromUtf8(expected.panels[p].caption));
-                QStringList labels;
-                for (const char* label : expected.panels[p].labels)
-                    labels.append(QString::fromUtf8(label));
-                QVERIFY2(PanelLabels(panel) == labels,
-                         qPrintable(category.GetName() + QStringLiteral(" / ") +
-                                    panel.GetCaption() + QStringLiteral(": ") +
-                                    PanelLabels(panel).join(QStringLiteral(", "))));
-            }
+        CRibbonBar ribbon;
+        ribbon.resize(1800, 200);
+        ribbon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ribbon));
+        CSentCommands sent(ribbon);
+        QSignalSpy activated(&ribbon, &CRibbonBar::CategoryActivated);
+        auto* tabs = ribbon.findChild<QTabBar*>(QStringLiteral("categoryTabs"));
+        QVERIFY(tabs != nullptr);
+        for (CRibbonCategory* category : ribbon.GetCategories()) {
+            const int id = category->GetDataId();
+            QCOMPARE(ribbon.FindCategoryByData(id), category);
+            const int shownFirst = id == RIBBON_TAB::kEdit ? RIBBON_TAB::kView : RIBBON_TAB::kEdit;
+            ribbon.ShowCategories(std::vector<int>{shownFirst, id}, shownFirst);
+            QVERIFY(ribbon.GetActiveCategory() != category);
+            activated.clear();
+            // The other of the two tabs.
+            QCOMPARE(tabs->count(), 2);
+            const int tab = 1 - tabs->currentIndex();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            QCOMPARE(ribbon.GetActiveCategory(), category);
+            QCOMPARE(activated.count(), 1);
+            QCOMPARE(activated.front().front().toInt(), id);
+            QVERIFY(sent.Take().isEmpty());
+            const QStringList wrong = PressEveryElement(*category, sent);
+            QVERIFY2(wrong.isEmpty(), qPrintable(category->GetName() + QStringLiteral(": ") +
+                                                 wrong.join(QStringLiteral("; "))));
         }
     }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -56,6 +57,65 @@ int Count(const std::vector<std::string>& lines, const std::string& line)
 {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
+
+// Watches the self-test's worker through the trace lines it writes (the harness writes each as
+// an information message, on the worker): how many it wrote after the test asked for the stop,
+// and whether the thread that wrote them has ended, which a mark kept in that thread's own
+// storage tells, since the thread destroys it as it ends.
+class CWorkerWatch
+{
+  public:
+    CWorkerWatch()
+    {
+        s_watch = this;
+        m_previous = qInstallMessageHandler(&Handle);
+    }
+    ~CWorkerWatch()
+    {
+        qInstallMessageHandler(m_previous);
+        s_watch = nullptr;
+    }
+    CWorkerWatch(const CWorkerWatch&) = delete;
+    CWorkerWatch& operator=(const CWorkerWatch&) = delete;
+
+    void AskingToStop() { m_stopAsked = true; }
+    [[nodiscard]] int LinesAfterStop() const { return m_linesAfterStop.load(); }
+    [[nodiscard]] bool WorkerSeen() const { return m_workerSeen.load(); }
+    [[nodiscard]] bool WorkerEnded() const { return m_workerEnded->load(); }
+
+  private:
+    // Sets its flag when the thread it lives in ends.
+    struct CThreadEndMark
+    {
+        std::shared_ptr<std::atomic<bool>> ended;
+        ~CThreadEndMark()
+        {
+            if (ended) ended->store(true);
+        }
+    };
+
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        CWorkerWatch* watch = s_watch.load();
+        if (watch != nullptr && type == QtInfoMsg &&
+            std::this_thread::get_id() != watch->m_mainThread) {
+            thread_local CThreadEndMark mark;
+            if (!mark.ended) mark.ended = watch->m_workerEnded;
+            watch->m_workerSeen = true;
+            if (watch->m_stopAsked) ++watch->m_linesAfterStop;
+        }
+        if (watch != nullptr && watch->m_previous != nullptr)
+            watch->m_previous(type, context, text);
+    }
+
+    static inline std::atomic<CWorkerWatch*> s_watch{nullptr};
+    const std::thread::id m_mainThread = std::this_thread::get_id();
+    QtMessageHandler m_previous = nullptr;
+    std::atomic<bool> m_stopAsked{false};
+    std::atomic<int> m_linesAfterStop{0};
+    std::atomic<bool> m_workerSeen{false};
+    std::shared_ptr<std::atomic<bool>> m_workerEnded = std::make_shared<std::atomic<bool>>(false);
+};
 
 }  // namespace
 
@@ -152,15 +212,22 @@ class CSelfTestTest : public QObject
         QVERIFY(returned->load());
     }
 
+    // A paced run lasts minutes. The view's end stops it where it is: the worker leaves the
+    // pause it is in at once, or finishes the round it is drawing, which writes one trace line;
+    // and the view's end returns only once the worker's thread has ended.
     void closingTheViewStopsTheRun()
     {
+        CWorkerWatch watch;
         CViewedDocument viewed;
         QSignalSpy shown(viewed.view.get(), &CDesignView::TestPictureShown);
         QVERIFY(viewed.view->OnCmdMsg(CDesignView::kRunTest));
         QVERIFY(shown.wait(10000));
         QVERIFY(!viewed.view->GetSelfTests().front()->IsFinished());
-        // A paced run lasts minutes: the view returns from its end only by stopping it.
+        QVERIFY(watch.WorkerSeen());
+        watch.AskingToStop();
         viewed.view.reset();
+        QVERIFY(watch.WorkerEnded());
+        QVERIFY2(watch.LinesAfterStop() <= 1, qPrintable(QString::number(watch.LinesAfterStop())));
         QCoreApplication::sendPostedEvents();
     }
 };

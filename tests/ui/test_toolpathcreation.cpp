@@ -29,10 +29,10 @@
 #include <QSettings>
 #include <QtTest>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -50,6 +50,31 @@ CDialogScript::Answer CreateGCode(const fs::path& program)
         creation->accept();
     };
 }
+
+// A gate a job's progress report waits at until the test opens it; once open, it stays open.
+class CGate
+{
+  public:
+    void Open()
+    {
+        {
+            const std::scoped_lock lock(m_lock);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    // Whether the gate opened within the limit.
+    bool Wait(std::chrono::seconds limit)
+    {
+        std::unique_lock lock(m_lock);
+        return m_opened.wait_for(lock, limit, [this] { return m_open; });
+    }
+
+  private:
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
 
 }  // namespace
 
@@ -209,6 +234,51 @@ class CToolPathCreationTest : public QObject
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
     }
 
+    // Closing the document while Make ToolPath runs: the close goes ahead at once, the job
+    // finishes the program from the copy it took when the command ran (the very program made
+    // without the close, which the judge accepts), and the message pane says nothing of a
+    // document that is gone. The job is held in its first progress report until the document
+    // has been closed.
+    void closingTheDocumentWhileTheJobRunsKeepsItsProgram()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        const fs::path alone = program.folder / "alone" / "sign.nc";
+        const fs::path closed = program.folder / "closed" / "sign.nc";
+        fs::create_directories(alone.parent_path());
+        fs::create_directories(closed.parent_path());
+        CDialogScript script;
+        script.Then(CreateGCode(alone));
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
+        QVERIFY(script.IsDone());
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+
+        CGate documentClosed;
+        program.frame.SetToolPathProgressHook(
+            [&documentClosed](int) { documentClosed.Wait(std::chrono::seconds(60)); });
+        script.Then(CreateGCode(closed));
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
+        QVERIFY(script.IsDone());
+        QVERIFY(program.frame.IsToolPathRunning());
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kFileClose));
+        program.Command(RIBBON_COMMAND::kFileClose)->trigger();
+        QVERIFY(program.Document().IsPartUndefined());
+        documentClosed.Open();
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QVERIFY(program.frame.GetMessagePane()->text().isEmpty());
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kMakeToolPath));
+        QVERIFY(program.frame.GetToolPathProgress() == nullptr);
+
+        const std::string written = ReadFileText(closed);
+        QVERIFY(!written.empty());
+        QVERIFY(written == ReadFileText(alone));
+        std::vector<int> tools(99);
+        std::iota(tools.begin(), tools.end(), 1);
+        const ::testing::AssertionResult judged = AcceptedByRs274(written, tools);
+        QVERIFY2(judged, judged.message());
+    }
+
     // Abort asks the job to stop; the frame joins it, writes nothing and shows nothing. The job
     // is held in its first progress report until Abort has been clicked, so it has surely not
     // written anything yet.
@@ -216,12 +286,10 @@ class CToolPathCreationTest : public QObject
     {
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        std::atomic<bool> aborted{false};
-        program.frame.SetToolPathProgressHook([&aborted](int) {
-            const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!aborted.load() && std::chrono::steady_clock::now() < guard)
-                std::this_thread::yield();
-        });
+        CGate aborted;
+        // A gate that never opens lets the job run on after the guard: it then writes the file.
+        program.frame.SetToolPathProgressHook(
+            [&aborted](int) { aborted.Wait(std::chrono::seconds(60)); });
         const fs::path target = program.folder / "out" / "sign.nc";
         fs::create_directories(target.parent_path());
         CDialogScript script;
@@ -235,7 +303,7 @@ class CToolPathCreationTest : public QObject
         QVERIFY(abort != nullptr);
         QCOMPARE(abort->text(), QStringLiteral("Abort"));
         abort->click();
-        aborted = true;
+        aborted.Open();
         QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QVERIFY(program.Command(RIBBON_COMMAND::kMakeToolPath)->isEnabled());

@@ -400,6 +400,84 @@ class CTraceImageTest : public QObject
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
     }
 
+    // Values of a thousand and more, typed with or without the user's group separator, are read
+    // as typed, and what the box then shows reads back as the same value; the magnification the
+    // slider sets at its end (1000) shows in the user's locale and reads back too.
+    void numbersOfAThousandAndMoreAreReadAsTyped_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        // How the magnification of 1000 shows.
+        QTest::addColumn<QString>("thousand");
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const int magnify = CDesignView::kTraceMagnifyEdit;
+        const int x = CDesignView::kTraceX;
+        const int y = CDesignView::kTraceY;
+        QTest::newRow("magnify 1500") << english << magnify << "1500" << 1500.0 << "1000.0";
+        QTest::newRow("magnify 2,500.5") << english << magnify << "2,500.5" << 2500.5 << "1000.0";
+        QTest::newRow("magnify 12000") << english << magnify << "12000" << 12000.0 << "1000.0";
+        QTest::newRow("magnify 2.500,5 (de)")
+            << german << magnify << "2.500,5" << 2500.5 << "1000,0";
+        QTest::newRow("magnify 1500,25 (de)")
+            << german << magnify << "1500,25" << 1500.25 << "1000,0";
+        QTest::newRow("x 1500") << english << x << "1500" << 1500.0 << "1000.0";
+        QTest::newRow("x 1,999") << english << x << "1,999" << 1999.0 << "1000.0";
+        QTest::newRow("y -1250") << english << y << "-1250" << -1250.0 << "1000.0";
+        QTest::newRow("x 1.500 (de)") << german << x << "1.500" << 1500.0 << "1000,0";
+        QTest::newRow("y -2000 (de)") << german << y << "-2000" << -2000.0 << "1000,0";
+    }
+    void numbersOfAThousandAndMoreAreReadAsTyped()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, command);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(QString, thousand);
+        const CScopedUserLocale user(locale);
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        const CBackgroundTraceImage& trace =
+            program.frame.findChild<CDesignView*>()->GetTraceImage();
+        CDialogScript script;
+        script.ChooseFile(m_picture);
+        program.Command(CDesignView::kTraceLoad)->trigger();
+        QVERIFY(script.IsDone());
+        ClickCategory(ribbon, QStringLiteral("Trace Image"));
+        const auto box = [&ribbon](int id) -> QLineEdit* {
+            QWidget* element = VisibleWidget(ribbon, id);
+            return element != nullptr ? element->findChild<QLineEdit*>() : nullptr;
+        };
+        const auto read = [&] {
+            if (command == CDesignView::kTraceMagnifyEdit) return trace.GetMagnification();
+            return double(command == CDesignView::kTraceX ? trace.GetX() : trace.GetY());
+        };
+        QVERIFY(box(command) != nullptr);
+        EnterInBox(box(command), typed);
+        QCOMPARE(read(), value);
+        EnterInBox(box(command), box(command)->text());
+        QCOMPARE(read(), value);
+
+        auto* slider =
+            VisibleWidget(ribbon, CDesignView::kTraceMagnifySlider)->findChild<QSlider*>();
+        QVERIFY(slider != nullptr);
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Home);
+        QTest::keyClick(slider, Qt::Key_End);
+        RunSentCommands();
+        QCOMPARE(trace.GetMagnification(), 1000.0);
+        QCOMPARE(box(CDesignView::kTraceMagnifyEdit)->text(), thousand);
+        EnterInBox(box(CDesignView::kTraceMagnifyEdit),
+                   box(CDesignView::kTraceMagnifyEdit)->text());
+        QCOMPARE(trace.GetMagnification(), 1000.0);
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+    }
+
     void aFailedLoadIsReportedAndDisablesTheSettings()
     {
         CProgram program;

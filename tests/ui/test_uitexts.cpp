@@ -44,6 +44,7 @@ const QStringList kTechnicalNames = {
     QStringLiteral("CloseQuickHelp"),   // the help pages' element that hides the pane
     QStringLiteral("https://"),         // the schemes of the help dialogs' links
     QStringLiteral("mailto:"),          //
+    QStringLiteral("+FN"),              // POV-Ray's option for a PNG picture
     // The clipboard format of cuts, an interchange name every copy of the program shares.
     QStringLiteral("MirvexClipboardFormatIndentifierCut"),
 };

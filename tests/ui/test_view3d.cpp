@@ -39,9 +39,16 @@ void CView3DWithoutOpenGL::saysSoInsteadOfCrashing()
     QCOMPARE(view->currentWidget(), status);
     QCOMPARE(status->text(), view->GetStatusText());
     QVERIFY(view->findChild<QOpenGLWidget*>() == nullptr);
-    // Later changes compute nothing and the view closes at once.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(view->GetComputationCount(), 0);
+    // A change computes nothing, not even when the tab is shown again (where a view with OpenGL
+    // computes at once), and the view closes at once.
     document.UpdateAllViews(EViewHint::Full, nullptr);
-    QTest::qWait(50);
+    view->hide();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(view->GetComputationCount(), 0);
     QVERIFY(view->GetStatusText().startsWith(QStringLiteral("3D viewing needs OpenGL 3.3")));
     view.reset();
     SetApplicationServices(nullptr);

@@ -700,8 +700,10 @@ bool CMainFrame::OnFileClose()
 
 void CMainFrame::ForgetDocumentMessages()
 {
-    // What the message pane says (where the tool path went) speaks of the document that went.
+    // What the message pane says (where the tool path went) speaks of the document that went;
+    // so would the report of a job still running for it.
     m_messagePane->clear();
+    if (m_toolPathJob != nullptr) m_toolPathDocumentGone = true;
 }
 
 void CMainFrame::OnApplicationLook(unsigned id)
@@ -729,6 +731,7 @@ void CMainFrame::OnMakeToolPath()
     if (dialog.exec() != QDialog::Accepted) return;
 
     m_toolPathTarget = dialog.GetOptions().FileName;
+    m_toolPathDocumentGone = false;
     m_messagePane->clear();
     CToolPathJobInput input =
         PrepareToolPathJob(document, dialog.GetOptions(), GetToolPatherLibraries(m_application));
@@ -788,6 +791,7 @@ void CMainFrame::OnToolPathFinished()
 void CMainFrame::ReportToolPathWritten(const std::vector<std::filesystem::path>& files)
 {
     m_application.GetSettings().setValue(kToolPathFileKey, ToQString(m_toolPathTarget));
+    if (m_toolPathDocumentGone) return;
     const QString text =
         files.size() == 1
             ? UiString(UI_STRING::kToolPathWritten)

@@ -43,6 +43,8 @@
 // One job at a time: the command is disabled while one runs. A frame that goes while a job runs
 // cancels and joins it first. A job that wrote its program says where in the status bar's message
 // pane, and its file name is kept in the settings ("ToolPathFile") and offered the next time.
+// Closing or replacing the document while a job runs does not stop it: the job finishes the
+// program from its copy, but the pane, which speaks of the document shown, no longer says where.
 #pragma once
 
 #include "commands/command.h"
@@ -257,7 +259,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     QAction* m_exportAICommand = nullptr;
     std::unique_ptr<CToolPathJob> m_toolPathJob;
     std::function<void(int)> m_toolPathHook;
-    // The program file the running job was asked to write.
+    // The program file the running job was asked to write, and whether the document it was made
+    // from has been closed or replaced since.
     std::filesystem::path m_toolPathTarget;
+    bool m_toolPathDocumentGone = false;
     QProgressDialog* m_toolPathProgress = nullptr;
 };

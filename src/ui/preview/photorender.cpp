@@ -4,20 +4,103 @@
 #include "ui/app/uistrings.h"
 #include "ui/preview/renderframewnd.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <functional>
+#include <mutex>
+
 namespace {
 
 constexpr const char* kRibFileName = "test.rib";
+constexpr const char* kRendererName = "povray";
 
 }  // namespace
+
+// One job and the queued calls that bring what its thread delivers to the user-interface thread.
+// It lives until the job has ended: it deletes itself after passing the end on. Released by its
+// controller, it passes nothing on and belongs to the application, which destroys it (waiting
+// for the job's thread) at the latest when the program ends.
+class CPhotoRender::CRunningJob final : public QObject
+{
+  public:
+    using CDeliver = std::function<void(const CRenderData&)>;
+    using CEnded = std::function<void(const CPhotoRenderJob::COutcome&)>;
+
+    CRunningJob(CPhotoRenderJob::CSetup setup, const CPhotoRenderJob::CStartedHook& started,
+                CDeliver deliver, CEnded ended, QObject* parent)
+        : QObject(parent),
+          m_deliver(std::move(deliver)),
+          m_ended(std::move(ended))
+    {
+        m_job = std::make_unique<CPhotoRenderJob>(
+            std::move(setup),
+            [this](CRenderData data) {
+                Post([this, data = std::move(data)] {
+                    if (m_deliver) m_deliver(data);
+                });
+            },
+            [this](CPhotoRenderJob::COutcome outcome) {
+                Post([this, outcome = std::move(outcome)] { End(outcome); });
+            },
+            started);
+    }
+
+    ~CRunningJob() override
+    {
+        {
+            // Nothing more is posted to an object on its way out.
+            const std::scoped_lock lock(m_postLock);
+            m_closed = true;
+        }
+        m_job.reset();
+    }
+
+    CRunningJob(const CRunningJob&) = delete;
+    CRunningJob& operator=(const CRunningJob&) = delete;
+
+    void Stop() { m_job->Stop(); }
+    [[nodiscard]] bool IsStopped() const { return m_job->IsStopped(); }
+
+    // Stops the job and leaves it to the application, passing nothing more on.
+    void Release()
+    {
+        m_deliver = {};
+        m_ended = {};
+        m_job->Stop();
+        setParent(QCoreApplication::instance());
+    }
+
+  private:
+    // Called on the job's thread.
+    void Post(std::function<void()> call)
+    {
+        const std::scoped_lock lock(m_postLock);
+        if (!m_closed) QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    }
+
+    void End(const CPhotoRenderJob::COutcome& outcome)
+    {
+        // The job's thread has made its last call: the deletion's join takes no time.
+        const CEnded ended = std::move(m_ended);
+        m_deliver = {};
+        if (ended) ended(outcome);
+        deleteLater();
+    }
+
+    CDeliver m_deliver;
+    CEnded m_ended;
+    std::mutex m_postLock;
+    bool m_closed = false;
+    std::unique_ptr<CPhotoRenderJob> m_job;
+};
 
 CPhotoRender::CPhotoRender(QWidget* owner)
     : QObject(owner),
       m_owner(owner),
-      m_renderer(QStandardPaths::findExecutable(QStringLiteral("povray"))),
+      m_renderer(QString::fromLatin1(kRendererName)),
       m_ribFile(
           std::filesystem::path(
               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()) /
@@ -27,7 +110,8 @@ CPhotoRender::CPhotoRender(QWidget* owner)
 CPhotoRender::~CPhotoRender()
 {
     if (m_frame) m_frame->close();
-    m_job.reset();
+    // A renderer that ignores the request to end is waited for on the job's thread, never here.
+    if (m_job != nullptr) m_job->Release();
 }
 
 bool CPhotoRender::Options(QWidget* parent)
@@ -49,7 +133,6 @@ bool CPhotoRender::Start(const C3DViewTransform& camera, std::shared_ptr<const C
     frame->SetBaseTitle(partName);
     connect(frame, &CRenderFrameWnd::Closed, this, &CPhotoRender::OnFrameClosed);
     m_frame = frame;
-    m_frameOpened = false;
 
     CPhotoRenderJob::CSetup setup;
     setup.scene.width = m_settings.width;
@@ -59,28 +142,11 @@ bool CPhotoRender::Start(const C3DViewTransform& camera, std::shared_ptr<const C
     setup.scene.camera = camera;
     if (mesh) setup.mesh = std::shared_ptr<const CStockMesh>(mesh, &mesh->mesh);
     setup.ribFile = m_ribFile;
-    setup.renderer = m_renderer;
-    const unsigned number = ++m_jobNumber;
-    m_lastMessage.clear();
-    m_job = std::make_unique<CPhotoRenderJob>(
-        std::move(setup),
-        [this, number](CRenderData data) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, number, data = std::move(data)] {
-                    if (number == m_jobNumber) OnRenderData(data);
-                },
-                Qt::QueuedConnection);
-        },
-        [this, number](QString message) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, number, message] {
-                    if (number == m_jobNumber) OnEnded(message);
-                },
-                Qt::QueuedConnection);
-        },
-        m_startedHook);
+    setup.renderer = QStandardPaths::findExecutable(m_renderer);
+    m_lastOutcome = {};
+    m_job = new CRunningJob(
+        std::move(setup), m_startedHook, [this](const CRenderData& data) { OnRenderData(data); },
+        [this](const CPhotoRenderJob::COutcome& outcome) { OnEnded(outcome); }, this);
     emit RunningChanged();
     return true;
 }
@@ -92,26 +158,29 @@ void CPhotoRender::Stop()
         m_frame = nullptr;
         frame->close();
     }
-    if (m_job) m_job->Stop();
+    if (m_job != nullptr) m_job->Stop();
 }
 
 void CPhotoRender::OnFrameClosed()
 {
     // The user closed the window: a picture under way is no longer wanted.
     m_frame = nullptr;
-    if (m_job) m_job->Stop();
+    if (m_job != nullptr) m_job->Stop();
 }
 
 void CPhotoRender::OnRenderData(const CRenderData& data)
 {
     if (!m_frame) return;
-    if (m_job && m_job->IsStopped()) {
+    if (m_job != nullptr && m_job->IsStopped()) {
         Stop();
         return;
     }
     switch (data.kind) {
     case CRenderData::EKind::OpenImage:
-        m_frameOpened = m_frame->OpenImage(data.width, data.height, data.channels);
+        m_frame->OpenImage(data.width, data.height, data.channels);
+        break;
+    case CRenderData::EKind::Progress:
+        m_frame->SetRenderProgress(data.percent);
         break;
     case CRenderData::EKind::PixelBlock:
         m_frame->WriteData({data.xmin, data.xmax, data.ymin, data.ymax, data.bytesPerPixel,
@@ -126,24 +195,25 @@ void CPhotoRender::OnRenderData(const CRenderData& data)
     }
 }
 
-void CPhotoRender::OnEnded(const QString& message)
+void CPhotoRender::OnEnded(const CPhotoRenderJob::COutcome& outcome)
 {
-    // The job's thread has made its last call: joining it takes no time.
-    m_job.reset();
-    m_lastMessage = message;
-    if (!message.isEmpty()) {
-        if (m_frame && !m_frameOpened) {
+    m_job = nullptr;
+    m_lastOutcome = outcome;
+    if (!outcome.message.isEmpty()) {
+        // The picture will not come: its window goes.
+        if (m_frame) {
             CRenderFrameWnd* frame = m_frame;
             m_frame = nullptr;
             frame->close();
         }
         auto* box =
             new QMessageBox(QMessageBox::Warning, UiString(UI_STRING::kPhotorealisticPreview),
-                            message, QMessageBox::Ok, m_owner);
+                            outcome.message, QMessageBox::Ok, m_owner);
         box->setObjectName(QStringLiteral("renderMessage"));
+        box->setDetailedText(outcome.details);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
     emit RunningChanged();
-    emit Ended(message);
+    emit Ended(outcome.message);
 }

@@ -7,10 +7,15 @@
 // - Options and Start are refused while a job runs; Stop closes the preview window (when it is
 //   still open) and stops the job. Closing the preview window while the picture is under way
 //   stops the job too.
+// - The renderer is looked up on the system's path when a picture starts, so a renderer
+//   installed while the program runs is found.
 // - The scene's RIB text goes to "test.rib" in the user's application data folder.
-// - A job that fails says why in a message box; the preview window of a picture that never
-//   opened goes with it.
+// - A job that fails says why in a message box, whose details hold the renderer's whole output;
+//   the preview window of a picture that never finished goes with it.
 // - Deliveries of an earlier job are dropped; nothing of a job reaches a window after Stop.
+// - Nothing here waits for a renderer: when the controller goes while a job still ends its
+//   renderer (which may take the job's grace period), the application keeps the job until its
+//   thread has ended.
 // User-interface thread only; the job's deliveries arrive as queued calls.
 #pragma once
 
@@ -18,6 +23,7 @@
 #include "simulation/view3dcamera.h"
 #include "ui/preview/photorenderjob.h"
 #include "ui/preview/raytracedlg.h"
+#include "ui/preview/renderframewnd.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,7 +32,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "ui/preview/renderframewnd.h"
 class QWidget;
 struct C3DViewMesh;
 
@@ -44,7 +49,9 @@ class CPhotoRender final : public QObject
     // The preview window of the picture under way (null: none).
     [[nodiscard]] CRenderFrameWnd* GetFrame() const { return m_frame; }
     // The message of the last job that failed (empty: none failed).
-    [[nodiscard]] const QString& GetLastMessage() const { return m_lastMessage; }
+    [[nodiscard]] const QString& GetLastMessage() const { return m_lastOutcome.message; }
+    // Its details: the renderer's whole output (empty: none).
+    [[nodiscard]] const QString& GetLastDetails() const { return m_lastOutcome.details; }
 
     // Shows "Picture Options" and keeps what the user accepts; false when refused or cancelled.
     bool Options(QWidget* parent);
@@ -54,8 +61,8 @@ class CPhotoRender final : public QObject
                const QString& partName);
     void Stop();
 
-    // For tests: the renderer program (default: "povray" on the system's path, empty when there
-    // is none), the RIB file, the settings, and a hook called on the job's thread when its
+    // For tests: the renderer program (a name looked up on the system's path, or a path; default
+    // "povray"), the RIB file, the settings, and a hook called on the job's thread when its
     // renderer runs.
     void SetRendererProgram(const QString& program) { m_renderer = program; }
     void SetRibFile(const std::filesystem::path& path) { m_ribFile = path; }
@@ -69,8 +76,10 @@ class CPhotoRender final : public QObject
     void Ended(const QString& message);
 
   private:
+    class CRunningJob;
+
     void OnRenderData(const CRenderData& data);
-    void OnEnded(const QString& message);
+    void OnEnded(const CPhotoRenderJob::COutcome& outcome);
     void OnFrameClosed();
 
     QWidget* m_owner = nullptr;
@@ -78,10 +87,8 @@ class CPhotoRender final : public QObject
     QString m_renderer;
     std::filesystem::path m_ribFile;
     CPhotoRenderJob::CStartedHook m_startedHook;
-    std::unique_ptr<CPhotoRenderJob> m_job;
-    // Counts the jobs, so that a delivery of an earlier one is known.
-    unsigned m_jobNumber = 0;
+    // The job under way (null: none); it deletes itself once its thread has ended.
+    CRunningJob* m_job = nullptr;
     QPointer<CRenderFrameWnd> m_frame;
-    bool m_frameOpened = false;
-    QString m_lastMessage;
+    CPhotoRenderJob::COutcome m_lastOutcome;
 };

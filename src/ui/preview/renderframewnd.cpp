@@ -1,13 +1,19 @@
 #include "ui/preview/renderframewnd.h"
 
+#include "core/atomicfile.h"
 #include "ui/app/uistrings.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QLayout>
 #include <QMessageBox>
 #include <QToolBar>
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +49,7 @@ bool CRenderFrameWnd::OpenImage(int width, int height, int channels)
     m_width = width;
     m_height = height;
     m_pixelCount = 0;
+    m_renderPercent = 0;
     const bool opened = m_view->OpenImage(width, height, channels);
     // The window grows or shrinks by what the picture area lacks or has too much.
     layout()->activate();
@@ -60,9 +67,22 @@ bool CRenderFrameWnd::WriteData(const CRenderView::CBlock& block)
     const int written = m_view->WriteData(block);
     if (written < 0) return false;
     m_pixelCount += written;
-    const long long area = static_cast<long long>(m_width) * m_height;
-    setWindowTitle(CompletedTitle(area > 0 ? m_pixelCount * 100 / area : 0));
+    UpdateProgressTitle();
     return true;
+}
+
+void CRenderFrameWnd::SetRenderProgress(int percent)
+{
+    if (m_view->IsFinished()) return;
+    m_renderPercent = std::clamp(percent, 0, 100);
+    UpdateProgressTitle();
+}
+
+void CRenderFrameWnd::UpdateProgressTitle()
+{
+    const long long area = static_cast<long long>(m_width) * m_height;
+    const long long written = area > 0 ? m_pixelCount * 100 / area : 0;
+    setWindowTitle(CompletedTitle(std::max<long long>(written, m_renderPercent)));
 }
 
 void CRenderFrameWnd::FinishImage()
@@ -82,7 +102,14 @@ void CRenderFrameWnd::UpdateActions()
 bool CRenderFrameWnd::SavePictureTo(const QString& path) const
 {
     if (!m_view->IsFinished() || m_view->GetPicture().isNull()) return false;
-    return m_view->GetPicture().save(path, "jpeg");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !m_view->GetPicture().save(&buffer, "jpeg"))
+        return false;
+    return !SaveTextFileAtomically(
+                std::filesystem::path(path.toStdString()),
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+                .Failed();
 }
 
 bool CRenderFrameWnd::SavePicture()

@@ -1,8 +1,10 @@
 // CRenderFrameWnd: the top-level window of one photo-realistic picture. The picture arrives in
-// blocks (CRenderView); the title tells how far it is ("N% Completed") and, once finished, names
+// blocks (CRenderView); the title tells how far it is ("N% Completed": the share of the picture's
+// pixels written, or the renderer's own progress when that is further) and, once finished, names
 // the part ("<part>-Photorealistic Preview"). The tool bar saves the finished picture as a JPEG
 // file and closes the window; closing it while the picture is under way also stops the
-// renderer (whoever owns the renderer listens to Closed).
+// renderer (whoever owns the renderer listens to Closed). A save replaces the file atomically:
+// a save that fails leaves the file that was there as it was.
 //
 // User-interface thread only. The window deletes itself when closed.
 #pragma once
@@ -28,6 +30,8 @@ class CRenderFrameWnd final : public QMainWindow
     bool OpenImage(int width, int height, int channels);
     // False when the view refused the block.
     bool WriteData(const CRenderView::CBlock& block);
+    // The renderer's progress, 0 to 100, before its pixels arrive.
+    void SetRenderProgress(int percent);
     void FinishImage();
 
     // Asks for a file name and saves the finished picture there as JPEG; false when there is
@@ -48,12 +52,14 @@ class CRenderFrameWnd final : public QMainWindow
 
   private:
     void UpdateActions();
+    void UpdateProgressTitle();
 
     CRenderView* m_view = nullptr;
     QAction* m_save = nullptr;
     QAction* m_stop = nullptr;
     QString m_baseTitle;
     long long m_pixelCount = 0;
+    int m_renderPercent = 0;
     int m_width = 1;
     int m_height = 1;
 };

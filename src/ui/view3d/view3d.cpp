@@ -527,6 +527,7 @@ void C3DView::TransferData()
         input.symbolSize = m_settings.symbolSize;
         input.textureScale = GetTextureScale();
         m_worker.Start(std::move(input));
+        ++m_computations;
     } else {
         m_worker.Cancel();
     }

@@ -111,6 +111,8 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
 
     // The text shown in place of the picture, empty while the picture shows.
     [[nodiscard]] QString GetStatusText() const;
+    // How many snapshots of the document the view has handed to its computation thread.
+    [[nodiscard]] int GetComputationCount() const { return m_computations; }
     // True while a snapshot is being computed or waits to be taken.
     [[nodiscard]] bool IsBusy() const { return m_changed || m_worker.IsComputing(); }
     // True while a coarse mesh shows and the fine one is still being built.
@@ -161,6 +163,7 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     QBasicTimer m_changeTimer;
     QBasicTimer m_animationTimer;
     int m_ticks = 0;
+    int m_computations = 0;
     bool m_changed = false;
     bool m_transferDue = false;
     bool m_hasMesh = false;
