@@ -745,21 +745,6 @@ class CommandProperty : public CDocumentTest
                 {"order", [this] { return Order(); }}};
     }
 
-    // The file text of the document, read back into a new document and saved again.
-    std::string Reread(const std::string& text)
-    {
-        CMirvexDoc reopened;
-        {
-            const CScopedDocumentServices reading(reopened);
-            CXmlMarkup markup;
-            EXPECT_TRUE(markup.SetDocument(text));
-            const CResultWMessages read = reopened.LoadFromXml(markup);
-            EXPECT_TRUE(read.Succeeded()) << testing::PrintToString(read.GetErrors());
-        }
-        const CScopedDocumentServices reopenedBound(reopened);
-        return XmlOf(reopened);
-    }
-
     // One seed's document and command sequence; the first failure ends it.
     void RunSeed(std::uint32_t seed, const std::vector<CNamedMaker>& makers)
     {
@@ -767,7 +752,7 @@ class CommandProperty : public CDocumentTest
         random.seed(seed);
         BuildRandomDocument();
         const std::string first = XmlOf(document);
-        ASSERT_EQ(Reread(first), first);
+        ASSERT_EQ(SavedAfterReading(first), first);
         int recorded = 0;
         for (int step = 0; step < kSteps; ++step) {
             const CNamedMaker& maker =
@@ -790,7 +775,7 @@ class CommandProperty : public CDocumentTest
             ASSERT_TRUE(SameText(XmlOf(document), before)) << "one undo";
             document.UndoRedo(false, 1);
             ASSERT_TRUE(SameText(XmlOf(document), after)) << "one redo";
-            ASSERT_TRUE(SameText(Reread(after), after)) << "read back and saved again";
+            ASSERT_TRUE(SameText(SavedAfterReading(after), after)) << "read back and saved again";
         }
         const std::string last = XmlOf(document);
         const int steps = document.GetCommandManager().GetUndoCount();
