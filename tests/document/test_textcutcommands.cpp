@@ -220,6 +220,7 @@ TEST_F(TextCutCommands, PickingAnotherPathIsUndoneToThePreviousOne)
 // along that member is saved as horizontal, which is what reading the file gives.
 TEST_F(TextCutCommands, LayoutChangesReadBackAsSaved)
 {
+    Text().AssignNewGUID();  // as every cut in a document has, so that the file gives it back
     const CSharedPointerWContainer unwritten(std::make_unique<CLineCut>());
     unwritten->GetCut()->AssignNewGUID();
     document.AddCut(MakeGroup({MakeCircle(0, 5, 1, "kept"), unwritten}, "group"), -1);
