@@ -14,15 +14,16 @@ C3DViewWorker::C3DViewWorker(std::function<void()> notify, CHooks hooks)
 
 C3DViewWorker::~C3DViewWorker()
 {
-    // The cancel is set under the input lock and announced, so that whoever waits for the cancel
-    // request (WaitForCancelRequest) wakes; the stop then reaches a run that has not yet taken
-    // its input through the run's bridge.
+    // The stop first: a test's hook may hold the input lock until it sees the stop, and the stop
+    // reaches a run that has taken its input through the run's bridge. The cancel is then set
+    // under the input lock and announced, so that whoever waits for it (WaitForCancelRequest)
+    // wakes.
+    m_thread.request_stop();
     {
         const std::scoped_lock lock(m_inputLock);
         m_cancel.Cancel();
     }
     m_inputChanged.notify_all();
-    m_thread.request_stop();
     m_thread.join();
 }
 
