@@ -323,8 +323,14 @@ CChangeParentCommand::CChangeParentCommand(CCommandTarget& document,
 bool CChangeParentCommand::Execute(bool silent)
 {
     if (m_cuts.empty() || m_cuts.front()->GetCut()->GetParent() == m_newParent) return false;
-    // A cut cannot become its own member: moving a group into itself would lose it.
+    // A cut cannot become its own member: moving a group into itself would lose it; nor can a
+    // text join the group it follows. Either is refused before any cut leaves its place.
     if (!m_newParent.IsNull() && IsWithin(m_newParent, m_cuts)) return false;
+    if (!m_newParent.IsNull() &&
+        !std::all_of(m_cuts.begin(), m_cuts.end(), [this](const CSharedPointerWContainer& cut) {
+            return cut->GetCut()->MayHaveParent(m_newParent);
+        }))
+        return false;
     if (!MoveCuts(false)) return false;
     TellViews(m_document, silent);
     return true;

@@ -31,6 +31,13 @@ void SetIf(int mask, int bit, TCut& cut, const TValue& value, TSetter set)
     if ((mask & bit) != 0) (cut.*set)(value);
 }
 
+// A shape takes sizes only once it has a centre: a size asked of a shape without one is refused.
+template <class TCut>
+bool HasPlaceForSize(const TCut& shape, int mask, int sizeBits)
+{
+    return (mask & sizeBits) == 0 || shape.IsCenterDefined();
+}
+
 }  // namespace
 
 double NonNegativeLength(double length)
@@ -118,6 +125,7 @@ bool CUpdatePLGeometryCommand::Apply(CBaseCut& copy) const
     using C = CParallelLineCut;
     const CValues& v = m_values;
     SetIf(m_mask, CENTRE, lines, v.Centre, &C::SetCenter);
+    if (!HasPlaceForSize(lines, m_mask, WIDTH | HEIGHT)) return false;
     SetIf(m_mask, WIDTH, lines, v.Width, &C::SetWidth);
     SetIf(m_mask, HEIGHT, lines, v.Height, &C::SetHeight);
     SetIf(m_mask, ROTATION, lines, v.Rotation, &C::SetRotation);
@@ -157,6 +165,7 @@ bool CUpdateRPolygonGeometryCommand::Apply(CBaseCut& copy) const
     using C = CRegularPolygonCut;
     const CValues& v = m_values;
     SetIf(m_mask, CENTRE, polygon, v.Centre, &C::SetCenter);
+    if (!HasPlaceForSize(polygon, m_mask, RADIUS)) return false;
     SetIf(m_mask, RADIUS, polygon, v.Radius, &C::SetRadius);
     SetIf(m_mask, CORNER_RADIUS, polygon, v.CornerRadius, &C::SetCornerRadius);
     SetIf(m_mask, ROTATION, polygon, v.Rotation, &C::SetRotation);
@@ -184,6 +193,7 @@ bool CUpdateRRectangleGeometryCommand::Apply(CBaseCut& copy) const
     using C = CRoundedRectangleCut;
     const CValues& v = m_values;
     SetIf(m_mask, CENTRE, rect, v.Centre, &C::SetCenter);
+    if (!HasPlaceForSize(rect, m_mask, WIDTH | HEIGHT)) return false;
     SetIf(m_mask, WIDTH, rect, v.Width, &C::SetWidth);
     SetIf(m_mask, HEIGHT, rect, v.Height, &C::SetHeight);
     SetIf(m_mask, ROTATION, rect, v.Rotation, &C::SetRotation);
@@ -214,6 +224,7 @@ bool CUpdateCircleGeometryCommand::Apply(CBaseCut& copy) const
 {
     auto& circle = dynamic_cast<CCircleCut&>(copy);
     SetIf(m_mask, CENTRE, circle, m_values.Centre, &CCircleCut::SetCenter);
+    if (!HasPlaceForSize(circle, m_mask, RADIUS)) return false;
     SetIf(m_mask, RADIUS, circle, m_values.Radius, &CCircleCut::SetRadius);
     return true;
 }
@@ -248,6 +259,7 @@ bool CUpdateFrameGeometryCommand<TCut>::Apply(CBaseCut& copy) const
     auto& frame = dynamic_cast<TCut&>(copy);
     const CValues& v = m_values;
     if ((m_mask & CENTRE) != 0) frame.SetCenter(v.Centre);
+    if (!HasPlaceForSize(frame, m_mask, WIDTH | HEIGHT)) return false;
     if ((m_mask & WIDTH) != 0) frame.SetWidth(v.Width);
     if ((m_mask & HEIGHT) != 0) frame.SetHeight(v.Height);
     if ((m_mask & ROTATION) != 0) frame.SetRotation(v.Rotation);

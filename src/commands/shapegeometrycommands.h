@@ -20,8 +20,9 @@
 //   rectangle's rounding after its rotation, and the parallel lines' right side last.
 // - Lengths (sizes, radii) are never negative: the callers pass what the user typed through
 //   NonNegativeLength, as the cuts store 0 for any size not above 0.
-// - Runs fail only when the cut has left the document. Hint 2 with the cut; the editors run these
-//   commands silently and send their own hint 5.
+// - Runs fail only when the cut has left the document, and when a size (a width, a height or a
+//   radius) is asked of a shape that has no centre: a shape takes sizes only around its centre.
+//   Hint 2 with the cut; the editors run these commands silently and send their own hint 5.
 #pragma once
 
 #include "commands/cutexchange.h"

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -25,6 +26,17 @@ constexpr double kFineToleranceInches = 0.01;
 // a non-finite one as the default.
 constexpr double kMinimumCurveApproximation = 0.0001;
 constexpr double kDefaultCurveApproximation = 0.01;
+
+// A programming error that must stop the program in every build: going on would read another
+// thread's state while it changes, or no state at all.
+[[noreturn]] void FailHard(const char* reason)
+{
+    std::fputs("Mirvex: programming error: ", stderr);
+    std::fputs(reason, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    std::abort();
+}
 
 }  // namespace
 
@@ -53,10 +65,11 @@ CApplicationServices& GetApplicationServices()
 {
     if (threadServices != nullptr) return *threadServices;
     CApplicationServices* const services = installedServices.load();
-    assert(services != nullptr && "application services used before they were installed");
-    if (services == nullptr) std::abort();
-    assert(ownerThread.load() == std::this_thread::get_id() &&
-           "a worker thread reached the live services: install its snapshot services first");
+    if (services == nullptr) FailHard("the application services were used before being installed");
+    if (ownerThread.load() != std::this_thread::get_id())
+        FailHard("a thread without services of its own reached the application services of the "
+                 "thread that installed them; it must install its snapshot services first "
+                 "(CScopedThreadServices)");
     return *services;
 }
 

@@ -197,7 +197,8 @@ class CApplicationServices
 // The services of the calling thread: those installed for it with CScopedThreadServices, else the
 // installed ones. Installing none before the first use is a programming error, and so is reaching
 // the installed services from another thread than the one that installed them: a worker that
-// forgot its snapshot services would read the user's live document while it changes.
+// forgot its snapshot services would read the user's live document while it changes. Either ends
+// the program with a message on the standard error, in every build.
 [[nodiscard]] CApplicationServices& GetApplicationServices();
 
 // Installs the services for the calling thread, which becomes their owner (the caller keeps

@@ -342,10 +342,15 @@ CSharedPointerWContainer CBaseCut::GetContainer(std::source_location where) cons
 
 bool CBaseCut::SetParent(const CSharedPointerWContainer& parent)
 {
-    const CBaseCut* parentCut = parent->PeekCut();
-    if (parentCut != nullptr && parentCut->Reaches(this)) return false;
+    if (!MayHaveParent(parent)) return false;
     m_parent = parent;
     return true;
+}
+
+bool CBaseCut::MayHaveParent(const CSharedPointerWContainer& parent) const
+{
+    const CBaseCut* parentCut = parent->PeekCut();
+    return parentCut == nullptr || !parentCut->Reaches(this);
 }
 
 const CBaseCut& CBaseCut::RootCut() const

@@ -125,6 +125,9 @@ class CBaseCutWithChildren : public CBaseCut
     // names it. Any other cut is kept.
     [[nodiscard]] static bool KeepReadCut(const CSharedPointerWContainer& cut,
                                           CResultWMessages& result);
+    // Whether a cut writes an element that reads back: a parent with something to write, or a
+    // defined cut of another kind.
+    [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
 
   protected:
     CBaseCutWithChildren();
@@ -143,9 +146,6 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] virtual CSharedPointerWContainer*
     FindMemberEntry(const CSharedPointerWContainer& cut) = 0;
 
-    // Whether a cut writes an element that reads back: a parent with something to write, or a
-    // defined cut of another kind.
-    [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
     // Writes member as "Child" (with the attribute when attribute is not null) holding the
     // member's own element, after the current element; merges the member's result.
     static void WriteMember(CXmlMarkup& markup, CResultWMessages& result, const CBaseCut& member,

@@ -42,6 +42,7 @@
 #include "core/canceltoken.h"
 #include "core/result.h"
 #include "core/units.h"
+#include "cuts/parts/partstock.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "machine/machineconfiguration.h"
@@ -487,6 +488,10 @@ class CToolPather
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     CCancelToken cancel);
+    // A warning naming how far the groups' cutting moves reach beyond the stock's edge, when
+    // they do (stockreach.h); the program is written all the same, as cutting up to the edge
+    // is common.
+    void CheckStockEdge(const CToolPathGroupArray& groups, const CCutToolPathConfig& config);
     // Every final and regular run replaced by its projection onto the surface.
     void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
 
@@ -554,6 +559,7 @@ class CToolPather
     int m_positionDigits = 3;
     int m_speedDigits = 2;
     double m_partThickness = 0.0;
+    CPartStock m_stock;
     ERateUnit m_partRateUnits = ERateUnit::InchesPerMinute;
     ERateUnit m_outputRateUnits = ERateUnit::InchesPerMinute;
     double m_pointTolerance = 0.0;
