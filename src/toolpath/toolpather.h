@@ -387,6 +387,28 @@ class CToolPather
     void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                          const CTabStretches& stretches, const CTabEnds& ends, double fTabDepth,
                          CCancelToken cancel);
+
+    // ---- the profile's passes (toolpatherprofile.cpp) ----
+    struct CProfilePlan;
+    // The finish pass, holding tabs, entry and style of a profile whose contours and depths
+    // are set, and the depths its regular passes cut between.
+    void PlanProfilePasses(CProfilePlan& plan, const CTabAnchors& tabAnchors,
+                           const CTabOutline& tabOutline);
+    // One pass of contour i at depth z with its tabs raised, entered from top (never from deeper
+    // than the contour has been cut), appended to runs.
+    void AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& runs, std::size_t i,
+                           double z, double top, CCancelToken cancel);
+    // The regular passes into the group: level by level for an open outline or tabs, else each
+    // contour cut down on its own. False when the profile ends here (cancelled, or a step too
+    // small, which empties the group).
+    bool CutProfileRegularPasses(CProfilePlan& plan, CToolPathGroup& group, CCancelToken cancel);
+    void CutProfileLevels(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
+                          CCancelToken cancel);
+    bool CutProfileRings(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
+                         CCancelToken cancel);
+    void CutProfileFinishPasses(CProfilePlan& plan, CToolPathSequenceArray& runs,
+                                CCancelToken cancel);
+
     // The configuration a pocket cuts with (a ball-end tool on an adjustment surface when the
     // library has one) and its manual stepover (-1 for none); false, with error 949, when the
     // manual stepover is below its minimum.
