@@ -255,6 +255,13 @@ class CToolPather
                                CToolPathPointsArray& ring, double depthOfCut, double zTop,
                                double zBottom, CEntryStyle style, double rampAngleRadians,
                                CCancelToken cancel);
+    // The closed contour (without its closing point) cut in layers from zTop to zBottom, each
+    // entered by the plunge type from the layer above; only the first entry has the style.
+    [[nodiscard]] CToolPathPointsArray CutRingInLayers(const CCutToolPathConfig& config,
+                                                       CMillToolGeometry::PLUNGE_TYPE plungeType,
+                                                       CToolPathPointsArray contour, int passes,
+                                                       double zTop, double zBottom,
+                                                       CEntryStyle style, CCancelToken cancel);
 
     // ---- contours (toolpatherprofile.cpp) ---------------------------------------------------
     // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.
