@@ -151,10 +151,7 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     rings.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
     rings.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
 
-    const double tolerance = forOutput
-                                 ? m_curveApproximation
-                                 : CUnits::ConvertLength(kPreviewToleranceInches,
-                                                         ELengthUnit::Inches, GetPart().GetUnits());
+    const double tolerance = GetOffsetTolerance(forOutput);
     CPolygonObjectsArray offset;
     if (!rings.Offset(offset, offsetBy.distance, offsetBy.inward, tolerance, true, cancel))
         return false;
