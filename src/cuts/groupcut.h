@@ -114,7 +114,9 @@ class CGroupCut final : public CBaseCutWithChildren
     // members left out) when no member can be written.
     CResultWMessages WriteXML(CXmlMarkup& markup) const override;
     // Reads "CGroupCutData" among the current element's children: "Tool" (missing: error), the
-    // members (appended), then the base element.
+    // writable members (appended; one without geometry is left out with a warning), then the
+    // base element. A group left without members is no error here: the file's reader leaves it
+    // out (CBaseCutWithChildren::KeepReadCut).
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
   protected:

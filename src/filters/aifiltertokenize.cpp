@@ -11,7 +11,9 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <set>
 #include <streambuf>
+#include <utility>
 
 namespace {
 
@@ -80,6 +82,12 @@ class CLineReader
         m_previous = position.previous;
     }
     void Rewind() { Seek(CPosition{0, 0, 0}); }
+    // Whether the reader stands before a position marked earlier (counted in line ends, which
+    // reading the same lines again counts alike).
+    [[nodiscard]] bool IsBefore(const CPosition& position) const
+    {
+        return m_lineEnds < position.lineEnds;
+    }
     // The file's line (1-based) of the last line read.
     [[nodiscard]] std::size_t GetLine() const { return m_line; }
     [[nodiscard]] std::size_t GetOverlongCount() const { return m_overlong; }
@@ -222,10 +230,28 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
 // and ASCII85 strings, literal names, arrays and procedures are operands, the last three kept
 // whole as one operand each; every other token is an operator. Strings, arrays and procedures
 // may run over several lines. Comments ("%" outside a string) end the line.
+//
+// The scanner also notes which procedures paint raster pictures: a procedure defined under a
+// literal name ("/name { ... }") that calls a picture operator or another such procedure. A
+// picture written by a converter is often painted by one of these, defined in the prolog and
+// called in the body with the picture's data after it, rather than by "image" itself.
 class CCommandScanner
 {
   public:
     explicit CCommandScanner(std::vector<CAIFilter::C2String>& commands) : m_commands(commands) {}
+
+    // The names of the picture procedures found so far, and those found by an earlier scanner
+    // (over the prolog) taken over.
+    [[nodiscard]] std::set<std::string, std::less<>> TakePictureProcedures()
+    {
+        return std::move(m_pictureProcedures);
+    }
+    void AdoptPictureProcedures(std::set<std::string, std::less<>> names)
+    {
+        m_pictureProcedures.merge(names);
+    }
+    // Whether an operator scanned paints a picture: a picture operator or a picture procedure.
+    [[nodiscard]] bool PaintsPicture() const { return m_paintsPicture; }
 
     // Scans one line of the file (line number lineNumber, its line ends removed); false when the
     // queue is full.
@@ -266,12 +292,21 @@ class CCommandScanner
                 if (m_depth == 0) {
                     m_composite.clear();
                     m_openedAt = lineNumber;
+                    // A procedure right after a literal name is what the name will be defined as.
+                    m_procedureName = c == '{' ? m_lastName : std::string();
+                    m_lastName.clear();
+                    m_procedurePaints = false;
                 }
                 ++m_depth;
                 AppendToComposite(c);
             } else if ((c == ']' || c == '}') && m_depth > 0) {
                 AppendToComposite(c);
-                if (--m_depth == 0) AddOperand(m_composite);
+                if (--m_depth == 0) {
+                    if (m_procedurePaints && !m_procedureName.empty())
+                        m_pictureProcedures.insert(std::move(m_procedureName));
+                    m_procedureName.clear();
+                    AddOperand(m_composite);
+                }
             } else if (c == '/') {
                 m_regular.push_back(c);
             } else {
@@ -363,16 +398,24 @@ class CCommandScanner
         if (m_depth > 0) {
             for (const char c : m_regular)
                 AppendToComposite(c);
+            if (IsPictureCall(m_regular)) m_procedurePaints = true;
         } else if (m_regular.front() == '/' || IsNumber(m_regular)) {
             AddOperand(m_regular);
+            if (m_regular.front() == '/') m_lastName = m_regular.substr(1);
         } else {
             AddOperator(m_regular);
         }
         m_regular.clear();
     }
 
+    [[nodiscard]] bool IsPictureCall(std::string_view op) const
+    {
+        return IsPictureOperator(op) || m_pictureProcedures.contains(op);
+    }
+
     void AddOperand(std::string_view text)
     {
+        m_lastName.clear();
         if (m_operands.size() + text.size() >= CAIFilter::MAX_LINE_BYTES) {
             // No command takes operands this long: they belong to nothing the import reads.
             m_operands.clear();
@@ -385,6 +428,8 @@ class CCommandScanner
 
     void AddOperator(std::string_view name)
     {
+        m_lastName.clear();
+        if (IsPictureCall(name)) m_paintsPicture = true;
         if (m_commands.size() >= CAIFilter::MAX_COMMANDS) {
             m_full = true;
             return;
@@ -406,6 +451,13 @@ class CCommandScanner
     std::size_t m_openedAt = 0;
     std::size_t m_droppedRuns = 0;
     bool m_full = false;
+    // The picture procedures: the literal name read last at the top level (empty once another
+    // token followed it), the name of the procedure being read and whether it paints.
+    std::set<std::string, std::less<>> m_pictureProcedures;
+    std::string m_lastName;
+    std::string m_procedureName;
+    bool m_procedurePaints = false;
+    bool m_paintsPicture = false;
 };
 
 // Splits at blanks (space only), runs of blanks counting as one.
@@ -534,6 +586,33 @@ void AppendCompoundPath(std::vector<CAIFilter::C2String>& commands, std::size_t 
     bracketed.push_back({"*U", "", paintLine});
 }
 
+// The picture procedures defined before the reader's position (the prolog and setup): the lines
+// from the start are scanned again up to it, binary and data sections skipped. The commands are
+// of no use and dropped line by line; the reader ends where it stood.
+std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader)
+{
+    const CLineReader::CPosition body = reader.Mark();
+    reader.Rewind();
+    std::vector<CAIFilter::C2String> dropped;
+    CCommandScanner scanner(dropped);
+    std::string raw;
+    while (reader.IsBefore(body) && reader.ReadLine(raw)) {
+        const std::string_view line = CutAtColon(raw);
+        if (Contains(line, "%%BeginBinary")) {
+            SkipToMarker(reader, "%%EndBinary", {}, true);
+            continue;
+        }
+        if (Contains(line, "%%BeginData")) {
+            SkipToMarker(reader, "%%EndData", {}, true);
+            continue;
+        }
+        scanner.ScanLine(raw, reader.GetLine());
+        dropped.clear();
+    }
+    reader.Seek(body);
+    return scanner.TakePictureProcedures();
+}
+
 }  // namespace
 
 bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
@@ -553,7 +632,9 @@ bool CAIFilter::ScanBody(std::istream& in, CResultWMessages& messages)
     for (const char* marker : {"%%EndProlog", "%%EndSetup", "%%EndPageSetup"})
         SkipToMarker(reader, marker, {}, false);
 
+    // The body is read knowing the picture procedures the prolog defines.
     CCommandScanner scanner(m_commands);
+    scanner.AdoptPictureProcedures(FindPictureProcedures(reader));
     std::string raw;
     while (reader.ReadLine(raw)) {
         if (IsCancelled()) {
@@ -580,6 +661,7 @@ bool CAIFilter::ScanBody(std::istream& in, CResultWMessages& messages)
         m_commands.clear();
         return false;
     }
+    if (scanner.PaintsPicture()) m_bHoldsPicture = true;
     return true;
 }
 
@@ -592,7 +674,6 @@ bool CAIFilter::NameIllustratorOperators()
             m_commands.clear();
             return false;
         }
-        if (IsPictureOperator(command.sCommand)) m_bHoldsPicture = true;
         AppendIllustratorCommand(std::move(command), named);
     }
     m_commands = std::move(named);
