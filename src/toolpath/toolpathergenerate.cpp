@@ -60,6 +60,13 @@ bool CToolPather::CheckStep(double step)
     return false;
 }
 
+double CToolPather::GetOffsetTolerance(bool forOutput) const
+{
+    return forOutput ? m_curveApproximation
+                     : CUnits::ConvertLength(kPreviewToleranceInches, ELengthUnit::Inches,
+                                             GetPart().GetUnits());
+}
+
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                          CToolPathGroupArray& out, bool forOutput,
                                          CCancelToken cancel)
