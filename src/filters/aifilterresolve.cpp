@@ -477,12 +477,13 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
     // The cut array as it grows, with each cut's box and area kept beside it and a grid over the
     // boxes, so that a hole is tested only against the cuts near it; cuts taken into a
     // combination are marked gone rather than erased, which keeps the order without moving the
-    // array.
+    // array. A cut's area is measured when a hole first comes near it: most cuts of a large
+    // drawing have none, and measuring them all would cost time, and more again to free.
     struct CPlaced
     {
         CSharedPointerWContainer cut;
         CDAxisAlignedRect box;
-        CPolygonObjectsArray polygons;
+        std::optional<CPolygonObjectsArray> polygons;
         bool gone = false;
     };
     std::vector<CDAxisAlignedRect> boxes;
@@ -497,9 +498,14 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
     std::vector<CPlaced> placed;
     const auto place = [&placed, &grid](const CSharedPointerWContainer& cut,
                                         const CDAxisAlignedRect& box,
-                                        CPolygonObjectsArray polygons) {
+                                        std::optional<CPolygonObjectsArray> polygons) {
         placed.push_back({cut, box, std::move(polygons), false});
         grid.Add(placed.size() - 1, box);
+    };
+    const auto areaOf = [&placed, this](std::size_t i) -> CPolygonObjectsArray& {
+        std::optional<CPolygonObjectsArray>& polygons = placed[i].polygons;
+        if (!polygons) polygons = m_geometry.Polygons(*placed[i].cut->GetCut());
+        return *polygons;
     };
 
     for (std::size_t n = 0; n < items.size(); ++n) {
@@ -509,7 +515,7 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
         if (IsCancelled()) break;
         if (item.bClip) continue;
         if (!item.bHole) {
-            place(item.spCut, boxes[n], m_geometry.Polygons(*item.spCut->GetCut()));
+            place(item.spCut, boxes[n], std::nullopt);
             continue;
         }
         // Each hole is cut out of every earlier cut it overlaps.
@@ -520,8 +526,7 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
             if (placed[i].gone || !holeBox.IsSet() || !placed[i].box.IsSet() ||
                 !holeBox.Intersects(&placed[i].box))
                 continue;
-            if (CAIImportGeometry::Overlaps(placed[i].polygons, holePolygons))
-                overlapping.push_back(i);
+            if (CAIImportGeometry::Overlaps(areaOf(i), holePolygons)) overlapping.push_back(i);
         }
         if (overlapping.empty()) continue;
 
@@ -555,7 +560,7 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
                 combination->AddTargets(targets);
             }
             placed[targetIndex].box = box;
-            CPolygonObjectsArray& area = placed[targetIndex].polygons;
+            CPolygonObjectsArray& area = areaOf(targetIndex);
             if (overlapping.empty())
                 CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, area, holePolygons, area,
                                       true);
@@ -569,8 +574,8 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
             for (const std::size_t i : overlapping) {
                 targets.push_back(placed[i].cut);
                 box |= placed[i].box;
-                targetPolygons.insert(targetPolygons.end(), placed[i].polygons.begin(),
-                                      placed[i].polygons.end());
+                const CPolygonObjectsArray& polygons = areaOf(i);
+                targetPolygons.insert(targetPolygons.end(), polygons.begin(), polygons.end());
             }
             CPolygonObjectsArray area;
             CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, targetPolygons, holePolygons,

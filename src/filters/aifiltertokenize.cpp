@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <istream>
 #include <streambuf>
 
@@ -138,21 +139,23 @@ class CLineReader
 }
 
 // Looks for a line holding first (or second, when not empty) from the reader's position; the
-// line found, cut at its colon, or empty when the input ended, the position then back where the
-// search began. Binary and data sections are skipped unless inSection (the nested search for a
-// section's end).
+// line found, cut at its colon, or empty when the input ended or the import was cancelled, the
+// position then back where the search began. Binary and data sections are skipped unless
+// inSection (the nested search for a section's end). A marker that is missing costs a reading of
+// the whole drawing, so the cancel is read on every line.
 std::string SkipToMarker(CLineReader& reader, std::string_view first, std::string_view second,
-                         bool inSection)
+                         bool inSection, const CImportContext* context)
 {
     const CLineReader::CPosition start = reader.Mark();
     std::string raw;
     while (reader.ReadLine(raw)) {
+        if (context != nullptr && context->IsCancelled()) break;
         const std::string_view line = CutAtColon(raw);
         if (!inSection) {
             if (Contains(line, "%%BeginBinary"))
-                SkipToMarker(reader, "%%EndBinary", {}, true);
+                SkipToMarker(reader, "%%EndBinary", {}, true, context);
             else if (Contains(line, "%%BeginData"))
-                SkipToMarker(reader, "%%EndData", {}, true);
+                SkipToMarker(reader, "%%EndData", {}, true, context);
         }
         if (line.empty()) continue;
         if (Contains(line, first) || (!second.empty() && Contains(line, second)))
@@ -225,7 +228,7 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
 class CCommandScanner
 {
   public:
-    explicit CCommandScanner(std::vector<CAIFilter::C2String>& commands) : m_commands(commands) {}
+    explicit CCommandScanner(std::deque<CAIFilter::C2String>& commands) : m_commands(commands) {}
 
     // Scans one line of the file (line number lineNumber, its line ends removed); false when the
     // queue is full.
@@ -393,7 +396,7 @@ class CCommandScanner
         m_operands.clear();
     }
 
-    std::vector<CAIFilter::C2String>& m_commands;
+    std::deque<CAIFilter::C2String>& m_commands;
     std::size_t m_lineNumber = 0;
     std::string m_regular;    // the regular token being read
     std::string m_operands;   // the operands read since the last operator
@@ -454,26 +457,26 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     CLineReader reader(in);
     reader.Rewind();
     for (const char* marker : {"%%EndProlog", "%%EndSetup", "%%EndPageSetup"})
-        SkipToMarker(reader, marker, {}, false);
+        SkipToMarker(reader, marker, {}, false, m_context);
 
-    // Phase 1: every operator of the body with its operands.
-    CCommandScanner scanner(m_commands);
+    // Phase 1: every operator of the body with its operands. Gathered in a queue that grows
+    // without moving what it holds, so a cancel is never kept waiting by the copy of a million
+    // commands into a larger array.
+    std::deque<C2String> scanned;
+    CCommandScanner scanner(scanned);
     std::string raw;
     while (reader.ReadLine(raw)) {
-        if (IsCancelled()) {
-            m_commands.clear();
-            return false;
-        }
+        if (IsCancelled()) return false;
         if (!scanner.IsInsideToken()) {
             const std::string_view line = CutAtColon(raw);
             // Binary and data sections hold pictures or embedded files, never paths to read.
             if (Contains(line, "%%BeginBinary")) {
-                SkipToMarker(reader, "%%EndBinary", {}, true);
+                SkipToMarker(reader, "%%EndBinary", {}, true, m_context);
                 m_bHoldsPicture = true;
                 continue;
             }
             if (Contains(line, "%%BeginData")) {
-                SkipToMarker(reader, "%%EndData", {}, true);
+                SkipToMarker(reader, "%%EndData", {}, true, m_context);
                 m_bHoldsPicture = true;
                 continue;
             }
@@ -484,7 +487,6 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
         }
         if (!scanner.ScanLine(raw, reader.GetLine())) {
             messages.AddError(kTooManyCommands);
-            m_commands.clear();
             return false;
         }
     }
@@ -494,19 +496,15 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
         // A string, array or procedure that never closes: the rest of the body is lost in it.
         messages.AddError(GetResourceString(kUnreadableAt) + " " +
                           std::to_string(scanner.GetOpenedAt()) + ".");
-        m_commands.clear();
         return false;
     }
 
     // Phase 2: long PostScript names become the Illustrator operators. PostScript has one colour
     // for filling and stroking, Illustrator one of each: a PostScript colour sets both.
     std::vector<C2String> named;
-    named.reserve(m_commands.size());
-    for (C2String& command : m_commands) {
-        if (IsCancelled()) {
-            m_commands.clear();
-            return false;
-        }
+    named.reserve(scanned.size());
+    for (C2String& command : scanned) {
+        if (IsCancelled()) return false;
         std::string& op = command.sCommand;
         if (IsPictureOperator(op)) m_bHoldsPicture = true;
         if (EqualsNoCase(op, "fill")) {
