@@ -26,8 +26,10 @@ void ClickSelects(benchmark::State& state)
 {
     CViewFixture fixture(0);
     const CDPoint2D last(-49.0 + 99 * 0.98, -49.0 + 99 * 0.98);
+    // The pick's reach: three pixels at 150 pixels a unit.
+    constexpr double kReach = 0.02;
     for (auto _ : state) {
-        const bool taken = DESIGN_SELECTION::Click(fixture.document, last, {});
+        const bool taken = DESIGN_SELECTION::Click(fixture.document, last, kReach, {});
         benchmark::DoNotOptimize(taken);
     }
 }

@@ -1,8 +1,8 @@
 // What the part-file fuzz target does with one input, shared with the test that replays the seed
 // corpus in the normal test run: the bytes are read as a part document (as opening a file does,
 // UTF-8 check included) into a fresh document, and a document that was read is written again;
-// what the program writes must read back and be written to the same text. Nothing may crash, hang
-// or trip an assertion, whatever the bytes.
+// what the program writes must read back with every cut that was read, and be written to the
+// same text. Nothing may crash, hang or trip an assertion, whatever the bytes.
 #pragma once
 
 #include "core/xmlmarkup.h"
@@ -37,5 +37,6 @@ inline void ReadPartFileForFuzzing(std::string_view bytes)
     CMirvexDoc reopened;
     [[maybe_unused]] const bool read = reopened.LoadFromXml(again).Succeeded();
     assert(read && "what the program writes reads back");
+    assert(reopened.GetCutCount() == document.GetCutCount() && "every cut read is written");
     assert(WrittenForFuzzing(reopened) == text && "and is written to the same text");
 }

@@ -22,6 +22,7 @@ namespace {
 constexpr unsigned kCouldNotWrite = 2011;
 constexpr unsigned kCouldNotRead = 2012;
 constexpr unsigned kCouldNotCreateFolder = 2013;
+constexpr unsigned kCouldNotDelete = 3210;
 
 // How often a temporary name is drawn again when another file already has it.
 constexpr int kTemporaryNameAttempts = 100;
@@ -239,6 +240,16 @@ CResultWMessages SaveTextFilesAtomically(const std::vector<CFileText>& files)
             result = Commit(each);
     }
     return result;
+}
+
+CResultWMessages DeleteFileIfPresent(const fs::path& path)
+{
+    if (::unlink(path.c_str()) == 0) {
+        SyncFolder(path.parent_path());
+        return CResultWMessages();
+    }
+    if (errno == ENOENT) return CResultWMessages();
+    return Failure(kCouldNotDelete, path, errno);
 }
 
 fs::path BackupPath(const fs::path& path)

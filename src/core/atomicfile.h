@@ -35,6 +35,11 @@ struct CFileText
 // file that failed.
 [[nodiscard]] CResultWMessages SaveTextFilesAtomically(const std::vector<CFileText>& files);
 
+// Deletes the file at path, for a save that has nothing to keep. A path where nothing exists gives
+// OK; anything that cannot be deleted (a folder in its place, a folder without write permission)
+// gives an error naming it and stays.
+[[nodiscard]] CResultWMessages DeleteFileIfPresent(const std::filesystem::path& path);
+
 // Where KeepBackupCopy keeps its copy of path: the same name with ".bak" appended
 // ("Mirvex.materials" -> "Mirvex.materials.bak").
 [[nodiscard]] std::filesystem::path BackupPath(const std::filesystem::path& path);

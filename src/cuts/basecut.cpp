@@ -155,6 +155,21 @@ bool CBaseCut::IsWithinHitBounds(const CDPoint2D& p) const
     return GetBoundingRect().Contains(p);
 }
 
+bool CBaseCut::IsPicked(const CDPoint2D& p, double reach) const
+{
+    if (IsHit(p)) return true;
+    if (IsOutlineEmpty()) return false;
+    const double flattening =
+        GetApplicationServices().GetTolerance(EToleranceKind::Fine, OutlineUnits());
+    return GetBoundingRect().IsWithinDistance(p, reach + flattening) &&
+           m_outline.IsNearLines(p, reach, OutlineUnits());
+}
+
+bool CBaseCut::IsWithinVisible(const CDAxisAlignedRect& visible) const
+{
+    return !visible.IsSet() || GetBoundingRect().Intersects(&visible);
+}
+
 bool CBaseCut::IsInsideRect(const CDAxisAlignedRect& box) const
 {
     if (IsOutlineEmpty()) return false;
@@ -167,7 +182,7 @@ bool CBaseCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow&
     assert(canvas != nullptr);
     if (canvas == nullptr) return false;
     if (IsOutlineEmpty()) return true;
-    if (!GetBoundingRect().Intersects(&visible)) return true;
+    if (!IsWithinVisible(visible)) return true;
     bool drawn = true;
     for (int i = 0; i < m_outline.GetPrimitiveCount(); ++i)
         drawn = m_outline.GetPrimitive(i)->Draw(canvas, pen, view) && drawn;

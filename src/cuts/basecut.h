@@ -185,12 +185,17 @@ class CBaseCut
     // Rebuilds when needed; false outside the kind's hit bounds (IsWithinHitBounds), else
     // HitTest.
     [[nodiscard]] bool IsHit(const CDPoint2D& p) const;
+    // Whether a pick at p takes the cut: a hit (IsHit), or p within reach (>= 0, the part's unit)
+    // of a line of the outline as drawn (CDOutline::IsNearLines), so that a click on the line the
+    // user sees takes the cut on whichever side of it the pointer's pixel falls.
+    [[nodiscard]] virtual bool IsPicked(const CDPoint2D& p, double reach) const;
     // Whether the outline's box lies within box, edges included; a cut without outline is never
     // inside.
     [[nodiscard]] virtual bool IsInsideRect(const CDAxisAlignedRect& box) const;
     // Draws every outline primitive and then every hole with pen through view, unless the
-    // outline is empty or its rectangle misses visible. False when drawing failed (a null canvas
-    // is a programming error).
+    // outline is empty or its rectangle misses visible; an unset visible box (the default box)
+    // limits nothing, so an editor draws its cut wherever it lies. False when drawing failed (a
+    // null canvas is a programming error).
     virtual bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
                       const CDAxisAlignedRect& visible) const;
     // Whether the outline cache matches the geometry.
@@ -339,6 +344,9 @@ class CBaseCut
     // strokes are hit within a distance (a straight line has a rectangle without width) widen
     // it by that distance.
     [[nodiscard]] virtual bool IsWithinHitBounds(const CDPoint2D& p) const;
+    // The test Draw makes: whether the outline's rectangle meets visible; always true for an
+    // unset visible box.
+    [[nodiscard]] bool IsWithinVisible(const CDAxisAlignedRect& visible) const;
 
   private:
     friend class CBaseCutContImpl;

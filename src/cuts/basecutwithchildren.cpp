@@ -28,6 +28,7 @@ class CMemberReadDepth
 // String numbers of this file's texts.
 constexpr unsigned kEmptyText = 510;        // "Empty"
 constexpr unsigned kNotWrittenText = 1191;  // "A cut without geometry was left out ..."
+constexpr unsigned kNotReadText = 3400;     // "A cut without geometry was not taken ..."
 
 // Calls action for every member that holds a cut.
 template <class Action>
@@ -326,7 +327,21 @@ void CBaseCutWithChildren::WarnNotWritten(CResultWMessages& result, const CBaseC
     result.AddWarning(GetResourceString(kNotWrittenText) + " " + NameForMessages(member));
 }
 
-void CBaseCutWithChildren::ReadMembers(
+void CBaseCutWithChildren::WarnNotRead(CResultWMessages& result, const CBaseCut& cut)
+{
+    result.AddWarning(GetResourceString(kNotReadText) + " " + NameForMessages(cut));
+}
+
+bool CBaseCutWithChildren::KeepReadCut(const CSharedPointerWContainer& cut,
+                                       CResultWMessages& result)
+{
+    const CBaseCutWithChildren* parent = AsParentCut(cut);
+    if (parent == nullptr || parent->HasWritableMembers()) return true;
+    WarnNotRead(result, *parent);
+    return false;
+}
+
+int CBaseCutWithChildren::ReadMembers(
     CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
     const std::function<void(const CSharedPointerWContainer&, int)>& add)
 {
@@ -334,9 +349,10 @@ void CBaseCutWithChildren::ReadMembers(
     assert(!self.IsNull() && "a parent is read only while it sits in a container");
     if (self.IsNull()) {
         result &= false;
-        return;
+        return 0;
     }
     const CMemberReadDepth depth;
+    int leftOut = 0;
     markup.ResetChildPosition();
     while (result.Succeeded() && markup.FindChildElement(CHILD_TAG)) {
         // Each level of members is read by a nested call; a file nested deeper than any drawing
@@ -358,13 +374,25 @@ void CBaseCutWithChildren::ReadMembers(
                 result &= false;
             } else {
                 const CSharedPointerWContainer member(std::move(created));
-                add(member, value);
-                member->PeekCut()->SetParent(self);
-                result &= member->PeekCut()->ReadXML(markup);
+                CBaseCut& cut = *member->PeekCut();
+                cut.SetParent(self);
+                const CResultWMessages memberRead = cut.ReadXML(markup);
+                result &= memberRead;
+                // A member the writer would leave out is not kept either: the document never
+                // holds what its next save would drop.
+                if (memberRead.Succeeded()) {
+                    if (IsWritable(cut)) {
+                        add(member, value);
+                    } else {
+                        WarnNotRead(result, cut);
+                        ++leftOut;
+                    }
+                }
             }
         }
         result &= markup.LeaveElement();
         result &= markup.LeaveElement();
     }
     markup.ResetChildPosition();
+    return leftOut;
 }

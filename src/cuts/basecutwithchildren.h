@@ -28,6 +28,10 @@
 //   hostile file cannot exhaust the stack. A parent must sit in a container before it is read.
 // - Nothing a user made is dropped silently on save: a member that cannot be written (a cut
 //   without geometry, a parent without anything to write) is left out with a warning naming it.
+// - Reading and writing agree: what a reader keeps is written back and reads back the same. A
+//   member read that would not be written is left out at once, with a warning naming it, and so
+//   is a parent read at the top level with nothing to write (KeepReadCut), so a document never
+//   holds a cut that the next save would drop.
 // User-interface thread only; worker threads receive copied representations.
 #pragma once
 
@@ -115,6 +119,12 @@ class CBaseCutWithChildren : public CBaseCut
     // --- persistence helpers ------------------------------------------------------------------
     // Whether the parent has anything to write (a member that IsWritable).
     [[nodiscard]] bool HasWritableMembers() const;
+    // Whether a cut the reader of a file or of the clipboard has just read at the top level is
+    // kept: a group or combination with nothing to write (no member left, or none with
+    // geometry) would vanish at the next save, so it is left out at once with the warning that
+    // names it. Any other cut is kept.
+    [[nodiscard]] static bool KeepReadCut(const CSharedPointerWContainer& cut,
+                                          CResultWMessages& result);
 
   protected:
     CBaseCutWithChildren();
@@ -151,12 +161,14 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] static std::string NameForMessages(const CBaseCut& cut);
 
     // Reads every "Child" of the current element (the kind's data element) while the result is
-    // not an error: the member is created by class name, put into a new container, handed to
-    // add with the "Child"'s attribute value (0 when attribute is null or absent), given this
-    // parent's container as its parent and read; its result is merged. The child position is
-    // reset before and after. Needs this parent's container (an error otherwise).
-    void ReadMembers(CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
-                     const std::function<void(const CSharedPointerWContainer&, int)>& add);
+    // not an error: the member is created by class name, put into a new container, given this
+    // parent's container as its parent and read; its result is merged. A member read without
+    // error is handed to add with the "Child"'s attribute value (0 when attribute is null or
+    // absent) when it IsWritable, else left out with the warning that names it; the answer is how
+    // many were left out. The child position is reset before and after. Needs this parent's
+    // container (an error otherwise).
+    int ReadMembers(CXmlMarkup& markup, CResultWMessages& result, const char* attribute,
+                    const std::function<void(const CSharedPointerWContainer&, int)>& add);
 
     // Links member to this parent (false when that would make a cycle or there is no container).
     bool LinkMember(const CSharedPointerWContainer& member);
@@ -164,6 +176,8 @@ class CBaseCutWithChildren : public CBaseCut
   private:
     // The warning that a member was left out of the file.
     static void WarnNotWritten(CResultWMessages& result, const CBaseCut& member);
+    // The warning that a cut read was left out, since it would not be written back.
+    static void WarnNotRead(CResultWMessages& result, const CBaseCut& cut);
 
     bool m_backupFlag = false;
 };

@@ -656,15 +656,17 @@ CResultWMessages CCombinedCut::ReadXML(CXmlMarkup& markup)
         else
             result &= false;
     }
-    ReadMembers(markup, result, TARGET_ATTRIBUTE,
-                [this](const CSharedPointerWContainer& member, int target) {
-                    (target == 1 ? m_targets : m_clips).push_back(member);
-                });
+    const int leftOut = ReadMembers(markup, result, TARGET_ATTRIBUTE,
+                                    [this](const CSharedPointerWContainer& member, int target) {
+                                        (target == 1 ? m_targets : m_clips).push_back(member);
+                                    });
     if (result.Succeeded()) result &= CBaseCut::ReadXML(markup);
     reader.LeaveClassElement();
     if (m_targets.empty()) {
         if (m_clips.empty()) {
-            result &= false;
+            // A combination of members without geometry, each named by a warning, is no damage:
+            // the file's reader leaves it out whole. One that names no member is damaged.
+            if (leftOut == 0) result &= false;
         } else {
             // Written by a combination whose targets were removed: its cuts are kept.
             WarnNoTarget(result);

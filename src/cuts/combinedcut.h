@@ -119,7 +119,10 @@ class CCombinedCut final : public CBaseCutWithChildren
     // one "Child" (Target 1) per target and one (Target 0) per operand, and the base element.
     CResultWMessages WriteXML(CXmlMarkup& markup) const override;
     // Reads "CCombinedCutData" among the current element's children: "Operation" (missing or
-    // not 0..2: error), the members, then the base element. No member at all is an error.
+    // not 0..2: error), the writable members (one without geometry is left out with a
+    // warning), then the base element. No member at all is an error; a combination whose members
+    // were all left out reads without error and empty, for the file's reader to leave out
+    // (CBaseCutWithChildren::KeepReadCut).
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
   protected:

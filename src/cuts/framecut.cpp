@@ -10,6 +10,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <numbers>
 
 // ---------------------------------------------------------------------------------------------
 // Frame
@@ -106,6 +107,14 @@ CDPrimative2D& CFrameCut::EditShape()
     return EditFrame();
 }
 
+std::optional<long> CFrameCut::QuarterTurnsOf(double rotation)
+{
+    constexpr double kQuarter = std::numbers::pi / 2.0;
+    const double nearest = std::round(rotation / kQuarter);
+    if (std::abs(rotation - nearest * kQuarter) > kAxisAlignedAngle) return std::nullopt;
+    return std::lround(nearest);
+}
+
 bool CFrameCut::IsTurned() const
 {
     return GetRotation() != 0.0;
@@ -175,12 +184,22 @@ void CFrameCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
 {
     if (!IsDefined()) return;
     CDRect& frame = EditFrame();
-    const double height = factors.GetY() * frame.GetHeight();
-    const double width = factors.GetX() * frame.GetWidth();
+    // A frame turned by a quarter shows its width along the model's y axis.
+    const std::optional<long> quarters = QuarterTurnsOf(frame.GetRotation());
+    const bool across = quarters && *quarters % 2 != 0;
+    const double height = (across ? factors.GetX() : factors.GetY()) * frame.GetHeight();
+    const double width = (across ? factors.GetY() : factors.GetX()) * frame.GetWidth();
     frame.SetHeight(height > 0.0 ? height : 0.0);
     frame.SetWidth(width > 0.0 ? width : 0.0);
     matrix.TransformPoint(frame.GetOrigin());
     CBaseCut::Scale(matrix, factors);
+}
+
+int CFrameCut::GetCapabilities() const
+{
+    return QuarterTurnsOf(GetRotation())
+               ? SHAPE_CAPABILITIES | CAPABILITY_STRAIGHT_LINES | CAPABILITY_SCALE_ONE_AXIS
+               : SHAPE_CAPABILITIES;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,7 +22,11 @@
 // - Transform and Mirror act once a centre is given; Translate, Rotate and Scale only on a
 //   defined cut, and then run the base cut's step. Rotate adds the angle to the frame's rotation
 //   and turns its centre; Scale multiplies the sides along the frame's own axes (never below 0)
-//   and moves the centre by the matrix.
+//   and moves the centre by the matrix. The factors are the model's x and y: a frame turned by
+//   a quarter (or three) takes the x factor on its height and the y factor on its width.
+// - Capabilities: the shapes' set, and stretching along one axis (both one-axis bits) while the
+//   frame's sides lie along the model's axes (its rotation within kAxisAlignedAngle of a
+//   multiple of a quarter turn): stretched that way a frame stays a frame of its kind.
 // - Previews draw a copy of the frame's shape: the box of the first corner and the cursor while
 //   the first corner is held, the box of the two corners for the layout. Their boxes are the
 //   frame's: the cursor's point before a centre is given, then the copy's or the frame's own.
@@ -35,6 +39,7 @@
 #include "geometry/axisalignedrect.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,10 @@ class CDRect;
 class CFrameCut : public CShapeCut, public CRotatableCut
 {
   public:
+    // A rotation this near a multiple of a quarter turn leaves the sides along the axes
+    // (radians).
+    static constexpr double kAxisAlignedAngle = 1e-9;
+
     // --- frame --------------------------------------------------------------------------------
     [[nodiscard]] const CDPoint2D& GetCenter() const override;
     [[nodiscard]] double GetWidth() const;
@@ -76,6 +85,8 @@ class CFrameCut : public CShapeCut, public CRotatableCut
 
     void Rotate(const CMatrix3DSlow& matrix, double angle) override;
     void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override;
+    // See the contract.
+    [[nodiscard]] int GetCapabilities() const override;
 
     // --- definition, previews and handles -----------------------------------------------------
     bool SetTwoDefiningPoints(const CDPoint2D& corner1, const CDPoint2D& corner2) override;
@@ -106,6 +117,9 @@ class CFrameCut : public CShapeCut, public CRotatableCut
     [[nodiscard]] virtual double GetMinimumSize() const = 0;
     // Whether handle offsets are turned by the rotation: any rotation but exactly 0.
     [[nodiscard]] virtual bool IsTurned() const;
+    // The whole number of quarter turns a rotation makes when it lies within kAxisAlignedAngle
+    // of one; nothing for any other rotation.
+    [[nodiscard]] static std::optional<long> QuarterTurnsOf(double rotation);
 
     // A new cut: the undefined centre, sizes and rotation 0, the default name, not filled. The
     // kinds call it once their primitive is constructed.

@@ -283,12 +283,20 @@ bool CGroupCut::HitTest(const CDPoint2D& p) const
     });
 }
 
+bool CGroupCut::IsPicked(const CDPoint2D& p, double reach) const
+{
+    // Each member tests its own bounds: the hull's are those of coarsely flattened members.
+    return std::any_of(m_members.begin(), m_members.end(), [&](const CSharedPointerWContainer& m) {
+        return m->PeekCut() != nullptr && m->PeekCut()->IsPicked(p, reach);
+    });
+}
+
 bool CGroupCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
                      const CDAxisAlignedRect& visible) const
 {
     assert(canvas != nullptr);
     if (canvas == nullptr) return false;
-    if (m_members.empty() || !GetBoundingRect().Intersects(&visible)) return true;
+    if (m_members.empty() || !IsWithinVisible(visible)) return true;
     bool drawn = true;
     for (const CSharedPointerWContainer& member : m_members) {
         if (const CBaseCut* cut = member->PeekCut())

@@ -89,8 +89,10 @@ class CGroupCut final : public CBaseCutWithChildren
     // False without members or outside the hull's rectangle; otherwise whether some member is
     // hit.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
-    // Every member's drawing, in order, when the hull's rectangle meets visible; the hull itself
-    // is not drawn.
+    // Whether some member is picked (the hull is no line the user sees).
+    [[nodiscard]] bool IsPicked(const CDPoint2D& p, double reach) const override;
+    // Every member's drawing, in order, when the hull's rectangle meets visible (an unset box
+    // limits nothing); the hull itself is not drawn.
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
               const CDAxisAlignedRect& visible) const override;
     // A new group (configuration copied, name + "-Offset", on the current layer) holding the
@@ -114,7 +116,9 @@ class CGroupCut final : public CBaseCutWithChildren
     // members left out) when no member can be written.
     CResultWMessages WriteXML(CXmlMarkup& markup) const override;
     // Reads "CGroupCutData" among the current element's children: "Tool" (missing: error), the
-    // members (appended), then the base element.
+    // writable members (appended; one without geometry is left out with a warning), then the
+    // base element. A group left without members is no error here: the file's reader leaves it
+    // out (CBaseCutWithChildren::KeepReadCut).
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
   protected:

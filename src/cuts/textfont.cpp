@@ -456,32 +456,38 @@ int CTextFont::GetKerning(char32_t left, char32_t right) const
     return pixels;
 }
 
-bool IsFontFamilyInstalled(const std::string& face)
+std::string FindInstalledFamily(const std::string& face)
 {
-    if (face.empty() || FcInit() == FcFalse) return false;
+    if (face.empty() || FcInit() == FcFalse) return {};
     FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) return false;
+    if (pattern == nullptr) return {};
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    bool installed = false;
+    std::string installed;
     // The names the request binds strongly are the face itself and the metric-compatible
     // replacements the configuration names for it; the default substitutions bind weakly.
-    for (int i = 0; match != nullptr && !installed; ++i) {
+    for (int i = 0; match != nullptr && installed.empty(); ++i) {
         FcChar8* family = nullptr;
         if (FcPatternGetString(match, FC_FAMILY, i, &family) != FcResultMatch) break;
-        for (int j = 0; !installed; ++j) {
+        for (int j = 0; installed.empty(); ++j) {
             FcValue value;
             FcValueBinding binding = FcValueBindingWeak;
             if (FcPatternGetWithBinding(pattern, FC_FAMILY, j, &value, &binding) != FcResultMatch)
                 break;
-            installed = value.type == FcTypeString && binding != FcValueBindingWeak &&
-                        SameFamilyName(value.u.s, family);
+            if (value.type == FcTypeString && binding != FcValueBindingWeak &&
+                SameFamilyName(value.u.s, family))
+                installed = reinterpret_cast<const char*>(family);
         }
     }
     if (match != nullptr) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return installed;
+}
+
+bool IsFontFamilyInstalled(const std::string& face)
+{
+    return !FindInstalledFamily(face).empty();
 }

@@ -93,7 +93,10 @@ class CTextFont
     int m_emPixels = 0;
 };
 
-// Whether fontconfig knows face as an installed family, or as a family it replaces by a
-// metric-compatible installed face (case and blanks ignored). A family only reached through the
-// default sans-serif substitution does not count.
+// The installed family fontconfig lays face in when it stands for face: face itself where it is
+// installed (as the system spells it), or the metric-compatible face the configuration names for
+// it ("Liberation Sans" for "Arial"), case and blanks ignored. Empty when fontconfig only reaches
+// a family through the default sans-serif substitution: the face is then missing.
+[[nodiscard]] std::string FindInstalledFamily(const std::string& face);
+// Whether FindInstalledFamily finds a family for face.
 [[nodiscard]] bool IsFontFamilyInstalled(const std::string& face);

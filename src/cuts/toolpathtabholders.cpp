@@ -4,11 +4,13 @@
 #include "core/units.h"
 #include "core/xmlmarkup.h"
 #include "cuts/parts/basepart.h"
+#include "geometry/pointsequence.h"
 #include "geometry/polygonwithholes.h"
 #include "machine/toolsupport.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace {
@@ -277,6 +279,74 @@ void MakeDefaultTabPositions(std::vector<double>& positions, int count, bool fro
     for (double& position : positions)
         while (position > 100.0)
             position -= 100.0;
+}
+
+namespace {
+
+// The distances along a closed contour, from its first point, of the points where it turns by
+// more than CORNER_TURN_DEGREES; its length in perimeter.
+std::vector<double> CornerDistances(const CDPointSequence& contour, double& perimeter)
+{
+    // Points closer than the tolerance are one point: a doubled point is no edge of its own.
+    std::vector<CDPoint2D> points;
+    for (const CDPoint2D& point : contour.GetPoints())
+        if (points.empty() || !points.back().IsNear(point, CDPointSequence::POINT_TOLERANCE))
+            points.push_back(point);
+    while (points.size() > 1 &&
+           points.back().IsNear(points.front(), CDPointSequence::POINT_TOLERANCE))
+        points.pop_back();
+    perimeter = 0.0;
+    std::vector<double> corners;
+    const std::size_t n = points.size();
+    if (n < 3) return corners;
+    const double limit = std::cos(CORNER_TURN_DEGREES * std::numbers::pi / 180.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const CDPoint2D& previous = points[(i + n - 1) % n];
+        const CDPoint2D& at = points[i];
+        const CDPoint2D& next = points[(i + 1) % n];
+        const double in = previous.GetDistance(at);
+        const double out = at.GetDistance(next);
+        const double cosine =
+            ((at.x - previous.x) * (next.x - at.x) + (at.y - previous.y) * (next.y - at.y)) /
+            (in * out);
+        if (cosine < limit) corners.push_back(perimeter);
+        perimeter += out;
+    }
+    return corners;
+}
+
+}  // namespace
+
+void MakeTabPositionsOffCorners(std::vector<double>& positions, int count,
+                                const CDPointSequence& contour, double clearance)
+{
+    MakeDefaultTabPositions(positions, count, true);
+    if (!contour.IsClosed()) return;
+    double perimeter = 0.0;
+    const std::vector<double> corners = CornerDistances(contour, perimeter);
+    if (corners.empty() || perimeter <= CDPointSequence::POINT_TOLERANCE) return;
+    // Turning the set by a whole step gives the same set: only the corners' places within one
+    // step count. The set from zero is kept while its nearest tab is clear; otherwise the best
+    // turn is the middle of the widest gap between those places.
+    const double step = perimeter / static_cast<double>(positions.size());
+    std::vector<double> within;
+    for (const double corner : corners)
+        within.push_back(std::fmod(corner, step));
+    std::sort(within.begin(), within.end());
+    const double nearestFromZero = std::min(within.front(), step - within.back());
+    if (nearestFromZero >= clearance) return;
+    double widest = within.front() + step - within.back();
+    double turn = std::fmod(within.back() + widest / 2.0, step);
+    for (std::size_t i = 1; i < within.size(); ++i) {
+        const double gap = within[i] - within[i - 1];
+        if (gap > widest) {
+            widest = gap;
+            turn = within[i - 1] + gap / 2.0;
+        }
+    }
+    for (double& position : positions)
+        position = std::fmod(position + 100.0 * turn / perimeter, 100.0);
+    std::sort(positions.begin(), positions.end());
 }
 
 int MakeDefaultTabPositionArrays(CToolPathTabHolders::CAAToolPathTabPositions& polygon, int count,

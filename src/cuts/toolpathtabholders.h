@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+class CDPointSequence;
 class CDPolygonWithHoles;
 class CXmlMarkup;
 
@@ -222,6 +223,16 @@ class CToolPathTabHolders
 // positions round a closed contour starting at 0; otherwise from 5 to 95, clear of the ends of an
 // open path (one tab: 5). positions is replaced.
 void MakeDefaultTabPositions(std::vector<double>& positions, int count, bool fromZero);
+// The count positions of a closed contour (limited as above), evenly spread as from zero but
+// kept off the contour's corners: a tab standing across a corner is weak and makes the tool lift
+// round it. When a tab of the set from zero lies nearer than clearance (a length along the
+// contour) to a corner, the whole set is turned along the contour to where its nearest tab lies
+// farthest from every corner, keeping the even spacing. A corner is a point where the contour
+// turns by more than CORNER_TURN_DEGREES; a contour without corners keeps the set from zero, and
+// so does one too short to measure. positions is replaced.
+void MakeTabPositionsOffCorners(std::vector<double>& positions, int count,
+                                const CDPointSequence& contour, double clearance);
+inline constexpr double CORNER_TURN_DEGREES = 20.0;
 // polygon becomes contourCount contours (0 or less means 1), each with the count positions of a
 // closed contour from zero. Returns the contour count.
 int MakeDefaultTabPositionArrays(CToolPathTabHolders::CAAToolPathTabPositions& polygon, int count,

@@ -79,38 +79,9 @@ void CMirvexDoc::UpdateOriginTransforms()
     m_originToModel->SetIdentity();
     const CBasePart* part = GetPart();
     if (part == nullptr) return;
-    const double halfWidth = part->GetWidth() / 2.0;
-    const double halfHeight = part->GetHeight() / 2.0;
-    double dx = 0.0;
-    double dy = 0.0;
-    switch (part->GetXYOriginType()) {
-    case 0:
-        dx = -halfWidth;
-        dy = halfHeight;
-        break;
-    case 1:
-        dx = halfWidth;
-        dy = halfHeight;
-        break;
-    case 2:
-        dx = -halfWidth;
-        dy = -halfHeight;
-        break;
-    case 3:
-        dx = halfWidth;
-        dy = -halfHeight;
-        break;
-    default:
-        break;
-    }
-    if (part->GetUseOriginOffset()) {
-        dx += part->GetOriginOffset().GetX();
-        dy += part->GetOriginOffset().GetY();
-    } else if (part->GetXYOriginType() == 4) {
-        return;
-    }
-    m_originToModel->SetTranslation(dx, dy, 0.0);
-    m_modelToOrigin->SetTranslation(-dx, -dy, 0.0);
+    const CDPoint2D origin = part->GetXYOrigin();
+    m_originToModel->SetTranslation(origin.x, origin.y, 0.0);
+    m_modelToOrigin->SetTranslation(-origin.x, -origin.y, 0.0);
 }
 
 CDPoint2D& CMirvexDoc::ConvertOrigin(CDPoint2D& point, bool toOrigin) const

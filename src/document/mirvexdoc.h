@@ -223,7 +223,9 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // Reads a part document from a loaded markup object into a fresh document and, when that
     // succeeded (OK or warning), puts its contents in place of this document's: history,
     // selection and edited cuts are dropped and hint 0 is sent. On error this document is left
-    // exactly as it was and the result names what could not be read.
+    // exactly as it was and the result names what could not be read. A group or combination
+    // with nothing to write is left out with a warning (CBaseCutWithChildren::KeepReadCut), so a
+    // save writes back every cut read.
     [[nodiscard]] CResultWMessages LoadFromXml(CXmlMarkup& markup);
     // Appends the text of an exported design of the given top-level cuts to text, written as the
     // part document is; no cuts give warning 648 and no text.

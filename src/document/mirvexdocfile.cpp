@@ -6,6 +6,7 @@
 #include "core/xmldocumentstream.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
+#include "cuts/basecutwithchildren.h"
 #include "cuts/parts/basepart.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
@@ -195,7 +196,7 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CXmlMarkup& markup)
             result.AddError(PART_FILE::UnreadableCutMessage(number, cutClass));
             return result;
         }
-        AddCut(cut, -1);
+        if (CBaseCutWithChildren::KeepReadCut(cut, result)) AddCut(cut, -1);
     }
 
     // References between cuts are resolved by the ids the file gave them.

@@ -167,31 +167,10 @@ C3DViewLineStrips Build3DViewRapidMoves(const C3DViewLineStrips& toolPaths, cons
     return rapids;
 }
 
-CDPoint2D Get3DViewHome(const CBasePart& part)
+CDPoint2D Get3DViewHome(const CBasePart& part, double scale)
 {
-    CDPoint2D home;
-    switch (part.GetXYOriginType()) {
-    case 0:
-        home = {-1.0, 1.0};
-        break;
-    case 1:
-        home = {1.0, 1.0};
-        break;
-    case 2:
-        home = {-1.0, -1.0};
-        break;
-    case 3:
-        home = {1.0, -1.0};
-        break;
-    default:
-        break;
-    }
-    if (part.GetUseOriginOffset()) {
-        const double half = std::max(part.GetWidth(), part.GetHeight()) / 2.0;
-        home.x += part.GetOriginOffset().x / half;
-        home.y += part.GetOriginOffset().y / half;
-    }
-    return home;
+    const CDPoint2D origin = part.GetXYOrigin();
+    return {origin.x * scale, origin.y * scale};
 }
 
 C3DViewComputation::C3DViewComputation(C3DViewInput input, CProgress progress, CCancelToken cancel)
@@ -237,8 +216,8 @@ bool C3DViewComputation::CutStock()
 
     ReportPhase(100);
     const auto rapidHeight = static_cast<float>(-m_input.safeHeight * scale);
-    m_rapids =
-        Build3DViewRapidMoves(m_toolPaths, Get3DViewHome(*part), rapidHeight, m_input.rapidColour);
+    m_rapids = Build3DViewRapidMoves(m_toolPaths, Get3DViewHome(*part, scale), rapidHeight,
+                                     m_input.rapidColour);
     if (!m_toolPaths.strips.empty()) {
         m_toolPathSymbols = Build3DViewDirectionSymbols(m_toolPaths, m_input.symbolFrequency,
                                                         m_input.symbolSize, m_cancel);

@@ -141,9 +141,9 @@ void Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& 
                                                       const CDPoint2D& home, float rapidHeight,
                                                       std::uint32_t colour);
 
-// The rapid moves' home in drawing units: the part's origin corner (or centre) by its XY origin
-// code, moved by the origin offset when the part uses it.
-[[nodiscard]] CDPoint2D Get3DViewHome(const CBasePart& part);
+// The rapid moves' home in drawing units at the drawing scale: where the program starts and ends,
+// its X0 Y0 (the part's XY origin, CBasePart::GetXYOrigin).
+[[nodiscard]] CDPoint2D Get3DViewHome(const CBasePart& part, double scale);
 
 // One computation: the stock is cut by the tool paths on construction-time input, then meshed
 // as often as asked (coarse first, fine after). Progress runs 0..100 over both phases: the

@@ -322,7 +322,6 @@ bool CAIFilter::BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth)
     assert(result.empty());
     const std::size_t openedAt = m_next > 0 ? m_commands[m_next - 1].iLine : 0;
     if (depth > MAX_NESTING) return Fail(kNestedTooDeeply, openedAt);
-    if (m_next >= m_commands.size()) return Fail(kUnclosedLevel, 0);
 
     std::unique_ptr<CLineCut> path;
     if (kind == ELevel::Path) path = std::make_unique<CLineCut>();
@@ -394,9 +393,9 @@ bool CAIFilter::BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth)
     }
 
     // The queue ran out. An unfinished path stays open and unfilled (the file may be cut
-    // short, which the caller reports); a moveto with nothing after it draws nothing, as in
-    // files that end with one before a text object. A group, compound path or clip group left
-    // open fails.
+    // short, which the caller reports); a moveto with nothing after it draws nothing, wherever
+    // the file ends (before a text object, a trailer or nothing at all). A group, compound path
+    // or clip group left open fails.
     if (path != nullptr) {
         if (path->GetSegmentCount() > 0) {
             CCutWHoleFlag item;

@@ -207,7 +207,8 @@ class CAIFilter : public CBaseFilter
     bool m_bStrokeWhite = false;
     bool m_bDirection = true;
     bool m_bNonZeroFill = true;
-    // The body holds raster pictures (image operators, binary or data sections).
+    // The body holds raster pictures: image operators, procedures that call them (defined in the
+    // prolog, as converters of pictures write them), binary or data sections.
     bool m_bHoldsPicture = false;
     // The queue ended inside a path, which was kept open: the file may be cut short.
     bool m_bEndedInsidePath = false;

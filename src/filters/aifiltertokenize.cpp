@@ -12,7 +12,9 @@
 #include <cmath>
 #include <deque>
 #include <istream>
+#include <set>
 #include <streambuf>
+#include <utility>
 
 namespace {
 
@@ -81,6 +83,12 @@ class CLineReader
         m_previous = position.previous;
     }
     void Rewind() { Seek(CPosition{0, 0, 0}); }
+    // Whether the reader stands before a position marked earlier (counted in line ends, which
+    // reading the same lines again counts alike).
+    [[nodiscard]] bool IsBefore(const CPosition& position) const
+    {
+        return m_lineEnds < position.lineEnds;
+    }
     // The file's line (1-based) of the last line read.
     [[nodiscard]] std::size_t GetLine() const { return m_line; }
     [[nodiscard]] std::size_t GetOverlongCount() const { return m_overlong; }
@@ -225,10 +233,28 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
 // and ASCII85 strings, literal names, arrays and procedures are operands, the last three kept
 // whole as one operand each; every other token is an operator. Strings, arrays and procedures
 // may run over several lines. Comments ("%" outside a string) end the line.
+//
+// The scanner also notes which procedures paint raster pictures: a procedure defined under a
+// literal name ("/name { ... }") that calls a picture operator or another such procedure. A
+// picture written by a converter is often painted by one of these, defined in the prolog and
+// called in the body with the picture's data after it, rather than by "image" itself.
 class CCommandScanner
 {
   public:
     explicit CCommandScanner(std::deque<CAIFilter::C2String>& commands) : m_commands(commands) {}
+
+    // The names of the picture procedures found so far, and those found by an earlier scanner
+    // (over the prolog) taken over.
+    [[nodiscard]] std::set<std::string, std::less<>> TakePictureProcedures()
+    {
+        return std::move(m_pictureProcedures);
+    }
+    void AdoptPictureProcedures(std::set<std::string, std::less<>> names)
+    {
+        m_pictureProcedures.merge(names);
+    }
+    // Whether an operator scanned paints a picture: a picture operator or a picture procedure.
+    [[nodiscard]] bool PaintsPicture() const { return m_paintsPicture; }
 
     // Scans one line of the file (line number lineNumber, its line ends removed); false when the
     // queue is full.
@@ -269,12 +295,21 @@ class CCommandScanner
                 if (m_depth == 0) {
                     m_composite.clear();
                     m_openedAt = lineNumber;
+                    // A procedure right after a literal name is what the name will be defined as.
+                    m_procedureName = c == '{' ? m_lastName : std::string();
+                    m_lastName.clear();
+                    m_procedurePaints = false;
                 }
                 ++m_depth;
                 AppendToComposite(c);
             } else if ((c == ']' || c == '}') && m_depth > 0) {
                 AppendToComposite(c);
-                if (--m_depth == 0) AddOperand(m_composite);
+                if (--m_depth == 0) {
+                    if (m_procedurePaints && !m_procedureName.empty())
+                        m_pictureProcedures.insert(std::move(m_procedureName));
+                    m_procedureName.clear();
+                    AddOperand(m_composite);
+                }
             } else if (c == '/') {
                 m_regular.push_back(c);
             } else {
@@ -366,16 +401,24 @@ class CCommandScanner
         if (m_depth > 0) {
             for (const char c : m_regular)
                 AppendToComposite(c);
+            if (IsPictureCall(m_regular)) m_procedurePaints = true;
         } else if (m_regular.front() == '/' || IsNumber(m_regular)) {
             AddOperand(m_regular);
+            if (m_regular.front() == '/') m_lastName = m_regular.substr(1);
         } else {
             AddOperator(m_regular);
         }
         m_regular.clear();
     }
 
+    [[nodiscard]] bool IsPictureCall(std::string_view op) const
+    {
+        return IsPictureOperator(op) || m_pictureProcedures.contains(op);
+    }
+
     void AddOperand(std::string_view text)
     {
+        m_lastName.clear();
         if (m_operands.size() + text.size() >= CAIFilter::MAX_LINE_BYTES) {
             // No command takes operands this long: they belong to nothing the import reads.
             m_operands.clear();
@@ -388,6 +431,8 @@ class CCommandScanner
 
     void AddOperator(std::string_view name)
     {
+        m_lastName.clear();
+        if (IsPictureCall(name)) m_paintsPicture = true;
         if (m_commands.size() >= CAIFilter::MAX_COMMANDS) {
             m_full = true;
             return;
@@ -409,6 +454,13 @@ class CCommandScanner
     std::size_t m_openedAt = 0;
     std::size_t m_droppedRuns = 0;
     bool m_full = false;
+    // The picture procedures: the literal name read last at the top level (empty once another
+    // token followed it), the name of the procedure being read and whether it paints.
+    std::set<std::string, std::less<>> m_pictureProcedures;
+    std::string m_lastName;
+    std::string m_procedureName;
+    bool m_procedurePaints = false;
+    bool m_paintsPicture = false;
 };
 
 // Splits at blanks (space only), runs of blanks counting as one.
@@ -447,6 +499,36 @@ bool ReadNumber(std::string_view token, double& value)
     return std::isfinite(value) && std::abs(value) <= CAIFilter::MAX_COORDINATE;
 }
 
+// The picture procedures defined before the reader's position (the prolog and setup): the lines
+// from the start are scanned again up to it, binary and data sections skipped. The commands are
+// of no use and dropped line by line; the reader ends where it stood. A cancel of the import ends
+// the search early.
+std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader,
+                                                         const CImportContext* context)
+{
+    const CLineReader::CPosition body = reader.Mark();
+    reader.Rewind();
+    std::deque<CAIFilter::C2String> dropped;
+    CCommandScanner scanner(dropped);
+    std::string raw;
+    while (reader.IsBefore(body) && reader.ReadLine(raw)) {
+        if (context != nullptr && context->IsCancelled()) break;
+        const std::string_view line = CutAtColon(raw);
+        if (Contains(line, "%%BeginBinary")) {
+            SkipToMarker(reader, "%%EndBinary", {}, true, context);
+            continue;
+        }
+        if (Contains(line, "%%BeginData")) {
+            SkipToMarker(reader, "%%EndData", {}, true, context);
+            continue;
+        }
+        scanner.ScanLine(raw, reader.GetLine());
+        dropped.clear();
+    }
+    reader.Seek(body);
+    return scanner.TakePictureProcedures();
+}
+
 }  // namespace
 
 bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
@@ -459,11 +541,12 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     for (const char* marker : {"%%EndProlog", "%%EndSetup", "%%EndPageSetup"})
         SkipToMarker(reader, marker, {}, false, m_context);
 
-    // Phase 1: every operator of the body with its operands. Gathered in a queue that grows
-    // without moving what it holds, so a cancel is never kept waiting by the copy of a million
-    // commands into a larger array.
+    // Phase 1: every operator of the body with its operands, knowing the picture procedures the
+    // prolog defines. Gathered in a queue that grows without moving what it holds, so a cancel is
+    // never kept waiting by the copy of a million commands into a larger array.
     std::deque<C2String> scanned;
     CCommandScanner scanner(scanned);
+    scanner.AdoptPictureProcedures(FindPictureProcedures(reader, m_context));
     std::string raw;
     while (reader.ReadLine(raw)) {
         if (IsCancelled()) return false;
@@ -503,10 +586,10 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     // for filling and stroking, Illustrator one of each: a PostScript colour sets both.
     std::vector<C2String> named;
     named.reserve(scanned.size());
+    if (scanner.PaintsPicture()) m_bHoldsPicture = true;
     for (C2String& command : scanned) {
         if (IsCancelled()) return false;
         std::string& op = command.sCommand;
-        if (IsPictureOperator(op)) m_bHoldsPicture = true;
         if (EqualsNoCase(op, "fill")) {
             op = "F";
         } else if (EqualsNoCase(op, "stroke")) {

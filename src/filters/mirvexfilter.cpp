@@ -4,6 +4,7 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
+#include "cuts/basecutwithchildren.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 #include "filters/importcontext.h"
@@ -79,6 +80,7 @@ bool CMirvexFilter::ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool f
     }
 
     CCutArray read;
+    int leftOut = 0;  // cuts read that hold nothing to keep, each named by a warning
     if (messages.Succeeded() && markup.EnterElement()) {
         int number = 0;
         while (messages.Succeeded() && markup.FindElement(PART_FILE::NEW_CUT)) {
@@ -98,7 +100,10 @@ bool CMirvexFilter::ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool f
                 messages.AddError(PART_FILE::UnreadableCutMessage(number, cutClass));
                 break;
             }
-            read.push_back(cut);
+            if (CBaseCutWithChildren::KeepReadCut(cut, messages))
+                read.push_back(cut);
+            else
+                ++leftOut;
         }
         markup.LeaveElement();
     }
@@ -111,7 +116,7 @@ bool CMirvexFilter::ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool f
         } else {
             discard = !context.AskContinueLoading();
         }
-    } else if (read.empty()) {
+    } else if (read.empty() && leftOut == 0) {
         messages.AddWarning(kNoCuts);
     }
     if (discard || read.empty()) return !cuts.empty();

@@ -24,7 +24,10 @@ class CMirvexFilter final : public CBaseFilter
     // names no cut class ("This kind of cut is unknown:" and the class), or a cut whose reading
     // fails ("This element could not be read:", "NewCut", its number and class), ends the reading
     // in the error state and is itself left out; the cuts read before it are kept only when the
-    // user says so (CImportContext::AskContinueLoading). No cut and no error gives warning 641.
+    // user says so (CImportContext::AskContinueLoading). A group or combination read with
+    // nothing to write is left out with a warning naming it (CBaseCutWithChildren::KeepReadCut),
+    // so what is read is what a save writes. No cut and no error or left-out cut gives warning
+    // 641.
     // References between the cuts read (a text laid along a path) are resolved among them.
     bool ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool fromFile,
                           CResultWMessages& messages, CImportContext& context) const;

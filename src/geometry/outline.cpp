@@ -1,10 +1,13 @@
 #include "geometry/outline.h"
 
+#include "core/applicationservices.h"
+#include "geometry/pathsequence.h"
 #include "geometry/point2d.h"
 #include "geometry/point2darray.h"
 #include "geometry/pointsequence.h"
 #include "geometry/transforms.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <utility>
@@ -186,6 +189,26 @@ void CDOutline::UpdateBounds(ELengthUnit units) const
         m_axisAlignedRect.SetFromPoints(points);
         m_boundingRect.SetFromPoints(points);
     }
+}
+
+bool CDOutline::IsNearLines(const CDPoint2D& p, double reach, ELengthUnit units) const
+{
+    assert(reach >= 0.0 && "a reach is not negative");
+    const double within =
+        reach + GetApplicationServices().GetTolerance(EToleranceKind::Fine, units);
+    const auto near = [&](const std::unique_ptr<CDPrimative2D>& primitive) {
+        CDPoint2DArray points;
+        primitive->GetPolygon(points, EToleranceKind::Fine, units, false);
+        if (points.empty()) return false;
+        const auto* path = dynamic_cast<const CDPathSequence*>(primitive.get());
+        const auto* sequence = dynamic_cast<const CDPointSequence*>(primitive.get());
+        const bool open = (path != nullptr && !path->IsClosed()) ||
+                          (sequence != nullptr && !sequence->IsClosed());
+        // As an unfilled sequence the points measure their distance to the edges.
+        return CDPointSequence(points, !open, false).IsWithinDistance(p, within);
+    };
+    return std::any_of(m_primitives.begin(), m_primitives.end(), near) ||
+           std::any_of(m_holes.begin(), m_holes.end(), near);
 }
 
 bool CDOutline::HitTest(const CDPoint2D& p) const

@@ -80,6 +80,11 @@ class CDOutline final
     // False for an empty outline and for a point that some hole accepts; otherwise whether some
     // primitive accepts it.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const;
+    // Whether p lies within reach (>= 0) of a line of the outline as it is drawn: a primitive's
+    // or a hole's edge, curves flattened finely (tolerance kind Fine in units) and the flattening
+    // tolerance added to reach, so that every point of a curve counts. Closed primitives are
+    // rings; an open path is not closed by an edge from its end to its start.
+    [[nodiscard]] bool IsNearLines(const CDPoint2D& p, double reach, ELengthUnit units) const;
 
     // Moves every primitive and hole by d; bounds already computed move with them.
     CDOutline& operator+=(const CDDelta2D& d);

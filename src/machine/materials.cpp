@@ -303,8 +303,17 @@ bool CMaterial::WriteLibrary(CXmlMarkup& markup) const
     return markup.LeaveElement() && written;
 }
 
+bool CMaterial::NeedsFile() const
+{
+    return m_nextUserID != kFirstUserMaterial ||
+           std::ranges::any_of(m_list, [](const CMaterialDescription& entry) {
+               return entry.id >= kFirstUserMaterial || (!entry.available && entry.id != kDefault);
+           });
+}
+
 CResultWMessages CMaterial::Save(const std::filesystem::path& file) const
 {
+    if (!NeedsFile()) return DeleteFileIfPresent(file);
     CXmlMarkup markup;
     CResultWMessages result;
     if (!markup.AddXMLDeclaration() || !WriteLibrary(markup)) {

@@ -15,7 +15,9 @@
 // The file: the XML declaration, then "MaterialsLibrary" (attributes "Version" 1, "Count" the
 // number of entries and "NextID" the next user identifier) holding one "Material" per entry in
 // library order (attribute "Available" 1 or 0; children "ID" and "Name"). "Default" is always
-// written as available.
+// written as available. A library that holds nothing beyond the built-ins has no file: saving it
+// deletes the file. User identifiers are never packed or renumbered, even when lower ones are
+// free: a part saved with a material keeps pointing at that material.
 //
 // The library is a plain copyable value: the user interface edits copies, and threads that read
 // it get an immutable snapshot (std::shared_ptr<const CMaterial>) that is replaced whole.
@@ -98,8 +100,13 @@ class CMaterial
     CResultWMessages LoadUserLibrary(const std::filesystem::path& userFolder,
                                      const std::filesystem::path& defaultsFolder);
     // Writes the whole library to the file atomically; the old file stays intact when writing
-    // fails, and the result then is an error naming the file.
+    // fails, and the result then is an error naming the file. A library the built-ins alone
+    // describe (NeedsFile false) deletes the file instead; one that cannot be deleted is an error.
     [[nodiscard]] CResultWMessages Save(const std::filesystem::path& file) const;
+    // Whether the library holds anything the built-ins do not: a user material, a material that
+    // is not offered, or a user identifier once given out (which must never be given again, so
+    // its mark is kept even after the material went).
+    [[nodiscard]] bool NeedsFile() const;
 
     // ---- entries -------------------------------------------------------------------------
 

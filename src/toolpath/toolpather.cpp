@@ -116,33 +116,9 @@ void CToolPather::ClearAll()
 void CToolPather::BuildOutputMatrix()
 {
     const CBasePart& part = GetPart();
-    const double halfWidth = part.GetWidth() / 2;
-    const double halfHeight = part.GetHeight() / 2;
-    // The origin's shift from the part's centre.
-    double shiftX = 0.0;
-    double shiftY = 0.0;
-    switch (part.GetXYOriginType()) {
-    case 0:
-        shiftX = halfWidth, shiftY = -halfHeight;
-        break;
-    case 1:
-        shiftX = -halfWidth, shiftY = -halfHeight;
-        break;
-    case 2:
-        shiftX = halfWidth, shiftY = halfHeight;
-        break;
-    case 3:
-        shiftX = -halfWidth, shiftY = halfHeight;
-        break;
-    default:
-        break;
-    }
-    if (part.GetUseOriginOffset()) {
-        shiftX -= part.GetOriginOffset().x;
-        shiftY -= part.GetOriginOffset().y;
-    }
-
-    m_output.SetTranslation(shiftX, shiftY, 0);
+    // The program counts from the part's XY origin.
+    const CDPoint2D origin = part.GetXYOrigin();
+    m_output.SetTranslation(-origin.x, -origin.y, 0);
     // z becomes a height, measured from the top or the bottom of the part.
     m_output.Multiply(CMatrix3DSlow().SetScale(1, 1, -1), 0);
     if (part.GetZOrigin() == 1)

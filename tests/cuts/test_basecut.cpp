@@ -298,6 +298,12 @@ TEST_F(BaseCut, HitAndInsideTestsUseTheOutline)
     EXPECT_FALSE(cut.IsHit(CDPoint2D(1.5, 0.5)));
     EXPECT_TRUE(cut.IsInsideRect(CDAxisAlignedRect(-1.0, -1.0, 1.0, 1.0))) << "edges included";
     EXPECT_FALSE(cut.IsInsideRect(CDAxisAlignedRect(-1.0, -1.0, 0.9, 1.0)));
+    // A pick takes what is hit and what lies within reach of the drawn line, on either side.
+    EXPECT_TRUE(cut.IsPicked(CDPoint2D(0.5, 0.5), 0.0));
+    EXPECT_TRUE(cut.IsPicked(CDPoint2D(1.04, 0.5), 0.05));
+    EXPECT_TRUE(cut.IsPicked(CDPoint2D(0.3, -1.04), 0.05));
+    EXPECT_FALSE(cut.IsPicked(CDPoint2D(1.04, 0.5), 0.0));
+    EXPECT_FALSE(cut.IsPicked(CDPoint2D(1.2, 0.5), 0.05));
 
     const CTestBoxCut undefined;
     EXPECT_TRUE(undefined.IsOutlineEmpty());
@@ -321,6 +327,13 @@ TEST_F(BaseCut, DrawsOnlyWhatCanBeSeen)
     CRecordingCanvas culled;
     EXPECT_TRUE(box->GetCut()->Draw(&culled, pen, view, CDAxisAlignedRect(3, 3, 5, 5)));
     EXPECT_TRUE(culled.calls.empty());
+
+    // An unset box limits nothing: the editors draw their cut wherever it lies, also far from
+    // the origin the unset box sits at.
+    const CSharedPointerWContainer far = MakeBox(CDPoint2D(40.0, 30.0), 2.0, 2.0);
+    CRecordingCanvas unlimited;
+    EXPECT_TRUE(far->GetCut()->Draw(&unlimited, pen, view, CDAxisAlignedRect()));
+    EXPECT_EQ(unlimited.calls.size(), 1U);
 
     CRecordingCanvas empty;
     EXPECT_TRUE(CTestBoxCut().Draw(&empty, pen, view, CDAxisAlignedRect(-5, -5, 5, 5)));

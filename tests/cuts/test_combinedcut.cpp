@@ -2,6 +2,7 @@
 // refusal to lose every target, taking members out and putting them back, representations,
 // conversion into line cuts, offsets, backups and the XML form (including combinations whose
 // targets are gone).
+#include "cuts/circlecut.h"
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -710,6 +712,19 @@ std::string SquareChild(int target)
            "</Child>";
 }
 
+// A member without geometry, as the writer of a single cut writes it.
+std::string BlankChild(int target)
+{
+    const CSharedPointerWContainer blank(std::make_unique<CCircleCut>());
+    blank->GetCut()->SetName("Blank");
+    CResultWMessages result;
+    const std::string text = WriteCut(*blank->GetCut(), result);
+    const auto begin = text.find("<NewCut");
+    const auto end = text.rfind("</NewCut>") + std::string("</NewCut>").size();
+    return "<Child Target=\"" + std::to_string(target) + "\">" + text.substr(begin, end - begin) +
+           "</Child>";
+}
+
 TEST_F(CombinedCut, ReadingDamagedFiles)
 {
     struct CCase
@@ -736,6 +751,11 @@ TEST_F(CombinedCut, ReadingDamagedFiles)
          CResult::Warning, 0, 2},
         {"an empty class is skipped", "<Operation>2</Operation>",
          "<Child Target=\"1\"><NewCut Class=\"\"/></Child>" + SquareChild(1), CResult::OK, 1, 0},
+        // What the writer would leave out is left out when read, with a warning.
+        {"a target without geometry", "<Operation>2</Operation>", BlankChild(1) + SquareChild(1),
+         CResult::Warning, 1, 0},
+        {"nothing but members without geometry", "<Operation>0</Operation>",
+         BlankChild(1) + BlankChild(0), CResult::Warning, 0, 0},
         {"an unknown class", "<Operation>2</Operation>",
          SquareChild(1) + "<Child Target=\"1\"><NewCut Class=\"CUnknown\"/></Child>",
          CResult::Error, 1, 0},

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -318,6 +319,9 @@ TEST_F(GroupCut, OutlineIsTheConvexHullOfTheMembers)
     EXPECT_TRUE(group.IsHit({10.0, 0.0}));
     EXPECT_FALSE(group.IsHit({5.0, 0.0})) << "between the members, inside the hull";
     EXPECT_FALSE(group.IsHit({5.0, 3.0}));
+    // A pick near a member's line takes the group; the hull is no line the user sees.
+    EXPECT_TRUE(group.IsPicked({11.04, 0.0}, 0.05));
+    EXPECT_FALSE(group.IsPicked({5.0, 1.0}, 0.05)) << "on the hull, between the members";
 }
 
 TEST_F(GroupCut, MembersMachinedAsPointsStillPlaceTheGroup)
@@ -362,6 +366,10 @@ TEST_F(GroupCut, DrawsItsMembersWhenVisible)
     EXPECT_TRUE(
         holder->GetCut()->Draw(&canvas, CCanvasPen(), view, CDAxisAlignedRect(50, 60, 60, 50)));
     EXPECT_TRUE(canvas.calls.empty());
+    // An unset box limits nothing, wherever the group lies.
+    GroupCutOf(holder).Translate(CDDelta2D(40, 30), false);
+    EXPECT_TRUE(holder->GetCut()->Draw(&canvas, CCanvasPen(), view, CDAxisAlignedRect()));
+    EXPECT_EQ(canvas.calls.size(), 2U);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -825,18 +833,18 @@ TEST_F(GroupCut, ReadingDamagedFiles)
     }
 }
 
-// Groups nested levels deep: each group but the innermost holds the next one as its only
-// member.
+// Members nested levels "Child" levels deep: each group holds the next one as its only member,
+// the innermost a circle.
 std::string NestedGroups(int levels)
 {
     const std::string whole = GroupText("<Child>@</Child>");
     const std::string opening = whole.substr(0, whole.find('@'));
     const std::string closing = whole.substr(whole.find('@') + 1);
     std::string text = "<Root>";
-    for (int i = 0; i < levels; ++i)
+    for (int i = 1; i < levels; ++i)
         text += opening;
-    text += GroupText("");
-    for (int i = 0; i < levels; ++i)
+    text += GroupText("<Child>" + CircleText() + "</Child>");
+    for (int i = 1; i < levels; ++i)
         text += closing;
     return text + "</Root>";
 }
@@ -848,7 +856,8 @@ TEST_F(GroupCut, NestingDepthIsLimited)
         ReadCut(NestedGroups(CBaseCutWithChildren::MAX_NESTING_DEPTH), deepest);
     EXPECT_EQ(deepest.GetState(), CResult::OK);
     int depth = 0;
-    for (CSharedPointerWContainer cut = accepted; GroupCutOf(cut).GetMemberCount() == 1;
+    for (CSharedPointerWContainer cut = accepted;
+         AsParentCut(cut) != nullptr && GroupCutOf(cut).GetMemberCount() == 1;
          cut = GroupCutOf(cut).GetMembers().front())
         ++depth;
     EXPECT_EQ(depth, CBaseCutWithChildren::MAX_NESTING_DEPTH);
@@ -862,6 +871,73 @@ TEST_F(GroupCut, NestingDepthIsLimited)
     CResultWMessages hostile;
     ReadCut(NestedGroups(5000), hostile);
     EXPECT_EQ(hostile.GetState(), CResult::Error);
+}
+
+// What the reader keeps, the writer writes: a member that would be left out of the file (a cut
+// without geometry, a group with nothing to write) is left out when it is read, with a warning
+// naming it, and what was read writes and reads back the same.
+TEST_F(GroupCut, ReadingLeavesOutWhatWouldNotBeWritten)
+{
+    const std::string circle = "<Child>" + CircleText() + "</Child>";
+    // A circle the reader takes but that has no geometry: its radius is no number.
+    std::string blank = circle;
+    const std::size_t radius = blank.find("<Radius>") + std::string("<Radius>").size();
+    blank.replace(radius, blank.find("</Radius>") - radius, "x");
+    blank.replace(blank.find("Wheel"), 5, "Blank");
+    const std::string emptyGroup = "<Child>" + GroupText("") + "</Child>";
+    const std::string prefix = "A cut without geometry was not taken from the file or clipboard: ";
+    struct CCase
+    {
+        const char* name;
+        std::string members;
+        int memberCount;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<CCase> cases{
+        {"a member without geometry", blank + circle, 1, {prefix + "Blank"}},
+        {"an empty group", emptyGroup + circle, 1, {prefix + "G"}},
+        {"a group of a member without geometry",
+         "<Child>" + GroupText(blank) + "</Child>" + circle,
+         1,
+         {prefix + "Blank", prefix + "G"}},
+        {"nothing but a member without geometry", blank, 0, {prefix + "Blank"}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CResultWMessages result;
+        const CSharedPointerWContainer cut =
+            ReadCut("<Root>" + GroupText(c.members) + "</Root>", result);
+        ASSERT_FALSE(cut.IsNull());
+        EXPECT_TRUE(result.Succeeded());
+        EXPECT_EQ(result.GetWarnings(), c.warnings);
+        EXPECT_EQ(GroupCutOf(cut).GetMemberCount(), c.memberCount);
+        if (c.memberCount == 0) continue;
+        CResultWMessages written;
+        const std::string text = WriteCut(*cut->GetCut(), written);
+        EXPECT_EQ(written.GetState(), CResult::OK) << text;
+        CResultWMessages again;
+        const CSharedPointerWContainer copy = ReadCut(text, again);
+        EXPECT_EQ(again.GetState(), CResult::OK);
+        EXPECT_EQ(WriteCut(*copy->GetCut(), again), text);
+    }
+}
+
+// A group with nothing to write is no cut to keep at the top level of a file; every other cut
+// is.
+TEST_F(GroupCut, OnlyAGroupWithSomethingToWriteIsKeptAtTheTopLevel)
+{
+    const CSharedPointerWContainer empty = MakeGroupCut();
+    const CSharedPointerWContainer blankOnly = MakeGroupCut();
+    GroupCutOf(blankOnly).AddChild(CSharedPointerWContainer(std::make_unique<CCircleCut>()));
+    const CSharedPointerWContainer full = MakeGroupCut();
+    GroupCutOf(full).AddChild(MakeCircle({0, 0}, 1.0));
+    const CSharedPointerWContainer blank(std::make_unique<CCircleCut>());
+    for (const auto& [cut, kept] : {std::pair{empty, false}, std::pair{blankOnly, false},
+                                    std::pair{full, true}, std::pair{blank, true}}) {
+        CResultWMessages result;
+        EXPECT_EQ(CBaseCutWithChildren::KeepReadCut(cut, result), kept);
+        EXPECT_EQ(result.GetWarnings().size(), kept ? 0U : 1U);
+    }
 }
 
 TEST_F(GroupCut, KeepsEveryMemberThatCanBeReadBack)

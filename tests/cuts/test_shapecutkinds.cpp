@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ TYPED_TEST(ShapeCutKind, ANewCutIsEmptyAndUndefined)
     EXPECT_EQ(cut.GetCenter(), CDPoint2D(Kind::kSentinel, Kind::kSentinel));
     EXPECT_TRUE(cut.IsOutlineEmpty());
     EXPECT_FALSE(cut.IsHit(cut.GetCenter()));
-    EXPECT_EQ(cut.GetCapabilities(), 0x73);
+    // A frame stretches along one axis too; a round kind stretched would no longer be one.
+    EXPECT_EQ(cut.GetCapabilities(), Kind::kIsFrame ? 0x7F : 0x73);
     EXPECT_EQ(cut.GetAllowedLocationTypes(), 7);
     EXPECT_EQ(cut.GetHelpTopicId(), Kind::kHelpTopic);
 
@@ -304,6 +306,28 @@ TYPED_TEST(ShapeCutKind, PlacementEditsMoveTurnAndScaleTheFrame)
             EXPECT_EQ(cut->GetHeight(), c.height);
             EXPECT_EQ(cut->GetCenter(), CDPoint2D(c.factors.GetX(), c.factors.GetY()));
             EXPECT_EQ(cut->GetRotation(), 0.2);
+        }
+
+        // Stretching follows the model's axes: a frame turned by a quarter takes the x factor on
+        // its height. Only a frame whose sides lie along the axes offers stretching.
+        const struct
+        {
+            double rotation;
+            double width, height;
+            int capabilities;
+        } stretches[] = {{0.0, 4.0, 3.0, 0x7F},
+                         {std::numbers::pi / 2.0, 6.0, 2.0, 0x7F},
+                         {-std::numbers::pi / 2.0, 6.0, 2.0, 0x7F},
+                         {std::numbers::pi, 4.0, 3.0, 0x7F},
+                         {0.2, 4.0, 3.0, 0x73},
+                         {std::numbers::pi / 2.0 + 1e-6, 4.0, 3.0, 0x73}};
+        for (const auto& c : stretches) {
+            SCOPED_TRACE(testing::Message() << "rotation " << c.rotation);
+            const auto cut = MakeFrame<typename Kind::Cut>({0, 0}, c.rotation);
+            EXPECT_EQ(cut->GetCapabilities(), c.capabilities);
+            cut->Scale(ScaleMatrix2D(CDScale2D(2, 3), {0, 0}), CDScale2D(2, 3));
+            EXPECT_EQ(cut->GetWidth(), c.width);
+            EXPECT_EQ(cut->GetHeight(), c.height);
         }
 
         const auto cut = MakeFrame<typename Kind::Cut>({1, 0}, 0.25);

@@ -100,14 +100,15 @@ TEST(TextFont, FacesResolveToInstalledFamilies)
         const char* face;
         const char* family;  // the family actually opened
         bool installed;
+        const char* resolved;  // the installed family that stands for the face
     } const cases[] = {
-        {kQuadraticFace, "DejaVu Sans", true},
-        {"dejavu  SANS", "DejaVu Sans", true},
-        {kCubicFace, "FreeSans", true},
+        {kQuadraticFace, "DejaVu Sans", true, "DejaVu Sans"},
+        {"dejavu  SANS", "DejaVu Sans", true, "DejaVu Sans"},
+        {kCubicFace, "FreeSans", true, "FreeSans"},
         // Not installed, but the configuration names a metric-compatible face for it.
-        {"Arial", "Liberation Sans", true},
+        {"Arial", "Liberation Sans", true, "Liberation Sans"},
         // Unknown: laid in the default face, which does not make it installed.
-        {"No Such Face Anywhere", nullptr, false},
+        {"No Such Face Anywhere", nullptr, false, ""},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.face);
@@ -117,6 +118,7 @@ TEST(TextFont, FacesResolveToInstalledFamilies)
             EXPECT_EQ(font->GetFamily(), c.family);
         }
         EXPECT_EQ(IsFontFamilyInstalled(c.face), c.installed);
+        EXPECT_EQ(FindInstalledFamily(c.face), c.resolved);
         EXPECT_EQ(font->GetEmPixels(), 96);
     }
     EXPECT_FALSE(IsFontFamilyInstalled(""));

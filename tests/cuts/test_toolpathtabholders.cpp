@@ -1,6 +1,7 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/toolpathtabholders.h"
+#include "geometry/pointsequence.h"
 #include "geometry/polygonwithholes.h"
 #include "support/testservices.h"
 #include "support/toolpathconfigsupport.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,6 +184,68 @@ TEST_F(ToolPathTabHolders, DefaultLayoutsSpreadTabsEvenly)
     EXPECT_EQ(CompareTabPositions(2.0, 1.0), 1);
     EXPECT_EQ(CompareTabPositions(1.0, 2.0), -1);
     EXPECT_EQ(CompareTabPositions(1.0, 1.0), 0);
+}
+
+// Built tabs keep off the corners of a closed contour: the evenly spread set is turned along the
+// contour when a tab of the set from zero comes nearer a corner than the clearance. Positions
+// are measured back as distances along the contour, so the expectations read as places.
+TEST(TabLayout, BuiltTabsKeepOffCorners)
+{
+    const auto sequence = [](std::vector<CDPoint2D> points, bool closed = true) {
+        return CDPointSequence(points, closed, false);
+    };
+    // 4 x 3 from its lower left corner, counter-clockwise: corners at 0, 4, 7 and 11 of 14.
+    const CDPointSequence rectangle = sequence({{1, 1}, {5, 1}, {5, 4}, {1, 4}});
+    std::vector<CDPoint2D> round;
+    for (int i = 0; i < 360; ++i)
+        round.emplace_back(std::cos(i * std::numbers::pi / 180),
+                           std::sin(i * std::numbers::pi / 180));
+    struct CCase
+    {
+        const char* name;
+        CDPointSequence contour;
+        int count;
+        double clearance;
+        std::vector<double> along;  // where the tabs are, as lengths along the contour
+    };
+    const CCase cases[] = {
+        // From zero, two tabs would sit on corners (0 and 7): the set turns to the sides'
+        // middles.
+        {"four on a rectangle", rectangle, 4, 0.5, {2.0, 5.5, 9.0, 12.5}},
+        {"one on a rectangle", rectangle, 1, 0.5, {2.0}},
+        {"four on a square",
+         sequence({{0, 0}, {4, 0}, {4, 4}, {0, 4}}),
+         4,
+         0.5,
+         {2.0, 6.0, 10.0, 14.0}},
+        // Already clear of every corner: the set from zero stays.
+        {"a square starting mid-side",
+         sequence({{2, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}),
+         4,
+         0.5,
+         {0.0, 4.0, 8.0, 12.0}},
+        {"a circle has no corners",
+         CDPointSequence(round, true, false),
+         4,
+         0.5,
+         {0.0, 0.25 * 2 * std::numbers::pi, 0.5 * 2 * std::numbers::pi,
+          0.75 * 2 * std::numbers::pi}},
+        {"an open path is not turned",
+         sequence({{0, 0}, {4, 0}, {4, 4}}, false),
+         2,
+         0.5,
+         {0.0, 4.0}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> positions{42.0};
+        MakeTabPositionsOffCorners(positions, c.count, c.contour, c.clearance);
+        ASSERT_EQ(positions.size(), c.along.size());
+        const double length = c.contour.GetLength();
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            EXPECT_NEAR(positions[i] * length / 100.0, c.along[i], 1e-3) << "tab " << i;
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    }
 }
 
 CDPolygonWithHoles PolygonWithHoles(int holes)

@@ -312,6 +312,27 @@ TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
         std::string warning;  // empty: none
         int layers;
     };
+    const std::string base = "<CBaseCutData Version=\"1\"><Color>-1</Color><Name>@</Name>"
+                             "<GUID>0</GUID><Layer>1</Layer></CBaseCutData>";
+    const auto named = [&base](const std::string& name) {
+        std::string text = base;
+        return text.replace(text.find('@'), 1, name);
+    };
+    const std::string emptyGroup = "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\">"
+                                   "<Tool>1</Tool>" +
+                                   named("Empty") + "</CGroupCutData></NewCut>";
+    const std::string blank =
+        "<NewCut Class=\"CCircleCut\"><CCircleCutData Version=\"1\"><Circle><CDCircleData "
+        "Version=\"1\"><Radius>0</Radius><Origin><CDPoint2DData Version=\"1\"><X>0</X><Y>0</Y>"
+        "</CDPoint2DData></Origin></CDCircleData></Circle>" +
+        named("Blank") + "</CCircleCutData></NewCut>";
+    const std::string blankGroup =
+        "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\"><Tool>1</Tool><Child>" + blank +
+        "</Child>" + named("Group") + "</CGroupCutData></NewCut>";
+    const std::string blankCombination =
+        "<NewCut Class=\"CCombinedCut\"><CCombinedCutData Version=\"1\"><Operation>0</Operation>"
+        "<Child Target=\"1\">" +
+        blank + "</Child>" + named("Combination") + "</CCombinedCutData></NewCut>";
     std::string extraLayers = "";
     for (int i = 0; i < 70; ++i)
         extraLayers += "<Layer Version=\"1\"><Name>L</Name><Color>0</Color><Visible>1</Visible>"
@@ -332,6 +353,16 @@ TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
          "The file has more layers than can be addressed; the extra layers were ignored.", 64},
         {"a cut on a missing layer", Replace(good, "<Layer>1</Layer>", "<Layer>5</Layer>"),
          "A cut was on a layer the file does not have; it was moved to layer 1: first", 2},
+        // A save would drop a group with nothing to write: it is left out at once.
+        {"an empty group",
+         Replace(good, "</MirvexPartAndCutsData>", emptyGroup + "</MirvexPartAndCutsData>"),
+         "A cut without geometry was not taken from the file or clipboard: Empty", 2},
+        {"a group whose member has no geometry",
+         Replace(good, "</MirvexPartAndCutsData>", blankGroup + "</MirvexPartAndCutsData>"),
+         "A cut without geometry was not taken from the file or clipboard: Group", 2},
+        {"a combination whose member has no geometry",
+         Replace(good, "</MirvexPartAndCutsData>", blankCombination + "</MirvexPartAndCutsData>"),
+         "A cut without geometry was not taken from the file or clipboard: Combination", 2},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,8 +3,10 @@
 #include "document/view3dcomputation.h"
 #include "document/view3dsymbols.h"
 #include "document/view3dworker.h"
+#include "support/rs274judge.h"
 #include "support/view3dfixture.h"
 #include "toolpath/generationfixture.h"
+#include "toolpath/writerfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,8 @@ TEST(View3DLines, RapidMovesJoinTheStripsThroughTheRapidHeight)
     EXPECT_TRUE(Build3DViewRapidMoves({}, {0, 0}, -0.5f, red).strips.empty());
 }
 
+// Home is the program's X0 Y0 in drawing units: the corner (or centre) the part names, moved by
+// the origin offset, on a part longer than it is high (10 x 5 in: 0.2 drawing units per inch).
 TEST(View3DLines, RapidMovesStartAtTheOriginTheUserChose)
 {
     CScopedTestServices services;
@@ -90,18 +94,113 @@ TEST(View3DLines, RapidMovesStartAtTheOriginTheUserChose)
         CDPoint2D home;
     };
     for (const CHomeCase& c : std::vector<CHomeCase>{
-             {0, {-1, 1}}, {1, {1, 1}}, {2, {-1, -1}}, {3, {1, -1}}, {4, {0, 0}}}) {
+             {0, {-1, 0.5}}, {1, {1, 0.5}}, {2, {-1, -0.5}}, {3, {1, -0.5}}, {4, {0, 0}}}) {
         auto part = std::make_unique<CRectangularPart>();
         part->ApplyConfig(CRectangularPart::CConfig(5, 10, 1, 0.1, c.origin, 0, ELengthUnit::Inches,
                                                     0, kView3DFixtureTool, CDPoint2D(2.5, -1),
                                                     false, "Home"));
-        EXPECT_EQ(Get3DViewHome(*part), c.home) << "origin " << c.origin;
-        // The offset moves home by its length in half-parts.
+        const double scale = Get3DViewScale(part->GetStock(EToleranceKind::Coarse));
+        const CDPoint2D home = Get3DViewHome(*part, scale);
+        EXPECT_NEAR(home.x, c.home.x, 1e-12) << "origin " << c.origin;
+        EXPECT_NEAR(home.y, c.home.y, 1e-12) << "origin " << c.origin;
+        // The offset moves home by its length at the drawing scale.
         part->ApplyConfig(CRectangularPart::CConfig(5, 10, 1, 0.1, c.origin, 0, ELengthUnit::Inches,
                                                     0, kView3DFixtureTool, CDPoint2D(2.5, -1), true,
                                                     "Home"));
-        EXPECT_EQ(Get3DViewHome(*part), CDPoint2D(c.home.x + 0.5, c.home.y - 0.2))
-            << "origin " << c.origin;
+        const CDPoint2D moved = Get3DViewHome(*part, scale);
+        EXPECT_NEAR(moved.x, c.home.x + 0.5, 1e-12) << "origin " << c.origin;
+        EXPECT_NEAR(moved.y, c.home.y - 0.2, 1e-12) << "origin " << c.origin;
+    }
+}
+
+// The rapid lines start and end where the program does: measured on the program as rs274 runs
+// it, its last position (X0 Y0 at the safe height) is the point the view's first rapid leaves
+// and its last rapid reaches, and the program's first plunge is where the view's tool path
+// starts, for every XY origin, with and without an offset, and either Z zero.
+TEST(View3DLines, RapidMovesMeetWhereTheProgramStartsAndEnds)
+{
+    struct CCase
+    {
+        int origin;
+        CDPoint2D corner;  // the program's X0 Y0 on the 10 x 6 in part centred on (0, 0)
+        bool offset;
+        int zOrigin;
+    };
+    const CCase cases[] = {
+        {2, {-5, -3}, false, 0}, {0, {-5, 3}, false, 0}, {1, {5, 3}, false, 1},
+        {3, {5, -3}, false, 0},  {4, {0, 0}, false, 0},  {2, {-5 + 1.5, -3 - 0.5}, true, 1},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE("origin " + std::to_string(c.origin) + (c.offset ? " with offset" : "") +
+                     ", Z zero " + std::to_string(c.zOrigin));
+        CScopedTestServices services;
+        CWriterWorld world(ELengthUnit::Inches, c.origin, c.zOrigin);
+        if (c.offset) {
+            auto part = std::make_unique<CRectangularPart>();
+            part->ApplyConfig(CRectangularPart::CConfig(6, 10, 0.75, 0.1, c.origin, c.zOrigin,
+                                                        ELengthUnit::Inches, 11, "1",
+                                                        CDPoint2D(1.5, -0.5), true, "Offset"));
+            world.part->SetPart(std::move(part));
+        }
+        services->toolLibrary = world.tools;
+        // A square profile 0.25 in deep round (1, 1) .. (2, 2) of the part's centred coordinates.
+        const std::vector<CToolPathGroup> groups{
+            RegularGroup({world.Sequence("1", {{1, 1, 0.25, CToolPathPoint::FEED},
+                                               {2, 1, 0.25, CToolPathPoint::FEED},
+                                               {2, 2, 0.25, CToolPathPoint::FEED},
+                                               {1, 2, 0.25, CToolPathPoint::FEED},
+                                               {1, 1, 0.25, CToolPathPoint::FEED}})})};
+        const std::unique_ptr<CToolPather> pather = world.MakePather();
+        std::vector<CRs274Move> moves;
+        ASSERT_TRUE(
+            InterpretWithRs274(WriteProgram(*pather, EProgramDialect::GCode, groups), {1}, moves));
+        ASSERT_FALSE(moves.empty());
+        const auto firstFeed = std::find_if(moves.begin(), moves.end(), [](const CRs274Move& m) {
+            return m.kind != CRs274Move::EKind::Rapid;
+        });
+        ASSERT_NE(firstFeed, moves.end());
+
+        auto snapshot = std::make_shared<CDocumentSnapshot>();
+        snapshot->Part = world.part;
+        C3DViewInput input;
+        input.snapshot = snapshot;
+        input.stock = world.part->GetPart()->GetStock(EToleranceKind::Coarse);
+        input.cutToolPaths = {groups};
+        input.quality = 1;
+        input.safeHeight =
+            CUnits::ConvertLength(world.machine.GetSafeZHeight(),
+                                  world.machine.GetDefaultLengthUnits(), ELengthUnit::Inches);
+        input.source.Part = snapshot->Part;
+        input.source.Libraries = GetToolPatherLibraries(GetApplicationServices());
+        input.source.Services =
+            std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
+        C3DViewComputation computation(std::move(input));
+        ASSERT_TRUE(computation.CutStock());
+        const double scale =
+            Get3DViewScale(world.part->GetPart()->GetStock(EToleranceKind::Coarse));
+        // A vertex of the view in the program's coordinates: its part point less the corner, its
+        // height above the stock top plus the thickness when Z zero is the bottom.
+        const auto inProgram = [&](const C3DViewLineVertex& v) {
+            return CRs274Move{CRs274Move::EKind::Rapid,
+                              static_cast<double>(v.x) / scale - c.corner.x,
+                              static_cast<double>(v.y) / scale - c.corner.y,
+                              -static_cast<double>(v.z) / scale + (c.zOrigin == 1 ? 0.75 : 0.0)};
+        };
+        const C3DViewLineStrips& rapids = computation.GetRapidLines();
+        ASSERT_GE(rapids.strips.size(), 2U);
+        const CRs274Move& end = moves.back();
+        for (const C3DViewLineVertex& home :
+             {rapids.strips.front().front(), rapids.strips.back().back()}) {
+            const CRs274Move drawn = inProgram(home);
+            EXPECT_NEAR(drawn.x, end.x, 1e-4);
+            EXPECT_NEAR(drawn.y, end.y, 1e-4);
+            EXPECT_NEAR(drawn.z, end.z, 1e-4);
+        }
+        EXPECT_NEAR(end.x, 0.0, 1e-9) << "the program ends at X0 Y0";
+        EXPECT_NEAR(end.y, 0.0, 1e-9);
+        const CRs274Move start = inProgram(computation.GetToolPathLines().strips.front().front());
+        EXPECT_NEAR(start.x, firstFeed->x, 1e-4);
+        EXPECT_NEAR(start.y, firstFeed->y, 1e-4);
     }
 }
 
@@ -123,9 +222,10 @@ TEST_F(View3DComputation, CutsTheFixtureIntoItsSubsetsAndLines)
     ASSERT_TRUE(computation.CutStock());
     EXPECT_EQ(computation.GetToolPathLines().cutNumbers, (std::vector<int>{1, 2}));
     EXPECT_EQ(computation.GetRapidLines().strips.size(), 3U);
-    // Home is the bottom left corner, the rapid height the safe height in drawing units.
+    // Home is the bottom left corner (the part is 10 x 6 in: 0.2 drawing units per inch), the
+    // rapid height the safe height in drawing units.
     EXPECT_EQ(computation.GetRapidLines().strips[0][0],
-              (C3DViewLineVertex{-1, -1, -0.1f, C3DViewInput::RAPID_COLOUR}));
+              (C3DViewLineVertex{-1, -0.6f, -0.1f, C3DViewInput::RAPID_COLOUR}));
     const C3DViewMesh coarse = computation.BuildMesh(0, true);
 
     EXPECT_EQ(coarse.subsetCount, 3U);

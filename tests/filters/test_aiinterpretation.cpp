@@ -75,6 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                        HolesOnly(), "Line closed filled"},
         CInterpretCase{"LoneMoveToInAGroup", "u\n" + Square(0, 0, 10) + "20 20 m\nU\n", HolesOnly(),
                        "Line closed filled"},
+        // The last command of the drawing, whatever ends the file after it.
+        CInterpretCase{"LoneMoveToLastBeforeTheEnd", Square(0, 0, 10) + "10 10 m\n%%EOF\n",
+                       HolesOnly(), "Line closed filled"},
+        CInterpretCase{"LoneMoveToLastBeforeTheTrailer",
+                       Square(0, 0, 10) + "10 10 m\n%%Trailer\n%%EOF\n", HolesOnly(),
+                       "Line closed filled"},
+        CInterpretCase{"LoneMoveToLastInTheFile", Square(0, 0, 10) + "10 10 m", HolesOnly(),
+                       "Line closed filled"},
         // PostScript ties no operator to a line.
         CInterpretCase{"SeveralOperatorsOnALine",
                        "0 g 0 0 m 100 0 L 100 100 L 0 100 L f 200 0 m 300 0 L 300 100 L S\n",
@@ -400,6 +408,44 @@ TEST(Interpretation, AllWhiteDrawingGivesNoCutsAndWarning641)
     EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Handled);
     EXPECT_TRUE(cuts.empty());
     EXPECT_EQ(messages.GetWarnings(), std::vector<std::string>{GetResourceString(641)});
+}
+
+// A picture painted by a procedure of the prolog (as converters of pictures write it) is told as
+// a picture, not as a drawing of light colours; paths drawn beside it are still imported.
+TEST(Interpretation, PicturePaintedByAPrologProcedureIsToldAsAPicture)
+{
+    const std::string prolog = "%!PS-Adobe-3.0 EPSF-3.0\n%%BeginProlog\n"
+                               "/Paint { 8 8 1 [8 0 0 8 0 0] { currentfile } image } bind def\n"
+                               "/Show\n{\n  gsave Paint grestore\n} bind def\n%%EndProlog\n";
+    struct CCase
+    {
+        const char* name;
+        std::string file;
+        std::size_t cuts;
+        unsigned message;  // an error for no cuts (1282) or a warning (641); 0 none
+    };
+    const CCase cases[] = {
+        {"ThroughTwoProcedures", prolog + "Show\nFF00FF00FF00FF00\n%%EOF\n", 0, 1282},
+        {"DefinedInTheBody", "/Mine { 1 1 1 [1 0 0 1 0 0] { currentfile } image } def\nMine\nFF\n",
+         0, 1282},
+        {"BesideAPath", prolog + "Show\nFF00FF00\n" + kBlack + Square(0, 0, 10), 1, 0},
+        {"ProcedureThatPaintsNothing",
+         "/Nothing { 1 pop } def\nNothing\n" + kWhite + Square(0, 0, 10), 0, 641},
+    };
+    CScopedTestServices services;
+    for (const CCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        const CImported imported = ImportText(each.file);
+        EXPECT_EQ(imported.cuts.size(), each.cuts);
+        const std::vector<std::string> expected =
+            each.message == 0 ? std::vector<std::string>{}
+                              : std::vector<std::string>{GetResourceString(each.message)};
+        EXPECT_EQ(imported.code,
+                  each.message == 1282 ? EImportCode::Unreadable : EImportCode::Handled);
+        EXPECT_EQ(each.message == 1282 ? imported.messages.GetErrors()
+                                       : imported.messages.GetWarnings(),
+                  expected);
+    }
 }
 
 TEST(Interpretation, SegmentsKeepCornersSmoothPointsAndShortMoves)

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,8 @@ TEST(ImportFile, RefusedFilesSayWhy)
         {"pdf.ai", EImportCode::Unreadable, GetResourceString(1280)},
         {"preview.eps", EImportCode::Unreadable, GetResourceString(1281)},
         {"raster.eps", EImportCode::Unreadable, GetResourceString(1282)},
+        // Level 1: the picture is painted by a procedure of the prolog that calls "image".
+        {"raster-level1.eps", EImportCode::Unreadable, GetResourceString(1282)},
         {"tiny.png", EImportCode::Handled, GetResourceString(525)},
         // Cairo's EPS clips and fills rectangles with operators this reader does not follow.
         {"cairo.eps", EImportCode::Unreadable, unsupported},
@@ -285,6 +289,48 @@ TEST_F(DesignImportTest, ADamagedCutIsNamedAndLeftOut)
                 << testing::PrintToString(errors);
             for (const CSharedPointerWContainer& cut : imported.cuts)
                 EXPECT_EQ(std::string(cut->GetCut()->GetClassName()), "CCircleCut");
+        }
+    }
+}
+
+// The two reproductions of groups that vanished at the next save: an empty group, and a group
+// whose only member has no geometry. What would not be written back is left out and named, the
+// colour warning that would mislead is not given, and beside a circle the circle alone comes in
+// and exports and reads back as it was read.
+TEST_F(DesignImportTest, WhatWouldNotBeWrittenBackIsLeftOutAndNamed)
+{
+    const std::string prefix = "A cut without geometry was not taken from the file or clipboard: ";
+    struct CCase
+    {
+        const char* file;
+        std::vector<std::string> warnings;
+    };
+    const std::filesystem::path repro = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "filters";
+    for (const CCase& each : {CCase{"design-empty-group.MirvexDesign",
+                                    {"Invalid value: CBaseCutData Layer", prefix + "Group"}},
+                              CCase{"design-group-member-without-geometry.MirvexDesign",
+                                    {prefix + "c", prefix + "g"}}}) {
+        SCOPED_TRACE(each.file);
+        const std::string group = ReadFileText(repro / each.file);
+        const std::string inner = group.substr(
+            group.find("<NewCut"), group.rfind("</MirvexExportedCutData>") - group.find("<NewCut"));
+        const std::string circles = Design(2);
+        const std::string between = circles.substr(0, circles.rfind("<NewCut")) + inner +
+                                    circles.substr(circles.rfind("<NewCut"));
+        for (const auto& [text, cuts] :
+             {std::pair{group, std::size_t{0}}, std::pair{between, std::size_t{2}}}) {
+            const CImported imported = ImportDesign(text);
+            EXPECT_EQ(imported.code, cuts == 0 ? EImportCode::Unreadable : EImportCode::Handled);
+            EXPECT_EQ(imported.cuts.size(), cuts);
+            EXPECT_EQ(imported.messages.GetState(), CResult::Warning);
+            EXPECT_EQ(imported.messages.GetWarnings(), each.warnings);
+            if (cuts == 0) continue;
+            EXPECT_EQ(Describe(imported.cuts), "CCircleCut, CCircleCut");
+            std::string exported;
+            ASSERT_TRUE(document.ExportCuts(exported, imported.cuts).Succeeded());
+            const CImported again = ImportDesign(exported);
+            EXPECT_EQ(again.messages.GetState(), CResult::OK);
+            EXPECT_EQ(again.cuts.size(), cuts);
         }
     }
 }

@@ -7,9 +7,11 @@
 #include "geometry/pointsequence.h"
 #include "geometry/rect.h"
 #include "geometry/transforms.h"
+#include "support/testservices.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -308,6 +310,41 @@ TEST(Outline, HitTestWithHoles)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(outline.HitTest(c.point), c.hit);
     }
+}
+
+// A pick near the lines as they are drawn: within reach of an edge of a primitive or a hole, on
+// either side of it, also along a curve between its flattened points; an open path gets no line
+// from its end back to its start.
+TEST(Outline, PointsNearTheLinesAsDrawn)
+{
+    CScopedTestServices services;
+    const CDOutline outline = ShapeWithHoles();
+    constexpr double kReach = 0.05;
+    const auto onCircle = [](const CDPoint2D& centre, double radius, double angle) {
+        return CDPoint2D(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+    };
+    const HitCase cases[] = {
+        {"just outside the square's right side", {10.04, 5}, true},
+        {"just inside it", {9.96, 5}, true},
+        {"outside beyond reach", {10.2, 5}, false},
+        {"deep inside the square", {2.5, 2.5}, false},
+        {"on the round hole's line between flattened points", onCircle({5, 5}, 2, 0.3), true},
+        {"outside the circle primitive, on a diagonal", onCircle({14, 5}, 2.04, 0.8), true},
+        {"inside its small hole, near the line", onCircle({14, 5}, 0.46, 2.0), true},
+        {"near the ring hole's edge", {9.03, 8}, true},
+        {"between the two primitives", {11, 5}, false},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outline.IsNearLines(c.point, kReach, ELengthUnit::Inches), c.hit);
+    }
+
+    CDOutline path;
+    path.AddPrimitive(Ring({{0, 0}, {4, 0}, {4, 4}}, false));
+    EXPECT_TRUE(path.IsNearLines({4.03, 2}, kReach, ELengthUnit::Inches));
+    EXPECT_FALSE(path.IsNearLines({2, 2}, kReach, ELengthUnit::Inches))
+        << "no line from the end back to the start";
+    EXPECT_FALSE(CDOutline().IsNearLines({0, 0}, kReach, ELengthUnit::Inches));
 }
 
 TEST(Outline, HoleSequenceIsMadeClosedAndFilled)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -284,10 +285,79 @@ TEST(MaterialsFile, TheInstalledDefaultsAreTheBuiltIns)
     EXPECT_EQ(result.GetState(), CResult::OK);
     EXPECT_FALSE(result.HasMessages());
     EXPECT_EQ(library, BuiltIns());
-    // The installed file is exactly what the program writes for its built-ins.
-    ASSERT_TRUE(BuiltIns().Save(folder / "written.materials").Succeeded());
-    EXPECT_EQ(ReadFileText(folder / "written.materials"),
-              ReadFileText(fs::path(MIRVEX_RESOURCE_DIR) / "defaults" / "Mirvex.materials"));
+    // Holding nothing beyond the built-ins, the user's copy goes at the first save.
+    ASSERT_TRUE(fs::exists(folder / "user" / "Mirvex.materials"));
+    ASSERT_EQ(library.Save(folder / "user" / "Mirvex.materials").GetState(), CResult::OK);
+    EXPECT_FALSE(fs::exists(folder / "user" / "Mirvex.materials"));
+}
+
+// Only what the built-ins do not say needs a file: a user material, a material not offered, or
+// the mark of a user identifier given out before, which must outlive its material.
+TEST(MaterialsFile, TheBuiltInsAloneLeaveNoFile)
+{
+    struct CCase
+    {
+        const char* name;
+        std::function<void(CMaterial&)> edit;
+        bool needsFile;
+    };
+    // The dialog hands back the built-ins (the fourth one offered or not) and the user's own.
+    const auto handBack = [](bool offerFourth, std::vector<CDescription> own) {
+        return [offerFourth, own](CMaterial& library) {
+            std::vector<CDescription> entries = Entries(BuiltIns());
+            entries[3].available = offerFourth;
+            entries.insert(entries.end(), own.begin(), own.end());
+            CMaterial edited;
+            for (const CDescription& entry : entries)
+                edited.Add(entry);
+            library.AssignWithDefault(edited);
+        };
+    };
+    const CCase cases[] = {
+        {"built-ins", handBack(true, {}), false},
+        {"a user material", handBack(true, {Material(100, "Ash")}), true},
+        {"a built-in not offered", handBack(false, {}), true},
+        {"a user material deleted again",
+         [&](CMaterial& library) {
+             handBack(true, {Material(100, "Ash")})(library);
+             handBack(true, {})(library);
+         },
+         true},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const CTempFolder folder;
+        const fs::path file = folder.Write("Mirvex.materials", "the old file");
+        CMaterial library = BuiltIns();
+        test.edit(library);
+        EXPECT_EQ(library.NeedsFile(), test.needsFile);
+        ASSERT_EQ(library.Save(file).GetState(), CResult::OK);
+        EXPECT_EQ(fs::exists(file), test.needsFile);
+        // Nothing is lost: what is read back is what was saved.
+        CMaterial reloaded;
+        ASSERT_EQ(reloaded.Load(file).GetState(), CResult::OK);
+        const auto byID = [](const CMaterial& materials) {
+            std::vector<CDescription> entries = Entries(materials);
+            std::ranges::sort(entries, {}, &CDescription::id);
+            return entries;
+        };
+        EXPECT_EQ(byID(reloaded), byID(library));
+        EXPECT_EQ(reloaded.GetNextUserMaterialID(), library.GetNextUserMaterialID());
+        // Saving again with no file there changes nothing.
+        ASSERT_EQ(library.Save(file).GetState(), CResult::OK);
+        EXPECT_EQ(fs::exists(file), test.needsFile);
+    }
+}
+
+TEST(MaterialsFile, AFileThatCannotBeDeletedIsReported)
+{
+    const CTempFolder folder;
+    fs::create_directory(folder / "Mirvex.materials");
+    const CResultWMessages result = BuiltIns().Save(folder / "Mirvex.materials");
+    EXPECT_TRUE(result.Failed());
+    ASSERT_FALSE(result.GetErrors().empty());
+    EXPECT_NE(result.GetErrors().front().find("Could not delete the file"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(folder / "Mirvex.materials"));
 }
 
 TEST(MaterialsFile, SaveAndLoadLoseNothing)

@@ -498,6 +498,70 @@ TEST(TabPlacement, ShapeCutTabsStandBesideTheirPointsOnTheDrawnShape)
     }
 }
 
+// Tabs built on a 4 x 3 rectangle (four of them, as the tab editor's Build lays them out) stand
+// where they are drawn on its outline, and the tool rises over each on one side only: no raised
+// stretch of the program turns round a corner, inside, outside or on the line.
+TEST(TabPlacement, BuiltTabsLiftTheToolOnOneSideOnly)
+{
+    for (const int location : {kOutside, kInside, kOn}) {
+        SCOPED_TRACE("location " + std::to_string(location));
+        CGenerationTool tool;
+        tool.slotDOC = 160;
+        CGenerationWorld world(tool);
+        CScopedTestServices services;
+        services->partContainer = world.part;
+        services->toolLibrary = world.tools;
+        const std::unique_ptr<CBaseCut> cut = MakeShapeCut(EOutline::Rectangle);
+        cut->SetFilled(false);
+        CCutToolPathConfig config = cut->GetToolPathConfig();
+        config.SetLibraryToolToUse(CGenerationWorld::TOOL_ID);
+        config.SetOverrideDefault(true);
+        config.SetLocationType(location);
+        config.SetFinishDepth(kDepth);
+        config.SetUseTabs(true, true);
+        CToolPathTabHolders& tabs = config.GetTabHolders();
+        tabs.SetHeight(kTabHeight);
+        tabs.SetLength(kTabLength);
+        tabs.SetType(kFlat);
+
+        std::vector<CCutPolygonRep> drawn;
+        cut->GetPolygonRepresentations(drawn, EToleranceKind::Fine, false);
+        ASSERT_FALSE(drawn.empty());
+        const CDPointSequence& outline = drawn.front().Polygons.front().GetOuter();
+        CToolPathTabHolders::CAAAToolPathTabPositions positions;
+        MakeTabPositionsOffCorners(positions[0][0], 4, outline, kTabLength / 2 + 2 * kToolRadius);
+        tabs.SetPositionArrays(positions);
+        cut->SetToolPathConfig(config, false);
+        std::vector<CDPoint2D> centres;
+        for (const double share : positions[0][0]) {
+            CDPoint2D drawnAt;
+            outline.GetPointAtDistanceOrStart(outline.GetLength() * share / 100, false, drawnAt);
+            centres.push_back(CarriedOntoPath(EOutline::Rectangle, location, drawnAt));
+        }
+
+        CCutRepresentationArray representations;
+        cut->GetToolPathRepresentations(representations, EToleranceKind::Machine);
+        ASSERT_EQ(representations.size(), 1U);
+        const auto groups = world.Generate(representations.front());
+        ASSERT_EQ(groups.size(), 1U);
+        std::vector<CRs274Move> moves;
+        InterpretProgram(world, groups, moves, centres);
+        if (HasFatalFailure()) return;
+        const std::vector<CStretch> stretches = RaisedStretches(ToolTrace(moves));
+        ExpectStretchesCentredOn(stretches, centres);
+        for (const CStretch& stretch : stretches) {
+            const CDPoint2D& from = stretch.points.front();
+            const CDPoint2D direction = (stretch.points.back() - from) * (1.0 / stretch.length);
+            double farthest = 0.0;
+            for (const CDPoint2D& point : stretch.points)
+                farthest = std::max(farthest, std::abs((point.x - from.x) * direction.y -
+                                                       (point.y - from.y) * direction.x));
+            EXPECT_LE(farthest, kTolerance) << "the raised stretch from " << from.x << ", "
+                                            << from.y << " turns round a corner";
+        }
+    }
+}
+
 // Beside an outline with holes, an outline's tab stays on the outline's ring and a hole's on its
 // hole's ring; a hole too narrow for the tool has no ring, and its tab is left out with a warning
 // rather than moved onto the outline.

@@ -237,6 +237,35 @@ class CutListTest : public QObject
         QVERIFY(list.TreeSelection().empty());
     }
 
+    // The whole row is the target: a click right of a name, far from its words, selects the cut
+    // as a click on the name does, with Ctrl too; below the last row a click still clears.
+    void aClickAnywhereInTheRowSelects()
+    {
+        CListFixture list;
+        QWidget* viewport = list.Widget().viewport();
+        const auto rightOf = [&](CItem* item) {
+            const QRect label = list.Widget().LabelRect(item);
+            const QPoint at(viewport->width() - 4, label.center().y());
+            if (label.contains(at)) qFatal("the name reaches the row's end");
+            return at;
+        };
+        const CSharedPointerWContainer circle = list.CutsOf("CCircleCut")[0];
+        const CSharedPointerWContainer rectangle = list.CutsOf("CRectangleCut")[0];
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, rightOf(list.ItemOf(circle)));
+        QCOMPARE(list.DocumentSelection(), Cuts({circle}));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier,
+                          rightOf(list.ItemOf(rectangle)));
+        QCOMPARE(list.TreeSelection(), list.DocumentSelection());
+        QCOMPARE(list.DocumentSelection().size(), std::size_t{2});
+
+        const QRect last = list.Widget().visualRect(
+            list.Widget().IndexOf(list.Tree().GetRootItems().back().get()));
+        QVERIFY(last.bottom() + 4 < viewport->height());
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(viewport->width() / 2, last.bottom() + 4));
+        QVERIFY(list.DocumentSelection().empty());
+    }
+
     // Shift-click selects exactly the siblings between the anchor and the item; Shift and Ctrl
     // onto another parent are ignored; a member of a combination is selected only alone.
     void multiSelectRules()

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -590,6 +591,46 @@ class CDesignViewTest : public QObject
                 QVERIFY(unit / 4 >= 6);
             }
         }
+    }
+
+    // A label's number is drawn whole or not at all: near an end of the ruler it moves inwards,
+    // and one whose value lies beyond the end is left out. Upright, the part's edges are
+    // labelled: 0 and its width (12 inches, 300 mm) on one ruler, 0 and its height on the other.
+    void rulerLabelsShowWhole()
+    {
+        for (const bool millimetres : {false, true})
+            for (const EDisplayRotation rotation :
+                 {EDisplayRotation::Normal, EDisplayRotation::Clockwise90}) {
+                CViewedDocument shown(millimetres);
+                CDesignView& view = *shown.view;
+                view.SetDisplayRotation(rotation);
+                std::set<int> drawn;
+                for (const CRulerView::CRulerBar* bar :
+                     {&view.GetHorizontalBar(), &view.GetVerticalBar()}) {
+                    const int length = bar->GetLength();
+                    for (const CRulerView::CLabel& label : bar->GetLabels()) {
+                        if (label.textFrom == label.textTo) {
+                            QVERIFY2(label.centre < 2 || label.centre > length - 2 ||
+                                         label.textFrom == 0,
+                                     qPrintable(QString::number(label.value)));
+                            continue;
+                        }
+                        QVERIFY2(label.textFrom >= 2 && label.textTo <= length - 2,
+                                 qPrintable(QStringLiteral("%1 cut at %2..%3 of %4")
+                                                .arg(label.value)
+                                                .arg(label.textFrom)
+                                                .arg(label.textTo)
+                                                .arg(length)));
+                        drawn.insert(label.value);
+                    }
+                }
+                // Fitted upright, the part's edges lie on the rulers, near their ends.
+                if (rotation != EDisplayRotation::Normal) continue;
+                const int width = millimetres ? 300 : 12;
+                const int height = millimetres ? 250 : 10;
+                for (const int edge : {0, width, height})
+                    QVERIFY2(drawn.contains(edge), qPrintable(QString::number(edge)));
+            }
     }
 
     // With the default three ticks the middle tick of each unit is the long one.

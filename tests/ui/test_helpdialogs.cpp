@@ -336,6 +336,39 @@ class HelpDialogsTest : public QObject
         QVERIFY(CTipDlg::IsShownAtStartup(tips.settings));
     }
 
+    // Next Tip shows the tip stored as next and moves the count on; Close, Escape and the close
+    // box hide the window, which then shows the same tip again; the page never keeps Escape.
+    void tipButtonsAndEscape()
+    {
+        CTipFolder tips;
+        CTipDlg dialog(tips.settings, tips.folder.Path());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(tips.Shown(dialog), QStringLiteral("tip 0"));
+        QTest::mouseClick(dialog.GetNextButton(), Qt::LeftButton);
+        QCOMPARE(tips.Shown(dialog), QStringLiteral("tip 1"));
+        QCOMPARE(tips.settings.value(QStringLiteral("StartupTips/Current")).toInt(), 2);
+        QTest::mouseClick(dialog.GetNextButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.GetNextButton(), Qt::LeftButton);
+        QCOMPARE(tips.Shown(dialog), QStringLiteral("tip 0"));
+
+        QTest::mouseClick(dialog.GetCloseButton(), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(tips.Shown(dialog), QStringLiteral("tip 0"));
+        // Escape, wherever the user clicked before.
+        QTest::mouseClick(dialog.GetView()->viewport(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                               : static_cast<QWidget*>(&dialog),
+                        Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.close();
+        QVERIFY(!dialog.isVisible());
+    }
+
     // The page area is 700 by 450 at least and grows to a larger tip page plus 20 pixels; the
     // built-in page never changes it.
     void tipSize()

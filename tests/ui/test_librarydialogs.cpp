@@ -14,6 +14,7 @@
 #include "ui/libraries/machineconfigdlg.h"
 #include "ui/libraries/materialdlg.h"
 #include "ui/libraries/missingentrydlgs.h"
+#include "ui/libraries/toollibrarydlg.h"
 #include "widgetclicks.h"
 
 #include <QAbstractButton>
@@ -328,6 +329,31 @@ class CLibraryDialogsTest : public QObject
         dialog.OnEdit();
         QVERIFY(script.IsDone());
         QCOMPARE(message, QStringLiteral("The built in materials can not be deleted or edited."));
+    }
+
+    // The check box column of the tool and material lists draws no empty focus box beside the
+    // check box: the cell looks the same whether the keyboard focus is on it or on its row's
+    // name.
+    void checkCellsShowNoEmptyBox()
+    {
+        CProgram program;
+        CMaterialDlg materials(program.app.GetMaterials(), {});
+        CToolLibraryDlg tools(program.app.GetToolLibrary(), program.app.GetMaterials(),
+                              std::nullopt);
+        for (QDialog* dialog : {static_cast<QDialog*>(&materials), static_cast<QDialog*>(&tools)}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTableWidget* list = dialog->findChild<QTableWidget*>();
+            QVERIFY(list != nullptr && list->rowCount() > 0);
+            list->setFocus();
+            const QRect cell = list->visualRect(list->model()->index(0, 0));
+            list->setCurrentCell(0, 1);
+            const QImage nameFocused = list->viewport()->grab(cell).toImage();
+            list->setCurrentCell(0, 0);
+            QVERIFY(list->hasFocus());
+            QCOMPARE(list->viewport()->grab(cell).toImage(), nameFocused);
+            dialog->hide();
+        }
     }
 
     // The material question offers the available materials in library order, the first

@@ -1,9 +1,10 @@
 // The editors that place things rather than draw them, driven in the main window with real mouse
-// and key events: the text editor (a new text typed into the ribbon, its bounds measured in the
-// font in inch and millimetre parts, its letter spacing dragged by the handle), the holding-tab
-// editor (tabs put on a circle's outline by clicking, their positions along the outline measured,
-// moved, built and deleted from the ribbon) and the drill editor (a hole placed by a click, its
-// centre measured). After each, Cancel or undo gives the file back byte for byte.
+// and key events: the text editor (a new text drawn at once in the face that stands for its own,
+// typed into the ribbon, its bounds measured in the font in inch and millimetre parts, its letter
+// spacing dragged by the handle), the holding-tab editor (tabs put on a circle's outline by
+// clicking, their positions along the outline measured, moved, built off a rectangle's corners
+// and deleted from the ribbon) and the drill editor (a hole placed by a click, its centre
+// measured). After each, Cancel or undo gives the file back byte for byte.
 //
 // The part (tests/data/ui/everykind.MirvexPart) holds a circle named "CCircleCut" of radius 0.5
 // at (-3.5, -0.25).
@@ -12,9 +13,11 @@
 #include "cuts/drillcut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/textcut.h"
+#include "cuts/textfont.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
+#include "picturecompare.h"
 #include "programfixture.h"
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/propertysheetwstyles.h"
@@ -30,15 +33,18 @@
 #include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -52,6 +58,17 @@ namespace {
 
 const CDPoint2D kCircleCentre(-3.5, -0.25);
 constexpr double kCircleRadius = 0.5;
+
+// What the program's window shows now (its backing store), once the pending paints are done.
+QImage ShownWindow(CShownProgram& program)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return program.frame.screen()
+        ->grabWindow(program.frame.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 // The model box of a cut's outline.
 CDAxisAlignedRect BoundsOf(const CBaseCut& cut)
@@ -167,6 +184,63 @@ class TestPlacementEditors : public QObject
         program.Send(CEditors::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
+    }
+
+    // A new text is drawn at once, in the face that stands for its own: its face "Arial" is not
+    // installed, and fontconfig lays it in Liberation Sans (scripts/install-deps installs it).
+    // The font box shows that face, one it lists; the window shows the letters before anything
+    // is typed; and choosing the shown face keeps the text's own face.
+    void newTextIsDrawnAtOnceInTheFaceThatStandsForItsOwn()
+    {
+        CShownProgram program;
+        const std::string before = FileText(program.Document());
+        const QString installed =
+            QString::fromStdString(FindInstalledFamily(CTextCut::DEFAULT_FACE));
+        QCOMPARE(installed, QStringLiteral("Liberation Sans"));
+        const QImage empty = ShownWindow(program);
+
+        program.Send(CDesignView::kTextTool);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        QCOMPARE(text.GetFontInfo().Face, std::string(CTextCut::DEFAULT_FACE));
+        program.frame.UpdateFromDocument();
+        QFontComboBox* fonts = nullptr;
+        for (QWidget* element : program.Ribbon().FindElements(CTextCutEditor::kFont)) {
+            auto* box = qobject_cast<QFontComboBox*>(element);
+            if (box == nullptr) box = element->findChild<QFontComboBox*>();
+            if (box != nullptr && box->isVisible()) fonts = box;
+        }
+        QVERIFY(fonts != nullptr);
+        QCOMPARE(fonts->currentText(), installed);
+        QVERIFY(fonts->findText(installed) >= 0);
+
+        // What the window shows where the text lies: its letters, drawn without a key pressed.
+        const QImage after = ShownWindow(program);
+        const CDAxisAlignedRect bounds = BoundsOf(text);
+        QVERIFY(bounds.GetWidth() > 0.0);
+        const QPoint corner = program.Client()->mapTo(
+            &program.frame, program.At(CDPoint2D(bounds.GetEdge(CDAxisAlignedRect::EDGE_LEFT),
+                                                 bounds.GetEdge(CDAxisAlignedRect::EDGE_TOP))));
+        const QPoint opposite = program.Client()->mapTo(
+            &program.frame, program.At(CDPoint2D(bounds.GetEdge(CDAxisAlignedRect::EDGE_RIGHT),
+                                                 bounds.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM))));
+        const QRect letters = QRect(corner, opposite).normalized();
+        const int changed = CountDifferences(empty.copy(letters), after.copy(letters), 40);
+        QVERIFY2(changed > letters.width() * letters.height() / 50,
+                 qPrintable(QString("%1 pixels of %2 x %3 changed")
+                                .arg(changed)
+                                .arg(letters.width())
+                                .arg(letters.height())));
+
+        // The shown face chosen again keeps "Arial": nothing is recorded.
+        const int steps = program.UndoCount();
+        fonts->setCurrentText(installed);
+        program.Send(CTextCutEditor::kFont);
+        QCOMPARE(text.GetFontInfo().Face, std::string(CTextCut::DEFAULT_FACE));
+        QCOMPARE(program.UndoCount(), steps);
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(program.Document()), before);
     }
 
     // The centre boxes take numbers in the user's locale (the part's origin is its centre here).
@@ -324,8 +398,8 @@ class TestPlacementEditors : public QObject
 
     // Setup in the circle's ToolPath category opens the tab editor; with tabs turned on, a click
     // on the outline puts a tab exactly where the pointer met the outline, at that share of the
-    // outline's length; dragging the tab moves it along the outline; Build spreads four tabs and
-    // Delete Selected removes one. Cancel gives the file back.
+    // outline's length; dragging the tab moves it along the outline (unless Escape drops the
+    // drag); Build spreads four tabs and Delete Selected removes one. Cancel gives the file back.
     void tabsPlacedByClicking()
     {
         CShownProgram program;
@@ -384,9 +458,21 @@ class TestPlacementEditors : public QObject
                  std::size_t(2));
         QCOMPARE(tabs->GetSelection().tab, 1);
 
-        // A drag of the first tab's marker moves it (one tab is still listed per click).
+        // A drag of the first tab's marker dropped with Escape before the release leaves the
+        // tabs as they were and records nothing.
         const CDPoint2D first = tabs->GetTabPoints()[0][0][0];
         const CDPoint2D target(kCircleCentre.x, kCircleCentre.y + kCircleRadius);
+        const std::vector<double> placed =
+            circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
+        const int stepsBeforeDrag = program.UndoCount();
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, program.At(first));
+        QTest::mouseMove(program.Client(), program.At(target));
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, program.At(target));
+        QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0), placed);
+        QCOMPARE(program.UndoCount(), stepsBeforeDrag);
+
+        // A drag of the first tab's marker moves it (one tab is still listed per click).
         program.Drag(program.At(first), program.At(target));
         const auto& moved =
             circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0);
@@ -442,11 +528,58 @@ class TestPlacementEditors : public QObject
         QCOMPARE(FileText(document), before);
     }
 
+    // Build on a rectangle (1 x 1.5 in, its outline starting at a corner) spreads four tabs that
+    // all stand clear of the corners: no tab's length reaches round one, where the tool would
+    // lift round the corner. The markers stand where the positions say.
+    void tabsBuiltOnARectangleStandOffItsCorners()
+    {
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const CSharedPointerWContainer rectangle = CutNamed(document, "CRectangleCut");
+        QVERIFY(!rectangle.IsNull());
+        document.SetSelectMode(true);
+        document.SelectCut(rectangle, true, true);
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
+        ClickElement(program.Ribbon(), CDesignView::kConfigureTabs);
+        auto* tabs = qobject_cast<CTabEditor*>(program.View().GetActiveEditor());
+        QVERIFY(tabs != nullptr);
+        program.frame.UpdateFromDocument();
+        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
+        program.TypeInBox(CTabEditor::kNumber, QStringLiteral("4"));
+        ClickElement(program.Ribbon(), CTabEditor::kBuild);
+
+        const CToolPathTabHolders& built = rectangle->GetCut()->GetToolPathConfig().GetTabHolders();
+        QCOMPARE(built.GetPositions(0, 0).size(), std::size_t(4));
+        const CDAxisAlignedRect box = BoundsOf(*rectangle->GetCut());
+        const std::vector<CDPoint2D> corners{
+            {box.GetEdge(CDAxisAlignedRect::EDGE_LEFT),
+             box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM)},
+            {box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT),
+             box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM)},
+            {box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT), box.GetEdge(CDAxisAlignedRect::EDGE_TOP)},
+            {box.GetEdge(CDAxisAlignedRect::EDGE_LEFT), box.GetEdge(CDAxisAlignedRect::EDGE_TOP)}};
+        const std::vector<CDPoint2D>& points = tabs->GetTabPoints()[0][0];
+        QCOMPARE(points.size(), std::size_t(4));
+        for (const CDPoint2D& tab : points)
+            for (const CDPoint2D& corner : corners)
+                QVERIFY2(tab.GetDistance(corner) >= built.GetLength() / 2,
+                         qPrintable(QString("a tab at %1, %2 reaches the corner %3, %4")
+                                        .arg(tab.x)
+                                        .arg(tab.y)
+                                        .arg(corner.x)
+                                        .arg(corner.y)));
+        program.Send(CEditors::kCancel);
+        QCOMPARE(FileText(document), before);
+    }
+
     // ---------------------------------------------------------------------------------------------
     // Drill holes
 
     // The Drill tool makes a new drill cut, not yet placed; a click puts the hole's centre where
-    // the pointer is (not snapped); a second click at the same place records nothing; undo takes
+    // the pointer is (not snapped); a second click at the same place records nothing, nor does a
+    // click dropped with Escape before its release; undo takes
     // the position back, leaving the cut unplaced. Cancel gives the file back.
     void drillHolePlacedByClicking()
     {
@@ -471,6 +604,14 @@ class TestPlacementEditors : public QObject
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at);
         QCOMPARE(program.UndoCount(), steps + 2);
 
+        // Escape between the press and the release drops the click: the hole stays.
+        QTest::mousePress(program.Client(), Qt::LeftButton, {}, at + QPoint(30, 0));
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, {}, at + QPoint(30, 0));
+        QCOMPARE(program.UndoCount(), steps + 2);
+        drill.GetHolePositions(holes);
+        QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
+
         // With Zoom active a click does not move the hole.
         program.Send(CEditors::kZoomMode);
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at + QPoint(40, 0));
@@ -487,6 +628,36 @@ class TestPlacementEditors : public QObject
         program.Send(CEditors::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
+    }
+
+    // "Use grid layout" toggled by assistive technology (which checks the button without a
+    // click) takes the grid as a click does: its fields open at once, it stays chosen when the
+    // user looks at another page and comes back, and OK lays the holes out as a grid.
+    void gridChosenByAssistiveTechnology()
+    {
+        CShownProgram program;
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({2.0, 1.0}));
+        WhenSheetOpens([](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            auto* use = Child<QRadioButton>(&sheet, "useGrid");
+            auto* columns = Child<QLineEdit>(&sheet, "columns");
+            QVERIFY(!columns->isEnabled());
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(use);
+            QVERIFY(face != nullptr && face->actionInterface() != nullptr);
+            face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(use->isChecked());
+            QVERIFY(columns->isEnabled());
+            ShowPage(&sheet, QStringLiteral("Single Hole"));
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            QVERIFY(use->isChecked());
+            QVERIFY(columns->isEnabled());
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
     }
 
     // A hole laid out as a grid through the option pages, filled through their fields in the

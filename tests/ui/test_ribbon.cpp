@@ -1,16 +1,21 @@
 // The ribbon as a user meets it: every page reached from its tab with every element sending its
 // own command, the categories shown at start and on request (context categories with their
 // captions), the command texts of the tooltips, and its own elements: the check and radio marks,
-// the layer combo box and the redo button.
+// the layer combo box and the redo button; boxes wide enough for their values and a picture on
+// every button.
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonradiocheckbox.h"
 #include "ui/ribbon/ribbonundobutton.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +24,15 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -198,18 +206,24 @@ class CRibbonTest : public QObject
         QCOMPARE(help,
                  (QStringList{"&Help Topics", "Instructor", "Statup Tips", "&About Mirvex..."}));
 
-        // The heading of the Import drop-down shows whole.
+        // The heading of the Import drop-down shows whole, and assistive technology reads it as
+        // a named heading, not as an entry to press.
         QMenu* import = nullptr;
         for (QAction* entry : ribbon.GetApplicationMenu()->actions())
             if (entry->text() == QStringLiteral("Import")) import = entry->menu();
         QVERIFY(import != nullptr);
-        auto* heading = import->findChild<QLabel*>(QStringLiteral("menuCaption"));
-        QVERIFY(heading != nullptr);
+        QAction* heading = import->actions().value(0);
+        QVERIFY(heading != nullptr && heading->isSeparator());
         QCOMPARE(heading->text(), QStringLiteral("Import cuts from other files."));
         import->popup(QPoint(0, 0));
         QVERIFY(QTest::qWaitForWindowExposed(import));
-        QVERIFY(heading->contentsRect().width() >=
-                heading->fontMetrics().horizontalAdvance(heading->text()));
+        QVERIFY(import->actionGeometry(heading).width() >=
+                QFontMetrics(heading->font()).horizontalAdvance(heading->text()) + 8);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(import)->child(0);
+        QCOMPARE(read->role(), QAccessible::Separator);
+        QCOMPARE(read->text(QAccessible::Name), heading->text());
+        QVERIFY(read->actionInterface() == nullptr ||
+                read->actionInterface()->actionNames().isEmpty());
         import->close();
 
         std::vector<int> quickAccess;
@@ -300,7 +314,7 @@ class CRibbonTest : public QObject
         QCOMPARE(Find<QToolButton>(ribbon, 33028)->property("color").toUInt(), 0x00620507u);
         QCOMPARE(Find<QToolButton>(ribbon, 33031)->property("color").toUInt(), 0x0000FF00u);
         QCOMPARE(Find<QToolButton>(ribbon, 32812)->property("color").toUInt(), kNoColor);
-        QCOMPARE(Find<CRibbonLayerComboBox>(ribbon, 32856)->width(), 70);
+        QVERIFY(Find<CRibbonLayerComboBox>(ribbon, 32856)->minimumWidth() >= 70);
         QVERIFY(!Find<CRibbonLayerComboBox>(ribbon, 32856)->IsIconInList());
         QVERIFY(Find<CRibbonLayerComboBox>(ribbon, 32855)->IsIconInList());
         QVERIFY(!Find<CRibbonLayerComboBox>(ribbon, 32855)->IsIconInBox());
@@ -483,6 +497,54 @@ class CRibbonTest : public QObject
         box.SetIconDisplay(true, true);
         QVERIFY(box.SetIconDisplay(false, true));
         QVERIFY(!box.SetIconDisplay(false, false));
+    }
+
+    // On every page, each box is wide enough for what it holds (its widest item, a number such
+    // as "-000.000"), and each button shows a picture beside or above its label.
+    void fieldsShowWholeValuesAndButtonsTheirPictures()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* ribbon = new CRibbonBar(&window);
+        layout->addWidget(ribbon);
+        window.resize(1600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString number = QStringLiteral("-000.000");
+        for (CRibbonCategory* category : ribbon->GetCategories()) {
+            const int id = category->GetDataId();
+            ribbon->ShowCategories(std::span<const int>(&id, 1), id);
+            QCOMPARE(ribbon->GetActiveCategory(), category);
+            window.layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QString where = category->GetName() + QStringLiteral(": ");
+            for (QComboBox* box : category->findChildren<QComboBox*>()) {
+                if (qobject_cast<QFontComboBox*>(box) != nullptr) continue;
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                option.editable = box->isEditable();
+                const int room = box->style()
+                                     ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, box)
+                                     .width();
+                for (int item = 0; item < box->count(); ++item)
+                    QVERIFY2(room >= box->fontMetrics().horizontalAdvance(box->itemText(item)),
+                             qPrintable(where + box->itemText(item)));
+            }
+            for (QLineEdit* edit : category->findChildren<QLineEdit*>()) {
+                if (qobject_cast<QComboBox*>(edit->parentWidget()) != nullptr ||
+                    qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) != nullptr)
+                    continue;
+                QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(number),
+                         qPrintable(where + edit->parentWidget()->objectName()));
+            }
+            for (QToolButton* button : category->findChildren<QToolButton*>()) {
+                if (!button->property("commandId").isValid()) continue;
+                QVERIFY2(!button->icon().isNull() &&
+                             button->toolButtonStyle() != Qt::ToolButtonTextOnly,
+                         qPrintable(where + button->text()));
+            }
+        }
     }
 
     void redoButtonTexts()

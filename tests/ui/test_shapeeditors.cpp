@@ -229,6 +229,36 @@ class TestShapeEditors : public QObject
         QCOMPARE(FileText(document), before);
     }
 
+    // Escape during the layout drag drops it: the release that follows lays nothing out, records
+    // nothing and opens no dialog, and the preview box goes from the screen; the next drag lays
+    // the shape out.
+    void escapeDropsTheLayoutDrag()
+    {
+        CShapeProgram program;
+        program.View().GetGrid().SetSnap(false);
+        program.View().OnShapes(0);
+        QVERIFY(program.Editor() != nullptr);
+        const int undoBefore = program.UndoCount();
+        const std::string created = FileText(program.Document());
+        const QPoint press = program.Centre() + QPoint(-60, -40);
+        const QPoint release = program.Centre() + QPoint(60, 40);
+        const QImage before = program.Client()->grab().toImage();
+        QTest::mousePress(program.Client(), Qt::LeftButton, Qt::NoModifier, press);
+        QTest::mouseMove(program.Client(), release);
+        QVERIFY(CountDifferences(before, program.Client()->grab().toImage(), 0) > 0);
+        QTest::keyClick(program.Client(), Qt::Key_Escape);
+        QCOMPARE(CountDifferences(before, program.Client()->grab().toImage(), 0), 0);
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, Qt::NoModifier, release);
+        QVERIFY(!program.Cut().IsDefined());
+        QCOMPARE(program.UndoCount(), undoBefore);
+        QCOMPARE(FileText(program.Document()), created);
+        QVERIFY(!program.Editor()->GetRawDialog()->isVisible());
+
+        program.Drag(press, release);
+        QVERIFY(program.Cut().IsDefined());
+        QCOMPARE(program.UndoCount(), undoBefore + 1);
+    }
+
     // A new shape takes its first geometry from every box at once: the boxes show the values
     // last entered for the kind (at first a centre at the part origin and the kind's sizes), and
     // undo makes the shape undefined again.

@@ -1,19 +1,28 @@
 // The task dialog: which buttons it shows and in what order, which one is the default, what
 // closes it and what it answers, the radio buttons, the verification box, the expandable details,
-// plain-text display of every text, and the client's recorded configuration and results.
+// plain-text display of every text, and the client's recorded configuration and results; what
+// its owner hears while it runs (clicks, links, the timer), the owner keeping it open, and the
+// requests the owner sends (buttons, texts, icons, the progress bar).
 #include "dialogscript.h"
+#include "ui/taskdialog/taskdialogobserver.h"
 #include "ui/taskdialog/xtaskdialog.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCommandLinkButton>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace TASK_DIALOG;
 
@@ -50,6 +59,71 @@ std::vector<int> ButtonOrder(const CXTaskDialog& dialog)
     for (const auto& [position, id] : placed)
         ids.push_back(id);
     return ids;
+}
+
+// An owner that writes down what it hears, in order, and answers button clicks and timer ticks
+// as the test asks.
+class CRecordingOwner final : public CTaskDialogObserver
+{
+  public:
+    QStringList heard;
+    CXTaskDialog* dialog = nullptr;
+    // Answers to OnButtonClicked, first to last; true keeps the dialog open. Empty: false.
+    std::vector<bool> keepOpen;
+    std::function<bool(int)> onTimer;
+
+    void OnDialogConstructed(CXTaskDialog& constructed) override
+    {
+        dialog = &constructed;
+        heard.append(QStringLiteral("constructed"));
+    }
+    void OnCreated() override { heard.append(QStringLiteral("created")); }
+    bool OnButtonClicked(int id) override
+    {
+        heard.append(QStringLiteral("button %1").arg(id));
+        if (keepOpen.empty()) return false;
+        const bool keep = keepOpen.front();
+        keepOpen.erase(keepOpen.begin());
+        return keep;
+    }
+    void OnRadioButtonClicked(int id) override { heard.append(QStringLiteral("radio %1").arg(id)); }
+    void OnHyperlinkClicked(const std::string& target) override
+    {
+        heard.append(QStringLiteral("link ") + QString::fromStdString(target));
+    }
+    void OnExpandoButtonClicked(bool expanded) override
+    {
+        heard.append(QStringLiteral("expanded %1").arg(expanded));
+    }
+    void OnVerificationClicked(bool checked) override
+    {
+        heard.append(QStringLiteral("verification %1").arg(checked));
+    }
+    void OnHelp() override { heard.append(QStringLiteral("help")); }
+    bool OnTimer(int milliseconds) override { return onTimer && onTimer(milliseconds); }
+    void OnDestroyed() override { heard.append(QStringLiteral("destroyed")); }
+};
+
+// The text a rich-text label shows.
+QString ShownText(const QLabel& label)
+{
+    QTextDocument document;
+    document.setHtml(label.text());
+    return document.toPlainText();
+}
+
+// Clicks a check box or radio button on its indicator (a click beside its text misses it).
+void ClickIndicator(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
+
+// Activates the first link of a label from the keyboard, as a user does.
+void ActivateFirstLink(QLabel& label)
+{
+    label.setFocus();
+    QTest::keyClick(&label, Qt::Key_Tab);
+    QTest::keyClick(&label, Qt::Key_Return);
 }
 
 }  // namespace
@@ -348,6 +422,236 @@ class CTaskDialogTest : public QObject
         QCOMPARE(client.GetSelectedButton(), IDYES);
         QVERIFY(!client.IsVerificationChecked());
         QCOMPARE(script.Titles(), QStringList({"Question", "Question"}));
+        QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    // Every run of link-marked text in turn: the shown text is ParseHyperlinks', the targets are
+    // the HREFs without quotes.
+    void splitHyperlinks()
+    {
+        struct CCase
+        {
+            const char* text;
+            std::vector<CHyperlinkRun> runs;
+        };
+        const CCase cases[] = {
+            {"See <A HREF=\"https://x\">the page</A> now.",
+             {{"See ", ""}, {"the page", "https://x"}, {" now.", ""}}},
+            {"<A HREF=a>one</A> and <A HREF='b'>two</A>",
+             {{"one", "a"}, {" and ", ""}, {"two", "b"}}},
+            {"a <A HREF=x b </A>c", {{"a <A HREF=x b c", ""}}},
+            {"<A HREF=x>open to the end", {{"open to the end", "x"}}},
+            {"<A HREF=x></A>empty link", {{"empty link", ""}}},
+            {"x < 1 & y > 2", {{"x < 1 & y > 2", ""}}},
+        };
+        for (const CCase& test : cases) {
+            const std::vector<CHyperlinkRun> runs = SplitHyperlinks(test.text);
+            QCOMPARE(runs.size(), test.runs.size());
+            std::string shown;
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                QCOMPARE(runs[i].text, test.runs[i].text);
+                QCOMPARE(runs[i].target, test.runs[i].target);
+                shown += runs[i].text;
+            }
+            QCOMPARE(shown, ParseHyperlinks(test.text));
+        }
+    }
+
+    // The owner hears the user's clicks in the order they come, and nothing of its own requests;
+    // with hyperlinks on, links are clicked by keyboard and the rest of the text stays plain.
+    void ownerHearsTheUser()
+    {
+        CTaskDialogConfig config = Config(OkButton | CancelButton, {}, EnableHyperlinks);
+        config.content = "Read <A HREF=\"https://example.org/help\">the help</A> <first> & last.";
+        config.footer = "Footer <A HREF=\"mailto:a@example.org\">mail</A>";
+        config.expandedInformation = "Details.";
+        config.radioButtons = {{10, "Ten"}, {11, "Eleven"}};
+        config.verificationText = "Remember";
+        CRecordingOwner owner;
+        CXTaskDialog dialog(config, nullptr, &owner);
+        QCOMPARE(owner.dialog, &dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        QLabel* content = dialog.GetElementLabel(EElement::Content);
+        QCOMPARE(ShownText(*content), QStringLiteral("Read the help <first> & last."));
+        ClickIndicator(dialog.FindRadioButton(11));
+        ClickIndicator(dialog.findChild<QCheckBox*>(QStringLiteral("verification")));
+        QTest::mouseClick(dialog.GetExpandoButton(), Qt::LeftButton);
+        ActivateFirstLink(*content);
+        ActivateFirstLink(*dialog.GetElementLabel(EElement::Footer));
+        // The owner's own requests are not told back to it.
+        dialog.ClickRadioButton(10);
+        dialog.ClickVerification(false, true);
+        QVERIFY(dialog.FindRadioButton(10)->isChecked());
+        QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("verification"))->hasFocus());
+        // Assistive technology toggles without clicking; the owner hears it all the same.
+        QAccessibleInterface* radio =
+            QAccessible::queryAccessibleInterface(dialog.FindRadioButton(11));
+        radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTest::mouseClick(dialog.FindButton(IDOK), Qt::LeftButton);
+
+        QCOMPARE(owner.heard,
+                 (QStringList{"constructed", "created", "radio 11", "verification 1", "expanded 1",
+                              "link https://example.org/help", "link mailto:a@example.org",
+                              "radio 11", "button 1", "destroyed"}));
+        QCOMPARE(dialog.GetSelectedRadioButton(), 11);
+        QVERIFY(!dialog.IsVerificationChecked());
+    }
+
+    // An owner that answers "keep open" keeps the dialog on the screen with nothing recorded, for
+    // a button, for Escape and for the close box alike; the next click goes through.
+    void ownerKeepsTheDialogOpen()
+    {
+        CTaskDialogConfig config = Config(OkButton | CancelButton);
+        config.verificationText = "Remember";
+        CRecordingOwner owner;
+        owner.keepOpen = {true, true, true};
+        CXTaskDialog dialog(config, nullptr, &owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.findChild<QCheckBox*>(QStringLiteral("verification"))->click();
+        QTest::mouseClick(dialog.FindButton(IDOK), Qt::LeftButton);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        dialog.close();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.GetSelectedButton(), 0);
+        QVERIFY(!dialog.IsVerificationChecked());
+        QTest::mouseClick(dialog.FindButton(IDOK), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.GetSelectedButton(), IDOK);
+        QVERIFY(dialog.IsVerificationChecked());
+        QCOMPARE(owner.heard, (QStringList{"constructed", "created", "verification 1", "button 1",
+                                           "button 2", "button 2", "button 1", "destroyed"}));
+    }
+
+    // The requests change what the dialog shows; those naming what the dialog does not show
+    // change nothing.
+    void requestsChangeTheDialog()
+    {
+        CTaskDialogConfig config = Config(OkButton, {{100, "Go"}}, ShowProgressBar);
+        config.content = "Working.";
+        config.mainIcon = EIcon::Information;
+        CXTaskDialog dialog(config);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        dialog.EnableButton(100, false);
+        QVERIFY(!dialog.FindButton(100)->isEnabled());
+        dialog.EnableButton(999, false);
+
+        QVERIFY(dialog.SetElementText(EElement::Content, "Half way."));
+        QCOMPARE(dialog.GetElementLabel(EElement::Content)->text(), QStringLiteral("Half way."));
+        QVERIFY(dialog.SetElementText(EElement::MainInstruction, "Copying"));
+        QCOMPARE(dialog.GetElementLabel(EElement::MainInstruction)->text(),
+                 QStringLiteral("Copying"));
+        QVERIFY(!dialog.SetElementText(EElement::Footer, "No footer here"));
+        QVERIFY(!dialog.SetElementText(EElement::ExpandedInformation, "Nor details"));
+
+        QProgressBar* bar = dialog.GetProgressBar();
+        QVERIFY(bar != nullptr && bar->isVisible());
+        dialog.SetProgressBarRange(0, 40);
+        QCOMPARE(dialog.SetProgressBarPosition(10), 0);
+        QCOMPARE(dialog.SetProgressBarPosition(30), 10);
+        QCOMPARE(bar->maximum(), 40);
+        const QColor normal = bar->palette().color(QPalette::Highlight);
+        dialog.SetProgressBarState(EProgressState::Error);
+        QVERIFY(bar->palette().color(QPalette::Highlight) != normal);
+        dialog.SetProgressBarState(EProgressState::Normal);
+        QCOMPARE(bar->palette().color(QPalette::Highlight), normal);
+        dialog.SetMarqueeProgressBar(true);
+        QVERIFY(dialog.IsMarquee());
+        QCOMPARE(bar->maximum(), 0);
+        dialog.SetMarqueeProgressBar(false);
+        QCOMPARE(bar->maximum(), 40);
+        QCOMPARE(bar->value(), 30);
+
+        const QImage plain = dialog.FindButton(100)->grab().toImage();
+        dialog.SetButtonElevationRequiredState(100, true);
+        QVERIFY(!dialog.FindButton(100)->icon().isNull());
+        dialog.SetButtonElevationRequiredState(100, false);
+        QCOMPARE(dialog.FindButton(100)->grab().toImage(), plain);
+
+        auto* icon = dialog.findChild<QLabel*>(QStringLiteral("mainIcon"));
+        const QImage information = icon->pixmap().toImage();
+        dialog.UpdateIcon(EIconElement::Main, EIcon::Error);
+        QVERIFY(icon->pixmap().toImage() != information);
+        // The dialog was shown without a footer icon: there is no place for one.
+        dialog.UpdateIcon(EIconElement::Footer, EIcon::Warning);
+        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("footerIcon")) == nullptr);
+    }
+
+    // A marquee bar runs from the start without a position.
+    void marqueeFromTheStart()
+    {
+        CXTaskDialog dialog(Config(CancelButton, {}, ShowMarqueeProgressBar));
+        QVERIFY(dialog.IsMarquee());
+        QCOMPARE(dialog.GetProgressBar()->maximum(), 0);
+        const CXTaskDialog without(Config(OkButton));
+        QVERIFY(without.GetProgressBar() == nullptr);
+    }
+
+    // With the timer the owner hears the time since the dialog came up, every tick; answering
+    // true starts the count again. Here the owner restarts at the first tick and closes the
+    // dialog at the third, through a request.
+    void timerTicks()
+    {
+        CRecordingOwner owner;
+        std::vector<int> reported;
+        std::vector<qint64> own;
+        QElapsedTimer clock;
+        owner.onTimer = [&](int milliseconds) {
+            reported.push_back(milliseconds);
+            own.push_back(clock.elapsed());
+            if (reported.size() == 3) owner.dialog->ClickButton(IDOK);
+            return reported.size() == 1;
+        };
+        CXTaskDialog dialog(Config(OkButton, {}, CallbackTimer), nullptr, &owner);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        clock.start();
+        dialog.show();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reported.size(), 3u);
+        QVERIFY(reported[2] > reported[1]);
+        // Restarted at the first tick: the second counts from there, not from the start.
+        QVERIFY2(
+            reported[1] <= own[1] - own[0] + own[0] / 2,
+            qPrintable(
+                QStringLiteral("%1 ms after a restart %2 ms in").arg(reported[1]).arg(own[0])));
+        QCOMPARE(owner.heard.last(), QStringLiteral("destroyed"));
+    }
+
+    // A client that derives from the task dialog client hears the run and sends its requests to
+    // the running dialog: here it disables Yes as the dialog comes up and keeps the dialog open
+    // on the first No.
+    void clientAsOwner()
+    {
+        class CClient final : public CXTaskDialogClient
+        {
+          public:
+            int noClicks = 0;
+            void OnCreated() override
+            {
+                GetRunningDialog()->EnableButton(TASK_DIALOG::IDYES, false);
+            }
+            bool OnButtonClicked(int id) override
+            {
+                return id == TASK_DIALOG::IDNO && ++noClicks == 1;
+            }
+        };
+        CClient client;
+        client.SetCommonButtons(YesButton | NoButton);
+        CDialogScript script;
+        script.Then([](QWidget* dialog) {
+            auto* task = qobject_cast<CXTaskDialog*>(dialog);
+            QVERIFY(!task->FindButton(IDYES)->isEnabled());
+            task->FindButton(IDNO)->click();
+            QVERIFY(task->isVisible());
+            task->FindButton(IDNO)->click();
+        });
+        QCOMPARE(client.DoModal(), IDNO);
+        QCOMPARE(client.noClicks, 2);
+        QVERIFY(client.GetRunningDialog() == nullptr);
         QVERIFY(script.Unexpected().isEmpty());
     }
 };

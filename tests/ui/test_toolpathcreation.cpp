@@ -154,6 +154,33 @@ class CToolPathCreationTest : public QObject
         QCOMPARE(dialog.GetOptions().FileName, fs::path("teil.nc"));
     }
 
+    // The adjustment surface cannot be switched on: its labels are greyed with their fields. The
+    // note that ShopBot programs change no tool shows while ShopBot is chosen, not with G Code,
+    // and the dialog keeps its size either way.
+    void surfaceGreyedAndShopBotNoteWithShopBot()
+    {
+        CToolPathOptions options;
+        CToolPathCreationDlg dialog(options, false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* radius = dialog.findChild<CNumberEdit*>(QStringLiteral("radius"));
+        QVERIFY(!radius->isEnabled());
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->buddy() == radius) QVERIFY(!label->isEnabled());
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("shopBotNote"));
+        auto* format = dialog.findChild<QComboBox*>(QStringLiteral("format"));
+        QVERIFY(note != nullptr && format != nullptr);
+        const QSize size = dialog.size();
+        for (const EProgramDialect dialect : {EProgramDialect::GCode, EProgramDialect::ShopBot}) {
+            const int index = format->findData(dialect == EProgramDialect::GCode ? 0 : 1);
+            QVERIFY(index >= 0);
+            format->setFocus();
+            format->setCurrentIndex(index);
+            QCOMPARE(note->isVisible(), dialect == EProgramDialect::ShopBot);
+            QCOMPARE(dialog.size(), size);
+        }
+    }
+
     // The command needs a part with cuts; it writes a program the judge accepts, opening with
     // the machining summary, and is disabled while the job runs.
     void writesTheProgramOfTheDocument()

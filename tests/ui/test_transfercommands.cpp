@@ -1,14 +1,18 @@
 // The clipboard, import and export commands from the window: copied cuts paste into another
 // running program with their geometry and ids of their own, unusable clipboard data is refused
-// and taken off the clipboard, Cut and Paste are each one undo step that gives the file back, and
-// drawings and designs come in through the file dialog with their sizes.
+// and taken off the clipboard, Cut and Paste are each one undo step that gives the file back,
+// drawings and designs come in through the file dialog with their sizes, and File → Import's
+// Export and Export AI write the selection and the whole design as files Import reads back.
 #include "core/xmlmarkup.h"
+#include "cuts/basecut.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
 #include "programfixture.h"
 #include "ui/app/cutclipboard.h"
+#include "ui/app/uistrings.h"
 #include "ui/mainframe/transfercommands.h"
 #include "windowtestsupport.h"
 
@@ -20,7 +24,6 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -93,6 +96,46 @@ void AcceptImportOptions(QWidget* dialog)
     for (const QCheckBox* box : boxes)
         QVERIFY(box->isChecked());
     QTest::keyClick(dialog, Qt::Key_Return);
+}
+
+// Accepts the "AI Import Options" dialog keeping the drawing as it is: white areas are holes,
+// nothing is merged or removed.
+void AcceptImportOptionsAsDrawn(QWidget* dialog)
+{
+    const QStringList changing = {UiString(UI_STRING::kMergeTouching),
+                                  UiString(UI_STRING::kRemoveBoundingRect),
+                                  UiString(UI_STRING::kIgnoreSmall)};
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        if (changing.contains(box->text()) && box->isChecked())
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QTest::keyClick(dialog, Qt::Key_Return);
+}
+
+// Opens File (the application button) and its Import drop-down with the mouse and the Right key,
+// and clicks the entry of command there, as a user does; the entry must be enabled.
+void ClickInImportMenu(CShownProgram& program, int command)
+{
+    program.frame.UpdateFromDocument();
+    QTest::mouseClick(program.Ribbon().GetApplicationButton(), Qt::LeftButton);
+    QMenu* menu = program.Ribbon().GetApplicationMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QMenu* import = nullptr;
+    for (QAction* entry : menu->actions())
+        if (entry->property("commandId").toInt() == Command(ETransfer::Import)) {
+            menu->setActiveAction(entry);
+            QTest::keyClick(menu, Qt::Key_Right);
+            import = entry->menu();
+        }
+    QVERIFY(import != nullptr);
+    QTRY_VERIFY(import->isVisible());
+    for (QAction* entry : import->actions())
+        if (entry->property("commandId").toInt() == command) {
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+            QTest::mouseClick(import, Qt::LeftButton, {}, import->actionGeometry(entry).center());
+            RunSentCommands();
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no entry %1").arg(command)));
 }
 
 }  // namespace
@@ -325,32 +368,94 @@ class CTransferCommandsTest : public QObject
         QVERIFY(IdsAreUnique(document));
     }
 
-    // Export AI writes the Illustrator file the importer reads; a cancelled dialog writes nothing.
-    void exportAIWritesTheDrawing()
+    // File → Import → Export, as a user reaches it: the selected cuts (a circle, a group and a
+    // combination) leave as a design file that Import brings back with the same geometry and ids
+    // of their own.
+    void exportTheSelectionFromTheFileMenu()
     {
-        CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        auto* exportAI = program.frame.findChild<QAction*>(
-            QStringLiteral("command%1").arg(CTransferCommands::kExportAI));
-        QVERIFY(exportAI != nullptr && exportAI->isEnabled());
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        const CCutArray chosen = {FirstCut(document, "CCircleCut"), FirstCut(document, "CGroupCut"),
+                                  FirstCut(document, "CCombinedCut")};
+        document.ClearSelection(false);
+        for (const CSharedPointerWContainer& cut : chosen)
+            document.SelectCut(cut, false, false);
+        const std::string before = FileText(document);
+        const fs::path design = program.folder / "selection.MirvexDesign";
+        {
+            CDialogScript script;
+            script.ChooseFile(ToQString(program.folder / "selection"));
+            ClickInImportMenu(program, Command(ETransfer::Export));
+            QVERIFY(script.IsDone());
+            QVERIFY(script.Unexpected().isEmpty());
+        }
+        QCOMPARE(FileText(document), before);
+        QVERIFY(fs::exists(design));
+
+        const int count = document.GetCutCount();
+        {
+            CDialogScript script;
+            script.ChooseFile(ToQString(design));
+            ClickInImportMenu(program, Command(ETransfer::Import));
+            QVERIFY(script.IsDone());
+            QVERIFY(script.Unexpected().isEmpty());
+        }
+        QCOMPARE(document.GetCutCount(), count + static_cast<int>(chosen.size()));
+        const CCutArray all = TopLevel(document);
+        QCOMPARE(DesignWithoutIds(document, CCutArray(all.end() - 3, all.end())),
+                 DesignWithoutIds(document, chosen));
+        QVERIFY(IdsAreUnique(document));
+    }
+
+    // File → Import → Export AI writes the whole design as an Illustrator file: a cancelled dialog
+    // writes nothing; the file written is read back by Import as the same drawing, the same
+    // extent at the same place (the Bezier arcs within a thousandth of an inch).
+    void exportTheDesignAsAnIllustratorFileFromTheFileMenu()
+    {
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        document.ClearSelection(false);
+        const std::string before = FileText(document);
+        const CDAxisAlignedRect drawn = GetCutsAxisAlignedRect(TopLevel(document));
+        const int count = document.GetCutCount();
         {
             CDialogScript script;
             script.Escape();
-            exportAI->trigger();
+            ClickInImportMenu(program, CTransferCommands::kExportAI);
             QVERIFY(script.IsDone());
         }
-        QVERIFY(!fs::exists(program.folder / "part.ai"));
+        QVERIFY(!fs::exists(program.folder / "drawing.ai"));
         {
             CDialogScript script;
-            script.ChooseFile(ToQString(program.folder / "part"));
-            exportAI->trigger();
+            script.ChooseFile(ToQString(program.folder / "drawing"));
+            ClickInImportMenu(program, CTransferCommands::kExportAI);
             QVERIFY(script.IsDone());
+            QVERIFY(script.Unexpected().isEmpty());
         }
-        std::ifstream written(program.folder / "part.ai", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(written)),
-                               std::istreambuf_iterator<char>());
-        QVERIFY(text.starts_with("%!PS-Adobe-"));
-        QVERIFY(text.ends_with("%%EOF"));
+        QCOMPARE(FileText(document), before);
+        const std::string written = ReadBytes(program.folder / "drawing.ai");
+        QVERIFY(written.starts_with("%!PS-Adobe-") && written.ends_with("%%EOF"));
+
+        {
+            CDialogScript script;
+            script.ChooseFile(ToQString(program.folder / "drawing.ai"))
+                .Then(AcceptImportOptionsAsDrawn);
+            ClickInImportMenu(program, Command(ETransfer::Import));
+            QVERIFY(script.IsDone());
+            QVERIFY(script.Unexpected().isEmpty());
+        }
+        const CCutArray all = TopLevel(document);
+        QVERIFY(static_cast<int>(all.size()) > count);
+        const CDAxisAlignedRect read =
+            GetCutsAxisAlignedRect(CCutArray(all.begin() + count, all.end()));
+        constexpr double kTolerance = 0.001;
+        for (const int edge : {CDAxisAlignedRect::EDGE_LEFT, CDAxisAlignedRect::EDGE_RIGHT,
+                               CDAxisAlignedRect::EDGE_TOP, CDAxisAlignedRect::EDGE_BOTTOM})
+            QVERIFY2(std::abs(read.GetEdge(edge) - drawn.GetEdge(edge)) < kTolerance,
+                     qPrintable(QStringLiteral("edge %1: %2, drawn %3")
+                                    .arg(edge)
+                                    .arg(read.GetEdge(edge))
+                                    .arg(drawn.GetEdge(edge))));
     }
 };
 

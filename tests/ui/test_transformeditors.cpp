@@ -8,7 +8,8 @@
 // The part is the fixture with every kind (tests/data/ui/everykind.MirvexPart): the rectangle
 // "CRectangleCut" is 1 wide and 1.5 high about (-2.4, -0.25) in model coordinates; the line cut
 // "Path ü✓" gets a straight second segment instead of its arc, so that it may be stretched along
-// one axis (shapes only scale uniformly).
+// one axis (a path with an arc, like a circle, only scales uniformly; a rectangle along the axes
+// stretches).
 #include "commands/commandmanager.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
@@ -225,32 +226,41 @@ class TestTransformEditors : public QObject
     // display turned by a quarter, the handles work along the model axis they show.
     void resizeAndMoveByDrag_data()
     {
+        QTest::addColumn<QString>("cut");
         QTest::addColumn<EDisplayRotation>("rotation");
         QTest::addColumn<ETrackerHit>("hit");
         QTest::addColumn<QPoint>("drag");
+        const QString path = QStringLiteral("Path ü✓");
+        const QString rectangle = QStringLiteral("CRectangleCut");
         for (const auto& [name, rotation] : {std::pair{"", EDisplayRotation::Normal},
                                              std::pair{" turned", EDisplayRotation::Clockwise90}}) {
             const QString suffix = QString::fromLatin1(name);
             QTest::newRow(qPrintable("middle" + suffix))
-                << rotation << ETrackerHit::Middle << QPoint(40, -25);
+                << path << rotation << ETrackerHit::Middle << QPoint(40, -25);
             QTest::newRow(qPrintable("right" + suffix))
-                << rotation << ETrackerHit::Right << QPoint(30, 7);
+                << path << rotation << ETrackerHit::Right << QPoint(30, 7);
             QTest::newRow(qPrintable("top" + suffix))
-                << rotation << ETrackerHit::Top << QPoint(3, -20);
+                << path << rotation << ETrackerHit::Top << QPoint(3, -20);
             QTest::newRow(qPrintable("bottom-left" + suffix))
-                << rotation << ETrackerHit::BottomLeft << QPoint(-25, 10);
+                << path << rotation << ETrackerHit::BottomLeft << QPoint(-25, 10);
             QTest::newRow(qPrintable("top-right" + suffix))
-                << rotation << ETrackerHit::TopRight << QPoint(20, -40);
+                << path << rotation << ETrackerHit::TopRight << QPoint(20, -40);
+            // A rectangle along the axes stretches by its side handles and stays a rectangle.
+            QTest::newRow(qPrintable("rectangle right" + suffix))
+                << rectangle << rotation << ETrackerHit::Right << QPoint(30, 7);
+            QTest::newRow(qPrintable("rectangle top" + suffix))
+                << rectangle << rotation << ETrackerHit::Top << QPoint(3, -20);
         }
     }
     void resizeAndMoveByDrag()
     {
+        QFETCH(QString, cut);
         QFETCH(EDisplayRotation, rotation);
         QFETCH(ETrackerHit, hit);
         QFETCH(QPoint, drag);
         CTransformWindow window;
         window.view->OnRotateDisplay(static_cast<int>(rotation));
-        const CCutArray cuts{CutNamed(window.Document(), "Path ü✓")};
+        const CCutArray cuts{CutNamed(window.Document(), cut.toStdString())};
         QVERIFY(!cuts.front().IsNull());
         window.Select(cuts);
         const CDAxisAlignedRect start = window.ModelBox(cuts);

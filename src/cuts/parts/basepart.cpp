@@ -314,6 +314,34 @@ CPartStock CBasePart::GetStock(EToleranceKind quality) const
     return stock;
 }
 
+CDPoint2D CBasePart::GetXYOrigin() const
+{
+    const double halfWidth = m_width / 2.0;
+    const double halfHeight = m_height / 2.0;
+    CDPoint2D origin;
+    switch (m_xyOriginType) {
+    case 0:
+        origin = {-halfWidth, halfHeight};
+        break;
+    case 1:
+        origin = {halfWidth, halfHeight};
+        break;
+    case 2:
+        origin = {-halfWidth, -halfHeight};
+        break;
+    case 3:
+        origin = {halfWidth, -halfHeight};
+        break;
+    default:
+        break;
+    }
+    if (m_useOriginOffset) {
+        origin.x += m_originOffset.x;
+        origin.y += m_originOffset.y;
+    }
+    return origin;
+}
+
 double CBasePart::GetWidth() const
 {
     return m_width;

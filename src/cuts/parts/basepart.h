@@ -146,6 +146,10 @@ class CBasePart
     [[nodiscard]] bool GetUseOriginOffset() const { return m_useOriginOffset; }
     [[nodiscard]] const CDPoint2D& GetOriginOffset() const { return m_originOffset; }
     [[nodiscard]] const std::string& GetName() const { return m_name; }
+    // Where the machine's XY zero lies in the part's coordinates (centred, see the contract): the
+    // corner or the centre XYOriginType names, moved by the origin offset while it is used. The
+    // program's X0 Y0, the origin the user's coordinates count from.
+    [[nodiscard]] CDPoint2D GetXYOrigin() const;
 
   protected:
     // Unconfigured: no material, no tool, empty name, no origin offset, an empty outline.

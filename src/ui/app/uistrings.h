@@ -108,6 +108,8 @@ inline constexpr unsigned kVersion = 979;                // "Version:"
 inline constexpr unsigned kWebHost = 1124;               // the maker's web site
 inline constexpr unsigned kTipOfTheDay = 1600;           // "Tip of the Day"
 inline constexpr unsigned kShowTipsAtStartup = 1601;     // "Show tips at startup"
+inline constexpr unsigned kCloseButton = 998;            // "&Close"
+inline constexpr unsigned kNextTip = 3215;               // "&Next Tip"
 inline constexpr unsigned kVisitWebsite = 1602;          // "Visit Our Website"
 inline constexpr unsigned kBugReport = 1603;             // "Bug Report"
 inline constexpr unsigned kSystemInfo = 1604;            // "System Info"
@@ -479,4 +481,12 @@ inline constexpr unsigned kTraceCannotLoad = 1079;   // "Can't load file."
 inline constexpr unsigned kTraceLoadError = 1080;    // "Trace Image Load Error"
 inline constexpr unsigned kPrintError = 2600;        // "Print Error"
 inline constexpr unsigned kPrinterNotStarted = 2601;  // "The printer could not be started; ..."
+
+// The help window and the bug tracker.
+inline constexpr unsigned kSubmitBugMessage = 1125;  // "Hit OK and you will go to the website..."
+inline constexpr unsigned kHelpWindowTitle = 3211;   // "Mirvex Help"
+inline constexpr unsigned kHelpContents = 3212;      // "Contents"
+inline constexpr unsigned kWebPageNotOpened = 3213;  // "No program could open the web page."
+inline constexpr unsigned kOpenAddressYourself = 3214;
+inline constexpr unsigned kHelpFolder = 3216;  // "Help", beside "QuickHelp"
 }  // namespace UI_STRING

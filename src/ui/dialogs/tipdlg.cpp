@@ -5,6 +5,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSettings>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -34,23 +37,40 @@ QString SettingsKey(unsigned value)
 CTipDlg::CTipDlg(QSettings& settings, const std::filesystem::path& installed, QWidget* parent)
     : QDialog(parent),
       m_settings(settings),
+      m_installed(installed),
       m_view(new CDHtmlViewSpec),
-      m_show(new QCheckBox(UiString(UI_STRING::kShowTipsAtStartup)))
+      m_show(new QCheckBox(UiString(UI_STRING::kShowTipsAtStartup))),
+      m_next(new QPushButton(UiString(UI_STRING::kNextTip))),
+      m_close(new QPushButton(UiString(UI_STRING::kCloseButton)))
 {
     setObjectName(QStringLiteral("tipDlg"));
     setWindowTitle(UiString(UI_STRING::kTipOfTheDay));
     m_view->setObjectName(QStringLiteral("tipView"));
+    // The page would keep Escape from the window.
+    m_view->setFocusPolicy(Qt::NoFocus);
     m_show->setObjectName(QStringLiteral("checkStartup"));
     m_show->setChecked(IsShownAtStartup(m_settings));
+    m_next->setObjectName(QStringLiteral("nextTip"));
+    m_next->setAutoDefault(false);
+    m_close->setObjectName(QStringLiteral("closeTips"));
+    m_close->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
-    layout->addWidget(m_show);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_show);
+    row->addStretch(1);
+    row->addWidget(m_next);
+    row->addWidget(m_close);
+    layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_view->setFixedSize(kMinimumWidth, kMinimumHeight);
 
     connect(m_show, &QCheckBox::toggled, this, &CTipDlg::OnCheckStartup);
-    ShowTip(installed);
+    connect(m_next, &QPushButton::clicked, this, &CTipDlg::ShowNextTip);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    ShowNextTip();
+    m_close->setFocus();
 }
 
 bool CTipDlg::IsShownAtStartup(QSettings& settings)
@@ -75,12 +95,13 @@ std::filesystem::path CTipDlg::GetTipPath(const std::filesystem::path& installed
     return installed / relative.toStdString();
 }
 
-void CTipDlg::ShowTip(const std::filesystem::path& installed)
+void CTipDlg::ShowNextTip()
 {
     const QString currentKey = SettingsKey(UI_STRING::kTipCurrentValue);
     const int n = m_settings.value(currentKey, 0).toInt();
-    const std::filesystem::path page = GetTipPath(installed, n);
+    const std::filesystem::path page = GetTipPath(m_installed, n);
     std::error_code error;
+    m_shownTip = n;
     m_showingFile = std::filesystem::is_regular_file(page, error);
     if (m_showingFile) {
         m_view->Navigate(QString::fromStdString(page.string()));
@@ -93,6 +114,7 @@ void CTipDlg::ShowTip(const std::filesystem::path& installed)
 
 void CTipDlg::FitToPage()
 {
+    if (std::exchange(m_fitted, true)) return;
     QTextDocument* page = m_view->document();
     page->setTextWidth(-1);
     const qreal margin = 2 * page->documentMargin();

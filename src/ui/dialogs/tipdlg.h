@@ -11,7 +11,9 @@
 // Size: the page area starts at 700 by 450 pixels; the first tip page shown grows it to the page's
 // own size plus 20 pixels where that is larger. The built-in page never resizes it.
 //
-// Closing hides the window; the caller keeps it and shows the same tip again on request.
+// "Next Tip" shows the tip stored as next and moves the stored number on, as a new dialog would.
+// "Close", Escape and the close box hide the window; the caller keeps it and shows the same tip
+// again on request. The page takes no keyboard focus, so Escape always reaches the window.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +22,7 @@
 
 class CDHtmlViewSpec;
 class QCheckBox;
+class QPushButton;
 class QSettings;
 
 class CTipDlg final : public QDialog
@@ -35,20 +38,31 @@ class CTipDlg final : public QDialog
 
     [[nodiscard]] CDHtmlViewSpec* GetView() const { return m_view; }
     [[nodiscard]] QCheckBox* GetShowCheck() const { return m_show; }
+    [[nodiscard]] QPushButton* GetNextButton() const { return m_next; }
+    [[nodiscard]] QPushButton* GetCloseButton() const { return m_close; }
+    // The number of the tip shown (-1: none yet).
+    [[nodiscard]] int GetShownTip() const { return m_shownTip; }
     // The page file of tip number n.
     [[nodiscard]] static std::filesystem::path GetTipPath(const std::filesystem::path& installed,
                                                           int n);
     // Whether the shown page is a tip file (false: the built-in page).
     [[nodiscard]] bool IsShowingTipFile() const { return m_showingFile; }
 
+    // Shows the tip stored as next and stores the one after it.
+    void ShowNextTip();
+
   private:
-    void ShowTip(const std::filesystem::path& installed);
     // Grows the page area to the page's size (once).
     void FitToPage();
     void OnCheckStartup(bool checked);
 
     QSettings& m_settings;
+    std::filesystem::path m_installed;
     CDHtmlViewSpec* m_view;
     QCheckBox* m_show;
+    QPushButton* m_next;
+    QPushButton* m_close;
+    int m_shownTip = -1;
     bool m_showingFile = false;
+    bool m_fitted = false;
 };

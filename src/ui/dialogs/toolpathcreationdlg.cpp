@@ -127,7 +127,13 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     auto* machineLayout = new QVBoxLayout(machine);
     for (QWidget* check : {m_spindleControl, m_toolChanger, m_flood, m_mist})
         machineLayout->addWidget(check);
-    machineLayout->addWidget(new QLabel(UiString(UI_STRING::kShopBotNoToolChange)));
+    m_shopBotNote = new QLabel(UiString(UI_STRING::kShopBotNoToolChange));
+    m_shopBotNote->setObjectName(QStringLiteral("shopBotNote"));
+    // The group keeps its size whichever format is chosen.
+    QSizePolicy notePolicy = m_shopBotNote->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    m_shopBotNote->setSizePolicy(notePolicy);
+    machineLayout->addWidget(m_shopBotNote);
 
     m_allCuts = new QRadioButton(UiString(UI_STRING::kAllCuts));
     m_allCuts->setObjectName(QStringLiteral("allCuts"));
@@ -154,12 +160,13 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     auto* surfaceLayout = new QGridLayout(surface);
     surfaceLayout->addWidget(usePatch, 0, 0, 1, 2);
     surfaceLayout->addWidget(m_hemisphere, 1, 0, 1, 2);
-    surfaceLayout->addWidget(LabelFor(m_radius, UiString(UI_STRING::kRadius)), 2, 0);
+    QLabel* radiusLabel = LabelFor(m_radius, UiString(UI_STRING::kRadius));
+    surfaceLayout->addWidget(radiusLabel, 2, 0);
     surfaceLayout->addWidget(m_radius, 2, 1);
     surfaceLayout->addWidget(m_dataFileSurface, 3, 0, 1, 2);
     surfaceLayout->addWidget(WithBrowseButton(m_dataFile, browseDataFile), 4, 0, 1, 2);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             m_hemisphere, m_radius, m_dataFileSurface, m_dataFile, browseDataFile})
+             m_hemisphere, radiusLabel, m_radius, m_dataFileSurface, m_dataFile, browseDataFile})
         control->setEnabled(false);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -173,8 +180,17 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     layout->addWidget(surface, 1, 1);
     layout->addWidget(buttons, 2, 0, 1, 2);
 
+    connect(m_format, &QComboBox::currentIndexChanged, this,
+            &CToolPathCreationDlg::OnFormatChanged);
     FillControls();
+    OnFormatChanged();
     m_format->setFocus();
+}
+
+void CToolPathCreationDlg::OnFormatChanged()
+{
+    const auto dialect = CodeFromFileNumber<EProgramDialect>(m_format->currentData().toInt());
+    m_shopBotNote->setVisible(dialect == EProgramDialect::ShopBot);
 }
 
 void CToolPathCreationDlg::FillControls()

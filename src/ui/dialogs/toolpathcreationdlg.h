@@ -6,8 +6,9 @@
 // OK refuses, with a message box naming what is missing, whatever CToolPathOptions::Validate
 // refuses, and the dialog stays open; the message box and the file dialog of "..." run after the
 // press that asked for them has returned. The adjustment surface group is shown but cannot be
-// switched on: no surface kind produces dependable programs yet, so Validate always runs without
-// the patch and clears both surface choices.
+// switched on (its labels greyed with their fields): no surface kind produces dependable programs
+// yet, so Validate always runs without the patch and clears both surface choices. The note that
+// ShopBot programs change no tool shows only while that format is chosen.
 #pragma once
 
 #include "toolpath/toolpathoptions.h"
@@ -17,6 +18,7 @@
 class CNumberEdit;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -38,6 +40,8 @@ class CToolPathCreationDlg final : public QDialog
     void FillControls();
     // Asks for the program file; the extension follows the chosen format.
     void OnBrowseOutput();
+    // What only one format needs shows with that format.
+    void OnFormatChanged();
 
     CToolPathOptions m_options;
     QComboBox* m_format = nullptr;
@@ -49,6 +53,8 @@ class CToolPathCreationDlg final : public QDialog
     QCheckBox* m_toolChanger = nullptr;
     QCheckBox* m_flood = nullptr;
     QCheckBox* m_mist = nullptr;
+    // Shown while the ShopBot format is chosen.
+    QLabel* m_shopBotNote = nullptr;
     QRadioButton* m_allCuts = nullptr;
     QRadioButton* m_selectedCuts = nullptr;
     QRadioButton* m_hemisphere = nullptr;

@@ -8,8 +8,16 @@ namespace {
 
 // The link font the help dialogs ask for, in points.
 constexpr int kLinkPoints = 12;
+// The bug tracker's page on the maker's site.
+const QString kBugTrackerPage = QStringLiteral("bugs/");
 
 }  // namespace
+
+QUrl BugTrackerUrl()
+{
+    return QUrl(kSecureWebPrefix + UiString(UI_STRING::kWebHost) + QLatin1Char('/') +
+                kBugTrackerPage);
+}
 
 QString VersionLine()
 {

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 class CHyperlink;
 
 // The scheme every link to the maker's web site takes, and the one of mail links.
 inline const QString kSecureWebPrefix = QStringLiteral("https://");
 inline const QString kMailPrefix = QStringLiteral("mailto:");
+
+// The bug tracker's page on the maker's site.
+[[nodiscard]] QUrl BugTrackerUrl();
 
 // "Version:", a blank and the program's version.
 [[nodiscard]] QString VersionLine();

@@ -153,6 +153,18 @@ void CDrillCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifier
     RefreshChildOrRepaint();
 }
 
+void CDrillCutEditor::OnCaptureChanged()
+{
+    m_bLButtonDown = false;
+}
+
+bool CDrillCutEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (key != Qt::Key_Escape || !m_bLButtonDown) return false;
+    m_bLButtonDown = false;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Commands
 

@@ -10,7 +10,8 @@
 //   defaults (one hole, not placed) and is not drawn until the first click places it.
 // - A click is the release of a press made in Drill Position mode, at the pointer as it is (not
 //   snapped to the grid); it records one "Position <name>", nothing when the pattern already sits
-//   there (within 0.001). Zoom and Pan clicks never move the pattern.
+//   there (within 0.001). Zoom and Pan clicks never move the pattern. Escape between the press
+//   and the release, or the loss of the mouse, drops the click: nothing is placed.
 // - The options sheet edits copies; OK always records one "Options <name>" (also without a
 //   change), Cancel nothing.
 // - Coordinates: client pixels of the view (y down) and model coordinates (part unit, y up).
@@ -48,6 +49,8 @@ class CDrillCutEditor : public CEditors
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
+    void OnCaptureChanged() override;
+    bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
   protected:
     CDrillCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);

@@ -125,7 +125,9 @@ CDrillCutSingleStylePage::CDrillCutSingleStylePage(DrillCutData::COptions& optio
     layout->addWidget(m_use);
     layout->addWidget(position);
     layout->addStretch(1);
-    connect(m_use, &QRadioButton::clicked, this, [this] {
+    // Toggled, not clicked: assistive technology checks the button without a click.
+    connect(m_use, &QRadioButton::toggled, this, [this](bool checked) {
+        if (!checked) return;
         m_options.LayoutStyle = EDrillLayoutStyle::Single;
         UpdateControls();
     });
@@ -237,7 +239,9 @@ CDrillCutGridStylePage::CDrillCutGridStylePage(DrillCutData::COptions& options,
     for (QWidget* part : std::initializer_list<QWidget*>{m_use, location, counts, spacing, angle})
         layout->addWidget(part);
     layout->addStretch(1);
-    connect(m_use, &QRadioButton::clicked, this, [this] {
+    // Toggled, not clicked: assistive technology checks the button without a click.
+    connect(m_use, &QRadioButton::toggled, this, [this](bool checked) {
+        if (!checked) return;
         m_options.LayoutStyle = EDrillLayoutStyle::Grid;
         UpdateControls();
     });
@@ -305,7 +309,9 @@ CDrillCutRadialStylePage::CDrillCutRadialStylePage(DrillCutData::COptions& optio
     layout->addWidget(location);
     layout->addLayout(values);
     layout->addStretch(1);
-    connect(m_use, &QRadioButton::clicked, this, [this] {
+    // Toggled, not clicked: assistive technology checks the button without a click.
+    connect(m_use, &QRadioButton::toggled, this, [this](bool checked) {
+        if (!checked) return;
         m_options.LayoutStyle = EDrillLayoutStyle::Radial;
         UpdateControls();
     });
@@ -386,11 +392,13 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     layout->addWidget(depth);
     layout->addWidget(diameter);
     layout->addStretch(1);
-    connect(m_useTool, &QRadioButton::clicked, this, [this] {
+    connect(m_useTool, &QRadioButton::toggled, this, [this](bool checked) {
+        if (!checked) return;
         m_options.UseSpecified = false;
         UpdateControls();
     });
-    connect(m_specify, &QRadioButton::clicked, this, [this] {
+    connect(m_specify, &QRadioButton::toggled, this, [this](bool checked) {
+        if (!checked) return;
         m_options.UseSpecified = true;
         UpdateControls();
     });

@@ -109,7 +109,7 @@ void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToCl
     const CPrimativeCut& cut = GetPrimativeCut();
     if (cut.IsDefined())
         cut.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
-    else
+    else if (m_bLButtonDown)
         cut.DrawCreationPreviewBox(&canvas, kHighlightPen, modelToClient, m_ptDefine1, m_ptDefine2);
 }
 
@@ -214,8 +214,23 @@ bool CPrimativeCutEditor::LayOut()
 
 void CPrimativeCutEditor::OnCaptureChanged()
 {
-    // The drag is dropped without a command; the preview goes with the next repaint.
+    DropLayoutDrag();
+}
+
+bool CPrimativeCutEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
+{
+    if (key != Qt::Key_Escape || !m_bLButtonDown) return false;
+    DropLayoutDrag();
+    return true;
+}
+
+void CPrimativeCutEditor::DropLayoutDrag()
+{
+    if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
+    // The preview box shows only during a drag.
+    RepaintView(PreviewClientRect(m_ptDefine1, m_ptDefine2));
+    OnChildChangedCut();
 }
 
 QRect CPrimativeCutEditor::PreviewClientRect(const CDPoint2D& corner1,

@@ -12,9 +12,11 @@
 //   grid's snapping against the previous corner. A release less than kClickPixels from the press
 //   on both axes is a click: nothing is recorded and the dialog opens. A drag records one
 //   "Layout Cut" command (hint 5); when the corners define no shape the dialog opens instead.
-//   A defined shape is never laid out again.
-// - Only the preview box of the drag (old and new corners, grown by the snap range plus
-//   kRepaintMargin pixels) is repainted per mouse move; the view's cached picture stays.
+//   A defined shape is never laid out again. Escape during the drag, or the loss of the mouse,
+//   drops it: the preview goes, nothing is recorded and the release that follows does nothing.
+// - The preview box shows only while the drag runs. Only the preview box of the drag (old and
+//   new corners, grown by the snap range plus kRepaintMargin pixels) is repainted per mouse
+//   move; the view's cached picture stays.
 // - The wheel does not zoom while the left button is down or the mouse is held elsewhere.
 //
 // Plug-in points for the kinds' editors: ShowRawDialog and HideRawDialog (the numeric-entry
@@ -58,6 +60,8 @@ class CPrimativeCutEditor : public CEditors
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnCaptureChanged() override;
+    // Escape drops a layout drag; other keys are not taken.
+    bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
     // The numeric-entry dialog of the kind; nothing here.
     virtual void ShowRawDialog() {}
@@ -88,6 +92,8 @@ class CPrimativeCutEditor : public CEditors
     [[nodiscard]] QRect PreviewClientRect(const CDPoint2D& corner1, const CDPoint2D& corner2) const;
     // After a drag: the "Layout Cut" command; false when it did not define the shape.
     bool LayOut();
+    // Ends a layout drag without a command; its preview box goes from the screen.
+    void DropLayoutDrag();
 
     CDPoint2D m_ptDefine1;
     CDPoint2D m_ptDefine2;

@@ -550,10 +550,20 @@ void CTabEditor::OnBuild()
         MakeDefaultTabPositions(contour, count, false);
         positions[0][0] = contour;
     } else {
+        // A tab stays clear of a corner when the tool's lift over it, half a tab and the tool's
+        // width to either side, ends before the corner on the tool's path inside or outside.
+        const CCutToolPathConfig& config = m_cut->GetCut()->GetToolPathConfig();
+        const double clearance =
+            m_tabs.GetLength() / 2.0 + (config.HasTool() ? config.GetToolDiameter() : 0.0);
         positions.SetSize(static_cast<int>(m_polygons.size()));
-        for (int i = 0; i < static_cast<int>(m_polygons.size()); ++i)
-            MakeDefaultTabPositionArrays(
-                positions[i], count, m_polygons[static_cast<std::size_t>(i)].GetHoleCount() + 1);
+        for (int i = 0; i < static_cast<int>(m_polygons.size()); ++i) {
+            const CDPolygonWithHoles& polygon = m_polygons[static_cast<std::size_t>(i)];
+            positions[i].SetSize(polygon.GetHoleCount() + 1);
+            for (int contour = 0; contour <= polygon.GetHoleCount(); ++contour)
+                MakeTabPositionsOffCorners(
+                    positions[i][contour], count,
+                    polygon.GetSequences()[static_cast<std::size_t>(contour)], clearance);
+        }
     }
     m_tabs.SetPositionArrays(positions);
     RecordTabs(UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_ADD, true);

@@ -16,6 +16,10 @@
 //   a tab always lies on the point of its contour nearest the pointer. A contour within 0.1 inch
 //   (in the part's unit) of the press is grabbed; a contour shorter than kShortContour takes
 //   tabs at 0.
+// - Build spreads the typed number of tabs evenly: from 5 to 95 per cent of a single open path;
+//   round every closed contour, kept off its corners where turning the set allows it
+//   (MakeTabPositionsOffCorners: clear of a corner by half a tab and the tool's width, so the
+//   tool's lift stays on one side).
 // - Escape or the loss of the press during a drag leaves the tabs as they were (a moved tab
 //   stays selected).
 // - The editor usually sits in a cut's editor as its child and answers the editor-level

@@ -136,6 +136,9 @@ CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer
 void CTextCutEditor::CreateCut()
 {
     m_cut = AddNewCut(std::make_unique<CTextCut>());
+    // Unlike a shape, which is laid out by the mouse, a new text has its outline already: the
+    // view shows it at once.
+    Redraw();
 }
 
 void CTextCutEditor::ConnectRibbonBoxes()
@@ -165,6 +168,13 @@ QLineEdit* CTextCutEditor::FindBox(int id) const
         return sizes != nullptr ? sizes->lineEdit() : nullptr;
     }
     return FindInCategory<QLineEdit>(GetRibbon(), kFontLayoutCategory, id);
+}
+
+const CShownFontFace& CTextCutEditor::GetShownFace()
+{
+    const std::string& face = GetTextCut().GetFontInfo().Face;
+    if (!m_shownFace || m_shownFace->GetFace() != face) m_shownFace.emplace(face);
+    return *m_shownFace;
 }
 
 void CTextCutEditor::ShowInBox(int id, const QString& text) const
@@ -585,12 +595,14 @@ bool CTextCutEditor::OnFontCommand(int id)
     case kFont: {
         const auto* fonts = FindInCategory<QFontComboBox>(GetRibbon(), kFontLayoutCategory, kFont);
         if (fonts == nullptr) return true;
-        const QString face = fonts->currentText();
+        const QString listed = fonts->currentText();
         // Only a face the box lists is installed; another name would lay the text in a
         // replacement face the user did not choose.
-        if (fonts->findText(face) < 0 || face.toStdString() == text.GetFontInfo().Face) return true;
+        if (fonts->findText(listed) < 0) return true;
+        const std::string face = GetShownFace().Choose(listed);
+        if (face == text.GetFontInfo().Face) return true;
         CTextCut::CFontInfo font = text.GetFontInfo();
-        font.Face = face.toStdString();
+        font.Face = face;
         Record(std::make_unique<UNDO::CTextCutFontCommand>(GetDocument(), m_cut, font,
                                                            UNDO::ETextFontChange::Face));
         return true;
@@ -759,7 +771,7 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
     case kFont:
         if (auto* fonts = FindInCategory<QFontComboBox>(GetRibbon(), kFontLayoutCategory, kFont);
             fonts != nullptr && !fonts->hasFocus() && !fonts->view()->isVisible()) {
-            const QString face = QString::fromStdString(text.GetFontInfo().Face);
+            const QString& face = GetShownFace().GetShown();
             if (fonts->currentText() != face) fonts->setEditText(face);
         }
         break;

@@ -15,7 +15,10 @@
 //   recorded).
 // - Ribbon boxes are read when their command arrives (the ribbon sends it on Enter). Numbers are
 //   read in the user's locale; text that is no number records nothing, and the next update shows
-//   the stored value again. A face that the font box does not list records nothing.
+//   the stored value again. A face that the font box does not list records nothing. The font box
+//   shows the face the text is drawn in (CShownFontFace), so a new text in a face that is not
+//   installed shows the face that stands for it.
+// - A new text is drawn at once, before anything is typed.
 // - Path candidates are the other cuts of the document (members of groups, not the groups),
 //   less every cut whose own layout depends on this text, so no text is laid along itself.
 // - A spacing drag needs at least two characters (the drag spreads the gaps between letters)
@@ -28,6 +31,7 @@
 #include "geometry/point2d.h"
 #include "geometry/pointsequence.h"
 #include "ui/editors/editors.h"
+#include "ui/editors/shownfontface.h"
 
 #include <QPointer>
 #include <QRect>
@@ -144,6 +148,8 @@ class CTextCutEditor : public CEditors
     [[nodiscard]] QLineEdit* FindBox(int id) const;
     // Rewrites a box the user is not typing in.
     void ShowInBox(int id, const QString& text) const;
+    // How the font box shows the text's face; fontconfig is asked again only for another face.
+    [[nodiscard]] const CShownFontFace& GetShownFace();
 
     CSharedPointerWContainer m_cut;
     // The Text Options dialog, once "Details" has made it; closed with the editor.
@@ -158,6 +164,7 @@ class CTextCutEditor : public CEditors
     QRect m_rcSpacingHandle;
     // The centre last typed while the text is not defined (part-origin coordinates).
     CDPoint2D m_typedCenter;
+    std::optional<CShownFontFace> m_shownFace;
 
     friend class CEditors;
 };

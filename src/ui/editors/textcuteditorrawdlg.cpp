@@ -10,6 +10,7 @@
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/numberedit.h"
 #include "ui/editors/editors.h"
+#include "ui/editors/shownfontface.h"
 #include "ui/editors/textdialogvalues.h"
 #include "ui/views/designview.h"
 
@@ -132,7 +133,7 @@ void CTextCutEditorRawDlg::LoadFields()
 {
     const UNDO::CTextCutOptions& options = Values().Options;
     LoadOrigin(options.Center, GetHalfSize());
-    m_font->setCurrentText(QString::fromStdString(options.Font.Face));
+    m_font->setCurrentText(CShownFontFace(options.Font.Face).GetShown());
     m_bold->setChecked(options.Font.Bold);
     m_italic->setChecked(options.Font.Italic);
     m_size->setValue(options.Size);
@@ -153,8 +154,9 @@ bool CTextCutEditorRawDlg::SaveFields()
     UNDO::CTextCutOptions& options = Values().Options;
     options.Center = *centre;
     options.Rotation = DegreesToRadians(*angle, true);
-    options.Font = CTextCut::CFontInfo(m_font->currentText().toStdString(), m_italic->isChecked(),
-                                       m_bold->isChecked());
+    options.Font =
+        CTextCut::CFontInfo(CShownFontFace(options.Font.Face).Choose(m_font->currentText()),
+                            m_italic->isChecked(), m_bold->isChecked());
     options.Text = m_text->text().toStdString();
     options.Size = m_size->value();
     options.Layout = static_cast<CTextCut::CURVATURE_TYPE>(m_orientation->currentIndex());

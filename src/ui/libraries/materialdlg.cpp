@@ -2,6 +2,7 @@
 
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/labelbuddies.h"
+#include "ui/libraries/checkcelldelegate.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -124,6 +125,7 @@ CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMateria
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
+    m_list->setItemDelegateForColumn(kAvailableColumn, new CCheckCellDelegate(m_list));
     // The column headers sort nothing and the corner selects nothing a user needs here; both
     // carry the table's name for assistive technology.
     m_list->horizontalHeader()->setAccessibleName(UiString(UI_STRING::kMaterials));

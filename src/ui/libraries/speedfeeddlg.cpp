@@ -145,10 +145,13 @@ void CSpeedFeedDlg::ConnectEdits()
             static_cast<CSpeedFeed::ESurfaceSpeedUnit>(m_surfaceUnits->currentData().toInt());
         Recalculate(false);
     });
-    connect(m_calcSurfaceSpeed, &QRadioButton::clicked, this,
-            [this] { m_calculator.calculate = CSpeedFeed::ECalculate::SurfaceSpeed; });
-    connect(m_calcSpindleSpeed, &QRadioButton::clicked, this,
-            [this] { m_calculator.calculate = CSpeedFeed::ECalculate::SpindleSpeed; });
+    // Toggled, not clicked: assistive technology checks a button without a click.
+    connect(m_calcSurfaceSpeed, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) m_calculator.calculate = CSpeedFeed::ECalculate::SurfaceSpeed;
+    });
+    connect(m_calcSpindleSpeed, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) m_calculator.calculate = CSpeedFeed::ECalculate::SpindleSpeed;
+    });
     connect(m_copy, &QPushButton::clicked, this, &CSpeedFeedDlg::CopyFeedRate);
 }
 

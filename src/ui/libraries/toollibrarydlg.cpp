@@ -2,6 +2,7 @@
 
 #include "ui/app/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/libraries/checkcelldelegate.h"
 #include "ui/libraries/toolduplicatedlg.h"
 #include "ui/libraries/toolsetupdlg.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
@@ -35,6 +36,7 @@ CToolLibraryDlg::CToolLibraryDlg(const CMillToolLibrary& library, const CMateria
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
+    m_list->setItemDelegateForColumn(kAvailableColumn, new CCheckCellDelegate(m_list));
     // The headers sort nothing; they and the corner carry the list's name for assistive
     // technology.
     m_list->horizontalHeader()->setAccessibleName(listName);

@@ -21,15 +21,18 @@
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/dialogs/tipdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
+#include "ui/dialogs/weblinks.h"
 #include "ui/editors/editors.h"
 #include "ui/libraries/librarycommands.h"
 #include "ui/mainframe/applicationlook.h"
+#include "ui/mainframe/contexthelp.h"
 #include "ui/mainframe/transfercommands.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
+#include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/view3d/view3dribbon.h"
 #include "ui/views/designview.h"
@@ -38,6 +41,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFontDatabase>
@@ -46,10 +50,12 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QStatusBar>
+#include <QUrl>
 
 #include <cassert>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -64,7 +70,11 @@ constexpr int kInstructorCommand = 32891;
 constexpr int kAboutCommand = 57664;
 constexpr int kCheckUpdatesCommand = 32804;
 constexpr int kBugReportCommand = 33025;
+constexpr int kSubmitBugCommand = 33059;
 constexpr int kStartupTipsCommand = 32936;
+constexpr int kHelpTopicsCommand = 57667;
+// The Instructor's page about the 3D view ("rotate_3d.htm").
+constexpr unsigned k3DViewHelp = 378;
 // The drop-down of the alignment commands.
 constexpr int kAlignMenu = 32792;
 // The grid's switches, its tick dialog and the drop-down that holds the last two.
@@ -73,6 +83,8 @@ constexpr int kGridTicks = 32977;
 constexpr int kGridSnap = 32925;
 constexpr int kGridTickInterval = 32976;
 constexpr int kGridOptionsMenu = 32850;
+// What the cursor position pane shows before the pointer has been over the part.
+const QString kNoPosition = QStringLiteral("0, 0");
 // The settings value that keeps the last program file Make ToolPath wrote.
 const QString kToolPathFileKey = QStringLiteral("ToolPathFile");
 
@@ -88,7 +100,8 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
     : QMainWindow(parent),
       m_application(application),
       m_docTemplate(docTemplate),
-      m_recentFiles(recentFiles)
+      m_recentFiles(recentFiles),
+      m_openUrl([](const QUrl& page) { return QDesktopServices::openUrl(page); })
 {
     setObjectName(QStringLiteral("mainFrame"));
     resize(kInitialWidth, kInitialHeight);
@@ -101,6 +114,10 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
     // The 3D tab's commands live in their own categories, which the tab brings up.
     new C3DViewRibbon(
         *m_ribbon, *m_tabbedView, [this](const QString& text) { SetPositionText(text); }, this);
+    m_contextHelp =
+        std::make_unique<CContextHelp>(*this, CHelpContents(CMirvexApp::GetInstalledFolder()),
+                                       [this] { return m_instructorPane->GetCurrentPage(); });
+    Connect(kHelpTopicsCommand, [this] { m_contextHelp->ShowContents(); });
     m_application.GetDocument().AddObserver(this);
     UpdateFromDocument();
 
@@ -125,6 +142,7 @@ CMainFrame::~CMainFrame()
 {
     // The job's worker posts to this frame: stop and join it while the frame is whole.
     m_toolPathJob.reset();
+    m_contextHelp.reset();
     m_fontListThread.request_stop();
     m_fontListThread.join();
     m_application.GetDocument().RemoveObserver(this);
@@ -269,7 +287,7 @@ void CMainFrame::CreateStatusBar()
     m_messagePane->setObjectName(QStringLiteral("messagePane"));
     statusBar()->addWidget(m_messagePane, 1);
 
-    m_positionPane = new QLabel(QStringLiteral("0, 0"));
+    m_positionPane = new QLabel(kNoPosition);
     m_positionPane->setObjectName(QStringLiteral("positionPane"));
     // Wide enough for the widest position the design view shows.
     const QString widest = UiString(UI_STRING::kPositionFormat)
@@ -300,7 +318,23 @@ void CMainFrame::CreateDockingWindows()
     Connect(kAboutCommand, [this] { OnAppAbout(); });
     Connect(kCheckUpdatesCommand, [this] { OnCheckUpdates(); });
     Connect(kBugReportCommand, [this] { OnEmailBugReport(); });
+    Connect(kSubmitBugCommand, [this] { OnSubmitBugToWebsite(); });
     Connect(kStartupTipsCommand, [this] { OnStartupTips(); });
+    ConnectInstructorPages();
+}
+
+void CMainFrame::ConnectInstructorPages()
+{
+    connect(&GetDesignView(), &CDesignView::HelpTopicRequested, m_instructorPane,
+            [this](int page) { m_instructorPane->ShowPage(static_cast<unsigned>(page)); });
+    connect(m_tabbedView, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == CTabbedView::k3DViewTab) {
+            m_pageBefore3DView = m_instructorPane->GetCurrentPage();
+            m_instructorPane->ShowPage(k3DViewHelp);
+        } else if (m_pageBefore3DView != 0) {
+            m_instructorPane->ShowPage(std::exchange(m_pageBefore3DView, 0));
+        }
+    });
 }
 
 bool CMainFrame::event(QEvent* event)
@@ -328,6 +362,29 @@ void CMainFrame::OnEmailBugReport()
 {
     CBugReportDlg dialog(this);
     dialog.exec();
+}
+
+void CMainFrame::OnSubmitBugToWebsite()
+{
+    CXTaskDialogClient notice(this);
+    notice.SetMainIcon(TASK_DIALOG::EIcon::Information);
+    notice.SetContent((UiString(UI_STRING::kSubmitBugMessage) + QLatin1Char(' ') +
+                       CMirvexApp::GetProductVersion())
+                          .toStdString());
+    notice.SetCommonButtons(TASK_DIALOG::OkButton);
+    notice.ModifyFlags(0, TASK_DIALOG::AllowCancellation);
+    notice.DoModal();
+
+    const QUrl page = BugTrackerUrl();
+    if (m_openUrl(page)) return;
+    CXTaskDialogClient problem(this);
+    problem.SetMainIcon(TASK_DIALOG::EIcon::Warning);
+    problem.SetMainInstruction(UiString(UI_STRING::kWebPageNotOpened).toStdString());
+    problem.SetContent(
+        UiString(UI_STRING::kOpenAddressYourself).arg(page.toString()).toStdString());
+    problem.SetCommonButtons(TASK_DIALOG::OkButton);
+    problem.ModifyFlags(0, TASK_DIALOG::AllowCancellation);
+    problem.DoModal();
 }
 
 void CMainFrame::OnStartupTips()
@@ -700,9 +757,10 @@ bool CMainFrame::OnFileClose()
 
 void CMainFrame::ForgetDocumentMessages()
 {
-    // What the message pane says (where the tool path went) speaks of the document that went;
-    // so would the report of a job still running for it.
+    // What the message pane says (where the tool path went), the last position of the pointer
+    // and the report of a job still running speak of the document that went.
     m_messagePane->clear();
+    SetPositionText(kNoPosition);
     if (m_toolPathJob != nullptr) m_toolPathDocumentGone = true;
 }
 

@@ -7,7 +7,8 @@
 // Clean, the clipboard with Paste Into, Import and Import Into (with Export and Export AI added to
 // the Import menu; see transfercommands.h), the grid's Show, Ticks, Snap and Tick Interval, the
 // current layer with its Visible and Locked switches and its Settings, Make ToolPath, the
-// Instructor toggle and the visual styles; the selected cut's "ToolPath" commands
+// Instructor toggle, the help (Help Topics, F1 and Shift+F1: contexthelp.h), the bug tracker's
+// page and the visual styles; the selected cut's "ToolPath" commands
 // (ui/toolpathoptions) and the library commands (ui/libraries) have handlers of their own. Every
 // other command goes first to the design view, which passes it to its open editor first
 // (OnCommand): the view handles the select commands, the tools, the display rotation, the line
@@ -66,6 +67,7 @@
 #include <thread>
 #include <vector>
 
+class CContextHelp;
 class CMirvexApp;
 class CMirvexDoc;
 class CModulePane;
@@ -86,6 +88,7 @@ class CTransferCommands;
 class QDockWidget;
 class QLabel;
 class QProgressDialog;
+class QUrl;
 
 class CMainFrame final : public QMainWindow, public CDocumentObserver
 {
@@ -173,6 +176,13 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void OnAppAbout();
     void OnCheckUpdates();
     void OnEmailBugReport();
+    // Says what to quote (the version) and then opens the bug tracker's page in the desktop's
+    // web browser; when nothing can open it, says so and shows its address to open by hand.
+    void OnSubmitBugToWebsite();
+    // What opens web pages (the desktop's handler); a test stands in for the desktop.
+    void SetUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // F1, Shift+F1 and Help Topics.
+    [[nodiscard]] CContextHelp& GetContextHelp() const { return *m_contextHelp; }
     // Shows the tip of the day; the dialog is made once and kept for the rest of the run.
     void OnStartupTips();
     // At start-up: the tip of the day, when the user has not turned it off.
@@ -196,6 +206,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] bool CanCombine() const;
     void CreateStatusBar();
     void CreateDockingWindows();
+    // The Instructor pane follows the design view's tools and the 3D view.
+    void ConnectInstructorPages();
     void UpdateRecentFileMenu();
     void UpdateTitle();
     void UpdateLayerControls();
@@ -229,7 +241,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     void OnToolPathFinished();
     // Says where the job wrote its programs and remembers its file for the next job.
     void ReportToolPathWritten(const std::vector<std::filesystem::path>& files);
-    // Clears what the message pane says about the document that was closed or replaced.
+    // Clears what the status bar says about the document that was closed or replaced.
     void ForgetDocumentMessages();
     // The one selected top-level cut of that class that may be dissolved, or an empty pointer.
     [[nodiscard]] CSharedPointerWContainer GetDissolvable(std::string_view className) const;
@@ -254,6 +266,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     bool m_fontFamiliesListed = false;
     std::jthread m_fontListThread;
     std::unique_ptr<CTransferCommands> m_transfers;
+    std::unique_ptr<CContextHelp> m_contextHelp;
+    std::function<bool(const QUrl&)> m_openUrl;
+    // The Instructor's page while the 3D view is shown, to come back to.
+    unsigned m_pageBefore3DView = 0;
     // Export and Export AI, which the ribbon's table has no element for.
     QAction* m_exportCommand = nullptr;
     QAction* m_exportAICommand = nullptr;

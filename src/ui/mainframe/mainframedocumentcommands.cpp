@@ -56,12 +56,15 @@ constexpr int kLayerSettings = 32860;
 constexpr int kReorderGroup = 32902;
 constexpr int kSetOrder = 32919;
 
-// The Import drop-down of the application menu.
-QMenu* FindImportMenu(const QMenu& applicationMenu, const QAction& import)
+// The Import drop-down of the application menu: the one whose entries include Import.
+QMenu* FindImportMenu(const QMenu& applicationMenu)
 {
+    const int import = CTransferCommands::GetCommandId(ETransfer::Import);
     for (QAction* entry : applicationMenu.actions()) {
         QMenu* menu = entry->menu();
-        if (menu != nullptr && menu->actions().contains(&import)) return menu;
+        if (menu == nullptr) continue;
+        for (const QAction* item : menu->actions())
+            if (item->property("commandId").toInt() == import) return menu;
     }
     return nullptr;
 }
@@ -94,6 +97,7 @@ void CMainFrame::ConnectDocumentCommands()
     const auto makeCommand = [this](int id, unsigned label, unsigned description) {
         auto* command = new QAction(UiString(label), this);
         command->setObjectName(QStringLiteral("command%1").arg(id));
+        command->setProperty("commandId", id);
         command->setStatusTip(UiString(description));
         command->setToolTip(UiString(description));
         return command;
@@ -110,9 +114,7 @@ void CMainFrame::ConnectDocumentCommands()
         m_transfers->OnExportAI();
         UpdateFromDocument();
     });
-    if (QMenu* import = FindImportMenu(
-            *m_ribbon->GetApplicationMenu(),
-            *m_ribbon->GetCommand(CTransferCommands::GetCommandId(ETransfer::Import)))) {
+    if (QMenu* import = FindImportMenu(*m_ribbon->GetApplicationMenu())) {
         import->addSeparator();
         import->addAction(m_exportCommand);
         import->addAction(m_exportAICommand);

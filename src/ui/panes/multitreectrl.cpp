@@ -465,7 +465,8 @@ bool CMultiTreeCtrl::OnLButtonDown(CItem* item, EHit hit, bool shift, bool contr
     m_clickedItem = nullptr;
     m_selectPending = false;
     if (hit == EHit::StateIcon) return false;
-    if (hit != EHit::Label || item == nullptr) {
+    const bool onRow = hit == EHit::Label || hit == EHit::Right;
+    if (!onRow || item == nullptr) {
         if (!shift && !control && DeselectAll(nullptr)) SendSelChangedNotify();
         return false;
     }

@@ -208,7 +208,8 @@ class CMultiTreeCtrl
 
     // --- user input (the widget translates events into these) -------------------------------
     // A left press; answers whether the widget should toggle the item's expansion (a press on
-    // the expand button).
+    // the expand button). A press right of an item's text takes the item as a press on its text
+    // does: the whole row is the target, not only the words.
     bool OnLButtonDown(CItem* item, EHit hit, bool shift, bool control, int x, int y);
     void OnLButtonUp(bool shift, bool control);
     // dragX and dragY: the distance the mouse may move before a press becomes a drag.

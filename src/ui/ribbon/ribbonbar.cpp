@@ -1,6 +1,7 @@
 #include "ui/ribbon/ribbonbar.h"
 
 #include "ui/app/uistrings.h"
+#include "ui/ribbon/ribbonaccessible.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonicons.h"
 #include "ui/ribbon/ribbonkeytips.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,10 +44,13 @@ using namespace RIBBON_FLAG;
 // Icon sides of small and large elements, in pixels.
 constexpr int kSmallIcon = 16;
 constexpr int kLargeIcon = 32;
+// The room a line edit keeps beside its text (the style's inner margins), in pixels.
+constexpr int kEditTextRoom = 8;
 // The most small elements one column of a panel holds.
 constexpr int kRowsPerColumn = 3;
-// The room around a heading inside a drop-down, in pixels.
-constexpr int kCaptionMargin = 4;
+// The room on each side of a heading's text inside a drop-down, in pixels (the style's own
+// margin around a section's text, and some air).
+constexpr int kCaptionMargin = 8;
 // The commands of the quick access bar at start, in order.
 constexpr int kQuickAccess[] = {RIBBON_COMMAND::kUndo, RIBBON_COMMAND::kRedo,
                                 RIBBON_COMMAND::kFileSave};
@@ -165,6 +171,30 @@ std::vector<CGalleryGroup> GalleryGroups(ERibbonItems items)
     };
 }
 
+// Gives a field the table's width, or the width its content needs where that is more: the
+// table's widths were laid out for a smaller font, and a box must never cut its number or item
+// ("Lowe" for "Lower Left"). Boxes of numbers fit a number such as "-000.000"; item boxes fit
+// their widest item, also as items change (the layers); a font box keeps the table's width.
+void FitWidth(QWidget& field, int width)
+{
+    if (qobject_cast<QFontComboBox*>(&field) != nullptr) {
+        field.setFixedWidth(width);
+    } else if (auto* box = qobject_cast<QComboBox*>(&field)) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setMinimumWidth(width);
+        box->setSizePolicy(QSizePolicy::Fixed, box->sizePolicy().verticalPolicy());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(&field)) {
+        const int number = edit->fontMetrics().horizontalAdvance(QStringLiteral("-000.000"));
+        const int margins = edit->contentsMargins().left() + edit->contentsMargins().right() +
+                            edit->textMargins().left() + edit->textMargins().right() +
+                            2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                            kEditTextRoom;
+        edit->setFixedWidth(std::max(width, number + margins));
+    } else {
+        field.setFixedWidth(std::max(width, field.sizeHint().width()));
+    }
+}
+
 // Keeps a widget's enabled (and, for buttons, checked) state equal to its command's.
 void FollowCommand(QWidget* widget, QAction* command)
 {
@@ -183,8 +213,9 @@ void FollowCommand(QWidget* widget, QAction* command)
 void FollowCommand(QAction* entry, QAction* command)
 {
     if (command == nullptr) return;
-    entry->setCheckable(command->isCheckable());
+    // A command may become checkable after its entries are made (the Instructor toggle).
     const auto sync = [entry, command] {
+        entry->setCheckable(command->isCheckable());
         entry->setEnabled(command->isEnabled());
         entry->setChecked(command->isChecked());
     };
@@ -292,6 +323,8 @@ struct CPanelCursor
 
 bool IsLarge(const CRibbonRow& row)
 {
+    // A button group is a row of small buttons.
+    if ((row.flags & kInGroup) != 0) return false;
     if ((row.flags & kAlwaysLarge) != 0 || row.kind == ERibbonRow::Gallery) return true;
     const bool buttonLike = row.kind == ERibbonRow::Button || row.kind == ERibbonRow::ColorButton;
     return buttonLike && row.largeImage >= 0 && (row.flags & kCompact) == 0;
@@ -334,6 +367,7 @@ void CRibbonBar::SendLater(QAction* command)
 
 CRibbonBar::CRibbonBar(QWidget* parent) : QWidget(parent)
 {
+    InstallRibbonAccessibility();
     setObjectName(QStringLiteral("ribbon"));
     Build();
     ShowDefaultCategories();
@@ -399,17 +433,18 @@ void CRibbonBar::AddToMenu(QMenu* menu, const CRibbonRow& row)
         menu->addSeparator();
         return;
     case ERibbonRow::MenuCaption: {
-        // A heading of its own: the menu makes room for a widget, where a section's text may
-        // be cut off at the menu's width.
-        auto* heading = new QLabel(QString::fromUtf8(row.label), menu);
+        // A section: assistive technology reads it as a named heading, not as an entry to press.
+        const QString text = QString::fromUtf8(row.label);
+        QAction* heading = menu->addSection(text);
         heading->setObjectName(QStringLiteral("menuCaption"));
-        QFont font = heading->font();
+        QFont font = menu->font();
         font.setBold(true);
         heading->setFont(font);
-        heading->setContentsMargins(kCaptionMargin, kCaptionMargin, kCaptionMargin, kCaptionMargin);
-        auto* holder = new QWidgetAction(menu);
-        holder->setDefaultWidget(heading);
-        menu->addAction(holder);
+        // The menu sizes its entries, not its sections: it is made wide enough for the text.
+        const int width = QFontMetrics(font).horizontalAdvance(text) + 2 * kCaptionMargin +
+                          2 * menu->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, menu) +
+                          2 * menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu);
+        menu->setMinimumWidth(std::max(menu->minimumWidth(), width));
         return;
     }
     default:
@@ -440,6 +475,7 @@ void CRibbonBar::BuildGallery(QToolButton* button, const CRibbonRow& row)
     const int perRow = row.items == ERibbonItems::TextureIcons ? 2 : 4;
     const int side = row.items == ERibbonItems::TextureIcons ? 64 : 48;
     auto* menu = new QMenu(button);
+    MarkPaletteMenu(*menu);
     auto* palette = new QWidget(menu);
     auto* grid = new QGridLayout(palette);
     int gridRow = 0;
@@ -484,6 +520,7 @@ void CRibbonBar::BuildGallery(QToolButton* button, const CRibbonRow& row)
 void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
 {
     auto* menu = new QMenu(button);
+    MarkPaletteMenu(*menu);
     auto* palette = new QWidget(menu);
     auto* grid = new QGridLayout(palette);
     grid->setSpacing(2);
@@ -558,7 +595,7 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
         }
         name(field);
         field->setParent(element);
-        if (row.width > 0) field->setFixedWidth(row.width);
+        if (row.width > 0) FitWidth(*field, row.width);
         layout->addWidget(field);
         MarkElement(element, row);
         command = MakeCommand(row);
@@ -580,6 +617,9 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
     case ERibbonRow::ColorButton: {
         QToolButton* button = MakeButton(row, parent);
         BuildColorMenu(button, row);
+        // Its picture is the swatch of its colour.
+        button->setToolButtonStyle(IsLarge(row) ? Qt::ToolButtonTextUnderIcon
+                                                : Qt::ToolButtonTextBesideIcon);
         return button;
     }
     case ERibbonRow::Label: {

@@ -249,6 +249,9 @@ void AddDefaultCategories(Rows& rows)
     rows.push_back(Check(32858, "Locked"));
     rows.push_back(Separator());
     rows.push_back(Large(32860, "Settings", 16));
+    // The Instructor pane comes back here after its page hid it.
+    rows.push_back(Panel("Panes", 17));
+    rows.push_back(Check(32891, "Instructor"));
 
     rows.push_back(Category("Insert", RIBBON_TAB::kInsert));
     rows.push_back(Panel("", 0));

@@ -17,12 +17,15 @@ namespace TASK_DIALOG {
 // Behaviour flags (combine with |).
 enum EFlag : unsigned
 {
-    EnableHyperlinks = 0x0001,         // link markers in content, details and footer are stripped
+    EnableHyperlinks = 0x0001,         // links in content, details and footer can be clicked
     AllowCancellation = 0x0008,        // Escape and the close box answer IDCANCEL
     UseCommandLinks = 0x0010,          // custom buttons become command links in the main area
     ExpandFooterArea = 0x0040,         // the details show below the footer, not below the content
     ExpandedByDefault = 0x0080,        // the details start shown
     VerificationFlagChecked = 0x0100,  // the verification box starts ticked
+    ShowProgressBar = 0x0200,          // a progress bar below the content
+    ShowMarqueeProgressBar = 0x0400,   // the same, running as a marquee
+    CallbackTimer = 0x0800,            // the owner hears OnTimer every 200 milliseconds
     NoDefaultRadioButton = 0x4000,     // no radio button starts checked
 };
 
@@ -52,6 +55,30 @@ enum class EIcon
     Error,
     Information,
     Shield,
+};
+
+// The texts the owner may replace while the dialog runs.
+enum class EElement
+{
+    Content,
+    ExpandedInformation,
+    Footer,
+    MainInstruction,
+};
+
+// The icons the owner may replace while the dialog runs.
+enum class EIconElement
+{
+    Main,
+    Footer,
+};
+
+// How the progress bar shows its position: normal, stopped by an error (red) or paused (yellow).
+enum class EProgressState
+{
+    Normal = 1,
+    Error = 2,
+    Paused = 3,
 };
 
 // A custom button or radio button: its id and its text. A command link's text may hold a line
@@ -90,5 +117,14 @@ struct CTaskDialogConfig
 // tag up to its '>' (markers in upper case only); a "<A HREF=" without a later '>' ends the
 // stripping and the rest stays as it is.
 [[nodiscard]] std::string ParseHyperlinks(std::string_view text);
+
+// A run of a link-marked text: plain text (no target) or the text of a link and its target, the
+// HREF's value without its quotes. The texts of the runs, in order, are ParseHyperlinks' text.
+struct CHyperlinkRun
+{
+    std::string text;
+    std::string target;
+};
+[[nodiscard]] std::vector<CHyperlinkRun> SplitHyperlinks(std::string_view text);
 
 }  // namespace TASK_DIALOG

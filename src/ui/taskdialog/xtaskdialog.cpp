@@ -2,6 +2,7 @@
 
 #include "core/stringtable.h"
 #include "ui/app/uistrings.h"
+#include "ui/taskdialog/taskdialogobserver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,11 +13,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 using namespace TASK_DIALOG;
@@ -33,6 +38,11 @@ constexpr int kMargin = 10;
 constexpr int kSpacing = 5;
 // Labels wrap at this width or wider, so a one-line message does not give a tiny dialog.
 constexpr int kMinimumTextWidth = 380;
+// How often the owner hears OnTimer.
+constexpr int kTimerMilliseconds = 200;
+// The bar's colour when stopped by an error and when paused.
+const QColor kProgressErrorColour(0xd0, 0x20, 0x20);
+const QColor kProgressPausedColour(0xd8, 0xb0, 0x00);
 
 struct CCommonButton
 {
@@ -107,6 +117,22 @@ QLabel* MakeTextLabel(const QString& text)
     return label;
 }
 
+// A link-marked text as rich text: its plain runs escaped (blanks and line breaks kept), its
+// links as anchors whose href is the link's target.
+QString LinkedText(const std::string& text)
+{
+    QString html = QStringLiteral("<span style=\"white-space: pre-wrap\">");
+    for (const CHyperlinkRun& run : SplitHyperlinks(text)) {
+        const QString shown = QString::fromStdString(run.text).toHtmlEscaped();
+        if (run.target.empty())
+            html += shown;
+        else
+            html += QStringLiteral("<a href=\"%1\">%2</a>")
+                        .arg(QString::fromStdString(run.target).toHtmlEscaped(), shown);
+    }
+    return html + QStringLiteral("</span>");
+}
+
 QIcon StockIcon(EIcon icon)
 {
     QStyle* style = QApplication::style();
@@ -117,27 +143,36 @@ QIcon StockIcon(EIcon icon)
         return style->standardIcon(QStyle::SP_MessageBoxCritical);
     case EIcon::Information:
         return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case EIcon::Shield:
-        return style->standardIcon(QStyle::SP_VistaShield);
+    case EIcon::Shield: {
+        // The platform's style draws a shield only on its own desktop.
+        const QIcon shield = style->standardIcon(QStyle::SP_VistaShield);
+        return shield.isNull() ? QIcon(QStringLiteral(":/icons/shield.svg")) : shield;
+    }
     case EIcon::None:
         break;
     }
     return {};
 }
 
-QLabel* MakeIconLabel(EIcon icon, int size)
+QLabel* MakeIconLabel(EIcon icon, int size, const char* name)
 {
     auto* label = new QLabel;
+    label->setObjectName(QLatin1String(name));
     label->setPixmap(StockIcon(icon).pixmap(size, size));
     label->setFixedSize(size, size);
     return label;
 }
 
+// The side of the main and footer icons, in pixels.
+constexpr int kMainIconSide = 32;
+constexpr int kFooterIconSide = 16;
+
 }  // namespace
 
-CXTaskDialog::CXTaskDialog(CTaskDialogConfig config, QWidget* parent)
+CXTaskDialog::CXTaskDialog(CTaskDialogConfig config, QWidget* parent, CTaskDialogObserver* observer)
     : QDialog(parent),
       m_config(std::move(config)),
+      m_observer(observer),
       m_expanded((m_config.flags & ExpandedByDefault) != 0)
 {
     setModal(true);
@@ -174,6 +209,47 @@ CXTaskDialog::CXTaskDialog(CTaskDialogConfig config, QWidget* parent)
         m_defaultButton->setDefault(true);
         m_defaultButton->setFocus();
     }
+    if ((m_config.flags & CallbackTimer) != 0) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(kTimerMilliseconds);
+        connect(m_timer, &QTimer::timeout, this, &CXTaskDialog::OnTimer);
+    }
+    if (m_observer != nullptr) m_observer->OnDialogConstructed(*this);
+}
+
+CXTaskDialog::~CXTaskDialog()
+{
+    Finish();
+}
+
+void CXTaskDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_created) return;
+    m_created = true;
+    m_timerBase.start();
+    if (m_timer != nullptr) m_timer->start();
+    if (m_observer != nullptr) m_observer->OnCreated();
+}
+
+void CXTaskDialog::done(int result)
+{
+    QDialog::done(result);
+    Finish();
+}
+
+void CXTaskDialog::Finish()
+{
+    if (m_timer != nullptr) m_timer->stop();
+    if (m_finished) return;
+    m_finished = true;
+    if (m_observer != nullptr) m_observer->OnDestroyed();
+}
+
+void CXTaskDialog::OnTimer()
+{
+    if (m_observer == nullptr) return;
+    if (m_observer->OnTimer(static_cast<int>(m_timerBase.elapsed()))) m_timerBase.restart();
 }
 
 bool CXTaskDialog::IsCancellable() const
@@ -182,10 +258,26 @@ bool CXTaskDialog::IsCancellable() const
            (m_config.commonButtons & CancelButton) != 0;
 }
 
-QString CXTaskDialog::DisplayText(const std::string& text) const
+QLabel* CXTaskDialog::MakeElementLabel(const std::string& text, const char* name)
 {
-    if ((m_config.flags & EnableHyperlinks) != 0) return FromUtf8(ParseHyperlinks(text));
-    return FromUtf8(text);
+    QLabel* label = MakeTextLabel({});
+    label->setObjectName(QLatin1String(name));
+    SetLabelText(*label, text);
+    if ((m_config.flags & EnableHyperlinks) != 0) {
+        label->setTextFormat(Qt::RichText);
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                       Qt::LinksAccessibleByKeyboard);
+        connect(label, &QLabel::linkActivated, this, [this](const QString& target) {
+            if (m_observer != nullptr) m_observer->OnHyperlinkClicked(target.toStdString());
+        });
+    }
+    return label;
+}
+
+void CXTaskDialog::SetLabelText(QLabel& label, const std::string& text) const
+{
+    label.setText((m_config.flags & EnableHyperlinks) != 0 ? LinkedText(text) : FromUtf8(text));
 }
 
 QWidget* CXTaskDialog::BuildMainArea()
@@ -195,35 +287,38 @@ QWidget* CXTaskDialog::BuildMainArea()
     row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     row->setSpacing(kMargin);
     if (m_config.mainIcon != EIcon::None) {
-        QLabel* icon = MakeIconLabel(m_config.mainIcon, 32);
-        icon->setObjectName(QStringLiteral("mainIcon"));
-        row->addWidget(icon, 0, Qt::AlignTop);
+        m_mainIcon = MakeIconLabel(m_config.mainIcon, kMainIconSide, "mainIcon");
+        row->addWidget(m_mainIcon, 0, Qt::AlignTop);
     }
     auto* column = new QVBoxLayout;
     column->setSpacing(kSpacing);
     row->addLayout(column, 1);
 
     if (!m_config.mainInstruction.empty()) {
-        QLabel* instruction = MakeTextLabel(FromUtf8(m_config.mainInstruction));
-        instruction->setObjectName(QStringLiteral("mainInstruction"));
-        QFont font = instruction->font();
+        // The main instruction is never link-marked.
+        m_mainInstruction = MakeTextLabel(FromUtf8(m_config.mainInstruction));
+        m_mainInstruction->setObjectName(QStringLiteral("mainInstruction"));
+        QFont font = m_mainInstruction->font();
         font.setPointSizeF(font.pointSizeF() * 1.5);
-        instruction->setFont(font);
-        QPalette palette = instruction->palette();
+        m_mainInstruction->setFont(font);
+        QPalette palette = m_mainInstruction->palette();
         palette.setColor(QPalette::WindowText, kMainInstructionColour);
-        instruction->setPalette(palette);
-        column->addWidget(instruction);
+        m_mainInstruction->setPalette(palette);
+        column->addWidget(m_mainInstruction);
     }
     if (!m_config.content.empty()) {
-        QLabel* content = MakeTextLabel(DisplayText(m_config.content));
-        content->setObjectName(QStringLiteral("content"));
-        column->addWidget(content);
+        m_content = MakeElementLabel(m_config.content, "content");
+        column->addWidget(m_content);
     }
     if (!m_config.expandedInformation.empty()) {
-        m_expandedInformation = MakeTextLabel(DisplayText(m_config.expandedInformation));
-        m_expandedInformation->setObjectName(QStringLiteral("expandedInformation"));
+        m_expandedInformation =
+            MakeElementLabel(m_config.expandedInformation, "expandedInformation");
         m_expandedInformation->setVisible(m_expanded);
         if ((m_config.flags & ExpandFooterArea) == 0) column->addWidget(m_expandedInformation);
+    }
+    if ((m_config.flags & (ShowProgressBar | ShowMarqueeProgressBar)) != 0) {
+        BuildProgressBar();
+        column->addWidget(m_progress);
     }
     for (const CTaskDialogButton& radio : m_config.radioButtons) {
         auto* button = new QRadioButton(FromUtf8(radio.text));
@@ -237,6 +332,12 @@ QWidget* CXTaskDialog::BuildMainArea()
         for (const auto& [id, button] : m_radioButtons)
             if (id == wanted) button->setChecked(true);
     }
+    // Connected once the default is checked: the owner hears the user's choices only (also
+    // those made through assistive technology, which toggles without a click).
+    for (const auto& [id, button] : m_radioButtons)
+        connect(button, &QRadioButton::toggled, this, [this, id = id](bool checked) {
+            if (checked && m_observer != nullptr) m_observer->OnRadioButtonClicked(id);
+        });
     if ((m_config.flags & UseCommandLinks) != 0) {
         for (const CTaskDialogButton& link : m_config.buttons) {
             const QString text = FromUtf8(link.text);
@@ -288,6 +389,9 @@ QWidget* CXTaskDialog::BuildButtonArea()
         m_verification = new QCheckBox(FromUtf8(m_config.verificationText));
         m_verification->setObjectName(QStringLiteral("verification"));
         m_verification->setChecked((m_config.flags & VerificationFlagChecked) != 0);
+        connect(m_verification, &QCheckBox::toggled, this, [this](bool checked) {
+            if (m_observer != nullptr) m_observer->OnVerificationClicked(checked);
+        });
         column->addWidget(m_verification);
     }
     return area;
@@ -307,12 +411,13 @@ QWidget* CXTaskDialog::BuildFooterArea()
     auto* row = new QHBoxLayout;
     row->setSpacing(kSpacing);
     column->addLayout(row);
-    if (m_config.footerIcon != EIcon::None)
-        row->addWidget(MakeIconLabel(m_config.footerIcon, 16), 0, Qt::AlignTop);
+    if (m_config.footerIcon != EIcon::None) {
+        m_footerIcon = MakeIconLabel(m_config.footerIcon, kFooterIconSide, "footerIcon");
+        row->addWidget(m_footerIcon, 0, Qt::AlignTop);
+    }
     if (!m_config.footer.empty()) {
-        QLabel* footer = MakeTextLabel(DisplayText(m_config.footer));
-        footer->setObjectName(QStringLiteral("footer"));
-        row->addWidget(footer, 1);
+        m_footer = MakeElementLabel(m_config.footer, "footer");
+        row->addWidget(m_footer, 1);
     }
     if (detailsInFooter) column->addWidget(m_expandedInformation);
     return area;
@@ -334,8 +439,42 @@ QAbstractButton* CXTaskDialog::FindButton(int id) const
     return nullptr;
 }
 
+void CXTaskDialog::BuildProgressBar()
+{
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(m_progressMinimum, m_progressMaximum);
+    m_progress->setValue(m_progressPosition);
+    m_progress->setTextVisible(false);
+    if ((m_config.flags & ShowMarqueeProgressBar) != 0) SetMarqueeProgressBar(true);
+}
+
+QRadioButton* CXTaskDialog::FindRadioButton(int id) const
+{
+    for (const auto& [radioId, radio] : m_radioButtons)
+        if (radioId == id) return radio;
+    return nullptr;
+}
+
+QLabel* CXTaskDialog::GetElementLabel(EElement element) const
+{
+    switch (element) {
+    case EElement::Content:
+        return m_content;
+    case EElement::ExpandedInformation:
+        return m_expandedInformation;
+    case EElement::Footer:
+        return m_footer;
+    case EElement::MainInstruction:
+        return m_mainInstruction;
+    }
+    return nullptr;
+}
+
 void CXTaskDialog::ClickButton(int id)
 {
+    if (QAbstractButton* button = FindButton(id)) button->setFocus();
+    if (m_observer != nullptr && m_observer->OnButtonClicked(id)) return;
     m_verificationChecked = m_verification != nullptr && m_verification->isChecked();
     m_selectedRadioButton = -1;
     for (const auto& [radioId, radio] : m_radioButtons) {
@@ -360,7 +499,119 @@ void CXTaskDialog::closeEvent(QCloseEvent* event)
         return;
     }
     ClickButton(IDCANCEL);
-    event->accept();
+    // The owner may have kept the dialog open.
+    event->setAccepted(!isVisible());
+}
+
+void CXTaskDialog::ClickRadioButton(int id)
+{
+    QRadioButton* chosen = FindRadioButton(id);
+    if (chosen == nullptr) return;
+    for (const auto& [radioId, radio] : m_radioButtons) {
+        const QSignalBlocker quiet(radio);
+        radio->setChecked(radio == chosen);
+    }
+    chosen->setFocus();
+}
+
+void CXTaskDialog::ClickVerification(bool checked, bool focus)
+{
+    if (m_verification == nullptr) return;
+    {
+        const QSignalBlocker quiet(m_verification);
+        m_verification->setChecked(checked);
+    }
+    if (focus) m_verification->setFocus();
+}
+
+void CXTaskDialog::EnableButton(int id, bool enable)
+{
+    if (QAbstractButton* button = FindButton(id)) button->setEnabled(enable);
+}
+
+void CXTaskDialog::EnableRadioButton(int id, bool enable)
+{
+    if (QRadioButton* radio = FindRadioButton(id)) radio->setEnabled(enable);
+}
+
+bool CXTaskDialog::SetElementText(EElement element, const std::string& text)
+{
+    QLabel* label = GetElementLabel(element);
+    if (label == nullptr) return false;
+    if (element == EElement::MainInstruction)
+        label->setText(FromUtf8(text));
+    else
+        SetLabelText(*label, text);
+    return true;
+}
+
+void CXTaskDialog::SetProgressBarRange(int minimum, int maximum)
+{
+    m_progressMinimum = minimum;
+    m_progressMaximum = std::max(minimum, maximum);
+    m_progressPosition = std::clamp(m_progressPosition, m_progressMinimum, m_progressMaximum);
+    if (m_progress != nullptr && !m_marquee) {
+        m_progress->setRange(m_progressMinimum, m_progressMaximum);
+        m_progress->setValue(m_progressPosition);
+    }
+}
+
+int CXTaskDialog::SetProgressBarPosition(int position)
+{
+    if (m_progress == nullptr) return 0;
+    const int previous = m_progressPosition;
+    m_progressPosition = std::clamp(position, m_progressMinimum, m_progressMaximum);
+    if (!m_marquee) m_progress->setValue(m_progressPosition);
+    return previous;
+}
+
+void CXTaskDialog::SetProgressBarState(EProgressState state)
+{
+    m_progressState = state;
+    if (m_progress == nullptr) return;
+    QPalette palette = m_progress->palette();
+    palette.setColor(QPalette::Highlight, state == EProgressState::Error ? kProgressErrorColour
+                                          : state == EProgressState::Paused
+                                              ? kProgressPausedColour
+                                              : QApplication::palette().color(QPalette::Highlight));
+    m_progress->setPalette(palette);
+}
+
+void CXTaskDialog::SetMarqueeProgressBar(bool marquee)
+{
+    m_marquee = marquee;
+    if (m_progress == nullptr) return;
+    // A bar whose range is empty runs as a marquee.
+    if (marquee) {
+        m_progress->setRange(0, 0);
+    } else {
+        m_progress->setRange(m_progressMinimum, m_progressMaximum);
+        m_progress->setValue(m_progressPosition);
+    }
+}
+
+void CXTaskDialog::SetButtonElevationRequiredState(int id, bool required)
+{
+    QAbstractButton* button = FindButton(id);
+    if (button == nullptr) return;
+    if (!button->property("ownIcon").isValid())
+        button->setProperty("ownIcon", QVariant::fromValue(button->icon()));
+    button->setIcon(required ? StockIcon(EIcon::Shield)
+                             : button->property("ownIcon").value<QIcon>());
+}
+
+void CXTaskDialog::UpdateIcon(EIconElement element, EIcon icon)
+{
+    const bool main = element == EIconElement::Main;
+    QLabel* label = main ? m_mainIcon : m_footerIcon;
+    if (label == nullptr) return;
+    const int side = main ? kMainIconSide : kFooterIconSide;
+    label->setPixmap(icon == EIcon::None ? QPixmap() : StockIcon(icon).pixmap(side, side));
+}
+
+void CXTaskDialog::NotifyHelp()
+{
+    if (m_observer != nullptr) m_observer->OnHelp();
 }
 
 void CXTaskDialog::ToggleExpando()
@@ -369,4 +620,5 @@ void CXTaskDialog::ToggleExpando()
     m_expandedInformation->setVisible(m_expanded);
     m_expandoButton->setText(
         FromUtf8(m_expanded ? m_config.expandedControlText : m_config.collapsedControlText));
+    if (m_observer != nullptr) m_observer->OnExpandoButtonClicked(m_expanded);
 }

@@ -12,6 +12,13 @@
 // otherwise. When it closes on a button, the checked radio button (-1 when none) and the state of
 // the verification box are recorded; before that they are 0 and false.
 //
+// An owner (CTaskDialogObserver, may be null) hears what happens while the dialog runs and may
+// keep it open on a button; from its handlers it sends the requests below: click a button, a
+// radio button or the verification box, enable buttons, replace texts and icons, and move the
+// progress bar (ShowProgressBar; ShowMarqueeProgressBar runs it as a marquee). With
+// EnableHyperlinks the links of the content, the details and the footer can be clicked, by
+// mouse or keyboard, and the owner hears their targets; every other text stays plain.
+//
 // Each button carries the object name "button-<id>" and each radio button "radio-<id>", so tests
 // and callers can reach them.
 #pragma once
@@ -19,21 +26,28 @@
 #include "ui/taskdialog/taskdialogconfig.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <vector>
 
+class CTaskDialogObserver;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 class CXTaskDialog final : public QDialog
 {
     Q_OBJECT
 
   public:
-    explicit CXTaskDialog(TASK_DIALOG::CTaskDialogConfig config, QWidget* parent = nullptr);
+    // observer, when given, must outlive the dialog.
+    explicit CXTaskDialog(TASK_DIALOG::CTaskDialogConfig config, QWidget* parent = nullptr,
+                          CTaskDialogObserver* observer = nullptr);
+    ~CXTaskDialog() override;
 
     [[nodiscard]] int GetSelectedButton() const { return m_selectedButton; }
     [[nodiscard]] int GetSelectedRadioButton() const { return m_selectedRadioButton; }
@@ -48,31 +62,88 @@ class CXTaskDialog final : public QDialog
     [[nodiscard]] bool IsExpanded() const { return m_expanded; }
     // Whether Escape and the close box may close the dialog.
     [[nodiscard]] bool IsCancellable() const;
+    [[nodiscard]] QRadioButton* FindRadioButton(int id) const;
+    // The label of a text element (null: the dialog shows none).
+    [[nodiscard]] QLabel* GetElementLabel(TASK_DIALOG::EElement element) const;
+    [[nodiscard]] QProgressBar* GetProgressBar() const { return m_progress; }
+    [[nodiscard]] TASK_DIALOG::EProgressState GetProgressBarState() const
+    {
+        return m_progressState;
+    }
+    [[nodiscard]] bool IsMarquee() const { return m_marquee; }
 
-    // Closes the dialog as a click on the button id does.
+    // ---- Requests (the owner's, while the dialog runs; a missing element changes nothing)
+    // As a click on button id: the owner is asked first, then the dialog closes with id.
     void ClickButton(int id);
+    // Checks radio button id and focuses it; the owner hears nothing.
+    void ClickRadioButton(int id);
+    // Ticks or clears the verification box (and focuses it); the owner hears nothing.
+    void ClickVerification(bool checked, bool focus);
+    void EnableButton(int id, bool enable);
+    void EnableRadioButton(int id, bool enable);
+    // Replaces an element's text (link-marked with EnableHyperlinks); false when the dialog shows
+    // no such element.
+    bool SetElementText(TASK_DIALOG::EElement element, const std::string& text);
+    void SetProgressBarRange(int minimum, int maximum);
+    // The position the bar had.
+    int SetProgressBarPosition(int position);
+    void SetProgressBarState(TASK_DIALOG::EProgressState state);
+    // On: the bar runs without a position; off: it shows its range and position again.
+    void SetMarqueeProgressBar(bool marquee);
+    // The button shows the shield (required) or its own picture again.
+    void SetButtonElevationRequiredState(int id, bool required);
+    // Replaces the main or footer icon; an element shown without icon at the start has no place
+    // for one and stays without.
+    void UpdateIcon(TASK_DIALOG::EIconElement element, TASK_DIALOG::EIcon icon);
+    // The user asked for help: the owner hears it.
+    void NotifyHelp();
+
     // Escape and the close box.
     void reject() override;
+    void done(int result) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
-    [[nodiscard]] QString DisplayText(const std::string& text) const;
+    [[nodiscard]] QLabel* MakeElementLabel(const std::string& text, const char* name);
+    void SetLabelText(QLabel& label, const std::string& text) const;
     [[nodiscard]] QWidget* BuildMainArea();
     [[nodiscard]] QWidget* BuildButtonArea();
     [[nodiscard]] QWidget* BuildFooterArea();
+    void BuildProgressBar();
     QPushButton* AddPushButton(QPushButton* button, int id);
     void ToggleExpando();
+    void OnTimer();
+    // Stops the timer and tells the owner the dialog has gone (once).
+    void Finish();
 
     TASK_DIALOG::CTaskDialogConfig m_config;
+    CTaskDialogObserver* m_observer;
     std::vector<std::pair<int, QAbstractButton*>> m_buttons;
     std::vector<std::pair<int, QRadioButton*>> m_radioButtons;
     QPushButton* m_firstPushButton = nullptr;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_expandoButton = nullptr;
+    QLabel* m_mainIcon = nullptr;
+    QLabel* m_footerIcon = nullptr;
+    QLabel* m_mainInstruction = nullptr;
+    QLabel* m_content = nullptr;
     QLabel* m_expandedInformation = nullptr;
+    QLabel* m_footer = nullptr;
     QCheckBox* m_verification = nullptr;
+    QProgressBar* m_progress = nullptr;
+    TASK_DIALOG::EProgressState m_progressState = TASK_DIALOG::EProgressState::Normal;
+    bool m_marquee = false;
+    // The range and position the bar shows when it is no marquee.
+    int m_progressMinimum = 0;
+    int m_progressMaximum = 100;
+    int m_progressPosition = 0;
+    QTimer* m_timer = nullptr;
+    QElapsedTimer m_timerBase;
+    bool m_created = false;
+    bool m_finished = false;
     bool m_expanded = false;
     int m_selectedButton = 0;
     int m_selectedRadioButton = 0;

@@ -85,8 +85,10 @@ unsigned CXTaskDialogClient::ModifyFlags(unsigned remove, unsigned add)
 int CXTaskDialogClient::DoModal()
 {
     QWidget* parent = m_parent != nullptr ? m_parent : QApplication::activeWindow();
-    CXTaskDialog dialog(m_config, parent);
+    CXTaskDialog dialog(m_config, parent, this);
+    m_running = &dialog;
     dialog.exec();
+    m_running = nullptr;
     m_selectedButton = dialog.GetSelectedButton();
     m_selectedRadioButton = dialog.GetSelectedRadioButton();
     m_verificationChecked = dialog.IsVerificationChecked();

@@ -7,16 +7,21 @@
 // of times: each run starts from the recorded configuration and overwrites the three results,
 // which are 0, 0 and false before the first run. The help id (SetMainInstruction with -1 takes the
 // string number) is kept for the help pane; the dialog itself does not use it.
+//
+// The client is the running dialog's owner (taskdialogobserver.h): a caller that wants to hear
+// clicks, links and timer ticks, or keep the dialog open, derives from it and overrides those
+// handlers; from them it sends its requests to GetRunningDialog().
 #pragma once
 
 #include "ui/taskdialog/taskdialogconfig.h"
+#include "ui/taskdialog/taskdialogobserver.h"
 
 #include <string>
 #include <vector>
 
 class QWidget;
 
-class CXTaskDialogClient
+class CXTaskDialogClient : public CTaskDialogObserver
 {
   public:
     // parent null: the application's active window.
@@ -61,9 +66,12 @@ class CXTaskDialogClient
     [[nodiscard]] bool IsVerificationChecked() const { return m_verificationChecked; }
     [[nodiscard]] int GetHelpID() const { return m_helpID; }
     [[nodiscard]] const TASK_DIALOG::CTaskDialogConfig& GetConfig() const { return m_config; }
+    // The dialog DoModal shows, while it runs (null otherwise).
+    [[nodiscard]] CXTaskDialog* GetRunningDialog() const { return m_running; }
 
   private:
     QWidget* m_parent;
+    CXTaskDialog* m_running = nullptr;
     TASK_DIALOG::CTaskDialogConfig m_config;
     int m_helpID = 0;
     int m_selectedButton = 0;

@@ -264,10 +264,13 @@ CToolPathPocketPage::CToolPathPocketPage(CCutToolPathConfig& config, const bool*
     setObjectName(QStringLiteral("pocketPage"));
     m_contour = NewRadio(UI_STRING::kContour, "contour");
     m_zigZag = NewRadio(UI_STRING::kZigZag, "zigZag");
-    connect(m_contour, &QRadioButton::clicked, this,
-            [this] { Config().SetPocketType(CCutToolPathConfig::POCKET_CONTOUR); });
-    connect(m_zigZag, &QRadioButton::clicked, this,
-            [this] { Config().SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG); });
+    // Toggled, not clicked: assistive technology checks a button without a click.
+    connect(m_contour, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) Config().SetPocketType(CCutToolPathConfig::POCKET_CONTOUR);
+    });
+    connect(m_zigZag, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) Config().SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    });
     auto* hint = new QLabel(UiString(UI_STRING::kContourHint));
     hint->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);

@@ -33,21 +33,24 @@ bool IsLayerSelectable(const CMirvexDoc& document, int layer)
     return onLayer.Visible && !onLayer.Locked;
 }
 
-CSharedPointerWContainer FindClickedCut(const CMirvexDoc& document, const CDPoint2D& point)
+CSharedPointerWContainer FindClickedCut(const CMirvexDoc& document, const CDPoint2D& point,
+                                        double reach)
 {
     const int current = document.GetCurrentLayerIndex();
+    const auto picked = [&](const CSharedPointerWContainer& cut) {
+        return cut->GetCut()->IsPicked(point, reach);
+    };
     if (IsLayerSelectable(document, current))
         for (const CSharedPointerWContainer& cut : document.GetCutList())
-            if (cut->GetCut()->GetLayer() == current && cut->GetCut()->IsHit(point)) return cut;
+            if (cut->GetCut()->GetLayer() == current && picked(cut)) return cut;
     for (const CSharedPointerWContainer& cut : document.GetCutList())
-        if (IsLayerSelectable(document, cut->GetCut()->GetLayer()) && cut->GetCut()->IsHit(point))
-            return cut;
+        if (IsLayerSelectable(document, cut->GetCut()->GetLayer()) && picked(cut)) return cut;
     return {};
 }
 
-bool Click(CMirvexDoc& document, const CDPoint2D& point, CModifiers modifiers)
+bool Click(CMirvexDoc& document, const CDPoint2D& point, double reach, CModifiers modifiers)
 {
-    const CSharedPointerWContainer cut = FindClickedCut(document, point);
+    const CSharedPointerWContainer cut = FindClickedCut(document, point, reach);
     if (cut.IsNull()) return false;
     Take(document, cut, modifiers);
     return true;

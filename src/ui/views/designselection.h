@@ -6,6 +6,9 @@
 // Rules:
 // - A layer is selectable when it is visible and not locked; cuts of other layers are never
 //   taken by a click, a rubber band or Select All.
+// - A click takes a cut it hits (CBaseCut::IsHit) or whose drawn line passes within the click's
+//   reach (kPickPixels on the screen): a click on the line the user sees takes the cut, on
+//   whichever side of the line the pixel lies.
 // - A click prefers the current layer: when it is selectable, the first top-level cut of that
 //   layer under the point (in cut-list order) wins over cuts of other layers listed before it.
 // - Modifiers: none replaces the selection; Shift (with or without Ctrl) adds; Ctrl alone
@@ -23,6 +26,9 @@ class CMirvexDoc;
 
 namespace DESIGN_SELECTION {
 
+// How near a click must come to a cut's line to take it, in screen pixels.
+inline constexpr double kPickPixels = 3.0;
+
 struct CModifiers
 {
     bool shift = false;
@@ -31,13 +37,14 @@ struct CModifiers
 
 [[nodiscard]] bool IsLayerSelectable(const CMirvexDoc& document, int layer);
 
-// The top-level cut a click at point takes, or an empty pointer.
+// The top-level cut a click at point takes, or an empty pointer; reach is kPickPixels in model
+// units at the view's scale.
 [[nodiscard]] CSharedPointerWContainer FindClickedCut(const CMirvexDoc& document,
-                                                      const CDPoint2D& point);
+                                                      const CDPoint2D& point, double reach);
 
 // A click at point; true when a cut was taken (the selection changed or was confirmed, and the
 // views are to hear of it). Nothing hit leaves the selection as it is.
-bool Click(CMirvexDoc& document, const CDPoint2D& point, CModifiers modifiers);
+bool Click(CMirvexDoc& document, const CDPoint2D& point, double reach, CModifiers modifiers);
 
 // A rubber band over box; true when at least one cut was taken.
 bool RubberBand(CMirvexDoc& document, const CDAxisAlignedRect& box, CModifiers modifiers);

@@ -117,6 +117,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     static constexpr int kMirrorVertical = 32870;
     static constexpr int kMirrorLine = 32868;
     static constexpr int kMirrorMenu = 32869;
+    // The display rotation's drop-down; its entries are the four rotations.
+    static constexpr int kRotateDisplayMenu = 32906;
     // The tracing picture's commands.
     static constexpr int kTraceLoad = 32866;
     static constexpr int kTraceMagnifyEdit = 32988;
@@ -137,8 +139,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     static constexpr int kFilePrintPreview = 57609;
     // The developer's geometry self-test; no ribbon element sends it.
     static constexpr int kRunTest = 32913;
-    // The quick-help page of the select tool (a string number).
+    // The quick-help pages of the select, zoom and pan tools (string numbers).
     static constexpr int kSelectHelp = 380;
+    static constexpr int kZoomHelp = 388;
+    static constexpr int kPanHelp = 372;
 
     // document must outlive the view.
     explicit CDesignView(CMirvexDoc& document, QWidget* parent = nullptr);

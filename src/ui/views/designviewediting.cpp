@@ -33,6 +33,7 @@
 #include <array>
 #include <cassert>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -253,7 +254,8 @@ void CDesignView::OnSelectRelease(QPoint point, Qt::KeyboardModifiers modifiers)
                                     ScreenToModel(band.bottomRight() + QPoint(1, 1), false));
         taken = DESIGN_SELECTION::RubberBand(m_document, box, keys);
     } else {
-        taken = DESIGN_SELECTION::Click(m_document, ScreenToModel(point, false), keys);
+        const double reach = DESIGN_SELECTION::kPickPixels / (m_baseScale * m_zoomFactor);
+        taken = DESIGN_SELECTION::Click(m_document, ScreenToModel(point, false), reach, keys);
     }
     m_rubberBand = false;
     if (taken)
@@ -546,18 +548,29 @@ bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
             ui.checked = static_cast<int>(m_displayRotation) == rotation;
             return true;
         }
+    if (ui.id == kRotateDisplayMenu) {
+        // The drop-down opens whenever its rotations can be chosen; it never shows a mark.
+        ui.enabled = hasPart;
+        ui.checked = false;
+        return true;
+    }
     return false;
 }
 
 void CDesignView::SetCurrentTool(int id)
 {
-    m_currentTool = id;
+    const int previous = std::exchange(m_currentTool, id);
     if (GetActiveEditor() == nullptr) {
         if (id == kZoomTool || id == kPanTool)
             viewport()->setCursor(
                 EditorCursor(id == kZoomTool ? CEditors::kZoomCursor : CEditors::kPanCursor));
         else
             viewport()->unsetCursor();
+        // The Instructor pane follows the view's own tools; an editor asks for its own pages.
+        if (id == kZoomTool || id == kPanTool)
+            RequestHelpTopic(id == kZoomTool ? kZoomHelp : kPanHelp);
+        else if (id == kSelectTool && (previous == kZoomTool || previous == kPanTool))
+            RequestHelpTopic(kSelectHelp);
     }
     emit CommandStatesChanged();
 }

@@ -161,6 +161,8 @@ void CRulerView::CRulerBar::Render()
     const long long first = ascending ? low : high;
     const long long last = ascending ? high : low;
     const long long signedStep = ascending ? step : -step;
+    // Where the text drawn last ends along the layout: the next may not reach back over it.
+    int drawnUpTo = layout.left() - 1;
     for (long long v = first; ascending ? v <= last : v >= last; v += signedStep) {
         const QString text = QString::number(v);
         const QRect box = metrics.boundingRect(text);
@@ -173,11 +175,20 @@ void CRulerView::CRulerBar::Render()
                          (centre - layout.x()) + double(j * unitLength) / divisions,
                          divisions % 2 == 0 && j == divisions / 2);
         }
-        painter.drawText(QRect(centre - box.width() / 2,
-                               layout.y() + (layout.height() - box.height()) / 2, box.width(),
-                               box.height()),
-                         Qt::AlignCenter, text);
-        m_labels.push_back({static_cast<int>(v), m_horizontal ? centre : length - centre});
+        CLabel label{static_cast<int>(v), m_horizontal ? centre : length - centre};
+        // Whole or not at all: a text near an end moves inwards; one beyond the end is left out.
+        const int left = std::clamp(centre - box.width() / 2, layout.left(),
+                                    std::max(layout.left(), layout.right() + 1 - box.width()));
+        const bool onRuler = centre >= layout.left() && centre <= layout.right();
+        if (onRuler && left > drawnUpTo && left + box.width() <= layout.right() + 1) {
+            painter.drawText(QRect(left, layout.y() + (layout.height() - box.height()) / 2,
+                                   box.width(), box.height()),
+                             Qt::AlignCenter, text);
+            drawnUpTo = left + box.width();
+            label.textFrom = m_horizontal ? left : length - (left + box.width());
+            label.textTo = m_horizontal ? left + box.width() : length - left;
+        }
+        m_labels.push_back(label);
     }
 }
 

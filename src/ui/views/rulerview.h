@@ -45,12 +45,17 @@ class CRulerView : public QAbstractScrollArea
     // The ruler and its shadow: where the client area starts.
     static constexpr int kRulerSpace = kRulerThickness + 2;
 
-    // A label of a ruler as the last recalculation placed it: its value and its centre along
-    // the bar.
+    // A label of a ruler as the last recalculation placed it: its value, its centre along the
+    // bar (its value's position), and where its text was drawn along the bar (from, to; both 0
+    // when it was not drawn). A text is drawn whole or not at all: near an end of the ruler it
+    // moves inwards to fit, and a label whose position lies beyond the end is not drawn, so the
+    // ruler never shows a cut number ("2" of "-2").
     struct CLabel
     {
         int value = 0;
         int centre = 0;
+        int textFrom = 0;
+        int textTo = 0;
         friend bool operator==(const CLabel&, const CLabel&) = default;
     };
     // A minor tick: its position along the bar (before truncation) and whether it is the long

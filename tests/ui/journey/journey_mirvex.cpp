@@ -1,9 +1,12 @@
 // The user journey: the program starts exactly as its main starts it, on a virtual X server, and
 // is used the way a user uses it, with pointer and key events sent to the X server (XTest):
 // New, a part of 10 x 8 x 0.75 inches, a rectangle and a filled circle drawn with the mouse (the
-// circle's tool sent inside when the program asks), the rectangle set to an outside profile with
-// four holding tabs clicked onto its outline in the tab editor, Make ToolPath to a G-code file,
-// Save; then the saved part is opened again and saved under a second name.
+// circle's tool sent inside when the program asks); an ellipse drawn, opened in its editor and
+// seen drawn there, its width typed and seen, selected again by a click on each of its sides,
+// stretched by a side handle of Size, a drag of a corner handle dropped with Escape, and mirrored
+// with the blue preview seen on the screen; the rectangle set to an outside profile with four
+// holding tabs clicked onto its outline in the tab editor, Make ToolPath to a G-code file, Save;
+// then the saved part is opened again and saved under a second name.
 //
 // The journey finds where to click from what the user sees: windows by their titles, controls by
 // their texts and the names assistive technology reads, design positions from the part's origin
@@ -11,12 +14,14 @@
 // it waits for each step by watching for what the user would wait for (a window with its title,
 // a control shown, a text in the status bar), with a generous limit and no fixed pauses.
 //
-// The results are checked from the outside: the saved part file (two cuts, their sizes within a
-// few pixels of the drag, the rectangle outside with four tabs, the circle a pocket), the G-code
-// program passed through LinuxCNC's interpreter and measured (no rapid into uncut stock, the
-// rectangle's cuts a tool radius outside it and lifted over its four tabs, the circle cleared to
-// near its centre), and the part saved again after reopening byte for byte the same. The run ends
-// with 0, or with 1 and the reason on standard error. With MIRVEX_JOURNEY_SCREENSHOT naming a
+// What the user sees is checked on the screen as the journey goes (the edited ellipse in the
+// highlight red, the mirror's preview in blue). The results are checked from the outside: the
+// saved part file (four cuts, their sizes within a few pixels of the drags, the ellipse's height
+// untouched by the dropped drag, the rectangle outside with four tabs, the circle a pocket), the
+// G-code program passed through LinuxCNC's interpreter and measured (no rapid into uncut stock,
+// the rectangle's cuts a tool radius outside it and lifted over its four tabs, the circle cleared
+// to near its centre), and the part saved again after reopening byte for byte the same. The run
+// ends with 0, or with 1 and the reason on standard error. With MIRVEX_JOURNEY_SCREENSHOT naming a
 // file, a failure leaves a picture of the screen there.
 #include "accessiblenames.h"
 #include "cuts/cuttoolpathconfig.h"
@@ -35,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -82,6 +88,24 @@ constexpr CTabPlace kTabPlaces[] = {
     {(kRectangle.left + kRectangle.right) / 2.0, kRectangle.top},
     {kRectangle.left, (kRectangle.bottom + kRectangle.top) / 2.0},
 };
+// An ellipse above the rectangle, edited as a user edits a shape: its width typed in its editor
+// (about its centre), then its right side stretched by the side handle of Size, and last
+// mirrored about a vertical line, the copy beside it.
+constexpr CBox kEllipseBox{1.0, 6.75, 3.0, 7.5};
+constexpr double kEllipseTypedWidth = 1.5;
+constexpr double kEllipseStretch = 0.75;
+constexpr double kMirrorX = 4.0;
+constexpr double kEllipseCentreY = (kEllipseBox.bottom + kEllipseBox.top) / 2.0;
+constexpr double kEllipseTypedLeft =
+    (kEllipseBox.left + kEllipseBox.right - kEllipseTypedWidth) / 2.0;
+constexpr double kEllipseTypedRight = kEllipseTypedLeft + kEllipseTypedWidth;
+constexpr double kEllipseStretchedRight = kEllipseTypedRight + kEllipseStretch;
+// Where a click selects nothing.
+constexpr CTabPlace kEmptySpace{9.5, 3.0};
+// The colours the user sees: an edited or selected cut's dotted red, the mirror's blue preview.
+constexpr QRgb kHighlightRed = qRgb(255, 0, 0);
+constexpr QRgb kPreviewBlue = qRgb(0, 0, 255);
+
 // The part's thickness (inches), which the rectangle is cut through.
 constexpr double kThickness = 0.75;
 // A new tab's height (inches): the cut over it stops this far above the part's bottom.
@@ -216,6 +240,22 @@ double OutsideDistance(const CBox& box, double x, double y)
     return std::hypot(dx, dy);
 }
 
+// Whether the screen shows colour within a few pixels of the point (x, y) of the part: a dotted
+// outline through it shows a dot there.
+bool ShowsColourNear(double x, double y, QRgb colour)
+{
+    constexpr int kReach = 4;
+    const QPoint at = OriginPointOnScreen(x, y);
+    const QImage screen =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x() - kReach, at.y() - kReach, 2 * kReach + 1, 2 * kReach + 1)
+            .toImage();
+    for (int row = 0; row < screen.height(); ++row)
+        for (int column = 0; column < screen.width(); ++column)
+            if ((screen.pixel(column, row) & 0xffffffU) == (colour & 0xffffffU)) return true;
+    return false;
+}
+
 std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -312,13 +352,16 @@ class CJourney
     // --- gestures -------------------------------------------------------------------------------
 
     // Clicks the control named name in the window titled window (the main window: empty).
+    // TWidget narrows the search where another kind of control carries the same name (a tab bar
+    // is named after its current tab).
+    template <class TWidget = QWidget>
     void ClickControl(const QString& window, const QString& name)
     {
         const auto find = [window, name] {
             QWidget* root = window.isEmpty()
                                 ? ModalWindow() == nullptr ? RunningMainFrame() : nullptr
                                 : ShownWindow(window);
-            QWidget* control = ShownControl(root, name);
+            QWidget* control = ShownControl<TWidget>(root, name);
             return control != nullptr && control->isEnabled() ? control : nullptr;
         };
         Add(
@@ -414,6 +457,13 @@ class CJourney
     // Lays out a shape from the gallery with a drag across box; its editor stays open.
     void LayOutShape(const QString& shape, const CBox& box)
     {
+        ChooseShape(shape);
+        DragOutShape(shape, box);
+    }
+
+    // Chooses a shape from the gallery; its editor opens for a new shape.
+    void ChooseShape(const QString& shape)
+    {
         ClickTab(QStringLiteral("Insert"));
         ClickControl({}, QStringLiteral("Shapes"));
         Add(
@@ -424,6 +474,11 @@ class CJourney
                     CentreOnScreen(*ShownControl(QApplication::activePopupWidget(), shape)));
                 return true;
             });
+    }
+
+    // The new shape's editor open: a drag across box lays the shape out.
+    void DragOutShape(const QString& shape, const CBox& box)
+    {
         Add(
             QStringLiteral("drag out the %1").arg(shape),
             [] {
@@ -452,6 +507,190 @@ class CJourney
             [] { return ModalWindow() == nullptr && DesignClient() != nullptr; },
             [this, x, y] {
                 m_input.Click(OriginPointOnScreen(x, y));
+                return true;
+            });
+    }
+
+    // Waits until the screen shows colour near every point (part coordinates).
+    void SeeColourAt(const QString& what, std::vector<CTabPlace> points, QRgb colour)
+    {
+        WaitFor(what, [points, colour] {
+            return ModalWindow() == nullptr &&
+                   std::all_of(points.begin(), points.end(), [colour](const CTabPlace& p) {
+                       return ShowsColourNear(p.x, p.y, colour);
+                   });
+        });
+    }
+
+    // Waits until the main window's ribbon field named name shows value, to a few pixels.
+    void SeeRibbonNumber(const QString& name, double value)
+    {
+        WaitFor(QStringLiteral("see %1 in \"%2\"").arg(value).arg(name), [name, value] {
+            const auto* field = ShownControl<QLineEdit>(RunningMainFrame(), name);
+            bool number = false;
+            const double shown =
+                field != nullptr ? QLocale().toDouble(field->text(), &number) : 0.0;
+            return number && std::abs(shown - value) <= kPixelTolerance / PixelsPerInch();
+        });
+    }
+
+    // Types text into the main window's ribbon field named name and presses Enter.
+    void TypeIntoRibbon(const QString& name, const QString& text)
+    {
+        Add(
+            QStringLiteral("type %1 into \"%2\"").arg(text, name),
+            [name] { return ShownControl<QLineEdit>(RunningMainFrame(), name) != nullptr; },
+            [this, name, text] {
+                m_input.Click(CentreOnScreen(*ShownControl<QLineEdit>(RunningMainFrame(), name)));
+                return m_input.PressKey("a", CXTestInput::EModifier::Control) &&
+                       m_input.Type(text) && m_input.PressKey("Return");
+            });
+    }
+
+    // A click on empty space, then one at (x, y) that selects a cut: the cut's ToolPath tab
+    // shows (it shows for one selected cut only).
+    void SelectAgainAt(double x, double y)
+    {
+        Add(
+            QStringLiteral("let go of the selection"),
+            [] { return ModalWindow() == nullptr && DesignClient() != nullptr; },
+            [this] {
+                m_input.Click(OriginPointOnScreen(kEmptySpace.x, kEmptySpace.y));
+                return true;
+            });
+        WaitFor(QStringLiteral("see no cut selected"), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("ToolPath")).bar == nullptr;
+        });
+        SelectAt(x, y);
+        WaitFor(QStringLiteral("see the cut at (%1, %2) selected").arg(x).arg(y), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("ToolPath")).bar != nullptr;
+        });
+    }
+
+    // The screen point of the tracker's handle on the side of the box through (x, y) of the
+    // part: the handle squares lie inside the frame, their centres 3 pixels in from its edge.
+    static QPoint HandleOnScreen(double x, double y, QPoint inwards)
+    {
+        return OriginPointOnScreen(x, y) + inwards * 3;
+    }
+
+    // The ellipse: drawn, opened in its editor and seen there, a width typed and seen, selected
+    // again by a click on each of its four sides, stretched by the right side handle, a drag of
+    // the top right corner dropped with Escape, and mirrored with the preview on the screen.
+    void EditTheEllipse()
+    {
+        // A layout drag dropped with Escape lays nothing out: the drag after it does.
+        ChooseShape(QStringLiteral("Rotatable ellipse"));
+        Add(
+            QStringLiteral("start laying out the ellipse and press Escape before letting go"),
+            [] {
+                return QApplication::activePopupWidget() == nullptr && DesignClient() != nullptr &&
+                       ShownControl(RunningMainFrame(), QStringLiteral("Done")) != nullptr;
+            },
+            [this] {
+                const QPoint from = OriginPointOnScreen(kEmptySpace.x, kEmptySpace.y);
+                m_input.Press(from);
+                m_input.DragTo(from, OriginPointOnScreen(kEllipseBox.right, kEllipseBox.top));
+                const bool pressed = m_input.PressKey("Escape");
+                m_input.Release();
+                return pressed;
+            });
+        DragOutShape(QStringLiteral("Rotatable ellipse"), kEllipseBox);
+        CloseShapeEditor();
+        const double centreX = (kEllipseBox.left + kEllipseBox.right) / 2.0;
+        SelectAgainAt(kEllipseBox.left, kEllipseCentreY);
+        ClickTab(QStringLiteral("Edit"));
+        ClickControl<QAbstractButton>({}, QStringLiteral("Edit"));
+        // Open, the editor alone draws its cut: the view leaves it out of its own picture.
+        WaitFor(QStringLiteral("see the ellipse's editor open"), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("Configuration")).bar != nullptr;
+        });
+        SeeColourAt(QStringLiteral("see the ellipse drawn in its editor"),
+                    {{kEllipseBox.left, kEllipseCentreY},
+                     {kEllipseBox.right, kEllipseCentreY},
+                     {centreX, kEllipseBox.bottom},
+                     {centreX, kEllipseBox.top}},
+                    kHighlightRed);
+        ClickTab(QStringLiteral("Configuration"));
+        TypeIntoRibbon(QStringLiteral("Width"), QStringLiteral("%1").arg(kEllipseTypedWidth));
+        SeeColourAt(QStringLiteral("see the ellipse drawn at its new width"),
+                    {{kEllipseTypedLeft, kEllipseCentreY},
+                     {kEllipseTypedRight, kEllipseCentreY},
+                     {centreX, kEllipseBox.bottom},
+                     {centreX, kEllipseBox.top}},
+                    kHighlightRed);
+        ClickTab(QStringLiteral("Ellipse Cut"));
+        CloseShapeEditor();
+
+        for (const CTabPlace side :
+             {CTabPlace{kEllipseTypedLeft, kEllipseCentreY},
+              CTabPlace{kEllipseTypedRight, kEllipseCentreY},
+              CTabPlace{centreX, kEllipseBox.bottom}, CTabPlace{centreX, kEllipseBox.top}})
+            SelectAgainAt(side.x, side.y);
+
+        ClickTab(QStringLiteral("Edit"));
+        ClickControl<QAbstractButton>({}, QStringLiteral("Size"));
+        Add(
+            QStringLiteral("stretch the ellipse by its right side handle"),
+            [] { return ShownControl<QLineEdit>(RunningMainFrame(), "Height") != nullptr; },
+            [this] {
+                // The dragged side follows the pointer.
+                m_input.Drag(HandleOnScreen(kEllipseTypedRight, kEllipseCentreY, QPoint(-1, 0)),
+                             OriginPointOnScreen(kEllipseStretchedRight, kEllipseCentreY));
+                return true;
+            });
+        SeeRibbonNumber(QStringLiteral("Width"), kEllipseTypedWidth + kEllipseStretch);
+        SeeRibbonNumber(QStringLiteral("Height"), kEllipseBox.top - kEllipseBox.bottom);
+        Add(
+            QStringLiteral("drag the top right corner and press Escape before letting go"),
+            [] { return ModalWindow() == nullptr; },
+            [this] {
+                const QPoint handle =
+                    HandleOnScreen(kEllipseStretchedRight, kEllipseBox.top, QPoint(-1, 1));
+                const QPoint to = handle + QPoint(40, -40);
+                m_input.Press(handle);
+                m_input.DragTo(handle, to);
+                const bool pressed = m_input.PressKey("Escape");
+                m_input.Release();
+                return pressed;
+            });
+        CloseShapeEditor();
+        // Selected, the ellipse shows in the dotted red of the selection: its top where it was.
+        SeeColourAt(QStringLiteral("see the ellipse's top where it was"),
+                    {{(kEllipseTypedLeft + kEllipseStretchedRight) / 2.0, kEllipseBox.top}},
+                    kHighlightRed);
+
+        ClickTab(QStringLiteral("Advanced"));
+        ClickControl<QAbstractButton>({}, QStringLiteral("Mirror"));
+        ClickMenuEntry(QStringLiteral("Mirror Vertical"));
+        Add(
+            QStringLiteral("point at the mirror's line"),
+            [] {
+                return QApplication::activePopupWidget() == nullptr &&
+                       ShownControl(RunningMainFrame(), QStringLiteral("Start Over")) != nullptr;
+            },
+            [this] {
+                m_input.MoveTo(OriginPointOnScreen(kMirrorX, kEllipseCentreY - 1.0));
+                return true;
+            });
+        SeeColourAt(QStringLiteral("see the mirror's preview"),
+                    {{2.0 * kMirrorX - kEllipseTypedLeft, kEllipseCentreY},
+                     {2.0 * kMirrorX - kEllipseStretchedRight, kEllipseCentreY}},
+                    kPreviewBlue);
+        Add(
+            QStringLiteral("mirror the ellipse"),
+            [] { return QApplication::activePopupWidget() == nullptr; },
+            [this] {
+                m_input.Click(OriginPointOnScreen(kMirrorX, kEllipseCentreY - 1.0));
+                return true;
+            });
+        WaitFor(QStringLiteral("see the mirror done"), [] {
+            return ShownControl(RunningMainFrame(), QStringLiteral("Start Over")) == nullptr;
+        });
+        Add(
+            QStringLiteral("let go of the selection"), [] { return ModalWindow() == nullptr; },
+            [this] {
+                m_input.Click(OriginPointOnScreen(kEmptySpace.x, kEmptySpace.y));
                 return true;
             });
     }
@@ -591,6 +830,7 @@ class CJourney
         WaitFor(QStringLiteral("see the question answered"),
                 [offsetQuestion] { return ShownWindow(offsetQuestion) == nullptr; });
         CloseShapeEditor();
+        EditTheEllipse();
 
         // With no cut selected the cut's ToolPath tab is hidden, so its showing below says that
         // the click selected the rectangle.
@@ -667,8 +907,15 @@ class CJourney
             root.find_child_by_attribute("NewCut", "Class", "CRectangleCut");
         const pugi::xml_node circle = root.find_child_by_attribute("NewCut", "Class", "CCircleCut");
         const auto cuts = root.children("NewCut");
-        if (std::distance(cuts.begin(), cuts.end()) != 2 || !rectangle || !circle)
-            return QStringLiteral("the saved part does not hold one rectangle and one circle; ");
+        std::vector<pugi::xml_node> ellipses;
+        for (const pugi::xml_node cut : cuts)
+            if (std::string(cut.attribute("Class").as_string()) == "CEllipseCut")
+                ellipses.push_back(cut.first_element_by_path("CEllipseCutData/Ellipse/"
+                                                             "CDEllipseData/CDRectData"));
+        if (std::distance(cuts.begin(), cuts.end()) != 4 || !rectangle || !circle ||
+            ellipses.size() != 2)
+            return QStringLiteral("the saved part does not hold one rectangle, one circle and "
+                                  "two ellipses; ");
 
         QString problem;
         const double tolerance = kPixelTolerance / PixelsPerInch();
@@ -686,6 +933,19 @@ class CJourney
             circle.first_element_by_path("CCircleCutData/Circle/CDCircleData");
         near("the circle's radius", round.child("Radius").text().as_double(),
              (kCircleBox.right - kCircleBox.left) / 2.0);
+        // The ellipse and its mirror image: stretched to the right, the drag dropped with Escape
+        // left its height, and the two lie either side of the mirror's line.
+        for (const pugi::xml_node& ellipse : ellipses) {
+            near("an ellipse's width", ellipse.child("Width").text().as_double(),
+                 kEllipseTypedWidth + kEllipseStretch);
+            near("an ellipse's height", ellipse.child("Height").text().as_double(),
+                 kEllipseBox.top - kEllipseBox.bottom);
+        }
+        const auto centreX = [](const pugi::xml_node& ellipse) {
+            return ellipse.first_element_by_path("Origin/CDPoint2DData/X").text().as_double();
+        };
+        near("the ellipses' distance", std::abs(centreX(ellipses[0]) - centreX(ellipses[1])),
+             2.0 * (kMirrorX - (kEllipseTypedLeft + kEllipseStretchedRight) / 2.0));
 
         const auto config = [](const pugi::xml_node& cut, const char* data) {
             return cut.child(data)

@@ -79,10 +79,25 @@ void CXTestInput::Click(QPoint screen)
 
 void CXTestInput::Drag(QPoint from, QPoint to)
 {
+    Press(from);
+    DragTo(from, to);
+    Release();
+}
+
+void CXTestInput::Press(QPoint from)
+{
     MoveTo(from);
     Button(true);
+}
+
+void CXTestInput::DragTo(QPoint from, QPoint to)
+{
     for (int step = 1; step <= kDragSteps; ++step)
         MoveTo(from + (to - from) * step / kDragSteps);
+}
+
+void CXTestInput::Release()
+{
     Button(false);
 }
 

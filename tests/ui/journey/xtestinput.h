@@ -31,6 +31,11 @@ class CXTestInput
     void Click(QPoint screen);
     // Press at from, move through a few points to to, release there.
     void Drag(QPoint from, QPoint to);
+    // The parts of a drag, for what happens while the button is held: press at from, move
+    // through a few points to to (the button still held), release where the pointer is.
+    void Press(QPoint from);
+    void DragTo(QPoint from, QPoint to);
+    void Release();
     // Types text; false (nothing sent) when a character has no key.
     bool Type(const QString& text);
     // A key named by its X key name ("Escape", "Return", "a"), with Control held if asked.

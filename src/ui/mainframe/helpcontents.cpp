@@ -1,0 +1,204 @@
+#include "ui/mainframe/helpcontents.h"
+
+#include "ui/app/uistrings.h"
+#include "ui/panes/quickhelppane.h"
+#include "ui/ribbon/ribbontable.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace {
+
+constexpr const char* kStartPage = "overview.htm";
+constexpr const char* kFilesPage = "files.htm";
+constexpr const char* kEditingPage = "editing.htm";
+constexpr const char* kDrawingPage = "drawing.htm";
+constexpr const char* kViewPage = "view.htm";
+constexpr const char* kLayersPage = "layers.htm";
+constexpr const char* kToolPathsPage = "toolpaths.htm";
+constexpr const char* kLibrariesPage = "libraries.htm";
+constexpr const char* kView3DPage = "view3d.htm";
+constexpr const char* kPrintingPage = "printing.htm";
+constexpr const char* kTracingPage = "tracing.htm";
+constexpr const char* kPartSetupPage = "part_setup.htm";
+constexpr const char* kKeyboardPage = "keyboard.htm";
+
+// In the order of the contents.
+constexpr std::array kTopicPages = {kStartPage,     kFilesPage,  kPartSetupPage, kDrawingPage,
+                                    kEditingPage,   kViewPage,   kLayersPage,    kToolPathsPage,
+                                    kLibrariesPage, kView3DPage, kPrintingPage,  kTracingPage,
+                                    kKeyboardPage};
+
+// Where help about something leads: a topic page or a tool page (by string number).
+struct CHelpTarget
+{
+    const char* topic = nullptr;
+    unsigned toolPage = 0;
+};
+
+// The commands whose help is a page of their own, before the page of their category.
+struct CCommandPage
+{
+    int command;
+    CHelpTarget target;
+};
+constexpr CCommandPage kCommandPages[] = {
+    {33014, {.toolPage = 388}},  // Zoom
+    {32877, {.toolPage = 372}},  // Pan
+    {32878, {.toolPage = 372}},  // ReCenter
+    {32903, {.toolPage = 377}},  // Rotate
+    {32904, {.toolPage = 378}},  // the 3D view's Rotate
+    {32872, {.toolPage = 381}},  // Size
+    {32890, {.toolPage = 374}},  // Point Move
+    {32914, {.toolPage = 380}},  // Select and its entries
+    {32915, {.toolPage = 380}},
+    {32916, {.toolPage = 380}},
+    {32830, {.toolPage = 360}},  // Edit
+    {32862, {.toolPage = 366}},  // Line, Arc, Smooth and Sharp
+    {32797, {.toolPage = 366}},
+    {32820, {.toolPage = 366}},
+    {32819, {.toolPage = 366}},
+    {32965, {.toolPage = 383}},  // Text
+    {33051, {.toolPage = 756}},  // Drill
+    {32874, {.toolPage = 370}},  // Offset
+    {32865, {.toolPage = 382}},  // Split
+    {32978, {.toolPage = 387}},  // the holding tabs' Setup
+    {32869, {.toolPage = 364}},  // Mirror and its entries
+    {32844, {.toolPage = 364}},
+    {32867, {.toolPage = 364}},
+    {32868, {.toolPage = 364}},
+    {32870, {.toolPage = 364}},
+    {32889, {.topic = kPartSetupPage}},
+    {32831, {.topic = kLibrariesPage}},  // Machine, Tools, Materials
+    {32834, {.topic = kLibrariesPage}},
+    {32832, {.topic = kLibrariesPage}},
+    {32855, {.topic = kLayersPage}},  // the active layer, its switches and Settings
+    {32858, {.topic = kLayersPage}},
+    {32860, {.topic = kLayersPage}},
+    {32861, {.topic = kLayersPage}},
+    {57606, {.topic = kPrintingPage}},  // Print Setup, Print, Quick Print, Print Preview
+    {57607, {.topic = kPrintingPage}},
+    {57608, {.topic = kPrintingPage}},
+    {57609, {.topic = kPrintingPage}},
+};
+
+// The pages of the categories that are no editor's own.
+struct CCategoryPage
+{
+    int category;
+    const char* topic;
+};
+constexpr CCategoryPage kCategoryPages[] = {
+    {RIBBON_TAB::kApplicationMenu, kFilesPage},
+    {RIBBON_TAB::kEdit, kEditingPage},
+    {RIBBON_TAB::kInsert, kDrawingPage},
+    {RIBBON_TAB::kView, kViewPage},
+    {RIBBON_TAB::kCombinations, kEditingPage},
+    {RIBBON_TAB::kAdvanced, kEditingPage},
+    {RIBBON_TAB::kToolPathMachine, kToolPathsPage},
+    {RIBBON_TAB::kTraceImage, kTracingPage},
+    {RIBBON_TAB::k3DDisplay, kView3DPage},
+    {RIBBON_TAB::k3DToolPath, kView3DPage},
+    {40, kToolPathsPage},  // a cut's "ToolPath"
+};
+
+struct CDialogPage
+{
+    std::string_view name;
+    CHelpTarget target;
+};
+constexpr CDialogPage kDialogPages[] = {
+    {"partDlg", {.topic = kPartSetupPage}},
+    {"toolLibraryDlg", {.topic = kLibrariesPage}},
+    {"toolSetupDlg", {.topic = kLibrariesPage}},
+    {"toolGeometryDlg", {.topic = kLibrariesPage}},
+    {"toolDuplicateDlg", {.topic = kLibrariesPage}},
+    {"speedFeedDlg", {.topic = kLibrariesPage}},
+    {"materialDlg", {.topic = kLibrariesPage}},
+    {"materialEditDlg", {.topic = kLibrariesPage}},
+    {"materialSelectionDlg", {.topic = kLibrariesPage}},
+    {"materialMissingDlg", {.topic = kLibrariesPage}},
+    {"defaultToolMissingDlg", {.topic = kLibrariesPage}},
+    {"machineConfigDlg", {.topic = kLibrariesPage}},
+    {"toolPathCreationDlg", {.topic = kToolPathsPage}},
+    {"toolPathOptionsSheet", {.topic = kToolPathsPage}},
+    {"layerOptionsDlg", {.topic = kLayersPage}},
+    {"layerDeleteDlg", {.topic = kLayersPage}},
+    {"gridOptionsDlg", {.topic = kViewPage}},
+    {"aiOptionsDlg", {.topic = kFilesPage}},
+    {"cleanCutsDlg", {.topic = kEditingPage}},
+    {"cutOrderDlg", {.topic = kEditingPage}},
+    {"cutAlignSelectDlg", {.topic = kEditingPage}},
+    {"selectTargetDlg", {.topic = kEditingPage}},
+    {"textOptionsDlg", {.toolPage = 383}},
+    {"drillOptionsSheet", {.toolPage = 756}},
+};
+
+// A page's own title, or its file name when it has none (or is missing).
+QString TitleOf(const std::filesystem::path& file)
+{
+    QFile page(QString::fromStdString(file.string()));
+    if (page.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression kTitle(QStringLiteral("<title>(.*?)</title>"),
+                                               QRegularExpression::CaseInsensitiveOption |
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = kTitle.match(QString::fromUtf8(page.readAll()));
+        if (match.hasMatch() && !match.captured(1).trimmed().isEmpty())
+            return match.captured(1).trimmed();
+    }
+    return QString::fromStdString(file.filename().string());
+}
+
+}  // namespace
+
+CHelpContents::CHelpContents(const std::filesystem::path& installed)
+    : m_helpFolder(installed / UiString(UI_STRING::kHelpFolder).toStdString()),
+      m_quickHelpFolder(installed / UiString(UI_STRING::kQuickHelpFolder).toStdString())
+{
+    for (const char* page : kTopicPages) {
+        const std::filesystem::path file = m_helpFolder / page;
+        m_topics.push_back({file, TitleOf(file)});
+    }
+    for (const unsigned page : GetQuickHelpPages()) {
+        const std::filesystem::path file = GetQuickHelpPage(page);
+        m_topics.push_back({file, TitleOf(file)});
+    }
+}
+
+std::filesystem::path CHelpContents::GetTopicPage(std::string_view fileName) const
+{
+    return m_helpFolder / fileName;
+}
+
+std::filesystem::path CHelpContents::GetQuickHelpPage(unsigned pageId) const
+{
+    if (pageId == 0) return GetStartPage();
+    return m_quickHelpFolder / UiString(pageId).toStdString();
+}
+
+std::filesystem::path CHelpContents::GetCommandPage(int commandId, int categoryDataId,
+                                                    unsigned currentPage) const
+{
+    const auto at = [this](const CHelpTarget& target) {
+        return target.topic != nullptr ? GetTopicPage(target.topic)
+                                       : GetQuickHelpPage(target.toolPage);
+    };
+    for (const CCommandPage& entry : kCommandPages)
+        if (entry.command == commandId) return at(entry.target);
+    for (const CCategoryPage& entry : kCategoryPages)
+        if (entry.category == categoryDataId) return GetTopicPage(entry.topic);
+    // A category of an editor: what the user does there.
+    if (categoryDataId != 0) return GetQuickHelpPage(currentPage);
+    return GetStartPage();
+}
+
+std::filesystem::path CHelpContents::GetDialogPage(std::string_view objectName) const
+{
+    for (const CDialogPage& entry : kDialogPages)
+        if (entry.name == objectName)
+            return entry.target.topic != nullptr ? GetTopicPage(entry.target.topic)
+                                                 : GetQuickHelpPage(entry.target.toolPage);
+    return GetStartPage();
+}

@@ -1,0 +1,188 @@
+#include "ui/ribbon/ribbonaccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QWidgetAction>
+
+#include <vector>
+
+namespace {
+
+const char* const kPaletteMenu = "paletteMenu";
+
+QMenu* PaletteMenuOf(const QAction& entry)
+{
+    for (QObject* owner : entry.associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner);
+            menu != nullptr && menu->property(kPaletteMenu).toBool())
+            return menu;
+    return nullptr;
+}
+
+QString WithoutMnemonic(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+// An entry of a palette menu that is no panel: named by its text, pressed or toggled as a click.
+class CPaletteEntryAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+  public:
+    CPaletteEntryAccessible(QMenu& menu, QAction& entry) : m_menu(&menu), m_entry(&entry) {}
+
+    [[nodiscard]] bool isValid() const override { return m_menu != nullptr && m_entry != nullptr; }
+    [[nodiscard]] QObject* object() const override { return m_entry; }
+    [[nodiscard]] QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_menu);
+    }
+    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override
+    {
+        return -1;
+    }
+    [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override
+    {
+        return nullptr;
+    }
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid()) return {};
+        if (kind == QAccessible::Name) return WithoutMnemonic(m_entry->text());
+        if (kind == QAccessible::Description) return m_entry->toolTip();
+        return {};
+    }
+    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+    [[nodiscard]] QRect rect() const override
+    {
+        if (!isValid()) return {};
+        const QRect area = m_menu->actionGeometry(m_entry);
+        return {m_menu->mapToGlobal(area.topLeft()), area.size()};
+    }
+    [[nodiscard]] QAccessible::Role role() const override
+    {
+        return isValid() && m_entry->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
+    }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.disabled = !m_entry->isEnabled();
+        state.invisible = !m_entry->isVisible();
+        state.focusable = true;
+        state.focused = m_menu->activeAction() == m_entry;
+        state.checkable = m_entry->isCheckable();
+        state.checked = m_entry->isChecked();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType kind) override
+    {
+        if (kind == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    [[nodiscard]] QStringList actionNames() const override
+    {
+        return {isValid() && m_entry->isCheckable() ? toggleAction() : pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (!isValid() || !m_entry->isEnabled() || !actionNames().contains(name)) return;
+        m_menu->close();
+        m_entry->trigger();
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override
+    {
+        return {};
+    }
+
+  private:
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_entry;
+};
+
+// A palette menu: its children are the panels' interfaces and the other entries', in order.
+class CPaletteMenuAccessible final : public QAccessibleWidget
+{
+  public:
+    explicit CPaletteMenuAccessible(QMenu& menu) : QAccessibleWidget(&menu, QAccessible::PopupMenu)
+    {}
+
+    [[nodiscard]] int childCount() const override { return static_cast<int>(Children().size()); }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<QObject*> children = Children();
+        if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+        return QAccessible::queryAccessibleInterface(children[static_cast<std::size_t>(index)]);
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child == nullptr) return -1;
+        const std::vector<QObject*> children = Children();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i] == child->object()) return static_cast<int>(i);
+        return -1;
+    }
+    [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* candidate = child(i);
+                candidate != nullptr && candidate->rect().contains(x, y))
+                return candidate;
+        return nullptr;
+    }
+
+  private:
+    [[nodiscard]] std::vector<QObject*> Children() const
+    {
+        std::vector<QObject*> children;
+        for (QAction* entry : static_cast<QMenu*>(widget())->actions()) {
+            if (entry->isSeparator()) continue;
+            if (auto* holder = qobject_cast<QWidgetAction*>(entry);
+                holder != nullptr && holder->defaultWidget() != nullptr)
+                children.push_back(holder->defaultWidget());
+            else
+                children.push_back(entry);
+        }
+        return children;
+    }
+};
+
+QAccessibleInterface* PaletteAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(QMenu::staticMetaObject.className()) &&
+        object->property(kPaletteMenu).toBool())
+        return new CPaletteMenuAccessible(*static_cast<QMenu*>(object));
+    if (className == QLatin1String(QAction::staticMetaObject.className())) {
+        auto* entry = static_cast<QAction*>(object);
+        if (QMenu* menu = PaletteMenuOf(*entry)) return new CPaletteEntryAccessible(*menu, *entry);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallRibbonAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&PaletteAccessible);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+void MarkPaletteMenu(QMenu& menu)
+{
+    menu.setProperty(kPaletteMenu, true);
+}
