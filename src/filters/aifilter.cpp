@@ -290,6 +290,10 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
             failed = true;
         }
     }
+    // The queue is read: released now, so that a cancel of the phases below does not wait for
+    // a million commands to be freed.
+    m_commands = {};
+    m_next = 0;
     if (failed) {
         messages.AddError(GetFailureText());
         return false;

@@ -136,7 +136,7 @@ class CAIFilter : public CBaseFilter
     // --- interpretation (aifilter.cpp) --------------------------------------------------------
     // Interprets the whole queue into cuts (emptied first, in points); false on a failure, with
     // cuts untouched and the reason in messages. A path left open by the end of the queue is
-    // kept with a warning.
+    // kept with a warning. The queue is empty afterwards.
     bool BuildCuts(CCutArray& cuts, CResultWMessages& messages);
     void SetOptions(const CImportOptions& options) { m_options = options; }
     // The tolerance, in points, at which curves are flattened for the import's decisions.

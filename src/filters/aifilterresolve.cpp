@@ -138,8 +138,11 @@ class CPlacedCuts
     // bounds covers the boxes of all count cuts that may be placed.
     CPlacedCuts(const CDAxisAlignedRect& bounds, std::size_t count) : m_grid(bounds, count) {}
 
+    // A cut placed with its area, or with none yet: its area is then measured when a hole first
+    // comes near it. Most cuts of a large drawing have no hole near them, and measuring them all
+    // would cost time, and more again to free.
     void Place(const CSharedPointerWContainer& cut, const CDAxisAlignedRect& box,
-               CPolygonObjectsArray polygons)
+               std::optional<CPolygonObjectsArray> polygons)
     {
         m_placed.push_back({cut, box, std::move(polygons), false});
         m_grid.Add(m_placed.size() - 1, box);
@@ -152,7 +155,7 @@ class CPlacedCuts
                     const CAIImportGeometry& geometry)
     {
         const CPolygonObjectsArray holePolygons = geometry.Polygons(*hole->GetCut());
-        std::vector<std::size_t> overlapping = Overlapping(holeBox, holePolygons);
+        std::vector<std::size_t> overlapping = Overlapping(holeBox, holePolygons, geometry);
         if (overlapping.empty()) return;
         const auto targetAt =
             std::find_if(overlapping.begin(), overlapping.end(), [this](std::size_t i) {
@@ -165,7 +168,7 @@ class CPlacedCuts
             overlapping.erase(targetAt);
             AddToSubtraction(targetIndex, overlapping, hole, holePolygons, geometry);
         } else {
-            PlaceNewSubtraction(overlapping, hole, holePolygons);
+            PlaceNewSubtraction(overlapping, hole, holePolygons, geometry);
         }
         for (const std::size_t i : overlapping)
             m_placed[i].gone = true;
@@ -183,20 +186,29 @@ class CPlacedCuts
     {
         CSharedPointerWContainer cut;
         CDAxisAlignedRect box;
-        CPolygonObjectsArray polygons;
+        std::optional<CPolygonObjectsArray> polygons;
         bool gone = false;
     };
 
+    // The area of the placed cut at index, measured on first use.
+    CPolygonObjectsArray& AreaOf(std::size_t index, const CAIImportGeometry& geometry)
+    {
+        std::optional<CPolygonObjectsArray>& polygons = m_placed[index].polygons;
+        if (!polygons) polygons = geometry.Polygons(*m_placed[index].cut->GetCut());
+        return *polygons;
+    }
+
     // The placed cuts whose area overlaps the hole's, in the grid's order.
-    [[nodiscard]] std::vector<std::size_t>
-    Overlapping(const CDAxisAlignedRect& holeBox, const CPolygonObjectsArray& holePolygons) const
+    [[nodiscard]] std::vector<std::size_t> Overlapping(const CDAxisAlignedRect& holeBox,
+                                                       const CPolygonObjectsArray& holePolygons,
+                                                       const CAIImportGeometry& geometry)
     {
         std::vector<std::size_t> overlapping;
         for (const std::size_t i : m_grid.Near(holeBox)) {
             if (m_placed[i].gone || !holeBox.IsSet() || !m_placed[i].box.IsSet() ||
                 !holeBox.Intersects(&m_placed[i].box))
                 continue;
-            if (CAIImportGeometry::Overlaps(m_placed[i].polygons, holePolygons))
+            if (CAIImportGeometry::Overlaps(AreaOf(i, geometry), holePolygons))
                 overlapping.push_back(i);
         }
         return overlapping;
@@ -230,7 +242,7 @@ class CPlacedCuts
             combination->AddTargets(targets);
         }
         m_placed[targetIndex].box = box;
-        CPolygonObjectsArray& area = m_placed[targetIndex].polygons;
+        CPolygonObjectsArray& area = AreaOf(targetIndex, geometry);
         if (others.empty())
             CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, area, holePolygons, area, true);
         else
@@ -241,7 +253,8 @@ class CPlacedCuts
     // A new subtraction of the hole from the overlapping cuts, placed after them.
     void PlaceNewSubtraction(const std::vector<std::size_t>& overlapping,
                              const CSharedPointerWContainer& hole,
-                             const CPolygonObjectsArray& holePolygons)
+                             const CPolygonObjectsArray& holePolygons,
+                             const CAIImportGeometry& geometry)
     {
         CCutArray targets;
         CDAxisAlignedRect box;
@@ -249,8 +262,8 @@ class CPlacedCuts
         for (const std::size_t i : overlapping) {
             targets.push_back(m_placed[i].cut);
             box |= m_placed[i].box;
-            targetPolygons.insert(targetPolygons.end(), m_placed[i].polygons.begin(),
-                                  m_placed[i].polygons.end());
+            const CPolygonObjectsArray& polygons = AreaOf(i, geometry);
+            targetPolygons.insert(targetPolygons.end(), polygons.begin(), polygons.end());
         }
         CPolygonObjectsArray area;
         CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, targetPolygons, holePolygons, area,
@@ -627,7 +640,7 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
         if (item.bHole)
             placed.CutOutHole(item.spCut, boxes[n], m_geometry);
         else
-            placed.Place(item.spCut, boxes[n], m_geometry.Polygons(*item.spCut->GetCut()));
+            placed.Place(item.spCut, boxes[n], std::nullopt);
     }
     placed.AppendRemaining(cuts);
     items.clear();

@@ -10,7 +10,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <istream>
+#include <iterator>
 #include <set>
 #include <streambuf>
 #include <utility>
@@ -146,21 +148,23 @@ class CLineReader
 }
 
 // Looks for a line holding first (or second, when not empty) from the reader's position; the
-// line found, cut at its colon, or empty when the input ended, the position then back where the
-// search began. Binary and data sections are skipped unless inSection (the nested search for a
-// section's end).
+// line found, cut at its colon, or empty when the input ended or the import was cancelled, the
+// position then back where the search began. Binary and data sections are skipped unless
+// inSection (the nested search for a section's end). A marker that is missing costs a reading of
+// the whole drawing, so the cancel is read on every line.
 std::string SkipToMarker(CLineReader& reader, std::string_view first, std::string_view second,
-                         bool inSection)
+                         bool inSection, const CImportContext* context)
 {
     const CLineReader::CPosition start = reader.Mark();
     std::string raw;
     while (reader.ReadLine(raw)) {
+        if (context != nullptr && context->IsCancelled()) break;
         const std::string_view line = CutAtColon(raw);
         if (!inSection) {
             if (Contains(line, "%%BeginBinary"))
-                SkipToMarker(reader, "%%EndBinary", {}, true);
+                SkipToMarker(reader, "%%EndBinary", {}, true, context);
             else if (Contains(line, "%%BeginData"))
-                SkipToMarker(reader, "%%EndData", {}, true);
+                SkipToMarker(reader, "%%EndData", {}, true, context);
         }
         if (line.empty()) continue;
         if (Contains(line, first) || (!second.empty() && Contains(line, second)))
@@ -238,7 +242,7 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
 class CCommandScanner
 {
   public:
-    explicit CCommandScanner(std::vector<CAIFilter::C2String>& commands) : m_commands(commands) {}
+    explicit CCommandScanner(std::deque<CAIFilter::C2String>& commands) : m_commands(commands) {}
 
     // The names of the picture procedures found so far, and those found by an earlier scanner
     // (over the prolog) taken over.
@@ -438,7 +442,7 @@ class CCommandScanner
         m_operands.clear();
     }
 
-    std::vector<CAIFilter::C2String>& m_commands;
+    std::deque<CAIFilter::C2String>& m_commands;
     std::size_t m_lineNumber = 0;
     std::string m_regular;    // the regular token being read
     std::string m_operands;   // the operands read since the last operator
@@ -507,16 +511,17 @@ enum class EBodyLine
 // A line outside any token: binary and data sections are skipped (they hold pictures or
 // embedded files, never paths to read, so holdsPicture is set), the trailer ends the body,
 // comments and empty lines are passed over.
-EBodyLine ClassifyBodyLine(CLineReader& reader, const std::string& raw, bool& holdsPicture)
+EBodyLine ClassifyBodyLine(CLineReader& reader, const std::string& raw, bool& holdsPicture,
+                           const CImportContext* context)
 {
     const std::string_view line = CutAtColon(raw);
     if (Contains(line, "%%BeginBinary")) {
-        SkipToMarker(reader, "%%EndBinary", {}, true);
+        SkipToMarker(reader, "%%EndBinary", {}, true, context);
         holdsPicture = true;
         return EBodyLine::Skip;
     }
     if (Contains(line, "%%BeginData")) {
-        SkipToMarker(reader, "%%EndData", {}, true);
+        SkipToMarker(reader, "%%EndData", {}, true, context);
         holdsPicture = true;
         return EBodyLine::Skip;
     }
@@ -588,22 +593,25 @@ void AppendCompoundPath(std::vector<CAIFilter::C2String>& commands, std::size_t 
 
 // The picture procedures defined before the reader's position (the prolog and setup): the lines
 // from the start are scanned again up to it, binary and data sections skipped. The commands are
-// of no use and dropped line by line; the reader ends where it stood.
-std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader)
+// of no use and dropped line by line; the reader ends where it stood. A cancel of the import ends
+// the search early.
+std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader,
+                                                         const CImportContext* context)
 {
     const CLineReader::CPosition body = reader.Mark();
     reader.Rewind();
-    std::vector<CAIFilter::C2String> dropped;
+    std::deque<CAIFilter::C2String> dropped;
     CCommandScanner scanner(dropped);
     std::string raw;
     while (reader.IsBefore(body) && reader.ReadLine(raw)) {
+        if (context != nullptr && context->IsCancelled()) break;
         const std::string_view line = CutAtColon(raw);
         if (Contains(line, "%%BeginBinary")) {
-            SkipToMarker(reader, "%%EndBinary", {}, true);
+            SkipToMarker(reader, "%%EndBinary", {}, true, context);
             continue;
         }
         if (Contains(line, "%%BeginData")) {
-            SkipToMarker(reader, "%%EndData", {}, true);
+            SkipToMarker(reader, "%%EndData", {}, true, context);
             continue;
         }
         scanner.ScanLine(raw, reader.GetLine());
@@ -630,25 +638,24 @@ bool CAIFilter::ScanBody(std::istream& in, CResultWMessages& messages)
     CLineReader reader(in);
     reader.Rewind();
     for (const char* marker : {"%%EndProlog", "%%EndSetup", "%%EndPageSetup"})
-        SkipToMarker(reader, marker, {}, false);
+        SkipToMarker(reader, marker, {}, false, m_context);
 
-    // The body is read knowing the picture procedures the prolog defines.
-    CCommandScanner scanner(m_commands);
-    scanner.AdoptPictureProcedures(FindPictureProcedures(reader));
+    // Phase 1: every operator of the body with its operands, knowing the picture procedures the
+    // prolog defines. Gathered in a queue that grows without moving what it holds, so a cancel is
+    // never kept waiting by the copy of a million commands into a larger array.
+    std::deque<C2String> scanned;
+    CCommandScanner scanner(scanned);
+    scanner.AdoptPictureProcedures(FindPictureProcedures(reader, m_context));
     std::string raw;
     while (reader.ReadLine(raw)) {
-        if (IsCancelled()) {
-            m_commands.clear();
-            return false;
-        }
+        if (IsCancelled()) return false;
         if (!scanner.IsInsideToken()) {
-            const EBodyLine kind = ClassifyBodyLine(reader, raw, m_bHoldsPicture);
+            const EBodyLine kind = ClassifyBodyLine(reader, raw, m_bHoldsPicture, m_context);
             if (kind == EBodyLine::End) break;
             if (kind == EBodyLine::Skip) continue;
         }
         if (!scanner.ScanLine(raw, reader.GetLine())) {
             messages.AddError(kTooManyCommands);
-            m_commands.clear();
             return false;
         }
     }
@@ -658,10 +665,11 @@ bool CAIFilter::ScanBody(std::istream& in, CResultWMessages& messages)
         // A string, array or procedure that never closes: the rest of the body is lost in it.
         messages.AddError(GetResourceString(kUnreadableAt) + " " +
                           std::to_string(scanner.GetOpenedAt()) + ".");
-        m_commands.clear();
         return false;
     }
     if (scanner.PaintsPicture()) m_bHoldsPicture = true;
+    m_commands.assign(std::make_move_iterator(scanned.begin()),
+                      std::make_move_iterator(scanned.end()));
     return true;
 }
 

@@ -60,8 +60,10 @@ constexpr const char* kToolNotReplacedText =
 
 [[nodiscard]] bool IsMaterialInLibrary(const CMaterial& materials, int material)
 {
+    // "Default" (0) is an entry of every library: a part stored with it has no material chosen
+    // yet, which the part's settings ask for before anything is machined, and none went missing.
     std::vector<CMaterial::CMaterialDescription> descriptions;
-    materials.GetDescriptions(descriptions, false, false);
+    materials.GetDescriptions(descriptions, true, false);
     return std::any_of(descriptions.begin(), descriptions.end(),
                        [material](const auto& description) { return description.id == material; });
 }
@@ -204,6 +206,7 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
     m_material = 0;
 
     CResultWMessages result;
+    bool materialRead = false;
     CXmlClassReader reader(xml, result, MakeDataTag(CLASS_NAME), CXmlMissing::Required);
     if (reader.EnterClassElement(CXmlSearch::FromFirstChild)) {
         // A code outside its range would reach unit conversions and the origin placement of the
@@ -229,6 +232,10 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
             m_units = *units;
             return true;
         };
+        const auto readMaterial = [&] {
+            materialRead = reader.ReadField("Material", m_material);
+            return materialRead;
+        };
         // Once a field is missing the ones after it are not read and keep their values.
         (void)(readCode("XYOriginType", m_xyOriginType, kLastXYOriginType) &&
                readCode("ZOrigin", m_zOrigin, kLastZOrigin) && readUnits() &&
@@ -236,17 +243,17 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
                reader.ReadObject(
                    "OriginOffset",
                    [this](CXmlMarkup& markup) { return m_originOffset.LoadXML(markup); }) &&
-               reader.ReadField("UseOriginOffset", m_useOriginOffset) &&
-               reader.ReadField("Material", m_material) &&
+               reader.ReadField("UseOriginOffset", m_useOriginOffset) && readMaterial() &&
                reader.ReadField("DefaultToolID", m_defaultToolID) &&
                reader.ReadField("Name", m_name));
         reader.LeaveClassElement();
     }
 
     // A material or default tool the libraries no longer hold is not an error: the user picks
-    // a replacement now, whatever the outcome of the reading.
+    // a replacement now, whatever the outcome of the reading. So does a material the file did
+    // not give.
     CApplicationServices& services = GetApplicationServices();
-    if (!IsMaterialInLibrary(services.GetMaterials(), m_material)) {
+    if (!materialRead || !IsMaterialInLibrary(services.GetMaterials(), m_material)) {
         int chosen = m_material;
         if (services.ChooseMissingMaterial(chosen))
             m_material = chosen;
