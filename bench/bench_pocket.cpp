@@ -162,7 +162,7 @@ void Cancel_Contour100k(benchmark::State& state)
         CCancelSource cancel;
         std::atomic<bool> finished{false};
         std::thread generator([&] {
-            const CScopedThreadServices services(TestServices());
+            const CScopedThreadServices services(TestApplicationServices());
             CToolPathGroupArray groups;
             world.pather->GenerateToolPathGroups(rep, groups, true, cancel.GetToken());
             benchmark::DoNotOptimize(groups);
@@ -199,7 +199,7 @@ BENCHMARK(Cancel_Contour100k)
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -62,7 +62,7 @@ void CDEllipse::GetPolygonOffset(CDPoint2DArray& out, EToleranceKind toleranceKi
     } else {
         assert(toleranceKind == EToleranceKind::Machine && "unknown tolerance kind");
         // One step for about every tolerance length along the larger quarter.
-        const double tolerance = GetApplicationServices().GetTolerance(toleranceKind, units);
+        const double tolerance = GetLibraryServices().GetTolerance(toleranceKind, units);
         n = TruncateStepCount(std::max(aOffset, bOffset) * kTwoPi / tolerance / 4.0 + 0.5) + 1;
     }
     n = std::clamp(n, COARSE_STEPS, MAX_OUTLINE_STEPS_PER_QUARTER);

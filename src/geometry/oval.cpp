@@ -107,7 +107,7 @@ void CDOval::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, EL
     } else if (toleranceKind != EToleranceKind::Coarse) {
         assert(toleranceKind == EToleranceKind::Machine && "unknown tolerance kind");
         // Steps of the curve approximation along the cap; at least the coarse count.
-        const double tolerance = GetApplicationServices().GetTolerance(toleranceKind, units);
+        const double tolerance = GetLibraryServices().GetTolerance(toleranceKind, units);
         const double r = std::min(GetWidth(), GetHeight()) / 2.0;
         n = std::max(TruncateStepCount(r * kHalfPi / tolerance + 0.5), kCoarseSteps);
     }

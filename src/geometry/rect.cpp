@@ -371,7 +371,7 @@ void CDRect::GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKi
 
     // The corner arcs are flattened with the tolerance of the kind; a quarter arc never gets
     // more than the closed shapes' cap of steps, whatever the offset.
-    double step = GetApplicationServices().GetTolerance(toleranceKind, units);
+    double step = GetLibraryServices().GetTolerance(toleranceKind, units);
     const double quarterArc = roundOffset * kHalfPi;
     if (!(quarterArc / step <= MAX_OUTLINE_STEPS_PER_QUARTER))
         step = quarterArc / MAX_OUTLINE_STEPS_PER_QUARTER;

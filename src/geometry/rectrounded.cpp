@@ -107,8 +107,7 @@ void CDRectRounded::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceK
         CDRect::GetPolygon(points, toleranceKind, units, append);
         return;
     }
-    CDPoint2DArray outline =
-        LocalOutline(GetApplicationServices().GetTolerance(toleranceKind, units));
+    CDPoint2DArray outline = LocalOutline(GetLibraryServices().GetTolerance(toleranceKind, units));
     if (IsTurned()) RotationMatrix(GetRotation(), CDPoint2D()).TransformArray(outline);
     outline.Translate(CDDelta2D(GetOrigin()));
     outline.push_back(outline.front());

@@ -6,6 +6,13 @@ CTestServices& TestServices()
     return services;
 }
 
+const CApplicationServices& TestApplicationServices()
+{
+    static const CApplicationServices services{TestServices(), TestServices(), TestServices(),
+                                               TestServices()};
+    return services;
+}
+
 void ResetTestServices()
 {
     TestServices() = CTestServices();

@@ -145,7 +145,7 @@ void CBasePart::ValidateConfig(CResultWMessages& result, const CConfig& config) 
         result.AddError(kNoMaterialText);
     } else if (config.DefaultToolID.empty()) {
         result.AddError(kNoDefaultToolText);
-    } else if (!IsToolForMaterial(GetApplicationServices().GetToolLibrary(), config.Material,
+    } else if (!IsToolForMaterial(GetLibraryServices().GetToolLibrary(), config.Material,
                                   config.DefaultToolID)) {
         result.AddError(kToolNotForMaterialText);
     }
@@ -245,17 +245,18 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
 
     // A material or default tool the libraries no longer hold is not an error: the user picks
     // a replacement now, whatever the outcome of the reading.
-    CApplicationServices& services = GetApplicationServices();
-    if (!IsMaterialInLibrary(services.GetMaterials(), m_material)) {
+    const CLibraryServices& libraries = GetLibraryServices();
+    CUserQuestionServices& questions = GetUserQuestionServices();
+    if (!IsMaterialInLibrary(libraries.GetMaterials(), m_material)) {
         int chosen = m_material;
-        if (services.ChooseMissingMaterial(chosen))
+        if (questions.ChooseMissingMaterial(chosen))
             m_material = chosen;
         else
             result.AddWarning(kMaterialNotReplacedText);
     }
-    if (!IsToolForMaterial(services.GetToolLibrary(), m_material, m_defaultToolID)) {
+    if (!IsToolForMaterial(libraries.GetToolLibrary(), m_material, m_defaultToolID)) {
         std::string chosen = m_defaultToolID;
-        if (services.ChooseMissingDefaultTool(m_material, chosen))
+        if (questions.ChooseMissingDefaultTool(m_material, chosen))
             m_defaultToolID = std::move(chosen);
         else
             result.AddWarning(kToolNotReplacedText);
