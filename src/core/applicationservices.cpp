@@ -8,23 +8,39 @@
 
 namespace {
 
-std::atomic<const CApplicationServices*> installedServices{nullptr};
+std::atomic<CApplicationServices*> installedServices{nullptr};
 // The thread that installed the services: the only one that may reach them without services of
 // its own.
 std::atomic<std::thread::id> ownerThread{};
-thread_local const CApplicationServices* threadServices = nullptr;
+thread_local CApplicationServices* threadServices = nullptr;
 
 }  // namespace
 
-const CApplicationServices& GetApplicationServices()
+CApplicationServices& GetApplicationServices()
 {
     if (threadServices != nullptr) return *threadServices;
-    const CApplicationServices* const services = installedServices.load();
+    CApplicationServices* const services = installedServices.load();
     assert(services != nullptr && "application services used before they were installed");
     if (services == nullptr) std::abort();
     assert(ownerThread.load() == std::this_thread::get_id() &&
            "a worker thread reached the live services: install its snapshot services first");
     return *services;
+}
+
+void SetApplicationServices(CApplicationServices* services)
+{
+    ownerThread.store(std::this_thread::get_id());
+    installedServices.store(services);
+}
+
+CScopedThreadServices::CScopedThreadServices(const CApplicationServices& services)
+    : m_services(services),
+      m_previous(std::exchange(threadServices, &m_services))
+{}
+
+CScopedThreadServices::~CScopedThreadServices()
+{
+    threadServices = m_previous;
 }
 
 CActiveDocumentServices& GetActiveDocumentServices()
@@ -45,20 +61,4 @@ CSettingsServices& GetSettingsServices()
 CLibraryServices& GetLibraryServices()
 {
     return GetApplicationServices().libraries;
-}
-
-void SetApplicationServices(const CApplicationServices* services)
-{
-    ownerThread.store(std::this_thread::get_id());
-    installedServices.store(services);
-}
-
-CScopedThreadServices::CScopedThreadServices(const CApplicationServices& services)
-    : m_services(services),
-      m_previous(std::exchange(threadServices, &m_services))
-{}
-
-CScopedThreadServices::~CScopedThreadServices()
-{
-    threadServices = m_previous;
 }

@@ -33,7 +33,7 @@ struct CApplicationServices
 // installed ones. Installing none before the first use is a programming error, and so is reaching
 // the installed services from another thread than the one that installed them: a worker that
 // forgot its snapshot services would read the user's live document while it changes.
-[[nodiscard]] const CApplicationServices& GetApplicationServices();
+[[nodiscard]] CApplicationServices& GetApplicationServices();
 // One concern of the calling thread's services, under the same rules.
 [[nodiscard]] CActiveDocumentServices& GetActiveDocumentServices();
 [[nodiscard]] CUserQuestionServices& GetUserQuestionServices();
@@ -42,7 +42,7 @@ struct CApplicationServices
 
 // Installs the services for the calling thread, which becomes their owner (the caller keeps
 // ownership of the set and its implementations); null uninstalls them.
-void SetApplicationServices(const CApplicationServices* services);
+void SetApplicationServices(CApplicationServices* services);
 
 // Installs services for the calling thread alone, for the scope: a worker thread answers the core
 // from its own copies instead of the user's live document, which the user-interface thread keeps
@@ -57,5 +57,5 @@ class CScopedThreadServices
 
   private:
     CApplicationServices m_services;
-    const CApplicationServices* m_previous;
+    CApplicationServices* m_previous;
 };

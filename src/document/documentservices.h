@@ -42,7 +42,7 @@ class CScopedDocumentServices
     ~CScopedDocumentServices();
 
   private:
-    const CApplicationServices& m_previous;
+    CApplicationServices& m_previous;
     CDocumentServices m_document;
     CApplicationServices m_services;
 };

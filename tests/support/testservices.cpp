@@ -6,10 +6,10 @@ CTestServices& TestServices()
     return services;
 }
 
-const CApplicationServices& TestApplicationServices()
+CApplicationServices& TestApplicationServices()
 {
-    static const CApplicationServices services{TestServices(), TestServices(), TestServices(),
-                                               TestServices()};
+    static CApplicationServices services{TestServices(), TestServices(), TestServices(),
+                                         TestServices()};
     return services;
 }
 

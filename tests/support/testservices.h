@@ -168,7 +168,7 @@ inline constexpr EToleranceKind kAllToleranceKinds[] = {
 // back with Reset.
 CTestServices& TestServices();
 // TestServices as the answer to every concern: what a test program installs.
-const CApplicationServices& TestApplicationServices();
+CApplicationServices& TestApplicationServices();
 void ResetTestServices();
 
 // Changes the installed services' values for one scope and restores the defaults after it.

@@ -49,7 +49,7 @@ class CMirvexApp final : public CActiveDocumentServices,
     ~CMirvexApp() override;
 
     // The application services it installs: this object answers every concern.
-    [[nodiscard]] const CApplicationServices& GetServices() const { return m_services; }
+    [[nodiscard]] CApplicationServices& GetServices() { return m_services; }
 
     // Loads the tool library, the machine configuration and the materials, in this order, from
     // the user's folder; the results that have something to tell, each titled with its library.
