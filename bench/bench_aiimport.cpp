@@ -1,8 +1,12 @@
 // Importing a large Illustrator drawing: reading, interpretation, resolution with all four import
-// options on, and scaling. The largest drawing is about 4.9 MB: 20,000 filled discs of four
-// curves each in a grid, every tenth with a white square hole. The goals, in a release build: the
-// 4.9 MB drawing under 1 s, and the time linear in the file's size (the fitted complexity O(N),
-// the time per byte about the same for every size).
+// options on, and scaling. The drawings hold 2,500 to 100,000 filled discs of four curves each in
+// a grid, every tenth with a white square hole; 20,000 discs are about 4.9 MB. The goals, in a
+// release build: the 4.9 MB drawing under 1 s, and the time linear in the file's size up to
+// 100,000 discs (the fitted complexity O(N), the time per byte about the same for every size).
+// Cancel_Import100k: how quickly the import of the largest drawing returns once cancelled: many
+// cancels at moments spread over it (cancellatency.h), the worst return counting. The goal is a
+// return within 0.1 s.
+#include "cancellatency.h"
 #include "cuts/parts/registerparts.h"
 #include "filters/aifilter.h"
 #include "filters/importcontext.h"
@@ -18,9 +22,14 @@ namespace {
 class CAllOptions final : public CImportContext
 {
   public:
+    explicit CAllOptions(CCancelToken cancel = {}) : m_cancel(cancel) {}
     [[nodiscard]] ELengthUnit GetTargetUnits() const override { return ELengthUnit::Inches; }
     bool AskImportOptions(CImportOptions& /*options*/) override { return true; }
     bool AskContinueLoading() override { return false; }
+    [[nodiscard]] bool IsCancelled() const override { return m_cancel.IsCancelled(); }
+
+  private:
+    CCancelToken m_cancel;
 };
 
 std::string MakeDrawing(int discs)
@@ -79,8 +88,31 @@ BENCHMARK(ImportDrawing)
     ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// Cancels of the largest import: fewer than elsewhere, since every run reads the whole drawing.
+constexpr int kCancels = 20;
+
+void Cancel_Import100k(benchmark::State& state)
+{
+    const std::string drawing = MakeDrawing(100000);
+    CANCEL_LATENCY::Measure(
+        state,
+        [&](CCancelToken cancel) {
+            CAllOptions context(cancel);
+            std::istringstream in(drawing);
+            CCutArray cuts;
+            CResultWMessages messages;
+            CAIFilter filter;
+            benchmark::DoNotOptimize(filter.ImportStream(in, cuts, messages, context));
+            return cuts;
+        },
+        kCancels);
+}
+BENCHMARK(Cancel_Import100k)->Apply(CANCEL_LATENCY::Settings);
 
 }  // namespace
 

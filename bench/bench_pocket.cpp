@@ -13,23 +13,30 @@
 // - ZigZag_Islands: a 100 by 100 in square with 50 round islands, zig-zag passes 0.125 in apart
 //   linked along the edges, with the boundary pass. The islands break the passes into thousands
 //   of runs; the rapid length counter shows how far the tool travels between them.
-// - Cancel_Contour100k: the time from a cancel to the generator's return, while it pockets a
-//   wavy circle of 100,000 vertices (the argument is how long it runs before the cancel, in ms).
-//   The cancel token reaches the offsets, so the goal is a return within 0.1 s wherever the
-//   generator is when the cancel comes.
+// - Contour_Finest100k/10 and /20: a wavy circle of 100,000 vertices of radius 10 or 20 in
+//   pocketed by contours at the smallest stepover the generator accepts (5% of the 1/4 in tool:
+//   0.0125 in, some 800 or 1,600 rings), linked into runs: the largest pocket the cancel cases
+//   below interrupt.
+// - Cancel_Contour100k/10 and /20: how quickly the generator returns once cancelled while it
+//   makes the pockets of Contour_Finest100k; Cancel_ZigZagIslands the same for the island square
+//   zig-zagged at that stepover. Many cancels come at moments spread over the whole run
+//   (cancellatency.h), and the worst return counts. The cancel token reaches the offsets, the
+//   contour tree and the linking, so the goal is a return within 0.1 s wherever the generator is
+//   when the cancel comes.
+#include "cancellatency.h"
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <numbers>
-#include <thread>
+#include <optional>
 
 namespace {
+
+// Cancels per cancel-latency benchmark.
+constexpr int kCancels = 40;
 
 std::shared_ptr<CCutPolygonRep> Pocket(const CCutToolPathConfig& config,
                                        const CDPoint2DArray& outline,
@@ -77,15 +84,58 @@ void CountTravel(benchmark::State& state, const CToolPathGroupArray& groups)
     state.counters["rapid_length"] = rapid;
 }
 
-// A contour pocket of the wavy circle of `count` vertices, rings 0.1 in apart, linked into runs.
-std::shared_ptr<CCutPolygonRep> WavyContourPocket(const CGenerationWorld& world, int count)
+// The smallest stepover the generator accepts for the 1/4 in tool: 5% of its diameter.
+constexpr double kSmallestStepover = 0.0125;
+
+// A contour pocket of the wavy circle of `count` vertices and the radius, rings `stepover` apart,
+// linked into runs.
+std::shared_ptr<CCutPolygonRep> WavyContourPocket(const CGenerationWorld& world, int count,
+                                                  double radius = 10.0, double stepover = 0.1)
 {
     CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
     config.SetFilled(true);
     config.SetUseConnectedPaths(true);
     config.SetUseStepover(true);
-    config.SetStepover(0.1);
-    return Pocket(config, Circle(0, 0, 10, count, 0.05), {});
+    config.SetStepover(stepover);
+    return Pocket(config, Circle(0, 0, radius, count, 0.05), {});
+}
+
+// The square with 50 round islands, zig-zagged with the boundary pass, passes `stepover` apart
+// (the width of cut when none is given).
+std::shared_ptr<CCutPolygonRep> IslandZigZag(const CGenerationWorld& world,
+                                             std::optional<double> stepover = {})
+{
+    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
+    config.SetFilled(true);
+    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetZigZagBoundary(true);
+    if (stepover) {
+        config.SetUseStepover(true);
+        config.SetStepover(*stepover);
+    }
+    std::vector<CDPoint2DArray> islands;
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            CDPoint2DArray island = Circle(-45 + 10 * i, -40 + 20 * j, 3, 64, 0);
+            island.Reverse();
+            islands.push_back(island);
+        }
+    }
+    return Pocket(config, Rectangle(-50, -50, 50, 50), islands);
+}
+
+// Cancels of the generator while it makes the tool paths of rep.
+void MeasureCancels(benchmark::State& state, const CGenerationWorld& world,
+                    const std::shared_ptr<CCutPolygonRep>& rep)
+{
+    CANCEL_LATENCY::Measure(
+        state,
+        [&](CCancelToken cancel) {
+            CToolPathGroupArray groups;
+            world.pather->GenerateToolPathGroups(rep, groups, true, cancel);
+            return groups;
+        },
+        kCancels);
 }
 
 void Contour_WavyCircle(benchmark::State& state)
@@ -128,19 +178,7 @@ void Contour_OffCentreIslands(benchmark::State& state)
 void ZigZag_Islands(benchmark::State& state)
 {
     CGenerationWorld world;
-    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
-    config.SetFilled(true);
-    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
-    config.SetZigZagBoundary(true);
-    std::vector<CDPoint2DArray> islands;
-    for (int i = 0; i < 10; ++i) {
-        for (int j = 0; j < 5; ++j) {
-            CDPoint2DArray island = Circle(-45 + 10 * i, -40 + 20 * j, 3, 64, 0);
-            island.Reverse();
-            islands.push_back(island);
-        }
-    }
-    const auto rep = Pocket(config, Rectangle(-50, -50, 50, 50), islands);
+    const auto rep = IslandZigZag(world);
     std::size_t points = 0;
     for (auto _ : state) {
         const CToolPathGroupArray groups = world.Generate(rep);
@@ -151,37 +189,32 @@ void ZigZag_Islands(benchmark::State& state)
     CountTravel(state, world.Generate(rep));
 }
 
+void Contour_Finest100k(benchmark::State& state)
+{
+    CGenerationWorld world;
+    const auto rep =
+        WavyContourPocket(world, 100000, static_cast<double>(state.range(0)), kSmallestStepover);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const CToolPathGroupArray groups = world.Generate(rep);
+        points = AllPoints(groups).size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+
 void Cancel_Contour100k(benchmark::State& state)
 {
     CGenerationWorld world;
-    const auto rep = WavyContourPocket(world, 100000);
-    const auto runFor = std::chrono::milliseconds(state.range(0));
-    double longest = 0.0;
-    int finishedFirst = 0;
-    for (auto _ : state) {
-        CCancelSource cancel;
-        std::atomic<bool> finished{false};
-        std::thread generator([&] {
-            const CScopedThreadServices services(TestApplicationServices());
-            CToolPathGroupArray groups;
-            world.pather->GenerateToolPathGroups(rep, groups, true, cancel.GetToken());
-            benchmark::DoNotOptimize(groups);
-            finished = true;
-        });
-        // The moment of the cancel only varies where the generator is; the latency is measured
-        // from it to the return.
-        std::this_thread::sleep_for(runFor);
-        const auto asked = std::chrono::steady_clock::now();
-        // A run that ended before the cancel measures nothing: it is counted apart.
-        if (finished.load()) ++finishedFirst;
-        cancel.Cancel();
-        generator.join();
-        const std::chrono::duration<double> latency = std::chrono::steady_clock::now() - asked;
-        state.SetIterationTime(latency.count());
-        longest = std::max(longest, latency.count());
-    }
-    state.counters["longest_ms"] = longest * 1000.0;
-    state.counters["finished_before_cancel"] = finishedFirst;
+    MeasureCancels(
+        state, world,
+        WavyContourPocket(world, 100000, static_cast<double>(state.range(0)), kSmallestStepover));
+}
+
+void Cancel_ZigZagIslands(benchmark::State& state)
+{
+    CGenerationWorld world;
+    MeasureCancels(state, world, IslandZigZag(world, kSmallestStepover));
 }
 
 }  // namespace
@@ -189,13 +222,9 @@ void Cancel_Contour100k(benchmark::State& state)
 BENCHMARK(Contour_WavyCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(Contour_OffCentreIslands)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZigZag_Islands)->Unit(benchmark::kMillisecond);
-BENCHMARK(Cancel_Contour100k)
-    ->Arg(5)
-    ->Arg(50)
-    ->Arg(200)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Contour_Finest100k)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cancel_Contour100k)->Arg(10)->Arg(20)->Apply(CANCEL_LATENCY::Settings);
+BENCHMARK(Cancel_ZigZagIslands)->Apply(CANCEL_LATENCY::Settings);
 
 int main(int argc, char** argv)
 {

@@ -8,6 +8,11 @@
 // passes each: the gear on the line with its tabs, and without them, when its passes are cut as
 // one contour run. (An offset outline keeps only the vertices its curve needs, so it cannot show
 // the cost per vertex.)
+// Cancel_Tabbed100k: how quickly the generator returns once cancelled while it cuts the largest of
+// them, the 100,000-vertex tabbed gear on the line, and the same outline outside: many cancels at
+// moments spread over the run (cancellatency.h), the worst return counting. The goal is a return
+// within 0.1 s.
+#include "cancellatency.h"
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
@@ -109,6 +114,24 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
     for (const int vertices : {1'000, 2'000, 4'000, 8'000, 10'000, 16'000, 32'000, 64'000, 100'000})
         benchmark->Arg(vertices);
 }
+void Cancel_Tabbed100k(benchmark::State& state)
+{
+    CGenerationWorld world(BenchTool());
+    const auto rep = TabbedGear(world, static_cast<int>(state.range(0)), 100'000);
+    CANCEL_LATENCY::Measure(
+        state,
+        [&](CCancelToken cancel) {
+            CToolPathGroupArray groups;
+            world.pather->GenerateToolPathGroups(rep, groups, true, cancel);
+            return groups;
+        },
+        40);
+}
+BENCHMARK(Cancel_Tabbed100k)
+    ->Arg(CCutToolPathConfig::LOCATION_ON_LINE)
+    ->Arg(CCutToolPathConfig::LOCATION_OUTSIDE)
+    ->Apply(CANCEL_LATENCY::Settings);
+
 BENCHMARK(ScalingTabbedOnTheLine)->Apply(Sizes)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(ScalingOnTheLineWithoutTabs)->Apply(Sizes)->Complexity()->Unit(benchmark::kMillisecond);
 

@@ -7,12 +7,17 @@
 //   threads: layout, rasterising, stamping, merging and BuildMesh(2). Goal: under 2 s on two
 //   cores, with peak memory (PeakMB, the process's resident high-water mark) under 512 MB.
 // - Mesh/quality: BuildMesh alone on the pocketed stock, coarse (0) and fine (2).
+// - Cancel_PocketToFineMesh: how quickly the whole computation, on one thread as the 3D view runs
+//   it, returns once cancelled: many cancels at moments spread over it (cancellatency.h), the
+//   worst return counting. The goal is a return within 0.1 s.
+#include "cancellatency.h"
 #include "simulation/3dmesher.h"
 #include "support/zigzagruns.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +117,25 @@ void PocketToFineMesh(benchmark::State& state)
 }
 BENCHMARK(PocketToFineMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void Cancel_PocketToFineMesh(benchmark::State& state)
+{
+    CANCEL_LATENCY::Measure(
+        state,
+        [](CCancelToken cancel) {
+            C3DMesher mesher(10.0, 10.0, 1.0, 2, 1);
+            mesher.LayOutStock(C3DMesher::EStockSolid::Block, cancel);
+            const int map = mesher.AddToolMap(0, "flat", FlatFootprint(mesher.GetCellsPerUnit()));
+            mesher.CutRun(PocketRun(), 0, map, 1, cancel);
+            mesher.ApplyToolMap(0, cancel);
+            mesher.MergeStocks(cancel);
+            CStockMesh mesh;
+            mesher.BuildMesh(2, mesh, 1.0f, C3DMesher::TRIANGLE_BUDGET, {}, cancel);
+            return std::pair(std::move(mesher), std::move(mesh));
+        },
+        40);
+}
+BENCHMARK(Cancel_PocketToFineMesh)->Apply(CANCEL_LATENCY::Settings);
+
 void Mesh(benchmark::State& state)
 {
     C3DMesher mesher = LaidOutBlock();
@@ -130,4 +154,11 @@ BENCHMARK(Mesh)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    SetApplicationServices(&TestApplicationServices());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -118,10 +118,10 @@ inline std::unique_ptr<CBaseCut> MakeMixedCut(int index, const CDPoint2D& centre
     }
 }
 
-// A width × height × 0.75 in part holding count mixed cuts of the size in a grid of columns
-// spread over the whole part.
+// A width × height × 0.75 in part of the material holding count mixed cuts of the size in a grid
+// of columns spread over the whole part.
 inline void FillWithMixedCuts(CMirvexDoc& document, double width, double height, int count,
-                              int columns, double size)
+                              int columns, double size, int material = 0)
 {
     auto part = std::make_unique<CRectangularPart>();
     CRectangularPart::CConfig config;
@@ -129,6 +129,7 @@ inline void FillWithMixedCuts(CMirvexDoc& document, double width, double height,
     config.Height = height;
     config.Thickness = 0.75;
     config.DefaultToolID = "1";
+    config.Material = material;
     static_cast<void>(part->ApplyConfig(config));
     document.SetPart(std::move(part));
     const int rows = (count + columns - 1) / columns;

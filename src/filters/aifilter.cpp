@@ -136,7 +136,10 @@ EImportCode CAIFilter::ImportStream(std::istream& in, CCutArray& cuts, CResultWM
 {
     m_context = &context;
     if (!Tokenize(in, messages)) {
-        if (messages.Succeeded()) messages.AddError(m_bHoldsPicture ? kRasterPicture : kNoCommands);
+        if (IsCancelled())
+            messages.AddError(kCancelled);
+        else if (messages.Succeeded())
+            messages.AddError(m_bHoldsPicture ? kRasterPicture : kNoCommands);
         return EImportCode::Unreadable;
     }
     CImportOptions options;
@@ -158,8 +161,13 @@ EImportCode CAIFilter::ImportStream(std::istream& in, CCutArray& cuts, CResultWM
 
     const CDScale2D scale(unitsPerPoint, unitsPerPoint);
     const CMatrix3DSlow matrix = ScaleMatrix2D(scale, CDPoint2D(0.0, 0.0));
-    for (const CSharedPointerWContainer& cut : built)
+    for (const CSharedPointerWContainer& cut : built) {
+        if (IsCancelled()) {
+            messages.AddError(kCancelled);
+            return EImportCode::Unreadable;
+        }
         cut->GetCut()->Scale(matrix, scale);
+    }
 
     cuts = std::move(built);
     if (cuts.empty()) messages.AddWarning(kNoCuts);

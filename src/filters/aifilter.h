@@ -118,7 +118,8 @@ class CAIFilter : public CBaseFilter
     // --- reading (aifiltertokenize.cpp) -------------------------------------------------------
     // Fills the command queue from in (read from its start); true when it holds a command.
     // Overlong lines, the limits and a string, array or procedure that never closes are
-    // reported in messages.
+    // reported in messages. A cancel of the import, read before every line, empties the queue
+    // and answers false without a message (the import reports it).
     bool Tokenize(std::istream& in, CResultWMessages& messages);
     [[nodiscard]] const std::vector<C2String>& GetCommands() const { return m_commands; }
     // Fills points from the operand text, pairs of numbers; false at the first token that is

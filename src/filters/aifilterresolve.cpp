@@ -51,58 +51,6 @@ void Detach(const CCutArray& cuts)
         cut->GetCut()->SetParent(CSharedPointerWContainer());
 }
 
-// The boxes of the items with an index sorted by their left edges, so that the pairs that can
-// share a side are found without testing every pair.
-class CBoxIndex
-{
-  public:
-    explicit CBoxIndex(const std::vector<CDAxisAlignedRect>& boxes) : m_boxes(boxes)
-    {
-        m_byLeft.resize(m_boxes.size());
-        std::iota(m_byLeft.begin(), m_byLeft.end(), std::size_t{0});
-        std::sort(m_byLeft.begin(), m_byLeft.end(),
-                  [this](std::size_t a, std::size_t b) { return Left(a) < Left(b); });
-        for (std::size_t i = 0; i < m_boxes.size(); ++i)
-            m_widest = std::max(m_widest, m_boxes[i].GetWidth());
-    }
-
-    // The indices after j whose boxes come within kMergeBoxReach of j's, in index order.
-    [[nodiscard]] std::vector<std::size_t> NeighboursAfter(std::size_t j) const
-    {
-        std::vector<std::size_t> found;
-        const CDAxisAlignedRect& box = m_boxes[j];
-        if (!box.IsSet()) return found;
-        const double from = Left(j) - m_widest - kMergeBoxReach;
-        const double to = Left(j) + box.GetWidth() + kMergeBoxReach;
-        auto it = std::lower_bound(m_byLeft.begin(), m_byLeft.end(), from,
-                                   [this](std::size_t i, double x) { return Left(i) < x; });
-        for (; it != m_byLeft.end() && Left(*it) <= to; ++it) {
-            const std::size_t k = *it;
-            if (k <= j || !m_boxes[k].IsSet()) continue;
-            const CDAxisAlignedRect& other = m_boxes[k];
-            if (other.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) + kMergeBoxReach < Left(j) ||
-                other.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - kMergeBoxReach >
-                    box.GetEdge(CDAxisAlignedRect::EDGE_TOP) ||
-                other.GetEdge(CDAxisAlignedRect::EDGE_TOP) + kMergeBoxReach <
-                    box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM))
-                continue;
-            found.push_back(k);
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-  private:
-    [[nodiscard]] double Left(std::size_t i) const
-    {
-        return m_boxes[i].IsSet() ? m_boxes[i].GetEdge(CDAxisAlignedRect::EDGE_LEFT) : 0.0;
-    }
-
-    std::vector<CDAxisAlignedRect> m_boxes;
-    std::vector<std::size_t> m_byLeft;
-    double m_widest = 0.0;
-};
-
 // A uniform grid over the boxes of the cuts placed so far, so that a hole is tested only against
 // the cuts near it. Entries are only added; a cut whose box changes is added again, and callers
 // test the current box of every candidate.
@@ -180,6 +128,60 @@ class CPlacedGrid
     std::vector<std::size_t> m_everywhere;
 };
 
+// The boxes of the items in a uniform grid, so that the pairs that can share a side are found
+// among the boxes of the cells each box meets, not among every box of a whole column of the
+// drawing.
+class CBoxIndex
+{
+  public:
+    explicit CBoxIndex(const std::vector<CDAxisAlignedRect>& boxes)
+        : m_boxes(boxes),
+          m_grid(BoundsOf(boxes), boxes.size())
+    {
+        for (std::size_t i = 0; i < m_boxes.size(); ++i)
+            if (m_boxes[i].IsSet()) m_grid.Add(i, m_boxes[i]);
+    }
+
+    // The indices after j whose boxes come within kMergeBoxReach of j's, in index order.
+    [[nodiscard]] std::vector<std::size_t> NeighboursAfter(std::size_t j) const
+    {
+        std::vector<std::size_t> found;
+        const CDAxisAlignedRect& box = m_boxes[j];
+        if (!box.IsSet()) return found;
+        const CDAxisAlignedRect reach(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT) - kMergeBoxReach,
+                                      box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - kMergeBoxReach,
+                                      box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) + kMergeBoxReach,
+                                      box.GetEdge(CDAxisAlignedRect::EDGE_TOP) + kMergeBoxReach);
+        for (const std::size_t k : m_grid.Near(reach)) {
+            if (k <= j) continue;
+            const CDAxisAlignedRect& other = m_boxes[k];
+            if (other.GetEdge(CDAxisAlignedRect::EDGE_LEFT) - kMergeBoxReach >
+                    box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) ||
+                other.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) + kMergeBoxReach <
+                    box.GetEdge(CDAxisAlignedRect::EDGE_LEFT) ||
+                other.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - kMergeBoxReach >
+                    box.GetEdge(CDAxisAlignedRect::EDGE_TOP) ||
+                other.GetEdge(CDAxisAlignedRect::EDGE_TOP) + kMergeBoxReach <
+                    box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM))
+                continue;
+            found.push_back(k);
+        }
+        return found;
+    }
+
+  private:
+    [[nodiscard]] static CDAxisAlignedRect BoundsOf(const std::vector<CDAxisAlignedRect>& boxes)
+    {
+        CDAxisAlignedRect bounds;
+        for (const CDAxisAlignedRect& box : boxes)
+            bounds |= box;
+        return bounds;
+    }
+
+    std::vector<CDAxisAlignedRect> m_boxes;
+    CPlacedGrid m_grid;
+};
+
 // One merge phase: items of the kind (holes or solids) that share sides are fused, restarting
 // after each merge at the merged index. The loops a merge leaves over become items of the other
 // kind, put before the first item of that kind after the merged one.
@@ -190,8 +192,10 @@ void MergePhase(CItems& items, bool holes, const CAIImportGeometry& geometry,
     // every contour again for each pass would cost passes times contours.
     std::vector<CDAxisAlignedRect> boxes;
     boxes.reserve(items.size());
-    for (const auto& item : items)
+    for (const auto& item : items) {
+        if (context != nullptr && context->IsCancelled()) return;
         boxes.push_back(geometry.Box(*item.spCut->GetCut()));
+    }
     const auto at = [](auto& array, std::size_t i) {
         return array.begin() + static_cast<std::ptrdiff_t>(i);
     };
@@ -203,6 +207,7 @@ void MergePhase(CItems& items, bool holes, const CAIImportGeometry& geometry,
         changed = false;
         const CBoxIndex index(boxes);
         for (std::size_t j = start; j + 1 < items.size() && !changed; ++j) {
+            if (context != nullptr && context->IsCancelled()) return;
             if (items[j].bHole != holes) continue;
             const auto* line = dynamic_cast<const CLineCut*>(items[j].spCut->GetCut());
             if (line == nullptr || (!holes && !line->IsFilled())) continue;
@@ -484,6 +489,7 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
     boxes.reserve(items.size());
     CDAxisAlignedRect bounds;
     for (const auto& item : items) {
+        if (IsCancelled()) return;
         boxes.push_back(m_geometry.Box(*item.spCut->GetCut()));
         bounds |= boxes.back();
     }
@@ -588,7 +594,9 @@ void CAIFilter::MergeTouchingCuts(CCutWHoleFlagArray& items) const
 
 void CAIFilter::RemoveSmallCuts(CCutWHoleFlagArray& items) const
 {
+    // Once the import is cancelled the rest is kept unmeasured: the caller fails it anyway.
     std::erase_if(items, [this](const CCutWHoleFlag& item) {
+        if (IsCancelled()) return false;
         const CBaseCut* cut = item.spCut->GetCut();
         if (const auto* line = dynamic_cast<const CLineCut*>(cut);
             line != nullptr && !line->IsClosed())
@@ -604,6 +612,7 @@ void CAIFilter::RemoveBoundingRectangle(CCutWHoleFlagArray& items) const
     boxes.reserve(items.size());
     CDAxisAlignedRect bounds;
     for (const auto& item : items) {
+        if (IsCancelled()) return;
         boxes.push_back(m_geometry.Box(*item.spCut->GetCut()));
         bounds |= boxes.back();
     }

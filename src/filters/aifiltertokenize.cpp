@@ -460,6 +460,10 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     CCommandScanner scanner(m_commands);
     std::string raw;
     while (reader.ReadLine(raw)) {
+        if (IsCancelled()) {
+            m_commands.clear();
+            return false;
+        }
         if (!scanner.IsInsideToken()) {
             const std::string_view line = CutAtColon(raw);
             // Binary and data sections hold pictures or embedded files, never paths to read.
@@ -499,6 +503,10 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     std::vector<C2String> named;
     named.reserve(m_commands.size());
     for (C2String& command : m_commands) {
+        if (IsCancelled()) {
+            m_commands.clear();
+            return false;
+        }
         std::string& op = command.sCommand;
         if (IsPictureOperator(op)) m_bHoldsPicture = true;
         if (EqualsNoCase(op, "fill")) {
@@ -539,6 +547,10 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     std::size_t next = 0;
     const std::size_t count = m_commands.size();
     while (next < count) {
+        if (IsCancelled()) {
+            m_commands.clear();
+            return false;
+        }
         std::size_t start = next;
         while (start < count && !isMoveTo(m_commands[start]))
             ++start;

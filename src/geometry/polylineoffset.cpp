@@ -27,6 +27,10 @@ constexpr int kWindingUndetermined = 2;
 constexpr double kPartEndSquared = 0.000001;
 // ... and in the clipper's answer, in integer units, within √2 units.
 constexpr double kClipperEndSquared = 2.0;
+// An inner corner is shallow when its shifted ends lie within the chord tolerance of each other
+// (ten merge distances) and within a quarter of the offset distance, a turn of under 15 degrees.
+constexpr double kShallowGapInMergeDistances = 10.0;
+constexpr double kShallowGapInDistances = 0.25;
 
 bool AllFinite(const CDPoint2DArray& points)
 {
@@ -86,6 +90,7 @@ class COffsetBuilder
         : m_out(out),
           m_d(d),
           m_t(t),
+          m_shallowGap(std::min(kShallowGapInMergeDistances * t, kShallowGapInDistances * d)),
           m_left(left),
           m_maxAngle(maxAngle)
     {}
@@ -108,7 +113,11 @@ class COffsetBuilder
 
     // The corner at cur: one point where the two shifts agree, a round join about cur on the
     // outer side of a turn, and on the inner side a small loop through cur itself (which the
-    // clipper's union removes later).
+    // clipper's union removes later). A shallow inner corner needs no loop through cur: its two
+    // shifted edges cross each other within the tolerance of their ends, and the union removes
+    // the small loop they make there. Left in, the loops of a densely sampled curve would lie
+    // side by side across the whole offset distance, and the union's work would grow with their
+    // number times their overlap instead of with the number of points.
     void AddCorner(const CDPoint2D& prev, const CDPoint2D& cur, const CDPoint2D& next,
                    const CShifts& shifts)
     {
@@ -125,13 +134,24 @@ class COffsetBuilder
         AppendEnd(cur + s1);
         if (outer) {
             AddJoin(cur, s1, s2);
-        } else {
+        } else if (!IsShallowInnerCorner(prev, cur, next, shifts)) {
             AppendEnd(cur);
         }
         AppendEnd(cur + s2);
     }
 
   private:
+    // Whether the shifted ends of an inner corner lie within the shallow gap of each other and
+    // both edges are longer than that gap, so that the shifted edges cross near their ends.
+    [[nodiscard]] bool IsShallowInnerCorner(const CDPoint2D& prev, const CDPoint2D& cur,
+                                            const CDPoint2D& next, const CShifts& shifts) const
+    {
+        const double gapSquared = shifts.s1.GetDistanceSquared(shifts.s2);
+        const double limitSquared = m_shallowGap * m_shallowGap;
+        return gapSquared <= limitSquared && gapSquared <= prev.GetDistanceSquared(cur) &&
+               gapSquared <= cur.GetDistanceSquared(next);
+    }
+
     // The interior points of the arc of radius d about cur from cur + g to cur + f, clockwise
     // for a left offset and counter-clockwise for a right one.
     void AddJoin(const CDPoint2D& cur, const CDPoint2D& g, const CDPoint2D& f)
@@ -164,6 +184,7 @@ class COffsetBuilder
     CDPoint2DArray& m_out;
     double m_d;
     double m_t;
+    double m_shallowGap;
     bool m_left;
     double m_maxAngle;
 };

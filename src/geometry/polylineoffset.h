@@ -18,6 +18,9 @@
 //   within which input points are merged. A tolerance that is not a positive number fails
 //   (false, outputs empty) instead of producing an endless join; a join never has more than
 //   OFFSET_MAX_JOIN_POINTS points however small the tolerance.
+// - At an inner corner the raw offset runs through the vertex itself, a loop the union removes,
+//   unless the corner is shallow (its shifted ends within the chord tolerance and a quarter of the
+//   distance of each other, both edges longer than that): there the shifted edges just cross.
 // - Orientation codes are those of GetSequenceWinding: 1 counter-clockwise, 0 clockwise, 2
 //   undetermined (or, as an argument, "compute it").
 // - OffsetPolygon's rings keep the orientation of the input: the outer pieces of a clockwise

@@ -193,7 +193,7 @@ void AppendLoop(CToolPathPointsArray& run, const CToolPathPointsArray& ring, std
 }  // namespace
 
 CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double stepover,
-                           std::size_t maxSteps)
+                           CCancelToken cancel, std::size_t maxSteps)
     : m_stepover(stepover),
       m_maxSteps(maxSteps)
 {
@@ -204,7 +204,12 @@ CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double ste
     m_coincidentSquared = coincident * coincident;
     m_chainLimitSquared = (kChainLimit * stepover) * (kChainLimit * stepover);
     m_nodes.reserve(contours.size());
+    m_insideTests.resize(contours.size());
     for (const CToolPathPointsArray& contour : contours) {
+        if (cancel.IsCancelled()) {
+            m_complete = false;
+            break;
+        }
         CNode& node = m_nodes.emplace_back();
         node.points = contour;
         node.points.resize(DistinctCount(contour));
@@ -246,6 +251,23 @@ std::vector<int> CContourTree::GetChildren(int contour) const
     return contour < 0 ? m_roots : NodeAt(contour).children;
 }
 
+int CContourTree::ClassifyNodes(int a, int b)
+{
+    const CToolPathPointsArray& pa = NodeAt(a).points;
+    const CToolPathPointsArray& pb = NodeAt(b).points;
+    if (DistinctCount(pa) < 3 || DistinctCount(pb) < 3) return 2;
+    if (InsideTestOf(b).Contains(pa.front().x, pa.front().y)) return 1;
+    if (InsideTestOf(a).Contains(pb.front().x, pb.front().y)) return 0;
+    return 2;
+}
+
+const CRingInsideTest& CContourTree::InsideTestOf(int node)
+{
+    std::optional<CRingInsideTest>& test = m_insideTests[static_cast<std::size_t>(node)];
+    if (!test) test.emplace(NodeAt(node).points, DistinctCount(NodeAt(node).points));
+    return *test;
+}
+
 void CContourTree::Insert(int node)
 {
     int parent = -1;
@@ -253,7 +275,7 @@ void CContourTree::Insert(int node)
         std::vector<int>& siblings = ChildrenOf(parent);
         bool descended = false;
         for (int& sibling : siblings) {
-            const int kind = ClassifyContours(NodeAt(sibling).points, NodeAt(node).points);
+            const int kind = ClassifyNodes(sibling, node);
             if (kind == 0) {
                 parent = sibling;
                 descended = true;
@@ -327,11 +349,12 @@ bool CContourTree::StaysInChain(int parent, int child)
     return false;
 }
 
-void CContourTree::ArrangeChain(int node)
+bool CContourTree::ArrangeChain(int node, CCancelToken cancel)
 {
     const std::vector<int> children = NodeAt(node).children;
     for (int child : children)
-        ArrangeChain(child);
+        if (!ArrangeChain(child, cancel)) return false;
+    if (cancel.IsCancelled()) return false;
     int kept = -1;
     for (int child : NodeAt(node).children) {
         if (kept < 0 && StaysInChain(node, child)) {
@@ -344,11 +367,13 @@ void CContourTree::ArrangeChain(int node)
     CNode& after = m_nodes[static_cast<std::size_t>(node)];
     after.children.clear();
     if (kept >= 0) after.children.push_back(kept);
+    return true;
 }
 
 bool CContourTree::ArrangeChains(CCancelToken cancel)
 {
     if (m_arranged) return true;
+    if (!m_complete) return false;
     // The top level grows while chains are split off; every contour is processed once.
     std::vector<bool> processed(m_nodes.size(), false);
     for (bool more = true; more;) {
@@ -358,7 +383,11 @@ bool CContourTree::ArrangeChains(CCancelToken cancel)
             if (processed[static_cast<std::size_t>(root)]) continue;
             if (cancel.IsCancelled()) return false;
             processed[static_cast<std::size_t>(root)] = true;
-            ArrangeChain(root);
+            if (!ArrangeChain(root, cancel)) {
+                // Half-arranged chains are no tree to arrange again.
+                m_complete = false;
+                return false;
+            }
             more = true;
             break;
         }
@@ -521,7 +550,8 @@ CContourTree::CLevel& CContourTree::LevelOf(int node)
     return made;
 }
 
-std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment)
+std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
+                                                  CCancelToken cancel)
 {
     // The run is walked contour by contour as pieces of length; where it leaves a contour by a
     // link on one of its original segments, the rest is a function of that segment alone and
@@ -553,6 +583,7 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment)
     std::size_t at = segment;
     std::optional<CEntry> entered;
     for (;;) {
+        if (cancel.IsCancelled()) return std::nullopt;
         if (!entered) {
             // Leaving `current` at vertex `at` by the link on segment `at`.
             CLevel& level = LevelOf(current);
@@ -637,7 +668,7 @@ std::optional<std::vector<double>> CContourTree::ChainPathLengths(int contour, C
     for (std::size_t s = 0; s < lengths.size(); ++s) {
         if (cancel.IsCancelled()) return std::nullopt;
         if (!level.links[s]) continue;
-        const std::optional<double> rest = RunLengthFrom(contour, s);
+        const std::optional<double> rest = RunLengthFrom(contour, s, cancel);
         if (!rest) return std::nullopt;
         lengths[s] = level.along.back() + *rest;
     }

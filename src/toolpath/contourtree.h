@@ -18,14 +18,20 @@
 //   run once per vertex: the links of every contour to its child are found once, the run's
 //   length after a link on an original segment of a contour is remembered, and link searches
 //   look only at nearby segments (CSegmentIndex). It answers what building every run would.
+// - Containment tests ask each contour's CRingInsideTest, which answers what the even-odd loop
+//   over the whole contour would, so the tree is the one that loop builds, in a time that grows
+//   with the number of contours times the depth of the tree rather than times their points too.
 // - The work is bounded: at most MAX_LINK_STEPS (or the limit given) segment comparisons of the
 //   link searches for the whole tree.
 //   Past that, or once cancel is set, Connect stops and answers false; the runs made so far are
-//   complete runs the caller may keep or discard.
+//   complete runs the caller may keep or discard. The cancel given to the constructor is read
+//   between the contours it inserts: a tree whose building was cancelled is incomplete, and its
+//   Connect and ArrangeChains answer false.
 // One tree serves one kind of pass of one pocket on one thread.
 #pragma once
 
 #include "core/canceltoken.h"
+#include "toolpath/ringinsidetest.h"
 #include "toolpath/segmentindex.h"
 #include "toolpath/toolpathgroup.h"
 
@@ -47,9 +53,13 @@ class CContourTree
     };
 
     // The contours are inserted in order; stepover (> 0) is the spacing of the contours;
-    // maxSteps bounds the segment comparisons of the link searches.
+    // maxSteps bounds the segment comparisons of the link searches. Once cancel is set the
+    // remaining contours are left out and the tree is incomplete.
     CContourTree(const CToolPathPointsArrayArray& contours, double stepover,
-                 std::size_t maxSteps = MAX_LINK_STEPS);
+                 CCancelToken cancel = {}, std::size_t maxSteps = MAX_LINK_STEPS);
+
+    // False when the building was cancelled before every contour was inserted.
+    [[nodiscard]] bool IsComplete() const { return m_complete; }
 
     // Reduces the tree to chains, outer chains by area (largest first), and appends one or more
     // closed runs per chain to out. False when cancelled or when the step limit was reached.
@@ -61,7 +71,8 @@ class CContourTree
                                               const CToolPathPointsArray& b);
     // The contour indices of the children of a node: -1 the root.
     [[nodiscard]] std::vector<int> GetChildren(int contour) const;
-    // Reduces the tree to chains, as Connect does first (once); false when cancelled.
+    // Reduces the tree to chains, as Connect does first (once); false when cancelled or the tree
+    // is incomplete.
     bool ArrangeChains(CCancelToken cancel);
     // The length of the run of the chain at the contour when its first link is searched on the
     // segment that starts at vertex `start` only: -1 when the contour has no child or that
@@ -128,10 +139,14 @@ class CContourTree
 
     // ---- the tree ---------------------------------------------------------------------------
     void Insert(int node);
+    // ClassifyContours of two nodes, answered by their inside tests.
+    [[nodiscard]] int ClassifyNodes(int a, int b);
+    [[nodiscard]] const CRingInsideTest& InsideTestOf(int node);
     void SortChildren(std::vector<int>& children);
     void UpdateDepths(int node);
     [[nodiscard]] std::vector<int>& ChildrenOf(int node);
-    void ArrangeChain(int node);
+    // False when cancelled; the chains below the node are then partly arranged.
+    bool ArrangeChain(int node, CCancelToken cancel);
     // Whether the child comes within the chain limit of the parent on its inner side.
     [[nodiscard]] bool StaysInChain(int parent, int child);
     [[nodiscard]] const CSegmentIndex& IndexOf(int node);
@@ -156,13 +171,16 @@ class CContourTree
     // ---- the start search -------------------------------------------------------------------
     [[nodiscard]] CLevel& LevelOf(int node);
     // The run length from vertex `segment` of the contour, where the run leaves it by the link
-    // on that segment, to the chain's end; nullopt when stopped.
-    [[nodiscard]] std::optional<double> RunLengthFrom(int node, std::size_t segment);
+    // on that segment, to the chain's end; nullopt when cancelled or out of steps.
+    [[nodiscard]] std::optional<double> RunLengthFrom(int node, std::size_t segment,
+                                                      CCancelToken cancel);
 
     std::vector<CNode> m_nodes;
     std::vector<int> m_roots;
     std::vector<std::optional<CSegmentIndex>> m_indexes;
+    std::vector<std::optional<CRingInsideTest>> m_insideTests;
     std::vector<std::optional<CLevel>> m_levels;
+    bool m_complete = true;
     bool m_arranged = false;
     double m_stepover;
     double m_linkLimitSquared;

@@ -456,7 +456,7 @@ bool CToolPather::LinkPocketContours(const CContourPlan& plan, CToolPathPointsAr
         return true;
     }
     CToolPathPointsArrayArray runs;
-    CContourTree tree(contours, width);
+    CContourTree tree(contours, width, cancel);
     if (!tree.Connect(runs, cancel)) {
         if (cancel.IsCancelled()) return false;
         // Linking gave up: the contours are still cut, each on its own.

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -150,6 +152,16 @@ inline std::string Describe(const CAResultWMessages& results)
         text += '\n';
     }
     return text;
+}
+
+// The number of the first tool a program's summary names ("Tool # <n>, ..."), 0 when it names
+// none: without a tool changer, the tool the operator puts in before starting, which no change
+// in the program names.
+inline int FirstToolOfProgram(const std::string& program)
+{
+    constexpr std::string_view kToolUse = "Tool # ";
+    const std::size_t at = program.find(kToolUse);
+    return at == std::string::npos ? 0 : std::atoi(program.c_str() + at + kToolUse.size());
 }
 
 }  // namespace DOCUMENT_TEST

@@ -40,6 +40,7 @@ constexpr double kToolDiameters[] = {0.0625, 0.125, 0.1875, 0.25, 0.375, 0.5};
 constexpr double kCellInches = 1.6;
 constexpr int kColumns = 3;
 constexpr int kRows = 2;
+constexpr int kMaxScatteredCuts = 10;
 
 class CMaker
 {
@@ -60,13 +61,10 @@ class CMaker
         m_toolCount = Integer(1, 3);
         for (int t = 1; t <= m_toolCount; ++t)
             AddTool(t);
-        AddPart();
-        const int cuts = Integer(2, kColumns * kRows);
-        for (int i = 0; i < cuts; ++i) {
-            const CDPoint2D centre(((i % kColumns) - (kColumns - 1) / 2.0) * kCellInches * m_scale,
-                                   ((i / kColumns) - (kRows - 1) / 2.0) * kCellInches * m_scale);
-            m_document.AddCut(MakeCut(i, centre), -1);
-        }
+        if (Chance(0.5))
+            LayOutInCells();
+        else
+            Scatter();
         return m_facts;
     }
 
@@ -89,13 +87,41 @@ class CMaker
     // A length given in inches, in the part's unit.
     double Length(double low, double high) { return Uniform(low, high) * m_scale; }
 
+    // ---- layouts ---------------------------------------------------------------------------
+    // One cut per cell of a grid, apart from each other.
+    void LayOutInCells()
+    {
+        AddPart((kColumns * kCellInches + 0.5) * m_scale, (kRows * kCellInches + 0.5) * m_scale);
+        const int cuts = Integer(2, kColumns * kRows);
+        const double half = (kCellInches / 2 - 0.15) * m_scale;
+        for (int i = 0; i < cuts; ++i) {
+            const CDPoint2D centre(((i % kColumns) - (kColumns - 1) / 2.0) * kCellInches * m_scale,
+                                   ((i / kColumns) - (kRows - 1) / 2.0) * kCellInches * m_scale);
+            m_document.AddCut(MakeCut(i, centre, half), -1);
+        }
+    }
+
+    // Cuts of every size anywhere on a part of any shape, crossing and covering each other, so
+    // that a cut is made in stock that earlier cuts have partly cleared to other depths.
+    void Scatter()
+    {
+        const double width = Length(1.0, 8.0);
+        const double height = Length(1.0, 8.0);
+        AddPart(width, height);
+        const int cuts = Integer(3, kMaxScatteredCuts);
+        for (int i = 0; i < cuts; ++i) {
+            const CDPoint2D centre(Uniform(-0.5, 0.5) * width, Uniform(-0.5, 0.5) * height);
+            m_document.AddCut(MakeCut(i, centre, Length(0.05, 1.0)), -1);
+        }
+    }
+
     // ---- part and tools --------------------------------------------------------------------
-    void AddPart()
+    void AddPart(double width, double height)
     {
         auto part = std::make_unique<CRectangularPart>();
         CRectangularPart::CConfig config;
-        config.Width = (kColumns * kCellInches + 0.5) * m_scale;
-        config.Height = (kRows * kCellInches + 0.5) * m_scale;
+        config.Width = width;
+        config.Height = height;
         config.Thickness = m_facts.thickness;
         config.DefaultCutDepth = 0.1 * m_scale;
         config.Units = m_facts.units;
@@ -169,10 +195,9 @@ class CMaker
     }
 
     // ---- cuts ------------------------------------------------------------------------------
-    CSharedPointerWContainer MakeCut(int index, const CDPoint2D& centre)
+    // A cut of a random kind about half across (part unit) round the centre.
+    CSharedPointerWContainer MakeCut(int index, const CDPoint2D& centre, double half)
     {
-        // Every cut fits in a cell less a margin, whatever its kind.
-        const double half = (kCellInches / 2 - 0.15) * m_scale;
         const std::function<CSharedPointerWContainer()> kinds[] = {
             [&] { return Adopt(Frame(std::make_unique<CRectangleCut>(), centre, half)); },
             [&] { return Adopt(RoundedRectangle(centre, half)); },
@@ -342,6 +367,11 @@ class CMaker
                                   CBooleanOps::OPERATION_INTERSECTION, CBooleanOps::OPERATION_ADD};
         CCombinedCut::CreateIn(combination, {target}, {operand}, Pick(operations));
         combination->GetCut()->AssignNewGUID();
+        // The members keep settings of their own, which the combination does not use.
+        if (Chance(0.5)) {
+            Configure(*target->GetCut(), 100);
+            Configure(*operand->GetCut(), 101);
+        }
         return combination;
     }
 
@@ -349,8 +379,10 @@ class CMaker
     void Configure(CBaseCut& cut, int index)
     {
         CCutToolPathConfig& config = cut.GetToolPathConfig();
-        const int tool = Integer(1, m_toolCount);
-        config.SetLibraryToolToUse(std::to_string(tool));
+        // Now and then the part's default tool, tool 1.
+        const bool partDefault = Chance(0.2);
+        const int tool = partDefault ? 1 : Integer(1, m_toolCount);
+        config.SetLibraryToolToUse(partDefault ? std::string() : std::to_string(tool));
         config.SetOverrideDefault(true);
         config.SetStartDepth(m_facts.startDepth);
         // Now and then exactly as deep as the part is thick.

@@ -1,16 +1,20 @@
-// The property test of the tool-path job: seeded random documents (randomdocument.h: every cut
-// kind, random valid machining settings, tools with finish passes, both units) go through the job
-// as the user runs it, and every program it writes must be accepted by rs274 and keep every rapid
-// move within stock that earlier feed moves have cut away (clearedstock.h). A job may refuse a
-// document with an error of its own, never by failing inside.
+// The property tests of the tool-path job on seeded random documents (randomdocument.h: every
+// cut kind, apart or crossing each other, random valid machining settings, tools with finish
+// passes on, off, or off with finish values of their own, both units) and random choices of the
+// tool-path dialog (program unit, spindle control, tool changer, turned axes):
+// - every program the job writes is accepted by rs274 and keeps every rapid move within stock
+//   that earlier feed moves have cut away (clearedstock.h); a job may refuse a document with an
+//   error of its own, never by failing inside;
+// - the finish values of a finish pass that is switched off change no program.
 //
 // A failure names its seed and the document. To replay or widen the search:
 //   MIRVEX_JOB_SEED=<seed>     starts from that seed (alone, unless a count is given too)
-//   MIRVEX_JOB_SEEDS=<count>   runs that many seeds (the default fits about a minute of the
-//                              sanitised CI run)
+//   MIRVEX_JOB_SEEDS=<count>   runs that many seeds (the defaults fit a few tens of seconds of
+//                              the sanitised CI run)
 #include "core/stringtable.h"
 #include "document/toolpathjob.h"
 #include "documentfixture.h"
+#include "machine/toolconfig.h"
 #include "randomdocument.h"
 #include "support/clearedstock.h"
 #include "support/rs274judge.h"
@@ -20,23 +24,47 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace DOCUMENT_TEST {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr unsigned kGenerationFailed = 1341;
 constexpr unsigned kJobFailed = 1342;
 constexpr std::uint32_t kFirstSeed = 1;
-constexpr int kDefaultSeeds = 15;
+constexpr int kDefaultSeeds = 30;
 constexpr int kMaxFailuresShown = 5;
+// Documents whose programs are made with their finish values switched off changed.
+constexpr int kFinishSeeds = 4;
 
 int EnvironmentNumber(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     return text != nullptr ? std::atoi(text) : fallback;
+}
+
+// The seeds a property runs: its default count from the first seed, unless the environment
+// names others.
+struct CSeedRange
+{
+    std::uint32_t first = kFirstSeed;
+    int count = 0;
+};
+
+CSeedRange SeedsToRun(int defaultCount)
+{
+    const int single = EnvironmentNumber("MIRVEX_JOB_SEED", -1);
+    CSeedRange range;
+    if (single >= 0) range.first = static_cast<std::uint32_t>(single);
+    range.count = EnvironmentNumber("MIRVEX_JOB_SEEDS", single >= 0 ? 1 : defaultCount);
+    return range;
 }
 
 // What one seed's job did.
@@ -45,6 +73,25 @@ enum class EJobVerdict
     Program,
     Refused,
 };
+
+// The seed's choices of the tool-path dialog: one G-code file, either unit, with or without
+// spindle control, tool changer and a turn of the axes.
+CToolPathOptions RandomOptions(std::uint32_t seed, const fs::path& file)
+{
+    std::mt19937 random(seed ^ 0x9E3779B9U);
+    const auto chance = [&] { return std::bernoulli_distribution(0.5)(random); };
+    CToolPathOptions options;
+    options.Dialect = EProgramDialect::GCode;
+    options.FileName = file;
+    options.Units = chance() ? ELengthUnit::Inches : ELengthUnit::Millimetres;
+    options.SpindleControl = chance();
+    options.XYRotation =
+        static_cast<EAxesRotation>(std::uniform_int_distribution<int>(0, 2)(random));
+    // Tool changes name their tools, automatic or asked of the operator, so that every move is
+    // judged with its own cutter.
+    options.ToolChanger = chance();
+    return options;
+}
 
 // Runs the job on the seed's document and judges what it wrote; a failure message, or empty.
 std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
@@ -55,16 +102,8 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
     const CScopedDocumentServices bound(document);
     const CRandomDocument facts = MakeRandomDocument(seed, document, *services);
 
-    std::mt19937 random(seed ^ 0x9E3779B9U);
     const CTempFolder folder;
-    CToolPathOptions options;
-    options.Dialect = EProgramDialect::GCode;
-    options.FileName = folder / "random.nc";
-    options.Units =
-        std::bernoulli_distribution(0.5)(random) ? ELengthUnit::Inches : ELengthUnit::Millimetres;
-    options.SpindleControl = std::bernoulli_distribution(0.5)(random);
-    // The tool changes name the tools, so that every move is judged with its own cutter.
-    options.ToolChanger = true;
+    const CToolPathOptions options = RandomOptions(seed, folder / "random.nc");
     const CToolPathJobOutcome outcome = RunToolPathJob(
         PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)), CCancelToken());
 
@@ -95,6 +134,11 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
     const double tolerance = 0.002 * inchesToProgram;
 
     const std::string program = ReadFileText(outcome.Files.front());
+    if (!options.ToolChanger) {
+        const auto first = cutters.find(FirstToolOfProgram(program));
+        if (first == cutters.end()) return context + "the program names no first tool:\n" + program;
+        cutters[0] = first->second;
+    }
     std::vector<CRs274Move> moves;
     const ::testing::AssertionResult read = InterpretWithRs274(program, numbers, moves);
     if (!read) return context + read.message();
@@ -106,9 +150,7 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
 
 TEST(ToolPathJobProperty, RandomDocumentsGiveProgramsThatRapidOnlyThroughCutStock)
 {
-    const int single = EnvironmentNumber("MIRVEX_JOB_SEED", -1);
-    const std::uint32_t first = single >= 0 ? static_cast<std::uint32_t>(single) : kFirstSeed;
-    const int count = EnvironmentNumber("MIRVEX_JOB_SEEDS", single >= 0 ? 1 : kDefaultSeeds);
+    const auto [first, count] = SeedsToRun(kDefaultSeeds);
     const auto started = std::chrono::steady_clock::now();
     int programs = 0;
     int refused = 0;
@@ -128,6 +170,102 @@ TEST(ToolPathJobProperty, RandomDocumentsGiveProgramsThatRapidOnlyThroughCutStoc
     EXPECT_EQ(failures, 0);
     // Most documents must give a program, or the property says little.
     EXPECT_GE(programs * 2, count);
+}
+
+// ---- finish values that are switched off --------------------------------------------------
+
+using TOOL_CONSTANTS::STYLE_TYPE;
+using CFinishChange = std::function<void(CMillToolConfigurationGeneric&, STYLE_TYPE)>;
+
+// Applies the change to every milling style of every tool whose finish pass is off; answers how
+// many it changed.
+int ChangeSwitchedOffFinish(CMillToolLibrary& library, const CFinishChange& change)
+{
+    int changed = 0;
+    for (CMillToolConfiguration& tool : library.GetTools())
+        for (CMillToolConfigurationGeneric& settings : tool.GetConfigurations())
+            for (const STYLE_TYPE style : {STYLE_TYPE::EDGE, STYLE_TYPE::SLOT})
+                if (!settings.GetUseFinish(style)) {
+                    change(settings, style);
+                    ++changed;
+                }
+    return changed;
+}
+
+// The finish values as a library file gives them back: a copy of the regular ones.
+void FinishAsRegular(CMillToolConfigurationGeneric& settings, STYLE_TYPE style)
+{
+    const CMillToolConfigurationGeneric regular = settings;
+    settings.SetDOC(regular.GetDOC(style, true), style, false);
+    settings.SetWOC(regular.GetWOC(style, true), style, false);
+    settings.SetSpindleRPM(regular.GetSpindleRPM(style, true), style, false);
+    settings.SetFeedRate(regular.GetFeedRate(style, true), style, false);
+    settings.SetPlungeRate(regular.GetPlungeRate(style, true), style, false);
+}
+
+// Finish values far from any regular ones: tiny steps, slow rates, another speed.
+void FinishFarOff(CMillToolConfigurationGeneric& settings, STYLE_TYPE style)
+{
+    settings.SetDOC(1.5, style, false);
+    settings.SetWOC(2.5, style, false);
+    settings.SetSpindleRPM(7777, style, false);
+    settings.SetFeedRate(3.5, style, false);
+    settings.SetPlungeRate(1.5, style, false);
+}
+
+std::string ProgramOf(const CMirvexDoc& document, const CTestServices& services,
+                      const CToolPathOptions& options)
+{
+    const CToolPathJobOutcome outcome = RunToolPathJob(
+        PrepareToolPathJob(document, options, GetToolPatherLibraries(services)), CCancelToken());
+    return outcome.Files.empty() ? "no program:\n" + Describe(outcome.Results)
+                                 : ReadFileText(outcome.Files.front());
+}
+
+// Success when both programs are the same text; otherwise the first line where they part.
+::testing::AssertionResult SameProgram(const std::string& made, const std::string& expected)
+{
+    if (made == expected) return ::testing::AssertionSuccess();
+    std::istringstream a(made);
+    std::istringstream b(expected);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (moreA && moreB && lineA == lineB) continue;
+        return ::testing::AssertionFailure()
+               << "line " << line << " is \"" << lineA << "\" instead of \"" << lineB << "\"";
+    }
+}
+
+// A style whose finish pass is off may hold finish values of its own in a library built in
+// memory (as the random documents' libraries do), where the tool setup and a library file give
+// copies of the regular values instead. None of them may change a program: a finish pass that is
+// off uses none of its values.
+TEST(ToolPathJobProperty, FinishValuesOfAPassSwitchedOffChangeNoProgram)
+{
+    int switchedOff = 0;
+    const auto [first, count] = SeedsToRun(kFinishSeeds);
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t seed = first + static_cast<std::uint32_t>(i);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CScopedTestServices services;
+        InstallLibraries(*services);
+        CMirvexDoc document;
+        const CScopedDocumentServices bound(document);
+        static_cast<void>(MakeRandomDocument(seed, document, *services));
+        const CTempFolder folder;
+        const CToolPathOptions options = RandomOptions(seed, folder / "finish.nc");
+
+        const std::string typed = ProgramOf(document, *services, options);
+        switchedOff += ChangeSwitchedOffFinish(services->toolLibrary, FinishAsRegular);
+        EXPECT_TRUE(SameProgram(ProgramOf(document, *services, options), typed))
+            << "as read from a file";
+        ChangeSwitchedOffFinish(services->toolLibrary, FinishFarOff);
+        EXPECT_TRUE(SameProgram(ProgramOf(document, *services, options), typed)) << "far off";
+    }
+    EXPECT_GT(switchedOff, 0) << "the seeds hold finish passes that are off";
 }
 
 }  // namespace

@@ -296,6 +296,25 @@ TEST(Interpretation, CancelledImportGivesNoCuts)
     EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1296)});
 }
 
+// A cancel that comes while the drawing is still being read stops the reading: the options are
+// never asked for, and the import reports the cancel.
+TEST(Interpretation, CancelWhileReadingStopsBeforeTheOptions)
+{
+    class CCancelled final : public CScriptedImportContext
+    {
+      public:
+        [[nodiscard]] bool IsCancelled() const override { return true; }
+    };
+    CScopedTestServices services;
+    CCancelled context;
+    std::istringstream in(Square(0, 0, 10) + Square(20, 0, 10));
+    CCutArray cuts;
+    CResultWMessages messages;
+    EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Unreadable);
+    EXPECT_EQ(context.optionQuestions, 0);
+    EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1296)});
+}
+
 TEST(Interpretation, AllWhiteDrawingGivesNoCutsAndWarning641)
 {
     CScopedTestServices services;

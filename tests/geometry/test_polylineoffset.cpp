@@ -354,6 +354,36 @@ TEST(PolylineOffsetPolygon, RandomConvexPolygonsOffsetAtTheDistance)
     }
 }
 
+// Densely sampled curves turn a little at every vertex, so their inner corners are shallow and
+// the shifted edges meet without a loop through the vertex: the offset must still be one ring at
+// the distance from the curve, with no notch reaching back towards it.
+TEST(PolylineOffsetPolygon, DenseWavyRingsOffsetAtTheDistance)
+{
+    const double tolerance = 0.01;
+    for (const int count : {2'000, 20'000}) {
+        // r(θ) = 10 (1 + 0.3 cos 12θ): deep valleys whose vertices turn inwards.
+        CDPoint2DArray ring;
+        for (int i = 0; i < count; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / count;
+            const double radius = 10.0 * (1.0 + 0.3 * std::cos(12.0 * angle));
+            ring.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+        }
+        for (const bool inward : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << (inward ? " in" : " out"));
+            const double distance = 0.5;
+            CContours rings;
+            ASSERT_TRUE(ring.OffsetPolygon(rings, distance, inward, tolerance));
+            ASSERT_EQ(rings.size(), 1U);
+            // About 300 points of each, spread round.
+            const std::size_t step = static_cast<std::size_t>(count) / 300;
+            for (std::size_t i = 0; i < rings[0].size(); i += step)
+                EXPECT_NEAR(DistanceToBoundary(ring, rings[0][i]), distance, tolerance);
+            for (std::size_t i = 0; i < ring.size(); i += step)
+                EXPECT_GE(DistanceToBoundary(rings[0], ring[i]), distance - tolerance);
+        }
+    }
+}
+
 // ---- open polylines -------------------------------------------------------------------------
 
 TEST(PolylineOffsetPolyline, TwoPointsShiftToEitherSide)

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,24 @@ class CSweptStock
         for (const std::size_t index : bucket->second)
             floor = std::min(floor, LowestSurface(m_sweeps[index], x, y));
         return floor;
+    }
+
+    // Whether the stock left at (x, y) lies no higher than `height`: the same answer as
+    // Floor(x, y) <= height, found without the exact floor. The latest sweeps are tried first
+    // (they are most often the ones that cut where the tool is), and sweeps that stay above the
+    // height are passed over.
+    [[nodiscard]] bool ClearedTo(double x, double y, double height) const
+    {
+        if (m_top <= height) return true;
+        const auto bucket = m_buckets.find(Key(Cell(x), Cell(y)));
+        if (bucket == m_buckets.end()) return false;
+        const std::vector<std::size_t>& indices = bucket->second;
+        for (auto index = indices.rbegin(); index != indices.rend(); ++index) {
+            const CSweep& sweep = m_sweeps[*index];
+            if (std::min(sweep.from.z, sweep.to.z) > height) continue;
+            if (LowestSurface(sweep, x, y) <= height) return true;
+        }
+        return false;
     }
 
   private:
@@ -108,6 +127,8 @@ class CSweptStock
             const double distance = std::min(R, std::hypot(qx - t * dx, qy - t * dy));
             return sweep.from.z + t * (sweep.to.z - sweep.from.z) + cutter.HeightAt(distance);
         };
+        // Under a flat end the surface is the tip's height, lowest at one end of the stretch.
+        if (cutter.end == CCutterShape::EEnd::Flat) return std::min(surface(t0), surface(t1));
         double low = t0;
         double high = t1;
         for (int i = 0; i < 60 && high - low > 1e-12; ++i) {
@@ -153,22 +174,51 @@ std::vector<CPoint> ArcPoints(const CPoint& from, const CRs274Move& arc, double 
     return points;
 }
 
-// How far the cutter at `at` reaches into the stock left (positive), checked at its tip and at
-// a ring just inside its radius.
-double Intrusion(const CSweptStock& stock, const CCutterShape& cutter, const CPoint& at,
-                 double margin)
+// The points at which a cutter at `at` is checked against the stock, each with the height of
+// the cutter's surface there: its tip and the rings.
+// The footprint is checked on rings at even steps out to just inside the radius, each with twice
+// the points of the one inside it, so that a pin of stock left standing anywhere under the cutter
+// is found, not only one at its rim.
+constexpr int kRings = 3;
+constexpr int kInnermostRingPoints = 8;
+struct CCheckPoint
 {
-    constexpr int kRingPoints = 16;
-    double worst = stock.Floor(at.x, at.y) - at.z;
-    const double ring = cutter.radius - margin;
-    if (ring <= 0) return worst;
-    const double lift = cutter.HeightAt(ring);
-    for (int k = 0; k < kRingPoints; ++k) {
-        const double angle = 2 * std::numbers::pi * k / kRingPoints;
-        worst = std::max(worst,
-                         stock.Floor(at.x + ring * std::cos(angle), at.y + ring * std::sin(angle)) -
-                             (at.z + lift));
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+std::vector<CCheckPoint> CheckPoints(const CCutterShape& cutter, const CPoint& at, double margin)
+{
+    std::vector<CCheckPoint> points{{at.x, at.y, at.z}};
+    const double outer = cutter.radius - margin;
+    if (outer <= 0) return points;
+    for (int r = 1; r <= kRings; ++r) {
+        const double ring = outer * r / kRings;
+        const double lift = cutter.HeightAt(ring);
+        const int count = kInnermostRingPoints << (r - 1);
+        for (int k = 0; k < count; ++k) {
+            const double angle = 2 * std::numbers::pi * (k + 0.5 * (r % 2)) / count;
+            points.push_back(
+                {at.x + ring * std::cos(angle), at.y + ring * std::sin(angle), at.z + lift});
+        }
     }
+    return points;
+}
+
+// How far the cutter at `at` reaches into the stock left (positive), or 0 when it stays within
+// `tolerance` of the stock at every check point.
+double Intrusion(const CSweptStock& stock, const CCutterShape& cutter, const CPoint& at,
+                 double margin, double tolerance)
+{
+    const std::vector<CCheckPoint> points = CheckPoints(cutter, at, margin);
+    const bool clear = std::all_of(points.begin(), points.end(), [&](const CCheckPoint& point) {
+        return stock.ClearedTo(point.x, point.y, point.z + tolerance);
+    });
+    if (clear) return 0.0;
+    double worst = 0.0;
+    for (const CCheckPoint& point : points)
+        worst = std::max(worst, stock.Floor(point.x, point.y) - point.z);
     return worst;
 }
 
@@ -225,8 +275,8 @@ double CCutterShape::HeightAt(double distance) const
             for (int i = 0; i <= samples; ++i) {
                 const CPoint sample = Lerp(from, to, static_cast<double>(i) / samples);
                 if (sample.z >= top - tolerance) continue;
-                const double intrusion = Intrusion(stock, shape, sample, margin);
-                if (intrusion > tolerance) {
+                const double intrusion = Intrusion(stock, shape, sample, margin, tolerance);
+                if (intrusion > 0.0) {
                     std::ostringstream text;
                     text << "rapid move " << index << " to (" << to.x << ", " << to.y << ", "
                          << to.z << ") reaches " << intrusion << " into uncut stock at ("

@@ -12,9 +12,10 @@
 // a grid, so a rapid that returns to a point already cut is never flagged by rounding of the map.
 //
 // A rapid is clear when, at every point of its path below the top, the cutter's tip and its
-// outline (a ring just inside the cutter's radius, the margin allowing for the printed digits
-// and the simplification of contours) lie no lower than the stock left there, within `tolerance`
-// (program unit).
+// footprint (rings out to just inside the cutter's radius, the margin allowing for the printed
+// digits and the simplification of contours) lie no lower than the stock left there, within
+// `tolerance` (program unit): a pin of stock left standing under the cutter counts as much as
+// stock at its rim.
 #pragma once
 
 #include "support/rs274judge.h"

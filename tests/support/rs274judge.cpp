@@ -3,6 +3,7 @@
 #include "support/tempfolder.h"
 
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <locale>
@@ -18,6 +19,8 @@ namespace {
 constexpr std::string_view kStartLine = "executing";
 // A program that takes longer than this to interpret has made the interpreter loop.
 constexpr unsigned kTimeLimitSeconds = 60;
+// How a comment that asks the operator to change the tool begins, as rs274 reports it.
+constexpr const char* kManualChange = "COMMENT(\"Change to tool ";
 
 std::string Trimmed(std::string text)
 {
@@ -29,7 +32,9 @@ std::string Trimmed(std::string text)
 // The moves of the interpreter's canonical output: lines such as
 // "   9 N..... STRAIGHT_FEED(1.0000, 0.0000, -0.2000, 0.0000, 0.0000, 0.0000)" and
 // "  12 N..... ARC_FEED(x, y, cx, cy, turns, z, a, b, c)" (XY plane, the only one written), each
-// with the tool of the last "CHANGE_TOOL(n)" before it.
+// with the tool of the last "CHANGE_TOOL(n)" before it, or of the last manual change the program
+// asks the operator for (the writer's stop with the comment "Change to tool n, ...", which rs274
+// reports as "COMMENT("Change to tool n, ...")").
 std::vector<CRs274Move> ParseCanonicalMoves(const std::string& canonical)
 {
     std::vector<CRs274Move> moves;
@@ -56,6 +61,12 @@ std::vector<CRs274Move> ParseCanonicalMoves(const std::string& canonical)
         if (const std::size_t at = line.find("CHANGE_TOOL("); at != std::string::npos) {
             const std::vector<double> v = numbers(line, line.find('(', at));
             if (!v.empty()) tool = static_cast<int>(v.front());
+            continue;
+        }
+        if (const std::size_t at = line.find(kManualChange); at != std::string::npos) {
+            std::istringstream number(line.substr(at + std::strlen(kManualChange)));
+            int manual = 0;
+            if (number >> manual) tool = manual;
             continue;
         }
         for (const auto& [name, kind] : kinds) {

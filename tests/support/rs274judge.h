@@ -17,7 +17,8 @@
 // One move as the interpreter understood it, in the program's length unit: a rapid or straight
 // feed to (x, y, z), or an arc in the XY plane to (x, y, z) around (cx, cy), counter-clockwise
 // for a positive turn count and clockwise for a negative one. tool is the number of the tool in
-// the spindle (the last tool change before the move; 0 before any).
+// the spindle (the last tool change before the move, automatic or a stop that asks the operator
+// for "Change to tool <n>, ..."; 0 before any).
 struct CRs274Move
 {
     enum class EKind

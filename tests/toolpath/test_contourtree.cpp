@@ -295,7 +295,7 @@ TEST(ContourTree, LinkingStopsAtItsStepLimitAndOnCancel)
     for (int i = 0; i < 8; ++i)
         contours.push_back(Ring(1.0 - i * w, 72));
     {
-        CContourTree tree(contours, w, 50);
+        CContourTree tree(contours, w, {}, 50);
         CToolPathPointsArrayArray runs;
         EXPECT_FALSE(tree.Connect(runs, {}));
     }
@@ -306,6 +306,37 @@ TEST(ContourTree, LinkingStopsAtItsStepLimitAndOnCancel)
         CToolPathPointsArrayArray runs;
         EXPECT_FALSE(tree.Connect(runs, cancel.GetToken()));
     }
+}
+
+// A cancel while the tree is built stops the building: the contours left out are never linked,
+// not even by a Connect that is itself not cancelled.
+TEST(ContourTree, BuildingStopsOnCancel)
+{
+    const double w = 0.1;
+    CToolPathPointsArrayArray contours;
+    for (int i = 0; i < 8; ++i)
+        contours.push_back(Ring(1.0 - i * w, 72));
+    CCancelSource cancel;
+    cancel.Cancel();
+    CContourTree tree(contours, w, cancel.GetToken());
+    EXPECT_FALSE(tree.IsComplete());
+    EXPECT_TRUE(tree.GetChildren(-1).empty());
+    CToolPathPointsArrayArray runs;
+    EXPECT_FALSE(tree.ArrangeChains({}));
+    EXPECT_FALSE(tree.Connect(runs, {}));
+    EXPECT_TRUE(runs.empty());
+
+    // A cancel before the chains are arranged leaves the tree as built: linked later, it gives
+    // the runs of a tree never cancelled.
+    CContourTree arranged(contours, w);
+    EXPECT_TRUE(arranged.IsComplete());
+    EXPECT_FALSE(arranged.ArrangeChains(cancel.GetToken()));
+    ASSERT_TRUE(arranged.Connect(runs, {}));
+    CToolPathPointsArrayArray fresh;
+    ASSERT_TRUE(CContourTree(contours, w).Connect(fresh, {}));
+    ASSERT_EQ(runs.size(), fresh.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].size(), fresh[i].size());
 }
 
 }  // namespace

@@ -322,4 +322,61 @@ TEST(RapidSafety, RingsBelowTheResolutionAreNoZeroRadiusArcs)
     }
 }
 
+// The judge itself, on moves written out by hand: a slot cut 0.5 deep from (0, 0) to (2, 0) by a
+// flat, ball or V end of radius 0.125, then one rapid of the same cutter. A rapid is clear only
+// where the whole cutter stays within the slot or above the stock.
+struct CJudgedRapid
+{
+    const char* name;
+    CCutterShape::EEnd end;
+    double x;
+    double y;
+    double z;
+    bool clear;
+};
+
+class RapidJudge : public ::testing::TestWithParam<CJudgedRapid>
+{};
+
+TEST_P(RapidJudge, PassesRapidsOnlyWithinTheCutStock)
+{
+    const CJudgedRapid& c = GetParam();
+    CCutterShape cutter;
+    cutter.end = c.end;
+    cutter.radius = 0.125;
+    cutter.halfAngle = std::numbers::pi / 6;
+    const auto move = [](CRs274Move::EKind kind, double x, double y, double z) {
+        CRs274Move made;
+        made.kind = kind;
+        made.x = x;
+        made.y = y;
+        made.z = z;
+        made.tool = 1;
+        return made;
+    };
+    using K = CRs274Move::EKind;
+    const std::vector<CRs274Move> moves{move(K::Rapid, 0, 0, 0.2), move(K::Feed, 0, 0, -0.5),
+                                        move(K::Feed, 2, 0, -0.5), move(K::Feed, 2, 0, 0.2),
+                                        move(K::Rapid, 1, 0, 0.2), move(K::Rapid, c.x, c.y, c.z)};
+    EXPECT_EQ(static_cast<bool>(RapidsStayInClearedStock(moves, {{1, cutter}}, 0.0, 0.002)),
+              c.clear);
+}
+
+const CJudgedRapid kJudgedRapids[] = {
+    {"FlatDownTheSlot", CCutterShape::EEnd::Flat, 1, 0, -0.45, true},
+    {"FlatOnTheSlotFloor", CCutterShape::EEnd::Flat, 1.5, 0, -0.5, true},
+    {"FlatAcrossAboveTheStock", CCutterShape::EEnd::Flat, 5, 3, 0.1, true},
+    {"FlatBelowTheFloor", CCutterShape::EEnd::Flat, 1, 0, -0.6, false},
+    {"FlatHalfOverTheWall", CCutterShape::EEnd::Flat, 1, 0.1, -0.3, false},
+    {"FlatBesideTheSlot", CCutterShape::EEnd::Flat, 1, 0.5, -0.1, false},
+    {"FlatPastTheSlotEnd", CCutterShape::EEnd::Flat, 2.2, 0, -0.3, false},
+    {"BallDownTheSlot", CCutterShape::EEnd::Ball, 1, 0, -0.45, true},
+    {"BallHalfOverTheWall", CCutterShape::EEnd::Ball, 1, 0.1, -0.3, false},
+    {"VDownTheSlot", CCutterShape::EEnd::V, 1, 0, -0.45, true},
+    {"VBelowTheFloor", CCutterShape::EEnd::V, 1, 0, -0.55, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(HandWritten, RapidJudge, ::testing::ValuesIn(kJudgedRapids),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace

@@ -44,6 +44,9 @@ const QColor kTickLine(215, 215, 215);
 const QColor kXAxis(0, 255, 0);
 const QColor kYAxis(255, 0, 0);
 const CCanvasPen kSelectionPen{0xffff0000U, 2.0f, ECanvasDash::Dot};
+// Everything drawn on the picture is opaque, so it holds no alpha: shown in the window it is
+// copied, not blended.
+constexpr QImage::Format kPictureFormat = QImage::Format_RGB32;
 // "No Part Defined" is drawn this tall, in pixels.
 constexpr int kNoPartTextHeight = 40;
 // Whole-unit grid lines stand at least this many pixels apart: where units are denser the lines
@@ -316,8 +319,7 @@ bool CDesignView::FitToClient()
     m_pictureRatio = viewport()->devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::ceil(client.width() * m_pictureRatio)),
                        static_cast<int>(std::ceil(client.height() * m_pictureRatio)));
-    if (m_cachedPicture.size() != pixels)
-        m_cachedPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (m_cachedPicture.size() != pixels) m_cachedPicture = QImage(pixels, kPictureFormat);
     ComputeTotalSize(client.width(), client.height());
     UpdateTransforms();
     return true;
@@ -453,8 +455,12 @@ void CDesignView::DrawGridLine(QPoint from, QPoint to, QRgb colour, bool dotted)
     const int step = dotted ? 2 * thickness : 1;
     const int w = m_cachedPicture.width();
     const int h = m_cachedPicture.height();
-    const auto set = [this, colour](int x, int y) {
-        reinterpret_cast<QRgb*>(m_cachedPicture.scanLine(y))[x] = colour;
+    // The pixels are reached through one pointer: the picture's own row access checks its
+    // sharing on every call, and a fine grid sets a good part of the picture.
+    uchar* const bits = m_cachedPicture.bits();
+    const qsizetype stride = m_cachedPicture.bytesPerLine();
+    const auto set = [bits, stride, colour](int x, int y) {
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
     };
     if (from.x() == to.x()) {
         const int first = std::max(0, std::min(from.y(), to.y()));
@@ -555,7 +561,7 @@ void CDesignView::resizeEvent(QResizeEvent* event)
     if (HasPart() && ClientSize() != m_fittedSize && !window()->isMinimized()) {
         const bool usable = FitToClient();
         CRulerView::resizeEvent(event);
-        if (usable) Render();
+        if (usable && !m_inDocumentUpdate) Render();
         viewport()->update();
         return;
     }
@@ -619,7 +625,9 @@ void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
     case EViewHint::Part:
         // The part may have changed size: its scale is fitted again under the user's zoom and
         // pan, which only a new or opened document resets (OnInitialUpdate).
+        m_inDocumentUpdate = true;
         ShowRulers(true);
+        m_inDocumentUpdate = false;
         if (!FitToClient()) return;
         RecalcRulers(true);
         break;

@@ -393,6 +393,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     QImage m_cachedPicture;
     double m_pictureRatio = 1.0;
     bool m_renderPending = false;
+    // True while a document update is handled: a resize it causes (the rulers shown) fits the
+    // picture but leaves the render to the update, so that the picture is drawn once.
+    bool m_inDocumentUpdate = false;
     double m_baseScale = 1.0;
     double m_zoomFactor = 1.0;
     QSize m_halfTotalSize{0, 0};

@@ -45,8 +45,15 @@ CQtCanvas::CQtCanvas(QPainter& painter, double penScale)
 
 void CQtCanvas::UsePen(const CCanvasPen& pen)
 {
-    QPen qpen(ToColor(pen.argb), static_cast<qreal>(pen.width) * m_penScale, ToPenStyle(pen.dash));
-    m_painter.setPen(qpen);
+    // Cuts drawn one after another mostly share their pen: it is made and set again only when
+    // it changes, or when the painter no longer holds what was set last (a caller may draw on
+    // the same painter in between).
+    if (m_lastPen == pen && m_painter.pen() == m_qpen && m_painter.brush().style() == Qt::NoBrush)
+        return;
+    m_qpen =
+        QPen(ToColor(pen.argb), static_cast<qreal>(pen.width) * m_penScale, ToPenStyle(pen.dash));
+    m_lastPen = pen;
+    m_painter.setPen(m_qpen);
     m_painter.setBrush(Qt::NoBrush);
 }
 

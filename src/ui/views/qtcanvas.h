@@ -7,9 +7,11 @@
 
 #include "core/canvas.h"
 
+#include <QPen>
 #include <QTransform>
 
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -40,6 +42,9 @@ class CQtCanvas final : public CCanvas
     QTransform m_base;
     double m_penScale;
     CCanvasTransform m_transform;
+    // The pen set last, as asked and as made.
+    std::optional<CCanvasPen> m_lastPen;
+    QPen m_qpen;
 };
 
 // A layer or cut colour as the files keep it (0x00BBGGRR) as an opaque ARGB colour of the canvas.

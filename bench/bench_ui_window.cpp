@@ -1,0 +1,126 @@
+// The program's start and a large part in its window, the way the user meets them:
+// - StartUp: the application object reading its libraries (copied from the defaults into a fresh
+//   folder, as on a first start), the document template, the main window made, filled from the
+//   empty document and shown, and the events processed until it is on the screen. Goal: under
+//   0.11 s in a release build.
+// - OpenMixedPart10k: a part file of 10,000 mixed cuts (mixedcuts.h: tabbed profiles, line cuts,
+//   pockets and drill holes with two library tools) opened in the shown window by its open
+//   command, and the events processed until the design view has drawn it. Goal: under 0.29 s.
+// Both are measured on Qt's offscreen platform unless another is chosen. The tip of the day, a
+// dialog the user closes, is left out.
+#include "mixedcuts.h"
+#include "support/tempfolder.h"
+#include "ui/app/doctemplatewpart.h"
+#include "ui/app/mirvexapp.h"
+#include "ui/app/recentfilelist.h"
+#include "ui/mainframe/mainframe.h"
+#include "windowbenchmain.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kDefaults = std::filesystem::path(MIRVEX_RESOURCE_DIR) / "defaults";
+
+// The window of the program as RunMirvex builds it, over its own folder and settings.
+class CProgramWindow
+{
+  public:
+    explicit CProgramWindow(const CTempFolder& folder)
+        : m_settings(QString::fromStdString((folder / "settings.ini").string()),
+                     QSettings::IniFormat),
+          m_application({folder / "data", kDefaults}, m_settings),
+          m_recentFiles(m_settings),
+          m_docTemplate(m_application.GetDocument(), m_recentFiles),
+          m_problems(m_application.LoadLibraries()),
+          m_frame(m_application, m_docTemplate, m_recentFiles)
+    {
+        m_application.SetDialogParent(&m_frame);
+        m_docTemplate.OpenDocumentFile(std::nullopt);
+        m_frame.UpdateFromDocument();
+        m_frame.show();
+        WaitForEvents();
+    }
+
+    [[nodiscard]] CMainFrame& Frame() { return m_frame; }
+    [[nodiscard]] bool IsShown() const
+    {
+        return m_frame.windowHandle() != nullptr && m_frame.windowHandle()->isExposed();
+    }
+
+    // Processes the events that are waiting, those they post included.
+    static void WaitForEvents()
+    {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+
+  private:
+    QSettings m_settings;
+    CMirvexApp m_application;
+    CRecentFileList m_recentFiles;
+    CDocTemplateWPart m_docTemplate;
+    std::vector<CResultWMessages> m_problems;
+    CMainFrame m_frame;
+};
+
+void StartUp(benchmark::State& state)
+{
+    std::optional<CTempFolder> folder;
+    std::optional<CProgramWindow> window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.reset();
+        folder.emplace();
+        state.ResumeTiming();
+        window.emplace(*folder);
+        if (!window->IsShown()) state.SkipWithError("the main window was not shown");
+    }
+    window.reset();
+}
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);
+
+// A material of the default library ("MDF"); the default tool library's first two tools, which
+// the cuts use, serve every material.
+constexpr int kMaterial = 13;
+
+// The part file of 10,000 mixed cuts on a 200 x 200 in part, written with the program's own
+// libraries.
+std::string MixedPartFile()
+{
+    CMirvexDoc document;
+    FillWithMixedCuts(document, 200.0, 200.0, 10000, 100, 0.8, kMaterial);
+    std::string text;
+    static_cast<void>(document.SaveToXml(text));
+    return text;
+}
+
+void OpenMixedPart10k(benchmark::State& state)
+{
+    const CTempFolder folder;
+    CProgramWindow window(folder);
+    const std::filesystem::path file = folder.Write("mixed.MirvexPart", MixedPartFile());
+    for (auto _ : state) {
+        if (!window.Frame().OpenFile(file)) state.SkipWithError("the part did not open");
+        CProgramWindow::WaitForEvents();
+        state.PauseTiming();
+        window.Frame().OnFileClose();
+        CProgramWindow::WaitForEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenMixedPart10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWindowBenchmarks(argc, argv);
+}
