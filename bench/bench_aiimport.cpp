@@ -119,7 +119,7 @@ BENCHMARK(Cancel_Import100k)->Apply(CANCEL_LATENCY::Settings);
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     RegisterPartFileClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -210,9 +210,9 @@ bool CCombineCutsCommand::Execute(bool silent)
     for (const CSharedPointerWContainer& cut : all)
         if (m_document.GetCutIndex(cut) < 0) return false;
     if (!m_executedOnce && HasOpenLine(m_targets) &&
-        !GetApplicationServices().AskYesNo(GetResourceString(kOpenLineTitle),
-                                           GetResourceString(kOpenLineInstruction),
-                                           GetResourceString(kOpenLineContent)))
+        !GetUserQuestionServices().AskYesNo(GetResourceString(kOpenLineTitle),
+                                            GetResourceString(kOpenLineInstruction),
+                                            GetResourceString(kOpenLineContent)))
         return false;
 
     DetachCuts(m_document, all, m_positions);
@@ -232,9 +232,9 @@ bool CCombineCutsCommand::Execute(bool silent)
     if (m_combination->GetCut()->IsOutlineEmpty()) {
         ParkCombination();
         RestoreCuts();
-        GetApplicationServices().ShowError(GetResourceString(kEmptyCombinationTitle),
-                                           GetResourceString(kEmptyCombinationInstruction),
-                                           GetResourceString(kEmptyCombinationContent), {});
+        GetUserQuestionServices().ShowError(GetResourceString(kEmptyCombinationTitle),
+                                            GetResourceString(kEmptyCombinationInstruction),
+                                            GetResourceString(kEmptyCombinationContent), {});
         return false;
     }
     m_executedOnce = true;

@@ -282,7 +282,7 @@ void CBaseCut::SetLayer(int layer)
 
 void CBaseCut::AssignNewGUID()
 {
-    m_GUID = GetApplicationServices().GetNextCutId();
+    m_GUID = GetActiveDocumentServices().GetNextCutId();
 }
 
 // ---------------------------------------------------------------------------------------------

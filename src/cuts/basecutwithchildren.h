@@ -17,7 +17,7 @@
 // - Clone is shallow (the copy shares the member handles, so an editing backup holds the
 //   membership as it was); CloneShared is the deep copy.
 // - Removal with the document deselects and then unregisters each member
-//   (CApplicationServices::DeselectCut, RegisterCut(false)); insertion and replacement register
+//   (CActiveDocumentServices::DeselectCut, RegisterCut(false)); insertion and replacement register
 //   (RegisterCut(true)) once the member is in the list with its parent link set.
 // - A position record entry naming a cut that is not a member is recorded with Index
 //   NOT_A_MEMBER (a combination also stores NOT_A_MEMBER as its extra memory) and is passed over

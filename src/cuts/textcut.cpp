@@ -221,7 +221,7 @@ void CTextCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 CSharedPointerWContainer CTextCut::GetPathCut() const
 {
     CSharedPointerWContainer path = m_path.PathCut.Lock();
-    if (path.IsNull() || !GetApplicationServices().IsCutRegistered(path))
+    if (path.IsNull() || !GetActiveDocumentServices().IsCutRegistered(path))
         return CSharedPointerWContainer();
     return path;
 }

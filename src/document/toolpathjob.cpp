@@ -282,7 +282,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
     assert(IsKnownFileCode(options.Dialect));
     assert(!options.FileName.empty());
     std::optional<CScopedThreadServices> services;
-    if (input.Source.Services) services.emplace(*input.Source.Services);
+    if (input.Source.Services) services.emplace(input.Source.Services->GetServices());
     CJobProgress report(progress);
     CToolPathJobOutcome outcome;
     CResultWMessages general;

@@ -110,7 +110,7 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
 {
     const std::shared_ptr<CSnapshotServices> services = input.source.Services;
     std::optional<CScopedThreadServices> threadServices;
-    if (services) threadServices.emplace(*services);
+    if (services) threadServices.emplace(services->GetServices());
     const int quality = input.quality;
     const unsigned cores = Get3DViewCoreCount(input);
     C3DViewComputation computation(

@@ -147,7 +147,7 @@ void CBasePart::ValidateConfig(CResultWMessages& result, const CConfig& config) 
         result.AddError(kNoMaterialText);
     } else if (config.DefaultToolID.empty()) {
         result.AddError(kNoDefaultToolText);
-    } else if (!IsToolForMaterial(GetApplicationServices().GetToolLibrary(), config.Material,
+    } else if (!IsToolForMaterial(GetLibraryServices().GetToolLibrary(), config.Material,
                                   config.DefaultToolID)) {
         result.AddError(kToolNotForMaterialText);
     }
@@ -252,17 +252,18 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
     // A material or default tool the libraries no longer hold is not an error: the user picks
     // a replacement now, whatever the outcome of the reading. So does a material the file did
     // not give.
-    CApplicationServices& services = GetApplicationServices();
-    if (!materialRead || !IsMaterialInLibrary(services.GetMaterials(), m_material)) {
+    const CLibraryServices& libraries = GetLibraryServices();
+    CUserQuestionServices& questions = GetUserQuestionServices();
+    if (!materialRead || !IsMaterialInLibrary(libraries.GetMaterials(), m_material)) {
         int chosen = m_material;
-        if (services.ChooseMissingMaterial(chosen))
+        if (questions.ChooseMissingMaterial(chosen))
             m_material = chosen;
         else
             result.AddWarning(kMaterialNotReplacedText);
     }
-    if (!IsToolForMaterial(services.GetToolLibrary(), m_material, m_defaultToolID)) {
+    if (!IsToolForMaterial(libraries.GetToolLibrary(), m_material, m_defaultToolID)) {
         std::string chosen = m_defaultToolID;
-        if (services.ChooseMissingDefaultTool(m_material, chosen))
+        if (questions.ChooseMissingDefaultTool(m_material, chosen))
             m_defaultToolID = std::move(chosen);
         else
             result.AddWarning(kToolNotReplacedText);

@@ -451,7 +451,7 @@ CDrillCutOptionsSheet::CDrillCutOptionsSheet(const CMirvexDoc& document,
       m_options(options)
 {
     // The sheet's header band follows the visual style kept in the program's settings.
-    auto* program = dynamic_cast<CMirvexApp*>(&GetApplicationServices());
+    auto* program = dynamic_cast<CMirvexApp*>(&GetSettingsServices());
     if (program == nullptr) m_ownSettings = std::make_unique<QSettings>();
     QSettings& settings = program != nullptr ? program->GetSettings() : *m_ownSettings;
     m_sheet =
@@ -467,7 +467,7 @@ CDrillCutOptionsSheet::CDrillCutOptionsSheet(const CMirvexDoc& document,
     add(new CDrillCutGridStylePage(m_options, document), UI_STRING::kGridLayout);
     add(new CDrillCutRadialStylePage(m_options, document), UI_STRING::kRadialLayout);
     add(new CDrillCutHoleDimensionPage(m_config, m_options, document), UI_STRING::kDrillDimensions);
-    m_toolPage = new CToolPathToolPage(m_config, GetApplicationServices().GetToolLibrary());
+    m_toolPage = new CToolPathToolPage(m_config, GetLibraryServices().GetToolLibrary());
     m_toolPage->setWindowTitle(Text(UI_STRING::kTool));
     m_sheet->AddPage(m_toolPage, Text(UI_STRING::kTool));
     if (auto* pages = m_sheet->findChild<QStackedWidget*>())
