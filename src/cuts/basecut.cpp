@@ -160,7 +160,7 @@ bool CBaseCut::IsPicked(const CDPoint2D& p, double reach) const
     if (IsHit(p)) return true;
     if (IsOutlineEmpty()) return false;
     const double flattening =
-        GetApplicationServices().GetTolerance(EToleranceKind::Fine, OutlineUnits());
+        GetLibraryServices().GetTolerance(EToleranceKind::Fine, OutlineUnits());
     return GetBoundingRect().IsWithinDistance(p, reach + flattening) &&
            m_outline.IsNearLines(p, reach, OutlineUnits());
 }
