@@ -3,17 +3,19 @@
 // a grid, every tenth with a white square hole; 20,000 discs are about 4.9 MB. The goals, in a
 // release build: the 4.9 MB drawing under 1 s, and the time linear in the file's size up to
 // 100,000 discs (the fitted complexity O(N), the time per byte about the same for every size).
-// Cancel_Import100k: how quickly the import of the largest drawing returns once cancelled: many
-// cancels at moments spread over it (cancellatency.h), the worst return counting. The goal is a
-// return within 0.1 s.
+// Cancel_Import100k: how quickly the import of the largest drawing, read from a file as the
+// program reads it, returns once cancelled: many cancels at moments spread over it
+// (cancellatency.h), the worst return counting. The goal is a return within 0.1 s.
 #include "cancellatency.h"
 #include "cuts/parts/registerparts.h"
 #include "filters/aifilter.h"
 #include "filters/importcontext.h"
+#include "support/tempfolder.h"
 #include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -98,16 +100,15 @@ constexpr int kCancels = 20;
 
 void Cancel_Import100k(benchmark::State& state)
 {
-    const std::string drawing = MakeDrawing(100000);
+    const CTempFolder folder;
+    const std::filesystem::path file = folder.Write("discs.ai", MakeDrawing(100000));
     CANCEL_LATENCY::Measure(
         state,
         [&](CCancelToken cancel) {
             CAllOptions context(cancel);
-            std::istringstream in(drawing);
             CCutArray cuts;
             CResultWMessages messages;
-            CAIFilter filter;
-            benchmark::DoNotOptimize(filter.ImportStream(in, cuts, messages, context));
+            benchmark::DoNotOptimize(CBaseFilter::ImportFile(file, cuts, messages, context));
             return cuts;
         },
         kCancels);
@@ -118,7 +119,7 @@ BENCHMARK(Cancel_Import100k)->Apply(CANCEL_LATENCY::Settings);
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     RegisterPartFileClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         mallopt(M_MMAP_MAX, 0);
         mallopt(M_TRIM_THRESHOLD, -1);
     }
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     RegisterPartFileClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -228,7 +228,7 @@ BENCHMARK(Cancel_ZigZagIslands)->Apply(CANCEL_LATENCY::Settings);
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -139,7 +139,7 @@ BENCHMARK(ScalingOnTheLineWithoutTabs)->Apply(Sizes)->Complexity()->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -130,7 +130,7 @@ BENCHMARK(BareToChars)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

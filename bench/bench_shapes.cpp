@@ -115,7 +115,7 @@ BENCHMARK(BM_FlattenMixedShapes)
 int main(int argc, char** argv)
 {
     // The test fixture's answers: a machine curve approximation of 0.001 inch for kind 2.
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

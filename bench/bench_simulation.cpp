@@ -156,7 +156,7 @@ BENCHMARK(Mesh)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -81,7 +81,7 @@ BENCHMARK(BM_LayOutText)
 int main(int argc, char** argv)
 {
     // The test fixture's answers: new cuts link to no part, so lengths are in inches.
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

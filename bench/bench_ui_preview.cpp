@@ -59,7 +59,7 @@ BENCHMARK(Render640x480)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

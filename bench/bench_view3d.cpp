@@ -73,7 +73,7 @@ BENCHMARK(FirstMeshOf200Cuts)
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     RegisterPartFileClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -59,7 +59,7 @@ CCancelledRun RunCancelledAfter(Run& run, CClock::duration after, double& runSec
     std::optional<decltype(run(CCancelToken()))> made;
     const CClock::time_point start = CClock::now();
     std::thread worker([&] {
-        const CScopedThreadServices services(TestServices());
+        const CScopedThreadServices services(TestApplicationServices());
         made.emplace(run(cancel.GetToken()));
         returned = CClock::now();
         cpuAtReturn = ThreadSeconds(CLOCK_THREAD_CPUTIME_ID);

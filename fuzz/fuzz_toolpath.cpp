@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::filesystem::path folder = [] {
-        SetApplicationServices(&TestServices());
+        SetApplicationServices(&TestApplicationServices());
         RegisterPartFileClasses();
         std::filesystem::path made = std::filesystem::temp_directory_path() /
                                      ("mirvex-fuzz-toolpath-" + std::to_string(getpid()));

@@ -72,7 +72,7 @@ bool RefuseChange(const std::string& title, unsigned message)
     CResultWMessages result;
     result.SetTitle(title);
     result.AddError(message);
-    GetApplicationServices().ReportResult(result);
+    GetUserQuestionServices().ReportResult(result);
     return false;
 }
 

@@ -210,9 +210,9 @@ bool CCombineCutsCommand::Execute(bool silent)
     for (const CSharedPointerWContainer& cut : all)
         if (m_document.GetCutIndex(cut) < 0) return false;
     if (!m_executedOnce && HasOpenLine(m_targets) &&
-        !GetApplicationServices().AskYesNo(GetResourceString(kOpenLineTitle),
-                                           GetResourceString(kOpenLineInstruction),
-                                           GetResourceString(kOpenLineContent)))
+        !GetUserQuestionServices().AskYesNo(GetResourceString(kOpenLineTitle),
+                                            GetResourceString(kOpenLineInstruction),
+                                            GetResourceString(kOpenLineContent)))
         return false;
 
     DetachCuts(m_document, all, m_positions);
@@ -232,9 +232,9 @@ bool CCombineCutsCommand::Execute(bool silent)
     if (m_combination->GetCut()->IsOutlineEmpty()) {
         ParkCombination();
         RestoreCuts();
-        GetApplicationServices().ShowError(GetResourceString(kEmptyCombinationTitle),
-                                           GetResourceString(kEmptyCombinationInstruction),
-                                           GetResourceString(kEmptyCombinationContent), {});
+        GetUserQuestionServices().ShowError(GetResourceString(kEmptyCombinationTitle),
+                                            GetResourceString(kEmptyCombinationInstruction),
+                                            GetResourceString(kEmptyCombinationContent), {});
         return false;
     }
     m_executedOnce = true;
@@ -323,8 +323,14 @@ CChangeParentCommand::CChangeParentCommand(CCommandTarget& document,
 bool CChangeParentCommand::Execute(bool silent)
 {
     if (m_cuts.empty() || m_cuts.front()->GetCut()->GetParent() == m_newParent) return false;
-    // A cut cannot become its own member: moving a group into itself would lose it.
+    // A cut cannot become its own member: moving a group into itself would lose it; nor can a
+    // text join the group it follows. Either is refused before any cut leaves its place.
     if (!m_newParent.IsNull() && IsWithin(m_newParent, m_cuts)) return false;
+    if (!m_newParent.IsNull() &&
+        !std::all_of(m_cuts.begin(), m_cuts.end(), [this](const CSharedPointerWContainer& cut) {
+            return cut->GetCut()->MayHaveParent(m_newParent);
+        }))
+        return false;
     if (!MoveCuts(false)) return false;
     TellViews(m_document, silent);
     return true;

@@ -31,6 +31,13 @@ void SetIf(int mask, int bit, TCut& cut, const TValue& value, TSetter set)
     if ((mask & bit) != 0) (cut.*set)(value);
 }
 
+// A shape takes sizes only once it has a centre: a size asked of a shape without one is refused.
+template <class TCut>
+bool HasPlaceForSize(const TCut& shape, int mask, int sizeBits)
+{
+    return (mask & sizeBits) == 0 || shape.IsCenterDefined();
+}
+
 }  // namespace
 
 double NonNegativeLength(double length)
@@ -71,30 +78,6 @@ CUpdatePLGeometryCommand::CValues CUpdatePLGeometryCommand::ValuesOf(const CPara
     return values;
 }
 
-CUpdateRPolygonGeometryCommand::CValues
-CUpdateRPolygonGeometryCommand::ValuesOf(const CRegularPolygonCut& cut)
-{
-    CValues values;
-    values.Centre = cut.GetCenter();
-    values.Radius = cut.GetRadius();
-    values.Sides = cut.GetSides();
-    values.CornerRadius = cut.GetCornerRadius();
-    values.Rotation = cut.GetRotation();
-    return values;
-}
-
-CUpdateRRectangleGeometryCommand::CValues
-CUpdateRRectangleGeometryCommand::ValuesOf(const CRoundedRectangleCut& cut)
-{
-    CValues values;
-    values.Centre = cut.GetCenter();
-    values.Width = cut.GetWidth();
-    values.Height = cut.GetHeight();
-    values.Rotation = cut.GetRotation();
-    values.Rounding = cut.GetRounding();
-    return values;
-}
-
 // ---------------------------------------------------------------------------------------------
 // CUpdatePLGeometryCommand
 
@@ -118,6 +101,7 @@ bool CUpdatePLGeometryCommand::Apply(CBaseCut& copy) const
     using C = CParallelLineCut;
     const CValues& v = m_values;
     SetIf(m_mask, CENTRE, lines, v.Centre, &C::SetCenter);
+    if (!HasPlaceForSize(lines, m_mask, WIDTH | HEIGHT)) return false;
     SetIf(m_mask, WIDTH, lines, v.Width, &C::SetWidth);
     SetIf(m_mask, HEIGHT, lines, v.Height, &C::SetHeight);
     SetIf(m_mask, ROTATION, lines, v.Rotation, &C::SetRotation);
@@ -138,124 +122,101 @@ bool CUpdatePLGeometryCommand::Apply(CBaseCut& copy) const
 }
 
 // ---------------------------------------------------------------------------------------------
-// CUpdateRPolygonGeometryCommand
+// The geometry of each kind
 
-CUpdateRPolygonGeometryCommand::CUpdateRPolygonGeometryCommand(CCommandTarget& document,
-                                                               CSharedPointerWContainer cut,
-                                                               const CValues& values, int mask)
-    : CShapeGeometryCommand(document, std::move(cut), mask),
-      m_values(values)
-{
-    assert(CutInDocument<const CRegularPolygonCut>(m_document, m_cut) != nullptr &&
-           "not a regular-polygon cut in the document");
-    assert((mask & ALL) != 0 && "a geometry change that changes nothing");
-}
-
-bool CUpdateRPolygonGeometryCommand::Apply(CBaseCut& copy) const
-{
-    auto& polygon = dynamic_cast<CRegularPolygonCut&>(copy);
-    using C = CRegularPolygonCut;
-    const CValues& v = m_values;
-    SetIf(m_mask, CENTRE, polygon, v.Centre, &C::SetCenter);
-    SetIf(m_mask, RADIUS, polygon, v.Radius, &C::SetRadius);
-    SetIf(m_mask, CORNER_RADIUS, polygon, v.CornerRadius, &C::SetCornerRadius);
-    SetIf(m_mask, ROTATION, polygon, v.Rotation, &C::SetRotation);
-    SetIf(m_mask, SIDES, polygon, v.Sides, &C::SetSides);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// CUpdateRRectangleGeometryCommand
-
-CUpdateRRectangleGeometryCommand::CUpdateRRectangleGeometryCommand(CCommandTarget& document,
-                                                                   CSharedPointerWContainer cut,
-                                                                   const CValues& values, int mask)
-    : CShapeGeometryCommand(document, std::move(cut), mask),
-      m_values(values)
-{
-    assert(CutInDocument<const CRoundedRectangleCut>(m_document, m_cut) != nullptr &&
-           "not a rounded-rectangle cut in the document");
-    assert((mask & ALL) != 0 && "a geometry change that changes nothing");
-}
-
-bool CUpdateRRectangleGeometryCommand::Apply(CBaseCut& copy) const
-{
-    auto& rect = dynamic_cast<CRoundedRectangleCut&>(copy);
-    using C = CRoundedRectangleCut;
-    const CValues& v = m_values;
-    SetIf(m_mask, CENTRE, rect, v.Centre, &C::SetCenter);
-    SetIf(m_mask, WIDTH, rect, v.Width, &C::SetWidth);
-    SetIf(m_mask, HEIGHT, rect, v.Height, &C::SetHeight);
-    SetIf(m_mask, ROTATION, rect, v.Rotation, &C::SetRotation);
-    SetIf(m_mask, ROUNDING, rect, v.Rounding, &C::SetRounding);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// CUpdateCircleGeometryCommand
-
-CUpdateCircleGeometryCommand::CValues CUpdateCircleGeometryCommand::ValuesOf(const CCircleCut& cut)
+template <class TCut>
+typename CCentredGeometry<TCut>::CValues CCentredGeometry<TCut>::ValuesOf(const Cut& cut)
 {
     return {cut.GetCenter(), cut.GetRadius()};
 }
 
-CUpdateCircleGeometryCommand::CUpdateCircleGeometryCommand(CCommandTarget& document,
-                                                           CSharedPointerWContainer cut,
-                                                           const CValues& values, int mask)
-    : CShapeGeometryCommand(document, std::move(cut), mask),
-      m_values(values)
+template <class TCut>
+bool CCentredGeometry<TCut>::Give(Cut& cut, const CValues& values, int mask)
 {
-    assert(CutInDocument<const CCircleCut>(m_document, m_cut) != nullptr &&
-           "not a circle cut in the document");
-    assert((mask & ALL) != 0 && "a geometry change that changes nothing");
-}
-
-bool CUpdateCircleGeometryCommand::Apply(CBaseCut& copy) const
-{
-    auto& circle = dynamic_cast<CCircleCut&>(copy);
-    SetIf(m_mask, CENTRE, circle, m_values.Centre, &CCircleCut::SetCenter);
-    SetIf(m_mask, RADIUS, circle, m_values.Radius, &CCircleCut::SetRadius);
+    SetIf(mask, CENTRE, cut, values.Centre, &Cut::SetCenter);
+    if (!HasPlaceForSize(cut, mask, RADIUS)) return false;
+    SetIf(mask, RADIUS, cut, values.Radius, &Cut::SetRadius);
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// CUpdateFrameGeometryCommand
+CRPolygonGeometry::CValues CRPolygonGeometry::ValuesOf(const Cut& cut)
+{
+    return {CCentredGeometry::ValuesOf(cut), cut.GetSides(), cut.GetCornerRadius(),
+            cut.GetRotation()};
+}
+
+bool CRPolygonGeometry::Give(Cut& cut, const CValues& values, int mask)
+{
+    if (!CCentredGeometry::Give(cut, values, mask)) return false;
+    SetIf(mask, CORNER_RADIUS, cut, values.CornerRadius, &Cut::SetCornerRadius);
+    SetIf(mask, ROTATION, cut, values.Rotation, &Cut::SetRotation);
+    SetIf(mask, SIDES, cut, values.Sides, &Cut::SetSides);
+    return true;
+}
 
 template <class TCut>
-typename CUpdateFrameGeometryCommand<TCut>::CValues
-CUpdateFrameGeometryCommand<TCut>::ValuesOf(const TCut& cut)
+typename CFrameGeometry<TCut>::CValues CFrameGeometry<TCut>::ValuesOf(const Cut& cut)
 {
     return {cut.GetCenter(), cut.GetWidth(), cut.GetHeight(), cut.GetRotation()};
 }
 
 template <class TCut>
-CUpdateFrameGeometryCommand<TCut>::CUpdateFrameGeometryCommand(CCommandTarget& document,
-                                                               CSharedPointerWContainer cut,
-                                                               const CValues& values, int mask)
-    : CShapeGeometryCommand(document, std::move(cut), mask),
-      m_values(values)
+bool CFrameGeometry<TCut>::Give(Cut& cut, const CValues& values, int mask)
 {
-    assert(CutInDocument<const TCut>(m_document, m_cut) != nullptr &&
-           "not a cut of the kind in the document");
-    assert((mask & ALL) != 0 && "a geometry change that changes nothing");
-}
-
-template <class TCut>
-bool CUpdateFrameGeometryCommand<TCut>::Apply(CBaseCut& copy) const
-{
-    // The setters are the frame's (CFrameCut), shared by the three kinds; the oval keeps the
-    // state of its centre itself through the virtual SetCenter.
-    auto& frame = dynamic_cast<TCut&>(copy);
-    const CValues& v = m_values;
-    if ((m_mask & CENTRE) != 0) frame.SetCenter(v.Centre);
-    if ((m_mask & WIDTH) != 0) frame.SetWidth(v.Width);
-    if ((m_mask & HEIGHT) != 0) frame.SetHeight(v.Height);
-    if ((m_mask & ROTATION) != 0) frame.SetRotation(v.Rotation);
+    // The setters are the frame's (CFrameCut), shared by the kinds; the oval keeps the state of
+    // its centre itself through the virtual SetCenter.
+    if ((mask & CENTRE) != 0) cut.SetCenter(values.Centre);
+    if (!HasPlaceForSize(cut, mask, WIDTH | HEIGHT)) return false;
+    if ((mask & WIDTH) != 0) cut.SetWidth(values.Width);
+    if ((mask & HEIGHT) != 0) cut.SetHeight(values.Height);
+    if ((mask & ROTATION) != 0) cut.SetRotation(values.Rotation);
     return true;
 }
 
-template class CUpdateFrameGeometryCommand<CEllipseCut>;
-template class CUpdateFrameGeometryCommand<COvalCut>;
-template class CUpdateFrameGeometryCommand<CRectangleCut>;
+CRRectangleGeometry::CValues CRRectangleGeometry::ValuesOf(const Cut& cut)
+{
+    return {CFrameGeometry::ValuesOf(cut), cut.GetRounding()};
+}
+
+bool CRRectangleGeometry::Give(Cut& cut, const CValues& values, int mask)
+{
+    if (!CFrameGeometry::Give(cut, values, mask)) return false;
+    SetIf(mask, ROUNDING, cut, values.Rounding, &Cut::SetRounding);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CUpdateGeometryCommand
+
+template <class TGeometry>
+CUpdateGeometryCommand<TGeometry>::CUpdateGeometryCommand(CCommandTarget& document,
+                                                          CSharedPointerWContainer cut,
+                                                          const CValues& values, int mask)
+    : CShapeGeometryCommand(document, std::move(cut), mask),
+      m_values(values)
+{
+    assert(CutInDocument<const typename TGeometry::Cut>(m_document, m_cut) != nullptr &&
+           "not a cut of the kind in the document");
+    assert((mask & TGeometry::ALL) != 0 && "a geometry change that changes nothing");
+}
+
+template <class TGeometry>
+bool CUpdateGeometryCommand<TGeometry>::Apply(CBaseCut& copy) const
+{
+    return TGeometry::Give(dynamic_cast<typename TGeometry::Cut&>(copy), m_values, m_mask);
+}
+
+template struct CCentredGeometry<CCircleCut>;
+template struct CCentredGeometry<CRegularPolygonCut>;
+template struct CFrameGeometry<CEllipseCut>;
+template struct CFrameGeometry<COvalCut>;
+template struct CFrameGeometry<CRectangleCut>;
+template struct CFrameGeometry<CRoundedRectangleCut>;
+template class CUpdateGeometryCommand<CCircleGeometry>;
+template class CUpdateGeometryCommand<CRPolygonGeometry>;
+template class CUpdateGeometryCommand<CRRectangleGeometry>;
+template class CUpdateGeometryCommand<CFrameGeometry<CEllipseCut>>;
+template class CUpdateGeometryCommand<CFrameGeometry<COvalCut>>;
+template class CUpdateGeometryCommand<CFrameGeometry<CRectangleCut>>;
 
 }  // namespace UNDO

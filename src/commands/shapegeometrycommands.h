@@ -3,7 +3,10 @@
 // polygon), UNDO::CUpdateRRectangleGeometryCommand (rounded rectangle),
 // UNDO::CUpdateCircleGeometryCommand (circle) and UNDO::CUpdateEllipseGeometryCommand,
 // UNDO::CUpdateOvalGeometryCommand and UNDO::CUpdateRectangleGeometryCommand (the frame of an
-// ellipse, an oval or a rectangle). Each carries a
+// ellipse, an oval or a rectangle). All but the parallel lines' are one template,
+// UNDO::CUpdateGeometryCommand, over what the kind's geometry names (its values, their bits and
+// the order its setters need); the parallel lines' command also keeps sides and end adjustments of
+// the moment it was made, so it is written out. Each carries a
 // whole set of values and a mask of the ones that apply: one bit when a ribbon control changed
 // one property, every bit when the numeric-entry dialog was confirmed.
 //
@@ -20,8 +23,9 @@
 //   rectangle's rounding after its rotation, and the parallel lines' right side last.
 // - Lengths (sizes, radii) are never negative: the callers pass what the user typed through
 //   NonNegativeLength, as the cuts store 0 for any size not above 0.
-// - Runs fail only when the cut has left the document. Hint 2 with the cut; the editors run these
-//   commands silently and send their own hint 5.
+// - Runs fail only when the cut has left the document, and when a size (a width, a height or a
+//   radius) is asked of a shape that has no centre: a shape takes sizes only around its centre.
+//   Hint 2 with the cut; the editors run these commands silently and send their own hint 5.
 #pragma once
 
 #include "commands/cutexchange.h"
@@ -39,8 +43,9 @@ namespace UNDO {
 // A length the user typed as a shape's size or radius: 0 when it is not above 0.
 [[nodiscard]] double NonNegativeLength(double length);
 
-// What the three share: "Change" and the cut's name as description, the cut and the mask, and runs
-// that alternate the same two states, so undo and redo are one and the same exchange.
+// What every kind's command shares: "Change" and the cut's name as description, the cut and the
+// mask, and runs that alternate the same two states, so undo and redo are one and the same
+// exchange.
 class CShapeGeometryCommand : public CChangedCopyCommand
 {
   protected:
@@ -104,76 +109,18 @@ class CUpdatePLGeometryCommand final : public CShapeGeometryCommand
     bool m_rightInvert;
 };
 
-// "Change" and the cut's name: the geometry of a regular polygon.
-class CUpdateRPolygonGeometryCommand final : public CShapeGeometryCommand
+// The geometry of one kind of shape as its geometry command changes it: the cut class (Cut), a
+// mask bit for each value and ALL for every one, the values (CValues), the values a cut has
+// (ValuesOf), and Give, which gives a cut the values whose bits the mask sets, in the order its
+// setters need, false when a size is asked of a shape without a centre.
+// CUpdateGeometryCommand<TGeometry> is the command of the kind.
+
+// A centre and a radius (TCut: CCircleCut, or the regular polygon's geometry below).
+template <class TCut>
+struct CCentredGeometry
 {
-  public:
-    static constexpr int CENTRE = 0x1;
-    static constexpr int RADIUS = 0x2;
-    static constexpr int SIDES = 0x4;
-    static constexpr int CORNER_RADIUS = 0x8;
-    static constexpr int ROTATION = 0x10;
-    static constexpr int ALL = 0x1F;
+    using Cut = TCut;
 
-    struct CValues
-    {
-        CDPoint2D Centre;
-        double Radius = 0.0;
-        int Sides = CRegularPolygonCut::MIN_SIDES;
-        double CornerRadius = 0.0;
-        double Rotation = 0.0;
-    };
-
-    // The values the cut has, every one of them.
-    [[nodiscard]] static CValues ValuesOf(const CRegularPolygonCut& cut);
-
-    // cut: a regular-polygon cut in the document; mask: at least one bit.
-    CUpdateRPolygonGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
-                                   const CValues& values, int mask);
-
-  private:
-    bool Apply(CBaseCut& copy) const override;
-
-    CValues m_values;
-};
-
-// "Change" and the cut's name: the geometry of a rounded rectangle.
-class CUpdateRRectangleGeometryCommand final : public CShapeGeometryCommand
-{
-  public:
-    static constexpr int CENTRE = 0x1;
-    static constexpr int WIDTH = 0x2;
-    static constexpr int HEIGHT = 0x4;
-    static constexpr int ROUNDING = 0x8;
-    static constexpr int ROTATION = 0x10;
-    static constexpr int ALL = 0x1F;
-
-    struct CValues
-    {
-        CDPoint2D Centre;
-        double Width = 0.0;
-        double Height = 0.0;
-        double Rotation = 0.0;
-        double Rounding = 0.0;
-    };
-
-    // The values the cut has, every one of them.
-    [[nodiscard]] static CValues ValuesOf(const CRoundedRectangleCut& cut);
-
-    // cut: a rounded-rectangle cut in the document; mask: at least one bit.
-    CUpdateRRectangleGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
-                                     const CValues& values, int mask);
-
-  private:
-    bool Apply(CBaseCut& copy) const override;
-
-    CValues m_values;
-};
-
-// "Change" and the cut's name: the centre and radius of a circle.
-class CUpdateCircleGeometryCommand final : public CShapeGeometryCommand
-{
-  public:
     static constexpr int CENTRE = 0x1;
     static constexpr int RADIUS = 0x2;
     static constexpr int ALL = 0x3;
@@ -184,25 +131,39 @@ class CUpdateCircleGeometryCommand final : public CShapeGeometryCommand
         double Radius = 0.0;
     };
 
-    // The values the cut has, every one of them.
-    [[nodiscard]] static CValues ValuesOf(const CCircleCut& cut);
-
-    // cut: a circle cut in the document; mask: at least one bit.
-    CUpdateCircleGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
-                                 const CValues& values, int mask);
-
-  private:
-    bool Apply(CBaseCut& copy) const override;
-
-    CValues m_values;
+    [[nodiscard]] static CValues ValuesOf(const Cut& cut);
+    static bool Give(Cut& cut, const CValues& values, int mask);
 };
 
-// "Change" and the cut's name: the frame of an ellipse, an oval or a rectangle (TCut: CEllipseCut,
-// COvalCut or CRectangleCut; the three kinds keep the same four values).
-template <class TCut>
-class CUpdateFrameGeometryCommand final : public CShapeGeometryCommand
+using CCircleGeometry = CCentredGeometry<CCircleCut>;
+
+// A regular polygon: its centre and radius, then the corner radius, the rotation and the sides
+// (which the corner radius must precede).
+struct CRPolygonGeometry : CCentredGeometry<CRegularPolygonCut>
 {
-  public:
+    static constexpr int SIDES = 0x4;
+    static constexpr int CORNER_RADIUS = 0x8;
+    static constexpr int ROTATION = 0x10;
+    static constexpr int ALL = CCentredGeometry::ALL | SIDES | CORNER_RADIUS | ROTATION;
+
+    struct CValues : CCentredGeometry::CValues
+    {
+        int Sides = CRegularPolygonCut::MIN_SIDES;
+        double CornerRadius = 0.0;
+        double Rotation = 0.0;
+    };
+
+    [[nodiscard]] static CValues ValuesOf(const Cut& cut);
+    static bool Give(Cut& cut, const CValues& values, int mask);
+};
+
+// The frame of an ellipse, an oval or a rectangle (TCut: CEllipseCut, COvalCut or CRectangleCut;
+// the three kinds keep the same four values).
+template <class TCut>
+struct CFrameGeometry
+{
+    using Cut = TCut;
+
     static constexpr int CENTRE = 0x1;
     static constexpr int WIDTH = 0x2;
     static constexpr int HEIGHT = 0x4;
@@ -217,12 +178,36 @@ class CUpdateFrameGeometryCommand final : public CShapeGeometryCommand
         double Rotation = 0.0;
     };
 
-    // The values the cut has, every one of them.
-    [[nodiscard]] static CValues ValuesOf(const TCut& cut);
+    [[nodiscard]] static CValues ValuesOf(const Cut& cut);
+    static bool Give(Cut& cut, const CValues& values, int mask);
+};
 
-    // cut: a cut of the kind TCut in the document; mask: at least one bit.
-    CUpdateFrameGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
-                                const CValues& values, int mask);
+// A rounded rectangle: its frame, then the rounding.
+struct CRRectangleGeometry : CFrameGeometry<CRoundedRectangleCut>
+{
+    static constexpr int ROUNDING = 0x10;
+    static constexpr int ALL = CFrameGeometry::ALL | ROUNDING;
+
+    struct CValues : CFrameGeometry::CValues
+    {
+        double Rounding = 0.0;
+    };
+
+    [[nodiscard]] static CValues ValuesOf(const Cut& cut);
+    static bool Give(Cut& cut, const CValues& values, int mask);
+};
+
+// "Change" and the cut's name: the geometry of a shape of the kind TGeometry describes, whose
+// mask bits, CValues and ValuesOf it offers as its own.
+template <class TGeometry>
+class CUpdateGeometryCommand final : public CShapeGeometryCommand, public TGeometry
+{
+  public:
+    using CValues = typename TGeometry::CValues;
+
+    // cut: a cut of the kind in the document; mask: at least one bit of ALL.
+    CUpdateGeometryCommand(CCommandTarget& document, CSharedPointerWContainer cut,
+                           const CValues& values, int mask);
 
   private:
     bool Apply(CBaseCut& copy) const override;
@@ -230,12 +215,26 @@ class CUpdateFrameGeometryCommand final : public CShapeGeometryCommand
     CValues m_values;
 };
 
+using CUpdateCircleGeometryCommand = CUpdateGeometryCommand<CCircleGeometry>;
+using CUpdateRPolygonGeometryCommand = CUpdateGeometryCommand<CRPolygonGeometry>;
+using CUpdateRRectangleGeometryCommand = CUpdateGeometryCommand<CRRectangleGeometry>;
+template <class TCut>
+using CUpdateFrameGeometryCommand = CUpdateGeometryCommand<CFrameGeometry<TCut>>;
 using CUpdateEllipseGeometryCommand = CUpdateFrameGeometryCommand<CEllipseCut>;
 using CUpdateOvalGeometryCommand = CUpdateFrameGeometryCommand<COvalCut>;
 using CUpdateRectangleGeometryCommand = CUpdateFrameGeometryCommand<CRectangleCut>;
 
-extern template class CUpdateFrameGeometryCommand<CEllipseCut>;
-extern template class CUpdateFrameGeometryCommand<COvalCut>;
-extern template class CUpdateFrameGeometryCommand<CRectangleCut>;
+extern template struct CCentredGeometry<CCircleCut>;
+extern template struct CCentredGeometry<CRegularPolygonCut>;
+extern template struct CFrameGeometry<CEllipseCut>;
+extern template struct CFrameGeometry<COvalCut>;
+extern template struct CFrameGeometry<CRectangleCut>;
+extern template struct CFrameGeometry<CRoundedRectangleCut>;
+extern template class CUpdateGeometryCommand<CCircleGeometry>;
+extern template class CUpdateGeometryCommand<CRPolygonGeometry>;
+extern template class CUpdateGeometryCommand<CRRectangleGeometry>;
+extern template class CUpdateGeometryCommand<CFrameGeometry<CEllipseCut>>;
+extern template class CUpdateGeometryCommand<CFrameGeometry<COvalCut>>;
+extern template class CUpdateGeometryCommand<CFrameGeometry<CRectangleCut>>;
 
 }  // namespace UNDO

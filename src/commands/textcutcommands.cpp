@@ -96,7 +96,8 @@ bool CTextCutCurvatureTypeCommand::Exchange(bool silent, bool undo)
     CTextCut* const text = GetTextCut();
     if (text == nullptr) return false;
     const CTextCut::CURVATURE_TYPE oldType = text->GetCurveType();
-    const CSharedPointerWContainer oldPath = text->GetPathCut();
+    // The link itself, so that an undo gives it back also while its cut is out of the document.
+    const CSharedPointerWContainer oldPath = text->GetPathLink();
     bool changed = text->SetCurveType(m_type);
     if (!changed) changed = text->SetPathCut(m_path);
     if (undo) static_cast<void>(text->SetPathStartShift(m_startShift));

@@ -168,14 +168,19 @@ bool CChangeCutToolPathTabHoldersCommand::Unexecute(bool silent)
 void CChangeCutToolPathTabHoldersCommand::Swap(bool silent)
 {
     CCutToolPathConfig& config = m_cut->GetCut()->GetToolPathConfig();
+    if (m_useTabsForm && !m_laidOut) {
+        // Laid out once, on the cut as it is when the switch first runs; from then on the
+        // command swaps two exact states.
+        if (m_useTabs) m_holders = FittedHolders();
+        m_laidOut = true;
+    }
+    CToolPathTabHolders previous = config.GetTabHolders();
+    config.SetTabHolders(m_holders);
+    m_holders = std::move(previous);
     if (m_useTabsForm) {
+        const bool wasUsing = config.GetUseTabs();
         config.SetUseTabs(m_useTabs, false);
-        config.SetTabHolders(m_useTabs ? FittedHolders() : m_holders);
-        m_useTabs = !m_useTabs;
-    } else {
-        CToolPathTabHolders previous = config.GetTabHolders();
-        config.SetTabHolders(m_holders);
-        m_holders = std::move(previous);
+        m_useTabs = wasUsing;
     }
     if (!silent) {
         const CCutArray changed{m_cut};

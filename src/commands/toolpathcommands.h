@@ -63,8 +63,8 @@ class CChangeCutToolPathCommand final : public CCommand
 // the mask names ("ToolPath tabs" for several or for CHANGE_OTHER). The use-tabs form switches
 // the tabs on or off, "Use Tabs": switching on gives the cut the tabs it had when the command was
 // made, their positions laid out afresh (one empty array per contour) when the cut's polygons
-// and holes no longer match them; switching off gives it back those tabs as they were, so an
-// undo restores the cut exactly.
+// and holes no longer match them; switching off keeps those tabs as they were. Either way undo
+// gives back the switch and the tabs exactly as they were before the command ran.
 class CChangeCutToolPathTabHoldersCommand final : public CCommand
 {
   public:
@@ -94,11 +94,12 @@ class CChangeCutToolPathTabHoldersCommand final : public CCommand
 
     CCommandTarget& m_document;
     CSharedPointerWContainer m_cut;
-    // Holders form: the holders to put in next. Use-tabs form: the cut's tabs when the command
-    // was made.
+    // The holders to put in next (use-tabs form: before its first run, the cut's tabs when the
+    // command was made, which the first run lays out).
     CToolPathTabHolders m_holders;
     bool m_useTabsForm;
     bool m_useTabs = false;  // use-tabs form: the switch to set next
+    bool m_laidOut = false;  // use-tabs form: m_holders is what the next run puts in
 };
 
 // The group's name, a blank and "Use member tools".

@@ -13,7 +13,7 @@
 //   as new cuts with fresh ids, each named after its source with " Mirror".
 // - Runs fail, changing nothing, when a cut has left the document. A change whose numbers are not
 //   all finite, a resize by a factor of 0 and a reflection across a line too short to have a
-//   direction are refused: the user is told why (CApplicationServices::ReportResult) and nothing
+//   direction are refused: the user is told why (CUserQuestionServices::ReportResult) and nothing
 //   changes. A reflection also needs every cut to allow mirroring.
 // - Hints: 2 with the cuts, or 0 when members of groups were exchanged or the selection had to be
 //   rebuilt; 6 for mirrored copies added and 7 for them removed.

@@ -11,9 +11,14 @@
 //   what it made so far, which the caller throws away.
 // - A relaxed read is enough: the request publishes no other data, and the work's results are
 //   handed over by the owner's own synchronisation (joining the thread, a lock).
+// - CCancelOnStop bridges a std::jthread's stop token to a source: a thread owned by a jthread
+//   (stopped by asking it, request_stop, and joined) hands its work a CCancelToken as all other
+//   work reads one. A stop asked for before the bridge is made cancels the source at once, so no
+//   request falls between the two.
 #pragma once
 
 #include <atomic>
+#include <stop_token>
 
 class CCancelToken;
 
@@ -60,3 +65,22 @@ inline CCancelToken CCancelSource::GetToken() const noexcept
 {
     return CCancelToken(&m_cancelled);
 }
+
+// Cancels a source when the stop token's stop is requested, for as long as it lives; the source
+// must outlive it. The cancel runs on the thread that asks for the stop (or at construction when
+// the stop was asked for before).
+class CCancelOnStop
+{
+  public:
+    CCancelOnStop(const std::stop_token& stop, CCancelSource& source)
+        : m_callback(stop, CCancel{&source})
+    {}
+
+  private:
+    struct CCancel
+    {
+        CCancelSource* source;
+        void operator()() const noexcept { source->Cancel(); }
+    };
+    std::stop_callback<CCancel> m_callback;
+};

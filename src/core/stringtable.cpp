@@ -1047,6 +1047,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2849, "Calculator"},
     CStringEntry{2850, "Feed and Speed Calculator"},
     CStringEntry{2851, "Enter a number: %1"},
+    CStringEntry{3050, "Cut reaches %s beyond the edge of the part.  The tool will cut where there "
+                       "is no material, or into whatever holds the part."},
     CStringEntry{3100, "Enter a number greater than 0: %1"},
     CStringEntry{3210, "Could not delete the file"},
     CStringEntry{3211, "Mirvex Help"},

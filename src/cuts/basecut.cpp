@@ -160,7 +160,7 @@ bool CBaseCut::IsPicked(const CDPoint2D& p, double reach) const
     if (IsHit(p)) return true;
     if (IsOutlineEmpty()) return false;
     const double flattening =
-        GetApplicationServices().GetTolerance(EToleranceKind::Fine, OutlineUnits());
+        GetLibraryServices().GetTolerance(EToleranceKind::Fine, OutlineUnits());
     return GetBoundingRect().IsWithinDistance(p, reach + flattening) &&
            m_outline.IsNearLines(p, reach, OutlineUnits());
 }
@@ -282,7 +282,7 @@ void CBaseCut::SetLayer(int layer)
 
 void CBaseCut::AssignNewGUID()
 {
-    m_GUID = GetApplicationServices().GetNextCutId();
+    m_GUID = GetActiveDocumentServices().GetNextCutId();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -342,10 +342,15 @@ CSharedPointerWContainer CBaseCut::GetContainer(std::source_location where) cons
 
 bool CBaseCut::SetParent(const CSharedPointerWContainer& parent)
 {
-    const CBaseCut* parentCut = parent->PeekCut();
-    if (parentCut != nullptr && parentCut->Reaches(this)) return false;
+    if (!MayHaveParent(parent)) return false;
     m_parent = parent;
     return true;
+}
+
+bool CBaseCut::MayHaveParent(const CSharedPointerWContainer& parent) const
+{
+    const CBaseCut* parentCut = parent->PeekCut();
+    return parentCut == nullptr || !parentCut->Reaches(this);
 }
 
 const CBaseCut& CBaseCut::RootCut() const

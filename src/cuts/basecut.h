@@ -268,6 +268,8 @@ class CBaseCut
     // Makes parent this cut's parent; refused (false, nothing changed) when that would make the
     // cut its own ancestor or dependent.
     bool SetParent(const CSharedPointerWContainer& parent);
+    // Whether SetParent would take parent (a text cannot join the group it follows).
+    [[nodiscard]] bool MayHaveParent(const CSharedPointerWContainer& parent) const;
     // The top-most ancestor's container, or this cut's own container at document level.
     [[nodiscard]] CSharedPointerWContainer GetRoot() const;
     // The members (recursively with recursive set) appended to out; nothing here.

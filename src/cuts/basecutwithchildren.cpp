@@ -84,9 +84,9 @@ bool CBaseCutWithChildren::ReplaceChild(const CSharedPointerWContainer& oldChild
         if (member || !LinkMember(newChild)) return false;
         *entry = newChild;
     }
-    CApplicationServices& services = GetApplicationServices();
-    services.RegisterCut(replaced, false);
-    services.RegisterCut(newChild, true);
+    CActiveDocumentServices& document = GetActiveDocumentServices();
+    document.RegisterCut(replaced, false);
+    document.RegisterCut(newChild, true);
     SetValid(false);
     return true;
 }

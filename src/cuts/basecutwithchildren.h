@@ -17,7 +17,7 @@
 // - Clone is shallow (the copy shares the member handles, so an editing backup holds the
 //   membership as it was); CloneShared is the deep copy.
 // - Removal with the document deselects and then unregisters each member
-//   (CApplicationServices::DeselectCut, RegisterCut(false)); insertion and replacement register
+//   (CActiveDocumentServices::DeselectCut, RegisterCut(false)); insertion and replacement register
 //   (RegisterCut(true)) once the member is in the list with its parent link set.
 // - A position record entry naming a cut that is not a member is recorded with Index
 //   NOT_A_MEMBER (a combination also stores NOT_A_MEMBER as its extra memory) and is passed over
@@ -125,6 +125,9 @@ class CBaseCutWithChildren : public CBaseCut
     // names it. Any other cut is kept.
     [[nodiscard]] static bool KeepReadCut(const CSharedPointerWContainer& cut,
                                           CResultWMessages& result);
+    // Whether a cut writes an element that reads back: a parent with something to write, or a
+    // defined cut of another kind.
+    [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
 
   protected:
     CBaseCutWithChildren();
@@ -143,9 +146,6 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] virtual CSharedPointerWContainer*
     FindMemberEntry(const CSharedPointerWContainer& cut) = 0;
 
-    // Whether a cut writes an element that reads back: a parent with something to write, or a
-    // defined cut of another kind.
-    [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
     // Writes member as "Child" (with the attribute when attribute is not null) holding the
     // member's own element, after the current element; merges the member's result.
     static void WriteMember(CXmlMarkup& markup, CResultWMessages& result, const CBaseCut& member,

@@ -162,7 +162,7 @@ bool CCircleCut::Offset(CCutArray& out, double distance, bool inward) const
     copy->SetToolPathConfig(GetToolPathConfig(), false);
     copy->SetName(MakeOffsetCopyName(*this));
     copy->m_circle = m_circle;
-    copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    copy->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
 
     const double radius = m_circle.GetRadius();
     const double offsetRadius = inward ? radius - distance : radius + distance;

@@ -59,6 +59,8 @@ class CCircleCut : public CShapeCut
     // --- geometry -----------------------------------------------------------------------------
     [[nodiscard]] const CDPoint2D& GetCenter() const override { return m_circle.GetOrigin(); }
     [[nodiscard]] double GetRadius() const { return m_circle.GetRadius(); }
+    // Whether the centre is placed; a radius needs it first.
+    [[nodiscard]] bool IsCenterDefined() const;
     [[nodiscard]] int GetDefinitionState() const override;
     // Invalidates and stores the centre; the undefined centre also sets the radius to 0.
     void SetCenter(const CDPoint2D& centre);
@@ -136,7 +138,6 @@ class CCircleCut : public CShapeCut
 
     // The circle SetTwoDefiningPoints makes from the corners.
     [[nodiscard]] static CDCircle CircleInBox(const CDPoint2D& corner1, const CDPoint2D& corner2);
-    [[nodiscard]] bool IsCenterDefined() const;
 
     CDCircle m_circle;
 };

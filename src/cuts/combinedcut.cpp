@@ -250,9 +250,9 @@ bool CCombinedCut::CanRemoveChildren(const CCutArray& cuts, bool showMessage) co
         [&cuts](const CSharedPointerWContainer& target) { return Contains(cuts, target); });
     if (!everyTarget) return true;
     if (showMessage) {
-        GetApplicationServices().ShowError(GetResourceString(kTargetErrorTitle),
-                                           GetResourceString(kTargetErrorInstruction),
-                                           GetResourceString(kTargetErrorContent), {});
+        GetUserQuestionServices().ShowError(GetResourceString(kTargetErrorTitle),
+                                            GetResourceString(kTargetErrorInstruction),
+                                            GetResourceString(kTargetErrorContent), {});
     }
     return false;
 }
@@ -420,10 +420,10 @@ bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
     assert(distance >= 0.0 && "an offset distance is not negative");
     const std::string suffix = "-" + GetResourceString(kOffsetText);
     const std::string lineName = GetResourceString(kLineText) + suffix;
-    const int layer = GetApplicationServices().GetCurrentLayerIndex();
+    const int layer = GetActiveDocumentServices().GetCurrentLayerIndex();
     const ELengthUnit units =
         GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits() : ELengthUnit::Inches;
-    const double tolerance = GetApplicationServices().GetTolerance(kMachineApproximation, units);
+    const double tolerance = GetLibraryServices().GetTolerance(kMachineApproximation, units);
 
     CPolygonObjectsArray polygons;
     BuildPolygons(polygons, kMachineApproximation);
@@ -549,15 +549,15 @@ void CCombinedCut::RemoveChildren(CACutPosition& positions, bool withDocument)
             break;
         }
     }
-    CApplicationServices& services = GetApplicationServices();
+    CActiveDocumentServices& document = GetActiveDocumentServices();
     for (const CCutPositionInfo& entry : positions) {
         if (entry.Index == NOT_A_MEMBER) continue;
         CCutArray& list = *entry.Extra != 0 ? m_targets : m_clips;
         const auto found = std::find(list.begin(), list.end(), entry.Cut);
         if (found == list.end()) continue;  // named twice in the record
         if (withDocument) {
-            services.DeselectCut(entry.Cut, true);
-            services.RegisterCut(entry.Cut, false);
+            document.DeselectCut(entry.Cut, true);
+            document.RegisterCut(entry.Cut, false);
         }
         list.erase(found);
     }
@@ -572,7 +572,7 @@ void CCombinedCut::RemoveChildren(CACutPosition& positions, bool withDocument)
 
 void CCombinedCut::InsertChildren(CACutPosition& positions, bool append)
 {
-    CApplicationServices& services = GetApplicationServices();
+    CActiveDocumentServices& document = GetActiveDocumentServices();
     std::vector<const CCutPositionInfo*> order;
     order.reserve(positions.size());
     for (const CCutPositionInfo& entry : positions)
@@ -596,7 +596,7 @@ void CCombinedCut::InsertChildren(CACutPosition& positions, bool append)
         if (!append && entry->Index >= 0 && static_cast<std::size_t>(entry->Index) < list.size())
             place = list.begin() + entry->Index;
         list.insert(place, entry->Cut);
-        services.RegisterCut(entry->Cut, true);
+        document.RegisterCut(entry->Cut, true);
     }
     SetValid(false);
 }

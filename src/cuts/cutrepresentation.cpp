@@ -8,7 +8,7 @@ CCutRepresentationBase::CCutRepresentationBase(const CCutToolPathConfig& config,
     : Config(config),
       Name(std::move(name))
 {
-    Config.PinToolLibrary(GetApplicationServices().GetToolLibrarySnapshot());
+    Config.PinToolLibrary(GetLibraryServices().GetToolLibrarySnapshot());
 }
 
 CCutPolygonRep::CCutPolygonRep(const CCutToolPathConfig& config, std::string name)

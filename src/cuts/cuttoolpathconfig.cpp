@@ -63,7 +63,7 @@ void ReadChildFlag(CXmlMarkup& markup, CXmlName child, CXmlName attribute, bool 
 // ---------------------------------------------------------------------------------------------
 // Life
 
-CCutToolPathConfig::CCutToolPathConfig() : m_part(GetApplicationServices().GetPartContainer()) {}
+CCutToolPathConfig::CCutToolPathConfig() : m_part(GetActiveDocumentServices().GetPartContainer()) {}
 
 // Copies are made on worker threads too, so copying reads nothing but the source (the tab
 // holders are copied, never default-constructed from the remembered defaults).
@@ -375,7 +375,7 @@ CResultWMessages CCutToolPathConfig::ReadXMLData(CXmlMarkup& markup, std::string
     // back on the part's default tool.
     if (toolPresent && !m_libraryToolToUse.empty()) {
         const CMillToolConfiguration* tool =
-            GetApplicationServices().GetToolLibrary().FindToolByID(m_libraryToolToUse);
+            GetLibraryServices().GetToolLibrary().FindToolByID(m_libraryToolToUse);
         const bool same = tool != nullptr && diameterPresent && endTypePresent &&
                           tool->GetGeometry().GetEndType() == expectedEndType &&
                           std::fabs(tool->GetGeometry().GetMainDiameter() - expectedDiameter) <=

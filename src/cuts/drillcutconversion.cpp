@@ -34,12 +34,12 @@ constexpr CNotice kOffsetSpecifiedNotice{EOptOutNotice::DrillOffsetSpecified, 79
 // the application's settings.
 void ShowNotice(const CNotice& notice)
 {
-    CApplicationServices& services = GetApplicationServices();
-    if (services.IsNoticeOptedOut(notice.which)) return;
-    const bool optedOut = services.ShowWarningWithOptOut(GetResourceString(notice.title),
-                                                         GetResourceString(notice.instruction),
-                                                         GetResourceString(notice.content));
-    if (optedOut) services.SetNoticeOptedOut(notice.which);
+    CSettingsServices& settings = GetSettingsServices();
+    if (settings.IsNoticeOptedOut(notice.which)) return;
+    const bool optedOut = GetUserQuestionServices().ShowWarningWithOptOut(
+        GetResourceString(notice.title), GetResourceString(notice.instruction),
+        GetResourceString(notice.content));
+    if (optedOut) settings.SetNoticeOptedOut(notice.which);
 }
 
 // A new line cut carrying the drill cut's attributes, tracing the hole at centre.
@@ -118,7 +118,7 @@ bool CDrillCut::Offset(CCutArray& out, double distance, bool inward) const
     copy->AssignNewGUID();
     copy->SetParent(CSharedPointerWContainer());
     copy->SetName(MakeOffsetCopyName(*this));
-    copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    copy->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
     if (IsDefined()) {
         copy->m_useSpecified = true;
         copy->m_diameter = offsetDiameter < 0.0 ? 0.0 : offsetDiameter;

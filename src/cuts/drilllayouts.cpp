@@ -20,7 +20,7 @@ namespace {
 double OneInchInDocumentUnits()
 {
     return CUnits::ConvertLength(1.0, ELengthUnit::Inches,
-                                 GetApplicationServices().GetDocumentUnits());
+                                 GetActiveDocumentServices().GetDocumentUnits());
 }
 
 int ClampCount(int count)

@@ -80,7 +80,7 @@ std::unique_ptr<CEllipseCut> CEllipseCut::NewOffsetEllipse() const
     auto copy = std::make_unique<CEllipseCut>();
     copy->SetToolPathConfig(GetToolPathConfig(), false);
     copy->SetName(MakeOffsetCopyName(*this));
-    copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    copy->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
     return copy;
 }
 
@@ -122,7 +122,7 @@ std::unique_ptr<CBaseCut> CEllipseCut::NewOffsetLineCut(double distance, bool in
     auto line = std::make_unique<CLineCut>();
     line->SetToolPathConfig(GetToolPathConfig(), true);
     line->SetName(MakeOffsetCopyName(*this));
-    line->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    line->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
     // The fitted joints are smooth already; matching them again would only move handles.
     for (const CDCubicSpline& spline : splines)
         line->AddSegment(spline, false, true);

@@ -311,7 +311,7 @@ bool CGroupCut::Offset(CCutArray& out, double distance, bool inward) const
     auto group = std::make_unique<CGroupCut>();
     group->SetToolPathConfig(GetToolPathConfig(), false);
     group->SetName(GetName(false) + "-" + GetResourceString(kOffsetText));
-    group->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    group->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
     CGroupCut& offsetGroup = *group;
     const CSharedPointerWContainer container(std::move(group));
 
@@ -347,7 +347,7 @@ void CGroupCut::InsertChildren(CACutPosition& positions, bool append)
 {
     assert(!positions.empty() && "nothing to insert");
     if (positions.empty()) return;
-    CApplicationServices& services = GetApplicationServices();
+    CActiveDocumentServices& document = GetActiveDocumentServices();
     const auto isMember = [this](const CSharedPointerWContainer& cut) {
         return std::find(m_members.begin(), m_members.end(), cut) != m_members.end();
     };
@@ -376,7 +376,7 @@ void CGroupCut::InsertChildren(CACutPosition& positions, bool append)
         if (!append && static_cast<std::size_t>(entry->Index) < m_members.size())
             place = std::next(m_members.begin(), entry->Index);
         m_members.insert(place, entry->Cut);
-        services.RegisterCut(entry->Cut, true);
+        document.RegisterCut(entry->Cut, true);
     }
     SetValid(false);
 }
@@ -391,14 +391,14 @@ void CGroupCut::RemoveChildren(CACutPosition& positions, bool withDocument)
                           ? NOT_A_MEMBER
                           : static_cast<int>(std::distance(m_members.begin(), found));
     }
-    CApplicationServices& services = GetApplicationServices();
+    CActiveDocumentServices& document = GetActiveDocumentServices();
     for (const CCutPositionInfo& entry : positions) {
         if (entry.Index == NOT_A_MEMBER) continue;
         const auto found = std::find(m_members.begin(), m_members.end(), entry.Cut);
         if (found == m_members.end()) continue;  // named twice in the record
         if (withDocument) {
-            services.DeselectCut(entry.Cut, true);
-            services.RegisterCut(entry.Cut, false);
+            document.DeselectCut(entry.Cut, true);
+            document.RegisterCut(entry.Cut, false);
         }
         m_members.erase(found);
     }

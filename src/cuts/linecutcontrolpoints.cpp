@@ -22,7 +22,7 @@ constexpr int kSmallHitSize = 6;
 
 [[nodiscard]] bool LargeHandles()
 {
-    return GetApplicationServices().GetScreenHeight() > CControlPointSet::SMALL_SCREEN_HEIGHT;
+    return GetSettingsServices().GetScreenHeight() > CControlPointSet::SMALL_SCREEN_HEIGHT;
 }
 
 [[nodiscard]] bool IsIndex(int index)

@@ -81,7 +81,7 @@ bool CLineCut::Offset(CCutArray& out, double distance, bool side) const
     if (!(distance >= 0.0)) distance = 0.0;
 
     const std::string name = GetName(false) + "-" + GetResourceString(kOffsetSuffixString);
-    const int layer = GetApplicationServices().GetCurrentLayerIndex();
+    const int layer = GetActiveDocumentServices().GetCurrentLayerIndex();
     const std::size_t countBefore = out.size();
 
     if (distance == 0.0 || !IsDefined()) {
@@ -98,7 +98,7 @@ bool CLineCut::Offset(CCutArray& out, double distance, bool side) const
     CDPoint2DArray points;
     for (const auto& segment : m_segments)
         segment->GetPolygon(points, kOffsetApproximation, units, true);
-    const double tolerance = GetApplicationServices().GetTolerance(kOffsetApproximation, units);
+    const double tolerance = GetLibraryServices().GetTolerance(kOffsetApproximation, units);
 
     if (m_closed) {
         std::vector<CDPoint2DArray> simple;

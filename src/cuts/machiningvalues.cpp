@@ -27,7 +27,7 @@ constexpr unsigned kNoPart = 1178;
 
 const CMillToolLibrary& CCutToolPathConfig::ToolLibrary() const
 {
-    return m_pinnedLibrary ? *m_pinnedLibrary : GetApplicationServices().GetToolLibrary();
+    return m_pinnedLibrary ? *m_pinnedLibrary : GetLibraryServices().GetToolLibrary();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -77,7 +77,7 @@ bool COvalCut::Offset(CCutArray& out, double distance, bool inward) const
     copy->SetName(MakeOffsetCopyName(*this));
     copy->m_oval = m_oval;
     copy->m_centreDefined = m_centreDefined;
-    copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    copy->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
 
     const bool unchanged =
         !IsDefined() || (inward && (GetHeight() < MIN_SIZE || GetWidth() < MIN_SIZE));

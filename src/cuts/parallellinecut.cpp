@@ -322,7 +322,7 @@ bool CParallelLineCut::Offset(CCutArray& out, double distance, bool inward) cons
     copy->SetToolPathConfig(GetToolPathConfig(), false);
     copy->SetName(MakeOffsetCopyName(*this));
     copy->CopyShape(*this);
-    copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    copy->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
     if (IsDefined()) copy->SetCenter(GetCenter() + AcrossLines(distance, inward));
     out.emplace_back(std::move(copy));
     return true;

@@ -66,7 +66,7 @@ bool CRectangleCut::Offset(CCutArray& out, double distance, bool inward) const
     assert(!(distance < 0.0) && "an offset distance cannot be negative");
     if (!(distance > 0.0)) distance = 0.0;
     const std::string name = MakeOffsetCopyName(*this);
-    const int layer = GetApplicationServices().GetCurrentLayerIndex();
+    const int layer = GetActiveDocumentServices().GetCurrentLayerIndex();
 
     const bool tooSmallInward = inward && (GetHeight() < MIN_SIDE || GetWidth() < MIN_SIDE);
     // A rectangle shrunk to nothing would only hand an empty cut to the tool paths.

@@ -166,7 +166,7 @@ bool CRegularPolygonCut::Offset(CCutArray& out, double distance, bool inward) co
     copy->SetToolPathConfig(GetToolPathConfig(), false);
     copy->SetName(MakeOffsetCopyName(*this));
     copy->m_polygon = m_polygon;
-    copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    copy->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
 
     if (IsDefined() && !(inward && GetRadius() < MIN_RADIUS)) {
         // The sides move by the distance: the apothem changes by it, and the corner arcs keep

@@ -56,6 +56,8 @@ class CRegularPolygonCut : public CShapeCut, public CRotatableCut
     // --- geometry -----------------------------------------------------------------------------
     [[nodiscard]] const CDPoint2D& GetCenter() const override { return m_polygon.GetOrigin(); }
     [[nodiscard]] double GetRadius() const { return m_polygon.GetRadius(); }
+    // Whether the centre is placed; a radius needs it first.
+    [[nodiscard]] bool IsCenterDefined() const;
     [[nodiscard]] int GetSides() const { return m_polygon.GetSides(); }
     [[nodiscard]] double GetCornerRadius() const { return m_polygon.GetCornerRadius(); }
     [[nodiscard]] double GetRotation() const override { return m_polygon.GetRotation(); }
@@ -150,7 +152,6 @@ class CRegularPolygonCut : public CShapeCut, public CRotatableCut
     [[nodiscard]] CDPoint2D TakeBackSecondPoint() override;
     void ForgetCentre() override;
 
-    [[nodiscard]] bool IsCenterDefined() const;
     // A copy of the polygon laid out in the box of the two corners.
     [[nodiscard]] CDRegularPolygon PolygonInBox(const CDPoint2D& corner1,
                                                 const CDPoint2D& corner2) const;

@@ -61,7 +61,7 @@ bool CRoundedRectangleCut::Offset(CCutArray& out, double distance, bool inward) 
     copy->SetToolPathConfig(GetToolPathConfig(), false);
     copy->SetName(MakeOffsetCopyName(*this));
     copy->m_rect = m_rect;
-    copy->SetLayer(GetApplicationServices().GetCurrentLayerIndex());
+    copy->SetLayer(GetActiveDocumentServices().GetCurrentLayerIndex());
 
     const bool tooSmallInward = inward && (GetHeight() < MIN_SIDE || GetWidth() < MIN_SIDE);
     // A shape shrunk to nothing would only hand an empty cut to the tool paths.

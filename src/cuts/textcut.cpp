@@ -3,6 +3,7 @@
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
+#include "cuts/basecutwithchildren.h"
 #include "cuts/cutlookup.h"
 #include "cuts/shapecutsupport.h"
 #include "cuts/textfont.h"
@@ -22,9 +23,10 @@ constexpr unsigned kDefaultText = 909;
 // A full turn in single precision, as rotations of cuts accumulate it.
 constexpr double kFullTurn = static_cast<double>(6.2831855F);
 
-bool Differs(double a, double b, double tolerance)
+// Whether a length setter takes value: a finite number farther than tolerance from current.
+bool Takes(double value, double current, double tolerance)
 {
-    return !(std::fabs(a - b) <= tolerance);
+    return std::isfinite(value) && std::fabs(value - current) > tolerance;
 }
 
 // "Font <face> was not found on your computer." The face is put in place of the format's %s by
@@ -219,7 +221,7 @@ void CTextCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 CSharedPointerWContainer CTextCut::GetPathCut() const
 {
     CSharedPointerWContainer path = m_path.PathCut.Lock();
-    if (path.IsNull() || !GetApplicationServices().IsCutRegistered(path))
+    if (path.IsNull() || !GetActiveDocumentServices().IsCutRegistered(path))
         return CSharedPointerWContainer();
     return path;
 }
@@ -263,7 +265,7 @@ bool CTextCut::SetSizing(int sizing)
 
 bool CTextCut::SetSpacing(double spacing)
 {
-    if (!Differs(spacing, m_spacing, SPACING_TOLERANCE)) return false;
+    if (!Takes(spacing, m_spacing, SPACING_TOLERANCE)) return false;
     m_spacing = spacing;
     SetValid(false);
     return true;
@@ -288,7 +290,7 @@ bool CTextCut::SetPathReverse(bool reverse)
 
 bool CTextCut::SetPathOffset(double offset)
 {
-    if (!Differs(offset, m_path.PathOffset, PATH_OFFSET_TOLERANCE)) return false;
+    if (!Takes(offset, m_path.PathOffset, PATH_OFFSET_TOLERANCE)) return false;
     m_path.PathOffset = offset;
     SetValid(false);
     return true;
@@ -296,7 +298,7 @@ bool CTextCut::SetPathOffset(double offset)
 
 bool CTextCut::SetPathStartShift(double shift)
 {
-    if (!Differs(shift, m_path.PathStartShift, PATH_START_SHIFT_TOLERANCE)) return false;
+    if (!Takes(shift, m_path.PathStartShift, PATH_START_SHIFT_TOLERANCE)) return false;
     m_path.PathStartShift = shift;
     SetValid(false);
     return true;
@@ -370,6 +372,12 @@ void CTextCut::ResolveReferences(CCutLookup& document)
 {
     if (m_pathGUID != 0) {
         m_path.PathCut = document.FindCutById(m_pathGUID);
+        // A text read follows its path as one whose path was set: as the path's dependent, so
+        // that a change of the path lays the text again and the text cannot join the path's
+        // members (a link that would close a cycle is refused).
+        const CSharedPointerWContainer path = m_path.PathCut.Lock();
+        if (!path.IsNull() && HasContainer())
+            static_cast<void>(path->GetCut()->AddDependent(GetContainer()));
     }
     CBaseCut::ResolveReferences(document);
 }
@@ -427,9 +435,11 @@ CResultWMessages CTextCut::WriteXML(CXmlMarkup& markup) const
     result &= markup.AddElement("Spacing", m_spacing);
     result &= markup.AddElement("Sizing", m_sizing);
 
-    // A text whose path cut has left the document is saved as the horizontal text it shows.
+    // A file names only cuts it holds: a text whose path cut has left the document, or is not
+    // saved itself (nothing defined to write), is saved as a horizontal text without a path.
     const CSharedPointerWContainer path = GetPathCut();
-    if (m_curveType == CURVATURE_PATH && !path.IsNull()) {
+    if (m_curveType == CURVATURE_PATH && !path.IsNull() &&
+        CBaseCutWithChildren::IsWritable(*path->GetCut())) {
         result &= markup.AddElement("PathGUID", path->GetCut()->GetGUID());
         result &= markup.AddElement("PathOffset", m_path.PathOffset);
         result &= markup.AddElement("PathReverse", m_path.PathReverse ? 1 : 0);

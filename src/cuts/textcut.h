@@ -23,7 +23,12 @@
 //   text. A path that leads back to the text itself (a text along a text along the first) is
 //   refused by SetPathCut, and a cycle read from a file lays the inner text without a path.
 // - Setters answer true only when the value changed (doubles within their tolerance count as
-//   unchanged) and then invalidate the outline; Sizing is kept within 1..MAX_SIZING.
+//   unchanged) and then invalidate the outline; Sizing is kept within 1..MAX_SIZING. Spacing,
+//   PathOffset and PathStartShift refuse a value that is not a finite number (false, unchanged):
+//   the file could not hold it.
+// - A file names only cuts it holds: a text whose path cut the file will not hold (one that left
+//   the document, or one with nothing defined to write) is written as a horizontal text without
+//   a path, which is what reading the file gives back.
 // - Files are not trusted: Sizing and CurveType out of range are replaced with a warning, and a
 //   face that is not installed keeps its name (fontconfig lays it in a replacement face) with a
 //   warning.
@@ -206,6 +211,9 @@ class CTextCut : public CBaseCut, public CRotatableCut
     [[nodiscard]] double GetPathStartShift() const { return m_path.PathStartShift; }
     // The path cut while it lives and the active document reports it registered; else empty.
     [[nodiscard]] CSharedPointerWContainer GetPathCut() const;
+    // The cut the text is set to follow while it lives, registered or not (one deleted from the
+    // document lives on in the undo history): what a command puts back on undo.
+    [[nodiscard]] CSharedPointerWContainer GetPathLink() const { return m_path.PathCut.Lock(); }
     // The handles the editor shows; the layout runs first when the outline is out of date.
     [[nodiscard]] CDPoint2D GetStartHandlePoint() const;
     [[nodiscard]] CDPoint2D GetEndHandlePoint() const;

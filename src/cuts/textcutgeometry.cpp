@@ -112,8 +112,8 @@ bool CTextCut::Offset(CCutArray& out, double distance, bool inward) const
     if (layout.Letters.empty()) return false;
 
     const ELengthUnit units = PartUnits();
-    const int layer = GetApplicationServices().GetCurrentLayerIndex();
-    const double tolerance = GetApplicationServices().GetTolerance(EToleranceKind::Machine, units);
+    const int layer = GetActiveDocumentServices().GetCurrentLayerIndex();
+    const double tolerance = GetLibraryServices().GetTolerance(EToleranceKind::Machine, units);
     const std::string pieceName =
         GetResourceString(kLineName) + "-" + GetResourceString(kOffsetName);
 

@@ -18,7 +18,7 @@ namespace {
 // The tab size and type the user chose last (the application's settings), or the first defaults.
 CRememberedTabDefaults Remembered()
 {
-    return GetApplicationServices().GetRememberedTabDefaults().value_or(
+    return GetSettingsServices().GetRememberedTabDefaults().value_or(
         CRememberedTabDefaults{CToolPathTabHolders::DEFAULT_HEIGHT_INCHES, ELengthUnit::Inches,
                                CToolPathTabHolders::DEFAULT_LENGTH_INCHES, ELengthUnit::Inches,
                                CToolPathTabHolders::TAB_FLAT_TOP});
@@ -30,14 +30,14 @@ void Remember(TChange change)
 {
     CRememberedTabDefaults values = Remembered();
     change(values);
-    GetApplicationServices().SetRememberedTabDefaults(values);
+    GetSettingsServices().SetRememberedTabDefaults(values);
 }
 
 // The length unit of the active document's part, when a document with a part is open.
 std::optional<ELengthUnit> ActivePartUnits()
 {
     const std::shared_ptr<CBasePartContainer> container =
-        GetApplicationServices().GetPartContainer();
+        GetActiveDocumentServices().GetPartContainer();
     if (container == nullptr || container->IsEmpty()) return std::nullopt;
     return container->GetPart()->GetUnits();
 }

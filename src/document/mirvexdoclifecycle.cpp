@@ -37,13 +37,13 @@ constexpr double kDefaultMinimumCutArea = 0.0035;
 void Report(CResultWMessages result, unsigned title, unsigned errorTitle, unsigned instruction,
             unsigned content)
 {
-    CApplicationServices& services = GetApplicationServices();
+    CUserQuestionServices& questions = GetUserQuestionServices();
     if (result.HasMessages()) {
         result.SetTitle(title);
-        services.ReportResult(result);
+        questions.ReportResult(result);
     } else if (result.Failed()) {
-        services.ShowError(GetResourceString(errorTitle), GetResourceString(instruction),
-                           GetResourceString(content), {});
+        questions.ShowError(GetResourceString(errorTitle), GetResourceString(instruction),
+                            GetResourceString(content), {});
     }
 }
 
@@ -63,7 +63,7 @@ bool CMirvexDoc::OnNewDocument(bool first)
     DeleteContents();
     ResetLayers();
     if (!first) {
-        std::unique_ptr<CBasePart> part = GetApplicationServices().AskForPart(nullptr);
+        std::unique_ptr<CBasePart> part = GetUserQuestionServices().AskForPart(nullptr);
         if (part != nullptr) {
             SetPart(std::move(part));
             ValidateCutTools();
@@ -82,9 +82,9 @@ bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
         std::string details;
         for (const std::string& error : loaded.GetErrors())
             details += (details.empty() ? "" : "\n") + error;
-        GetApplicationServices().ShowError(GetResourceString(kLoadErrorTitle),
-                                           GetResourceString(kLoadErrorInstruction),
-                                           GetResourceString(kLoadErrorContent), details);
+        GetUserQuestionServices().ShowError(GetResourceString(kLoadErrorTitle),
+                                            GetResourceString(kLoadErrorInstruction),
+                                            GetResourceString(kLoadErrorContent), details);
         return false;
     }
     const CResultWMessages result = LoadFromXml(markup);
@@ -116,15 +116,15 @@ bool CMirvexDoc::SaveModified()
     if (!m_modified) return true;
     std::string name = m_pathName.empty() ? m_title : m_pathName.filename().string();
     if (name.empty()) name = GetResourceString(kUntitled);
-    CApplicationServices& services = GetApplicationServices();
+    CUserQuestionServices& questions = GetUserQuestionServices();
     std::filesystem::path path = m_pathName;
-    switch (services.AskSaveChanges(name)) {
+    switch (questions.AskSaveChanges(name)) {
     case ESaveChangesAnswer::Save:
         if (!path.empty()) return OnSaveDocument(path);
         [[fallthrough]];
     case ESaveChangesAnswer::SaveAs:
         if (path.empty()) path = m_title + PART_FILE::PART_EXTENSION;
-        return services.AskSavePath(path) && OnSaveDocument(path);
+        return questions.AskSavePath(path) && OnSaveDocument(path);
     case ESaveChangesAnswer::DontSave:
         return true;
     case ESaveChangesAnswer::Cancel:
@@ -154,10 +154,10 @@ std::vector<std::string> CMirvexDoc::ValidateCutTools()
     std::vector<std::string> names;
     const CBasePart* part = GetPart();
     if (part == nullptr) return names;
-    CApplicationServices& services = GetApplicationServices();
     std::vector<std::string> descriptions;
     std::vector<std::string> usable;
-    services.GetToolLibrary().GetToolsForMaterial(part->GetMaterial(), descriptions, usable);
+    GetLibraryServices().GetToolLibrary().GetToolsForMaterial(part->GetMaterial(), descriptions,
+                                                              usable);
     for (const CSharedPointerWContainer& cut : m_cuts) {
         for (const CSharedPointerWContainer& each : CutWithMembers(cut)) {
             const std::string tool = each->GetCut()->GetToolPathConfig().GetLibraryToolToUse();
@@ -165,14 +165,14 @@ std::vector<std::string> CMirvexDoc::ValidateCutTools()
                 names.push_back(each->GetCut()->GetName(false));
         }
     }
-    if (!names.empty()) services.ShowInvalidCutTools(names);
+    if (!names.empty()) GetUserQuestionServices().ShowInvalidCutTools(names);
     return names;
 }
 
 bool CMirvexDoc::OnPartOptions()
 {
     if (!m_selectMode) return false;
-    std::unique_ptr<CBasePart> part = GetApplicationServices().AskForPart(GetPart());
+    std::unique_ptr<CBasePart> part = GetUserQuestionServices().AskForPart(GetPart());
     if (part == nullptr) return false;
     SetPart(std::move(part));
     ValidateCutTools();
@@ -198,19 +198,19 @@ bool CMirvexDoc::OnCutOrder(bool groupMembers)
     } else {
         order = m_cuts;
     }
-    if (order.size() < 2 || !GetApplicationServices().AskCutOrder(order)) return false;
+    if (order.size() < 2 || !GetUserQuestionServices().AskCutOrder(order)) return false;
     return m_commands.DoCommand(std::make_unique<UNDO::CReorderCutCommand>(*this, order), false);
 }
 
 bool CMirvexDoc::OnCleanCuts()
 {
-    CApplicationServices& services = GetApplicationServices();
+    CUserQuestionServices& questions = GetUserQuestionServices();
     double area = kDefaultMinimumCutArea;
-    if (!services.AskMinimumCutArea(area)) return false;
+    if (!questions.AskMinimumCutArea(area)) return false;
     if (m_commands.DoCommand(std::make_unique<UNDO::CRemoveSmallCutsCommand>(*this, area), false))
         return true;
-    services.ShowInformation(GetResourceString(kCleanResultTitle),
-                             GetResourceString(kCleanResultInstruction),
-                             GetResourceString(kCleanResultContent));
+    questions.ShowInformation(GetResourceString(kCleanResultTitle),
+                              GetResourceString(kCleanResultInstruction),
+                              GetResourceString(kCleanResultContent));
     return false;
 }

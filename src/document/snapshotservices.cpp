@@ -13,11 +13,11 @@ CSnapshotServices::CSnapshotServices(std::shared_ptr<const CDocumentSnapshot> sn
                                      CToolPatherLibraries libraries)
     : m_snapshot(std::move(snapshot)),
       m_libraries(std::move(libraries)),
-      m_curveApproximation(GetApplicationServices().GetCurveApproximation()),
-      m_curveApproximationUnits(GetApplicationServices().GetCurveApproximationUnits()),
-      m_currentLayer(GetApplicationServices().GetCurrentLayerIndex()),
-      m_screenHeight(GetApplicationServices().GetScreenHeight()),
-      m_tabDefaults(GetApplicationServices().GetRememberedTabDefaults())
+      m_curveApproximation(GetLibraryServices().GetCurveApproximation()),
+      m_curveApproximationUnits(GetLibraryServices().GetCurveApproximationUnits()),
+      m_currentLayer(GetActiveDocumentServices().GetCurrentLayerIndex()),
+      m_screenHeight(GetSettingsServices().GetScreenHeight()),
+      m_tabDefaults(GetSettingsServices().GetRememberedTabDefaults())
 {
     assert(m_snapshot && m_libraries.machine && m_libraries.tools && m_libraries.materials &&
            "a worker's services need a snapshot and every library");
@@ -29,17 +29,21 @@ CSnapshotServices::CSnapshotServices(std::shared_ptr<const CDocumentSnapshot> sn
                 m_registry.insert(each.get());
         }
     }
-    const CApplicationServices& application = GetApplicationServices();
+    const CSettingsServices& settings = GetSettingsServices();
     for (const EOptOutNotice notice :
          {EOptOutNotice::DrillConversion, EOptOutNotice::DrillOffsetTooSmall,
           EOptOutNotice::DrillOffsetSpecified})
-        if (application.IsNoticeOptedOut(notice)) m_optedOut.insert(notice);
+        if (settings.IsNoticeOptedOut(notice)) m_optedOut.insert(notice);
+}
+
+CApplicationServices CSnapshotServices::GetServices()
+{
+    return {*this, m_questions, *this, *this};
 }
 
 CResultWMessages CSnapshotServices::TakeReported()
 {
-    const std::lock_guard lock(m_reportedLock);
-    return std::exchange(m_reported, CResultWMessages());
+    return m_questions.TakeReported();
 }
 
 double CSnapshotServices::GetCurveApproximation() const
@@ -141,92 +145,6 @@ bool CSnapshotServices::IsCutRegistered(const CSharedPointerWContainer& cut) con
 }
 
 bool CSnapshotServices::DeselectCut(const CSharedPointerWContainer&, bool)
-{
-    return false;
-}
-
-void CSnapshotServices::ReportResult(const CResultWMessages& result)
-{
-    const std::lock_guard lock(m_reportedLock);
-    m_reported &= result;
-}
-
-void CSnapshotServices::Keep(const std::string& title, const std::string& text, bool error)
-{
-    CResultWMessages kept;
-    kept.SetTitle(title);
-    const std::string message = text.empty() ? title : text;
-    if (error)
-        kept.AddError(message);
-    else
-        kept.AddWarning(message);
-    ReportResult(kept);
-}
-
-void CSnapshotServices::ShowError(const std::string& title, const std::string& instruction,
-                                  const std::string& content, const std::string& details)
-{
-    std::string message = content.empty() ? instruction : instruction + " " + content;
-    if (!details.empty()) message += " " + details;
-    Keep(title, message, true);
-}
-
-void CSnapshotServices::ShowInformation(const std::string& title, const std::string& instruction,
-                                        const std::string& content)
-{
-    Keep(title, content.empty() ? instruction : instruction + " " + content, false);
-}
-
-bool CSnapshotServices::ShowWarningWithOptOut(const std::string& title,
-                                              const std::string& instruction,
-                                              const std::string& content)
-{
-    Keep(title, content.empty() ? instruction : instruction + " " + content, false);
-    return false;
-}
-
-void CSnapshotServices::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
-{
-    for (const std::string& name : cutNames)
-        Keep("Tools Are Invalid", name, true);
-}
-
-bool CSnapshotServices::ChooseMissingMaterial(int&)
-{
-    return false;
-}
-
-bool CSnapshotServices::ChooseMissingDefaultTool(int, std::string&)
-{
-    return false;
-}
-
-ESaveChangesAnswer CSnapshotServices::AskSaveChanges(const std::string&)
-{
-    return ESaveChangesAnswer::Cancel;
-}
-
-bool CSnapshotServices::AskSavePath(std::filesystem::path&)
-{
-    return false;
-}
-
-std::unique_ptr<CBasePart> CSnapshotServices::AskForPart(const CBasePart*)
-{
-    return nullptr;
-}
-
-bool CSnapshotServices::AskCutOrder(CCutList&)
-{
-    return false;
-}
-
-bool CSnapshotServices::AskMinimumCutArea(double&)
-{
-    return false;
-}
-
-bool CSnapshotServices::AskYesNo(const std::string&, const std::string&, const std::string&)
 {
     return false;
 }

@@ -282,7 +282,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
     assert(IsKnownFileCode(options.Dialect));
     assert(!options.FileName.empty());
     std::optional<CScopedThreadServices> services;
-    if (input.Source.Services) services.emplace(*input.Source.Services);
+    if (input.Source.Services) services.emplace(input.Source.Services->GetServices());
     CJobProgress report(progress);
     CToolPathJobOutcome outcome;
     CResultWMessages general;
@@ -358,24 +358,24 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, CCancelToken 
 }
 
 CToolPathJob::CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished)
-    : m_state(std::make_shared<CState>())
-{
-    m_worker = std::thread([state = m_state, input = std::move(input),
-                            progress = std::move(progress), finished = std::move(finished)] {
-        state->outcome = RunToolPathJob(input, state->cancel.GetToken(), progress);
-        if (finished) finished(state->outcome);
-        state->running.store(false);
-    });
-}
+    : m_worker([this, input = std::move(input), progress = std::move(progress),
+                finished = std::move(finished)](const std::stop_token& stop) {
+          Run(stop, input, progress, finished);
+      })
+{}
 
-CToolPathJob::~CToolPathJob()
+void CToolPathJob::Run(const std::stop_token& stop, const CToolPathJobInput& input,
+                       const CToolPathProgress& progress, const CFinished& finished)
 {
-    Cancel();
-    if (m_worker.joinable()) m_worker.join();
+    CCancelSource cancel;
+    const CCancelOnStop cancelOnStop(stop, cancel);
+    m_outcome = RunToolPathJob(input, cancel.GetToken(), progress);
+    if (finished) finished(m_outcome);
+    m_running.store(false);
 }
 
 const CToolPathJobOutcome& CToolPathJob::Wait()
 {
     if (m_worker.joinable()) m_worker.join();
-    return m_state->outcome;
+    return m_outcome;
 }

@@ -7,8 +7,8 @@
 // thread, generates the cuts in parallel on the other cores and meanwhile writes the programs on
 // its own thread in cut order, each cut as soon as it is made, so that only a few cuts' paths are
 // held at a time; each of its threads answers the core from the job's snapshot services.
-// CToolPathJob runs it on a worker thread of its own; its state is shared with that thread, so
-// the owner may go away at any time: destroying the job asks the worker to stop and joins it.
+// CToolPathJob runs it on a worker thread of its own; the owner may go away at any time:
+// destroying the job asks the worker to stop and joins it.
 //
 // Files: every program is assembled in memory (the machining summary is known only once the
 // paths are written) and all programs of a job are saved together (SaveTextFilesAtomically):
@@ -81,35 +81,37 @@ using CToolPathProgress = std::function<void(int)>;
                                                  CCancelToken cancel,
                                                  const CToolPathProgress& progress = {});
 
-// One job on a worker thread of its own.
+// One job on a worker thread of its own, owned by a std::jthread: Cancel asks the thread to stop
+// (its stop token reaches the job as its CCancelToken), and destroying the job asks it to stop
+// and joins it before the outcome it writes goes. The worker writes the outcome and then calls
+// finished; the owner reads the outcome only after Wait has joined the thread.
 class CToolPathJob
 {
   public:
     // Called on the worker thread when the job has ended, cancelled or not; a user interface
-    // forwards it to its own thread.
+    // forwards it to its own thread (the job may not be destroyed from inside it).
     using CFinished = std::function<void(const CToolPathJobOutcome&)>;
 
     // Starts the worker. progress and finished may be empty.
     CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished);
     // Asks the worker to stop and waits for it.
-    ~CToolPathJob();
+    ~CToolPathJob() = default;
     CToolPathJob(const CToolPathJob&) = delete;
     CToolPathJob& operator=(const CToolPathJob&) = delete;
 
-    // Asks the worker to stop; returns at once.
-    void Cancel() { m_state->cancel.Cancel(); }
-    [[nodiscard]] bool IsCancelled() const { return m_state->cancel.IsCancelled(); }
-    [[nodiscard]] bool IsRunning() const { return m_state->running.load(); }
+    // Asks the worker to stop; returns at once. Any thread.
+    void Cancel() { m_worker.request_stop(); }
+    [[nodiscard]] bool IsCancelled() const { return m_worker.get_stop_token().stop_requested(); }
+    [[nodiscard]] bool IsRunning() const { return m_running.load(); }
     // Waits for the worker and answers its outcome.
     [[nodiscard]] const CToolPathJobOutcome& Wait();
 
   private:
-    struct CState
-    {
-        CCancelSource cancel;
-        std::atomic<bool> running{true};
-        CToolPathJobOutcome outcome;
-    };
-    std::shared_ptr<CState> m_state;
-    std::thread m_worker;
+    void Run(const std::stop_token& stop, const CToolPathJobInput& input,
+             const CToolPathProgress& progress, const CFinished& finished);
+
+    CToolPathJobOutcome m_outcome;
+    std::atomic<bool> m_running{true};
+    // Last, so that it is joined before the members it writes go.
+    std::jthread m_worker;
 };

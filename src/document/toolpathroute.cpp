@@ -54,7 +54,7 @@ void GenerateOne(CToolPather& pather, const std::shared_ptr<const CCutRepresenta
 
 }  // namespace
 
-CToolPatherLibraries GetToolPatherLibraries(const CApplicationServices& services)
+CToolPatherLibraries GetToolPatherLibraries(const CLibraryServices& services)
 {
     return {services.GetMachineConfigurationSnapshot(), services.GetToolLibrarySnapshot(),
             std::make_shared<const CMaterial>(services.GetMaterials())};
@@ -71,7 +71,7 @@ CToolPathSource TakeToolPathSource(std::shared_ptr<const CDocumentSnapshot> snap
     CCutRepresentationArray shapes;
     {
         // The copies answer from the snapshot (a text follows the copy of its path).
-        const CScopedThreadServices copies(*source.Services);
+        const CScopedThreadServices copies(source.Services->GetServices());
         for (const CSharedPointerWContainer& cut : snapshot->Cuts)
             cut->GetCut()->GetToolPathRepresentations(shapes, tolerance);
     }
@@ -96,7 +96,7 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
 
     const auto work = [&](std::size_t thread) {
         std::optional<CScopedThreadServices> services;
-        if (source.Services) services.emplace(*source.Services);
+        if (source.Services) services.emplace(source.Services->GetServices());
         const std::unique_ptr<CToolPather> pather = makePather();
         for (;;) {
             const std::size_t i = next.fetch_add(1);
@@ -167,7 +167,7 @@ class CInOrderGeneration
     {
         try {
             std::optional<CScopedThreadServices> services;
-            if (m_source.Services) services.emplace(*m_source.Services);
+            if (m_source.Services) services.emplace(m_source.Services->GetServices());
             const std::unique_ptr<CToolPather> pather = m_makePather();
             while (const std::optional<std::size_t> shape = nextForHelper())
                 Generate(*pather, *shape);
@@ -292,7 +292,7 @@ void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPath
     const std::size_t count = source.Shapes.size();
     if (count == 0) return;
     std::optional<CScopedThreadServices> services;
-    if (source.Services) services.emplace(*source.Services);
+    if (source.Services) services.emplace(source.Services->GetServices());
     CInOrderGeneration generation(source, makePather, forOutput, warnings, cancel, threading.Ahead);
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t helpers = threading.Helpers.value_or(std::min(count, cores) - 1);

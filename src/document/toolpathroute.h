@@ -46,7 +46,7 @@ struct CToolPathSource
 };
 
 // The application's machine configuration, tool library and materials, as copies for a worker.
-[[nodiscard]] CToolPatherLibraries GetToolPatherLibraries(const CApplicationServices& services);
+[[nodiscard]] CToolPatherLibraries GetToolPatherLibraries(const CLibraryServices& services);
 
 // The source of a snapshot's cuts: each cut's representations in the snapshot's order, curves
 // flattened at the tolerance kind, made with the source's services installed (so the copies

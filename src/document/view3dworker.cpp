@@ -6,19 +6,24 @@
 #include <thread>
 #include <utility>
 
-C3DViewWorker::C3DViewWorker(std::function<void()> notify)
+C3DViewWorker::C3DViewWorker(std::function<void()> notify, CHooks hooks)
     : m_notify(std::move(notify)),
+      m_hooks(std::move(hooks)),
       m_thread([this](const std::stop_token& stop) { Run(stop); })
 {}
 
 C3DViewWorker::~C3DViewWorker()
 {
+    // The stop first: a test's hook may hold the input lock until it sees the stop, and the stop
+    // reaches a run that has taken its input through the run's bridge. The cancel is then set
+    // under the input lock and announced, so that whoever waits for it (WaitForCancelRequest)
+    // wakes.
+    m_thread.request_stop();
     {
         const std::scoped_lock lock(m_inputLock);
         m_cancel.Cancel();
     }
     m_inputChanged.notify_all();
-    m_thread.request_stop();
     m_thread.join();
 }
 
@@ -81,8 +86,12 @@ void C3DViewWorker::Run(const std::stop_token& stop)
             input = std::move(*m_input);
             m_input.reset();
             generation = m_generation.load();
+            if (m_hooks.inputTaken) m_hooks.inputTaken(stop);
             m_cancel.Reset();
         }
+        // After the reset: a stop asked for before this point cancels the run at once, one asked
+        // for later on the asking thread.
+        const CCancelOnStop cancelOnStop(stop, m_cancel);
         try {
             Compute(std::move(input), generation);
         } catch (...) {
@@ -101,7 +110,7 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
 {
     const std::shared_ptr<CSnapshotServices> services = input.source.Services;
     std::optional<CScopedThreadServices> threadServices;
-    if (services) threadServices.emplace(*services);
+    if (services) threadServices.emplace(services->GetServices());
     const int quality = input.quality;
     const unsigned cores = Get3DViewCoreCount(input);
     C3DViewComputation computation(
@@ -116,15 +125,14 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     const bool refine = quality == 2;
     CHandOver fine;
     std::jthread refiner;
-    if (refine && Is3DViewRefinedInParallel(cores)) {
-        refiner = std::jthread([&computation, &fine] {
+    if (refine && Is3DViewRefinedInParallel(cores))
+        refiner = std::jthread([this, &computation, &services, &fine] {
             try {
-                fine.mesh = computation.BuildMesh(2, false);
+                Refine(computation, services, fine);
             } catch (...) {
                 // Out of memory: the coarse mesh stays shown.
             }
         });
-    }
     CHandOver coarse;
     coarse.mesh = computation.BuildMesh(0, true);
     coarse.toolPaths = computation.TakeToolPathLines();
@@ -138,9 +146,21 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     if (refiner.joinable())
         refiner.join();
     else
-        fine.mesh = computation.BuildMesh(2, false);
+        Refine(computation, services, fine);
     if (m_cancel.IsCancelled() || !fine.mesh) return;
     HandOver(std::move(fine), generation, true);
+}
+
+void C3DViewWorker::Refine(C3DViewComputation& computation,
+                           const std::shared_ptr<CSnapshotServices>& services,
+                           CHandOver& fine) const
+{
+    // A thread of its own needs the run's services as much as the worker does; on the worker
+    // they are installed already, and installing them again changes nothing.
+    std::optional<CScopedThreadServices> threadServices;
+    if (services) threadServices.emplace(*services);
+    if (m_hooks.refining) m_hooks.refining();
+    fine.mesh = computation.BuildMesh(2, false);
 }
 
 void C3DViewWorker::HandOver(CHandOver result, unsigned generation, bool last)

@@ -16,8 +16,12 @@
 //   worker).
 // - TryTake never waits: it answers nothing while the thread is handing a result over, and the
 //   caller tries again at its next notification or idle time.
-// - The destructor asks the thread to stop, cancels the running computation and joins the
-//   thread; a thread is never terminated.
+// - The thread is a std::jthread: the destructor asks it to stop and joins it; a thread is never
+//   terminated. Each run's cancel is bridged to the thread's stop token (CCancelOnStop) once the
+//   run has taken its input, so a stop asked for at any moment reaches the running computation:
+//   at its next check, or before it starts.
+// - Every thread of a run (the worker and its refinement thread) answers the core from the
+//   input's snapshot services, never from the installed ones.
 // - Nothing thrown leaves the thread: a computation that fails hands over nothing to show.
 #pragma once
 
@@ -50,9 +54,22 @@ class C3DViewWorker
         bool noPart = false;
     };
 
-    explicit C3DViewWorker(std::function<void()> notify);
+    // Points at which a test holds the worker to decide an order; the program sets none.
+    struct CHooks
+    {
+        // On the worker thread after a run took its input and before its cancel is made ready
+        // for the run, with the input lock held (so it must not call the worker); it is given the
+        // thread's stop token.
+        std::function<void(const std::stop_token&)> inputTaken;
+        // On the thread that builds the fine mesh, just before it builds it.
+        std::function<void()> refining;
+    };
+
+    explicit C3DViewWorker(std::function<void()> notify, CHooks hooks = {});
     C3DViewWorker(const C3DViewWorker&) = delete;
     C3DViewWorker& operator=(const C3DViewWorker&) = delete;
+    // Cancels the running computation (waking WaitForCancelRequest), asks the thread to stop and
+    // joins it.
     ~C3DViewWorker();
 
     // Cancels the running computation and queues input as the next one.
@@ -81,6 +98,9 @@ class C3DViewWorker
   private:
     void Run(const std::stop_token& stop);
     void Compute(C3DViewInput input, unsigned generation);
+    // The fine mesh, built with the run's services installed on the calling thread.
+    void Refine(C3DViewComputation& computation, const std::shared_ptr<CSnapshotServices>& services,
+                CHandOver& fine) const;
     // Puts the result into the hand-over record unless the run was cancelled; the last result of
     // a run ends its computing.
     void HandOver(CHandOver result, unsigned generation, bool last);
@@ -89,6 +109,7 @@ class C3DViewWorker
     void FinishGeneration(unsigned generation);
 
     std::function<void()> m_notify;
+    CHooks m_hooks;
     CCancelSource m_cancel;
     std::atomic<int> m_progress{0};
     // The number of the newest input, and of the newest run that ended (handed over its last

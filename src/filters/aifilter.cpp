@@ -149,8 +149,7 @@ EImportCode CAIFilter::ImportStream(std::istream& in, CCutArray& cuts, CResultWM
     // The drawing is in points; the part is in inches or millimetres.
     const ELengthUnit units = context.GetTargetUnits();
     const double unitsPerPoint = (units == ELengthUnit::Millimetres ? 25.4 : 1.0) / POINTS_PER_INCH;
-    SetFlatness(GetApplicationServices().GetTolerance(EToleranceKind::Machine, units) /
-                unitsPerPoint);
+    SetFlatness(GetLibraryServices().GetTolerance(EToleranceKind::Machine, units) / unitsPerPoint);
 
     CCutArray built;
     if (!BuildCuts(built, messages)) return EImportCode::Unreadable;
@@ -290,6 +289,10 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
             failed = true;
         }
     }
+    // The queue is read: released now, so that a cancel of the phases below does not wait for
+    // a million commands to be freed.
+    m_commands = {};
+    m_next = 0;
     if (failed) {
         messages.AddError(GetFailureText());
         return false;

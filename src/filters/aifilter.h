@@ -136,7 +136,7 @@ class CAIFilter : public CBaseFilter
     // --- interpretation (aifilter.cpp) --------------------------------------------------------
     // Interprets the whole queue into cuts (emptied first, in points); false on a failure, with
     // cuts untouched and the reason in messages. A path left open by the end of the queue is
-    // kept with a warning.
+    // kept with a warning. The queue is empty afterwards.
     bool BuildCuts(CCutArray& cuts, CResultWMessages& messages);
     void SetOptions(const CImportOptions& options) { m_options = options; }
     // The tolerance, in points, at which curves are flattened for the import's decisions.
@@ -158,6 +158,13 @@ class CAIFilter : public CBaseFilter
     [[nodiscard]] static int CountSolids(const CCutWHoleFlagArray& items);
 
   private:
+    // The steps of Tokenize, each false with the queue emptied when the import is cancelled:
+    // every operator of the body with its operands (false, with the reason in messages, when
+    // the body cannot be read); PostScript's long names turned into Illustrator's operators;
+    // each path of several subpaths bracketed as a compound path.
+    bool ScanBody(std::istream& in, CResultWMessages& messages);
+    bool NameIllustratorOperators();
+    bool BracketCompoundPaths();
     // Interprets one level into result (empty on entry); false on a failure (m_failure says
     // which). depth counts the levels open around this one.
     bool BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth);

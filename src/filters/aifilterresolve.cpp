@@ -128,6 +128,154 @@ class CPlacedGrid
     std::vector<std::size_t> m_everywhere;
 };
 
+// The cuts of SortOuterAndHoles as they are placed, in order, with each cut's box and area kept
+// beside it and a grid over the boxes, so that a hole is tested only against the cuts near it.
+// Cuts taken into a combination are marked gone rather than erased, which keeps the order
+// without moving the array.
+class CPlacedCuts
+{
+  public:
+    // bounds covers the boxes of all count cuts that may be placed.
+    CPlacedCuts(const CDAxisAlignedRect& bounds, std::size_t count) : m_grid(bounds, count) {}
+
+    // A cut placed with its area, or with none yet: its area is then measured when a hole first
+    // comes near it. Most cuts of a large drawing have no hole near them, and measuring them all
+    // would cost time, and more again to free.
+    void Place(const CSharedPointerWContainer& cut, const CDAxisAlignedRect& box,
+               std::optional<CPolygonObjectsArray> polygons)
+    {
+        m_placed.push_back({cut, box, std::move(polygons), false});
+        m_grid.Add(m_placed.size() - 1, box);
+    }
+
+    // The hole cut out of every placed cut it overlaps: added to the first of them that is a
+    // subtraction, which takes the others in, or else a new subtraction of the hole from all
+    // of them.
+    void CutOutHole(const CSharedPointerWContainer& hole, const CDAxisAlignedRect& holeBox,
+                    const CAIImportGeometry& geometry)
+    {
+        const CPolygonObjectsArray holePolygons = geometry.Polygons(*hole->GetCut());
+        std::vector<std::size_t> overlapping = Overlapping(holeBox, holePolygons, geometry);
+        if (overlapping.empty()) return;
+        const auto targetAt =
+            std::find_if(overlapping.begin(), overlapping.end(), [this](std::size_t i) {
+                const CCombinedCut* combination = AsCombination(m_placed[i].cut);
+                return combination != nullptr &&
+                       combination->GetCombineType() == CBooleanOps::OPERATION_SUBTRACT;
+            });
+        if (targetAt != overlapping.end()) {
+            const std::size_t targetIndex = *targetAt;
+            overlapping.erase(targetAt);
+            AddToSubtraction(targetIndex, overlapping, hole, holePolygons, geometry);
+        } else {
+            PlaceNewSubtraction(overlapping, hole, holePolygons, geometry);
+        }
+        for (const std::size_t i : overlapping)
+            m_placed[i].gone = true;
+    }
+
+    // The cuts still placed, in order, appended to cuts.
+    void AppendRemaining(CCutArray& cuts) const
+    {
+        for (const CPlaced& each : m_placed)
+            if (!each.gone) cuts.push_back(each.cut);
+    }
+
+  private:
+    struct CPlaced
+    {
+        CSharedPointerWContainer cut;
+        CDAxisAlignedRect box;
+        std::optional<CPolygonObjectsArray> polygons;
+        bool gone = false;
+    };
+
+    // The area of the placed cut at index, measured on first use.
+    CPolygonObjectsArray& AreaOf(std::size_t index, const CAIImportGeometry& geometry)
+    {
+        std::optional<CPolygonObjectsArray>& polygons = m_placed[index].polygons;
+        if (!polygons) polygons = geometry.Polygons(*m_placed[index].cut->GetCut());
+        return *polygons;
+    }
+
+    // The placed cuts whose area overlaps the hole's, in the grid's order.
+    [[nodiscard]] std::vector<std::size_t> Overlapping(const CDAxisAlignedRect& holeBox,
+                                                       const CPolygonObjectsArray& holePolygons,
+                                                       const CAIImportGeometry& geometry)
+    {
+        std::vector<std::size_t> overlapping;
+        for (const std::size_t i : m_grid.Near(holeBox)) {
+            if (m_placed[i].gone || !holeBox.IsSet() || !m_placed[i].box.IsSet() ||
+                !holeBox.Intersects(&m_placed[i].box))
+                continue;
+            if (CAIImportGeometry::Overlaps(AreaOf(i, geometry), holePolygons))
+                overlapping.push_back(i);
+        }
+        return overlapping;
+    }
+
+    // The hole becomes an operand of the subtraction at targetIndex, whose targets take in the
+    // other overlapping cuts (a subtraction's targets and operands, any other cut whole).
+    void AddToSubtraction(std::size_t targetIndex, const std::vector<std::size_t>& others,
+                          const CSharedPointerWContainer& hole,
+                          const CPolygonObjectsArray& holePolygons,
+                          const CAIImportGeometry& geometry)
+    {
+        auto* combination = dynamic_cast<CCombinedCut*>(m_placed[targetIndex].cut->GetCut());
+        combination->AddOperand(hole);
+        CDAxisAlignedRect box = m_placed[targetIndex].box;
+        for (const std::size_t i : others) {
+            box |= m_placed[i].box;
+            const CSharedPointerWContainer& cut = m_placed[i].cut;
+            const CCombinedCut* other = AsCombination(cut);
+            if (other == nullptr ||
+                other->GetCombineType() == CBooleanOps::OPERATION_INTERSECTION) {
+                combination->AddTarget(cut);
+                continue;
+            }
+            CCutArray targets;
+            CCutArray operands;
+            other->GetOperands(targets, operands);
+            Detach(targets);
+            Detach(operands);
+            combination->AddOperands(operands);
+            combination->AddTargets(targets);
+        }
+        m_placed[targetIndex].box = box;
+        CPolygonObjectsArray& area = AreaOf(targetIndex, geometry);
+        if (others.empty())
+            CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, area, holePolygons, area, true);
+        else
+            area = geometry.Polygons(*combination);
+        m_grid.Add(targetIndex, box);
+    }
+
+    // A new subtraction of the hole from the overlapping cuts, placed after them.
+    void PlaceNewSubtraction(const std::vector<std::size_t>& overlapping,
+                             const CSharedPointerWContainer& hole,
+                             const CPolygonObjectsArray& holePolygons,
+                             const CAIImportGeometry& geometry)
+    {
+        CCutArray targets;
+        CDAxisAlignedRect box;
+        CPolygonObjectsArray targetPolygons;
+        for (const std::size_t i : overlapping) {
+            targets.push_back(m_placed[i].cut);
+            box |= m_placed[i].box;
+            const CPolygonObjectsArray& polygons = AreaOf(i, geometry);
+            targetPolygons.insert(targetPolygons.end(), polygons.begin(), polygons.end());
+        }
+        CPolygonObjectsArray area;
+        CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, targetPolygons, holePolygons, area,
+                              true);
+        Place(Combine(targets, CCutArray{hole}, CBooleanOps::OPERATION_SUBTRACT), box,
+              std::move(area));
+    }
+
+    CPlacedGrid m_grid;
+    std::vector<CPlaced> m_placed;
+};
+
 // The boxes of the items in a uniform grid, so that the pairs that can share a side are found
 // among the boxes of the cells each box meets, not among every box of a whole column of the
 // drawing.
@@ -474,17 +622,6 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
         return;
     }
 
-    // The cut array as it grows, with each cut's box and area kept beside it and a grid over the
-    // boxes, so that a hole is tested only against the cuts near it; cuts taken into a
-    // combination are marked gone rather than erased, which keeps the order without moving the
-    // array.
-    struct CPlaced
-    {
-        CSharedPointerWContainer cut;
-        CDAxisAlignedRect box;
-        CPolygonObjectsArray polygons;
-        bool gone = false;
-    };
     std::vector<CDAxisAlignedRect> boxes;
     boxes.reserve(items.size());
     CDAxisAlignedRect bounds;
@@ -493,96 +630,19 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
         boxes.push_back(m_geometry.Box(*item.spCut->GetCut()));
         bounds |= boxes.back();
     }
-    CPlacedGrid grid(bounds, items.size());
-    std::vector<CPlaced> placed;
-    const auto place = [&placed, &grid](const CSharedPointerWContainer& cut,
-                                        const CDAxisAlignedRect& box,
-                                        CPolygonObjectsArray polygons) {
-        placed.push_back({cut, box, std::move(polygons), false});
-        grid.Add(placed.size() - 1, box);
-    };
-
+    CPlacedCuts placed(bounds, items.size());
     for (std::size_t n = 0; n < items.size(); ++n) {
         const CCutWHoleFlag& item = items[n];
         // Each hole is tested against the cuts before it: a long run on a huge drawing can be
         // stopped (the caller then fails the import).
         if (IsCancelled()) break;
         if (item.bClip) continue;
-        if (!item.bHole) {
-            place(item.spCut, boxes[n], m_geometry.Polygons(*item.spCut->GetCut()));
-            continue;
-        }
-        // Each hole is cut out of every earlier cut it overlaps.
-        const CDAxisAlignedRect& holeBox = boxes[n];
-        const CPolygonObjectsArray holePolygons = m_geometry.Polygons(*item.spCut->GetCut());
-        std::vector<std::size_t> overlapping;
-        for (const std::size_t i : grid.Near(holeBox)) {
-            if (placed[i].gone || !holeBox.IsSet() || !placed[i].box.IsSet() ||
-                !holeBox.Intersects(&placed[i].box))
-                continue;
-            if (CAIImportGeometry::Overlaps(placed[i].polygons, holePolygons))
-                overlapping.push_back(i);
-        }
-        if (overlapping.empty()) continue;
-
-        const auto targetAt =
-            std::find_if(overlapping.begin(), overlapping.end(), [&placed](std::size_t i) {
-                const CCombinedCut* combination = AsCombination(placed[i].cut);
-                return combination != nullptr &&
-                       combination->GetCombineType() == CBooleanOps::OPERATION_SUBTRACT;
-            });
-        if (targetAt != overlapping.end()) {
-            const std::size_t targetIndex = *targetAt;
-            overlapping.erase(targetAt);
-            auto* combination = dynamic_cast<CCombinedCut*>(placed[targetIndex].cut->GetCut());
-            combination->AddOperand(item.spCut);
-            CDAxisAlignedRect box = placed[targetIndex].box;
-            for (const std::size_t i : overlapping) {
-                box |= placed[i].box;
-                const CSharedPointerWContainer& cut = placed[i].cut;
-                const CCombinedCut* other = AsCombination(cut);
-                if (other == nullptr ||
-                    other->GetCombineType() == CBooleanOps::OPERATION_INTERSECTION) {
-                    combination->AddTarget(cut);
-                    continue;
-                }
-                CCutArray targets;
-                CCutArray operands;
-                other->GetOperands(targets, operands);
-                Detach(targets);
-                Detach(operands);
-                combination->AddOperands(operands);
-                combination->AddTargets(targets);
-            }
-            placed[targetIndex].box = box;
-            CPolygonObjectsArray& area = placed[targetIndex].polygons;
-            if (overlapping.empty())
-                CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, area, holePolygons, area,
-                                      true);
-            else
-                area = m_geometry.Polygons(*combination);
-            grid.Add(targetIndex, box);
-        } else {
-            CCutArray targets;
-            CDAxisAlignedRect box;
-            CPolygonObjectsArray targetPolygons;
-            for (const std::size_t i : overlapping) {
-                targets.push_back(placed[i].cut);
-                box |= placed[i].box;
-                targetPolygons.insert(targetPolygons.end(), placed[i].polygons.begin(),
-                                      placed[i].polygons.end());
-            }
-            CPolygonObjectsArray area;
-            CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, targetPolygons, holePolygons,
-                                  area, true);
-            place(Combine(targets, CCutArray{item.spCut}, CBooleanOps::OPERATION_SUBTRACT), box,
-                  std::move(area));
-        }
-        for (const std::size_t i : overlapping)
-            placed[i].gone = true;
+        if (item.bHole)
+            placed.CutOutHole(item.spCut, boxes[n], m_geometry);
+        else
+            placed.Place(item.spCut, boxes[n], std::nullopt);
     }
-    for (const CPlaced& each : placed)
-        if (!each.gone) cuts.push_back(each.cut);
+    placed.AppendRemaining(cuts);
     items.clear();
 }
 

@@ -10,7 +10,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <istream>
+#include <iterator>
 #include <set>
 #include <streambuf>
 #include <utility>
@@ -146,21 +148,23 @@ class CLineReader
 }
 
 // Looks for a line holding first (or second, when not empty) from the reader's position; the
-// line found, cut at its colon, or empty when the input ended, the position then back where the
-// search began. Binary and data sections are skipped unless inSection (the nested search for a
-// section's end).
+// line found, cut at its colon, or empty when the input ended or the import was cancelled, the
+// position then back where the search began. Binary and data sections are skipped unless
+// inSection (the nested search for a section's end). A marker that is missing costs a reading of
+// the whole drawing, so the cancel is read on every line.
 std::string SkipToMarker(CLineReader& reader, std::string_view first, std::string_view second,
-                         bool inSection)
+                         bool inSection, const CImportContext* context)
 {
     const CLineReader::CPosition start = reader.Mark();
     std::string raw;
     while (reader.ReadLine(raw)) {
+        if (context != nullptr && context->IsCancelled()) break;
         const std::string_view line = CutAtColon(raw);
         if (!inSection) {
             if (Contains(line, "%%BeginBinary"))
-                SkipToMarker(reader, "%%EndBinary", {}, true);
+                SkipToMarker(reader, "%%EndBinary", {}, true, context);
             else if (Contains(line, "%%BeginData"))
-                SkipToMarker(reader, "%%EndData", {}, true);
+                SkipToMarker(reader, "%%EndData", {}, true, context);
         }
         if (line.empty()) continue;
         if (Contains(line, first) || (!second.empty() && Contains(line, second)))
@@ -238,7 +242,7 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
 class CCommandScanner
 {
   public:
-    explicit CCommandScanner(std::vector<CAIFilter::C2String>& commands) : m_commands(commands) {}
+    explicit CCommandScanner(std::deque<CAIFilter::C2String>& commands) : m_commands(commands) {}
 
     // The names of the picture procedures found so far, and those found by an earlier scanner
     // (over the prolog) taken over.
@@ -438,7 +442,7 @@ class CCommandScanner
         m_operands.clear();
     }
 
-    std::vector<CAIFilter::C2String>& m_commands;
+    std::deque<CAIFilter::C2String>& m_commands;
     std::size_t m_lineNumber = 0;
     std::string m_regular;    // the regular token being read
     std::string m_operands;   // the operands read since the last operator
@@ -496,24 +500,118 @@ bool ReadNumber(std::string_view token, double& value)
     return std::isfinite(value) && std::abs(value) <= CAIFilter::MAX_COORDINATE;
 }
 
+// What a line outside any token means to the scan of the body.
+enum class EBodyLine
+{
+    Scan,
+    Skip,
+    End
+};
+
+// A line outside any token: binary and data sections are skipped (they hold pictures or
+// embedded files, never paths to read, so holdsPicture is set), the trailer ends the body,
+// comments and empty lines are passed over.
+EBodyLine ClassifyBodyLine(CLineReader& reader, const std::string& raw, bool& holdsPicture,
+                           const CImportContext* context)
+{
+    const std::string_view line = CutAtColon(raw);
+    if (Contains(line, "%%BeginBinary")) {
+        SkipToMarker(reader, "%%EndBinary", {}, true, context);
+        holdsPicture = true;
+        return EBodyLine::Skip;
+    }
+    if (Contains(line, "%%BeginData")) {
+        SkipToMarker(reader, "%%EndData", {}, true, context);
+        holdsPicture = true;
+        return EBodyLine::Skip;
+    }
+    if (Contains(line, "%%PageTrailer") || Contains(line, "%%Trailer") || Contains(line, "%%EOF"))
+        return EBodyLine::End;
+    if (line.empty() || line.front() == '%') return EBodyLine::Skip;
+    return EBodyLine::Scan;
+}
+
+// The command under its Illustrator operator appended to named. PostScript has one colour for
+// filling and stroking, Illustrator one of each: a PostScript colour sets both, so it is named
+// twice.
+void AppendIllustratorCommand(CAIFilter::C2String command, std::vector<CAIFilter::C2String>& named)
+{
+    std::string& op = command.sCommand;
+    if (EqualsNoCase(op, "fill")) {
+        op = "F";
+    } else if (EqualsNoCase(op, "stroke")) {
+        op = "S";
+    } else if (EqualsNoCase(op, "curveto")) {
+        op = "C";
+    } else if (EqualsNoCase(op, "setgray") || EqualsNoCase(op, "setcmykcolor")) {
+        const bool grey = EqualsNoCase(op, "setgray");
+        named.push_back({grey ? "g" : "k", command.sOperands, command.iLine});
+        op = grey ? "G" : "K";
+    } else if (EqualsNoCase(op, "lineto")) {
+        op = "L";
+    } else if (EqualsNoCase(op, "moveto")) {
+        op = "m";
+    } else if (EqualsNoCase(op, "group")) {
+        op = "u";
+    } else if (EqualsNoCase(op, "ungroup")) {
+        op = "U";
+    }
+    named.push_back(std::move(command));
+}
+
+// The operators that end a path: the painting ones and the clipping path ("h").
+bool IsPathEnd(const CAIFilter::C2String& command)
+{
+    return EqualsNoCase(command.sCommand, "n") || EqualsNoCase(command.sCommand, "f") ||
+           EqualsNoCase(command.sCommand, "s") || EqualsNoCase(command.sCommand, "b") ||
+           EqualsNoCase(command.sCommand, "h");
+}
+
+bool IsMoveTo(const CAIFilter::C2String& command)
+{
+    return command.sCommand == "m";
+}
+
+// The path commands[start..paint] (a moveto to its painting operator, holding further movetos)
+// moved into bracketed as a compound path under the even-odd rule, each earlier subpath filled
+// on its own.
+void AppendCompoundPath(std::vector<CAIFilter::C2String>& commands, std::size_t start,
+                        std::size_t paint, std::vector<CAIFilter::C2String>& bracketed)
+{
+    const std::size_t line = commands[start].iLine;
+    bracketed.push_back({"XR", "1", line});
+    bracketed.push_back({"*u", "", line});
+    bracketed.push_back(std::move(commands[start]));
+    for (std::size_t i = start + 1; i < paint; ++i) {
+        if (IsMoveTo(commands[i])) bracketed.push_back({"f", "", commands[i].iLine});
+        bracketed.push_back(std::move(commands[i]));
+    }
+    const std::size_t paintLine = commands[paint].iLine;
+    bracketed.push_back(std::move(commands[paint]));
+    bracketed.push_back({"*U", "", paintLine});
+}
+
 // The picture procedures defined before the reader's position (the prolog and setup): the lines
 // from the start are scanned again up to it, binary and data sections skipped. The commands are
-// of no use and dropped line by line; the reader ends where it stood.
-std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader)
+// of no use and dropped line by line; the reader ends where it stood. A cancel of the import ends
+// the search early.
+std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader,
+                                                         const CImportContext* context)
 {
     const CLineReader::CPosition body = reader.Mark();
     reader.Rewind();
-    std::vector<CAIFilter::C2String> dropped;
+    std::deque<CAIFilter::C2String> dropped;
     CCommandScanner scanner(dropped);
     std::string raw;
     while (reader.IsBefore(body) && reader.ReadLine(raw)) {
+        if (context != nullptr && context->IsCancelled()) break;
         const std::string_view line = CutAtColon(raw);
         if (Contains(line, "%%BeginBinary")) {
-            SkipToMarker(reader, "%%EndBinary", {}, true);
+            SkipToMarker(reader, "%%EndBinary", {}, true, context);
             continue;
         }
         if (Contains(line, "%%BeginData")) {
-            SkipToMarker(reader, "%%EndData", {}, true);
+            SkipToMarker(reader, "%%EndData", {}, true, context);
             continue;
         }
         scanner.ScanLine(raw, reader.GetLine());
@@ -530,42 +628,34 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
     m_commands.clear();
     m_next = 0;
     m_bHoldsPicture = false;
+    if (!ScanBody(in, messages) || !NameIllustratorOperators() || !BracketCompoundPaths())
+        return false;
+    return !m_commands.empty();
+}
+
+bool CAIFilter::ScanBody(std::istream& in, CResultWMessages& messages)
+{
     CLineReader reader(in);
     reader.Rewind();
     for (const char* marker : {"%%EndProlog", "%%EndSetup", "%%EndPageSetup"})
-        SkipToMarker(reader, marker, {}, false);
+        SkipToMarker(reader, marker, {}, false, m_context);
 
     // Phase 1: every operator of the body with its operands, knowing the picture procedures the
-    // prolog defines.
-    CCommandScanner scanner(m_commands);
-    scanner.AdoptPictureProcedures(FindPictureProcedures(reader));
+    // prolog defines. Gathered in a queue that grows without moving what it holds, so a cancel is
+    // never kept waiting by the copy of a million commands into a larger array.
+    std::deque<C2String> scanned;
+    CCommandScanner scanner(scanned);
+    scanner.AdoptPictureProcedures(FindPictureProcedures(reader, m_context));
     std::string raw;
     while (reader.ReadLine(raw)) {
-        if (IsCancelled()) {
-            m_commands.clear();
-            return false;
-        }
+        if (IsCancelled()) return false;
         if (!scanner.IsInsideToken()) {
-            const std::string_view line = CutAtColon(raw);
-            // Binary and data sections hold pictures or embedded files, never paths to read.
-            if (Contains(line, "%%BeginBinary")) {
-                SkipToMarker(reader, "%%EndBinary", {}, true);
-                m_bHoldsPicture = true;
-                continue;
-            }
-            if (Contains(line, "%%BeginData")) {
-                SkipToMarker(reader, "%%EndData", {}, true);
-                m_bHoldsPicture = true;
-                continue;
-            }
-            if (Contains(line, "%%PageTrailer") || Contains(line, "%%Trailer") ||
-                Contains(line, "%%EOF"))
-                break;
-            if (line.empty() || line.front() == '%') continue;
+            const EBodyLine kind = ClassifyBodyLine(reader, raw, m_bHoldsPicture, m_context);
+            if (kind == EBodyLine::End) break;
+            if (kind == EBodyLine::Skip) continue;
         }
         if (!scanner.ScanLine(raw, reader.GetLine())) {
             messages.AddError(kTooManyCommands);
-            m_commands.clear();
             return false;
         }
     }
@@ -575,54 +665,31 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
         // A string, array or procedure that never closes: the rest of the body is lost in it.
         messages.AddError(GetResourceString(kUnreadableAt) + " " +
                           std::to_string(scanner.GetOpenedAt()) + ".");
-        m_commands.clear();
         return false;
     }
+    if (scanner.PaintsPicture()) m_bHoldsPicture = true;
+    m_commands.assign(std::make_move_iterator(scanned.begin()),
+                      std::make_move_iterator(scanned.end()));
+    return true;
+}
 
-    // Phase 2: long PostScript names become the Illustrator operators. PostScript has one colour
-    // for filling and stroking, Illustrator one of each: a PostScript colour sets both.
+bool CAIFilter::NameIllustratorOperators()
+{
     std::vector<C2String> named;
     named.reserve(m_commands.size());
-    if (scanner.PaintsPicture()) m_bHoldsPicture = true;
     for (C2String& command : m_commands) {
         if (IsCancelled()) {
             m_commands.clear();
             return false;
         }
-        std::string& op = command.sCommand;
-        if (EqualsNoCase(op, "fill")) {
-            op = "F";
-        } else if (EqualsNoCase(op, "stroke")) {
-            op = "S";
-        } else if (EqualsNoCase(op, "curveto")) {
-            op = "C";
-        } else if (EqualsNoCase(op, "setgray") || EqualsNoCase(op, "setcmykcolor")) {
-            const bool grey = EqualsNoCase(op, "setgray");
-            named.push_back({grey ? "g" : "k", command.sOperands, command.iLine});
-            op = grey ? "G" : "K";
-        } else if (EqualsNoCase(op, "lineto")) {
-            op = "L";
-        } else if (EqualsNoCase(op, "moveto")) {
-            op = "m";
-        } else if (EqualsNoCase(op, "group")) {
-            op = "u";
-        } else if (EqualsNoCase(op, "ungroup")) {
-            op = "U";
-        }
-        named.push_back(std::move(command));
+        AppendIllustratorCommand(std::move(command), named);
     }
     m_commands = std::move(named);
+    return true;
+}
 
-    // Phase 3: a path of several subpaths closed by one painting operator becomes a compound
-    // path under the even-odd rule, each earlier subpath filled on its own. A clipping path
-    // ("h") ends its path like any other painting operator. Built into a new queue in one pass,
-    // so a drawing of many such paths costs linear time.
-    const auto isPainter = [](const C2String& command) {
-        return EqualsNoCase(command.sCommand, "n") || EqualsNoCase(command.sCommand, "f") ||
-               EqualsNoCase(command.sCommand, "s") || EqualsNoCase(command.sCommand, "b") ||
-               EqualsNoCase(command.sCommand, "h");
-    };
-    const auto isMoveTo = [](const C2String& command) { return command.sCommand == "m"; };
+bool CAIFilter::BracketCompoundPaths()
+{
     std::vector<C2String> bracketed;
     bracketed.reserve(m_commands.size());
     std::size_t next = 0;
@@ -633,40 +700,30 @@ bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
             return false;
         }
         std::size_t start = next;
-        while (start < count && !isMoveTo(m_commands[start]))
+        while (start < count && !IsMoveTo(m_commands[start]))
             ++start;
         if (start + 1 >= count) break;
         std::size_t paint = start + 1;
-        while (paint < count && !isPainter(m_commands[paint]))
+        while (paint < count && !IsPathEnd(m_commands[paint]))
             ++paint;
         if (paint == count) break;
         const bool compound =
             std::any_of(m_commands.begin() + static_cast<std::ptrdiff_t>(start) + 1,
-                        m_commands.begin() + static_cast<std::ptrdiff_t>(paint), isMoveTo);
+                        m_commands.begin() + static_cast<std::ptrdiff_t>(paint), IsMoveTo);
         for (std::size_t i = next; i < start; ++i)
             bracketed.push_back(std::move(m_commands[i]));
-        if (!compound) {
+        if (compound) {
+            AppendCompoundPath(m_commands, start, paint, bracketed);
+        } else {
             for (std::size_t i = start; i <= paint; ++i)
                 bracketed.push_back(std::move(m_commands[i]));
-        } else {
-            const std::size_t line = m_commands[start].iLine;
-            bracketed.push_back({"XR", "1", line});
-            bracketed.push_back({"*u", "", line});
-            bracketed.push_back(std::move(m_commands[start]));
-            for (std::size_t i = start + 1; i < paint; ++i) {
-                if (isMoveTo(m_commands[i])) bracketed.push_back({"f", "", m_commands[i].iLine});
-                bracketed.push_back(std::move(m_commands[i]));
-            }
-            const std::size_t paintLine = m_commands[paint].iLine;
-            bracketed.push_back(std::move(m_commands[paint]));
-            bracketed.push_back({"*U", "", paintLine});
         }
         next = paint + 1;
     }
     for (std::size_t i = next; i < count; ++i)
         bracketed.push_back(std::move(m_commands[i]));
     m_commands = std::move(bracketed);
-    return !m_commands.empty();
+    return true;
 }
 
 bool CAIFilter::ParsePoints(std::string_view operands, CDPoint2DArray& points)

@@ -58,12 +58,12 @@ std::string WithPath(unsigned id, const std::filesystem::path& path)
 void ReportReadFailure(CResultWMessages messages, unsigned title, const std::string& errorTitle,
                        const std::string& instruction, const std::string& content)
 {
-    CApplicationServices& services = GetApplicationServices();
+    CUserQuestionServices& questions = GetUserQuestionServices();
     if (messages.HasMessages()) {
         messages.SetTitle(title);
-        services.ReportResult(messages);
+        questions.ReportResult(messages);
     } else {
-        services.ShowError(errorTitle, instruction, content, {});
+        questions.ShowError(errorTitle, instruction, content, {});
     }
 }
 
@@ -106,15 +106,15 @@ CImportCutsCommand::CImportCutsCommand(CMirvexDoc& document, CSharedPointerWCont
            "cuts are imported into a group or combination only");
     if (!MayPlaceOnCurrentLayer()) return;
     CResultWMessages messages;
-    CApplicationServices& services = GetApplicationServices();
+    CUserQuestionServices& questions = GetUserQuestionServices();
     switch (CBaseFilter::ImportFile(path, m_cuts, messages, context)) {
     case EImportCode::CannotOpen:
-        services.ShowError(GetResourceString(kCannotOpenTitle), WithPath(kFileHasProblems, path),
-                           GetResourceString(kCannotOpenContent), {});
+        questions.ShowError(GetResourceString(kCannotOpenTitle), WithPath(kFileHasProblems, path),
+                            GetResourceString(kCannotOpenContent), {});
         break;
     case EImportCode::NotMine:
-        services.ShowError(GetResourceString(kUnknownTypeTitle), WithPath(kFileUnsupported, path),
-                           GetResourceString(kUnknownTypeContent), JoinErrors(messages));
+        questions.ShowError(GetResourceString(kUnknownTypeTitle), WithPath(kFileUnsupported, path),
+                            GetResourceString(kUnknownTypeContent), JoinErrors(messages));
         break;
     case EImportCode::Unreadable:
         ReportReadFailure(messages, kFileImportProblem, GetResourceString(kFileUnusableTitle),
@@ -126,7 +126,7 @@ CImportCutsCommand::CImportCutsCommand(CMirvexDoc& document, CSharedPointerWCont
         // picture): the user is told why rather than left with a silent partial import.
         if (messages.HasMessages()) {
             messages.SetTitle(kFileImportProblem);
-            services.ReportResult(messages);
+            questions.ReportResult(messages);
         }
         break;
     }
@@ -213,9 +213,9 @@ void FitImportedCutsToPart(const CCutArray& cuts, double partWidth, double partH
     };
     const bool tooBig = bounds.GetWidth() > partWidth || bounds.GetHeight() > partHeight;
     if (!tooBig && !reachesOff(bounds)) return;
-    if (!GetApplicationServices().AskYesNo(GetResourceString(kFitTitle),
-                                           GetResourceString(kFitInstruction),
-                                           GetResourceString(kFitContent)))
+    if (!GetUserQuestionServices().AskYesNo(GetResourceString(kFitTitle),
+                                            GetResourceString(kFitInstruction),
+                                            GetResourceString(kFitContent)))
         return;
 
     CDAxisAlignedRect current = bounds;

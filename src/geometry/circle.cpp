@@ -58,8 +58,7 @@ int CDCircle::GetStepsPerQuarter(EToleranceKind toleranceKind, ELengthUnit units
         break;
     case EToleranceKind::Machine: {
         // One step for about every tolerance length along the arc.
-        const double tolerance =
-            GetApplicationServices().GetTolerance(EToleranceKind::Machine, units);
+        const double tolerance = GetLibraryServices().GetTolerance(EToleranceKind::Machine, units);
         n = TruncateStepCount(m_radius * kHalfPi / tolerance + 0.5) + 1;
         break;
     }

@@ -573,8 +573,7 @@ void CDCubicSpline::GetPolygon(CDPoint2DArray& out, EToleranceKind toleranceKind
     }
 
     if (toleranceKind == EToleranceKind::Machine) {
-        const double tolerance =
-            GetApplicationServices().GetTolerance(EToleranceKind::Machine, units);
+        const double tolerance = GetLibraryServices().GetTolerance(EToleranceKind::Machine, units);
         std::vector<CDPoint2D> flattened;
         flattened.reserve(FLATTEN_GROW_STEP);
         FlattenInto(flattened, EToleranceKind::Machine);

@@ -62,7 +62,7 @@ void CDEllipse::GetPolygonOffset(CDPoint2DArray& out, EToleranceKind toleranceKi
     } else {
         assert(toleranceKind == EToleranceKind::Machine && "unknown tolerance kind");
         // One step for about every tolerance length along the larger quarter.
-        const double tolerance = GetApplicationServices().GetTolerance(toleranceKind, units);
+        const double tolerance = GetLibraryServices().GetTolerance(toleranceKind, units);
         n = TruncateStepCount(std::max(aOffset, bOffset) * kTwoPi / tolerance / 4.0 + 0.5) + 1;
     }
     n = std::clamp(n, COARSE_STEPS, MAX_OUTLINE_STEPS_PER_QUARTER);
@@ -187,28 +187,15 @@ bool CDEllipse::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow
     // Written so that sizes that are not numbers draw nothing as well.
     if (!(width >= MIN_SIDE && height >= MIN_SIDE)) return true;
 
-    CMatrix3DSlow m = view;
-    if (IsTurned()) {
-        m = GetRotationMatrix();
-        m.Multiply(view, 0);
-    }
-
     int n = kDrawSmallSteps;
     if (width > kDrawLargeSize || height > kDrawLargeSize)
         n = kDrawLargeSteps;
     else if (width > kDrawMediumSize || height > kDrawMediumSize)
         n = kDrawMediumSteps;
 
-    CDPoint2DArray outline =
-        MirrorQuarter(SinglePrecisionQuarter(width / 2.0, height / 2.0, n), true);
-    outline.Translate(CDDelta2D(GetOrigin()));
-    m.TransformArray(outline);
-
-    std::vector<CCanvasPoint> pixels;
-    pixels.reserve(outline.size());
-    for (const CDPoint2D& p : outline)
-        pixels.push_back(p.ToCPoint());
-    return canvas->DrawLines(pen, pixels);
+    return DrawLocalOutline(
+        *canvas, pen, view,
+        MirrorQuarter(SinglePrecisionQuarter(width / 2.0, height / 2.0, n), true));
 }
 
 void CDEllipse::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, ELengthUnit units,
@@ -234,28 +221,17 @@ bool CDEllipse::HitTest(const CDPoint2D& p) const
 
 bool CDEllipse::IsEqual(const CDPrimative2D& other) const
 {
-    if (&other == this) return true;
-    const auto* ellipse = dynamic_cast<const CDEllipse*>(&other);
-    return ellipse != nullptr && IsEqualRect(*ellipse);
+    return IsEqualKindAndRect<CDEllipse>(other);
 }
 
 CResultWMessages CDEllipse::LoadXML(CXmlMarkup& xml)
 {
-    CResultWMessages result;
-    CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
-    if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    result &= CDRect::LoadXML(xml);
-    reader.LeaveClassElement();
-    return result;
+    return LoadRectWithin(xml, DATA_TAG);
 }
 
 CResultWMessages CDEllipse::SaveXML(CXmlMarkup& xml) const
 {
-    if (!AddClassElement(xml, DATA_TAG)) return CResultWMessages(false);
-    CResultWMessages result;
-    result &= CDRect::SaveXML(xml);
-    result &= xml.LeaveElement();
-    return result;
+    return SaveRectWithin(xml, DATA_TAG);
 }
 
 void CDEllipse::GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,

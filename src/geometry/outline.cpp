@@ -195,7 +195,7 @@ bool CDOutline::IsNearLines(const CDPoint2D& p, double reach, ELengthUnit units)
 {
     assert(reach >= 0.0 && "a reach is not negative");
     const double within =
-        reach + GetApplicationServices().GetTolerance(EToleranceKind::Fine, units);
+        reach + GetLibraryServices().GetTolerance(EToleranceKind::Fine, units);
     const auto near = [&](const std::unique_ptr<CDPrimative2D>& primitive) {
         CDPoint2DArray points;
         primitive->GetPolygon(points, EToleranceKind::Fine, units, false);

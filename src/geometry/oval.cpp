@@ -107,7 +107,7 @@ void CDOval::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind, EL
     } else if (toleranceKind != EToleranceKind::Coarse) {
         assert(toleranceKind == EToleranceKind::Machine && "unknown tolerance kind");
         // Steps of the curve approximation along the cap; at least the coarse count.
-        const double tolerance = GetApplicationServices().GetTolerance(toleranceKind, units);
+        const double tolerance = GetLibraryServices().GetTolerance(toleranceKind, units);
         const double r = std::min(GetWidth(), GetHeight()) / 2.0;
         n = std::max(TruncateStepCount(r * kHalfPi / tolerance + 0.5), kCoarseSteps);
     }
@@ -211,12 +211,6 @@ bool CDOval::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& v
     assert(canvas != nullptr && "drawing without a canvas");
     if (canvas == nullptr) return false;
 
-    CMatrix3DSlow m = view;
-    if (IsTurned()) {
-        // The turn first, then the view.
-        m = GetRotationMatrix();
-        m.Multiply(view, 0);
-    }
     // Larger ovals get finer steps, whatever the zoom.
     int n = kCoarseSteps;
     if (GetWidth() > kLargeDrawSize || GetHeight() > kLargeDrawSize)
@@ -224,15 +218,7 @@ bool CDOval::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& v
     else if (GetWidth() > kMediumDrawSize || GetHeight() > kMediumDrawSize)
         n = kFineSteps;
 
-    CDPoint2DArray outline = LocalOutline(n, true);
-    outline.Translate(CDDelta2D(GetOrigin()));
-    m.TransformArray(outline);
-
-    std::vector<CCanvasPoint> pixels;
-    pixels.reserve(outline.size());
-    for (const CDPoint2D& p : outline)
-        pixels.push_back(p.ToCPoint());
-    return canvas->DrawLines(pen, pixels);
+    return DrawLocalOutline(*canvas, pen, view, LocalOutline(n, true));
 }
 
 bool CDOval::HitTest(const CDPoint2D& p) const
@@ -256,9 +242,7 @@ bool CDOval::HitTest(const CDPoint2D& p) const
 
 bool CDOval::IsEqual(const CDPrimative2D& other) const
 {
-    if (&other == this) return true;
-    const auto* oval = dynamic_cast<const CDOval*>(&other);
-    return oval != nullptr && IsEqualRect(*oval);
+    return IsEqualKindAndRect<CDOval>(other);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,18 +250,10 @@ bool CDOval::IsEqual(const CDPrimative2D& other) const
 
 CResultWMessages CDOval::LoadXML(CXmlMarkup& xml)
 {
-    CResultWMessages result;
-    CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
-    if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    result &= CDRect::LoadXML(xml);
-    reader.LeaveClassElement();
-    return result;
+    return LoadRectWithin(xml, DATA_TAG);
 }
 
 CResultWMessages CDOval::SaveXML(CXmlMarkup& xml) const
 {
-    if (!AddClassElement(xml, DATA_TAG)) return CResultWMessages(false);
-    CResultWMessages result = CDRect::SaveXML(xml);
-    result &= xml.LeaveElement();
-    return result;
+    return SaveRectWithin(xml, DATA_TAG);
 }

@@ -392,6 +392,110 @@ bool OffsetSplitPolyline(const CDPoint2DArray& pointsClean, CContours parts, CDP
     return result;
 }
 
+// The open chain of a polyline's offset, corner by corner: the shifted first point, every inner
+// corner, the shifted last point. Its loops are still in it.
+CDPoint2DArray BuildOffsetChain(const CDPoint2DArray& pointsClean, std::size_t n, double d,
+                                double t, bool left, double tolerance)
+{
+    CDPoint2DArray aOffset;
+    aOffset.reserve(2 * n);
+    COffsetBuilder builder(aOffset, d, t, left, MaxJoinAngle(tolerance, d));
+    for (std::size_t x = 1; x + 1 < n; ++x) {
+        const CDPoint2D& prev = pointsClean[x - 1];
+        const CDPoint2D& cur = pointsClean[x];
+        const CDPoint2D& next = pointsClean[x + 1];
+        const COffsetBuilder::CShifts shifts = builder.Shifts(prev, cur, next);
+        if (aOffset.empty()) aOffset.push_back(prev + shifts.s1);
+        builder.AddCorner(prev, cur, next, shifts);
+        if (x + 2 == n) builder.AppendEnd(next + shifts.s2);
+    }
+    return aOffset;
+}
+
+// The chain closed and united with itself under the fill rule of its winding w, as rings in
+// integer units running the way the chain does, and the chain's closing line in the same units.
+// False when the clipper cannot take the chain or refuses.
+bool UniteOffsetChain(const CDPoint2DArray& aOffset, int w, CContours& contours,
+                      CDLine2D& closingLine)
+{
+    ClipperLib::Path polygon;
+    if (!ToClipperPolygon(aOffset, polygon, true, true, kDecimals) || polygon.empty()) return false;
+    closingLine = CDLine2D(
+        CDPoint2D(static_cast<double>(polygon.back().X), static_cast<double>(polygon.back().Y)),
+        CDPoint2D(static_cast<double>(polygon.front().X), static_cast<double>(polygon.front().Y)));
+    ClipperLib::Paths solution;
+    if (!UnionOfOne(polygon, w == 1 ? ClipperLib::pftPositive : ClipperLib::pftNegative, false,
+                    solution)) {
+        return false;
+    }
+
+    // The clipper turns every outer ring counter-clockwise; a clockwise chain's rings are turned
+    // back so that they run the way the chain does and the closing edge is found in its
+    // direction.
+    contours.reserve(solution.size());
+    for (const ClipperLib::Path& path : solution) {
+        contours.push_back(ToDoubles(path));
+        if (w == 0) contours.back().Reverse();
+    }
+    return true;
+}
+
+void ScaleDownAll(CContours& contours)
+{
+    for (CDPoint2DArray& contour : contours)
+        contour.ScaleDown(kDecimals);
+}
+
+// Of the united rings, the one that is the offset chain: the only ring, else the only ring that
+// runs like the chain (winding w), else the one holding the closing line. The other rings go to
+// sameContours and otherContours by their winding, turned back to the clipper's orientation for a
+// clockwise chain. False, with the other rings scaled down, when no ring runs like the chain.
+bool PickOffsetChain(CContours contours, int w, const CDLine2D& closingLine, CDPoint2DArray& chain,
+                     CContours& sameContours, CContours& otherContours)
+{
+    if (contours.size() == 1) {
+        chain = std::move(contours.front());
+        return true;
+    }
+    for (CDPoint2DArray& contour : contours) {
+        CContours& target = GetSequenceWinding(contour) == w ? sameContours : otherContours;
+        target.push_back(std::move(contour));
+    }
+    if (sameContours.empty()) {
+        ScaleDownAll(otherContours);
+        return false;
+    }
+    if (sameContours.size() == 1) {
+        chain = std::move(sameContours.front());
+        sameContours.clear();
+        otherContours.clear();
+    } else {
+        std::size_t k = 0;
+        std::size_t i = 0;
+        if (!FindClosingEdge(sameContours, closingLine, kClipperEndSquared, k, i)) k = 0;
+        chain = std::move(sameContours[k]);
+        sameContours.erase(sameContours.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (w == 0) {
+        for (CDPoint2DArray& contour : sameContours)
+            contour.Reverse();
+        for (CDPoint2DArray& contour : otherContours)
+            contour.Reverse();
+    }
+    return true;
+}
+
+// The chain turned to start after the closing edge: at the offset of the polyline's first point.
+void StartAfterClosingEdge(CDPoint2DArray& chain, const CDLine2D& closingLine)
+{
+    std::size_t i = 0;
+    const bool found = FindNearEdge(chain, closingLine, kClipperEndSquared, i) ||
+                       FindOverlappingEdge(chain, closingLine, i);
+    if (found && i + 1 < chain.size()) {
+        chain = RotatedToStartAt(chain, i + 1);
+    }
+}
+
 bool OffsetPolylineAtDepth(const CDPoint2DArray& points, CDPoint2DArray& out,
                            CContours& sameContours, CContours& otherContours, double distance,
                            bool right, double tolerance, int depth)
@@ -431,18 +535,7 @@ bool OffsetPolylineAtDepth(const CDPoint2DArray& points, CDPoint2DArray& out,
     }
 
     const int w = GetSequenceWinding(pointsClean);
-    CDPoint2DArray aOffset;
-    aOffset.reserve(2 * n);
-    COffsetBuilder builder(aOffset, d, t, left, MaxJoinAngle(tolerance, d));
-    for (std::size_t x = 1; x + 1 < n; ++x) {
-        const CDPoint2D& prev = pointsClean[x - 1];
-        const CDPoint2D& cur = pointsClean[x];
-        const CDPoint2D& next = pointsClean[x + 1];
-        const COffsetBuilder::CShifts shifts = builder.Shifts(prev, cur, next);
-        if (aOffset.empty()) aOffset.push_back(prev + shifts.s1);
-        builder.AddCorner(prev, cur, next, shifts);
-        if (x + 2 == n) builder.AppendEnd(next + shifts.s2);
-    }
+    CDPoint2DArray aOffset = BuildOffsetChain(pointsClean, n, d, t, left, tolerance);
     if (aOffset.size() < 3) return false;
 
     // Collinear points enclose nothing once closed, so the union would answer nothing at all;
@@ -452,73 +545,18 @@ bool OffsetPolylineAtDepth(const CDPoint2DArray& points, CDPoint2DArray& out,
         return true;
     }
 
-    ClipperLib::Path polygon;
-    if (!ToClipperPolygon(aOffset, polygon, true, true, kDecimals) || polygon.empty()) return false;
-    const CDLine2D closingLine(
-        CDPoint2D(static_cast<double>(polygon.back().X), static_cast<double>(polygon.back().Y)),
-        CDPoint2D(static_cast<double>(polygon.front().X), static_cast<double>(polygon.front().Y)));
-    ClipperLib::Paths solution;
-    if (!UnionOfOne(polygon, w == 1 ? ClipperLib::pftPositive : ClipperLib::pftNegative, false,
-                    solution)) {
-        return false;
-    }
-
-    // The clipper turns every outer ring counter-clockwise; a clockwise chain's rings are turned
-    // back so that they run the way the chain does and the closing edge is found in its
-    // direction.
     CContours contours;
-    contours.reserve(solution.size());
-    for (const ClipperLib::Path& path : solution) {
-        contours.push_back(ToDoubles(path));
-        if (w == 0) contours.back().Reverse();
-    }
-
+    CDLine2D closingLine;
+    if (!UniteOffsetChain(aOffset, w, contours, closingLine)) return false;
     CDPoint2DArray chain;
-    if (contours.size() == 1) {
-        chain = std::move(contours.front());
-    } else {
-        for (CDPoint2DArray& contour : contours) {
-            CContours& target = GetSequenceWinding(contour) == w ? sameContours : otherContours;
-            target.push_back(std::move(contour));
-        }
-        if (sameContours.empty()) {
-            for (CDPoint2DArray& contour : otherContours)
-                contour.ScaleDown(kDecimals);
-            return false;
-        }
-        if (sameContours.size() == 1) {
-            chain = std::move(sameContours.front());
-            sameContours.clear();
-            otherContours.clear();
-        } else {
-            std::size_t k = 0;
-            std::size_t i = 0;
-            if (!FindClosingEdge(sameContours, closingLine, kClipperEndSquared, k, i)) k = 0;
-            chain = std::move(sameContours[k]);
-            sameContours.erase(sameContours.begin() + static_cast<std::ptrdiff_t>(k));
-        }
-    }
-    if (w == 0) {
-        for (CDPoint2DArray& contour : sameContours)
-            contour.Reverse();
-        for (CDPoint2DArray& contour : otherContours)
-            contour.Reverse();
-    }
-
-    // The chain starts after the closing edge: at the offset of the polyline's first point.
-    std::size_t i = 0;
-    const bool found = FindNearEdge(chain, closingLine, kClipperEndSquared, i) ||
-                       FindOverlappingEdge(chain, closingLine, i);
-    if (found && i + 1 < chain.size()) {
-        chain = RotatedToStartAt(chain, i + 1);
-    }
+    if (!PickOffsetChain(std::move(contours), w, closingLine, chain, sameContours, otherContours))
+        return false;
+    StartAfterClosingEdge(chain, closingLine);
 
     out = std::move(chain);
     out.ScaleDown(kDecimals);
-    for (CDPoint2DArray& contour : sameContours)
-        contour.ScaleDown(kDecimals);
-    for (CDPoint2DArray& contour : otherContours)
-        contour.ScaleDown(kDecimals);
+    ScaleDownAll(sameContours);
+    ScaleDownAll(otherContours);
     return !out.empty();
 }
 

@@ -80,7 +80,7 @@ class CDPrimative2D
 
     // --- flattened outline and bounds ---------------------------------------------------------
     // The outline as points, curves flattened with the tolerance of toleranceKind in the length
-    // unit units, resolved through GetApplicationServices().GetTolerance(toleranceKind, units).
+    // unit units, resolved through GetLibraryServices().GetTolerance(toleranceKind, units).
     // Without append, points must be empty on entry (programming error otherwise). With append
     // the points are added to the end, and the first one is left out when it lies within 0.001
     // of the array's last point.

@@ -170,14 +170,8 @@ bool CDRect::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& v
     // Written so that sizes that are not numbers draw nothing as well.
     if (!(m_width >= MIN_SIDE && m_height >= MIN_SIDE)) return true;
 
-    CMatrix3DSlow m = view;
-    if (IsTurned()) {
-        // The turn first, then the view.
-        m = GetRotationMatrix();
-        m.Multiply(view, 0);
-    }
     std::array<CDPoint2D, 4> corners = GetCorners();
-    m.TransformPoints(corners);
+    GetDrawMatrix(view).TransformPoints(corners);
 
     std::vector<CCanvasPoint> pixels;
     pixels.reserve(5);
@@ -185,6 +179,27 @@ bool CDRect::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& v
         pixels.push_back(corner.ToCPoint());
     pixels.push_back(pixels.front());
     return canvas->DrawLines(pen, pixels);
+}
+
+CMatrix3DSlow CDRect::GetDrawMatrix(const CMatrix3DSlow& view) const
+{
+    if (!IsTurned()) return view;
+    // The turn first, then the view.
+    CMatrix3DSlow m = GetRotationMatrix();
+    m.Multiply(view, 0);
+    return m;
+}
+
+bool CDRect::DrawLocalOutline(CCanvas& canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                              CDPoint2DArray outline) const
+{
+    outline.Translate(CDDelta2D(m_origin));
+    GetDrawMatrix(view).TransformArray(outline);
+    std::vector<CCanvasPoint> pixels;
+    pixels.reserve(outline.size());
+    for (const CDPoint2D& p : outline)
+        pixels.push_back(p.ToCPoint());
+    return canvas.DrawLines(pen, pixels);
 }
 
 void CDRect::Rotate(const CMatrix3DSlow& m)
@@ -334,6 +349,25 @@ CResultWMessages CDRect::SaveXML(CXmlMarkup& xml) const
     return result;
 }
 
+CResultWMessages CDRect::LoadRectWithin(CXmlMarkup& xml, const char* dataTag)
+{
+    CResultWMessages result;
+    CXmlClassReader reader(xml, result, dataTag, CXmlMissing::Required);
+    if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
+    // Qualified: the kinds that call this override LoadXML with it.
+    result &= CDRect::LoadXML(xml);
+    reader.LeaveClassElement();
+    return result;
+}
+
+CResultWMessages CDRect::SaveRectWithin(CXmlMarkup& xml, const char* dataTag) const
+{
+    if (!AddClassElement(xml, dataTag)) return CResultWMessages(false);
+    CResultWMessages result = CDRect::SaveXML(xml);
+    result &= xml.LeaveElement();
+    return result;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Offsets and moves
 
@@ -371,7 +405,7 @@ void CDRect::GetOffsetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKi
 
     // The corner arcs are flattened with the tolerance of the kind; a quarter arc never gets
     // more than the closed shapes' cap of steps, whatever the offset.
-    double step = GetApplicationServices().GetTolerance(toleranceKind, units);
+    double step = GetLibraryServices().GetTolerance(toleranceKind, units);
     const double quarterArc = roundOffset * kHalfPi;
     if (!(quarterArc / step <= MAX_OUTLINE_STEPS_PER_QUARTER))
         step = quarterArc / MAX_OUTLINE_STEPS_PER_QUARTER;

@@ -147,6 +147,27 @@ class CDRect : public CDPrimative2D
     [[nodiscard]] std::array<CDPoint2D, 4> GetTurnedCorners() const;
     // Whether the rectangle data of other equals this one's exactly.
     [[nodiscard]] bool IsEqualRect(const CDRect& other) const;
+    // Whether other is this shape or a TShape with exactly this one's rectangle data: IsEqual of
+    // the kinds that keep nothing but the rectangle.
+    template <class TShape>
+    [[nodiscard]] bool IsEqualKindAndRect(const CDPrimative2D& other) const
+    {
+        if (&other == this) return true;
+        const auto* same = dynamic_cast<const TShape*>(&other);
+        return same != nullptr && IsEqualRect(*same);
+    }
+    // The view drawings are seen through: the turn about the centre first when IsTurned, then
+    // view.
+    [[nodiscard]] CMatrix3DSlow GetDrawMatrix(const CMatrix3DSlow& view) const;
+    // Draws an outline given about the origin and not turned as joined lines: moved to the
+    // centre, then through GetDrawMatrix(view). The canvas's answer.
+    bool DrawLocalOutline(CCanvas& canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                          CDPoint2DArray outline) const;
+    // The class element dataTag holding only the rectangle's element, as the kinds that keep
+    // nothing but the rectangle store themselves. Loading looks for it after the navigator's
+    // current child; the rectangle's errors come back.
+    CResultWMessages LoadRectWithin(CXmlMarkup& xml, const char* dataTag);
+    CResultWMessages SaveRectWithin(CXmlMarkup& xml, const char* dataTag) const;
     // Copies the rectangle data of other.
     void CopyRect(const CDRect& other);
 

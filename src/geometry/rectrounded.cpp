@@ -14,6 +14,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -107,8 +108,7 @@ void CDRectRounded::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceK
         CDRect::GetPolygon(points, toleranceKind, units, append);
         return;
     }
-    CDPoint2DArray outline =
-        LocalOutline(GetApplicationServices().GetTolerance(toleranceKind, units));
+    CDPoint2DArray outline = LocalOutline(GetLibraryServices().GetTolerance(toleranceKind, units));
     if (IsTurned()) RotationMatrix(GetRotation(), CDPoint2D()).TransformArray(outline);
     outline.Translate(CDDelta2D(GetOrigin()));
     outline.push_back(outline.front());
@@ -216,22 +216,9 @@ bool CDRectRounded::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3D
     assert(canvas != nullptr && "drawing without a canvas");
     if (canvas == nullptr) return false;
 
-    CMatrix3DSlow m = view;
-    if (IsTurned()) {
-        // The turn first, then the view.
-        m = GetRotationMatrix();
-        m.Multiply(view, 0);
-    }
     CDPoint2DArray outline = LocalOutline(DRAW_STEP);
-    outline.Translate(CDDelta2D(GetOrigin()));
-    m.TransformArray(outline);
     outline.push_back(outline.front());
-
-    std::vector<CCanvasPoint> pixels;
-    pixels.reserve(outline.size());
-    for (const CDPoint2D& p : outline)
-        pixels.push_back(p.ToCPoint());
-    return canvas->DrawLines(pen, pixels);
+    return DrawLocalOutline(*canvas, pen, view, std::move(outline));
 }
 
 bool CDRectRounded::HitTest(const CDPoint2D& p) const

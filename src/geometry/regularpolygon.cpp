@@ -102,7 +102,7 @@ void CDRegularPolygon::SetRotation(double radians)
 
 ELengthUnit CDRegularPolygon::GetDocumentUnits()
 {
-    return GetApplicationServices().GetDocumentUnits();
+    return GetActiveDocumentServices().GetDocumentUnits();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,7 +198,7 @@ void CDRegularPolygon::GeneratePoints(CDPoint2DArray& out, EToleranceKind tolera
 
     double arcStep = kCoarseArcStep;
     if (toleranceKind == EToleranceKind::Machine)
-        arcStep = GetApplicationServices().GetTolerance(EToleranceKind::Machine, units);
+        arcStep = GetLibraryServices().GetTolerance(EToleranceKind::Machine, units);
     else if (toleranceKind == EToleranceKind::Fine)
         arcStep = kFineArcStep;
     // Never more steps than the cap allows for each quarter turn of arc; also replaces a step

@@ -179,15 +179,15 @@ CResultWMessages CMillToolConfiguration::Validate() const
     result &= m_geometry.Validate();
     result &= m_generalInfo.Validate();
 
-    const CApplicationServices& services = GetApplicationServices();
-    const bool checkSpeeds = !services.GetMachineUsesSpeedChanger();
+    const CLibraryServices& libraries = GetLibraryServices();
+    const bool checkSpeeds = !libraries.GetMachineUsesSpeedChanger();
     const auto validate = [&](const CMillToolConfigurationGeneric& configuration) {
         // "<description> (Material: <name>): "
         std::string beginning = description;
         beginning += " (";
         beginning += GetResourceString(1152);
         beginning += ": ";
-        beginning += services.GetMaterialName(configuration.GetMaterial());
+        beginning += libraries.GetMaterialName(configuration.GetMaterial());
         beginning += "): ";
         if (configuration.GetUseFinish(SLOT) != configuration.GetUseFinish(EDGE))
             result.AddWarning(beginning + GetResourceString(1150));

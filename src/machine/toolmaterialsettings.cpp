@@ -468,7 +468,7 @@ CResultWMessages CMillToolConfigurationGeneric::Validate(TOOL_CONSTANTS::STYLE_T
     CResultWMessages result;
     // Such a material takes the settings of material 0, which are examined there.
     if (m_useDefault && m_material != 0) return result;
-    std::string prefix = GetApplicationServices().GetMaterialName(m_material);
+    std::string prefix = GetLibraryServices().GetMaterialName(m_material);
     prefix += ": ";
     switch (style) {
     case EDGE:

@@ -94,6 +94,7 @@ void CToolPather::Reset()
 
     const CBasePart& part = GetPart();
     m_partThickness = part.GetThickness();
+    m_stock = part.GetStock(EToleranceKind::Coarse);
     m_partRateUnits = PerMinuteRate(part.GetUnits());
     m_safeZ = -CUnits::ConvertLength(machine.GetSafeZHeight(), machine.GetDefaultLengthUnits(),
                                      part.GetUnits());

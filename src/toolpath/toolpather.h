@@ -42,6 +42,7 @@
 #include "core/canceltoken.h"
 #include "core/result.h"
 #include "core/units.h"
+#include "cuts/parts/partstock.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 #include "machine/machineconfiguration.h"
@@ -255,6 +256,13 @@ class CToolPather
                                CToolPathPointsArray& ring, double depthOfCut, double zTop,
                                double zBottom, CEntryStyle style, double rampAngleRadians,
                                CCancelToken cancel);
+    // The closed contour (without its closing point) cut in layers from zTop to zBottom, each
+    // entered by the plunge type from the layer above; only the first entry has the style.
+    [[nodiscard]] CToolPathPointsArray CutRingInLayers(const CCutToolPathConfig& config,
+                                                       CMillToolGeometry::PLUNGE_TYPE plungeType,
+                                                       CToolPathPointsArray contour, int passes,
+                                                       double zTop, double zBottom,
+                                                       CEntryStyle style, CCancelToken cancel);
 
     // ---- contours (toolpatherprofile.cpp) ---------------------------------------------------
     // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.
@@ -337,6 +345,9 @@ class CToolPather
     void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
     // False, with the cut error, when a step used to divide a length into passes is too small.
     bool CheckStep(double step);
+    // The chord tolerance of offsets: the machine's curve approximation for a program, a coarser
+    // fixed one for a preview.
+    [[nodiscard]] double GetOffsetTolerance(bool forOutput) const;
     [[nodiscard]] CProfileOffset GetProfileOffset(const CCutToolPathConfig& config) const;
     // The profile's contours: on the line, or offset (false when the offset leaves nothing).
     bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
@@ -387,11 +398,53 @@ class CToolPather
     void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                          const CTabStretches& stretches, const CTabEnds& ends, double fTabDepth,
                          CCancelToken cancel);
-    // The configuration a pocket cuts with (a ball-end tool on an adjustment surface when the
-    // library has one) and its manual stepover (-1 for none); false, with error 949, when the
-    // manual stepover is below its minimum.
-    bool PocketSettings(const CCutToolPathConfig& config, double dragMinimumInches,
-                        CCutToolPathConfig& active, double& manualStepover);
+
+    // ---- the profile's passes (toolpatherprofile.cpp) ----
+    struct CProfilePlan;
+    // The finish pass, holding tabs, entry and style of a profile whose contours and depths
+    // are set, and the depths its regular passes cut between.
+    void PlanProfilePasses(CProfilePlan& plan, const CTabAnchors& tabAnchors,
+                           const CTabOutline& tabOutline);
+    // One pass of contour i at depth z with its tabs raised, entered from top (never from deeper
+    // than the contour has been cut), appended to runs.
+    void AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& runs, std::size_t i,
+                           double z, double top, CCancelToken cancel);
+    // The regular passes into the group: level by level for an open outline or tabs, else each
+    // contour cut down on its own. False when the profile ends here (cancelled, or a step too
+    // small, which empties the group).
+    bool CutProfileRegularPasses(CProfilePlan& plan, CToolPathGroup& group, CCancelToken cancel);
+    void CutProfileLevels(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
+                          CCancelToken cancel);
+    bool CutProfileRings(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
+                         CCancelToken cancel);
+    void CutProfileFinishPasses(CProfilePlan& plan, CToolPathSequenceArray& runs,
+                                CCancelToken cancel);
+
+    // ---- the pockets' shared plan (toolpatherpocket.cpp) ----
+    // What the contour-parallel and zig-zag pockets both work out before they cut.
+    struct CPocketPlan
+    {
+        // The configuration the pocket cuts with.
+        CCutToolPathConfig active;
+        bool drag = false;
+        TOOL_CONSTANTS::STYLE_TYPE style = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
+        // How far the tool centre stays from the outline.
+        double locationOffset = 0.0;
+        bool useFinish = false;
+        // Widths and depths of cut of the roughing (R) and finish (F) passes.
+        double fWOCR = 0.0;
+        double fWOCF = 0.0;
+        double fDOCR = 0.0;
+        double fDOCF = 0.0;
+        // The chord tolerance of the pocket's offsets.
+        double tolerance = 0.0;
+    };
+    // The shared part of a pocket's plan: the configuration it cuts with (a ball-end tool on an
+    // adjustment surface when the library has one), whether that is a drag tool, its style and
+    // the offset tolerance; manualStepover becomes the manual stepover (-1 for none). False,
+    // with error 949, when the manual stepover is below its minimum.
+    bool PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches, bool forOutput,
+                    CPocketPlan& plan, double& manualStepover);
     // ---- the contour-parallel pocket (toolpatherpocket.cpp) ----
     struct CContourPlan;
     // The resolved settings of a contour pocket; false when it cannot be cut (an error says why
@@ -487,6 +540,10 @@ class CToolPather
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     CCancelToken cancel);
+    // A warning naming how far the groups' cutting moves reach beyond the stock's edge, when
+    // they do (stockreach.h); the program is written all the same, as cutting up to the edge
+    // is common.
+    void CheckStockEdge(const CToolPathGroupArray& groups, const CCutToolPathConfig& config);
     // Every final and regular run replaced by its projection onto the surface.
     void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
 
@@ -554,6 +611,7 @@ class CToolPather
     int m_positionDigits = 3;
     int m_speedDigits = 2;
     double m_partThickness = 0.0;
+    CPartStock m_stock;
     ERateUnit m_partRateUnits = ERateUnit::InchesPerMinute;
     ERateUnit m_outputRateUnits = ERateUnit::InchesPerMinute;
     double m_pointTolerance = 0.0;

@@ -235,6 +235,100 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
     out.push_back(WithFlags(first, 0));
 }
 
+namespace {
+
+// The closed ring cut at zBottom alone (its depth range is too small for layers), entered by a
+// straight plunge from zTop when that lies above.
+void CutRingAtOneDepth(CToolPathPointsArray& ring, double zTop, double zBottom, int bits)
+{
+    ring.push_back(ring.front());
+    for (P& point : ring)
+        point.z = zBottom;
+    if (zBottom == zTop) {
+        ring.front().SetFlags(bits | P::FEED);
+    } else {
+        ring.front().SetFlags(P::FEED);
+        ring.insert(ring.begin(), P(ring.front().x, ring.front().y, zTop, bits | P::PLUNGE));
+    }
+}
+
+// The vertex where a ramp of rampLength along the ring from vertex begin ends. A vertex is
+// inserted there unless one lies within 0.001; begin follows the vertex it named.
+std::size_t FindRampEnd(CToolPathPointsArray& ring, std::size_t& begin, double rampLength)
+{
+    std::size_t end = begin;
+    double walked = 0.0;
+    while (rampLength > walked && rampLength > 0.00001) {
+        const std::size_t next = (end + 1) % ring.size();
+        const double segment = ring[end].GetDistanceXY(ring[next]);
+        assert(segment > 0 && "close points were removed");
+        if (std::abs(walked + segment - rampLength) < 0.001) return next;
+        if (walked + segment < rampLength) {
+            walked += segment;
+            end = next;
+            continue;
+        }
+        const double remaining = rampLength - walked;
+        if (remaining > 0.001) {
+            const P inserted = ring[end].Interpolate(ring[next], remaining);
+            ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(end + 1), inserted);
+            if (begin > end) ++begin;
+            ++end;
+        }
+        break;
+    }
+    return end;
+}
+
+// One level of the helix appended to result: the ramp from vertex begin at z down to vertex end
+// at zNext, then a full lap at zNext.
+void AppendHelixLevel(const CToolPathPointsArray& ring, std::size_t begin, std::size_t end,
+                      double z, double zNext, double rampLength, CToolPathPointsArray& result)
+{
+    result.push_back(P(ring[begin].x, ring[begin].y, z, P::RAMP));
+    double along = 0.0;
+    for (std::size_t k = begin; k != end;) {
+        const std::size_t next = (k + 1) % ring.size();
+        along += ring[k].GetDistanceXY(ring[next]);
+        k = next;
+        const double depth =
+            k == end ? zNext : std::min(zNext, z + (zNext - z) * along / rampLength);
+        result.push_back(P(ring[k].x, ring[k].y, depth, k == end ? P::FEED : 0));
+    }
+    if (begin == end) result.push_back(P(ring[end].x, ring[end].y, zNext, P::FEED));
+    const std::size_t n = ring.size();
+    for (std::size_t k = 1; k <= n; ++k) {
+        const P& point = ring[(end + k) % n];
+        result.push_back(P(point.x, point.y, zNext, k == 1 ? P::FEED : 0));
+    }
+}
+
+// The closed ring cut as one helix from zTop to zBottom in the given number of levels: each
+// level ramps down along the contour at the ramp angle and then makes a full lap.
+CToolPathPointsArray CutRingAsHelix(CToolPathPointsArray& ring, int passes, double zTop,
+                                    double zBottom, double rampAngleRadians, int bits,
+                                    CCancelToken cancel)
+{
+    CToolPathPointsArray result;
+    const double drop = (zBottom - zTop) / passes;
+    const double angle = std::max(rampAngleRadians, kHelixMinAngle);
+    const double rampLength = angle > kHelixMaxAngle ? 0.0 : drop / std::tan(angle);
+    std::size_t begin = 0;
+    double z = zTop;
+    for (int i = 0; i < passes; ++i) {
+        if (cancel.IsCancelled()) break;
+        const std::size_t end = FindRampEnd(ring, begin, rampLength);
+        const double zNext = i == passes - 1 ? zBottom : std::min(z + drop, zBottom);
+        AppendHelixLevel(ring, begin, end, z, zNext, rampLength, result);
+        z = zNext;
+        begin = end % ring.size();
+    }
+    if (!result.empty()) result.front().SetFlags(result.front().GetFlags() | bits);
+    return result;
+}
+
+}  // namespace
+
 void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config,
                                         CMillToolGeometry::PLUNGE_TYPE plungeType,
                                         CToolPathPointsArray& ring, double depthOfCut, double zTop,
@@ -252,15 +346,7 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config,
     const int bits = StyleBits(style);
 
     if (zBottom - zTop < 0.0001) {
-        ring.push_back(ring.front());
-        for (P& point : ring)
-            point.z = zBottom;
-        if (zBottom == zTop) {
-            ring.front().SetFlags(bits | P::FEED);
-        } else {
-            ring.front().SetFlags(P::FEED);
-            ring.insert(ring.begin(), P(ring.front().x, ring.front().y, zTop, bits | P::PLUNGE));
-        }
+        CutRingAtOneDepth(ring, zTop, zBottom, bits);
         return;
     }
     assert(depthOfCut > 0 && "a depth of cut above zero");
@@ -268,85 +354,39 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config,
             plungeType == CMillToolGeometry::PLUNGE_SIMPLE) &&
            "a drag tool only plunges straight");
     const int passes = PassCount(zBottom - zTop, depthOfCut);
-    CToolPathPointsArray result;
-
     if (plungeType != CMillToolGeometry::PLUNGE_RAMP || rampAngleRadians > kLayeredAngle) {
         const CMillToolGeometry::PLUNGE_TYPE layerPlunge =
             plungeType == CMillToolGeometry::PLUNGE_RAMP ? CMillToolGeometry::PLUNGE_SIMPLE
                                                          : plungeType;
-        CToolPathPointsArray contour(std::move(ring));
-        contour.push_back(contour.front());
-        contour.front().SetFlags(P::FEED);
-        const double step = (zBottom - zTop) / passes;
-        result.reserve((contour.size() + 500) * static_cast<std::size_t>(passes) + 500);
-        double previous = zTop;
-        CToolPathPointsArray entry;
-        for (int i = 0; i < passes && !cancel.IsCancelled(); ++i) {
-            const double z = i == passes - 1 ? zBottom : zTop + (i + 1) * step;
-            for (P& point : contour)
-                point.z = z;
-            GeneratePlunge(layerPlunge, config, previous, contour, entry, false,
-                           i == 0 ? style : std::nullopt, cancel);
-            result.insert(result.end(), entry.begin(), entry.end());
-            result.insert(result.end(), contour.begin(), contour.end());
-            previous = z;
-        }
-        ring = std::move(result);
+        ring = CutRingInLayers(config, layerPlunge, std::move(ring), passes, zTop, zBottom, style,
+                               cancel);
         return;
     }
+    ring = CutRingAsHelix(ring, passes, zTop, zBottom, rampAngleRadians, bits, cancel);
+}
 
-    // One helix: each level ramps down along the contour and then makes a full lap.
-    const double drop = (zBottom - zTop) / passes;
-    const double angle = std::max(rampAngleRadians, kHelixMinAngle);
-    const double rampLength = angle > kHelixMaxAngle ? 0.0 : drop / std::tan(angle);
-    std::size_t begin = 0;
-    double z = zTop;
-    for (int i = 0; i < passes; ++i) {
-        if (cancel.IsCancelled()) break;
-        std::size_t end = begin;
-        double walked = 0.0;
-        while (rampLength > walked && rampLength > 0.00001) {
-            const std::size_t next = (end + 1) % ring.size();
-            const double segment = ring[end].GetDistanceXY(ring[next]);
-            assert(segment > 0 && "close points were removed");
-            if (std::abs(walked + segment - rampLength) < 0.001) {
-                end = next;
-                break;
-            }
-            if (walked + segment < rampLength) {
-                walked += segment;
-                end = next;
-                continue;
-            }
-            const double remaining = rampLength - walked;
-            if (remaining > 0.001) {
-                const P inserted = ring[end].Interpolate(ring[next], remaining);
-                ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(end + 1), inserted);
-                if (begin > end) ++begin;
-                ++end;
-            }
-            break;
-        }
-        const double zNext = i == passes - 1 ? zBottom : std::min(z + drop, zBottom);
-        result.push_back(P(ring[begin].x, ring[begin].y, z, P::RAMP));
-        double along = 0.0;
-        for (std::size_t k = begin; k != end;) {
-            const std::size_t next = (k + 1) % ring.size();
-            along += ring[k].GetDistanceXY(ring[next]);
-            k = next;
-            const double depth =
-                k == end ? zNext : std::min(zNext, z + (zNext - z) * along / rampLength);
-            result.push_back(P(ring[k].x, ring[k].y, depth, k == end ? P::FEED : 0));
-        }
-        if (begin == end) result.push_back(P(ring[end].x, ring[end].y, zNext, P::FEED));
-        z = zNext;
-        const std::size_t n = ring.size();
-        for (std::size_t k = 1; k <= n; ++k) {
-            const P& point = ring[(end + k) % n];
-            result.push_back(P(point.x, point.y, z, k == 1 ? P::FEED : 0));
-        }
-        begin = end % n;
+CToolPathPointsArray CToolPather::CutRingInLayers(const CCutToolPathConfig& config,
+                                                  CMillToolGeometry::PLUNGE_TYPE plungeType,
+                                                  CToolPathPointsArray contour, int passes,
+                                                  double zTop, double zBottom, CEntryStyle style,
+                                                  CCancelToken cancel)
+{
+    contour.push_back(contour.front());
+    contour.front().SetFlags(P::FEED);
+    const double step = (zBottom - zTop) / passes;
+    CToolPathPointsArray result;
+    result.reserve((contour.size() + 500) * static_cast<std::size_t>(passes) + 500);
+    double previous = zTop;
+    CToolPathPointsArray entry;
+    for (int i = 0; i < passes && !cancel.IsCancelled(); ++i) {
+        const double z = i == passes - 1 ? zBottom : zTop + (i + 1) * step;
+        for (P& point : contour)
+            point.z = z;
+        GeneratePlunge(plungeType, config, previous, contour, entry, false,
+                       i == 0 ? style : std::nullopt, cancel);
+        result.insert(result.end(), entry.begin(), entry.end());
+        result.insert(result.end(), contour.begin(), contour.end());
+        previous = z;
     }
-    if (!result.empty()) result.front().SetFlags(result.front().GetFlags() | bits);
-    ring = std::move(result);
+    return result;
 }

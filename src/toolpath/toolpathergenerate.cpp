@@ -1,9 +1,12 @@
 // The generator's entry for one cut representation: the choice of road, the checks every road
 // shares (depth range, tool width, steps, the depth reached) and the drill road.
 #include "core/applicationservices.h"
+#include "core/stringtable.h"
+#include "core/utilities.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
 #include "toolpath/generatorlimits.h"
+#include "toolpath/stockreach.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
@@ -22,6 +25,10 @@ constexpr unsigned kDeeperThanFreeLength = 1122;
 constexpr unsigned kDragToolDrill = 1158;
 constexpr unsigned kNoToolPath = 1241;
 constexpr unsigned kStepTooSmall = 1242;
+constexpr unsigned kBeyondStock = 3050;
+// A tool that reaches past the stock's edge by no more than this only touches it (a profile
+// round the whole part, rounding of the offsets).
+constexpr double kStockEdgeToleranceInches = 0.001;
 
 std::size_t MessageCount(const CResultWMessages& result)
 {
@@ -51,6 +58,13 @@ bool CToolPather::CheckStep(double step)
     if (step >= m_pointTolerance) return true;
     m_cutMessages.AddError(kStepTooSmall);
     return false;
+}
+
+double CToolPather::GetOffsetTolerance(bool forOutput) const
+{
+    return forOutput ? m_curveApproximation
+                     : CUnits::ConvertLength(kPreviewToleranceInches, ELengthUnit::Inches,
+                                             GetPart().GetUnits());
 }
 
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
@@ -101,6 +115,7 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
 
     const CCutToolPathConfig config = Resolve(rep->Config);
     if (!config.IsDragTool() && !cancel.IsCancelled()) CheckDepth(out, config, cancel);
+    if (!cancel.IsCancelled()) CheckStockEdge(out, config);
     // A cut that silently gives nothing would be missing from the program unnoticed.
     if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore)
         m_cutMessages.AddWarning(kNoToolPath);
@@ -125,6 +140,18 @@ void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPa
         m_cutMessages.AddError(kDeeperThanFreeLength);
     else if (config.GetToolCuttingLength() < deepest)
         m_cutMessages.AddWarning(kDeeperThanFlutes);
+}
+
+void CToolPather::CheckStockEdge(const CToolPathGroupArray& groups,
+                                 const CCutToolPathConfig& config)
+{
+    const double reach = MeasureReachBeyondStock(groups, m_stock, config.GetToolCutWidth() / 2);
+    const ELengthUnit units = GetPart().GetUnits();
+    if (reach <= CUnits::ConvertLength(kStockEdgeToleranceInches, ELengthUnit::Inches, units))
+        return;
+    const int digits = units == ELengthUnit::Millimetres ? 2 : 3;
+    m_cutMessages.AddWarning(GetResourceStringWith(
+        kBeyondStock, FormatDouble(digits, reach) + " " + CUnits::GetLengthUnitText(units, true)));
 }
 
 void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,

@@ -138,9 +138,10 @@ void Close(CToolPathPointsArray& run)
 
 }  // namespace
 
-bool CToolPather::PocketSettings(const CCutToolPathConfig& config, double dragMinimumInches,
-                                 CCutToolPathConfig& active, double& manualStepover)
+bool CToolPather::PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches,
+                             bool forOutput, CPocketPlan& plan, double& manualStepover)
 {
+    CCutToolPathConfig& active = plan.active;
     ResolveInto(config, active);
     const bool drag = active.IsDragTool();
     manualStepover = -1.0;
@@ -167,6 +168,11 @@ bool CToolPather::PocketSettings(const CCutToolPathConfig& config, double dragMi
                 GetResourceStringWith(kNoBallEnd, active.GetToolDescription(true)));
         }
     }
+    // A ball-end tool only ever takes the place of a flat one, so the tool is a drag tool
+    // exactly when the configuration's own is.
+    plan.drag = active.IsDragTool();
+    plan.style = plan.drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
+    plan.tolerance = GetOffsetTolerance(forOutput);
     return true;
 }
 
@@ -226,27 +232,16 @@ void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
 }
 
 // The settings of one contour-parallel pocket, worked out once.
-struct CToolPather::CContourPlan
+struct CToolPather::CContourPlan : CPocketPlan
 {
-    CCutToolPathConfig active;
-    bool drag = false;
-    STYLE_TYPE style = STYLE_TYPE::SLOT;
-    double locationOffset = 0.0;
-    bool useFinish = false;
-    // Widths of cut of the roughing and finish contours and of the wall pass.
-    double fWOCR = 0.0;
-    double fWOCF = 0.0;
+    // Width and depth of cut of the wall pass.
     double fWOCBoundary = 0.0;
-    // Depths of cut of the wall, finish and roughing passes.
     double fDOCBoundary = 0.0;
-    double fDOCF = 0.0;
-    double fDOCR = 0.0;
     bool connected = false;
     // Contours further apart than the tool is wide are cut one by one.
     bool separateRuns = false;
     // The finish pass takes the whole depth: no roughing.
     bool finishOnly = false;
-    double tolerance = 0.0;
 };
 
 void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
@@ -273,16 +268,15 @@ bool CToolPather::PlanContourPocket(const CCutToolPathConfig& config, bool forOu
                                     CContourPlan& plan)
 {
     CCutToolPathConfig& active = plan.active;
+    // An empty depth range and a drag tool's connected paths are judged before the stepover.
     ResolveInto(config, active);
-    plan.drag = active.IsDragTool();
-    if (!plan.drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
+    const bool drag = active.IsDragTool();
+    if (!drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
         return false;
-    if (plan.drag && config.GetUseConnectedPaths()) m_cutMessages.AddWarning(kDragConnected);
+    if (drag && config.GetUseConnectedPaths()) m_cutMessages.AddWarning(kDragConnected);
     double manualStepover = -1.0;
-    if (!PocketSettings(config, kDragMinContourStepoverInches, active, manualStepover))
+    if (!PlanPocket(config, kDragMinContourStepoverInches, forOutput, plan, manualStepover))
         return false;
-    const bool drag = plan.drag;
-    plan.style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
 
     const double r = active.GetToolCutWidth() / 2;
     // A wider step than the radius would leave ridges between contours whatever the stepover
@@ -337,11 +331,6 @@ bool CToolPather::PlanContourPocket(const CCutToolPathConfig& config, bool forOu
     plan.connected = active.GetUseConnectedPaths();
     plan.separateRuns = 2 * r < manualStepover && !plan.connected;
     plan.finishOnly = plan.useFinish && effectiveFinish - startDepth <= plan.fDOCF;
-    // The polygon's rings are thinned within half the curve tolerance, so that thinning and the
-    // chords of the offsets together stay within it.
-    plan.tolerance = forOutput ? m_curveApproximation
-                               : CUnits::ConvertLength(kPreviewToleranceInches, ELengthUnit::Inches,
-                                                       GetPart().GetUnits());
     return true;
 }
 
@@ -351,6 +340,8 @@ void CToolPather::MakePocketContours(const CContourPlan& plan, const CDPolygonWi
                                      CToolPathPointsArrayArray& roughs, CCancelToken cancel)
 {
     const double tolerance = plan.tolerance;
+    // The polygon's rings are thinned within half the curve tolerance, so that thinning and the
+    // chords of the offsets together stay within it.
     CDPolygonWithHoles source(polygon);
     for (CDPointSequence& ring : source.GetSequences())
         SimplifyRing(ring.GetPoints(), tolerance / 2);

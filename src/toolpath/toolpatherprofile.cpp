@@ -151,10 +151,7 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     rings.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
     rings.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
 
-    const double tolerance = forOutput
-                                 ? m_curveApproximation
-                                 : CUnits::ConvertLength(kPreviewToleranceInches,
-                                                         ELengthUnit::Inches, GetPart().GetUnits());
+    const double tolerance = GetOffsetTolerance(forOutput);
     CPolygonObjectsArray offset;
     if (!rings.Offset(offset, offsetBy.distance, offsetBy.inward, tolerance, true, cancel))
         return false;
@@ -176,6 +173,38 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     return !contours.empty();
 }
 
+// The settings of one profile and the state its passes share, worked out once.
+struct CToolPather::CProfilePlan
+{
+    CCutToolPathConfig resolved;
+    CToolPathPointsArrayArray contours;
+    std::vector<bool> closed;
+    double startDepth = 0.0;
+    double finishDepth = 0.0;
+    bool drag = false;
+    bool useFinish = false;
+    // The depth the regular passes cut and the bottom they stop at, above the finish pass.
+    double regularDepth = 0.0;
+    double regularBottom = 0.0;
+    // Holding tabs: whether any stand, the depth of their tops, and per contour its length, its
+    // tab stretches and their vertices.
+    bool tabs = false;
+    double tabDepth = 0.0;
+    std::vector<double> pathLengths;
+    std::vector<CTabStretches> stretches;
+    std::vector<CTabEnds> tabEnds;
+    CMillToolGeometry::PLUNGE_TYPE plungeType = CMillToolGeometry::PLUNGE_DEFAULT;
+    TOOL_CONSTANTS::STYLE_TYPE style = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
+    int firstFlags = 0;
+    // How deep each contour has been cut where its passes start. A pass is entered from the
+    // level above it, but never from deeper than that: a tab may have held the pass above.
+    std::vector<double> reached;
+    // A pass is worked out in buffers kept for every pass: a fresh copy of a long contour per
+    // pass would touch new memory each time, which costs more than the pass itself.
+    CToolPathPointsArray entry;
+    CToolPathPointsArray pass;
+};
+
 void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
                                   const CCutToolPathConfig& config, CToolPathGroup& group,
                                   bool forOutput, CCancelToken cancel,
@@ -189,117 +218,138 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
         tabOutline.drawn != nullptr ? *tabOutline.drawn : polygon, polygonIndex, config);
     SimplifyPolygon(polygon);
     if (polygon.GetOuter().GetPoints().size() < 2) return;
-    const CCutToolPathConfig resolved = Resolve(config);
-    CToolPathPointsArrayArray contours;
-    std::vector<bool> closed;
-    if (!BuildProfileContours(polygon, resolved, forOutput, contours, closed, cancel)) return;
-    const bool outlineClosed = closed.front();
+    CProfilePlan plan;
+    ResolveInto(config, plan.resolved);
+    if (!BuildProfileContours(polygon, plan.resolved, forOutput, plan.contours, plan.closed,
+                              cancel))
+        return;
+    plan.finishDepth = plan.resolved.GetFinishDepth(true);
+    plan.startDepth = plan.resolved.GetStartDepth();
+    if (cancel.IsCancelled() || plan.finishDepth - plan.startDepth <= 0) return;
 
-    const double finishDepth = resolved.GetFinishDepth(true);
-    const double startDepth = resolved.GetStartDepth();
-    const double depth = finishDepth - startDepth;
-    if (cancel.IsCancelled() || depth <= 0) return;
+    PlanProfilePasses(plan, tabAnchors, tabOutline);
+    if (plan.regularDepth > kNoDepthLeft || !plan.useFinish) {
+        if (!CutProfileRegularPasses(plan, group, cancel)) return;
+    }
+    if (plan.useFinish) CutProfileFinishPasses(plan, group.finalRuns, cancel);
+    if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
+}
 
-    const bool drag = resolved.IsDragTool();
-    bool useFinish = false;
-    if (!drag && !resolved.GetUseFinishPass(useFinish, TOOL_CONSTANTS::STYLE_TYPE::SLOT))
+void CToolPather::PlanProfilePasses(CProfilePlan& plan, const CTabAnchors& tabAnchors,
+                                    const CTabOutline& tabOutline)
+{
+    const CCutToolPathConfig& resolved = plan.resolved;
+    const double depth = plan.finishDepth - plan.startDepth;
+    plan.drag = resolved.IsDragTool();
+    if (!plan.drag && !resolved.GetUseFinishPass(plan.useFinish, TOOL_CONSTANTS::STYLE_TYPE::SLOT))
         m_cutMessages.AddWarning(kNoMaterialSettings);
-    if (drag) useFinish = false;
+    if (plan.drag) plan.useFinish = false;
 
-    double tabDepth = 0.0;
-    std::vector<double> pathLengths;
-    std::vector<CTabStretches> stretches;
-    std::vector<CTabEnds> tabEnds;
-    const bool tabs =
-        resolved.GetUseTabs() && !drag &&
-        PrepareTabs(contours, closed, tabAnchors,
+    plan.tabs =
+        resolved.GetUseTabs() && !plan.drag &&
+        PrepareTabs(plan.contours, plan.closed, tabAnchors,
                     tabOutline.drawn != nullptr ? tabOutline.offset : GetProfileOffset(resolved),
-                    resolved, finishDepth, tabDepth, pathLengths, stretches, tabEnds);
-    const CMillToolGeometry::PLUNGE_TYPE plungeType = resolved.GetEntryPlunge();
-    const TOOL_CONSTANTS::STYLE_TYPE style =
-        drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
-    const int firstFlags = P::FEED | (drag ? P::STYLE_SCRATCH : P::STYLE_SLOT);
-
-    // How deep each contour has been cut where its passes start. A pass is entered from the
-    // level above it, but never from deeper than that: a tab may have held the pass above.
-    std::vector<double> reached(contours.size(), startDepth);
-    // One pass of contour i at depth z, entered from top, appended to runs. The pass is worked
-    // out in one buffer kept for every pass: a fresh copy of a long contour per pass would touch
-    // new memory each time, which costs more than the pass itself.
-    CToolPathPointsArray entry;
-    CToolPathPointsArray pass;
-    const auto appendPass = [&](CToolPathSequenceArray& runs, std::size_t i, double z, double top,
-                                CEntryStyle passStyle) {
-        // Room for the points the tabs insert, so that raising them does not reallocate.
-        pass.reserve(contours[i].size() +
-                     (tabs && i < stretches.size() ? 4 * stretches[i].size() : 0));
-        pass.assign(contours[i].begin(), contours[i].end());
-        for (P& point : pass) {
-            point.z = z;
-            point.SetFlags(0);
-        }
-        pass.front().SetFlags(firstFlags);
-        if (tabs && i < stretches.size() && !stretches[i].empty())
-            RaiseTabs(pass, pathLengths[i], closed[i], stretches[i], tabEnds[i], resolved, tabDepth,
-                      cancel);
-        GeneratePlunge(plungeType, resolved, std::min(top, reached[i]), pass, entry, false,
-                       passStyle, cancel);
-        reached[i] = std::max(reached[i], pass.front().z);
-        CToolPathSequence& sequence = runs.emplace_back();
-        sequence.config = resolved;
-        sequence.points.reserve(entry.size() + pass.size());
-        sequence.points.insert(sequence.points.end(), entry.begin(), entry.end());
-        sequence.points.insert(sequence.points.end(), pass.begin(), pass.end());
-    };
+                    resolved, plan.finishDepth, plan.tabDepth, plan.pathLengths, plan.stretches,
+                    plan.tabEnds);
+    plan.plungeType = resolved.GetEntryPlunge();
+    plan.style = plan.drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
+    plan.firstFlags = P::FEED | (plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT);
+    plan.reached.assign(plan.contours.size(), plan.startDepth);
 
     // The finish pass takes the last finishStep; the regular passes cut down to it first.
     double finishStep = 0.0;
-    if (useFinish) {
+    if (plan.useFinish) {
         resolved.GetDepthOfCut(finishStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, true);
         finishStep = std::min(finishStep, depth);
     }
-    const double regularDepth = depth - finishStep;
-    const double regularBottom = finishDepth - finishStep;
-    if (regularDepth > kNoDepthLeft || !useFinish) {
-        double maxStep = regularDepth + kDragPassMargin;
-        if (!drag) {
-            resolved.GetDepthOfCut(maxStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, false);
-            if (!CheckStep(maxStep)) {
-                group.RemoveAll();
-                return;
-            }
-        }
-        if (!outlineClosed || tabs) {
-            const int passes = drag ? 1 : PassCount(regularDepth, maxStep);
-            const double step = regularDepth / passes;
-            group.regularRuns.reserve(static_cast<std::size_t>(passes) * contours.size());
-            for (int j = 1; j <= passes && !cancel.IsCancelled(); ++j) {
-                const double z = j == passes ? regularBottom : startDepth + j * step;
-                const double top = std::max(startDepth, z - step);
-                for (std::size_t i = 0; i < contours.size(); ++i)
-                    if (!contours[i].empty()) appendPass(group.regularRuns, i, z, top, style);
-            }
-        } else {
-            for (std::size_t i = 0; i < contours.size(); ++i) {
-                if (cancel.IsCancelled()) return;
-                if (contours[i].empty()) continue;
-                CToolPathPointsArray run = contours[i];
-                GenerateContourPasses(resolved, plungeType, run,
-                                      drag ? regularBottom + kDragPassMargin : maxStep, startDepth,
-                                      regularBottom, style, resolved.GetRampAngleRadians(), cancel);
-                if (run.empty()) continue;
-                reached[i] = regularBottom;
-                CToolPathSequence& sequence = group.regularRuns.emplace_back();
-                sequence.config = resolved;
-                sequence.points = std::move(run);
-            }
+    plan.regularDepth = depth - finishStep;
+    plan.regularBottom = plan.finishDepth - finishStep;
+}
+
+void CToolPather::AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& runs, std::size_t i,
+                                    double z, double top, CCancelToken cancel)
+{
+    const bool raised = plan.tabs && i < plan.stretches.size();
+    CToolPathPointsArray& pass = plan.pass;
+    // Room for the points the tabs insert, so that raising them does not reallocate.
+    pass.reserve(plan.contours[i].size() + (raised ? 4 * plan.stretches[i].size() : 0));
+    pass.assign(plan.contours[i].begin(), plan.contours[i].end());
+    for (P& point : pass) {
+        point.z = z;
+        point.SetFlags(0);
+    }
+    pass.front().SetFlags(plan.firstFlags);
+    if (raised && !plan.stretches[i].empty())
+        RaiseTabs(pass, plan.pathLengths[i], plan.closed[i], plan.stretches[i], plan.tabEnds[i],
+                  plan.resolved, plan.tabDepth, cancel);
+    GeneratePlunge(plan.plungeType, plan.resolved, std::min(top, plan.reached[i]), pass, plan.entry,
+                   false, plan.style, cancel);
+    plan.reached[i] = std::max(plan.reached[i], pass.front().z);
+    CToolPathSequence& sequence = runs.emplace_back();
+    sequence.config = plan.resolved;
+    sequence.points.reserve(plan.entry.size() + pass.size());
+    sequence.points.insert(sequence.points.end(), plan.entry.begin(), plan.entry.end());
+    sequence.points.insert(sequence.points.end(), pass.begin(), pass.end());
+}
+
+bool CToolPather::CutProfileRegularPasses(CProfilePlan& plan, CToolPathGroup& group,
+                                          CCancelToken cancel)
+{
+    double maxStep = plan.regularDepth + kDragPassMargin;
+    if (!plan.drag) {
+        plan.resolved.GetDepthOfCut(maxStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, false);
+        if (!CheckStep(maxStep)) {
+            group.RemoveAll();
+            return false;
         }
     }
-    if (useFinish) {
-        group.finalRuns.reserve(contours.size());
-        const double finishTop = std::max(startDepth, regularBottom);
-        for (std::size_t i = 0; i < contours.size() && !cancel.IsCancelled(); ++i)
-            if (!contours[i].empty()) appendPass(group.finalRuns, i, finishDepth, finishTop, style);
+    if (!plan.closed.front() || plan.tabs) {
+        CutProfileLevels(plan, maxStep, group.regularRuns, cancel);
+        return true;
     }
-    if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
+    return CutProfileRings(plan, maxStep, group.regularRuns, cancel);
+}
+
+void CToolPather::CutProfileLevels(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
+                                   CCancelToken cancel)
+{
+    const int passes = plan.drag ? 1 : PassCount(plan.regularDepth, maxStep);
+    const double step = plan.regularDepth / passes;
+    runs.reserve(static_cast<std::size_t>(passes) * plan.contours.size());
+    for (int j = 1; j <= passes && !cancel.IsCancelled(); ++j) {
+        const double z = j == passes ? plan.regularBottom : plan.startDepth + j * step;
+        const double top = std::max(plan.startDepth, z - step);
+        for (std::size_t i = 0; i < plan.contours.size(); ++i)
+            if (!plan.contours[i].empty()) AppendProfilePass(plan, runs, i, z, top, cancel);
+    }
+}
+
+bool CToolPather::CutProfileRings(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
+                                  CCancelToken cancel)
+{
+    for (std::size_t i = 0; i < plan.contours.size(); ++i) {
+        if (cancel.IsCancelled()) return false;
+        if (plan.contours[i].empty()) continue;
+        CToolPathPointsArray run = plan.contours[i];
+        GenerateContourPasses(plan.resolved, plan.plungeType, run,
+                              plan.drag ? plan.regularBottom + kDragPassMargin : maxStep,
+                              plan.startDepth, plan.regularBottom, plan.style,
+                              plan.resolved.GetRampAngleRadians(), cancel);
+        if (run.empty()) continue;
+        plan.reached[i] = plan.regularBottom;
+        CToolPathSequence& sequence = runs.emplace_back();
+        sequence.config = plan.resolved;
+        sequence.points = std::move(run);
+    }
+    return true;
+}
+
+void CToolPather::CutProfileFinishPasses(CProfilePlan& plan, CToolPathSequenceArray& runs,
+                                         CCancelToken cancel)
+{
+    runs.reserve(plan.contours.size());
+    const double finishTop = std::max(plan.startDepth, plan.regularBottom);
+    for (std::size_t i = 0; i < plan.contours.size() && !cancel.IsCancelled(); ++i)
+        if (!plan.contours[i].empty())
+            AppendProfilePass(plan, runs, i, plan.finishDepth, finishTop, cancel);
 }

@@ -11,7 +11,9 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -104,26 +106,17 @@ void CToolPather::FormatCircle(std::string& line, bool clockwise, const CDPoint3
     CDPoint3D s = start;
     m_output.TransformPoint3D(c);
     m_output.TransformPoint3D(s);
-    if (WritesGCode()) {
-        line.assign(clockwise ? "G17 G02 X" : "G17 G03 X");
-        AppendPosition(line, s.x);
-        line.append(" Y");
-        AppendPosition(line, s.y);
-        line.append(" I");
-        AppendPosition(line, c.x - s.x);
-        line.append(" J");
-        AppendPosition(line, c.y - s.y);
-        return;
+    // G-code words ("G17 G02 X1 Y2 I3 J4") or ShopBot arguments ("CG, , 1, 2, 3, 4, T, 1, ...").
+    const bool gcode = WritesGCode();
+    line.assign(gcode ? (clockwise ? "G17 G02" : "G17 G03") : "CG, ");
+    static constexpr std::array<std::string_view, 4> kWords = {" X", " Y", " I", " J"};
+    const std::array<double, 4> values = {s.x, s.y, c.x - s.x, c.y - s.y};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        line.append(gcode ? kWords[i] : ", ");
+        AppendPosition(line, values[i]);
     }
-    line.assign("CG, , ");
-    AppendPosition(line, s.x);
-    line.append(", ");
-    AppendPosition(line, s.y);
-    line.append(", ");
-    AppendPosition(line, c.x - s.x);
-    line.append(", ");
-    AppendPosition(line, c.y - s.y);
-    line.append(clockwise ? ", T, 1, 0, 1, 1, 1, 0, 1, 0" : ", T, 0, 0, 1, 1, 1, 0, 1, 0");
+    if (!gcode)
+        line.append(clockwise ? ", T, 1, 0, 1, 1, 1, 0, 1, 0" : ", T, 0, 0, 1, 1, 1, 0, 1, 0");
 }
 
 void CToolPather::AppendSafeZ(CCodeBuffer& buffer)

@@ -32,26 +32,16 @@ constexpr double kExtraEdgeShare = 0.1;
 }  // namespace
 
 // The settings of one zig-zag pocket, worked out once.
-struct CToolPather::CZigZagPlan
+struct CToolPather::CZigZagPlan : CPocketPlan
 {
-    CCutToolPathConfig active;
-    bool drag = false;
-    STYLE_TYPE style = STYLE_TYPE::SLOT;
-    double locationOffset = 0.0;
     bool inward = true;
-    bool useFinish = false;
-    // Widths of cut of the regular and finish fills, or a spacing set by hand (-1 for none).
-    double fWOCR = 0.0;
-    double fWOCF = 0.0;
+    // A spacing set by hand instead of the widths of cut (-1 for none).
     double manualSpacing = -1.0;
     bool extraEdge = false;
     bool boundary = false;
     double extraEdgeOffset = 0.0;
     int mode = 0;
     bool reverseBoundary = false;
-    double tolerance = 0.0;
-    double fDOCR = 0.0;
-    double fDOCF = 0.0;
 };
 
 namespace {
@@ -137,11 +127,9 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
 bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput,
                                    CZigZagPlan& plan)
 {
-    if (!PocketSettings(config, kDragMinZigZagSpacingInches, plan.active, plan.manualSpacing))
+    if (!PlanPocket(config, kDragMinZigZagSpacingInches, forOutput, plan, plan.manualSpacing))
         return false;
     const CCutToolPathConfig& active = plan.active;
-    plan.drag = active.IsDragTool();
-    plan.style = plan.drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
     const double r = active.GetToolCutWidth() / 2;
     const int location = active.GetLocationType();
     plan.locationOffset =
@@ -174,9 +162,6 @@ bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOut
     }
     plan.mode = static_cast<int>(interior);
     plan.reverseBoundary = boundaryDirection != TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
-    plan.tolerance = forOutput ? m_curveApproximation
-                               : CUnits::ConvertLength(kPreviewToleranceInches, ELengthUnit::Inches,
-                                                       GetPart().GetUnits());
     if (plan.drag) {
         plan.fDOCR = active.GetFinishDepth(true) - active.GetStartDepth() + kDragPassMargin;
         return true;

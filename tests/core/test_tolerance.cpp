@@ -59,7 +59,7 @@ TEST_P(Tolerance, ConvertsTheKindsValueToTheAskedUnit)
     const CScopedTestServices services;
     services->curveApproximation = c.machineApproximation;
     services->curveApproximationUnits = c.machineUnits;
-    EXPECT_DOUBLE_EQ(GetApplicationServices().GetTolerance(c.kind, c.units), c.expected);
+    EXPECT_DOUBLE_EQ(GetLibraryServices().GetTolerance(c.kind, c.units), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Tolerance, testing::ValuesIn(kToleranceCases),
@@ -68,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Tolerance, testing::ValuesIn(kToleranceCases),
 TEST(ToleranceDeathTest, UnknownKindGivesTheCoarseValue)
 {
 #ifdef NDEBUG
-    EXPECT_DOUBLE_EQ(GetApplicationServices().GetTolerance(Unknown<EToleranceKind>(3), kMm), 1.27);
-    EXPECT_DOUBLE_EQ(GetApplicationServices().GetTolerance(Unknown<EToleranceKind>(-1), kIn), 0.05);
+    EXPECT_DOUBLE_EQ(GetLibraryServices().GetTolerance(Unknown<EToleranceKind>(3), kMm), 1.27);
+    EXPECT_DOUBLE_EQ(GetLibraryServices().GetTolerance(Unknown<EToleranceKind>(-1), kIn), 0.05);
 #else
-    EXPECT_DEATH((void)GetApplicationServices().GetTolerance(Unknown<EToleranceKind>(3), kMm),
+    EXPECT_DEATH((void)GetLibraryServices().GetTolerance(Unknown<EToleranceKind>(3), kMm),
                  "unknown tolerance kind");
 #endif
 }

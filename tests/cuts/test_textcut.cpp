@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -87,6 +88,13 @@ TEST_F(TextCut, SettersAnswerChangesWithinTheirTolerances)
         EXPECT_TRUE(text.IsValid());
         EXPECT_TRUE((text.*c.set)((text.*c.get)() + c.largeStep));
         EXPECT_FALSE(text.IsValid());
+        // A value that is not a finite number would be lost in the file: refused.
+        const double kept = (text.*c.get)();
+        for (const double odd : {std::nan(""), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()}) {
+            EXPECT_FALSE((text.*c.set)(odd));
+            EXPECT_EQ((text.*c.get)(), kept);
+        }
     }
 
     EXPECT_FALSE(text.SetText(text.GetText()));
@@ -145,6 +153,17 @@ TEST_F(TextCut, FollowingAPathMakesTheTextItsDependent)
     EXPECT_NE(saved.find("<PathGUID>0</PathGUID>"), std::string::npos) << saved;
     SetRegistered({path, other, cut});
     EXPECT_EQ(text.GetCapabilities(), 0);
+
+    // Nor does a file hold a path with nothing defined to write (a line without segments):
+    // the text is saved as horizontal, as it reads back.
+    const CSharedPointerWContainer empty(std::make_unique<CLineCut>());
+    SetRegistered({path, other, empty, cut});
+    ASSERT_TRUE(text.SetPathCut(empty));
+    EXPECT_EQ(text.GetPathCut(), empty);
+    const std::string unwritten = WriteText(text);
+    EXPECT_NE(unwritten.find("<CurveType>0</CurveType>"), std::string::npos) << unwritten;
+    EXPECT_NE(unwritten.find("<PathGUID>0</PathGUID>"), std::string::npos) << unwritten;
+    ASSERT_TRUE(text.SetPathCut(other));
 
     // Clones share the path and register as its dependents once they have a container.
     const CSharedPointerWContainer clone = text.CloneShared();

@@ -33,6 +33,22 @@ inline std::string XmlOf(const CMirvexDoc& document)
     return markup;
 }
 
+// The file text read back into a new document and saved again: the same text when the file
+// holds everything it names.
+inline std::string SavedAfterReading(const std::string& text)
+{
+    CMirvexDoc reopened;
+    {
+        const CScopedDocumentServices reading(reopened);
+        CXmlMarkup markup;
+        EXPECT_TRUE(markup.SetDocument(text));
+        const CResultWMessages read = reopened.LoadFromXml(markup);
+        EXPECT_TRUE(read.Succeeded()) << testing::PrintToString(read.GetErrors());
+    }
+    const CScopedDocumentServices reopenedBound(reopened);
+    return XmlOf(reopened);
+}
+
 // Equal texts, or the first line where they part (whole documents are too long to print).
 inline testing::AssertionResult SameText(const std::string& actual, const std::string& expected)
 {

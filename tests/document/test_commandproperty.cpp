@@ -4,6 +4,15 @@
 // after it reads back and saves to the same bytes; every cut has an id of its own; a refused
 // command changes nothing. At the end, undoing everything gives the first text and redoing
 // everything the last. A failure names its seed and step.
+//
+// Cuts of every kind carry holding tabs, on or off, placed for their own outline or for geometry
+// they no longer have, and every tab command reaches every kind; texts follow shapes, lines,
+// groups, combinations and other texts, and their curvature and path change under them.
+//
+// To replay or widen the search:
+//   MIRVEX_COMMAND_SEED=<seed>    starts from that seed (alone, unless a count is given too)
+//   MIRVEX_COMMAND_SEEDS=<count>  runs that many seeds (the default fits the sanitised CI run in
+//                                 well under a minute)
 #include "commandfixture.h"
 #include "commands/aligncommands.h"
 #include "commands/anchorcommands.h"
@@ -35,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -47,6 +57,16 @@ using namespace DOCUMENT_TEST;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::uint32_t kFirstSeed = 1;
+constexpr int kDefaultSeeds = 60;
+constexpr int kSteps = 40;
+constexpr int kMaxFailedSeeds = 500;
+
+int EnvironmentNumber(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atoi(text) : fallback;
+}
 
 class CommandProperty : public CDocumentTest
 {
@@ -141,7 +161,31 @@ class CommandProperty : public CDocumentTest
         cut->SetName(name);
         cut->SetLayer(1 + Below(static_cast<int>(document.GetLayers().size()) - 1));
         cut->AssignNewGUID();
+        if (Chance(40)) {
+            CCutToolPathConfig& config = cut->GetToolPathConfig();
+            config.SetTabHolders(RandomTabs());
+            config.SetUseTabs(Chance(60), false);
+        }
         return CSharedPointerWContainer(std::move(cut));
+    }
+    // Tabs of a random size and type on one to three polygons of one or two contours: rarely the
+    // geometry of the cut they go to, as after the cut changed under them.
+    CToolPathTabHolders RandomTabs()
+    {
+        CToolPathTabHolders tabs;
+        tabs.SetHeight(Length(0.05, 0.3));
+        tabs.SetLength(Length(0.1, 0.6));
+        tabs.SetType(Below(2));
+        CToolPathTabHolders::CAAAToolPathTabPositions positions;
+        positions.SetSize(1 + Below(3));
+        for (CToolPathTabHolders::CAAToolPathTabPositions& polygon : positions) {
+            polygon.SetSize(1 + Below(2));
+            for (CToolPathTabHolders::CAToolPathTabPositions& contour : polygon)
+                for (int i = Below(4); i > 0; --i)
+                    contour.push_back(std::uniform_real_distribution<double>(0, 100)(random));
+        }
+        tabs.SetPositionArrays(positions);
+        return tabs;
     }
     CSharedPointerWContainer RandomShape(const std::string& name)
     {
@@ -243,6 +287,9 @@ class CommandProperty : public CDocumentTest
     {
         document.GetCommandManager().Clear();
         document.ResetContents();
+        // Tab sizes set by an earlier seed would become this seed's defaults: each seed starts
+        // from the same choices, so that it replays alone.
+        TestServices().rememberedTabDefaults.reset();
         const ELengthUnit units = Chance(50) ? ELengthUnit::Inches : ELengthUnit::Millimetres;
         scale = units == ELengthUnit::Inches ? 1.0 : 25.4;
         document.SetPart(MakePart(10 * scale, 8 * scale, units));
@@ -252,20 +299,31 @@ class CommandProperty : public CDocumentTest
         int count = 0;
         for (; count < 8 + Below(6); ++count)
             document.AddCut(RandomLeaf(count), -1);
-        // A text along another cut, a group and a combination.
+        // A group, a combination, and texts along a shape, a line, the group, the combination
+        // and one another.
         const CSharedPointerWContainer path = RandomShape("path");
         document.AddCut(path, -1);
-        const CSharedPointerWContainer along = RandomText("along");
-        auto& text = dynamic_cast<CTextCut&>(*along->GetCut());
-        text.SetCurveType(CTextCut::CURVATURE_PATH);
-        text.SetPathCut(path);
-        document.AddCut(along, -1);
-        document.AddCut(MakeGroup({RandomLeaf(++count), RandomLeaf(++count)}, "group"), -1);
+        const CSharedPointerWContainer line = RandomLine("line");
+        document.AddCut(line, -1);
+        const CSharedPointerWContainer group =
+            MakeGroup({RandomLeaf(++count), RandomLeaf(++count)}, "group");
+        document.AddCut(group, -1);
         CSharedPointerWContainer combination;
         CCombinedCut::CreateIn(combination, {MakeCircle(0, 0, 2 * scale, "target")},
                                {MakeCircle(0.5 * scale, 0, 0.5 * scale, "hole")}, Below(3));
         combination->GetCut()->AssignNewGUID();
         document.AddCut(combination, -1);
+        CSharedPointerWContainer previous;
+        for (const CSharedPointerWContainer& followed :
+             Some({path, line, group, combination}, 2 + Below(3))) {
+            // As the text editor does it: the path is set on a text in the document.
+            const CSharedPointerWContainer along = RandomText("along");
+            document.AddCut(along, -1);
+            auto& text = dynamic_cast<CTextCut&>(*along->GetCut());
+            text.SetCurveType(CTextCut::CURVATURE_PATH);
+            text.SetPathCut(!previous.IsNull() && Chance(30) ? previous : followed);
+            previous = along;
+        }
         document.SetModifiedFlag(false);
     }
 
@@ -546,7 +604,7 @@ class CommandProperty : public CDocumentTest
         const CCutArray texts = OfKind<CTextCut>();
         if (texts.empty()) return nullptr;
         const CSharedPointerWContainer cut = Pick(texts);
-        switch (Below(10)) {
+        switch (Below(12)) {
         case 0:
             return std::make_unique<UNDO::CTextCutTextCommand>(
                 document, cut, Pick<std::string>({"", "x", "Hello", "\xC3\xBC"}));
@@ -556,11 +614,20 @@ class CommandProperty : public CDocumentTest
             return std::make_unique<UNDO::CTextCutSpacingCommand>(document, cut, Odd(0.1));
         case 3:
             return std::make_unique<UNDO::CTextCutCenterPositionCommand>(document, cut, Point());
-        case 4: {
-            const CCutArray others = Leaves();
-            const CSharedPointerWContainer path = Pick(others);
+        case 4:
+        case 10:
+        case 11: {
+            // As the editor makes it: a new layout with the current path, or a new path with the
+            // current layout; the path any cut, groups and combinations too.
+            const auto& text = dynamic_cast<const CTextCut&>(*cut->GetCut());
+            if (Chance(50))
+                return std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+                    document, cut, static_cast<CTextCut::CURVATURE_TYPE>(Below(3)),
+                    text.GetPathCut());
+            const CSharedPointerWContainer path =
+                Chance(10) ? CSharedPointerWContainer() : Pick(AllCuts());
             return std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
-                document, cut, static_cast<CTextCut::CURVATURE_TYPE>(Below(3)),
+                document, cut, text.GetCurveType(),
                 path == cut ? CSharedPointerWContainer() : path);
         }
         case 5:
@@ -583,7 +650,7 @@ class CommandProperty : public CDocumentTest
         if (all.empty()) return nullptr;
         const CSharedPointerWContainer cut = Pick(all);
         CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
-        switch (Below(3)) {
+        switch (Below(5)) {
         case 0: {
             config.SetFinishDepth(Odd(Length(0.05, 0.5)));
             config.SetLocationType(Pick<int>({CCutToolPathConfig::LOCATION_ON_LINE,
@@ -598,8 +665,33 @@ class CommandProperty : public CDocumentTest
                     UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET);
         }
         case 1:
+        case 2:
             return std::make_unique<UNDO::CChangeCutToolPathTabHoldersCommand>(document, cut,
                                                                                Chance(50));
+        case 3: {
+            // A tab edit as the tab editor records it: the cut's tabs with one change.
+            CToolPathTabHolders tabs = config.GetTabHolders();
+            int mask = UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_OTHER;
+            switch (Below(4)) {
+            case 0:
+                tabs.SetHeight(Odd(Length(0.05, 0.3)));
+                mask = UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_HEIGHT;
+                break;
+            case 1:
+                tabs.SetType(1 - tabs.GetType());
+                mask = UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_TYPE;
+                break;
+            case 2:
+                tabs.AddPosition(0, 0, std::uniform_real_distribution<double>(0, 100)(random));
+                mask = UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_ADD;
+                break;
+            default:
+                tabs = RandomTabs();
+                break;
+            }
+            return std::make_unique<UNDO::CChangeCutToolPathTabHoldersCommand>(document, cut, tabs,
+                                                                               mask);
+        }
         default: {
             if (dynamic_cast<CGroupCut*>(cut->GetCut()) == nullptr) return nullptr;
             return std::make_unique<UNDO::CChangeGroupCutChildToolPathCommand>(document, cut,
@@ -653,36 +745,14 @@ class CommandProperty : public CDocumentTest
                 {"order", [this] { return Order(); }}};
     }
 
-    // The file text of the document, read back into a new document and saved again.
-    std::string Reread(const std::string& text)
+    // One seed's document and command sequence; the first failure ends it.
+    void RunSeed(std::uint32_t seed, const std::vector<CNamedMaker>& makers)
     {
-        CMirvexDoc reopened;
-        {
-            const CScopedDocumentServices reading(reopened);
-            CXmlMarkup markup;
-            EXPECT_TRUE(markup.SetDocument(text));
-            const CResultWMessages read = reopened.LoadFromXml(markup);
-            EXPECT_TRUE(read.Succeeded()) << testing::PrintToString(read.GetErrors());
-        }
-        const CScopedDocumentServices reopenedBound(reopened);
-        return XmlOf(reopened);
-    }
-
-    std::mt19937 random;
-    double scale = 1.0;
-};
-
-TEST_F(CommandProperty, EveryStepUndoesRedoesAndReadsBackExactly)
-{
-    constexpr int kSeeds = 24;
-    constexpr int kSteps = 40;
-    const std::vector<CNamedMaker> makers = Makers();
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         random.seed(seed);
         BuildRandomDocument();
         const std::string first = XmlOf(document);
-        ASSERT_EQ(Reread(first), first);
+        ASSERT_EQ(SavedAfterReading(first), first);
         int recorded = 0;
         for (int step = 0; step < kSteps; ++step) {
             const CNamedMaker& maker =
@@ -705,7 +775,7 @@ TEST_F(CommandProperty, EveryStepUndoesRedoesAndReadsBackExactly)
             ASSERT_TRUE(SameText(XmlOf(document), before)) << "one undo";
             document.UndoRedo(false, 1);
             ASSERT_TRUE(SameText(XmlOf(document), after)) << "one redo";
-            ASSERT_TRUE(SameText(Reread(after), after)) << "read back and saved again";
+            ASSERT_TRUE(SameText(SavedAfterReading(after), after)) << "read back and saved again";
         }
         const std::string last = XmlOf(document);
         const int steps = document.GetCommandManager().GetUndoCount();
@@ -717,6 +787,26 @@ TEST_F(CommandProperty, EveryStepUndoesRedoesAndReadsBackExactly)
         }
         document.UndoRedo(false, steps);
         EXPECT_TRUE(SameText(XmlOf(document), last)) << "redo all";
+    }
+
+    std::mt19937 random;
+    double scale = 1.0;
+};
+
+TEST_F(CommandProperty, EveryStepUndoesRedoesAndReadsBackExactly)
+{
+    const int single = EnvironmentNumber("MIRVEX_COMMAND_SEED", -1);
+    const std::uint32_t firstSeed = single >= 0 ? static_cast<std::uint32_t>(single) : kFirstSeed;
+    const int count = EnvironmentNumber("MIRVEX_COMMAND_SEEDS", single >= 0 ? 1 : kDefaultSeeds);
+    const std::vector<CNamedMaker> makers = Makers();
+    // Each seed runs on after another seed failed, so that one run shows several failures.
+    const testing::TestResult& result =
+        *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failedSeeds = 0;
+    for (int i = 0; i < count && failedSeeds < kMaxFailedSeeds; ++i) {
+        const int partsBefore = result.total_part_count();
+        RunSeed(firstSeed + static_cast<std::uint32_t>(i), makers);
+        if (result.total_part_count() > partsBefore) ++failedSeeds;
     }
 }
 

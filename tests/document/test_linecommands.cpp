@@ -172,7 +172,7 @@ TEST_F(LineCommands, ConversionsKeepTheOutlineWithinTheCurveTolerance)
     CCutArray sources = shapes;
     sources.insert(sources.end(), {closedLine, openLine, group, combination});
     const double tolerance =
-        GetApplicationServices().GetTolerance(EToleranceKind::Fine, ELengthUnit::Inches);
+        GetLibraryServices().GetTolerance(EToleranceKind::Fine, ELengthUnit::Inches);
     for (const CSharedPointerWContainer& source : sources) {
         SCOPED_TRACE(source->GetCut()->GetClassName());
         const std::vector<CContour> before = ContoursOf(*source->GetCut());

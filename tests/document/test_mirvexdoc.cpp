@@ -287,7 +287,7 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
     }).join();
     std::shared_ptr<const CDocumentSnapshot> later;
     // Copying the cuts reads the services; this thread waits in join while the worker copies.
-    CApplicationServices& live = GetApplicationServices();
+    const CApplicationServices& live = GetApplicationServices();
     std::thread worker([&] {
         const CScopedThreadServices workerServices(live);
         later = document.TakeSnapshot();

@@ -214,7 +214,7 @@ TEST_P(SaveReopen, TextAlongAPathFollowsItAfterReopeningAndInASnapshot)
         const std::shared_ptr<const CDocumentSnapshot> snapshot =
             reopened.TakeSnapshot(selectedOnly);
         CSnapshotServices worker(snapshot, libraries);
-        const CScopedThreadServices installed(worker);
+        const CScopedThreadServices installed(worker.GetServices());
         const CSharedPointerWContainer copy = snapshot->Cuts.back();
         const CSharedPointerWContainer followed = textOf(copy).GetPathCut();
         ASSERT_FALSE(followed.IsNull());

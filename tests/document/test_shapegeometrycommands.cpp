@@ -1,5 +1,7 @@
 // The geometry commands of the shape editors through the document's history.
 #include "commands/shapegeometrycommands.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/ovalcut.h"
 #include "mixedcutsfixture.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace DOCUMENT_TEST;
 using UNDO::CUpdatePLGeometryCommand;
@@ -190,6 +193,76 @@ TEST_F(ShapeGeometryCommands, CircleAndFrameShapesFirstGeometryAndUndo)
     EXPECT_TRUE(SameText(XmlOf(document), undefined));
     document.UndoRedo(false, 2);
     EXPECT_TRUE(SameText(XmlOf(document), defined));
+}
+
+// A change of a shape's centre and sizes (a frame's width and height, or a radius).
+template <class TCommand>
+std::unique_ptr<UNDO::CCommand> SizeChange(CMirvexDoc& document,
+                                           const CSharedPointerWContainer& cut, int mask)
+{
+    typename TCommand::CValues values;
+    values.Centre = CDPoint2D(1, 1);
+    if constexpr (requires { values.Radius; }) {
+        values.Radius = 1;
+    } else {
+        values.Width = 2;
+        values.Height = 1;
+    }
+    return std::make_unique<TCommand>(document, cut, values, mask);
+}
+
+// A shape takes sizes only around its centre: a width, height or radius for a shape without one
+// is refused and changes nothing; with the centre in the same change it applies. Every geometry
+// command has the centre as its first bit, and its sizes (width and height, or the radius) as
+// the next.
+TEST_F(ShapeGeometryCommands, ASizeForAShapeWithoutACentreIsRefused)
+{
+    using CMake =
+        std::unique_ptr<UNDO::CCommand> (*)(CMirvexDoc&, const CSharedPointerWContainer&, int);
+    constexpr int kCentre = 0x1;
+    constexpr int kWidth = 0x2;
+    constexpr int kHeight = 0x4;
+    const struct
+    {
+        CSharedPointerWContainer cut;
+        CMake change;
+        std::vector<int> sizes;
+    } shapes[] = {
+        {Adopt(std::make_unique<CRectangleCut>(), "rectangle"),
+         &SizeChange<UNDO::CUpdateRectangleGeometryCommand>,
+         {kWidth, kHeight, kWidth | kHeight}},
+        {Adopt(std::make_unique<CRoundedRectangleCut>(), "rounded"),
+         &SizeChange<UNDO::CUpdateRRectangleGeometryCommand>,
+         {kWidth, kHeight}},
+        {Adopt(std::make_unique<CEllipseCut>(), "ellipse"),
+         &SizeChange<UNDO::CUpdateEllipseGeometryCommand>,
+         {kWidth, kHeight}},
+        {Adopt(std::make_unique<COvalCut>(), "oval"),
+         &SizeChange<UNDO::CUpdateOvalGeometryCommand>,
+         {kWidth, kHeight}},
+        {Adopt(std::make_unique<CParallelLineCut>(), "parallel lines"),
+         &SizeChange<UNDO::CUpdatePLGeometryCommand>,
+         {kWidth, kHeight}},
+        {Adopt(std::make_unique<CCircleCut>(), "circle"),
+         &SizeChange<UNDO::CUpdateCircleGeometryCommand>,
+         {UNDO::CUpdateCircleGeometryCommand::RADIUS}},
+        {Adopt(std::make_unique<CRegularPolygonCut>(), "polygon"),
+         &SizeChange<UNDO::CUpdateRPolygonGeometryCommand>,
+         {UNDO::CUpdateRPolygonGeometryCommand::RADIUS}},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.cut->GetCut()->GetName(false));
+        document.AddCut(shape.cut, -1);
+        const std::string before = XmlOf(document);
+        int all = 0;
+        for (const int mask : shape.sizes) {
+            EXPECT_FALSE(Do(shape.change(document, shape.cut, mask)));
+            EXPECT_TRUE(SameText(XmlOf(document), before));
+            all |= mask;
+        }
+        ASSERT_TRUE(Do(shape.change(document, shape.cut, kCentre | all)));
+        EXPECT_TRUE(shape.cut->GetCut()->IsDefined());
+    }
 }
 
 TEST_F(ShapeGeometryCommands, TypedLengthsAreNeverNegative)

@@ -37,14 +37,14 @@ TEST_F(SnapshotServicesTest, WorkerThreadSeesTheSnapshotWhileTheDocumentChanges)
     // The user switches the live document to a millimetre part after the worker was started.
     document.SetPart(MakePart(300.0, 200.0, ELengthUnit::Millimetres));
 
-    CApplicationServices* seen = nullptr;
+    const CActiveDocumentServices* seen = nullptr;
     ELengthUnit workerUnits = ELengthUnit::Millimetres;
     std::shared_ptr<CBasePartContainer> workerPart;
     std::jthread worker([&] {
-        const CScopedThreadServices scope(*captured);
-        seen = &GetApplicationServices();
-        workerUnits = GetApplicationServices().GetDocumentUnits();
-        workerPart = GetApplicationServices().GetPartContainer();
+        const CScopedThreadServices scope(captured->GetServices());
+        seen = &GetActiveDocumentServices();
+        workerUnits = GetActiveDocumentServices().GetDocumentUnits();
+        workerPart = GetActiveDocumentServices().GetPartContainer();
     });
     worker.join();
 
@@ -52,39 +52,39 @@ TEST_F(SnapshotServicesTest, WorkerThreadSeesTheSnapshotWhileTheDocumentChanges)
     EXPECT_EQ(workerUnits, ELengthUnit::Inches);
     EXPECT_EQ(workerPart, snapshot->Part);
     // The installing thread itself keeps the live document's services.
-    EXPECT_EQ(GetApplicationServices().GetDocumentUnits(), ELengthUnit::Millimetres);
-    EXPECT_NE(&GetApplicationServices(), captured.get());
+    EXPECT_EQ(GetActiveDocumentServices().GetDocumentUnits(), ELengthUnit::Millimetres);
+    EXPECT_NE(&GetActiveDocumentServices(), captured.get());
 }
 
 TEST_F(SnapshotServicesTest, ScopesNestAndRestore)
 {
     const std::shared_ptr<CSnapshotServices> outer = Capture();
     const std::shared_ptr<CSnapshotServices> inner = Capture();
-    CApplicationServices& installed = GetApplicationServices();
+    const CLibraryServices& installed = GetLibraryServices();
     {
-        const CScopedThreadServices outerScope(*outer);
+        const CScopedThreadServices outerScope(outer->GetServices());
         {
-            const CScopedThreadServices innerScope(*inner);
-            EXPECT_EQ(&GetApplicationServices(), inner.get());
+            const CScopedThreadServices innerScope(inner->GetServices());
+            EXPECT_EQ(&GetLibraryServices(), inner.get());
         }
-        EXPECT_EQ(&GetApplicationServices(), outer.get());
+        EXPECT_EQ(&GetLibraryServices(), outer.get());
     }
-    EXPECT_EQ(&GetApplicationServices(), &installed);
+    EXPECT_EQ(&GetLibraryServices(), &installed);
 }
 
 TEST_F(SnapshotServicesTest, WorkerCutsTouchNeitherRegistryNorSelectionAndQuestionsAreRefused)
 {
     const std::shared_ptr<CSnapshotServices> captured = Capture();
     const int idsBefore = document.PeekNextCutId();
-    const CScopedThreadServices scope(*captured);
+    const CScopedThreadServices scope(captured->GetServices());
     const CSharedPointerWContainer cut = MakeCircle(1.0, 1.0, 0.5, "worker copy");
 
     EXPECT_EQ(document.PeekNextCutId(), idsBefore);
-    EXPECT_FALSE(GetApplicationServices().DeselectCut(cut, true));
+    EXPECT_FALSE(GetActiveDocumentServices().DeselectCut(cut, true));
     int material = 0;
-    EXPECT_FALSE(GetApplicationServices().ChooseMissingMaterial(material));
-    EXPECT_FALSE(GetApplicationServices().AskYesNo("t", "i", "c"));
-    EXPECT_EQ(GetApplicationServices().AskSaveChanges("x"), ESaveChangesAnswer::Cancel);
+    EXPECT_FALSE(GetUserQuestionServices().ChooseMissingMaterial(material));
+    EXPECT_FALSE(GetUserQuestionServices().AskYesNo("t", "i", "c"));
+    EXPECT_EQ(GetUserQuestionServices().AskSaveChanges("x"), ESaveChangesAnswer::Cancel);
     EXPECT_EQ(services->reportedResults.size(), 0U);
 }
 
@@ -92,11 +92,11 @@ TEST_F(SnapshotServicesTest, ReportsAreKeptForTheOwnerInsteadOfShown)
 {
     const std::shared_ptr<CSnapshotServices> captured = Capture();
     {
-        const CScopedThreadServices scope(*captured);
+        const CScopedThreadServices scope(captured->GetServices());
         CResultWMessages warning;
         warning.AddWarning("first");
-        GetApplicationServices().ReportResult(warning);
-        GetApplicationServices().ShowError("Title", "second", "", "");
+        GetUserQuestionServices().ReportResult(warning);
+        GetUserQuestionServices().ShowError("Title", "second", "", "");
     }
     const CResultWMessages kept = captured->TakeReported();
     EXPECT_TRUE(kept.Failed());

@@ -2,6 +2,7 @@
 // and that undo and redo bring back the same objects in the same order with the same ids.
 #include "commandfixture.h"
 #include "commands/groupcommands.h"
+#include "cuts/textcut.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,49 @@ TEST_F(StructureCommands, ChangeParentMovesCutsAndUndoPutsThemBackInPlace)
         Do(std::make_unique<UNDO::CChangeParentCommand>(document, group, CCutArray{group})))
         << "a group cannot hold itself";
     EXPECT_TRUE(SameText(XmlOf(document), original));
+}
+
+// A text cannot join the group or combination it follows (the group would be laid out along
+// itself): the move is refused before any cut leaves its place, so nothing is lost.
+TEST_F(StructureCommands, ATextDoesNotMoveIntoTheParentItFollows)
+{
+    AddSeven();
+    const CSharedPointerWContainer group =
+        MakeGroup({MakeCircle(0, 5, 1, "m1"), MakeCircle(2, 5, 1, "m2")}, "g");
+    document.AddCut(group, -1);
+    auto text = std::make_unique<CTextCut>();
+    text->SetText("Ab");
+    text->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+    text->SetCurveType(CTextCut::CURVATURE_PATH);
+    text->SetName("along");
+    text->AssignNewGUID();
+    const CSharedPointerWContainer along(std::move(text));
+    document.AddCut(along, -1);
+    ASSERT_TRUE(dynamic_cast<CTextCut&>(*along->GetCut()).SetPathCut(group));
+    const CSharedPointerWContainer circle = document.GetCutList().front();
+    const std::string original = XmlOf(document);
+
+    EXPECT_FALSE(
+        Do(std::make_unique<UNDO::CChangeParentCommand>(document, group, CCutArray{along})));
+    EXPECT_FALSE(
+        Do(std::make_unique<UNDO::CChangeParentCommand>(document, group, CCutArray{circle, along})))
+        << "not even with another cut that could go";
+    EXPECT_TRUE(document.IsCutInDocument(along));
+    EXPECT_TRUE(SameText(XmlOf(document), original));
+
+    // So also in the document read back from its file, whose text finds its path by its id.
+    CMirvexDoc reopened;
+    const CScopedDocumentServices reading(reopened);
+    CXmlMarkup markup;
+    ASSERT_TRUE(markup.SetDocument(original));
+    ASSERT_TRUE(reopened.LoadFromXml(markup).Succeeded());
+    const CSharedPointerWContainer readGroup = *std::prev(reopened.GetCutList().end(), 2);
+    const CSharedPointerWContainer readText = reopened.GetCutList().back();
+    ASSERT_EQ(readText->GetCut()->GetName(false), "along");
+    EXPECT_FALSE(reopened.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CChangeParentCommand>(reopened, readGroup, CCutArray{readText}),
+        false));
+    EXPECT_TRUE(SameText(XmlOf(reopened), original));
 }
 
 }  // namespace

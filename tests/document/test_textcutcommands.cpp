@@ -1,8 +1,8 @@
 // The text-cut commands run through the document's history: one step per change, none for a
 // change to the same value, and undo and redo that give back exactly what was there.
+#include "commandfixture.h"
 #include "commands/textcutcommands.h"
 #include "cuts/linecut.h"
-#include "documentfixture.h"
 #include "geometry/line2d.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +212,48 @@ TEST_F(TextCutCommands, PickingAnotherPathIsUndoneToThePreviousOne)
     History().Redo(false);
     History().Redo(false);
     EXPECT_EQ(Text().GetPathCut(), other);
+}
+
+// A file names only the cuts it holds: whatever a change of layout or path leaves the text
+// following, the saved file read back saves the same bytes, after the change, its undo and its
+// redo. A group leaves out a member with nothing to write (a line without segments), so a text
+// along that member is saved as horizontal, which is what reading the file gives.
+TEST_F(TextCutCommands, LayoutChangesReadBackAsSaved)
+{
+    Text().AssignNewGUID();  // as every cut in a document has, so that the file gives it back
+    const CSharedPointerWContainer unwritten(std::make_unique<CLineCut>());
+    unwritten->GetCut()->AssignNewGUID();
+    document.AddCut(MakeGroup({MakeCircle(0, 5, 1, "kept"), unwritten}, "group"), -1);
+    ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
+    ASSERT_TRUE(Text().SetPathCut(path));
+
+    const struct
+    {
+        const char* name;
+        CTextCut::CURVATURE_TYPE type;
+        CSharedPointerWContainer along;
+    } changes[] = {
+        {"along the member left out", CTextCut::CURVATURE_PATH, unwritten},
+        {"horizontal", CTextCut::CURVATURE_HORIZONTAL, unwritten},
+        {"along it again", CTextCut::CURVATURE_PATH, unwritten},
+        {"along the line", CTextCut::CURVATURE_PATH, path},
+    };
+    const auto readsBackAsSaved = [this] {
+        const std::string saved = XmlOf(document);
+        return SameText(SavedAfterReading(saved), saved);
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+            document, text, change.type, change.along)));
+        const std::string changed = XmlOf(document);
+        EXPECT_TRUE(readsBackAsSaved());
+        History().Undo(false);
+        EXPECT_TRUE(readsBackAsSaved()) << "undone";
+        History().Redo(false);
+        EXPECT_TRUE(SameText(XmlOf(document), changed)) << "redone";
+        EXPECT_TRUE(readsBackAsSaved()) << "redone";
+    }
 }
 
 TEST_F(TextCutCommands, StoppingTheMillingOfThePathIsUndoneInFull)

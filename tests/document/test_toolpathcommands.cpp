@@ -1,12 +1,15 @@
 // Changing how cuts are machined through the document's history: whole configurations, holding
 // tabs and a group's use of its members' tools.
+#include "commandfixture.h"
 #include "commands/toolpathcommands.h"
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
+#include "cuts/textcut.h"
 #include "mixedcutsfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +186,98 @@ TEST_F(ToolPathCommands, SwitchingTabsOnLaysTheirPositionsOutAfreshWhenTheGeomet
     EXPECT_EQ(TabsOf(newRectangle).GetPositionArrays().GetSize(), 1);
     EXPECT_TRUE(TabsOf(newRectangle).IsEmpty());
     EXPECT_EQ(TabsOf(newRectangle).GetHeight(), placed.GetHeight());
+}
+
+// Every kind of cut (the command fixture's shapes, drill holes, line cuts, group, combination
+// and its members) and texts: one of two letters, an empty one and one along a circle.
+class TabCommandsOnEveryKind : public CCommandTest
+{
+  protected:
+    TabCommandsOnEveryKind()
+    {
+        document.AddCut(MakeText("Ab", {}), -1);
+        document.AddCut(MakeText("", {}), -1);
+        document.AddCut(MakeText("Round", big), -1);
+    }
+    CSharedPointerWContainer MakeText(const std::string& letters,
+                                      const CSharedPointerWContainer& path)
+    {
+        auto text = std::make_unique<CTextCut>();
+        text->SetText(letters);
+        text->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+        text->SetOrigin({-8, 2});
+        if (!path.IsNull()) {
+            text->SetCurveType(CTextCut::CURVATURE_PATH);
+            text->SetPathCut(path);
+        }
+        text->SetName("text " + letters);
+        text->AssignNewGUID();
+        return CSharedPointerWContainer(std::move(text));
+    }
+    bool Do(std::unique_ptr<UNDO::CCommand> command)
+    {
+        return document.GetCommandManager().DoCommand(std::move(command), false);
+    }
+};
+
+// Tabs placed on geometry the cut no longer has (three polygons, positions on the first and the
+// last), switched on or off: each tab command, one undo gives back the file text before it and
+// one redo the text after it.
+TEST_F(TabCommandsOnEveryKind, EveryTabCommandUndoesAndRedoesExactly)
+{
+    CToolPathTabHolders stale;
+    CToolPathTabHolders::CAAAToolPathTabPositions positions;
+    positions.SetSize(3);
+    positions[0][0] = {10, 60};
+    positions[2][0] = {35};
+    stale.SetPositionArrays(positions);
+    stale.SetHeight(0.2);
+    CToolPathTabHolders other = stale;
+    other.SetType(CToolPathTabHolders::TAB_RAMPED_TOP);
+    other.AddPosition(1, 0, 50);
+
+    using CMake = std::function<std::unique_ptr<UNDO::CCommand>(const CSharedPointerWContainer&)>;
+    const struct
+    {
+        const char* name;
+        CMake make;
+    } commands[] = {
+        {"use tabs on",
+         [this](const CSharedPointerWContainer& cut) {
+             return std::make_unique<CChangeCutToolPathTabHoldersCommand>(document, cut, true);
+         }},
+        {"use tabs off",
+         [this](const CSharedPointerWContainer& cut) {
+             return std::make_unique<CChangeCutToolPathTabHoldersCommand>(document, cut, false);
+         }},
+        {"other tabs",
+         [this, &other](const CSharedPointerWContainer& cut) {
+             return std::make_unique<CChangeCutToolPathTabHoldersCommand>(
+                 document, cut, other, CChangeCutToolPathTabHoldersCommand::CHANGE_ADD);
+         }},
+    };
+    for (const CSharedPointerWContainer& cut : AllCutsOf(document)) {
+        for (const bool using_ : {false, true}) {
+            CCutToolPathConfig& config = cut->GetCut()->GetToolPathConfig();
+            config.SetTabHolders(stale);
+            config.SetUseTabs(using_, false);
+            for (const auto& command : commands) {
+                SCOPED_TRACE(testing::Message() << cut->GetCut()->GetName(false) << " with tabs "
+                                                << (using_ ? "on" : "off") << ": " << command.name);
+                const std::string before = XmlOf(document);
+                if (!Do(command.make(cut))) {
+                    EXPECT_TRUE(SameText(XmlOf(document), before)) << "refused, nothing changed";
+                    continue;
+                }
+                const std::string after = XmlOf(document);
+                document.UndoRedo(true, 1);
+                ASSERT_TRUE(SameText(XmlOf(document), before)) << "one undo";
+                document.UndoRedo(false, 1);
+                ASSERT_TRUE(SameText(XmlOf(document), after)) << "one redo";
+                document.UndoRedo(true, 1);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -437,6 +437,56 @@ TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
     EXPECT_TRUE(listed) << Describe(outcome.Results);
 }
 
+// The job writes its program also when cuts reach beyond the part (cutting up to the edge is
+// common), and its results name every such cut with how far it reaches; the fixture's cuts lie
+// within the part and say nothing of it. The 10 by 8 inch part is centred on the origin; tool 1
+// is 0.25 inch wide.
+TEST_F(ToolPathJob, CutsReachingBeyondThePartAreNamedInTheWarnings)
+{
+    // Three by two holes 0.5 apart placed by their top-left hole at the part's bottom-left
+    // corner: the lower row lies 0.5 below the part, and the drill 0.125 further.
+    auto grid = std::make_unique<CDrillCut>();
+    DrillCutData::COptions options = grid->GetOptions();
+    options.LayoutStyle = EDrillLayoutStyle::Grid;
+    options.Grid.SetColumnCount(3);
+    options.Grid.SetRowCount(2);
+    options.Grid.SetColumnSpacing(0.5);
+    options.Grid.SetRowSpacing(0.5);
+    options.Grid.SetLocation(EDrillAnchor::TopLeft);
+    grid->SetOptions(options);
+    grid->SetReferencePoint({-5, -4}, false);
+    Add(std::move(grid), "grid", "1", kOn, 0.3);
+    // The part's own outline cut from outside (wholly beyond) and from inside (up to the edge).
+    for (const int location : {kOutside, kInside}) {
+        auto edge = std::make_unique<CRectangleCut>();
+        edge->SetCenter({0, 0});
+        edge->SetWidth(10);
+        edge->SetHeight(8);
+        Add(std::move(edge), location == kOutside ? "around" : "within", "1", location, 0.2);
+    }
+
+    const CToolPathJobOutcome outcome = RunToolPathJob(Input(Options()), CCancelToken());
+    ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+    const auto warningsOf = [&outcome](const std::string& cut) {
+        std::vector<std::string> warnings;
+        for (const CResultWMessages& result : outcome.Results)
+            if (result.GetTitle() == GetResourceString(474) + " " + cut)
+                warnings.insert(warnings.end(), result.GetWarnings().begin(),
+                                result.GetWarnings().end());
+        return warnings;
+    };
+    EXPECT_EQ(warningsOf("grid"), std::vector<std::string>{GetResourceStringWith(3050, "0.625 in")})
+        << Describe(outcome.Results);
+    EXPECT_EQ(warningsOf("around"),
+              std::vector<std::string>{GetResourceStringWith(3050, "0.250 in")})
+        << Describe(outcome.Results);
+    const std::string beyond = GetResourceString(3050).substr(0, 12);
+    for (const char* inside :
+         {"within", "outline", "square", "circle", "hole", "text", "pocket", "rounded"})
+        for (const std::string& warning : warningsOf(inside))
+            EXPECT_EQ(warning.find(beyond), std::string::npos) << inside << ": " << warning;
+}
+
 TEST_F(ToolPathJob, ASurfaceThatCannotBeBuiltWritesNothing)
 {
     CToolPathOptions options = Options();

@@ -15,9 +15,11 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <latch>
 #include <mutex>
 #include <semaphore>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -564,6 +566,53 @@ TEST_F(View3DWorker, GoingAwayDuringARunCancelsItAndJoinsTheThread)
     // The cancelled run stopped at a check instead of meshing to the end.
     EXPECT_LT(lastProgress.load(), 100);
     C3DViewWorker idle({});
+}
+
+// Waits on the calling thread until the stop token's stop is asked for.
+void WaitForStop(const std::stop_token& stop)
+{
+    std::mutex lock;
+    std::condition_variable_any never;
+    std::unique_lock held(lock);
+    never.wait(held, stop, [] { return false; });
+}
+
+TEST_F(View3DWorker, GoingAwayJustAsARunTakesItsInputCancelsThatRun)
+{
+    // The run is held right after it took its input until the worker is asked to stop (only the
+    // destructor asks): the stop must still reach the run, which then builds no mesh.
+    std::latch taken(1);
+    std::atomic<bool> meshed{false};
+    {
+        C3DViewWorker::CHooks hooks;
+        hooks.inputTaken = [&taken](const std::stop_token& stop) {
+            taken.count_down();
+            WaitForStop(stop);
+        };
+        hooks.refining = [&meshed] { meshed = true; };
+        C3DViewWorker worker({}, std::move(hooks));
+        worker.Start(MakeView3DFixtureInput(6, 4, 2));
+        taken.wait();
+    }
+    EXPECT_FALSE(meshed.load());
+}
+
+TEST_F(View3DWorker, TheRefinementThreadAnswersFromTheRunsSnapshot)
+{
+    C3DViewInput input = MakeView3DFixtureInput(6, 4, 2);
+    // With more than two cores the fine mesh is built on a thread of its own.
+    input.coreCount = 4;
+    const CApplicationServices* const snapshot = input.source.Services.get();
+    ASSERT_NE(snapshot, nullptr);
+    std::atomic<const CApplicationServices*> seen{nullptr};
+    C3DViewWorker::CHooks hooks;
+    hooks.refining = [&seen] { seen = &GetApplicationServices(); };
+    C3DViewWorker worker([this] { m_log.Notify(); }, std::move(hooks));
+    worker.Start(std::move(input));
+    const std::vector<C3DViewWorker::CHandOver> taken = m_log.TakeUntilFinal(worker);
+    ASSERT_FALSE(taken.empty());
+    EXPECT_FALSE(taken.back().refining);
+    EXPECT_EQ(seen.load(), snapshot);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <istream>
+#include <streambuf>
 #include <string>
 
 namespace {
@@ -321,6 +324,77 @@ TEST(Interpretation, CancelWhileReadingStopsBeforeTheOptions)
     EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Unreadable);
     EXPECT_EQ(context.optionQuestions, 0);
     EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1296)});
+}
+
+// A drawing served a few bytes at a time, counting the bytes the reader takes (again after a
+// seek back), as a file is read from the disk.
+class CCountingBuffer final : public std::streambuf
+{
+  public:
+    explicit CCountingBuffer(std::string text) : m_text(std::move(text)) {}
+    [[nodiscard]] std::size_t GetBytesServed() const { return m_served; }
+
+  protected:
+    int_type underflow() override
+    {
+        if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const std::size_t at = Position();
+        if (at >= m_text.size()) return traits_type::eof();
+        const std::size_t count = std::min(kChunk, m_text.size() - at);
+        char* begin = m_text.data() + at;
+        setg(begin, begin, begin + count);
+        m_served += count;
+        return traits_type::to_int_type(*begin);
+    }
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                     std::ios_base::openmode /*which*/) override
+    {
+        const auto from = direction == std::ios_base::beg   ? 0
+                          : direction == std::ios_base::cur ? static_cast<off_type>(Position())
+                                                            : static_cast<off_type>(m_text.size());
+        return seekpos(from + offset, std::ios_base::in);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode /*which*/) override
+    {
+        const auto at = static_cast<std::size_t>(static_cast<off_type>(position));
+        if (at > m_text.size()) return pos_type(off_type(-1));
+        setg(m_text.data(), m_text.data() + at, m_text.data() + at);
+        return position;
+    }
+
+  private:
+    static constexpr std::size_t kChunk = 64;
+    [[nodiscard]] std::size_t Position() const
+    {
+        return gptr() == nullptr ? 0 : static_cast<std::size_t>(gptr() - m_text.data());
+    }
+
+    std::string m_text;
+    std::size_t m_served = 0;
+};
+
+// A drawing without the prolog and setup markers makes the reader look for them through the
+// whole file before it starts; a cancel that comes meanwhile stops that search too, so a large
+// drawing is not read to its end (three times) first.
+TEST(Interpretation, CancelWhileLookingForTheMarkersStopsTheSearch)
+{
+    class CCancelled final : public CScriptedImportContext
+    {
+      public:
+        [[nodiscard]] bool IsCancelled() const override { return true; }
+    };
+    CScopedTestServices services;
+    std::string drawing = "%!PS-Adobe-3.0\n";
+    for (int i = 0; i < 1000; ++i)
+        drawing += Square(i * 20.0, 0, 10);
+    CCountingBuffer buffer(drawing);
+    std::istream in(&buffer);
+    CCancelled context;
+    CCutArray cuts;
+    CResultWMessages messages;
+    EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Unreadable);
+    EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1296)});
+    EXPECT_LT(buffer.GetBytesServed(), drawing.size() / 10);
 }
 
 TEST(Interpretation, AllWhiteDrawingGivesNoCutsAndWarning641)

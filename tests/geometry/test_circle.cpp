@@ -211,7 +211,7 @@ TEST_P(CircleTolerance, PointsAndChordsStayWithinTheTolerance)
     const CDPoint2D centre(-7.5, 3.25);
     CDPoint2DArray points;
     CDCircle(centre, c.radius).GetPolygon(points, c.kind, c.units, false);
-    const double tolerance = GetApplicationServices().GetTolerance(c.kind, c.units);
+    const double tolerance = GetLibraryServices().GetTolerance(c.kind, c.units);
     shapechecks::ExpectOnCurve(points, tolerance, [&](const CDPoint2D& p) {
         return std::fabs(p.GetDistance(centre) - c.radius);
     });

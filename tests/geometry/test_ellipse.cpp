@@ -177,7 +177,7 @@ TEST_P(EllipseTolerance, PointsAndChordsStayWithinTheTolerance)
     CScopedTestServices services;
     services->curveApproximation = c.curveApproximation;
     const CDPoint2DArray points = Outline(c.ellipse, c.kind, c.units);
-    const double tolerance = GetApplicationServices().GetTolerance(c.kind, c.units);
+    const double tolerance = GetLibraryServices().GetTolerance(c.kind, c.units);
     shapechecks::ExpectOnCurve(points, tolerance,
                                [&](const CDPoint2D& p) { return DistanceFrom(c.ellipse, p); });
     EXPECT_EQ(GetSequenceWinding(points), 1);
@@ -277,7 +277,7 @@ TEST_P(EllipseOffsetProperty, SimpleOutlineAtTheOffsetDistance)
     EXPECT_EQ(GetSequenceWinding(points), 1);
     EXPECT_TRUE(IsSimplePolygon(points));
     const double distance = c.sharp + c.round;
-    const double tolerance = GetApplicationServices().GetTolerance(c.kind, ELengthUnit::Inches);
+    const double tolerance = GetLibraryServices().GetTolerance(c.kind, ELengthUnit::Inches);
     shapechecks::ExpectOnCurve(points, tolerance, [&](const CDPoint2D& p) {
         return std::fabs(DistanceFrom(c.ellipse, p) - distance);
     });

@@ -252,7 +252,7 @@ TEST_P(RectOffsetRoundProperty, LiesAtTheOffsetDistance)
     EXPECT_TRUE(IsSimplePolygon(points));
     const double hw = c.rect.GetWidth() / 2 + c.sharp;
     const double hh = c.rect.GetHeight() / 2 + c.sharp;
-    const double tolerance = GetApplicationServices().GetTolerance(c.kind, c.units);
+    const double tolerance = GetLibraryServices().GetTolerance(c.kind, c.units);
     // Measured in the rectangle's own frame, against the rectangle grown by the sharp offset.
     shapechecks::ExpectOnCurve(points, tolerance, [&](const CDPoint2D& p) {
         const CDPoint2D local = shapechecks::ToFrame(p, c.rect.GetOrigin(), c.rect.GetRotation());

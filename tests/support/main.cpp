@@ -9,7 +9,7 @@ int main(int argc, char** argv)
     // The fixture starts from known values, remembered choices included; each test that changes
     // them puts them back (CScopedTestServices).
     ResetTestServices();
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     RegisterPartFileClasses();
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,13 @@ CTestServices& TestServices()
     return services;
 }
 
+CApplicationServices& TestApplicationServices()
+{
+    static CApplicationServices services{TestServices(), TestServices(), TestServices(),
+                                         TestServices()};
+    return services;
+}
+
 void ResetTestServices()
 {
     TestServices() = CTestServices();

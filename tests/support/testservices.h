@@ -1,6 +1,6 @@
-// The application services the core tests run against: fixed, settable values, libraries the
-// tests fill, scripted answers to the user's questions and a record of what was reported and
-// asked.
+// The application services the core tests run against, one object for every concern: fixed,
+// settable values, libraries the tests fill, scripted answers to the user's questions and a
+// record of what was reported and asked.
 #pragma once
 
 #include "core/applicationservices.h"
@@ -20,7 +20,10 @@
 #include <utility>
 #include <vector>
 
-class CTestServices : public CApplicationServices
+class CTestServices : public CActiveDocumentServices,
+                      public CUserQuestionServices,
+                      public CSettingsServices,
+                      public CLibraryServices
 {
   public:
     [[nodiscard]] double GetCurveApproximation() const override { return curveApproximation; }
@@ -164,6 +167,8 @@ inline constexpr EToleranceKind kAllToleranceKinds[] = {
 // The instance installed for every core test program; tests may change its values and put them
 // back with Reset.
 CTestServices& TestServices();
+// TestServices as the answer to every concern: what a test program installs.
+CApplicationServices& TestApplicationServices();
 void ResetTestServices();
 
 // Changes the installed services' values for one scope and restores the defaults after it.

@@ -69,8 +69,7 @@ inline C3DViewInput MakeView3DFixtureInput(double width, double height, int qual
     input.quality = quality;
     input.safeHeight = 0.5;
     input.source.Part = snapshot->Part;
-    input.source.Libraries = GetToolPatherLibraries(GetApplicationServices());
-    input.source.Services =
-        std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
+    input.source.Libraries = GetToolPatherLibraries(GetLibraryServices());
+    input.source.Services = std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
     return input;
 }

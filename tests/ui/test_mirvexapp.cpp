@@ -57,7 +57,7 @@ class CMirvexAppTest : public QObject
         QVERIFY(!each.app.GetToolLibrary().GetTools().empty());
         QCOMPARE(*each.app.GetToolLibrarySnapshot(), each.app.GetToolLibrary());
         QVERIFY(!each.app.GetMaterialName(1).empty());
-        QCOMPARE(&GetApplicationServices(), static_cast<CApplicationServices*>(&each.app));
+        QCOMPARE(&GetApplicationServices(), &each.app.GetServices());
     }
 
     // A library file that cannot be read is reported once, under its library's name, and stays

@@ -8,6 +8,7 @@
 //
 // The part (tests/data/ui/everykind.MirvexPart) holds a circle named "CCircleCut" of radius 0.5
 // at (-3.5, -0.25).
+#include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/drillcut.h"
@@ -46,12 +47,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -824,6 +828,82 @@ class TestPlacementEditors : public QObject
         QVERIFY(holes.size() == 1 && holes[0].IsNear(single, 1e-9));
         program.Send(CEditors::kCancel);
         QCOMPARE(FileText(document), before);
+    }
+
+    // A hole clicked near the top-right corner of a 12 by 8 inch part (its origin the bottom-left
+    // corner) and then laid out through the pages as three by two holes 0.5 apart: the grid page
+    // shows where its grid will stand (the origin, as nothing else was typed) with the top-left
+    // reference of a new grid, and the grid stands there, its lower row below the part. Make
+    // ToolPath still writes the program, and its results name the drill cut as reaching beyond
+    // the part.
+    void gridOffThePartIsNamedWhenTheProgramIsMade()
+    {
+        std::string text = FixtureText(false);
+        Replace(text, "<Height>10</Height>", "<Height>8</Height>");
+        CShownProgram program(text);
+        CMirvexDoc& document = program.Document();
+        program.Send(CDesignView::kDrillTool);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
+        CDPoint2D clicked(11, 7);
+        document.ConvertOrigin(clicked, false);
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At(clicked));
+        QVERIFY(drill.IsDefined());
+
+        WhenSheetOpens([](QWidget& sheet) {
+            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
+            const QString zero = QLocale().toString(0.0, 'f', 4);
+            QCOMPARE(Child<QLineEdit>(&sheet, "gridX")->text(), zero);
+            QCOMPARE(Child<QLineEdit>(&sheet, "gridY")->text(), zero);
+            QVERIFY(Child<COriginAnchorButtons>(&sheet, "gridAnchors")
+                        ->GetButton(EOriginAnchor::TopLeft)
+                        ->isChecked());
+            TypeInto(Child<QLineEdit>(&sheet, "columns"), QStringLiteral("3"));
+            TypeInto(Child<QLineEdit>(&sheet, "rows"), QStringLiteral("2"));
+            TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), QStringLiteral("0.5"));
+            TypeInto(Child<QLineEdit>(&sheet, "rowSpacing"), QStringLiteral("0.5"));
+        });
+        program.Send(CDrillCutEditor::kLayoutSettings);
+        QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
+        CDPoint2DArray holes;
+        drill.GetHolePositions(holes);
+        QCOMPARE(holes.size(), std::size_t(6));
+        CDPoint2D topLeft(0, 0);
+        document.ConvertOrigin(topLeft, false);
+        for (const CDPoint2D& hole : holes) {
+            const double column = (hole.x - topLeft.x) / 0.5;
+            const double row = (topLeft.y - hole.y) / 0.5;
+            QVERIFY(std::abs(column - std::round(column)) < 1e-9 && column > -0.5 && column < 2.5);
+            QVERIFY(std::abs(row - std::round(row)) < 1e-9 && row > -0.5 && row < 1.5);
+        }
+        program.Send(CEditors::kDone);
+
+        const std::filesystem::path target = program.folder / "grid.nc";
+        QString results;
+        CDialogScript script;
+        script
+            .Then([&target](QWidget* dialog) {
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileName"))
+                    ->setText(ToQString(target));
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            })
+            .Then([&results](QWidget* dialog) {
+                results = dialog->findChild<QTextBrowser*>()->toPlainText();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        program.Send(RIBBON_COMMAND::kMakeToolPath);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles(), (QStringList{QStringLiteral("ToolPath Creation"),
+                                               QStringLiteral("ToolPath Information")}));
+        QVERIFY(std::filesystem::exists(target));
+        const QString beyond = QString::fromStdString(GetResourceString(3050)).section('%', 0, 0);
+        // The drill cut's title, and under it the warning.
+        const QRegularExpression named(QStringLiteral("Cut Drill\\s*\\W*") +
+                                       QRegularExpression::escape(beyond));
+        QVERIFY2(named.match(results).hasMatch(), qPrintable(results));
     }
 
     // A value of a thousand or more is shown without group separators, so the sheet opened again

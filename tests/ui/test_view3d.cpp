@@ -24,7 +24,7 @@ class CView3DWithoutOpenGL : public QObject
 
 void CView3DWithoutOpenGL::saysSoInsteadOfCrashing()
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     AddView3DFixtureTool(*m_services);
     CMirvexDoc document;
     document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
@@ -61,7 +61,7 @@ void CView3DWithoutOpenGL::withoutOpenGLOrAPartEveryCommandIsDisabled()
     for (const auto& [slider, opacity] : std::initializer_list<std::pair<int, int>>{
              {0, 0}, {50, 127}, {98, 249}, {99, 255}, {100, 255}})
         QCOMPARE(Get3DViewOpacity(slider), opacity);
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     CMirvexDoc document;
     {
         // No part: nothing to show and nothing to do.

@@ -60,8 +60,10 @@ constexpr const char* kToolNotReplacedText =
 
 [[nodiscard]] bool IsMaterialInLibrary(const CMaterial& materials, int material)
 {
+    // "Default" (0) is an entry of every library: a part stored with it has no material chosen
+    // yet, which the part's settings ask for before anything is machined, and none went missing.
     std::vector<CMaterial::CMaterialDescription> descriptions;
-    materials.GetDescriptions(descriptions, false, false);
+    materials.GetDescriptions(descriptions, true, false);
     return std::any_of(descriptions.begin(), descriptions.end(),
                        [material](const auto& description) { return description.id == material; });
 }
@@ -145,7 +147,7 @@ void CBasePart::ValidateConfig(CResultWMessages& result, const CConfig& config) 
         result.AddError(kNoMaterialText);
     } else if (config.DefaultToolID.empty()) {
         result.AddError(kNoDefaultToolText);
-    } else if (!IsToolForMaterial(GetApplicationServices().GetToolLibrary(), config.Material,
+    } else if (!IsToolForMaterial(GetLibraryServices().GetToolLibrary(), config.Material,
                                   config.DefaultToolID)) {
         result.AddError(kToolNotForMaterialText);
     }
@@ -204,6 +206,7 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
     m_material = 0;
 
     CResultWMessages result;
+    bool materialRead = false;
     CXmlClassReader reader(xml, result, MakeDataTag(CLASS_NAME), CXmlMissing::Required);
     if (reader.EnterClassElement(CXmlSearch::FromFirstChild)) {
         // A code outside its range would reach unit conversions and the origin placement of the
@@ -229,6 +232,10 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
             m_units = *units;
             return true;
         };
+        const auto readMaterial = [&] {
+            materialRead = reader.ReadField("Material", m_material);
+            return materialRead;
+        };
         // Once a field is missing the ones after it are not read and keep their values.
         (void)(readCode("XYOriginType", m_xyOriginType, kLastXYOriginType) &&
                readCode("ZOrigin", m_zOrigin, kLastZOrigin) && readUnits() &&
@@ -236,26 +243,27 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
                reader.ReadObject(
                    "OriginOffset",
                    [this](CXmlMarkup& markup) { return m_originOffset.LoadXML(markup); }) &&
-               reader.ReadField("UseOriginOffset", m_useOriginOffset) &&
-               reader.ReadField("Material", m_material) &&
+               reader.ReadField("UseOriginOffset", m_useOriginOffset) && readMaterial() &&
                reader.ReadField("DefaultToolID", m_defaultToolID) &&
                reader.ReadField("Name", m_name));
         reader.LeaveClassElement();
     }
 
     // A material or default tool the libraries no longer hold is not an error: the user picks
-    // a replacement now, whatever the outcome of the reading.
-    CApplicationServices& services = GetApplicationServices();
-    if (!IsMaterialInLibrary(services.GetMaterials(), m_material)) {
+    // a replacement now, whatever the outcome of the reading. So does a material the file did
+    // not give.
+    const CLibraryServices& libraries = GetLibraryServices();
+    CUserQuestionServices& questions = GetUserQuestionServices();
+    if (!materialRead || !IsMaterialInLibrary(libraries.GetMaterials(), m_material)) {
         int chosen = m_material;
-        if (services.ChooseMissingMaterial(chosen))
+        if (questions.ChooseMissingMaterial(chosen))
             m_material = chosen;
         else
             result.AddWarning(kMaterialNotReplacedText);
     }
-    if (!IsToolForMaterial(services.GetToolLibrary(), m_material, m_defaultToolID)) {
+    if (!IsToolForMaterial(libraries.GetToolLibrary(), m_material, m_defaultToolID)) {
         std::string chosen = m_defaultToolID;
-        if (services.ChooseMissingDefaultTool(m_material, chosen))
+        if (questions.ChooseMissingDefaultTool(m_material, chosen))
             m_defaultToolID = std::move(chosen);
         else
             result.AddWarning(kToolNotReplacedText);

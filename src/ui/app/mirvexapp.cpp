@@ -92,7 +92,7 @@ CMirvexApp::CMirvexApp(CMirvexAppFolders folders, QSettings& settings)
       m_settings(settings),
       m_toolSnapshot(std::make_shared<const CMillToolLibrary>())
 {
-    SetApplicationServices(this);
+    SetApplicationServices(&m_services);
 }
 
 CMirvexApp::~CMirvexApp()

@@ -37,7 +37,11 @@ struct CMirvexAppFolders
     std::filesystem::path defaults;
 };
 
-class CMirvexApp final : public CApplicationServices, public CFrameApplication
+class CMirvexApp final : public CActiveDocumentServices,
+                         public CUserQuestionServices,
+                         public CSettingsServices,
+                         public CLibraryServices,
+                         public CFrameApplication
 {
   public:
     // settings must outlive the object.
@@ -45,6 +49,9 @@ class CMirvexApp final : public CApplicationServices, public CFrameApplication
     CMirvexApp(const CMirvexApp&) = delete;
     CMirvexApp& operator=(const CMirvexApp&) = delete;
     ~CMirvexApp() override;
+
+    // The application services it installs: this object answers every concern.
+    [[nodiscard]] CApplicationServices& GetServices() { return m_services; }
 
     // Loads the tool library, the machine configuration and the materials, in this order, from
     // the user's folder; the results that have something to tell, each titled with its library.
@@ -77,43 +84,35 @@ class CMirvexApp final : public CApplicationServices, public CFrameApplication
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
     [[nodiscard]] QWidget* GetDialogParent() const { return m_dialogParent; }
 
-    // --- application services -----------------------------------------------------------------
-    [[nodiscard]] double GetCurveApproximation() const override;
-    [[nodiscard]] ELengthUnit GetCurveApproximationUnits() const override;
+    // --- the active document: the one document ------------------------------------------------
     [[nodiscard]] ELengthUnit GetDocumentUnits() const override;
     [[nodiscard]] int GetNextCutId() override;
-    void ReportResult(const CResultWMessages& result) override;
-    [[nodiscard]] std::string GetMaterialName(int material) const override;
-    [[nodiscard]] bool GetMachineUsesSpeedChanger() const override;
-    [[nodiscard]] const CMillToolLibrary& GetToolLibrary() const override { return m_tools; }
-    [[nodiscard]] const CMaterial& GetMaterials() const override { return m_materials; }
-    [[nodiscard]] std::shared_ptr<const CMillToolLibrary> GetToolLibrarySnapshot() const override
-    {
-        return m_toolSnapshot;
-    }
-    [[nodiscard]] std::shared_ptr<const CMillMachineConfiguration>
-    GetMachineConfigurationSnapshot() const override;
     [[nodiscard]] std::shared_ptr<CBasePartContainer> GetPartContainer() const override;
     [[nodiscard]] int GetCurrentLayerIndex() const override;
-    bool ChooseMissingMaterial(int& material) override;
-    bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
+    void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
+    bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+
+    // --- questions to the user: modal dialogs over the main window -----------------------------
+    void ReportResult(const CResultWMessages& result) override;
     void ShowError(const std::string& title, const std::string& instruction,
                    const std::string& content, const std::string& details) override;
+    void ShowInformation(const std::string& title, const std::string& instruction,
+                         const std::string& content) override;
+    bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
+                               const std::string& content) override;
+    void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
+    bool ChooseMissingMaterial(int& material) override;
+    bool ChooseMissingDefaultTool(int material, std::string& toolID) override;
     ESaveChangesAnswer AskSaveChanges(const std::string& name) override;
     bool AskSavePath(std::filesystem::path& path) override;
     std::unique_ptr<CBasePart> AskForPart(const CBasePart* current) override;
     bool AskCutOrder(CCutList& order) override;
     bool AskMinimumCutArea(double& area) override;
-    void ShowInformation(const std::string& title, const std::string& instruction,
-                         const std::string& content) override;
-    bool ShowWarningWithOptOut(const std::string& title, const std::string& instruction,
-                               const std::string& content) override;
     bool AskYesNo(const std::string& title, const std::string& instruction,
                   const std::string& content) override;
-    void ShowInvalidCutTools(const std::vector<std::string>& cutNames) override;
-    void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
-    [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
-    bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+
+    // --- settings ------------------------------------------------------------------------------
     // The remembered choices live in the settings ("RememberedChoices" group), so they outlast
     // the run.
     [[nodiscard]] std::optional<CRememberedTabDefaults> GetRememberedTabDefaults() const override;
@@ -122,6 +121,20 @@ class CMirvexApp final : public CApplicationServices, public CFrameApplication
     void SetNoticeOptedOut(EOptOutNotice notice) override;
     // The primary screen's height.
     [[nodiscard]] int GetScreenHeight() const override;
+
+    // --- libraries and machine -----------------------------------------------------------------
+    [[nodiscard]] double GetCurveApproximation() const override;
+    [[nodiscard]] ELengthUnit GetCurveApproximationUnits() const override;
+    [[nodiscard]] bool GetMachineUsesSpeedChanger() const override;
+    [[nodiscard]] std::shared_ptr<const CMillMachineConfiguration>
+    GetMachineConfigurationSnapshot() const override;
+    [[nodiscard]] const CMillToolLibrary& GetToolLibrary() const override { return m_tools; }
+    [[nodiscard]] const CMaterial& GetMaterials() const override { return m_materials; }
+    [[nodiscard]] std::shared_ptr<const CMillToolLibrary> GetToolLibrarySnapshot() const override
+    {
+        return m_toolSnapshot;
+    }
+    [[nodiscard]] std::string GetMaterialName(int material) const override;
 
   private:
     CMirvexAppFolders m_folders;
@@ -132,4 +145,5 @@ class CMirvexApp final : public CApplicationServices, public CFrameApplication
     CMaterial m_materials;
     CMirvexDoc m_document;
     QWidget* m_dialogParent = nullptr;
+    CApplicationServices m_services{*this, *this, *this, *this};
 };

@@ -105,7 +105,7 @@ void CDrillCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient
     if (!drill.GetReferencePoint(location)) return;
     drill.DrawLayoutGuides(&canvas, kHighlightPen, kGuidePen, modelToClient, CDAxisAlignedRect());
     const int marker =
-        GetApplicationServices().GetScreenHeight() > kLargeScreen ? kLargeMarker : kSmallMarker;
+        GetSettingsServices().GetScreenHeight() > kLargeScreen ? kLargeMarker : kSmallMarker;
     const QPoint at = ModelToScreen(location);
     DrawShadedBall(painter, QRect(at.x() - marker / 2, at.y() - marker / 2, marker, marker),
                    kMarkerColour);

@@ -465,7 +465,7 @@ CDrillCutOptionsSheet::CDrillCutOptionsSheet(const CMirvexDoc& document,
     add(new CDrillCutGridStylePage(m_options, document), UI_STRING::kGridLayout);
     add(new CDrillCutRadialStylePage(m_options, document), UI_STRING::kRadialLayout);
     add(new CDrillCutHoleDimensionPage(m_config, m_options, document), UI_STRING::kDrillDimensions);
-    m_toolPage = new CToolPathToolPage(m_config, GetApplicationServices().GetToolLibrary());
+    m_toolPage = new CToolPathToolPage(m_config, GetLibraryServices().GetToolLibrary());
     m_toolPage->setWindowTitle(Text(UI_STRING::kTool));
     m_sheet->AddPage(m_toolPage, Text(UI_STRING::kTool));
     if (auto* pages = m_sheet->findChild<QStackedWidget*>())

@@ -687,7 +687,7 @@ void CEditors::OnFilled(const CSharedPointerWContainer& cut)
     const bool ownSide = dynamic_cast<const CGroupCut*>(each) == nullptr;
     const CCutToolPathConfig& config = each->GetToolPathConfig();
     CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
-                                      GetApplicationServices(), m_designView);
+                                      GetSettingsServices(), m_designView);
     if (!RecordCommand(std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, filled)))
         return;
     if (!ownSide || !warning.DoModal()) return;

@@ -49,8 +49,7 @@ void CGroupCutEditor::EditToolPathOptions()
     CMirvexDoc& document = GetDocument();
     CToolPathOptionsSheet sheet(group.GetToolPathConfig(),
                                 CToolPathOptionsSheet::CGroupChoice{group.GetUseMemberToolPaths()},
-                                GetApplicationServices().GetToolLibrary(), document,
-                                GetDesignView());
+                                GetLibraryServices().GetToolLibrary(), document, GetDesignView());
     if (sheet.exec() != QDialog::Accepted || !IsCutAlive()) return;
     const bool changed = document.GetCommandManager().DoCommand(
         std::make_unique<UNDO::CChangeGroupCutChildToolPathCommand>(

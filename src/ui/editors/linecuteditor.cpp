@@ -771,7 +771,7 @@ void CLineCutEditor::ToggleFilled()
     const bool filled = !GetLine().IsFilled();
     const CCutToolPathConfig& config = GetLine().GetToolPathConfig();
     CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
-                                      GetApplicationServices(), GetDesignView());
+                                      GetSettingsServices(), GetDesignView());
     RecordLineCommand(
         std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled));
     if (!warning.DoModal() || GetRibbon() == nullptr || !IsCutAlive()) return;

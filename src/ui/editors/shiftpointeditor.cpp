@@ -18,7 +18,7 @@ namespace {
 
 CHandleSizes HandleSizes()
 {
-    return HandleSizesForScreenHeight(GetApplicationServices().GetScreenHeight());
+    return HandleSizesForScreenHeight(GetSettingsServices().GetScreenHeight());
 }
 
 }  // namespace

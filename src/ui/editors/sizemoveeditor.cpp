@@ -48,14 +48,14 @@ CSizeMoveEditor* CSizeMoveEditor::CreateForCuts(CDesignView& view, const CCutArr
 
 CSizeMoveEditor::CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut)
     : CCutSetEditor(parent, cut, kTool),
-      m_tracker(GetApplicationServices().GetScreenHeight())
+      m_tracker(GetSettingsServices().GetScreenHeight())
 {
     PlaceTracker();
 }
 
 CSizeMoveEditor::CSizeMoveEditor(CDesignView& view, const CCutArray& cuts)
     : CCutSetEditor(view, cuts, kTool),
-      m_tracker(GetApplicationServices().GetScreenHeight())
+      m_tracker(GetSettingsServices().GetScreenHeight())
 {
     PlaceTracker();
 }

@@ -155,7 +155,7 @@ void CTabEditor::Init()
 {
     m_bDeferToParent = false;
     m_nMode = kAdjust;
-    m_markerSize = CTabMarkerSize::ForScreenHeight(GetApplicationServices().GetScreenHeight());
+    m_markerSize = CTabMarkerSize::ForScreenHeight(GetSettingsServices().GetScreenHeight());
     CCutRepresentationArray representations;
     m_cut->GetCut()->GetRepresentations(representations, EToleranceKind::Fine, false, true);
     for (const auto& representation : representations)

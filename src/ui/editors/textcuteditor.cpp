@@ -251,8 +251,7 @@ void CTextCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
     UpdateHandleRects();
     const QRect handle = GetActiveHandleRect();
     if (handle.isEmpty()) return;
-    const int picture =
-        HandleSizesForScreenHeight(GetApplicationServices().GetScreenHeight()).picture;
+    const int picture = HandleSizesForScreenHeight(GetSettingsServices().GetScreenHeight()).picture;
     const QPoint centre = handle.center();
     DrawShadedBall(painter,
                    QRect(centre.x() - picture / 2, centre.y() - picture / 2, picture, picture),
@@ -338,7 +337,7 @@ CSharedPointerWContainer CTextCutEditor::HitCandidate(QPoint point) const
 
 void CTextCutEditor::UpdateHandleRects()
 {
-    const int size = HandleSizesForScreenHeight(GetApplicationServices().GetScreenHeight()).hit;
+    const int size = HandleSizesForScreenHeight(GetSettingsServices().GetScreenHeight()).hit;
     const auto around = [size](QPoint p) {
         return QRect(p.x() - size / 2, p.y() - size / 2, size, size);
     };

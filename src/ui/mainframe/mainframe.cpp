@@ -242,8 +242,8 @@ void CMainFrame::CreateRibbon()
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     ConnectDocumentCommands();
-    m_cutToolPath = new CCutToolPathRibbon(*m_ribbon, m_application.GetDocument(),
-                                           GetApplicationServices(), this);
+    m_cutToolPath =
+        new CCutToolPathRibbon(*m_ribbon, m_application.GetDocument(), GetLibraryServices(), this);
     m_libraryCommands = new CLibraryCommands(*m_ribbon, m_application, this);
     // The design view prints; the frame gives Print its key.
     m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
@@ -811,7 +811,7 @@ void CMainFrame::OnMakeToolPath()
     m_toolPathDocumentGone = false;
     m_messagePane->clear();
     CToolPathJobInput input = PrepareToolPathJob(document, dialog.GetOptions(),
-                                                 GetToolPatherLibraries(GetApplicationServices()));
+                                                 GetToolPatherLibraries(GetLibraryServices()));
 
     m_toolPathProgress = new QProgressDialog(UiString(UI_STRING::kProgress),
                                              UiString(UI_STRING::kAbort), 0, 100, this);

@@ -181,7 +181,7 @@ void CTransferCommands::OnExportAI()
 
 void CTransferCommands::ReportNotWritten(const std::string& details) const
 {
-    GetApplicationServices().ShowError(GetResourceString(kSaveErrorTitle),
-                                       GetResourceString(kSaveErrorInstruction),
-                                       GetResourceString(kSaveErrorContent), details);
+    GetUserQuestionServices().ShowError(GetResourceString(kSaveErrorTitle),
+                                        GetResourceString(kSaveErrorInstruction),
+                                        GetResourceString(kSaveErrorContent), details);
 }

@@ -1,6 +1,6 @@
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
 
-#include "core/applicationservices.h"
+#include "core/libraryservices.h"
 #include "cuts/basecut.h"
 #include "document/mirvexdoc.h"
 #include "ui/base/numberedit.h"
@@ -36,7 +36,7 @@ constexpr CLocationCommand kLocations[] = {
 }  // namespace
 
 CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
-                                       const CApplicationServices& services, QWidget* dialogParent)
+                                       const CLibraryServices& services, QWidget* dialogParent)
     : QObject(dialogParent),
       m_ribbon(ribbon),
       m_document(document),

@@ -15,7 +15,7 @@
 
 #include <QObject>
 
-class CApplicationServices;
+class CLibraryServices;
 class CMirvexDoc;
 class CRibbonBar;
 class QLineEdit;
@@ -33,8 +33,8 @@ class CCutToolPathRibbon final : public QObject
 
     // All four outlive the object; the option sheet offers the tools of the services' tool
     // library and is modal over dialogParent.
-    CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
-                       const CApplicationServices& services, QWidget* dialogParent);
+    CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document, const CLibraryServices& services,
+                       QWidget* dialogParent);
 
     // Who decides whether the category is shown: the selection, or an open editor, which shows
     // its own categories (this one among them) and takes them away when it closes.
@@ -57,7 +57,7 @@ class CCutToolPathRibbon final : public QObject
 
     CRibbonBar& m_ribbon;
     CMirvexDoc& m_document;
-    const CApplicationServices& m_services;
+    const CLibraryServices& m_services;
     QWidget* m_dialogParent;
     CCutToolPathCommands m_commands;
     QLineEdit* m_offset = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
 
-#include "core/applicationservices.h"
+#include "core/settingsservices.h"
 #include "cuts/cuttoolpathconfig.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
@@ -13,9 +13,9 @@
 #include <vector>
 
 CToolpathOffsetWarningDlg::CToolpathOffsetWarningDlg(bool newFilled, int locationType,
-                                                     double offset, CApplicationServices& services,
+                                                     double offset, CSettingsServices& settings,
                                                      QWidget* parent)
-    : m_services(services),
+    : m_settings(settings),
       m_dialog(parent)
 {
     const bool hasOffset = std::abs(offset) > kNoOffset;
@@ -60,10 +60,10 @@ CToolpathOffsetWarningDlg::CToolpathOffsetWarningDlg(bool newFilled, int locatio
 
 bool CToolpathOffsetWarningDlg::DoModal()
 {
-    if (!m_needed || m_services.IsNoticeOptedOut(EOptOutNotice::ToolPathOffset)) return false;
+    if (!m_needed || m_settings.IsNoticeOptedOut(EOptOutNotice::ToolPathOffset)) return false;
     const int answer = m_dialog.DoModal();
     if (m_dialog.IsVerificationChecked())
-        m_services.SetNoticeOptedOut(EOptOutNotice::ToolPathOffset);
+        m_settings.SetNoticeOptedOut(EOptOutNotice::ToolPathOffset);
     if (answer == kSwitchToOn || answer == kSwitchToInside || answer == kShowOffsetOptions)
         m_choice = answer;
     return m_choice != kKeep;

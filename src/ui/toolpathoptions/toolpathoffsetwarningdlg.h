@@ -17,7 +17,7 @@
 
 #include "ui/taskdialog/xtaskdialogclient.h"
 
-class CApplicationServices;
+class CSettingsServices;
 class QWidget;
 
 class CToolpathOffsetWarningDlg
@@ -32,9 +32,9 @@ class CToolpathOffsetWarningDlg
     static constexpr double kNoOffset = 0.00001;
 
     // locationType: CCutToolPathConfig::LOCATION_ON_LINE, LOCATION_INSIDE or LOCATION_OUTSIDE;
-    // services remembers the user's opt-out and must outlive the object.
+    // settings remembers the user's opt-out and must outlive the object.
     CToolpathOffsetWarningDlg(bool newFilled, int locationType, double offset,
-                              CApplicationServices& services, QWidget* parent = nullptr);
+                              CSettingsServices& settings, QWidget* parent = nullptr);
 
     // Whether the new state and the side do not fit (whatever the opt-out).
     [[nodiscard]] bool IsWarningNeeded() const { return m_needed; }
@@ -47,7 +47,7 @@ class CToolpathOffsetWarningDlg
     [[nodiscard]] const CXTaskDialogClient& GetDialog() const { return m_dialog; }
 
   private:
-    CApplicationServices& m_services;
+    CSettingsServices& m_settings;
     CXTaskDialogClient m_dialog;
     bool m_needed = false;
     int m_choice = kKeep;

@@ -519,7 +519,7 @@ void C3DView::TransferData()
         input.stock = part->GetStock(EToleranceKind::Coarse);
         input.quality = static_cast<int>(m_settings.quality);
         input.source = TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
-                                          GetToolPatherLibraries(GetApplicationServices()));
+                                          GetToolPatherLibraries(GetLibraryServices()));
         const CMillMachineConfiguration& machine = *input.source.Libraries.machine;
         input.safeHeight = CUnits::ConvertLength(machine.GetSafeZHeight(),
                                                  machine.GetDefaultLengthUnits(), part->GetUnits());

@@ -464,6 +464,18 @@ TEST_F(CBasePartXml, ReplacesAMissingMaterialAndToolByTheUsersChoice)
     EXPECT_EQ(m_services->missingToolQuestions, 1);
 }
 
+// "Default" (0) is a material of every library: a part stored with it has no material chosen
+// yet, and none is missing.
+TEST_F(CBasePartXml, DefaultMaterialIsNotMissing)
+{
+    std::string data = BaseData();
+    data.replace(data.find("<Material>7</Material>"), 22, "<Material>0</Material>");
+    m_services->missingMaterialAnswer = kFoam;
+    static_cast<void>(ReadBase(data));
+    EXPECT_EQ(m_services->missingMaterialQuestions, 0);
+    EXPECT_EQ(m_part.GetMaterial(), 0);
+}
+
 TEST_F(CBasePartXml, UnansweredQuestionsKeepTheValuesWithAWarning)
 {
     std::string data = BaseData();

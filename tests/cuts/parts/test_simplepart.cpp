@@ -520,14 +520,14 @@ TEST_F(CSimplePartXml, UnansweredMaterialStillGivesAPart)
     CRectangularPart part;
     part.ApplyConfig(OakConfig<CRectangularPart::CConfig>());
     std::string text = PART_TEST::WriteDocument(part);
-    text.replace(text.find("<Material>3</Material>"), 22, "<Material>0</Material>");
+    text.replace(text.find("<Material>3</Material>"), 22, "<Material>55</Material>");
     CResultWMessages result;
     const auto read = PART_TEST::ReadDocument(text, result);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(result.GetState(), CResult::Warning);
     EXPECT_FALSE(result.GetWarnings().empty());
     EXPECT_TRUE(read->IsConfigured());
-    EXPECT_EQ(read->GetMaterial(), 0);
+    EXPECT_EQ(read->GetMaterial(), 55);
     EXPECT_EQ(m_services->missingMaterialQuestions, 1);
 }
 

@@ -75,7 +75,7 @@ class CRenderView3D : public QObject
 
 void CRenderView3D::initTestCase()
 {
-    SetApplicationServices(&TestServices());
+    SetApplicationServices(&TestApplicationServices());
     AddView3DFixtureTool(*m_services);
     QSurfaceFormat format;
     format.setVersion(3, 3);
