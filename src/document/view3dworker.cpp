@@ -158,7 +158,7 @@ void C3DViewWorker::Refine(C3DViewComputation& computation,
     // A thread of its own needs the run's services as much as the worker does; on the worker
     // they are installed already, and installing them again changes nothing.
     std::optional<CScopedThreadServices> threadServices;
-    if (services) threadServices.emplace(*services);
+    if (services) threadServices.emplace(services->GetServices());
     if (m_hooks.refining) m_hooks.refining();
     fine.mesh = computation.BuildMesh(2, false);
 }
