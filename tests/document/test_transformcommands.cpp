@@ -146,6 +146,12 @@ TEST_F(TransformCommands, RefusedTransformsTellTheUserAndChangeNothing)
                                                         CDPoint2D());
          },
          beyondFiles},
+        {"resize wider than a file holds, the box within",
+         [](auto& t) {
+             return std::make_unique<CResizeCutCommand>(t.document, CCutArray{t.rectangle}, 7.5e5,
+                                                        1.0, CDPoint2D());
+         },
+         beyondFiles},
         {"flip across a line too short",
          [](auto& t) {
              return std::make_unique<CReflectCutsCommand>(
