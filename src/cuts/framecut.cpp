@@ -312,7 +312,12 @@ void CFrameCut::MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, con
 void CFrameCut::CheckReadFrame(CResultWMessages& result)
 {
     if (!IsCenterDefined()) {
+        // The rotation is the one thing a frame without a centre keeps (it may be set before the
+        // centre, and the rounded rectangle keeps it when its layout is cleared): the next layout
+        // takes it, so the frame read must hold it as the one saved did.
+        const double rotation = GetFrameShape().GetRotation();
         ClearCentre();
+        EditFrame().SetRotation(rotation);
         return;
     }
     CDRect& frame = EditFrame();
