@@ -8,6 +8,7 @@
 #include "cuts/framecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
+#include "cuts/textcut.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/filelimits.h"
 
@@ -29,12 +30,18 @@ bool LengthsWithin(std::initializer_list<double> lengths)
                        [](double length) { return std::fabs(length) <= MAX_FILE_LENGTH; });
 }
 
-// Whether the sizes a shape stores beside its outline read back from a file. The outline's box
-// does not tell: a shape too thin for an outline has no box however long its other side, and a
-// side may exceed the limit while its half, the box's reach from the centre, does not. A shape
-// without an outline is not moved by a translation, so its centre is checked where it is.
-bool StoredSizesWithin(const CBaseCut& cut)
+// Whether the sizes and places a cut stores beside its outline read back from a file, the cut
+// moved by offset. The outline's box does not tell: a shape too thin for an outline has no box
+// however long its other side, a side may exceed the limit while its half, the box's reach from
+// the centre, does not, and a text without glyphs has no box but is moved. A shape without an
+// outline is not moved by a translation, so its centre is checked where it is.
+bool StoredSizesWithin(const CBaseCut& cut, const CDDelta2D& offset)
 {
+    if (const auto* text = dynamic_cast<const CTextCut*>(&cut)) {
+        if (!text->IsDefined()) return true;
+        const CDPoint2D origin = text->GetOriginPoint() + offset;
+        return LengthsWithin({origin.GetX(), origin.GetY()});
+    }
     const auto* shape = dynamic_cast<const CShapeCut*>(&cut);
     if (shape == nullptr) return true;
     const bool centred = shape->GetDefinitionState() != CPrimativeCut::STATE_NO_CENTRE;
@@ -54,14 +61,15 @@ bool StoredSizesWithin(const CBaseCut& cut)
 }
 
 // The cut and, for a group or combination, every member.
-bool StoredSizesWithin(const CSharedPointerWContainer& cut)
+bool StoredSizesWithin(const CSharedPointerWContainer& cut, const CDDelta2D& offset)
 {
     CCutArray members;
     cut->GetCut()->GetChildren(members, true);
-    return StoredSizesWithin(*cut->GetCut()) &&
-           std::all_of(members.begin(), members.end(), [](const CSharedPointerWContainer& member) {
-               return StoredSizesWithin(*member->GetCut());
-           });
+    return StoredSizesWithin(*cut->GetCut(), offset) &&
+           std::all_of(members.begin(), members.end(),
+                       [&offset](const CSharedPointerWContainer& member) {
+                           return StoredSizesWithin(*member->GetCut(), offset);
+                       });
 }
 
 }  // namespace
@@ -102,7 +110,7 @@ void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members
 bool WithinFileLimits(const CCutArray& cuts, const CDDelta2D& offset)
 {
     return std::all_of(cuts.begin(), cuts.end(), [&offset](const CSharedPointerWContainer& cut) {
-        if (!StoredSizesWithin(cut)) return false;
+        if (!StoredSizesWithin(cut, offset)) return false;
         CDAxisAlignedRect box = cut->GetCut()->GetAxisAlignedRect();
         if (!box.IsSet()) return true;
         box += offset;

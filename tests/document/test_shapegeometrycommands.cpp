@@ -291,6 +291,13 @@ TEST_F(ShapeGeometryCommands, SizesBeyondWhatAFileHoldsAreRefused)
                  CUpdateRectangleGeometryCommand::CValues{{0, 0}, kBeyond, 0, 0},
                  CUpdateRectangleGeometryCommand::CENTRE | CUpdateRectangleGeometryCommand::WIDTH);
          }},
+        {"a rectangle made that wide about its centre",
+         [](auto& t) {
+             return std::make_unique<CUpdateRectangleGeometryCommand>(
+                 t.document, t.rectangle,
+                 CUpdateRectangleGeometryCommand::CValues{{0, 0}, kBeyond, 0, 0},
+                 CUpdateRectangleGeometryCommand::WIDTH);
+         }},
         {"parallel lines made that wide about their centre",
          [](auto& t) {
              auto values = CUpdatePLGeometryCommand::ValuesOf(

@@ -179,6 +179,27 @@ TEST_F(TransformCommands, RefusedTransformsTellTheUserAndChangeNothing)
     }
 }
 
+// A text without glyphs has no outline to measure, but a move takes its place along all the same.
+TEST_F(TransformCommands, ATextWithoutGlyphsIsNotMovedBeyondWhatAFileHolds)
+{
+    auto blank = std::make_unique<CTextCut>();
+    blank->SetText(" ");
+    blank->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+    const CSharedPointerWContainer text = Adopt(std::move(blank), "blank");
+    document.AddCut(text, -1);
+    ASSERT_TRUE(text->GetCut()->IsDefined());
+    ASSERT_FALSE(text->GetCut()->GetAxisAlignedRect().IsSet());
+    const std::string before = XmlOf(document);
+    const int steps = document.GetCommandManager().GetUndoCount();
+    services->reportedResults.clear();
+    EXPECT_FALSE(Do(std::make_unique<UNDO::CTranslateCutCommand>(document, CCutArray{text},
+                                                                 CDDelta2D(2e6, 0.0))));
+    EXPECT_TRUE(SameText(XmlOf(document), before));
+    EXPECT_EQ(document.GetCommandManager().GetUndoCount(), steps);
+    ASSERT_EQ(services->reportedResults.size(), 1U);
+    EXPECT_TRUE(services->reportedResults.front().Failed());
+}
+
 TEST_F(TransformCommands, CutsThatMayNotBeMirroredOrMovedRefuseQuietly)
 {
     // A drill cut without a place has no capabilities at all.
