@@ -616,6 +616,17 @@ struct CRibbonBar::CTableWalk
     bool justify = false;
 };
 
+QAction* CRibbonBar::AttachCommand(QWidget& element, const CRibbonRow& row)
+{
+    MarkElement(&element, row);
+    QAction* command = MakeCommand(row);
+    if (command != nullptr) {
+        element.setToolTip(command->toolTip());
+        FollowCommand(&element, command);
+    }
+    return command;
+}
+
 CRibbonBar::CLabelledElement CRibbonBar::MakeLabelled(const CRibbonRow& row, QWidget* field,
                                                       QWidget* parent, QLabel* labelBefore)
 {
@@ -632,13 +643,7 @@ CRibbonBar::CLabelledElement CRibbonBar::MakeLabelled(const CRibbonRow& row, QWi
     field->setParent(element);
     if (row.width > 0) FitWidth(*field, row.width);
     layout->addWidget(field);
-    MarkElement(element, row);
-    QAction* command = MakeCommand(row);
-    if (command != nullptr) {
-        element->setToolTip(command->toolTip());
-        FollowCommand(element, command);
-    }
-    return {element, command};
+    return {element, AttachCommand(*element, row)};
 }
 
 QWidget* CRibbonBar::MakeColorButton(const CRibbonRow& row, QWidget* parent)
@@ -659,11 +664,7 @@ QWidget* CRibbonBar::MakeToggle(const CRibbonRow& row, QWidget* parent)
         element = new CRibbonCheckBox(text, parent);
     else
         element = new CRibbonRadio(text, parent);
-    MarkElement(element, row);
-    QAction* command = MakeCommand(row);
-    element->setToolTip(command->toolTip());
-    FollowCommand(element, command);
-    SendOn(element, &QAbstractButton::clicked, command);
+    SendOn(element, &QAbstractButton::clicked, AttachCommand(*element, row));
     return element;
 }
 
@@ -738,11 +739,7 @@ QWidget* CRibbonBar::MakeSlider(const CRibbonRow& row, QWidget* parent, QLabel* 
     layout->addWidget(minus);
     layout->addWidget(slider);
     layout->addWidget(plus);
-    MarkElement(element, row);
-    QAction* command = MakeCommand(row);
-    element->setToolTip(command->toolTip());
-    FollowCommand(element, command);
-    SendOn(slider, &QSlider::valueChanged, command);
+    SendOn(slider, &QSlider::valueChanged, AttachCommand(*element, row));
     return element;
 }
 

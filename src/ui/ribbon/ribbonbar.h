@@ -197,6 +197,9 @@ class CRibbonBar final : public QWidget
     // labelBefore: a label element standing just before this one, which names a field that has
     // no label of its own.
     QWidget* MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore = nullptr);
+    // Marks the element as the row's and has it follow the row's command (null: none), which it
+    // answers.
+    QAction* AttachCommand(QWidget& element, const CRibbonRow& row);
     CLabelledElement MakeLabelled(const CRibbonRow& row, QWidget* field, QWidget* parent,
                                   QLabel* labelBefore);
     QWidget* MakeColorButton(const CRibbonRow& row, QWidget* parent);
