@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool initialised = [] {
-        SetApplicationServices(&TestServices());
+        SetApplicationServices(&TestApplicationServices());
         RegisterPartFileClasses();
         return true;
     }();

@@ -312,7 +312,15 @@ void CFrameCut::MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, con
 void CFrameCut::CheckReadFrame(CResultWMessages& result)
 {
     if (!IsCenterDefined()) {
+        // The rotation is the one thing a frame without a centre keeps (it may be set before the
+        // centre, and the rounded rectangle keeps it when its layout is cleared): the next layout
+        // takes it, so the frame read must hold it as the one saved did. Such a frame is saved
+        // without sizes; one with sizes at the marker was not, and keeps nothing.
+        const CDRect& frame = GetFrameShape();
+        const bool saved = frame.GetWidth() == 0.0 && frame.GetHeight() == 0.0;
+        const double rotation = frame.GetRotation();
         ClearCentre();
+        if (saved) EditFrame().SetRotation(rotation);
         return;
     }
     CDRect& frame = EditFrame();

@@ -130,8 +130,9 @@ class CFrameCut : public CShapeCut, public CRotatableCut
     [[nodiscard]] std::unique_ptr<CDRect> FrameInBox(const CDPoint2D& corner1,
                                                      const CDPoint2D& corner2) const;
     // Keeps a frame read from a file within the contract: without a centre it becomes the
-    // undefined frame (ClearCentre); otherwise a negative (or not-a-number) width or height
-    // becomes 0 with the warning "Invalid value: CDRectData <field>".
+    // undefined frame (ClearCentre), with the rotation read when its sizes are 0 (as such a frame
+    // is saved); otherwise a negative (or not-a-number) width or height becomes 0 with the
+    // warning "Invalid value: CDRectData <field>".
     void CheckReadFrame(CResultWMessages& result);
 
   private:

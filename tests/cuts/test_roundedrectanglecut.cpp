@@ -154,6 +154,36 @@ TEST_F(RoundedRectangleCut, ClearingTheLayoutKeepsRotationAndRounding)
     EXPECT_EQ(rounded->GetRounding(), 0.2);
 }
 
+// A rounded rectangle without a centre keeps a rotation and a rounding (its layout cleared, or
+// both given before the centre); its file gives both back, so the next layout takes them.
+TEST_F(RoundedRectangleCut, ACutWithoutACentreReadsBackItsRotationAndRounding)
+{
+    auto cleared = MakeRounded(2.0, 1.0, 0.2, 0.3);
+    cleared->ClearDefiningPoints();
+    auto unplaced = std::make_unique<CRoundedRectangleCut>();
+    unplaced->SetRotation(-2.5);
+    unplaced->SetRounding(0.75);
+    const struct
+    {
+        const char* name;
+        const CRoundedRectangleCut& cut;
+    } cases[] = {{"layout cleared", *cleared}, {"given before the centre", *unplaced}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.cut.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
+        const std::string text = WriteText(c.cut);
+        CResultWMessages result;
+        const auto read = ReadText(text, result);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(result.GetState(), CResult::OK);
+        const auto& rounded = dynamic_cast<const CRoundedRectangleCut&>(*read);
+        EXPECT_EQ(rounded.GetDefinitionState(), CPrimativeCut::STATE_NO_CENTRE);
+        EXPECT_EQ(rounded.GetRotation(), c.cut.GetRotation());
+        EXPECT_EQ(rounded.GetRounding(), c.cut.GetRounding());
+        EXPECT_EQ(WriteText(rounded), text);
+    }
+}
+
 TEST_F(RoundedRectangleCut, HandlesAreTheCornersWithoutRounding)
 {
     auto rounded = MakeRounded(2.0, 1.0, 0.4);

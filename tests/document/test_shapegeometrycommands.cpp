@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,80 @@ TEST_F(ShapeGeometryCommands, ASizeForAShapeWithoutACentreIsRefused)
         }
         ASSERT_TRUE(Do(shape.change(document, shape.cut, kCentre | all)));
         EXPECT_TRUE(shape.cut->GetCut()->IsDefined());
+    }
+}
+
+// A size beyond what a part file may hold is refused with a message, though the shape's outline
+// lies within it: a side of a shape too thin for an outline, a side whose half stays within, a
+// rounding or corner radius the sides limit.
+TEST_F(ShapeGeometryCommands, SizesBeyondWhatAFileHoldsAreRefused)
+{
+    using UNDO::CUpdatePLGeometryCommand;
+    using UNDO::CUpdateRectangleGeometryCommand;
+    using UNDO::CUpdateRPolygonGeometryCommand;
+    using UNDO::CUpdateRRectangleGeometryCommand;
+    constexpr double kBeyond = 1.5e6;
+    const std::string beyondFiles = "The cuts were not changed: they would lie beyond the largest "
+                                    "size a part file may hold.";
+    struct CCase
+    {
+        const char* name;
+        std::function<std::unique_ptr<UNDO::CCommand>(ShapeGeometryCommands&)> make;
+    };
+    const std::vector<CCase> cases{
+        {"a rectangle without height made that wide",
+         [](auto& t) {
+             return std::make_unique<CUpdateRectangleGeometryCommand>(
+                 t.document, t.newRectangle,
+                 CUpdateRectangleGeometryCommand::CValues{{0, 0}, kBeyond, 0, 0},
+                 CUpdateRectangleGeometryCommand::CENTRE | CUpdateRectangleGeometryCommand::WIDTH);
+         }},
+        {"a rectangle made that wide about its centre",
+         [](auto& t) {
+             return std::make_unique<CUpdateRectangleGeometryCommand>(
+                 t.document, t.rectangle,
+                 CUpdateRectangleGeometryCommand::CValues{{0, 0}, kBeyond, 0, 0},
+                 CUpdateRectangleGeometryCommand::WIDTH);
+         }},
+        {"parallel lines made that wide about their centre",
+         [](auto& t) {
+             auto values = CUpdatePLGeometryCommand::ValuesOf(
+                 dynamic_cast<const CParallelLineCut&>(*t.lines->GetCut()));
+             values.Width = kBeyond;
+             return std::make_unique<CUpdatePLGeometryCommand>(t.document, t.lines, values,
+                                                               CUpdatePLGeometryCommand::WIDTH);
+         }},
+        {"a rounding that large",
+         [](auto& t) {
+             auto values = CUpdateRRectangleGeometryCommand::ValuesOf(
+                 dynamic_cast<const CRoundedRectangleCut&>(*t.rounded->GetCut()));
+             values.Rounding = kBeyond;
+             return std::make_unique<CUpdateRRectangleGeometryCommand>(
+                 t.document, t.rounded, values, CUpdateRRectangleGeometryCommand::ROUNDING);
+         }},
+        {"a corner radius that large",
+         [](auto& t) {
+             auto values = CUpdateRPolygonGeometryCommand::ValuesOf(
+                 dynamic_cast<const CRegularPolygonCut&>(*t.polygon->GetCut()));
+             values.CornerRadius = kBeyond;
+             return std::make_unique<CUpdateRPolygonGeometryCommand>(
+                 t.document, t.polygon, values, CUpdateRPolygonGeometryCommand::CORNER_RADIUS);
+         }},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        services->reportedResults.clear();
+        const std::string before = XmlOf(document);
+        std::unique_ptr<UNDO::CCommand> command = c.make(*this);
+        const std::string title = command->GetName();
+        EXPECT_FALSE(Do(std::move(command)));
+        EXPECT_TRUE(SameText(XmlOf(document), before));
+        EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 0);
+        ASSERT_EQ(services->reportedResults.size(), 1U);
+        EXPECT_EQ(services->reportedResults.front().GetTitle(), title);
+        EXPECT_EQ(services->reportedResults.front().GetErrors(),
+                  std::vector<std::string>{beyondFiles});
     }
 }
 

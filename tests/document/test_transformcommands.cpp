@@ -146,6 +146,12 @@ TEST_F(TransformCommands, RefusedTransformsTellTheUserAndChangeNothing)
                                                         CDPoint2D());
          },
          beyondFiles},
+        {"resize wider than a file holds, the box within",
+         [](auto& t) {
+             return std::make_unique<CResizeCutCommand>(t.document, CCutArray{t.rectangle}, 7.5e5,
+                                                        1.0, CDPoint2D());
+         },
+         beyondFiles},
         {"flip across a line too short",
          [](auto& t) {
              return std::make_unique<CReflectCutsCommand>(
@@ -171,6 +177,27 @@ TEST_F(TransformCommands, RefusedTransformsTellTheUserAndChangeNothing)
         EXPECT_EQ(report.GetTitle(), title);
         EXPECT_EQ(report.GetErrors(), std::vector<std::string>{c.message});
     }
+}
+
+// A text without glyphs has no outline to measure, but a move takes its place along all the same.
+TEST_F(TransformCommands, ATextWithoutGlyphsIsNotMovedBeyondWhatAFileHolds)
+{
+    auto blank = std::make_unique<CTextCut>();
+    blank->SetText(" ");
+    blank->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+    const CSharedPointerWContainer text = Adopt(std::move(blank), "blank");
+    document.AddCut(text, -1);
+    ASSERT_TRUE(text->GetCut()->IsDefined());
+    ASSERT_FALSE(text->GetCut()->GetAxisAlignedRect().IsSet());
+    const std::string before = XmlOf(document);
+    const int steps = document.GetCommandManager().GetUndoCount();
+    services->reportedResults.clear();
+    EXPECT_FALSE(Do(std::make_unique<UNDO::CTranslateCutCommand>(document, CCutArray{text},
+                                                                 CDDelta2D(2e6, 0.0))));
+    EXPECT_TRUE(SameText(XmlOf(document), before));
+    EXPECT_EQ(document.GetCommandManager().GetUndoCount(), steps);
+    ASSERT_EQ(services->reportedResults.size(), 1U);
+    EXPECT_TRUE(services->reportedResults.front().Failed());
 }
 
 TEST_F(TransformCommands, CutsThatMayNotBeMirroredOrMovedRefuseQuietly)

@@ -173,7 +173,7 @@ TEST(View3DLines, RapidMovesMeetWhereTheProgramStartsAndEnds)
             CUnits::ConvertLength(world.machine.GetSafeZHeight(),
                                   world.machine.GetDefaultLengthUnits(), ELengthUnit::Inches);
         input.source.Part = snapshot->Part;
-        input.source.Libraries = GetToolPatherLibraries(GetApplicationServices());
+        input.source.Libraries = GetToolPatherLibraries(GetLibraryServices());
         input.source.Services =
             std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
         C3DViewComputation computation(std::move(input));
@@ -602,11 +602,11 @@ TEST_F(View3DWorker, TheRefinementThreadAnswersFromTheRunsSnapshot)
     C3DViewInput input = MakeView3DFixtureInput(6, 4, 2);
     // With more than two cores the fine mesh is built on a thread of its own.
     input.coreCount = 4;
-    const CApplicationServices* const snapshot = input.source.Services.get();
+    const CActiveDocumentServices* const snapshot = input.source.Services.get();
     ASSERT_NE(snapshot, nullptr);
-    std::atomic<const CApplicationServices*> seen{nullptr};
+    std::atomic<const CActiveDocumentServices*> seen{nullptr};
     C3DViewWorker::CHooks hooks;
-    hooks.refining = [&seen] { seen = &GetApplicationServices(); };
+    hooks.refining = [&seen] { seen = &GetActiveDocumentServices(); };
     C3DViewWorker worker([this] { m_log.Notify(); }, std::move(hooks));
     worker.Start(std::move(input));
     const std::vector<C3DViewWorker::CHandOver> taken = m_log.TakeUntilFinal(worker);

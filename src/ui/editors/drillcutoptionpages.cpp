@@ -83,11 +83,6 @@ CDPoint2D CDrillCutOptionPage::FromOrigin(const CDPoint2D& typed) const
     return point;
 }
 
-double CDrillCutOptionPage::ValueOf(const CNumberEdit& field, double fallback)
-{
-    return field.GetValue().value_or(fallback);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Style
 
@@ -128,19 +123,13 @@ CDrillCutSingleStylePage::CDrillCutSingleStylePage(DrillCutData::COptions& optio
     connect(m_use, &QRadioButton::toggled, this, [this](bool checked) {
         if (!checked) return;
         m_options.LayoutStyle = EDrillLayoutStyle::Single;
-        UpdateControls();
+        Refresh();
     });
-    UpdateControls();
+    Refresh();
     LinkLabelsToControls(*this);
 }
 
-void CDrillCutSingleStylePage::showEvent(QShowEvent* event)
-{
-    UpdateControls();
-    CDrillCutOptionPage::showEvent(event);
-}
-
-void CDrillCutSingleStylePage::UpdateControls()
+void CDrillCutSingleStylePage::Refresh()
 {
     const bool selected = m_options.LayoutStyle == EDrillLayoutStyle::Single;
     m_use->setChecked(selected);
@@ -155,7 +144,7 @@ void CDrillCutSingleStylePage::Save()
                                 ? ToOrigin(m_options.Single.GetReferencePoint())
                                 : CDPoint2D();
     m_options.Single.SetReferencePoint(
-        FromOrigin({ValueOf(*m_x, shown.x), ValueOf(*m_y, shown.y)}));
+        FromOrigin({NumberOr(*m_x, shown.x), NumberOr(*m_y, shown.y)}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,12 +173,6 @@ void CAbstractOriginPage::EnableForStyle(EDrillLayoutStyle style, QRadioButton* 
     styleButton->setChecked(selected);
     for (QWidget* child : findChildren<QWidget*>())
         if (child != styleButton) child->setEnabled(selected);
-}
-
-void CAbstractOriginPage::showEvent(QShowEvent* event)
-{
-    UpdateControls();
-    CDrillCutOptionPage::showEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,13 +225,13 @@ CDrillCutGridStylePage::CDrillCutGridStylePage(DrillCutData::COptions& options,
     connect(m_use, &QRadioButton::toggled, this, [this](bool checked) {
         if (!checked) return;
         m_options.LayoutStyle = EDrillLayoutStyle::Grid;
-        UpdateControls();
+        Refresh();
     });
-    UpdateControls();
+    Refresh();
     LinkLabelsToControls(*this);
 }
 
-void CDrillCutGridStylePage::UpdateControls()
+void CDrillCutGridStylePage::Refresh()
 {
     EnableForStyle(EDrillLayoutStyle::Grid, m_use);
 }
@@ -260,11 +243,11 @@ void CDrillCutGridStylePage::Save()
     const CDPoint2D shown = grid.IsPositionSet() ? ToOrigin(grid.GetReferencePoint()) : CDPoint2D();
     grid.SetColumnCount(Count(*m_columns, grid.GetColumnCount()));
     grid.SetRowCount(Count(*m_rows, grid.GetRowCount()));
-    grid.SetAngle(Radians(ValueOf(*m_angle, Degrees(grid.GetAngle()))));
-    grid.SetColumnSpacing(ValueOf(*m_columnSpacing, grid.GetColumnSpacing()));
-    grid.SetRowSpacing(ValueOf(*m_rowSpacing, grid.GetRowSpacing()));
+    grid.SetAngle(Radians(NumberOr(*m_angle, Degrees(grid.GetAngle()))));
+    grid.SetColumnSpacing(NumberOr(*m_columnSpacing, grid.GetColumnSpacing()));
+    grid.SetRowSpacing(NumberOr(*m_rowSpacing, grid.GetRowSpacing()));
     grid.SetLocation(static_cast<EDrillAnchor>(GetAnchor()));
-    grid.SetReferencePoint(FromOrigin({ValueOf(*m_x, shown.x), ValueOf(*m_y, shown.y)}));
+    grid.SetReferencePoint(FromOrigin({NumberOr(*m_x, shown.x), NumberOr(*m_y, shown.y)}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,13 +295,13 @@ CDrillCutRadialStylePage::CDrillCutRadialStylePage(DrillCutData::COptions& optio
     connect(m_use, &QRadioButton::toggled, this, [this](bool checked) {
         if (!checked) return;
         m_options.LayoutStyle = EDrillLayoutStyle::Radial;
-        UpdateControls();
+        Refresh();
     });
-    UpdateControls();
+    Refresh();
     LinkLabelsToControls(*this);
 }
 
-void CDrillCutRadialStylePage::UpdateControls()
+void CDrillCutRadialStylePage::Refresh()
 {
     EnableForStyle(EDrillLayoutStyle::Radial, m_use);
 }
@@ -330,11 +313,11 @@ void CDrillCutRadialStylePage::Save()
     const CDPoint2D shown =
         radial.IsPositionSet() ? ToOrigin(radial.GetReferencePoint()) : CDPoint2D();
     radial.SetIncludeCenter(m_includeCenter->isChecked());
-    radial.SetAngle(Radians(ValueOf(*m_angle, Degrees(radial.GetAngle()))));
+    radial.SetAngle(Radians(NumberOr(*m_angle, Degrees(radial.GetAngle()))));
     radial.SetCount(Count(*m_holes, radial.GetCount()));
-    radial.SetRadius(ValueOf(*m_radius, radial.GetRadius()));
+    radial.SetRadius(NumberOr(*m_radius, radial.GetRadius()));
     radial.SetLocation(static_cast<EDrillAnchor>(GetAnchor()));
-    radial.SetReferencePoint(FromOrigin({ValueOf(*m_x, shown.x), ValueOf(*m_y, shown.y)}));
+    radial.SetReferencePoint(FromOrigin({NumberOr(*m_x, shown.x), NumberOr(*m_y, shown.y)}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,9 +330,8 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
       m_config(config)
 {
     setWindowTitle(Text(UI_STRING::kHoleSize));
-    m_defaultDepth = new QLabel(QStringLiteral("%1: %2").arg(
-        Text(UI_STRING::kDrillDefaultDepth),
-        FormatUserNumber(QLocale(), config.GetPartDefaultCutDepth(), kLengthDecimals)));
+    m_defaultDepth = new QLabel(LabelWithValue(Text(UI_STRING::kDrillDefaultDepth),
+                                               config.GetPartDefaultCutDepth(), kLengthDecimals));
     m_defaultDepth->setObjectName(QStringLiteral("defaultDepth"));
     m_override = new QCheckBox(Text(UI_STRING::kOverrideDefaultDepth));
     m_override->setObjectName(QStringLiteral("overrideDepth"));
@@ -394,44 +376,35 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     connect(m_useTool, &QRadioButton::toggled, this, [this](bool checked) {
         if (!checked) return;
         m_options.UseSpecified = false;
-        UpdateControls();
+        Refresh();
     });
     connect(m_specify, &QRadioButton::toggled, this, [this](bool checked) {
         if (!checked) return;
         m_options.UseSpecified = true;
-        UpdateControls();
+        Refresh();
     });
-    connect(m_override, &QCheckBox::toggled, this, [this] { UpdateControls(); });
-    UpdateControls();
+    connect(m_override, &QCheckBox::toggled, this, [this] { Refresh(); });
+    Refresh();
     LinkLabelsToControls(*this);
 }
 
-void CDrillCutHoleDimensionPage::showEvent(QShowEvent* event)
-{
-    // The tool page may have chosen another tool since the page was last shown.
-    UpdateControls();
-    CDrillCutOptionPage::showEvent(event);
-}
-
-void CDrillCutHoleDimensionPage::UpdateControls()
+void CDrillCutHoleDimensionPage::Refresh()
 {
     m_useTool->setChecked(!m_options.UseSpecified);
     m_specify->setChecked(m_options.UseSpecified);
     m_diameter->setEnabled(m_options.UseSpecified);
     m_fill->setEnabled(m_options.UseSpecified);
     m_finalDepth->setEnabled(m_override->isChecked());
-    const QString width = QStringLiteral("%1: %2").arg(
-        Text(UI_STRING::kToolWidth),
-        FormatUserNumber(QLocale(), m_config.GetToolCutWidth(), kPositionDecimals));
-    if (m_toolWidth->text() != width) m_toolWidth->setText(width);
+    SetTextIfChanged(*m_toolWidth, LabelWithValue(Text(UI_STRING::kToolWidth),
+                                                  m_config.GetToolCutWidth(), kPositionDecimals));
 }
 
 void CDrillCutHoleDimensionPage::Save()
 {
     m_config.SetOverrideDefault(m_override->isChecked());
     if (m_override->isChecked())
-        m_config.SetFinishDepth(ValueOf(*m_finalDepth, m_config.GetFinishDepth(false)));
-    m_config.SetStartDepth(ValueOf(*m_startDepth, m_config.GetStartDepth()));
+        m_config.SetFinishDepth(NumberOr(*m_finalDepth, m_config.GetFinishDepth(false)));
+    m_config.SetStartDepth(NumberOr(*m_startDepth, m_config.GetStartDepth()));
     if (m_options.UseSpecified) {
         // A hole needs some size; nothing larger than five metres is meant seriously.
         const std::optional<double> typed = m_diameter->GetValue();

@@ -24,8 +24,7 @@
 #include "cuts/cuttoolpathconfig.h"
 #include "cuts/drillcut.h"
 #include "geometry/point2d.h"
-
-#include <QWidget>
+#include "ui/dialogs/optionpage.h"
 
 #include <memory>
 #include <vector>
@@ -42,7 +41,7 @@ class QSettings;
 
 // What the drill pages share: the options copy, the document, loading on construction and
 // storing on request.
-class CDrillCutOptionPage : public QWidget
+class CDrillCutOptionPage : public COptionPage
 {
     Q_OBJECT
 
@@ -56,8 +55,6 @@ class CDrillCutOptionPage : public QWidget
     // The point in part-origin coordinates, and back.
     [[nodiscard]] CDPoint2D ToOrigin(const CDPoint2D& model) const;
     [[nodiscard]] CDPoint2D FromOrigin(const CDPoint2D& typed) const;
-    // The typed number, or fallback when the field holds none.
-    [[nodiscard]] static double ValueOf(const CNumberEdit& field, double fallback);
 
     DrillCutData::COptions& m_options;
     const CMirvexDoc& m_document;
@@ -82,11 +79,8 @@ class CDrillCutSingleStylePage final : public CDrillCutOptionPage
     CDrillCutSingleStylePage(DrillCutData::COptions& options, const CMirvexDoc& document);
     void Save() override;
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
-    void UpdateControls();
+    void Refresh() override;
 
     QRadioButton* m_use = nullptr;
     CNumberEdit* m_x = nullptr;
@@ -108,8 +102,7 @@ class CAbstractOriginPage : public CDrillCutOptionPage
     [[nodiscard]] COriginAnchorButtons* GetAnchorButtons() const { return m_anchors; }
     // Enables every control but the style button while the page's style is selected.
     void EnableForStyle(EDrillLayoutStyle style, QRadioButton* styleButton);
-    void showEvent(QShowEvent* event) override;
-    virtual void UpdateControls() = 0;
+    void Refresh() override = 0;
 
   private:
     COriginAnchorButtons* m_anchors = nullptr;
@@ -125,7 +118,7 @@ class CDrillCutGridStylePage final : public CAbstractOriginPage
     void Save() override;
 
   protected:
-    void UpdateControls() override;
+    void Refresh() override;
 
   private:
     QRadioButton* m_use = nullptr;
@@ -148,7 +141,7 @@ class CDrillCutRadialStylePage final : public CAbstractOriginPage
     void Save() override;
 
   protected:
-    void UpdateControls() override;
+    void Refresh() override;
 
   private:
     QRadioButton* m_use = nullptr;
@@ -174,11 +167,9 @@ class CDrillCutHoleDimensionPage final : public CDrillCutOptionPage
                                const CMirvexDoc& document);
     void Save() override;
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
-    void UpdateControls();
+    // Also follows the tool page, which may have chosen another tool since the page was shown.
+    void Refresh() override;
 
     CCutToolPathConfig& m_config;
     QLabel* m_defaultDepth = nullptr;

@@ -92,7 +92,9 @@ CShapeValues& CEditorRegistry::RememberedShapeValues(const std::string& classNam
     return m_rememberedShapeValues.try_emplace({className, entry}, initial).first->second;
 }
 
-void RegisterEditors(CEditorRegistry& registry)
+namespace {
+
+void RegisterShapeEditors(CEditorRegistry& registry)
 {
     // Each shape kind opens the shape editor on an existing cut and, from the Shapes gallery, on a
     // new cut, told the gallery's variant.
@@ -107,29 +109,23 @@ void RegisterEditors(CEditorRegistry& registry)
                                           return CShapeCutEditor::Open(view, kind, {}, variant);
                                       });
     }
+}
 
-    // Text: written with the ribbon, on an existing text or a new one.
-    registry.RegisterCutEditor(CTextCut::CLASS_NAME,
+// Text and drill holes each open their editor on an existing cut or a new one.
+template <typename Editor>
+void RegisterOpenOnCutOrNew(CEditorRegistry& registry, const std::string& className)
+{
+    registry.RegisterCutEditor(className,
                                [](CDesignView& view, const CSharedPointerWContainer& cut) {
-                                   return static_cast<CEditors*>(CTextCutEditor::Open(view, cut));
+                                   return static_cast<CEditors*>(Editor::Open(view, cut));
                                });
-    registry.RegisterNewCutEditor(CTextCut::CLASS_NAME, [](CDesignView& view, int /*variant*/) {
-        return static_cast<CEditors*>(CTextCutEditor::Open(view, {}));
+    registry.RegisterNewCutEditor(className, [](CDesignView& view, int /*variant*/) {
+        return static_cast<CEditors*>(Editor::Open(view, {}));
     });
-    // Holding tabs of one cut, inside its editor or over the view.
-    registry.RegisterToolEditor(EToolEditor::Tabs,
-                                [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
-                                    if (cuts.size() != 1) return nullptr;
-                                    return CTabEditor::Open(parent, cuts.front());
-                                });
-    // Drill holes: placed by a click, on an existing pattern or a new one.
-    registry.RegisterCutEditor(CDrillCut::CLASS_NAME,
-                               [](CDesignView& view, const CSharedPointerWContainer& cut) {
-                                   return static_cast<CEditors*>(CDrillCutEditor::Open(view, cut));
-                               });
-    registry.RegisterNewCutEditor(CDrillCut::CLASS_NAME, [](CDesignView& view, int /*variant*/) {
-        return static_cast<CEditors*>(CDrillCutEditor::Open(view, {}));
-    });
+}
+
+void RegisterTransformEditors(CEditorRegistry& registry)
+{
     // Sizing, moving and turning work on the view's selection or, inside a cut's editor, on that
     // cut; flipping and mirroring on the selection only, the reflection being the variant.
     registry.RegisterToolEditor(
@@ -153,6 +149,16 @@ void RegisterEditors(CEditorRegistry& registry)
             return CFlipEditor::CreateForCuts(*parent.view, cuts,
                                               static_cast<UNDO::EReflection>(reflection));
         });
+    // Holding tabs of one cut, inside its editor or over the view.
+    registry.RegisterToolEditor(EToolEditor::Tabs,
+                                [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
+                                    if (cuts.size() != 1) return nullptr;
+                                    return CTabEditor::Open(parent, cuts.front());
+                                });
+}
+
+void RegisterLineEditors(CEditorRegistry& registry)
+{
     // Lines are drawn with the line tools' segment kind (the variant) and edited in the same
     // editor; their points move there too, a shape's in the point-shift editor.
     registry.RegisterCutEditor(
@@ -182,7 +188,10 @@ void RegisterEditors(CEditorRegistry& registry)
                 parent.view != nullptr ? parent.view : parent.editor->GetDesignView();
             return CShiftPointEditor::Open(*view, parent.editor, cuts.front());
         });
+}
 
+void RegisterCompoundEditors(CEditorRegistry& registry)
+{
     // Combinations and groups are edited as a whole; they are made from the selection, never
     // drawn, so they have no editor for a new cut. Offset copies are made over the view only.
     registry.RegisterCutEditor(
@@ -200,4 +209,17 @@ void RegisterEditors(CEditorRegistry& registry)
                                     if (parent.view == nullptr || cuts.empty()) return nullptr;
                                     return COffsetCutEditor::Open(*parent.view, cuts);
                                 });
+}
+
+}  // namespace
+
+void RegisterEditors(CEditorRegistry& registry)
+{
+    RegisterShapeEditors(registry);
+    // Text: written with the ribbon. Drill holes: placed by a click.
+    RegisterOpenOnCutOrNew<CTextCutEditor>(registry, CTextCut::CLASS_NAME);
+    RegisterOpenOnCutOrNew<CDrillCutEditor>(registry, CDrillCut::CLASS_NAME);
+    RegisterTransformEditors(registry);
+    RegisterLineEditors(registry);
+    RegisterCompoundEditors(registry);
 }

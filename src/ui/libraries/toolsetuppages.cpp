@@ -33,11 +33,6 @@ QSpinBox* NewCount(const QString& name, int minimum, int maximum)
     return spin;
 }
 
-double Number(const CNumberEdit* edit)
-{
-    return edit->GetValue().value_or(0.0);
-}
-
 QComboBox* NewDirections(const char* name)
 {
     auto* combo = new QComboBox;
@@ -68,7 +63,7 @@ QString RateAbbreviation(ERateUnit rateUnit)
 
 // --- Drag or scratch tools ---
 
-CDragToolChildDlg::CDragToolChildDlg(QWidget* parent) : QWidget(parent)
+CDragToolChildDlg::CDragToolChildDlg(QWidget* parent) : COptionPage(parent)
 {
     setObjectName(QStringLiteral("dragToolPage"));
     m_feedRate = NewNumberEdit(QStringLiteral("dragFeedRate"));
@@ -108,9 +103,9 @@ void CDragToolChildDlg::LoadSettings(const CMillToolConfigurationGeneric& settin
 
 void CDragToolChildDlg::StoreSettings(CMillToolConfigurationGeneric& settings) const
 {
-    settings.SetDragDepth(Number(m_pressDistance));
-    settings.SetFeedRate(Number(m_feedRate), STYLE_TYPE::SCRATCH, true);
-    settings.SetPlungeRate(Number(m_plungeRate), STYLE_TYPE::SCRATCH, true);
+    settings.SetDragDepth(NumberOr(*m_pressDistance, 0.0));
+    settings.SetFeedRate(NumberOr(*m_feedRate, 0.0), STYLE_TYPE::SCRATCH, true);
+    settings.SetPlungeRate(NumberOr(*m_plungeRate, 0.0), STYLE_TYPE::SCRATCH, true);
     settings.SetDragPasses(m_passes->value());
 }
 
@@ -151,7 +146,7 @@ CRotatingToolChildDlg::CSetFields CRotatingToolChildDlg::NewSet(const QString& n
     return set;
 }
 
-CRotatingToolChildDlg::CRotatingToolChildDlg(QWidget* parent) : QWidget(parent)
+CRotatingToolChildDlg::CRotatingToolChildDlg(QWidget* parent) : COptionPage(parent)
 {
     setObjectName(QStringLiteral("rotatingToolPage"));
     const QString side = UiString(UI_STRING::kSideMilling);
@@ -241,11 +236,11 @@ void CRotatingToolChildDlg::StoreSettings(CMillToolConfigurationGeneric& setting
         for (auto [regular, set] :
              {std::pair{true, &fields->standard},
               std::pair{false, noFinish ? &fields->standard : &fields->finish}}) {
-            settings.SetDOC(Number(set->doc), style, regular);
-            settings.SetWOC(Number(set->woc), style, regular);
+            settings.SetDOC(NumberOr(*set->doc, 0.0), style, regular);
+            settings.SetWOC(NumberOr(*set->woc, 0.0), style, regular);
             settings.SetSpindleRPM(set->rpm->value(), style, regular);
-            settings.SetFeedRate(Number(set->feedRate), style, regular);
-            settings.SetPlungeRate(Number(set->plungeRate), style, regular);
+            settings.SetFeedRate(NumberOr(*set->feedRate, 0.0), style, regular);
+            settings.SetPlungeRate(NumberOr(*set->plungeRate, 0.0), style, regular);
         }
     }
     settings.SetUseFinish(!m_side.noFinish->isChecked(), STYLE_TYPE::EDGE);

@@ -17,8 +17,7 @@
 #pragma once
 
 #include "core/units.h"
-
-#include <QWidget>
+#include "ui/dialogs/optionpage.h"
 
 #include <array>
 
@@ -29,7 +28,7 @@ class QComboBox;
 class QLabel;
 class QSpinBox;
 
-class CDragToolChildDlg final : public QWidget
+class CDragToolChildDlg final : public COptionPage
 {
     Q_OBJECT
 
@@ -52,7 +51,7 @@ class CDragToolChildDlg final : public QWidget
     QLabel* m_distanceUnit = nullptr;
 };
 
-class CRotatingToolChildDlg final : public QWidget
+class CRotatingToolChildDlg final : public COptionPage
 {
     Q_OBJECT
 

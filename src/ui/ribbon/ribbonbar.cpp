@@ -335,6 +335,38 @@ bool HasSubItems(std::span<const CRibbonRow> table, std::size_t index)
     return index + 1 < table.size() && (table[index + 1].flags & kSubItem) != 0;
 }
 
+// Names a field for assistive technology: by its own label, else by a label standing before it,
+// else by its command's title.
+void NameField(QWidget& field, const QString& text, int id, QLabel* labelBefore)
+{
+    if (!text.isEmpty()) {
+        field.setAccessibleName(text);
+    } else if (labelBefore != nullptr) {
+        labelBefore->setBuddy(&field);
+        field.setAccessibleName(labelBefore->text());
+    } else {
+        field.setAccessibleName(CommandTitle(id));
+    }
+}
+
+QWidget* MakePanelSeparator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QWidget* MakeButtonGroup(QWidget* parent)
+{
+    auto* group = new QWidget(parent);
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    group->setObjectName(QStringLiteral("buttonGroup"));
+    return group;
+}
+
 }  // namespace
 
 CRibbonPanel::CRibbonPanel(const QString& caption, int icon, QWidget* parent)
@@ -567,45 +599,152 @@ void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
     });
 }
 
-QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
+// The state of the walk through the ribbon table while the bar is built.
+struct CRibbonBar::CTableWalk
+{
+    std::span<const CRibbonRow> table;
+    QHBoxLayout* tabRow = nullptr;
+    std::map<int, QWidget*> hiddenElements;
+    CRibbonCategory* category = nullptr;
+    CRibbonPanel* panel = nullptr;
+    CPanelCursor cursor;
+    QToolButton* owner = nullptr;  // the element the next sub-items belong to
+    QWidget* group = nullptr;
+    QMenu* applicationSubMenu = nullptr;
+    QLabel* labelBefore = nullptr;  // a label element just before the current row
+    bool inApplicationMenu = false;
+    bool justify = false;
+};
+
+QAction* CRibbonBar::AttachCommand(QWidget& element, const CRibbonRow& row)
+{
+    MarkElement(&element, row);
+    QAction* command = MakeCommand(row);
+    if (command != nullptr) {
+        element.setToolTip(command->toolTip());
+        FollowCommand(&element, command);
+    }
+    return command;
+}
+
+CRibbonBar::CLabelledElement CRibbonBar::MakeLabelled(const CRibbonRow& row, QWidget* field,
+                                                      QWidget* parent, QLabel* labelBefore)
 {
     const QString text = SplitLabel(row.label).first;
-    QAction* command = nullptr;
-    // A field is named by its own label, else by a label standing before it, else by its
-    // command's title.
-    const auto name = [&](QWidget* field) {
-        if (!text.isEmpty()) {
-            field->setAccessibleName(text);
-        } else if (labelBefore != nullptr) {
-            labelBefore->setBuddy(field);
-            field->setAccessibleName(labelBefore->text());
-        } else {
-            field->setAccessibleName(CommandTitle(row.id));
-        }
-    };
-    // An element with a label before its field: the label, then the field.
-    const auto labelled = [&](QWidget* field) -> QWidget* {
-        auto* element = new QWidget(parent);
-        auto* layout = new QHBoxLayout(element);
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (!text.isEmpty()) {
-            auto* label = new QLabel(text, element);
-            label->setBuddy(field);
-            layout->addWidget(label);
-        }
-        name(field);
-        field->setParent(element);
-        if (row.width > 0) FitWidth(*field, row.width);
-        layout->addWidget(field);
-        MarkElement(element, row);
-        command = MakeCommand(row);
-        if (command != nullptr) {
-            element->setToolTip(command->toolTip());
-            FollowCommand(element, command);
-        }
-        return element;
-    };
+    auto* element = new QWidget(parent);
+    auto* layout = new QHBoxLayout(element);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!text.isEmpty()) {
+        auto* label = new QLabel(text, element);
+        label->setBuddy(field);
+        layout->addWidget(label);
+    }
+    NameField(*field, text, row.id, labelBefore);
+    field->setParent(element);
+    if (row.width > 0) FitWidth(*field, row.width);
+    layout->addWidget(field);
+    return {element, AttachCommand(*element, row)};
+}
 
+QWidget* CRibbonBar::MakeColorButton(const CRibbonRow& row, QWidget* parent)
+{
+    QToolButton* button = MakeButton(row, parent);
+    BuildColorMenu(button, row);
+    // Its picture is the swatch of its colour.
+    button->setToolButtonStyle(IsLarge(row) ? Qt::ToolButtonTextUnderIcon
+                                            : Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+QWidget* CRibbonBar::MakeToggle(const CRibbonRow& row, QWidget* parent)
+{
+    const QString text = SplitLabel(row.label).first;
+    CRibbonRadioCheckboxBase* element = nullptr;
+    if (row.kind == ERibbonRow::CheckBox)
+        element = new CRibbonCheckBox(text, parent);
+    else
+        element = new CRibbonRadio(text, parent);
+    SendOn(element, &QAbstractButton::clicked, AttachCommand(*element, row));
+    return element;
+}
+
+QWidget* CRibbonBar::MakeEditField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
+{
+    if ((row.flags & (kSpin | kDecimal)) == (kSpin | kDecimal)) {
+        // The box takes the locale it is made in: the user's, so "12,5" under a German one.
+        auto* spin = new QDoubleSpinBox;
+        spin->setDecimals(1);
+        spin->setGroupSeparatorShown(false);
+        spin->setRange(row.minimum, row.maximum);
+        spin->setValue(row.value);
+        return MakeLabelled(row, spin, parent, labelBefore).element;
+    }
+    if ((row.flags & kSpin) != 0) {
+        auto* spin = new QSpinBox;
+        spin->setRange(row.minimum, row.maximum);
+        spin->setValue(row.value);
+        return MakeLabelled(row, spin, parent, labelBefore).element;
+    }
+    auto* edit = new QLineEdit;
+    if ((row.flags & kInitialText) != 0) edit->setText(QString::number(row.value));
+    const CLabelledElement made = MakeLabelled(row, edit, parent, labelBefore);
+    // Enter confirms what was typed: the box's command reads it.
+    SendOn(edit, &QLineEdit::returnPressed, made.command);
+    return made.element;
+}
+
+QWidget* CRibbonBar::MakeComboField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
+{
+    if (row.kind == ERibbonRow::FontCombo) {
+        auto* box = new QFontComboBox;
+        box->setFontFilters(QFontComboBox::ScalableFonts);
+        return MakeLabelled(row, box, parent, labelBefore).element;
+    }
+    QComboBox* box = nullptr;
+    if (row.kind == ERibbonRow::LayerCombo) {
+        auto* layers = new CRibbonLayerComboBox;
+        layers->SetIconDisplay(false, (row.flags & kIconsInList) != 0);
+        box = layers;
+    } else {
+        box = new QComboBox;
+        box->setEditable((row.flags & kHasEdit) != 0);
+        // A typed number is taken as typed: completing "1" to "10" would change what the user
+        // asked for.
+        if (box->isEditable()) box->setCompleter(nullptr);
+        FillItems(*box, row.items);
+    }
+    const CLabelledElement made = MakeLabelled(row, box, parent, labelBefore);
+    SendOn(box, &QComboBox::activated, made.command);
+    return made.element;
+}
+
+QWidget* CRibbonBar::MakeSlider(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
+{
+    auto* element = new QWidget(parent);
+    auto* layout = new QHBoxLayout(element);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* slider = new QSlider(Qt::Horizontal, element);
+    slider->setRange(row.minimum, row.maximum);
+    slider->setValue(row.value);
+    slider->setFixedWidth(row.width);
+    NameField(*slider, SplitLabel(row.label).first, row.id, labelBefore);
+    auto* minus = new QToolButton(element);
+    minus->setText(QStringLiteral("-"));
+    auto* plus = new QToolButton(element);
+    plus->setText(QStringLiteral("+"));
+    connect(minus, &QToolButton::clicked, slider,
+            [slider] { slider->triggerAction(QAbstractSlider::SliderSingleStepSub); });
+    connect(plus, &QToolButton::clicked, slider,
+            [slider] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
+    layout->addWidget(minus);
+    layout->addWidget(slider);
+    layout->addWidget(plus);
+    SendOn(slider, &QSlider::valueChanged, AttachCommand(*element, row));
+    return element;
+}
+
+QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
+{
     switch (row.kind) {
     case ERibbonRow::Button:
         return MakeButton(row, parent);
@@ -614,121 +753,29 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
         BuildGallery(button, row);
         return button;
     }
-    case ERibbonRow::ColorButton: {
-        QToolButton* button = MakeButton(row, parent);
-        BuildColorMenu(button, row);
-        // Its picture is the swatch of its colour.
-        button->setToolButtonStyle(IsLarge(row) ? Qt::ToolButtonTextUnderIcon
-                                                : Qt::ToolButtonTextBesideIcon);
-        return button;
-    }
+    case ERibbonRow::ColorButton:
+        return MakeColorButton(row, parent);
     case ERibbonRow::Label: {
-        auto* label = new QLabel(text, parent);
+        auto* label = new QLabel(SplitLabel(row.label).first, parent);
         label->setWordWrap((row.flags & kMultiLine) != 0);
         MarkElement(label, row);
         return label;
     }
-    case ERibbonRow::PanelSeparator: {
-        auto* line = new QFrame(parent);
-        line->setFrameShape(QFrame::VLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
-    }
+    case ERibbonRow::PanelSeparator:
+        return MakePanelSeparator(parent);
     case ERibbonRow::CheckBox:
-    case ERibbonRow::Radio: {
-        CRibbonRadioCheckboxBase* element = nullptr;
-        if (row.kind == ERibbonRow::CheckBox)
-            element = new CRibbonCheckBox(text, parent);
-        else
-            element = new CRibbonRadio(text, parent);
-        MarkElement(element, row);
-        command = MakeCommand(row);
-        element->setToolTip(command->toolTip());
-        FollowCommand(element, command);
-        SendOn(element, &QAbstractButton::clicked, command);
-        return element;
-    }
-    case ERibbonRow::Edit: {
-        if ((row.flags & (kSpin | kDecimal)) == (kSpin | kDecimal)) {
-            // The box takes the locale it is made in: the user's, so "12,5" under a German one.
-            auto* spin = new QDoubleSpinBox;
-            spin->setDecimals(1);
-            spin->setGroupSeparatorShown(false);
-            spin->setRange(row.minimum, row.maximum);
-            spin->setValue(row.value);
-            return labelled(spin);
-        }
-        if ((row.flags & kSpin) != 0) {
-            auto* spin = new QSpinBox;
-            spin->setRange(row.minimum, row.maximum);
-            spin->setValue(row.value);
-            return labelled(spin);
-        }
-        auto* edit = new QLineEdit;
-        if ((row.flags & kInitialText) != 0) edit->setText(QString::number(row.value));
-        QWidget* element = labelled(edit);
-        // Enter confirms what was typed: the box's command reads it.
-        SendOn(edit, &QLineEdit::returnPressed, command);
-        return element;
-    }
-    case ERibbonRow::Combo: {
-        auto* box = new QComboBox;
-        box->setEditable((row.flags & kHasEdit) != 0);
-        // A typed number is taken as typed: completing "1" to "10" would change what the user
-        // asked for.
-        if (box->isEditable()) box->setCompleter(nullptr);
-        FillItems(*box, row.items);
-        QWidget* element = labelled(box);
-        SendOn(box, &QComboBox::activated, command);
-        return element;
-    }
-    case ERibbonRow::LayerCombo: {
-        auto* box = new CRibbonLayerComboBox;
-        box->SetIconDisplay(false, (row.flags & kIconsInList) != 0);
-        QWidget* element = labelled(box);
-        SendOn(box, &QComboBox::activated, command);
-        return element;
-    }
-    case ERibbonRow::FontCombo: {
-        auto* box = new QFontComboBox;
-        box->setFontFilters(QFontComboBox::ScalableFonts);
-        return labelled(box);
-    }
-    case ERibbonRow::Slider: {
-        auto* element = new QWidget(parent);
-        auto* layout = new QHBoxLayout(element);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* slider = new QSlider(Qt::Horizontal, element);
-        slider->setRange(row.minimum, row.maximum);
-        slider->setValue(row.value);
-        slider->setFixedWidth(row.width);
-        name(slider);
-        auto* minus = new QToolButton(element);
-        minus->setText(QStringLiteral("-"));
-        auto* plus = new QToolButton(element);
-        plus->setText(QStringLiteral("+"));
-        connect(minus, &QToolButton::clicked, slider,
-                [slider] { slider->triggerAction(QAbstractSlider::SliderSingleStepSub); });
-        connect(plus, &QToolButton::clicked, slider,
-                [slider] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
-        layout->addWidget(minus);
-        layout->addWidget(slider);
-        layout->addWidget(plus);
-        MarkElement(element, row);
-        command = MakeCommand(row);
-        element->setToolTip(command->toolTip());
-        FollowCommand(element, command);
-        SendOn(slider, &QSlider::valueChanged, command);
-        return element;
-    }
-    case ERibbonRow::ButtonGroup: {
-        auto* group = new QWidget(parent);
-        auto* layout = new QHBoxLayout(group);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(1);
-        group->setObjectName(QStringLiteral("buttonGroup"));
-        return group;
-    }
+    case ERibbonRow::Radio:
+        return MakeToggle(row, parent);
+    case ERibbonRow::Edit:
+        return MakeEditField(row, parent, labelBefore);
+    case ERibbonRow::Combo:
+    case ERibbonRow::LayerCombo:
+    case ERibbonRow::FontCombo:
+        return MakeComboField(row, parent, labelBefore);
+    case ERibbonRow::Slider:
+        return MakeSlider(row, parent, labelBefore);
+    case ERibbonRow::ButtonGroup:
+        return MakeButtonGroup(parent);
     default:
         assert(false && "this kind of row is no panel element");
         return nullptr;
@@ -740,7 +787,19 @@ void CRibbonBar::Build()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    QHBoxLayout* quickAccess = BuildTopRow(*layout);
+    QHBoxLayout* tabRow = BuildTabRow(*layout);
+    const std::map<int, QWidget*> hiddenElements = BuildFromTable(*tabRow);
+    BuildQuickAccess(*quickAccess, hiddenElements);
 
+    m_keyTips = new CRibbonKeyTips(*this);
+    auto* openMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
+    openMenu->setContext(Qt::WindowShortcut);
+    connect(openMenu, &QShortcut::activated, this, [this] { OpenApplicationMenu(true); });
+}
+
+QHBoxLayout* CRibbonBar::BuildTopRow(QVBoxLayout& layout)
+{
     auto* topRow = new QHBoxLayout;
     BuildApplicationButton();
     topRow->addWidget(m_applicationButton);
@@ -748,8 +807,12 @@ void CRibbonBar::Build()
     quickAccess->setSpacing(0);
     topRow->addLayout(quickAccess);
     topRow->addStretch(1);
-    layout->addLayout(topRow);
+    layout.addLayout(topRow);
+    return quickAccess;
+}
 
+QHBoxLayout* CRibbonBar::BuildTabRow(QVBoxLayout& layout)
+{
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("categoryTabs"));
     m_tabs->setDrawBase(false);
@@ -761,13 +824,13 @@ void CRibbonBar::Build()
             return m_categories[static_cast<std::size_t>(index)]->GetContextCaption();
         },
         this);
-    layout->addWidget(m_contextStrip);
+    layout.addWidget(m_contextStrip);
     auto* tabRow = new QHBoxLayout;
     tabRow->addWidget(m_tabs);
     tabRow->addStretch(1);
-    layout->addLayout(tabRow);
+    layout.addLayout(tabRow);
     m_pages = new QStackedWidget(this);
-    layout->addWidget(m_pages);
+    layout.addWidget(m_pages);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
         if (tab < 0) return;
         CRibbonCategory* category =
@@ -775,162 +838,183 @@ void CRibbonBar::Build()
         m_pages->setCurrentWidget(category);
         emit CategoryActivated(category->GetDataId());
     });
+    return tabRow;
+}
 
-    const std::span<const CRibbonRow> table = GetRibbonTable();
-    std::map<int, QWidget*> hiddenElements;
-    CRibbonCategory* category = nullptr;
-    CRibbonPanel* panel = nullptr;
-    CPanelCursor cursor;
-    QToolButton* owner = nullptr;  // the element the next sub-items belong to
-    QWidget* group = nullptr;
-    QMenu* applicationSubMenu = nullptr;
-    QLabel* labelBefore = nullptr;  // a label element just before the current row
-    bool inApplicationMenu = false;
-    bool justify = false;
-
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const CRibbonRow& row = table[i];
+std::map<int, QWidget*> CRibbonBar::BuildFromTable(QHBoxLayout& tabRow)
+{
+    CTableWalk walk;
+    walk.table = GetRibbonTable();
+    walk.tabRow = &tabRow;
+    for (std::size_t i = 0; i < walk.table.size(); ++i) {
+        const CRibbonRow& row = walk.table[i];
         switch (row.kind) {
         case ERibbonRow::ApplicationMenu:
-            inApplicationMenu = true;
+            walk.inApplicationMenu = true;
             continue;
         case ERibbonRow::Category:
-            inApplicationMenu = false;
-            category = new CRibbonCategory(row, m_pages);
-            m_pages->addWidget(category);
-            m_categories.push_back(category);
-            panel = nullptr;
+            walk.inApplicationMenu = false;
+            walk.category = new CRibbonCategory(row, m_pages);
+            m_pages->addWidget(walk.category);
+            m_categories.push_back(walk.category);
+            walk.panel = nullptr;
             continue;
-        case ERibbonRow::Panel: {
-            panel = new CRibbonPanel(QString::fromUtf8(row.label), row.smallImage, category);
-            auto* panelLayout = new QVBoxLayout(panel);
-            panelLayout->setContentsMargins(3, 3, 3, 1);
-            cursor = {new QHBoxLayout, nullptr, 0};
-            panelLayout->addLayout(cursor.columns, 1);
-            auto* caption = new QLabel(panel->GetCaption(), panel);
-            caption->setAlignment(Qt::AlignCenter);
-            caption->setObjectName(QStringLiteral("panelCaption"));
-            panelLayout->addWidget(caption);
-            auto* categoryLayout = static_cast<QHBoxLayout*>(category->layout());
-            categoryLayout->insertWidget(categoryLayout->count() - 1, panel);
-            category->m_panels.push_back(panel);
-            justify = (row.flags & kJustify) != 0;
-            group = nullptr;
-            labelBefore = nullptr;
+        case ERibbonRow::Panel:
+            StartPanel(walk, row);
             continue;
-        }
-        case ERibbonRow::TabRowButton: {
-            inApplicationMenu = false;
-            auto* button = new QToolButton(this);
-            MarkElement(button, row);
-            button->setText(QString::fromUtf8(row.label));
-            button->setAutoRaise(true);
-            auto* menu = new QMenu(button);
-            button->setMenu(menu);
-            if ((row.flags & kDefaultCommandOff) != 0) {
-                button->setPopupMode(QToolButton::InstantPopup);
-                button->setToolTip(ToolTipHtml(UiString(UI_STRING::kStyleTitle),
-                                               UiString(UI_STRING::kStyleDescription)));
-                m_styleMenu = menu;
-            } else {
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-                button->setIcon(GetRibbonIcon(row.id));
-                QAction* command = MakeCommand(row);
-                button->setToolTip(command->toolTip());
-                // Its label is a single letter, which tells a listener nothing.
-                button->setAccessibleName(CommandTitle(row.id));
-                FollowCommand(button, command);
-                SendOn(button, &QToolButton::clicked, command);
-                m_helpButton = button;
-            }
-            tabRow->addWidget(button);
-            owner = button;
+        case ERibbonRow::TabRowButton:
+            walk.inApplicationMenu = false;
+            walk.owner = MakeTabRowButton(row);
+            tabRow.addWidget(walk.owner);
             continue;
-        }
         default:
             break;
         }
-
-        if (inApplicationMenu) {
-            const bool subItem = (row.flags & kSubItem) != 0;
-            if (subItem) {
-                AddToMenu(applicationSubMenu, row);
-                continue;
-            }
-            applicationSubMenu = nullptr;
-            if (row.kind == ERibbonRow::RecentFiles) {
-                m_recentFileMenu = m_applicationMenu->addMenu(QString::fromUtf8(row.label));
-                m_recentFileMenu->setObjectName(QStringLiteral("recentFiles"));
-            } else if (row.kind == ERibbonRow::Button && HasSubItems(table, i)) {
-                applicationSubMenu =
-                    m_applicationMenu->addMenu(GetRibbonIcon(row.id), SplitLabel(row.label).first);
-                MarkElement(applicationSubMenu->menuAction(), row);
-                MakeCommand(row);
-            } else {
-                if ((row.flags & kBottom) != 0) m_applicationMenu->addSeparator();
-                AddToMenu(m_applicationMenu, row);
-            }
-            continue;
-        }
-
-        if ((row.flags & kSubItem) != 0) {
-            if (row.id == 0 && owner->property("color").isValid()) {
-                AddToMenu(owner->menu(), row);  // "More Colors..."
-                continue;
-            }
-            if (owner->popupMode() == QToolButton::InstantPopup && owner->menu() != nullptr) {
-                AddToMenu(owner->menu(), row);
-                continue;
-            }
-            AddSubItem(owner, row);
-            if ((owner->property("defaultCommandOff").toBool()))
-                owner->setPopupMode(QToolButton::InstantPopup);
-            continue;
-        }
-        if ((row.flags & kHiddenElement) != 0) {
-            CRibbonUndoButton* button =
-                row.kind == ERibbonRow::RedoButton
-                    ? new CRibbonRedoButton(QString::fromUtf8(row.label), this)
-                    : new CRibbonUndoButton(QString::fromUtf8(row.label), this);
-            MarkElement(button, row);
-            button->setIcon(GetRibbonIcon(row.id));
-            button->setAutoRaise(true);
-            QAction* command = MakeCommand(row);
-            button->setToolTip(command->toolTip());
-            FollowCommand(button, command);
-            // Sent at once: the step count the list picked lives only during the click.
-            connect(button, &CRibbonUndoButton::Clicked, command,
-                    [command] { command->trigger(); });
-            category->m_hiddenElements.push_back(row.id);
-            hiddenElements.emplace(row.id, button);
-            continue;
-        }
-        assert(panel != nullptr);
-        if ((row.flags & kInGroup) != 0) {
-            QWidget* element = MakeElement(row, group);
-            group->layout()->addWidget(element);
-            labelBefore = nullptr;
-            continue;
-        }
-        QWidget* element = MakeElement(row, panel, labelBefore);
-        labelBefore = row.kind == ERibbonRow::Label && (row.flags & kMultiLine) == 0
-                          ? qobject_cast<QLabel*>(element)
-                          : nullptr;
-        panel->m_elements.push_back(element);
-        if (row.kind == ERibbonRow::PanelSeparator)
-            cursor.Separate(element);
+        if (walk.inApplicationMenu)
+            AddApplicationMenuEntry(walk, i);
+        else if ((row.flags & kSubItem) != 0)
+            AddOwnedItem(*walk.owner, row);
+        else if ((row.flags & kHiddenElement) != 0)
+            walk.hiddenElements.emplace(row.id, MakeHiddenElement(*walk.category, row));
         else
-            cursor.Add(element, IsLarge(row), justify);
-        if (row.kind == ERibbonRow::ButtonGroup) group = element;
-        if (auto* button = qobject_cast<QToolButton*>(element)) {
-            owner = button;
-            if ((row.flags & kDefaultCommandOff) != 0) {
-                button->setProperty("defaultCommandOff", true);
-                if (button->menu() != nullptr) button->setPopupMode(QToolButton::InstantPopup);
-            }
+            AddPanelElement(walk, row);
+    }
+    return std::move(walk.hiddenElements);
+}
+
+void CRibbonBar::StartPanel(CTableWalk& walk, const CRibbonRow& row)
+{
+    CRibbonCategory* category = walk.category;
+    auto* panel = new CRibbonPanel(QString::fromUtf8(row.label), row.smallImage, category);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(3, 3, 3, 1);
+    walk.cursor = {new QHBoxLayout, nullptr, 0};
+    panelLayout->addLayout(walk.cursor.columns, 1);
+    auto* caption = new QLabel(panel->GetCaption(), panel);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setObjectName(QStringLiteral("panelCaption"));
+    panelLayout->addWidget(caption);
+    auto* categoryLayout = static_cast<QHBoxLayout*>(category->layout());
+    categoryLayout->insertWidget(categoryLayout->count() - 1, panel);
+    category->m_panels.push_back(panel);
+    walk.panel = panel;
+    walk.justify = (row.flags & kJustify) != 0;
+    walk.group = nullptr;
+    walk.labelBefore = nullptr;
+}
+
+QToolButton* CRibbonBar::MakeTabRowButton(const CRibbonRow& row)
+{
+    auto* button = new QToolButton(this);
+    MarkElement(button, row);
+    button->setText(QString::fromUtf8(row.label));
+    button->setAutoRaise(true);
+    auto* menu = new QMenu(button);
+    button->setMenu(menu);
+    if ((row.flags & kDefaultCommandOff) != 0) {
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setToolTip(
+            ToolTipHtml(UiString(UI_STRING::kStyleTitle), UiString(UI_STRING::kStyleDescription)));
+        m_styleMenu = menu;
+    } else {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setIcon(GetRibbonIcon(row.id));
+        QAction* command = MakeCommand(row);
+        button->setToolTip(command->toolTip());
+        // Its label is a single letter, which tells a listener nothing.
+        button->setAccessibleName(CommandTitle(row.id));
+        FollowCommand(button, command);
+        SendOn(button, &QToolButton::clicked, command);
+        m_helpButton = button;
+    }
+    return button;
+}
+
+void CRibbonBar::AddApplicationMenuEntry(CTableWalk& walk, std::size_t index)
+{
+    const CRibbonRow& row = walk.table[index];
+    if ((row.flags & kSubItem) != 0) {
+        AddToMenu(walk.applicationSubMenu, row);
+        return;
+    }
+    walk.applicationSubMenu = nullptr;
+    if (row.kind == ERibbonRow::RecentFiles) {
+        m_recentFileMenu = m_applicationMenu->addMenu(QString::fromUtf8(row.label));
+        m_recentFileMenu->setObjectName(QStringLiteral("recentFiles"));
+    } else if (row.kind == ERibbonRow::Button && HasSubItems(walk.table, index)) {
+        walk.applicationSubMenu =
+            m_applicationMenu->addMenu(GetRibbonIcon(row.id), SplitLabel(row.label).first);
+        MarkElement(walk.applicationSubMenu->menuAction(), row);
+        MakeCommand(row);
+    } else {
+        if ((row.flags & kBottom) != 0) m_applicationMenu->addSeparator();
+        AddToMenu(m_applicationMenu, row);
+    }
+}
+
+void CRibbonBar::AddOwnedItem(QToolButton& owner, const CRibbonRow& row)
+{
+    if (row.id == 0 && owner.property("color").isValid()) {
+        AddToMenu(owner.menu(), row);  // "More Colors..."
+        return;
+    }
+    if (owner.popupMode() == QToolButton::InstantPopup && owner.menu() != nullptr) {
+        AddToMenu(owner.menu(), row);
+        return;
+    }
+    AddSubItem(&owner, row);
+    if ((owner.property("defaultCommandOff").toBool()))
+        owner.setPopupMode(QToolButton::InstantPopup);
+}
+
+QWidget* CRibbonBar::MakeHiddenElement(CRibbonCategory& category, const CRibbonRow& row)
+{
+    CRibbonUndoButton* button = row.kind == ERibbonRow::RedoButton
+                                    ? new CRibbonRedoButton(QString::fromUtf8(row.label), this)
+                                    : new CRibbonUndoButton(QString::fromUtf8(row.label), this);
+    MarkElement(button, row);
+    button->setIcon(GetRibbonIcon(row.id));
+    button->setAutoRaise(true);
+    QAction* command = MakeCommand(row);
+    button->setToolTip(command->toolTip());
+    FollowCommand(button, command);
+    // Sent at once: the step count the list picked lives only during the click.
+    connect(button, &CRibbonUndoButton::Clicked, command, [command] { command->trigger(); });
+    category.m_hiddenElements.push_back(row.id);
+    return button;
+}
+
+void CRibbonBar::AddPanelElement(CTableWalk& walk, const CRibbonRow& row)
+{
+    assert(walk.panel != nullptr);
+    if ((row.flags & kInGroup) != 0) {
+        QWidget* element = MakeElement(row, walk.group);
+        walk.group->layout()->addWidget(element);
+        walk.labelBefore = nullptr;
+        return;
+    }
+    QWidget* element = MakeElement(row, walk.panel, walk.labelBefore);
+    walk.labelBefore = row.kind == ERibbonRow::Label && (row.flags & kMultiLine) == 0
+                           ? qobject_cast<QLabel*>(element)
+                           : nullptr;
+    walk.panel->m_elements.push_back(element);
+    if (row.kind == ERibbonRow::PanelSeparator)
+        walk.cursor.Separate(element);
+    else
+        walk.cursor.Add(element, IsLarge(row), walk.justify);
+    if (row.kind == ERibbonRow::ButtonGroup) walk.group = element;
+    if (auto* button = qobject_cast<QToolButton*>(element)) {
+        walk.owner = button;
+        if ((row.flags & kDefaultCommandOff) != 0) {
+            button->setProperty("defaultCommandOff", true);
+            if (button->menu() != nullptr) button->setPopupMode(QToolButton::InstantPopup);
         }
     }
+}
 
+void CRibbonBar::BuildQuickAccess(QHBoxLayout& quickAccess,
+                                  const std::map<int, QWidget*>& hiddenElements)
+{
     for (int id : kQuickAccess) {
         QWidget* element = nullptr;
         if (const auto found = hiddenElements.find(id); found != hiddenElements.end()) {
@@ -948,14 +1032,9 @@ void CRibbonBar::Build()
             SendOn(button, &QToolButton::clicked, command);
             element = button;
         }
-        quickAccess->addWidget(element);
+        quickAccess.addWidget(element);
         m_quickAccess.push_back(element);
     }
-
-    m_keyTips = new CRibbonKeyTips(*this);
-    auto* openMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
-    openMenu->setContext(Qt::WindowShortcut);
-    connect(openMenu, &QShortcut::activated, this, [this] { OpenApplicationMenu(true); });
 }
 
 void CRibbonBar::BuildApplicationButton()

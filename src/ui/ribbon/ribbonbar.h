@@ -36,11 +36,13 @@
 class CRibbonKeyTips;
 class CRibbonLayerComboBox;
 class CRibbonUndoButton;
+class QHBoxLayout;
 class QLabel;
 class QAction;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
+class QVBoxLayout;
 class QToolButton;
 
 // A panel of a category: a caption under a row of element columns.
@@ -162,12 +164,52 @@ class CRibbonBar final : public QWidget
   private:
     friend class CRibbonKeyTips;
 
+    // The state of the walk through the table while the bar is built (ribbonbar.cpp).
+    struct CTableWalk;
+    // A field with its label before it, and the command the field sends (null: none).
+    struct CLabelledElement
+    {
+        QWidget* element;
+        QAction* command;
+    };
+
+    // Builds the bar in steps: the row of the application button and the quick access bar, the
+    // row of tabs above the category pages, the table's categories, panels and menus, and last
+    // the quick access buttons, which reuse the Undo and Redo buttons the table made.
     void Build();
     void BuildApplicationButton();
+    // The layout the quick access buttons go in.
+    QHBoxLayout* BuildTopRow(QVBoxLayout& layout);
+    // The row of tabs, which the Style and Help buttons close.
+    QHBoxLayout* BuildTabRow(QVBoxLayout& layout);
+    // The elements that stand on no panel (Undo and Redo), by command id.
+    std::map<int, QWidget*> BuildFromTable(QHBoxLayout& tabRow);
+    void StartPanel(CTableWalk& walk, const CRibbonRow& row);
+    QToolButton* MakeTabRowButton(const CRibbonRow& row);
+    void AddApplicationMenuEntry(CTableWalk& walk, std::size_t index);
+    // An entry of the drop-down (or the split button's menu) of the element before it.
+    void AddOwnedItem(QToolButton& owner, const CRibbonRow& row);
+    QWidget* MakeHiddenElement(CRibbonCategory& category, const CRibbonRow& row);
+    void AddPanelElement(CTableWalk& walk, const CRibbonRow& row);
+    void BuildQuickAccess(QHBoxLayout& quickAccess, const std::map<int, QWidget*>& hiddenElements);
+
     QAction* MakeCommand(const CRibbonRow& row);
     // labelBefore: a label element standing just before this one, which names a field that has
     // no label of its own.
     QWidget* MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore = nullptr);
+    // Marks the element as the row's and has it follow the row's command (null: none), which it
+    // answers.
+    QAction* AttachCommand(QWidget& element, const CRibbonRow& row);
+    CLabelledElement MakeLabelled(const CRibbonRow& row, QWidget* field, QWidget* parent,
+                                  QLabel* labelBefore);
+    QWidget* MakeColorButton(const CRibbonRow& row, QWidget* parent);
+    // A check box or a radio button.
+    QWidget* MakeToggle(const CRibbonRow& row, QWidget* parent);
+    // A line edit, or a spin box for a row marked so.
+    QWidget* MakeEditField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);
+    // A combo box: of items, of layers or of fonts.
+    QWidget* MakeComboField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);
+    QWidget* MakeSlider(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);
     QToolButton* MakeButton(const CRibbonRow& row, QWidget* parent);
     void AddSubItem(QToolButton* owner, const CRibbonRow& row);
     void AddToMenu(QMenu* menu, const CRibbonRow& row);

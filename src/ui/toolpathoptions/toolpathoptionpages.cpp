@@ -46,31 +46,13 @@ QRadioButton* NewRadio(unsigned text, const char* name)
     return Named(new QRadioButton(UiString(text)), name);
 }
 
-// The number typed, 0 when the edit holds none.
-double ValueOr0(const CNumberEdit* edit)
-{
-    return edit->GetValue().value_or(0.0);
-}
-
-// "text: value" with value in fixed notation, in the user's locale.
-QString LabelWithValue(unsigned text, double value, int decimals)
-{
-    return QStringLiteral("%1: %2").arg(UiString(text),
-                                        FormatUserNumber(QLocale(), value, decimals));
-}
-
-void SetTextIfChanged(QLabel* label, const QString& text)
-{
-    if (label->text() != text) label->setText(text);
-}
-
 }  // namespace
 
 // ---- CToolPathOptionPage --------------------------------------------------------------------
 
 CToolPathOptionPage::CToolPathOptionPage(CCutToolPathConfig& config, const bool* locked,
                                          QWidget* parent)
-    : QWidget(parent),
+    : COptionPage(parent),
       m_config(config),
       m_locked(locked)
 {}
@@ -99,8 +81,7 @@ void CToolPathOptionPage::showEvent(QShowEvent* event)
         Load();
         m_loaded = true;
     }
-    Refresh();
-    QWidget::showEvent(event);
+    COptionPage::showEvent(event);
 }
 
 // ---- CToolPathToolPage ----------------------------------------------------------------------
@@ -235,15 +216,16 @@ void CToolPathDepthPage::UpdateControls()
     m_final->setEnabled(m_override->isChecked());
     const CCutToolPathConfig& config = Config();
     if (config.IsDragTool()) {
-        SetTextIfChanged(m_cutWidth, UiString(UI_STRING::kUsingDragTool));
+        SetTextIfChanged(*m_cutWidth, UiString(UI_STRING::kUsingDragTool));
         double dragDepth = 0.0;
         config.GetDragDepth(dragDepth);
-        SetTextIfChanged(m_maxDepth, LabelWithValue(UI_STRING::kDefaultDragDepth, dragDepth, 3));
+        SetTextIfChanged(*m_maxDepth,
+                         LabelWithValue(UiString(UI_STRING::kDefaultDragDepth), dragDepth, 3));
     } else {
-        SetTextIfChanged(
-            m_cutWidth, LabelWithValue(UI_STRING::kEffectiveCutWidth, config.GetToolCutWidth(), 4));
-        SetTextIfChanged(m_maxDepth, LabelWithValue(UI_STRING::kDefaultCutDepth,
-                                                    config.GetPartDefaultCutDepth(), 3));
+        SetTextIfChanged(*m_cutWidth, LabelWithValue(UiString(UI_STRING::kEffectiveCutWidth),
+                                                     config.GetToolCutWidth(), 4));
+        SetTextIfChanged(*m_maxDepth, LabelWithValue(UiString(UI_STRING::kDefaultCutDepth),
+                                                     config.GetPartDefaultCutDepth(), 3));
     }
 }
 
@@ -252,8 +234,8 @@ void CToolPathDepthPage::Store()
     const bool overrideDefault = m_override->isChecked();
     Config().SetOverrideDefault(overrideDefault);
     // Without the override the stored final depth is kept for when it is switched on again.
-    if (overrideDefault) Config().SetFinishDepth(ValueOr0(m_final));
-    Config().SetStartDepth(ValueOr0(m_start));
+    if (overrideDefault) Config().SetFinishDepth(NumberOr(*m_final, 0.0));
+    Config().SetStartDepth(NumberOr(*m_start, 0.0));
 }
 
 // ---- CToolPathPocketPage --------------------------------------------------------------------
@@ -352,9 +334,9 @@ void CZigZagOptionsPage::Store()
     config.SetZigZagBoundary(m_boundary->isChecked());
     config.SetZigZagCrosshatch(m_crosshatch->isChecked());
     config.SetExtraEdgeFinishPass(m_extraPass->isChecked());
-    config.SetZigZagAngle(ValueOr0(m_angle));
+    config.SetZigZagAngle(NumberOr(*m_angle, 0.0));
     config.SetUseZigZagStart(m_specifyStart->isChecked());
-    CDPoint2D start(ValueOr0(m_startX), ValueOr0(m_startY));
+    CDPoint2D start(NumberOr(*m_startX, 0.0), NumberOr(*m_startY, 0.0));
     m_document.ConvertOrigin(start, false);
     config.SetZigZagStart(start);
 }
@@ -392,5 +374,5 @@ void CToolPathSpecialOptionsPage::Store()
 {
     Config().SetUseConnectedPaths(m_connect->isChecked());
     Config().SetUseStepover(m_useStepover->isChecked());
-    Config().SetStepover(ValueOr0(m_stepover));
+    Config().SetStepover(NumberOr(*m_stepover, 0.0));
 }

@@ -23,8 +23,7 @@
 #pragma once
 
 #include "cuts/cuttoolpathconfig.h"
-
-#include <QWidget>
+#include "ui/dialogs/optionpage.h"
 
 #include <string>
 #include <vector>
@@ -41,21 +40,22 @@ class QSpinBox;
 
 // What the five pages share: the configuration, the lock, loading on first show and refreshing
 // the enabled states on every show.
-class CToolPathOptionPage : public QWidget
+class CToolPathOptionPage : public COptionPage
 {
     Q_OBJECT
 
   public:
     // Writes the controls into the configuration when the page was shown and is editable.
     void Save();
-    // Brings enabled states and labels up to date (also done whenever the page is shown).
-    void Refresh();
+    // Every control takes the page's editability; an editable page then applies its rules.
+    void Refresh() override;
     [[nodiscard]] virtual bool IsEditable() const;
 
   protected:
     // locked: null, or a flag the caller owns that makes the page read-only while it is true.
     CToolPathOptionPage(CCutToolPathConfig& config, const bool* locked, QWidget* parent);
 
+    // Loads the controls the first time the page is shown.
     void showEvent(QShowEvent* event) override;
     // Reads the configuration into the controls.
     virtual void Load() = 0;

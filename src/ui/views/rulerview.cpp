@@ -49,7 +49,58 @@ int PixelSpan(const CRulerView& view, double from, double to)
     return std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
 }
 
+// Which origin coordinate a ruler reads and its values at the ruler's start and end: a quarter
+// turn swaps the axes.
+struct CRulerReading
+{
+    bool readsY = false;
+    double startValue = 0.0;
+    double endValue = 0.0;
+};
+
+CRulerReading ReadRuler(const CRulerView& view, bool horizontal, int length)
+{
+    const CDPoint2D a = view.ScreenToModel(QPoint(0, 0), true);
+    const CDPoint2D b = view.ScreenToModel(QPoint(length - 4, 0), true);
+    const bool turned = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
+    const CDPoint2D s = view.ScreenToModel(horizontal ? QPoint(0, 0) : QPoint(0, length - 4), true);
+    const CDPoint2D e = view.ScreenToModel(horizontal ? QPoint(length - 4, 0) : QPoint(0, 0), true);
+    const bool readsY = horizontal == turned;
+    return {readsY, readsY ? s.y : s.x, readsY ? e.y : e.x};
+}
+
+// The bar's sunken frame, in bar pixels.
+void DrawFrame(QPainter& painter, const QSize& size, const QPalette& colours)
+{
+    const int w = size.width();
+    const int h = size.height();
+    painter.fillRect(w - 2, 1, 1, h - 2, colours.light());
+    painter.fillRect(1, h - 2, w - 2, 1, colours.light());
+    painter.fillRect(0, 0, 1, h - 1, colours.mid());
+    painter.fillRect(0, 0, w - 1, 1, colours.mid());
+    painter.fillRect(1, 1, 1, h - 3, colours.shadow());
+    painter.fillRect(1, 1, w - 3, 1, colours.shadow());
+}
+
+long long FloorToStep(long long value, long long step)
+{
+    return (value >= 0 ? value / step : -((-value + step - 1) / step)) * step;
+}
+
 }  // namespace
+
+// The labelled values of a ruler, from the first drawn to the last, and its minor ticks.
+struct CRulerView::CRulerBar::CLabelRun
+{
+    bool readsY = false;
+    bool ascending = true;
+    long long first = 0;
+    long long last = 0;
+    long long signedStep = 1;
+    bool minorTicks = false;
+    int unitLength = 0;
+    int divisions = 1;
+};
 
 CRulerView::CRulerBar::CRulerBar(bool horizontal, CRulerView& view)
     : QWidget(&view),
@@ -75,59 +126,50 @@ void CRulerView::CRulerBar::Render()
         m_pictureSize = QSize();
         return;
     }
-    // The picture holds the device's pixels and is drawn scaled to the bar, so labels stay sharp
-    // on a screen whose pixel ratio is above 1; everything below is drawn in bar pixels.
     const QSize size =
         m_horizontal ? QSize(length, kRulerThickness) : QSize(kRulerThickness, length);
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
-                       static_cast<int>(std::ceil(size.height() * ratio)));
-    if (m_picture.size() != pixels) m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_picture.fill(m_view.GetDisplayRotation() == EDisplayRotation::Normal ? kPlainRuler
-                                                                           : kTurnedRuler);
-    m_pictureSize = size;
+    PreparePicture(size, ratio);
 
     QPainter painter(&m_picture);
     const QTransform toPixels = QTransform::fromScale(ratio, ratio);
     painter.setTransform(toPixels);
-    const int w = size.width();
-    const int h = size.height();
-    const QPalette& colours = palette();
-    painter.fillRect(w - 2, 1, 1, h - 2, colours.light());
-    painter.fillRect(1, h - 2, w - 2, 1, colours.light());
-    painter.fillRect(0, 0, 1, h - 1, colours.mid());
-    painter.fillRect(0, 0, w - 1, 1, colours.mid());
-    painter.fillRect(1, 1, 1, h - 3, colours.shadow());
-    painter.fillRect(1, 1, w - 3, 1, colours.shadow());
-
+    DrawFrame(painter, size, palette());
     // The left ruler is drawn as a horizontal one turned a quarter counter-clockwise: position 0
     // at the bottom, growing upwards, text reading from bottom to top.
-    if (!m_horizontal) painter.setTransform(QTransform(0.0, -1.0, 1.0, 0.0, 0.0, h) * toPixels);
+    if (!m_horizontal)
+        painter.setTransform(QTransform(0.0, -1.0, 1.0, 0.0, 0.0, size.height()) * toPixels);
     const QRect layout(2, 2, length - 4, kRulerThickness - 4);
     painter.setClipRect(layout);
     painter.setPen(QPen(Qt::black, 1.0));
     const QFont font = RulerFont();
     painter.setFont(font);
     const QFontMetrics metrics(font);
+    DrawLabels(painter, layout, metrics, PlanLabels(metrics));
+}
 
+void CRulerView::CRulerBar::PreparePicture(const QSize& size, qreal ratio)
+{
+    // The picture holds the device's pixels and is drawn scaled to the bar, so labels stay sharp
+    // on a screen whose pixel ratio is above 1; everything on it is drawn in bar pixels.
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
+                       static_cast<int>(std::ceil(size.height() * ratio)));
+    if (m_picture.size() != pixels) m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(m_view.GetDisplayRotation() == EDisplayRotation::Normal ? kPlainRuler
+                                                                           : kTurnedRuler);
+    m_pictureSize = size;
+}
+
+CRulerView::CRulerBar::CLabelRun
+CRulerView::CRulerBar::PlanLabels(const QFontMetrics& metrics) const
+{
     const CGridOptions& grid = m_view.GetGridOptions();
     const bool gridTicks = grid.IsGridShown() && grid.AreTicksShown();
     const int divisions = gridTicks ? grid.GetTickCount() + 1 : kDefaultDivisions;
-
-    // Which origin coordinate this ruler reads: a quarter turn swaps the axes.
-    const CDPoint2D a = m_view.ScreenToModel(QPoint(0, 0), true);
-    const CDPoint2D b = m_view.ScreenToModel(QPoint(length - 4, 0), true);
-    const bool turned = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
-    const CDPoint2D s =
-        m_view.ScreenToModel(m_horizontal ? QPoint(0, 0) : QPoint(0, length - 4), true);
-    const CDPoint2D e =
-        m_view.ScreenToModel(m_horizontal ? QPoint(length - 4, 0) : QPoint(0, 0), true);
-    const bool readsY = m_horizontal == turned;
-    const double sValue = readsY ? s.y : s.x;
-    const double eValue = readsY ? e.y : e.x;
-    const int start = TruncateToInt(sValue);
-    const int end = TruncateToInt(eValue);
-    const bool ascending = eValue > sValue;
+    const CRulerReading reading = ReadRuler(m_view, m_horizontal, GetLength());
+    const int start = TruncateToInt(reading.startValue);
+    const int end = TruncateToInt(reading.endValue);
+    const bool ascending = reading.endValue > reading.startValue;
 
     // Labels every step units, the smallest round step (1, 2, 5, 10 ...) at which the widest
     // label fits between its neighbours, on the multiples of the step so that 0 is among them;
@@ -138,13 +180,10 @@ void CRulerView::CRulerBar::Render()
     const double unitPixels =
         units > 0 ? static_cast<double>(PixelSpan(m_view, start, end)) / static_cast<double>(units)
                   : static_cast<double>(unitLength);
-    const auto floorToStep = [](long long value, long long step) {
-        return (value >= 0 ? value / step : -((-value + step - 1) / step)) * step;
-    };
     const long long lowest = std::min(start, end);
     const long long highest = std::max(start, end);
-    const auto lowLabel = [&](long long step) { return floorToStep(lowest, step) - step; };
-    const auto highLabel = [&](long long step) { return -floorToStep(-highest, step) + step; };
+    const auto lowLabel = [&](long long step) { return FloorToStep(lowest, step) - step; };
+    const auto highLabel = [&](long long step) { return -FloorToStep(-highest, step) + step; };
     const auto stepFor = [&](long long widest) {
         const QRect box = metrics.boundingRect(QString::number(widest == 0 ? -1 : -widest));
         const long long labelSpace = box.height() + 1 + box.width();
@@ -155,24 +194,36 @@ void CRulerView::CRulerBar::Render()
     long long step = stepFor(std::max(std::llabs(lowest), std::llabs(highest)));
     step =
         std::max(step, stepFor(std::max(std::llabs(lowLabel(step)), std::llabs(highLabel(step)))));
-    const bool minorTicks = step == 1 && unitLength / divisions >= kMinTickSpacing;
     const long long low = lowLabel(step);
     const long long high = highLabel(step);
-    const long long first = ascending ? low : high;
-    const long long last = ascending ? high : low;
-    const long long signedStep = ascending ? step : -step;
+    return {reading.readsY,
+            ascending,
+            ascending ? low : high,
+            ascending ? high : low,
+            ascending ? step : -step,
+            step == 1 && unitLength / divisions >= kMinTickSpacing,
+            unitLength,
+            divisions};
+}
+
+void CRulerView::CRulerBar::DrawLabels(QPainter& painter, const QRect& layout,
+                                       const QFontMetrics& metrics, const CLabelRun& run)
+{
+    const int length = GetLength();
+    const int divisions = run.divisions;
     // Where the text drawn last ends along the layout: the next may not reach back over it.
     int drawnUpTo = layout.left() - 1;
-    for (long long v = first; ascending ? v <= last : v >= last; v += signedStep) {
+    for (long long v = run.first; run.ascending ? v <= run.last : v >= run.last;
+         v += run.signedStep) {
         const QString text = QString::number(v);
         const QRect box = metrics.boundingRect(text);
         const QPoint p = m_view.ModelToScreen(
-            readsY ? CDPoint2D(0.0, double(v)) : CDPoint2D(double(v), 0.0), true);
+            run.readsY ? CDPoint2D(0.0, double(v)) : CDPoint2D(double(v), 0.0), true);
         const int centre = m_horizontal ? layout.x() + p.x() : layout.x() + layout.width() - p.y();
-        if (minorTicks) {
+        if (run.minorTicks) {
             for (int j = 1; j < divisions; ++j)
                 DrawTick(painter, layout,
-                         (centre - layout.x()) + double(j * unitLength) / divisions,
+                         (centre - layout.x()) + double(j * run.unitLength) / divisions,
                          divisions % 2 == 0 && j == divisions / 2);
         }
         CLabel label{static_cast<int>(v), m_horizontal ? centre : length - centre};

@@ -26,6 +26,7 @@
 
 class CGridOptions;
 class CMirvexDoc;
+class QFontMetrics;
 
 // The display rotation, as the ids of the commands that choose it.
 enum class EDisplayRotation : int
@@ -91,6 +92,16 @@ class CRulerView : public QAbstractScrollArea
         void paintEvent(QPaintEvent* event) override;
 
       private:
+        struct CLabelRun;
+
+        // Sizes the picture for the bar's size in bar pixels and fills it with the ruler's colour.
+        void PreparePicture(const QSize& size, qreal ratio);
+        // Which values get labels: a round step at which no label reaches over its neighbour.
+        [[nodiscard]] CLabelRun PlanLabels(const QFontMetrics& metrics) const;
+        // Draws the labels that fit inside the layout rectangle, and the minor ticks between
+        // them, and records both.
+        void DrawLabels(QPainter& painter, const QRect& layout, const QFontMetrics& metrics,
+                        const CLabelRun& run);
         // One minor tick inside the layout rectangle.
         void DrawTick(QPainter& painter, const QRect& layout, double position, bool half);
 
