@@ -47,26 +47,6 @@ QString PageName(const CHelpWindow& help)
     return QString::fromStdString(help.GetPage().filename().string());
 }
 
-// Opens the drop-down of a ribbon button as a click does (on the arrow of a split button) and
-// acts on it while it is open.
-void InDropDown(QToolButton& button, const std::function<void(QMenu&)>& act)
-{
-    bool acted = false;
-    QTimer::singleShot(0, &button, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu != nullptr);
-        acted = true;
-        act(*menu);
-        if (menu->isVisible()) menu->close();
-    });
-    const QPoint at = button.popupMode() == QToolButton::MenuButtonPopup
-                          ? QPoint(button.width() - 3, button.height() / 2)
-                          : QPoint(button.width() / 2, button.height() / 2);
-    QTest::mouseClick(&button, Qt::LeftButton, {}, at);
-    QVERIFY(acted);
-    RunSentCommands();
-}
-
 // Clicks the entry of a command in an open menu.
 void ClickEntry(QMenu& menu, int command)
 {
@@ -330,13 +310,7 @@ class CHelpTest : public QObject
         QCOMPARE(page(), QStringLiteral("select.htm"));
 
         // The rectangle of the Shapes gallery.
-        ClickCategory(ribbon, QStringLiteral("Insert"));
-        InDropDown(*VisibleElement(ribbon, CDesignView::kShapes), [](QMenu& menu) {
-            auto* rectangle = menu.findChild<QToolButton*>(QStringLiteral("galleryIcon0"));
-            QVERIFY(rectangle != nullptr);
-            QTest::mouseClick(rectangle, Qt::LeftButton);
-        });
-        QCoreApplication::sendPostedEvents();
+        program.ChooseShape(0);
         QCOMPARE(page(), QStringLiteral("rectangle_cut.htm"));
         program.View().CloseEditor();
         QCOMPARE(page(), QStringLiteral("select.htm"));
@@ -426,7 +400,7 @@ class CHelpTest : public QObject
         QTest::mouseMove(program.Client(), QPoint(100, 100));
         QVERIFY(program.frame.GetPositionPane()->text() != QStringLiteral("0, 0"));
         ClickCategory(program.Ribbon(), QStringLiteral("Edit"));
-        QVERIFY(program.frame.OnFileClose());
+        program.PressShortcut(RIBBON_COMMAND::kFileClose);
         QCOMPARE(program.frame.GetPositionPane()->text(), QStringLiteral("0, 0"));
     }
 };
