@@ -15,12 +15,14 @@
 #include "ui/app/recentfilelist.h"
 #include "ui/editors/editors.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/transfercommands.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
 #include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QSettings>
 #include <QString>
 
@@ -130,6 +132,25 @@ struct CShownProgram : CProgram, CViewInput
             QVERIFY(picture != nullptr);
             QTest::mouseClick(picture, Qt::LeftButton);
         });
+    }
+    // Opens File (the application button) and its Import drop-down with the mouse and the Right
+    // key, as a user does; import is the open drop-down.
+    void OpenImportMenu(QMenu*& import)
+    {
+        frame.UpdateFromDocument();
+        QTest::mouseClick(Ribbon().GetApplicationButton(), Qt::LeftButton);
+        QMenu* menu = Ribbon().GetApplicationMenu();
+        QTRY_VERIFY(menu->isVisible());
+        import = nullptr;
+        for (QAction* entry : menu->actions())
+            if (entry->property("commandId").toInt() ==
+                CTransferCommands::GetCommandId(ETransfer::Import)) {
+                menu->setActiveAction(entry);
+                QTest::keyClick(menu, Qt::Key_Right);
+                import = entry->menu();
+            }
+        QVERIFY(import != nullptr);
+        QTRY_VERIFY(import->isVisible());
     }
     // Whether the view shows most of cut's outline in the editors' highlight colour.
     [[nodiscard]] bool ShowsInHighlight(const CBaseCut& cut) const

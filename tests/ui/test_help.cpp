@@ -370,18 +370,9 @@ class CHelpTest : public QObject
     {
         CShownProgram program;
         program.Document().SelectCut(FirstCut(program.Document(), "CCircleCut"), true, true);
-        program.frame.UpdateFromDocument();
-        QTest::mouseClick(program.Ribbon().GetApplicationButton(), Qt::LeftButton);
-        QMenu* menu = program.Ribbon().GetApplicationMenu();
-        QTRY_VERIFY(menu->isVisible());
         QMenu* import = nullptr;
-        for (QAction* entry : menu->actions())
-            if (entry->property("commandId").toInt() == 32839) {
-                menu->setActiveAction(entry);
-                QTest::keyClick(menu, Qt::Key_Right);
-                import = entry->menu();
-            }
-        QVERIFY(import != nullptr && import->isVisible());
+        program.OpenImportMenu(import);
+        QVERIFY(import != nullptr);
         QStringList entries;
         for (const QAction* entry : import->actions())
             if (!entry->isSeparator()) {
@@ -390,7 +381,7 @@ class CHelpTest : public QObject
                     QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
             }
         QCOMPARE(entries, (QStringList{"Import", "Import Into", "Export", "Export AI"}));
-        menu->close();
+        program.Ribbon().GetApplicationMenu()->close();
     }
 
     // The position pane forgets the document that was closed.
