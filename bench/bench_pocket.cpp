@@ -23,7 +23,7 @@
 //   (cancellatency.h), and the worst return counts. The cancel token reaches the offsets, the
 //   contour tree and the linking, so the goal is a return within 0.1 s wherever the generator is
 //   when the cancel comes.
-#include "cancellatency.h"
+#include "generationcancels.h"
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
@@ -124,20 +124,6 @@ std::shared_ptr<CCutPolygonRep> IslandZigZag(const CGenerationWorld& world,
     return Pocket(config, Rectangle(-50, -50, 50, 50), islands);
 }
 
-// Cancels of the generator while it makes the tool paths of rep.
-void MeasureCancels(benchmark::State& state, const CGenerationWorld& world,
-                    const std::shared_ptr<CCutPolygonRep>& rep)
-{
-    CANCEL_LATENCY::Measure(
-        state,
-        [&](CCancelToken cancel) {
-            CToolPathGroupArray groups;
-            world.pather->GenerateToolPathGroups(rep, groups, true, cancel);
-            return groups;
-        },
-        kCancels);
-}
-
 void Contour_WavyCircle(benchmark::State& state)
 {
     CGenerationWorld world;
@@ -206,15 +192,16 @@ void Contour_Finest100k(benchmark::State& state)
 void Cancel_Contour100k(benchmark::State& state)
 {
     CGenerationWorld world;
-    MeasureCancels(
+    MeasureGenerationCancels(
         state, world,
-        WavyContourPocket(world, 100000, static_cast<double>(state.range(0)), kSmallestStepover));
+        WavyContourPocket(world, 100000, static_cast<double>(state.range(0)), kSmallestStepover),
+        kCancels);
 }
 
 void Cancel_ZigZagIslands(benchmark::State& state)
 {
     CGenerationWorld world;
-    MeasureCancels(state, world, IslandZigZag(world, kSmallestStepover));
+    MeasureGenerationCancels(state, world, IslandZigZag(world, kSmallestStepover), kCancels);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 // them, the 100,000-vertex tabbed gear on the line, and the same outline outside: many cancels at
 // moments spread over the run (cancellatency.h), the worst return counting. The goal is a return
 // within 0.1 s.
-#include "cancellatency.h"
+#include "generationcancels.h"
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
 
@@ -118,14 +118,7 @@ void Cancel_Tabbed100k(benchmark::State& state)
 {
     CGenerationWorld world(BenchTool());
     const auto rep = TabbedGear(world, static_cast<int>(state.range(0)), 100'000);
-    CANCEL_LATENCY::Measure(
-        state,
-        [&](CCancelToken cancel) {
-            CToolPathGroupArray groups;
-            world.pather->GenerateToolPathGroups(rep, groups, true, cancel);
-            return groups;
-        },
-        40);
+    MeasureGenerationCancels(state, world, rep, 40);
 }
 BENCHMARK(Cancel_Tabbed100k)
     ->Arg(CCutToolPathConfig::LOCATION_ON_LINE)

@@ -1,8 +1,7 @@
 // libFuzzer entry for tool-path generation: each input is a part file whose cuts the tool-path
 // job machines, cancelled after a second. Build with the "fuzz" preset (clang) and run, for
 // example: build/fuzz/fuzz/fuzz_toolpath -max_len=65536 -timeout=20 fuzz/corpus/toolpath
-#include "cuts/parts/registerparts.h"
-#include "support/testservices.h"
+#include "fuzzentry.h"
 #include "toolpathfuzzing.h"
 
 #include <cstddef>
@@ -13,17 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const std::string_view text = PrepareFuzzInput(data, size);
     static const std::filesystem::path folder = [] {
-        SetApplicationServices(&TestApplicationServices());
-        RegisterPartFileClasses();
         std::filesystem::path made = std::filesystem::temp_directory_path() /
                                      ("mirvex-fuzz-toolpath-" + std::to_string(getpid()));
         std::filesystem::create_directories(made);
         return made;
     }();
-    ResetTestServices();
-    (void)RunToolPathJobForFuzzing(
-        std::string_view(reinterpret_cast<const char*>(data), size),  // NOLINT: bytes as text
-        folder, std::chrono::seconds(1));
+    (void)RunToolPathJobForFuzzing(text, folder, std::chrono::seconds(1));
     return 0;
 }

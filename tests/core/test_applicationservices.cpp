@@ -36,13 +36,14 @@ TEST_F(ApplicationServicesDeathTest, ServicesUsedBeforeBeingInstalledStopTheProg
 
 TEST(ApplicationServices, AThreadWithServicesOfItsOwnReachesThem)
 {
+    // The thread's set names the same implementations as the one it was given.
     CApplicationServices& installed = GetApplicationServices();
-    const CApplicationServices* seen = nullptr;
+    const CActiveDocumentServices* seen = nullptr;
     std::thread([&installed, &seen] {
         const CScopedThreadServices own(installed);
-        seen = &GetApplicationServices();
+        seen = &GetActiveDocumentServices();
     }).join();
-    EXPECT_EQ(seen, &installed);
+    EXPECT_EQ(seen, &installed.document);
 }
 
 }  // namespace

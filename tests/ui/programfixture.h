@@ -8,17 +8,21 @@
 #include "designviewfixture.h"
 #include "document/mirvexdoc.h"
 #include "partfixture.h"
+#include "picturecompare.h"
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
+#include "ui/editors/editors.h"
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/mainframe/recentfilelist.h"
 #include "ui/mainframe/tabbedview.h"
+#include "ui/mainframe/transfercommands.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QSettings>
 #include <QString>
 
@@ -61,6 +65,22 @@ struct CProgram
         return frame.GetRibbon()->GetCommand(command);
     }
     [[nodiscard]] bool IsEnabled(int command) const { return Command(command)->isEnabled(); }
+    // Presses the shortcut of an enabled command in the shown, active window, as a user does.
+    void PressShortcut(int command)
+    {
+        if (!frame.isVisible()) {
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        }
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.UpdateFromDocument();
+        QAction* action = Command(command);
+        QVERIFY2(action->isEnabled(), qPrintable(QString::number(command)));
+        QVERIFY2(!action->shortcut().isEmpty(), qPrintable(QString::number(command)));
+        QTest::keySequence(&frame, action->shortcut());
+        RunSentCommands();
+    }
 
     CTempFolder folder;
     QSettings settings;
@@ -98,6 +118,46 @@ struct CShownProgram : CProgram, CViewInput
         QVERIFY2(command->isEnabled(), qPrintable(QString::number(id)));
         command->trigger();
         RunSentCommands();
+    }
+    // Picks a shape of the Insert tab's Shapes gallery by its picture (item: its place in the
+    // gallery), as a user does.
+    void ChooseShape(int item)
+    {
+        frame.UpdateFromDocument();
+        ClickCategory(Ribbon(), QStringLiteral("Insert"));
+        QToolButton* shapes = VisibleElement(Ribbon(), CDesignView::kShapes);
+        QVERIFY(shapes != nullptr && shapes->isEnabled());
+        InDropDown(*shapes, [item](QMenu& menu) {
+            auto* picture = menu.findChild<QToolButton*>(QStringLiteral("galleryIcon%1").arg(item));
+            QVERIFY(picture != nullptr);
+            QTest::mouseClick(picture, Qt::LeftButton);
+        });
+    }
+    // Opens File (the application button) and its Import drop-down with the mouse and the Right
+    // key, as a user does; import is the open drop-down.
+    void OpenImportMenu(QMenu*& import)
+    {
+        frame.UpdateFromDocument();
+        QTest::mouseClick(Ribbon().GetApplicationButton(), Qt::LeftButton);
+        QMenu* menu = Ribbon().GetApplicationMenu();
+        QTRY_VERIFY(menu->isVisible());
+        import = nullptr;
+        for (QAction* entry : menu->actions())
+            if (entry->property("commandId").toInt() ==
+                CTransferCommands::GetCommandId(ETransfer::Import)) {
+                menu->setActiveAction(entry);
+                QTest::keyClick(menu, Qt::Key_Right);
+                import = entry->menu();
+            }
+        QVERIFY(import != nullptr);
+        QTRY_VERIFY(import->isVisible());
+    }
+    // Whether the view shows most of cut's outline in the editors' highlight colour.
+    [[nodiscard]] bool ShowsInHighlight(const CBaseCut& cut) const
+    {
+        const QImage picture = Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return OutlineCoverage(picture, cut, View().GetModelToClient(),
+                               CEditors::kHighlightPen.argb) > 0.6;
     }
     // The edit box of a command: the one on the shown page, else the first the ribbon has (null:
     // none).

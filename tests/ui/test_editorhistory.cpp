@@ -227,8 +227,21 @@ class TestEditorHistory : public QObject
         script.Then([&](QWidget* message) {
             const auto answer =
                 qScopeGuard([message] { ClickButton(message, UiString(UI_STRING::kOk)); });
-            refused = program.View().OnCmdMsg(CEditors::kCancel) &&
-                      program.View().GetActiveEditor() == editor;
+            // Cancel pressed on the ribbon (as assistive technology presses it) and Cancel
+            // arriving past the ribbon are both refused; the editor still shows its circle.
+            QAction* cancel = program.Command(CEditors::kCancel);
+            QSignalSpy triggered(cancel, &QAction::triggered);
+            QVERIFY(cancel->isEnabled());
+            for (QWidget* element : program.Ribbon().FindElements(CEditors::kCancel)) {
+                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
+                if (button == nullptr || button->actionInterface() == nullptr) continue;
+                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                break;
+            }
+            refused = triggered.wait() && program.View().GetActiveEditor() == editor &&
+                      program.View().OnCmdMsg(CEditors::kCancel) &&
+                      program.View().GetActiveEditor() == editor &&
+                      program.ShowsInHighlight(*program.Circle()->GetCut());
             program.View().CloseEditor();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             closed = program.View().GetActiveEditor() == nullptr && !editor.isNull();

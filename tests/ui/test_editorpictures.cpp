@@ -234,40 +234,6 @@ const CEditorCase& CaseNamed(const QString& name)
     qFatal("no editor case %s", qPrintable(name));
 }
 
-// The share of the cut's outline pixels (drawn through the view's transform, after reflected)
-// near which the picture shows colour: within 2 pixels, so that the gaps of a dotted pen count.
-double OutlineCoverage(const QImage& picture, const CBaseCut& cut,
-                       const CMatrix3DSlow& modelToClient, QRgb colour)
-{
-    QImage mask(picture.size(), QImage::Format_ARGB32);
-    mask.fill(Qt::transparent);
-    {
-        QPainter painter(&mask);
-        CQtCanvas canvas(painter);
-        cut.Draw(&canvas, CCanvasPen{0xff000000U, 1.0f, ECanvasDash::Solid}, modelToClient,
-                 CDAxisAlignedRect());
-    }
-    const auto shows = [&](int x, int y) {
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const QPoint p(x + dx, y + dy);
-                if (picture.rect().contains(p) &&
-                    (picture.pixel(p) & 0xffffffU) == (colour & 0xffffffU))
-                    return true;
-            }
-        return false;
-    };
-    int outline = 0;
-    int shown = 0;
-    for (int y = 0; y < mask.height(); ++y)
-        for (int x = 0; x < mask.width(); ++x)
-            if (qAlpha(mask.pixel(x, y)) != 0) {
-                ++outline;
-                if (shows(x, y)) ++shown;
-            }
-    return outline == 0 ? 0.0 : double(shown) / outline;
-}
-
 // The client rectangle that shows a model box.
 QRect ClientRect(const CDesignView& view, const CDAxisAlignedRect& box)
 {

@@ -48,26 +48,6 @@ QString PageName(const CHelpWindow& help)
     return QString::fromStdString(help.GetPage().filename().string());
 }
 
-// Opens the drop-down of a ribbon button as a click does (on the arrow of a split button) and
-// acts on it while it is open.
-void InDropDown(QToolButton& button, const std::function<void(QMenu&)>& act)
-{
-    bool acted = false;
-    QTimer::singleShot(0, &button, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu != nullptr);
-        acted = true;
-        act(*menu);
-        if (menu->isVisible()) menu->close();
-    });
-    const QPoint at = button.popupMode() == QToolButton::MenuButtonPopup
-                          ? QPoint(button.width() - 3, button.height() / 2)
-                          : QPoint(button.width() / 2, button.height() / 2);
-    QTest::mouseClick(&button, Qt::LeftButton, {}, at);
-    QVERIFY(acted);
-    RunSentCommands();
-}
-
 // Clicks the entry of a command in an open menu.
 void ClickEntry(QMenu& menu, int command)
 {
@@ -331,13 +311,7 @@ class CHelpTest : public QObject
         QCOMPARE(page(), QStringLiteral("select.htm"));
 
         // The rectangle of the Shapes gallery.
-        ClickCategory(ribbon, QStringLiteral("Insert"));
-        InDropDown(*VisibleElement(ribbon, CDesignView::kShapes), [](QMenu& menu) {
-            auto* rectangle = menu.findChild<QToolButton*>(QStringLiteral("galleryIcon0"));
-            QVERIFY(rectangle != nullptr);
-            QTest::mouseClick(rectangle, Qt::LeftButton);
-        });
-        QCoreApplication::sendPostedEvents();
+        program.ChooseShape(0);
         QCOMPARE(page(), QStringLiteral("rectangle_cut.htm"));
         program.View().CloseEditor();
         QCOMPARE(page(), QStringLiteral("select.htm"));
@@ -397,18 +371,9 @@ class CHelpTest : public QObject
     {
         CShownProgram program;
         program.Document().SelectCut(FirstCut(program.Document(), "CCircleCut"), true, true);
-        program.frame.UpdateFromDocument();
-        QTest::mouseClick(program.Ribbon().GetApplicationButton(), Qt::LeftButton);
-        QMenu* menu = program.Ribbon().GetApplicationMenu();
-        QTRY_VERIFY(menu->isVisible());
         QMenu* import = nullptr;
-        for (QAction* entry : menu->actions())
-            if (entry->property("commandId").toInt() == 32839) {
-                menu->setActiveAction(entry);
-                QTest::keyClick(menu, Qt::Key_Right);
-                import = entry->menu();
-            }
-        QVERIFY(import != nullptr && import->isVisible());
+        program.OpenImportMenu(import);
+        QVERIFY(import != nullptr);
         QStringList entries;
         for (const QAction* entry : import->actions())
             if (!entry->isSeparator()) {
@@ -417,7 +382,7 @@ class CHelpTest : public QObject
                     QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
             }
         QCOMPARE(entries, (QStringList{"Import", "Import Into", "Export", "Export AI"}));
-        menu->close();
+        program.Ribbon().GetApplicationMenu()->close();
     }
 
     // The position pane forgets the document that was closed.
@@ -427,7 +392,7 @@ class CHelpTest : public QObject
         QTest::mouseMove(program.Client(), QPoint(100, 100));
         QVERIFY(program.frame.GetPositionPane()->text() != QStringLiteral("0, 0"));
         ClickCategory(program.Ribbon(), QStringLiteral("Edit"));
-        QVERIFY(program.frame.OnFileClose());
+        program.PressShortcut(RIBBON_COMMAND::kFileClose);
         QCOMPARE(program.frame.GetPositionPane()->text(), QStringLiteral("0, 0"));
     }
 };

@@ -539,6 +539,11 @@ class TestLineEditing : public QObject
             box->setLocale(QLocale(QLocale::German, QLocale::Germany));
             box->setText(text);
         };
+        // Add pressed on the ribbon, its state brought up to date as the window does when idle.
+        const auto add = [&program, &ribbon] {
+            program.frame.UpdateFromDocument();
+            ClickElement(ribbon, CLineCutEditor::kAdd);
+        };
         const auto inPart = [&document](CDPoint2D p) {
             document.ConvertOrigin(p, true);
             return p;
@@ -549,7 +554,7 @@ class TestLineEditing : public QObject
         QVERIFY(editor != nullptr);
         type(CLineCutEditor::kAddX, QStringLiteral("1,5"));
         type(CLineCutEditor::kAddY, QStringLiteral("2,25"));
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kAdd));
+        add();
         QVERIFY(!LineOf(editor->GetEditedCut()).IsDefined());
         type(CLineCutEditor::kAddX, QStringLiteral("4"));
         type(CLineCutEditor::kAddY, QStringLiteral("abc"));
@@ -557,12 +562,13 @@ class TestLineEditing : public QObject
             QString message;
             CDialogScript script;
             script.EscapeMessage(message);
-            QVERIFY(view.OnCmdMsg(CLineCutEditor::kAdd));
+            add();
             QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")), qPrintable(message));
         }
         QVERIFY2(!LineOf(editor->GetEditedCut()).IsDefined(), "no number, no segment");
         type(CLineCutEditor::kAddY, QStringLiteral("3"));
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kAdd));
+        add();
+        QVERIFY(program.ShowsInHighlight(*editor->GetEditedCut()->GetCut()));
         const std::vector<CDPoint2D> anchors = AnchorsOf(LineOf(editor->GetEditedCut()));
         QCOMPARE(anchors.size(), std::size_t{2});
         QVERIFY(Near(inPart(anchors[0]), CDPoint2D(1.5, 2.25)));

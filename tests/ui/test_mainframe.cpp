@@ -738,7 +738,7 @@ class CMainFrameTest : public QObject
         QCOMPARE(program.recentFiles.GetFiles().front(), copy);
 
         // The copy opens again as the same part.
-        QVERIFY(program.frame.OnFileClose());
+        program.PressShortcut(kFileClose);
         QCOMPARE(program.frame.windowTitle(), kEmptyTitle);
         QVERIFY(program.frame.OpenFile(copy));
         QCOMPARE(program.frame.windowTitle(), QStringLiteral("copy.MirvexPart[*] - Mirvex"));

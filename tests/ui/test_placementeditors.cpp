@@ -287,15 +287,7 @@ class TestPlacementEditors : public QObject
     // German: a box shows what reads back as the same number (1500 without a group separator,
     // 0.0005 with all its decimals), a new Y keeps the X the box shows, and a length of -2.5 is
     // refused with a message that names the box, recording nothing.
-    void textAndTabBoxesRoundTripNumbers_data()
-    {
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<double>("value");
-        for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
-                                      QLocale(QLocale::German, QLocale::Germany)})
-            for (const double value : {1500.0, 0.0005, -2.5})
-                QTest::addRow("%s, %g", qPrintable(locale.name()), value) << locale << value;
-    }
+    void textAndTabBoxesRoundTripNumbers_data() { AddNumberRoundTripRows(); }
     void textAndTabBoxesRoundTripNumbers()
     {
         QFETCH(QLocale, locale);

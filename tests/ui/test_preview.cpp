@@ -118,6 +118,27 @@ struct CStarted
     [[nodiscard]] bool Wait() { return signal.tryAcquire(1, 60000); }
 };
 
+// A picture of the fixture mesh by a stand-in for POV-Ray that runs script, with what the tests
+// watch: the renderer's start and the job's end. The owner may go before the object.
+struct CStandInRender
+{
+    explicit CStandInRender(const std::string& script)
+    {
+        render->SetRibFile(folder / "test.rib");
+        render->SetRendererProgram(StandIn(folder, "povray", script));
+        render->SetStartedHook(started.Hook());
+    }
+    [[nodiscard]] bool Start() { return render->Start({}, FixtureMesh(), QStringLiteral("Shelf")); }
+    // Starts the render and waits until the renderer runs.
+    [[nodiscard]] bool StartAndWait() { return Start() && started.Wait(); }
+
+    const CTempFolder folder;
+    std::unique_ptr<QWidget> owner = std::make_unique<QWidget>();
+    CPhotoRender* render = new CPhotoRender(owner.get());
+    CStarted started;
+    QSignalSpy ended{render, &CPhotoRender::Ended};
+};
+
 // The system's path with folder in front of it, for the life of the object.
 class CScopedSearchPath
 {
@@ -465,59 +486,44 @@ void CPreviewTest::theRendererIsFoundWhenAPictureStarts()
 // reports, before a single pixel has arrived.
 void CPreviewTest::theTitleFollowsTheRenderersProgress()
 {
-    const CTempFolder folder;
-    QWidget owner;
-    CPhotoRender render(&owner);
-    render.SetRibFile(folder / "test.rib");
-    render.SetRendererProgram(StandIn(folder, "povray",
-                                      "printf 'Rendered 1024 of 480000 pixels (0%%)\\r'\n"
-                                      "printf 'Rendered 120000 of 480000 pixels (25%%)\\r'\n"
-                                      "exec sleep 600"));
-    CStarted started;
-    render.SetStartedHook(started.Hook());
-    QSignalSpy ended(&render, &CPhotoRender::Ended);
-    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
-    QVERIFY(started.Wait());
-    QPointer<CRenderFrameWnd> frame = render.GetFrame();
+    CStandInRender standIn("printf 'Rendered 1024 of 480000 pixels (0%%)\\r'\n"
+                           "printf 'Rendered 120000 of 480000 pixels (25%%)\\r'\n"
+                           "exec sleep 600");
+    QVERIFY(standIn.StartAndWait());
+    QPointer<CRenderFrameWnd> frame = standIn.render->GetFrame();
     QVERIFY(frame);
     QTRY_COMPARE_WITH_TIMEOUT(frame->windowTitle(), QStringLiteral("25% Completed"), 60000);
     QVERIFY(frame->isVisible());
     QCOMPARE(frame->GetView()->GetPicture().size(), QSize(800, 600));
     QVERIFY(!frame->GetView()->IsFinished());
-    render.Stop();
-    QVERIFY(ended.wait(60000));
-    QVERIFY(!ProcessRuns(started.process));
+    standIn.render->Stop();
+    QVERIFY(standIn.ended.wait(60000));
+    QVERIFY(!ProcessRuns(standIn.started.process));
 }
 
 // A renderer that fails: the message quotes the end of its output, the message box's details
 // hold all of it, and the window of the picture that will not come goes.
 void CPreviewTest::aFailingRendererIsQuotedAndItsWholeOutputKept()
 {
-    const CTempFolder folder;
-    QWidget owner;
-    CPhotoRender render(&owner);
-    render.SetRibFile(folder / "test.rib");
-    render.SetRendererProgram(
-        StandIn(folder, "povray",
-                "i=1\n"
-                "while [ $i -le 300 ]; do echo \"option line $i\"; "
-                "i=$((i+1)); done\n"
-                "echo \"File 'scene.pov' line 3: Parse Error: No matching }\" "
-                ">&2\n"
-                "echo 'Render failed'\n"
-                "exit 1"));
-    QSignalSpy ended(&render, &CPhotoRender::Ended);
-    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
+    CStandInRender standIn("i=1\n"
+                           "while [ $i -le 300 ]; do echo \"option line $i\"; "
+                           "i=$((i+1)); done\n"
+                           "echo \"File 'scene.pov' line 3: Parse Error: No matching }\" "
+                           ">&2\n"
+                           "echo 'Render failed'\n"
+                           "exit 1");
+    CPhotoRender& render = *standIn.render;
+    QVERIFY(standIn.Start());
     QPointer<CRenderFrameWnd> frame = render.GetFrame();
-    QVERIFY(ended.wait(60000));
-    const QString message = ended.front().front().toString();
+    QVERIFY(standIn.ended.wait(60000));
+    const QString message = standIn.ended.front().front().toString();
     QVERIFY2(message.startsWith(QStringLiteral("The renderer could not make the picture. ")),
              qPrintable(message));
     QVERIFY2(message.endsWith(QStringLiteral("File 'scene.pov' line 3: Parse Error: No matching "
                                              "}\nRender failed")),
              qPrintable(message));
     QVERIFY(!message.contains(QStringLiteral("option line 1\n")));
-    auto* box = owner.findChild<QMessageBox*>(QStringLiteral("renderMessage"));
+    auto* box = standIn.owner->findChild<QMessageBox*>(QStringLiteral("renderMessage"));
     QVERIFY(box != nullptr);
     QCOMPARE(box->text(), message);
     const QString details = box->detailedText();
@@ -532,26 +538,18 @@ void CPreviewTest::aFailingRendererIsQuotedAndItsWholeOutputKept()
 // Closing the window while the renderer works ends the renderer and the job, with no message.
 void CPreviewTest::closingTheWindowDuringARenderEndsTheRenderer()
 {
-    const CTempFolder folder;
-    QWidget owner;
-    CPhotoRender render(&owner);
-    render.SetRibFile(folder / "test.rib");
-    render.SetRendererProgram(StandIn(folder, "povray", "exec sleep 600"));
-    CStarted started;
-    render.SetStartedHook(started.Hook());
-    QSignalSpy ended(&render, &CPhotoRender::Ended);
-    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
-    QVERIFY(started.Wait());
-    QPointer<CRenderFrameWnd> frame = render.GetFrame();
+    CStandInRender standIn("exec sleep 600");
+    QVERIFY(standIn.StartAndWait());
+    QPointer<CRenderFrameWnd> frame = standIn.render->GetFrame();
     QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 60000);
     frame->findChild<QAction*>(QStringLiteral("renderClose"))->trigger();
     QTRY_VERIFY(!frame);
-    QVERIFY(ended.wait(60000));
-    QCOMPARE(ended.front().front().toString(), QString());
-    QVERIFY(!render.IsRunning());
-    QVERIFY(!ProcessRuns(started.process));
-    QVERIFY(!QDir(started.folder).exists());
-    QVERIFY(owner.findChild<QMessageBox*>() == nullptr);
+    QVERIFY(standIn.ended.wait(60000));
+    QCOMPARE(standIn.ended.front().front().toString(), QString());
+    QVERIFY(!standIn.render->IsRunning());
+    QVERIFY(!ProcessRuns(standIn.started.process));
+    QVERIFY(!QDir(standIn.started.folder).exists());
+    QVERIFY(standIn.owner->findChild<QMessageBox*>() == nullptr);
 }
 
 // A renderer that ignores SIGTERM: the Stop button returns at once and the window goes on taking
@@ -559,47 +557,32 @@ void CPreviewTest::closingTheWindowDuringARenderEndsTheRenderer()
 // job ends.
 void CPreviewTest::aRendererThatIgnoresTheRequestToEndIsKilledWithoutWaiting()
 {
-    const CTempFolder folder;
-    QWidget owner;
-    CPhotoRender render(&owner);
-    render.SetRibFile(folder / "test.rib");
-    render.SetRendererProgram(StandIn(folder, "povray", "trap '' TERM\nexec sleep 600"));
-    CStarted started;
-    render.SetStartedHook(started.Hook());
-    QSignalSpy ended(&render, &CPhotoRender::Ended);
-    QVERIFY(render.Start({}, FixtureMesh(), QStringLiteral("Shelf")));
-    QVERIFY(started.Wait());
-    QPointer<CRenderFrameWnd> frame = render.GetFrame();
+    CStandInRender standIn("trap '' TERM\nexec sleep 600");
+    QVERIFY(standIn.StartAndWait());
+    QPointer<CRenderFrameWnd> frame = standIn.render->GetFrame();
     QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 60000);
     frame->findChild<QAction*>(QStringLiteral("renderStop"))->trigger();
     QVERIFY(TurnEventLoop());
-    QVERIFY(ProcessRuns(started.process));
-    QVERIFY(render.IsRunning());
-    QVERIFY(ended.wait(60000));
-    QCOMPARE(ended.front().front().toString(), QString());
-    QVERIFY(!ProcessRuns(started.process));
-    QVERIFY(!QDir(started.folder).exists());
+    QVERIFY(ProcessRuns(standIn.started.process));
+    QVERIFY(standIn.render->IsRunning());
+    QVERIFY(standIn.ended.wait(60000));
+    QCOMPARE(standIn.ended.front().front().toString(), QString());
+    QVERIFY(!ProcessRuns(standIn.started.process));
+    QVERIFY(!QDir(standIn.started.folder).exists());
 }
 
 // The 3D view (the controller's owner) going while a renderer that ignores SIGTERM works: the
 // destruction returns while the renderer still runs, and the renderer is killed afterwards.
 void CPreviewTest::theControllerGoingDuringARenderDoesNotWaitForTheRenderer()
 {
-    const CTempFolder folder;
-    auto owner = std::make_unique<QWidget>();
-    auto* render = new CPhotoRender(owner.get());
-    render->SetRibFile(folder / "test.rib");
-    render->SetRendererProgram(StandIn(folder, "povray", "trap '' TERM\nexec sleep 600"));
-    CStarted started;
-    render->SetStartedHook(started.Hook());
-    QVERIFY(render->Start({}, FixtureMesh(), QStringLiteral("Shelf")));
-    QVERIFY(started.Wait());
-    QPointer<CRenderFrameWnd> frame = render->GetFrame();
-    owner.reset();
+    CStandInRender standIn("trap '' TERM\nexec sleep 600");
+    QVERIFY(standIn.StartAndWait());
+    QPointer<CRenderFrameWnd> frame = standIn.render->GetFrame();
+    standIn.owner.reset();
     QVERIFY(!frame);
-    QVERIFY(ProcessRuns(started.process));
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(started.process), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(started.folder).exists(), 60000);
+    QVERIFY(ProcessRuns(standIn.started.process));
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(standIn.started.process), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(standIn.started.folder).exists(), 60000);
 }
 
 }  // namespace

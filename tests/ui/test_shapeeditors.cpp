@@ -236,7 +236,7 @@ class TestShapeEditors : public QObject
     {
         CShapeProgram program;
         program.View().GetGrid().SetSnap(false);
-        program.View().OnShapes(0);
+        program.ChooseShape(0);
         QVERIFY(program.Editor() != nullptr);
         const int undoBefore = program.UndoCount();
         const std::string created = FileText(program.Document());
@@ -345,11 +345,12 @@ class TestShapeEditors : public QObject
         QFETCH(double, expected);
         QFETCH(QString, message);
         CShapeProgram program;
-        program.View().OnShapes(0);
+        program.ChooseShape(0);
         program.TypeInBox(2762, QStringLiteral("4"));
         program.TypeInBox(2761, QStringLiteral("3"));
         program.TypeInBox(2763, QStringLiteral("2"));
         QVERIFY(program.Cut().IsDefined());
+        QVERIFY(program.ShowsInHighlight(program.Cut()));
         const int undoCount = program.UndoCount();
         QString shown;
         CDialogScript script;
@@ -574,15 +575,7 @@ class TestShapeEditors : public QObject
     // box shows what reads back as the same number (1500 without a group separator, 0.0005 with
     // all its decimals), a new Y keeps the X that was typed, Enter on the shown width records
     // nothing, and a width of -2.5 is refused with a message.
-    void numbersRoundTripThroughTheBoxes_data()
-    {
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<double>("value");
-        for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
-                                      QLocale(QLocale::German, QLocale::Germany)})
-            for (const double value : {1500.0, 0.0005, -2.5})
-                QTest::addRow("%s, %g", qPrintable(locale.name()), value) << locale << value;
-    }
+    void numbersRoundTripThroughTheBoxes_data() { AddNumberRoundTripRows(); }
     void numbersRoundTripThroughTheBoxes()
     {
         QFETCH(QLocale, locale);
@@ -590,9 +583,10 @@ class TestShapeEditors : public QObject
         const CScopedUserLocale user(locale);
         CShapeProgram program(true);
         CMirvexDoc& document = program.Document();
-        program.View().OnShapes(0);
+        program.ChooseShape(0);
         program.TypeInBox(2763, QStringLiteral("20"));
         QVERIFY(program.Cut().IsDefined());
+        QVERIFY(program.ShowsInHighlight(program.Cut()));
         const QString typed = FormatUserNumber(locale, value);
 
         program.TypeInBox(2762, typed);

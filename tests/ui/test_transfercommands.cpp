@@ -115,19 +115,9 @@ void AcceptImportOptionsAsDrawn(QWidget* dialog)
 // and clicks the entry of command there, as a user does; the entry must be enabled.
 void ClickInImportMenu(CShownProgram& program, int command)
 {
-    program.frame.UpdateFromDocument();
-    QTest::mouseClick(program.Ribbon().GetApplicationButton(), Qt::LeftButton);
-    QMenu* menu = program.Ribbon().GetApplicationMenu();
-    QTRY_VERIFY(menu->isVisible());
     QMenu* import = nullptr;
-    for (QAction* entry : menu->actions())
-        if (entry->property("commandId").toInt() == Command(ETransfer::Import)) {
-            menu->setActiveAction(entry);
-            QTest::keyClick(menu, Qt::Key_Right);
-            import = entry->menu();
-        }
-    QVERIFY(import != nullptr);
-    QTRY_VERIFY(import->isVisible());
+    program.OpenImportMenu(import);
+    if (import == nullptr) return;
     for (QAction* entry : import->actions())
         if (entry->property("commandId").toInt() == command) {
             QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));

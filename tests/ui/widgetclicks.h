@@ -8,13 +8,18 @@
 #include "ui/ribbon/ribbonbar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 // The child of parent with that object name (null, with a warning, when there is none).
 template <class TWidget>
@@ -135,4 +140,36 @@ inline void EnterInBox(QLineEdit* box, const QString& text)
     TypeInto(box, text);
     QTest::keyClick(box, Qt::Key_Return);
     RunSentCommands();
+}
+
+// Opens the drop-down of a ribbon button as a click does (on the arrow of a split button) and
+// acts on it while it is open.
+inline void InDropDown(QToolButton& button, const std::function<void(QMenu&)>& act)
+{
+    bool acted = false;
+    QTimer::singleShot(0, &button, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        acted = true;
+        act(*menu);
+        if (menu->isVisible()) menu->close();
+    });
+    const QPoint at = button.popupMode() == QToolButton::MenuButtonPopup
+                          ? QPoint(button.width() - 3, button.height() / 2)
+                          : QPoint(button.width() / 2, button.height() / 2);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, at);
+    QVERIFY(acted);
+    RunSentCommands();
+}
+
+// The rows of a round-trip table of typed numbers: 1500 (no group separator), 0.0005 (all its
+// decimals) and -2.5 (a negative size), each under English and German.
+inline void AddNumberRoundTripRows()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)})
+        for (const double value : {1500.0, 0.0005, -2.5})
+            QTest::addRow("%s, %g", qPrintable(locale.name()), value) << locale << value;
 }
