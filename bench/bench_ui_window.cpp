@@ -10,10 +10,10 @@
 // dialog the user closes, is left out.
 #include "mixedcuts.h"
 #include "support/tempfolder.h"
-#include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/app/recentfilelist.h"
+#include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/recentfilelist.h"
 #include "windowbenchmain.h"
 
 #include <QApplication>

@@ -9,8 +9,17 @@ cmake_minimum_required(VERSION 3.25)
 # ---- the rules ----------------------------------------------------------------------------------
 # Folders depend downward only. Each row names a folder and what it may include besides itself and
 # the folders under it; "*" is everything. Allowing a folder allows the folders under it. A folder
-# without a row (cuts/parts, ui/app) is part of the row above it; geometry/math has a row of its
-# own, which keeps it a leaf that geometry uses and that uses nothing but core.
+# without a row (cuts/parts) is part of the row above it; geometry/math has a row of its own, which
+# keeps it a leaf that geometry uses and that uses nothing but core.
+#
+# The window's folders stand in floors on the whole core. Inside the fourth floor the 3D view
+# draws its photo pictures with preview, and the design view and its editors still know each
+# other by their classes: the view owns the editors, and the editors draw through the view.
+set(CORE_LAYERS "core geometry machine cuts commands toolpath simulation document filters")
+set(UI_FLOOR_1 "${CORE_LAYERS} ui/base")
+set(UI_FLOOR_2 "${UI_FLOOR_1} ui/taskdialog ui/ribbon")
+set(UI_FLOOR_3 "${UI_FLOOR_2} ui/dialogs ui/libraries ui/toolpathoptions")
+set(UI_FLOOR_4 "${UI_FLOOR_3} ui/views ui/editors ui/view3d ui/preview ui/panes")
 set(LAYER_TABLE
     "core          :"
     "geometry      : core"
@@ -22,7 +31,19 @@ set(LAYER_TABLE
     "simulation    : core geometry machine toolpath"
     "document      : core geometry machine cuts commands toolpath simulation"
     "filters       : core geometry cuts commands document"
-    "ui            : *")
+    "ui/base            : ${CORE_LAYERS}"
+    "ui/taskdialog      : ${UI_FLOOR_1}"
+    "ui/ribbon          : ${UI_FLOOR_1}"
+    "ui/dialogs         : ${UI_FLOOR_2}"
+    "ui/libraries       : ${UI_FLOOR_2} ui/dialogs"
+    "ui/toolpathoptions : ${UI_FLOOR_2} ui/dialogs"
+    "ui/preview         : ${UI_FLOOR_3}"
+    "ui/panes           : ${UI_FLOOR_3}"
+    "ui/view3d          : ${UI_FLOOR_3} ui/preview"
+    "ui/views           : ${UI_FLOOR_3} ui/editors"
+    "ui/editors         : ${UI_FLOOR_3} ui/views"
+    "ui/mainframe       : ${UI_FLOOR_4}"
+    "ui/app             : *")
 
 # The only folder that includes Qt.
 set(QT_LAYER ui)
@@ -149,7 +170,7 @@ foreach(file IN LISTS FILES)
         endif()
 
         if(path MATCHES "^(Q[A-Za-z]|qt|q[a-z0-9_]*\\.h$)")
-            if(NOT layer STREQUAL QT_LAYER)
+            if(NOT (layer STREQUAL QT_LAYER OR layer MATCHES "^${QT_LAYER}/"))
                 report("${file}" ${lineNumber} "${layer} -> Qt: ${shown}, Qt belongs to ${QT_LAYER} only")
             endif()
             continue()

@@ -10,15 +10,15 @@
 #include "partfixture.h"
 #include "picturecompare.h"
 #include "support/tempfolder.h"
-#include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/app/recentfilelist.h"
 #include "ui/editors/editors.h"
+#include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/recentfilelist.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/mainframe/transfercommands.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
 #include <QAction>

@@ -21,6 +21,7 @@
 #include "programfixture.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/primativecuteditor.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
@@ -28,7 +29,6 @@
 #include "ui/views/contexttabstack.h"
 #include "ui/views/designselection.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "designviewfixture.h"
 #include "dialogscript.h"
 #include "programfixture.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/views/designprinter.h"
 #include "ui/views/designview.h"
 #include "widgetclicks.h"

@@ -7,13 +7,14 @@
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "programfixture.h"
+#include "ui/base/productinfo.h"
 #include "ui/dialogs/helpwindow.h"
 #include "ui/mainframe/contexthelp.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/taskdialog/taskdialogobserver.h"
 #include "ui/taskdialog/xtaskdialog.h"
-#include "ui/views/tabbedview.h"
 #include "windowtestsupport.h"
 
 #include <QApplication>
@@ -279,7 +280,7 @@ class CHelpTest : public QObject
             RunSentCommands();
             QTRY_VERIFY(script.IsDone());
             QVERIFY(notice.startsWith(QStringLiteral("Hit OK and you will go to the website.")));
-            QVERIFY(notice.endsWith(CMirvexApp::GetProductVersion()));
+            QVERIFY(notice.endsWith(GetProductVersion()));
             QCOMPARE(desktop.asked.size(), 1);
             const QUrl page = desktop.asked.front();
             QCOMPARE(page.scheme(), QStringLiteral("https"));

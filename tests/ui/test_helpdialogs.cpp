@@ -4,13 +4,13 @@
 // of the day (its settings, the tips in turn, its size). Links are caught where the desktop
 // would open them, so no test starts a browser or a mail program.
 #include "support/tempfolder.h"
-#include "ui/app/mirvexapp.h"
+#include "ui/base/dhtmlviewspec.h"
+#include "ui/base/productinfo.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/bugreportdlg.h"
 #include "ui/dialogs/checkupdatesdlg.h"
 #include "ui/dialogs/hyperlink.h"
 #include "ui/dialogs/tipdlg.h"
-#include "ui/panes/dhtmlviewspec.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,9 +156,9 @@ class HelpDialogsTest : public QObject
         QCOMPARE(dialog.GetProductLabel()->text(), QStringLiteral("Mirvex"));
         QVERIFY(dialog.GetProductLabel()->font().bold());
         QCOMPARE(dialog.GetVersionLabel()->text(),
-                 QStringLiteral("Version: ") + CMirvexApp::GetProductVersion());
+                 QStringLiteral("Version: ") + GetProductVersion());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
-                    .match(CMirvexApp::GetProductVersion())
+                    .match(GetProductVersion())
                     .hasMatch());
         QVERIFY(!dialog.GetLegalLabel()->text().isEmpty());
         dialog.show();
@@ -223,7 +223,7 @@ class HelpDialogsTest : public QObject
         const QStringList lines = BuildSystemInfo().split(kCRLF, Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QStringLiteral("Product: Mirvex"));
-        QCOMPARE(lines[1], QStringLiteral("Version: ") + CMirvexApp::GetProductVersion());
+        QCOMPARE(lines[1], QStringLiteral("Version: ") + GetProductVersion());
         QVERIFY(QRegularExpression(QStringLiteral("^Memory: [1-9]\\d* MB$"))
                     .match(lines[2])
                     .hasMatch());
@@ -273,7 +273,7 @@ class HelpDialogsTest : public QObject
                                     {QStringLiteral("127.0.0.1"), server.serverPort(), 10});
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Check For Updates"));
             QCOMPARE(dialog.GetVersionLabel()->text(),
-                     QStringLiteral("Version: ") + CMirvexApp::GetProductVersion());
+                     QStringLiteral("Version: ") + GetProductVersion());
             QSignalSpy finished(&dialog, &CCheckUpdatesDlg::ProbeFinished);
             QVERIFY(finished.wait());
             QCOMPARE(finished.front().front().toBool(), true);

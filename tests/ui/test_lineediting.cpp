@@ -18,9 +18,9 @@
 #include "ui/editors/shiftpointeditor.h"
 #include "ui/editors/splitlineeditor.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -4,10 +4,10 @@
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "support/tempfolder.h"
-#include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/app/recentfilelist.h"
+#include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/recentfilelist.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,10 +1,10 @@
-// Numbers the user types and reads in the user's locale (ui/dialogs/numberedit.h): the field
+// Numbers the user types and reads in the user's locale (ui/base/numberedit.h): the field
 // keeps what is typed and reads it back as typed, under a decimal point and under a decimal
 // comma; what a box shows reads back as the same value, whatever decimals it shows; text that is
 // no number, or a size not above 0, is refused with a message that names the field.
 #include "dialogscript.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 
 #include <QDialog>
 #include <QFormLayout>

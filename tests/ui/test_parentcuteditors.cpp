@@ -17,10 +17,10 @@
 #include "ui/editors/basiccuteditor.h"
 #include "ui/editors/groupcuteditor.h"
 #include "ui/editors/offsetcuteditor.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
 #include <QApplication>

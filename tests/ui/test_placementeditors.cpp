@@ -21,8 +21,8 @@
 #include "geometry/pointsequence.h"
 #include "picturecompare.h"
 #include "programfixture.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/propertysheetwstyles.h"
 #include "ui/editors/drillcuteditor.h"
 #include "ui/editors/drillcutoptionpages.h"
@@ -31,9 +31,9 @@
 #include "ui/editors/tabeditor.h"
 #include "ui/editors/textcuteditor.h"
 #include "ui/editors/textcuteditorrawdlg.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
 #include <QAccessible>

@@ -14,7 +14,7 @@
 #include "picturecompare.h"
 #include "support/filesizelimit.h"
 #include "support/tempfolder.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 #include "ui/preview/photorender.h"
 #include "ui/preview/raytracedlg.h"
 #include "ui/preview/renderframewnd.h"

@@ -2,8 +2,8 @@
 // follows the visual style at the next paint, the header text of the page shown (none for an
 // empty one, wrapped when it is long), and the navigation list that switches pages.
 #include "support/tempfolder.h"
+#include "ui/base/applicationlook.h"
 #include "ui/dialogs/propertysheetwstyles.h"
-#include "ui/mainframe/applicationlook.h"
 
 #include <QImage>
 #include <QLabel>

@@ -8,11 +8,11 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "programfixture.h"
+#include "ui/base/numberedit.h"
 #include "ui/dialogs/aioptionsdlg.h"
 #include "ui/dialogs/cleancutsdlg.h"
 #include "ui/dialogs/cutalignselectdlg.h"
 #include "ui/dialogs/cutorderdlg.h"
-#include "ui/dialogs/numberedit.h"
 #include "ui/dialogs/selecttargetdlg.h"
 #include "windowtestsupport.h"
 

@@ -13,12 +13,12 @@
 #include "cuts/roundedrectanglecut.h"
 #include "programfixture.h"
 #include "support/tempfolder.h"
-#include "ui/app/helptopic.h"
-#include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/helptopic.h"
+#include "ui/base/productinfo.h"
+#include "ui/base/uistrings.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/panes/paneframe.h"
 #include "ui/panes/quickhelppane.h"
-#include "ui/views/tabbedview.h"
 
 #include <QDesktopServices>
 #include <QShortcut>
@@ -66,7 +66,7 @@ struct CPageCopy
 {
     CPageCopy()
     {
-        fs::copy(CMirvexApp::GetInstalledFolder() / "QuickHelp", folder / "QuickHelp",
+        fs::copy(GetInstalledFolder() / "QuickHelp", folder / "QuickHelp",
                  fs::copy_options::recursive);
     }
     CTempFolder folder;
@@ -102,7 +102,7 @@ class QuickHelpTest : public QObject
     // every cut kind's help page is in the table.
     void everyContextHasItsPage()
     {
-        CQuickHelpPane pane(CMirvexApp::GetInstalledFolder());
+        CQuickHelpPane pane(GetInstalledFolder());
         for (const unsigned page : GetQuickHelpPages()) {
             const QString name = UiString(page);
             QVERIFY2(name.endsWith(QStringLiteral(".htm")), qPrintable(QString::number(page)));
@@ -131,7 +131,7 @@ class QuickHelpTest : public QObject
     // is loaded every time; the view sits one pixel inside the pane's frame.
     void loadsEachRequestOnce()
     {
-        CQuickHelpPane pane(CMirvexApp::GetInstalledFolder());
+        CQuickHelpPane pane(GetInstalledFolder());
         QCOMPARE(pane.GetCurrentPage(), 365u);
         QVERIFY(
             pane.GetView()->source().toLocalFile().endsWith(QStringLiteral("introduction.htm")));

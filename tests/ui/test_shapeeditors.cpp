@@ -20,13 +20,13 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "programfixture.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/gridoptions.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/originanchorbuttons.h"
 #include "ui/editors/shapecuteditors.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/views/designview.h"
-#include "ui/views/gridoptions.h"
-#include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
 #include <QComboBox>

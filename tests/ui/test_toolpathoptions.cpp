@@ -14,7 +14,7 @@
 #include "machine/toollibrary.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"

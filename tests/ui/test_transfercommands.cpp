@@ -11,8 +11,8 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "programfixture.h"
-#include "ui/app/cutclipboard.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
+#include "ui/mainframe/cutclipboard.h"
 #include "ui/mainframe/transfercommands.h"
 #include "windowtestsupport.h"
 

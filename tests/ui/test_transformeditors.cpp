@@ -20,15 +20,15 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
 #include "programfixture.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/flipeditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/rotateeditor.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/sizetracker.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 #include "widgetclicks.h"
 
 #include <QComboBox>

@@ -180,7 +180,7 @@ class CUiTextsTest : public QObject
     void scannerFindsWhatBreaksTheRule()
     {
         const QString source =
-            QStringLiteral("#include \"ui/app/uistrings.h\"\n"
+            QStringLiteral("#include \"ui/base/uistrings.h\"\n"
                            "// \"A comment\" is no text.\n"
                            "/* \"Nor is this\" */\n"
                            "void F()\n"
@@ -225,7 +225,7 @@ class CUiTextsTest : public QObject
     // Every number the windows name has its text in the table.
     void everyNamedNumberHasItsText()
     {
-        const QString header = ReadSource(kSourceFolder + QStringLiteral("/ui/app/uistrings.h"));
+        const QString header = ReadSource(kSourceFolder + QStringLiteral("/ui/base/uistrings.h"));
         static const QRegularExpression number(
             QStringLiteral("inline constexpr unsigned (k\\w+) = (\\d+);"));
         int named = 0;

@@ -4,7 +4,7 @@
 #include "core/stringtable.h"
 #include "cuts/parts/basepart.h"
 #include "document/partfile.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/cleancutsdlg.h"
 #include "ui/dialogs/cutorderdlg.h"
 #include "ui/dialogs/errorwarningsdlg.h"
@@ -393,33 +393,4 @@ void CMirvexApp::ShowInvalidCutTools(const std::vector<std::string>& cutNames)
     dialog.SetDefaultButton(IDOK);
     dialog.ModifyFlags(0, AllowCancellation);
     if (dialog.DoModal() == kCopyNamesButton) QGuiApplication::clipboard()->setText(joined);
-}
-
-bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
-{
-    // The extension without its dot.
-    return AskFilePath(parent,
-                       {save, UiString(UI_STRING::kMirvexFiles),
-                        QString::fromLatin1(PART_FILE::PART_EXTENSION).mid(1)},
-                       path);
-}
-
-QString CMirvexApp::GetProductName()
-{
-    return QStringLiteral(MIRVEX_PRODUCT_NAME);
-}
-
-QString CMirvexApp::GetProductVersion()
-{
-    return QStringLiteral(MIRVEX_PRODUCT_VERSION);
-}
-
-QString CMirvexApp::GetLegalCopyright()
-{
-    return UiString(UI_STRING::kLegalNotice);
-}
-
-std::filesystem::path CMirvexApp::GetInstalledFolder()
-{
-    return MIRVEX_RESOURCE_DIR;
 }

@@ -19,6 +19,7 @@
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
+#include "ui/mainframe/frameapplication.h"
 
 #include <QString>
 
@@ -39,7 +40,8 @@ struct CMirvexAppFolders
 class CMirvexApp final : public CActiveDocumentServices,
                          public CUserQuestionServices,
                          public CSettingsServices,
-                         public CLibraryServices
+                         public CLibraryServices,
+                         public CFrameApplication
 {
   public:
     // settings must outlive the object.
@@ -55,8 +57,9 @@ class CMirvexApp final : public CActiveDocumentServices,
     // the user's folder; the results that have something to tell, each titled with its library.
     std::vector<CResultWMessages> LoadLibraries();
 
-    [[nodiscard]] CMirvexDoc& GetDocument() { return m_document; }
-    [[nodiscard]] const CMillMachineConfiguration& GetMachineConfiguration() const
+    // --- the main window's view of the program (CFrameApplication) ------------------------
+    [[nodiscard]] CMirvexDoc& GetDocument() override { return m_document; }
+    [[nodiscard]] const CMillMachineConfiguration& GetMachineConfiguration() const override
     {
         return m_machine;
     }
@@ -64,25 +67,18 @@ class CMirvexApp final : public CActiveDocumentServices,
     // atomically; an error naming the file when it could not be written (the new values are in
     // use all the same).
     [[nodiscard]] CResultWMessages
-    SetMachineConfiguration(const CMillMachineConfiguration& configuration);
+    SetMachineConfiguration(const CMillMachineConfiguration& configuration) override;
     // Takes the tool library the user accepted (worker threads started from now on see it) and
     // writes it to the user's file, as SetMachineConfiguration does.
-    [[nodiscard]] CResultWMessages SetToolLibrary(const CMillToolLibrary& tools);
+    [[nodiscard]] CResultWMessages SetToolLibrary(const CMillToolLibrary& tools) override;
     // Takes the materials library the user accepted and writes it to the user's file, as
     // SetMachineConfiguration does.
-    [[nodiscard]] CResultWMessages SetMaterials(const CMaterial& materials);
+    [[nodiscard]] CResultWMessages SetMaterials(const CMaterial& materials) override;
     // What refers to materials now: the tool library, the open part's material and the machine's
     // default material.
-    [[nodiscard]] CMaterial::CMaterialUsers GetMaterialUsers() const;
-    [[nodiscard]] QSettings& GetSettings() { return m_settings; }
+    [[nodiscard]] CMaterial::CMaterialUsers GetMaterialUsers() const override;
+    [[nodiscard]] QSettings& GetSettings() override { return m_settings; }
     [[nodiscard]] const CMirvexAppFolders& GetFolders() const { return m_folders; }
-    // What the program tells about itself (the about box, the bug report, the update check):
-    // its name, its version as four numbers joined by dots, and its legal notice.
-    [[nodiscard]] static QString GetProductName();
-    [[nodiscard]] static QString GetProductVersion();
-    [[nodiscard]] static QString GetLegalCopyright();
-    // The read-only files installed with the program (help pages, tips).
-    [[nodiscard]] static std::filesystem::path GetInstalledFolder();
 
     // The window the dialogs are modal over (null: the active window).
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
@@ -151,9 +147,3 @@ class CMirvexApp final : public CActiveDocumentServices,
     QWidget* m_dialogParent = nullptr;
     CApplicationServices m_services{*this, *this, *this, *this};
 };
-
-// The file dialog of part documents ("Mirvex Files (*.MirvexPart)"), starting at path (a folder,
-// or a file to propose): opening (save false) or saving (true, with overwrite confirmation and
-// the extension added to a name without one). True with path set to the choice; false when the
-// user cancelled.
-bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path);

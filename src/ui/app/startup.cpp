@@ -1,10 +1,10 @@
 #include "ui/app/startup.h"
 
 #include "cuts/parts/registerparts.h"
-#include "ui/app/doctemplatewpart.h"
 #include "ui/app/mirvexapp.h"
-#include "ui/app/recentfilelist.h"
+#include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/recentfilelist.h"
 
 #include <QApplication>
 #include <QSettings>

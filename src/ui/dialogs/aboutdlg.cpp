@@ -1,7 +1,7 @@
 #include "ui/dialogs/aboutdlg.h"
 
-#include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/productinfo.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/hyperlink.h"
 #include "ui/dialogs/weblinks.h"
 
@@ -12,13 +12,13 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent),
-      m_product(new QLabel(CMirvexApp::GetProductName())),
+      m_product(new QLabel(GetProductName())),
       m_version(new QLabel(VersionLine())),
-      m_legal(new QLabel(CMirvexApp::GetLegalCopyright())),
+      m_legal(new QLabel(GetLegalCopyright())),
       m_link(new CHyperlink(UiString(UI_STRING::kVisitWebsite)))
 {
     setObjectName(QStringLiteral("aboutDlg"));
-    setWindowTitle(UiString(UI_STRING::kAbout) + QLatin1Char(' ') + CMirvexApp::GetProductName());
+    setWindowTitle(UiString(UI_STRING::kAbout) + QLatin1Char(' ') + GetProductName());
 
     QFont bold = m_product->font();
     bold.setBold(true);

@@ -1,6 +1,6 @@
 #include "ui/dialogs/aioptionsdlg.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "ui/dialogs/bugreportdlg.h"
 
-#include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/productinfo.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/hyperlink.h"
-#include "ui/dialogs/labelbuddies.h"
 #include "ui/dialogs/weblinks.h"
 
 #include <QApplication>
@@ -86,7 +86,7 @@ QUrl BuildBugReportMail(const QString& address, const QString& report)
 
 QString BuildSystemInfo()
 {
-    QString info = UiString(UI_STRING::kProductLine) + CMirvexApp::GetProductName() + kLineEnd;
+    QString info = UiString(UI_STRING::kProductLine) + GetProductName() + kLineEnd;
     info += VersionLine() + kLineEnd;
     info += UiString(UI_STRING::kMemoryLine)
                 .replace(QStringLiteral("%d"), QString::number(TotalPhysicalMemoryMB())) +

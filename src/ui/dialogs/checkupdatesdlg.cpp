@@ -1,6 +1,6 @@
 #include "ui/dialogs/checkupdatesdlg.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/hyperlink.h"
 #include "ui/dialogs/weblinks.h"
 

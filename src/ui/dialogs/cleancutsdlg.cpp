@@ -1,8 +1,8 @@
 #include "ui/dialogs/cleancutsdlg.h"
 
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/labelbuddies.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

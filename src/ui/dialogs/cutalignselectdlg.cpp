@@ -1,6 +1,6 @@
 #include "ui/dialogs/cutalignselectdlg.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/errorwarningsdlg.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,8 @@
 #include "ui/dialogs/filedialog.h"
 
+#include "document/partfile.h"
+#include "ui/base/uistrings.h"
+
 #include <QFileDialog>
 
 bool AskFilePath(QWidget* parent, const CFileChoice& choice, std::filesystem::path& path)
@@ -21,4 +24,13 @@ bool AskFilePath(QWidget* parent, const CFileChoice& choice, std::filesystem::pa
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
     return true;
+}
+
+bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path)
+{
+    // The extension without its dot.
+    return AskFilePath(parent,
+                       {save, UiString(UI_STRING::kMirvexFiles),
+                        QString::fromLatin1(PART_FILE::PART_EXTENSION).mid(1)},
+                       path);
 }

@@ -21,3 +21,9 @@ struct CFileChoice
 
 // True with path set to the choice; false when the user cancelled.
 bool AskFilePath(QWidget* parent, const CFileChoice& choice, std::filesystem::path& path);
+
+// The file dialog of part documents ("Mirvex Files (*.MirvexPart)"), starting at path (a folder,
+// or a file to propose): opening (save false) or saving (true, with overwrite confirmation and
+// the extension added to a name without one). True with path set to the choice; false when the
+// user cancelled.
+bool AskPartFilePath(QWidget* parent, bool save, std::filesystem::path& path);

@@ -1,6 +1,6 @@
 #include "ui/dialogs/gridoptionsdlg.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // was.
 #pragma once
 
-#include "ui/views/gridoptions.h"
+#include "ui/base/gridoptions.h"
 
 #include <QDialog>
 

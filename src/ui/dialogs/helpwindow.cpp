@@ -1,6 +1,6 @@
 #include "ui/dialogs/helpwindow.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "commands/layercommands.h"
 #include "cuts/layer.h"
 #include "document/mirvexdoc.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/labelbuddies.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/uistrings.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/optionpage.h"
 
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -4,10 +4,10 @@
 #include "core/units.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
-#include "ui/dialogs/labelbuddies.h"
-#include "ui/dialogs/numberedit.h"
 #include "ui/dialogs/partoriginpicture.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 

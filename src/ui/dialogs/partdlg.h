@@ -6,7 +6,7 @@
 // with a fresh record (10 by 10 by 1 inches, depth 0.1, origin bottom-left, Z zero on top) named
 // "New Mirvex Part".
 //
-// Numbers are typed in the user's locale (ui/dialogs/numberedit.h). Changing the unit converts
+// Numbers are typed in the user's locale (ui/base/numberedit.h). Changing the unit converts
 // the numbers, so the stock stays the size it was (10 inches become 254 millimetres), shown to a
 // ten-thousandth of an inch or a thousandth of a millimetre; a field that holds no number is left
 // as it is. The default tools offered are the available tools for the chosen material; the

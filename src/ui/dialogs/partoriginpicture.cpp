@@ -1,6 +1,6 @@
 #include "ui/dialogs/partoriginpicture.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QButtonGroup>
 #include <QPainter>

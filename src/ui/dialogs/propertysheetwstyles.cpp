@@ -1,7 +1,7 @@
 #include "ui/dialogs/propertysheetwstyles.h"
 
-#include "ui/dialogs/numberedit.h"
-#include "ui/mainframe/applicationlook.h"
+#include "ui/base/applicationlook.h"
+#include "ui/base/numberedit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // at every paint, so a change of style shows at the next paint). OK and Cancel end the sheet; the
 // pages keep what the user did with them, and their owner reads them after an accepted run. A
 // page is left, and OK taken, only while every number field it shows holds a number its rule
-// takes (CheckNumbersEntered, ui/dialogs/numberedit.h: the first that does not is named).
+// takes (CheckNumbersEntered, ui/base/numberedit.h: the first that does not is named).
 //
 // Placement: a sheet that would open partly off the screen is moved back onto it, keeping its
 // size: a negative left or top edge becomes 0 (and nothing else is checked then); otherwise a

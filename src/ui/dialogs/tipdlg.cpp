@@ -1,7 +1,7 @@
 #include "ui/dialogs/tipdlg.h"
 
-#include "ui/app/uistrings.h"
-#include "ui/panes/dhtmlviewspec.h"
+#include "ui/base/dhtmlviewspec.h"
+#include "ui/base/uistrings.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "core/units.h"
 #include "machine/machineconfiguration.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

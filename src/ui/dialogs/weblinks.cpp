@@ -1,7 +1,7 @@
 #include "ui/dialogs/weblinks.h"
 
-#include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/productinfo.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/hyperlink.h"
 
 namespace {
@@ -21,7 +21,7 @@ QUrl BugTrackerUrl()
 
 QString VersionLine()
 {
-    return UiString(UI_STRING::kVersion) + QLatin1Char(' ') + CMirvexApp::GetProductVersion();
+    return UiString(UI_STRING::kVersion) + QLatin1Char(' ') + GetProductVersion();
 }
 
 void FitLink(CHyperlink& link)

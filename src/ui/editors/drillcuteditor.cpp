@@ -9,6 +9,7 @@
 #include "ui/editors/editorcursors.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
+#include "ui/views/designviewframe.h"
 #include "ui/views/qtcanvas.h"
 
 #include <QPainter>
@@ -221,7 +222,9 @@ bool CDrillCutEditor::OnUpdateCommand(CCommandUi& ui)
 void CDrillCutEditor::OnLayoutSettings()
 {
     const CDrillCut& drill = GetDrillCut();
+    const CDesignViewFrame* frame = GetDesignView()->GetFrame();
     CDrillCutOptionsSheet sheet(GetDocument(), drill.GetToolPathConfig(), drill.GetOptions(),
+                                frame != nullptr ? &frame->GetSettings() : nullptr,
                                 GetDesignView());
     if (!sheet.Exec() || !IsCutAlive()) return;
     CMirvexDoc& document = GetDocument();

@@ -2,11 +2,10 @@
 
 #include "core/applicationservices.h"
 #include "document/mirvexdoc.h"
-#include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/labelbuddies.h"
-#include "ui/dialogs/numberedit.h"
-#include "ui/dialogs/numberrow.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/numberrow.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/propertysheetwstyles.h"
 #include "ui/editors/originanchorbuttons.h"
 #include "ui/toolpathoptions/toolpathoptionpages.h"
@@ -419,16 +418,15 @@ void CDrillCutHoleDimensionPage::Save()
 
 CDrillCutOptionsSheet::CDrillCutOptionsSheet(const CMirvexDoc& document,
                                              const CCutToolPathConfig& config,
-                                             const DrillCutData::COptions& options, QWidget* parent)
+                                             const DrillCutData::COptions& options,
+                                             const QSettings* settings, QWidget* parent)
     : m_config(config),
       m_options(options)
 {
     // The sheet's header band follows the visual style kept in the program's settings.
-    auto* program = dynamic_cast<CMirvexApp*>(&GetSettingsServices());
-    if (program == nullptr) m_ownSettings = std::make_unique<QSettings>();
-    QSettings& settings = program != nullptr ? program->GetSettings() : *m_ownSettings;
-    m_sheet =
-        std::make_unique<CPropertySheetWStyles>(Text(UI_STRING::kDrillOptions), settings, parent);
+    if (settings == nullptr) m_ownSettings = std::make_unique<QSettings>();
+    m_sheet = std::make_unique<CPropertySheetWStyles>(
+        Text(UI_STRING::kDrillOptions), settings != nullptr ? *settings : *m_ownSettings, parent);
     m_sheet->setObjectName(QStringLiteral("drillOptionsSheet"));
     m_sheet->SetHeaderHeight(std::max(kMinHeaderHeight, 3 * m_sheet->fontMetrics().height()));
     const auto add = [this](CDrillCutOptionPage* page, unsigned header) {

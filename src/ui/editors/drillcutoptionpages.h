@@ -188,8 +188,11 @@ class CDrillCutHoleDimensionPage final : public CDrillCutOptionPage
 class CDrillCutOptionsSheet
 {
   public:
+    // settings: the program's, whose visual style the header band shows (null: the default
+    // settings store); it must outlive the sheet.
     CDrillCutOptionsSheet(const CMirvexDoc& document, const CCutToolPathConfig& config,
-                          const DrillCutData::COptions& options, QWidget* parent);
+                          const DrillCutData::COptions& options, const QSettings* settings,
+                          QWidget* parent);
     ~CDrillCutOptionsSheet();
     CDrillCutOptionsSheet(const CDrillCutOptionsSheet&) = delete;
     CDrillCutOptionsSheet& operator=(const CDrillCutOptionsSheet&) = delete;

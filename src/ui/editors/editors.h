@@ -39,7 +39,7 @@
 #include "cuts/cutcontainer.h"
 #include "cuts/linecutcontrolpoints.h"
 #include "geometry/point2d.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 
 #include <QObject>
 #include <QPoint>
@@ -271,7 +271,7 @@ class CEditors : public QObject
     // not rewrite its value.
     [[nodiscard]] static bool IsRibbonElementInUse(const QWidget* element);
     // A value for a ribbon box in the user's locale, with at least that many decimals
-    // (FormatUserNumber, ui/dialogs/numberedit.h).
+    // (FormatUserNumber, ui/base/numberedit.h).
     [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
     // The number typed into a ribbon box in the user's locale under rule; text that is no number
     // (blank too) or breaks the rule is refused with a message naming the box (ReadNumberField),

@@ -5,7 +5,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"

@@ -10,7 +10,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/line2d.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbonbar.h"

@@ -1,6 +1,6 @@
 #include "ui/editors/originanchorbuttons.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

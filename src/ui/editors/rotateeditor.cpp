@@ -6,9 +6,8 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/editorcursors.h"
-#include "ui/mainframe/mainframe.h"
 #include "ui/views/designview.h"
 
 #include <QLineEdit>
@@ -172,12 +171,10 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     const double angle = GetAngle(point, m_clientCentre);
     const double shown = ToDegrees(angle - m_pressAngle + m_angleOffset);
     if (QLineEdit* box = FindRibbonEdit(kAngleBox)) box->setText(FormatRibbonNumber(shown, 1));
-    if (auto* frame = qobject_cast<CMainFrame*>(view->window())) {
-        QString text = UiString(UI_STRING::kAngleFormat);
-        const QString field = QStringLiteral("%.1f");
-        text.replace(text.indexOf(field), field.size(), FormatRibbonNumber(shown, 1));
-        frame->SetPositionText(text);
-    }
+    QString text = UiString(UI_STRING::kAngleFormat);
+    const QString field = QStringLiteral("%.1f");
+    text.replace(text.indexOf(field), field.size(), FormatRibbonNumber(shown, 1));
+    view->ShowPositionText(text);
     const double delta = angle - m_lastAngle;
     if (std::abs(delta) < kStepAngle) return;
     m_lastAngle = angle;

@@ -5,7 +5,7 @@
 #include "core/utilities.h"
 #include "cuts/primativecut.h"
 #include "document/mirvexdoc.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonradiocheckbox.h"

@@ -18,7 +18,7 @@
 // - A cut not yet defined: any entry defines the whole shape from every control at once (the
 //   kind's whole mask); undoing that command makes the shape undefined again.
 // - A control whose text is no number (blank too), or a width, height or radius not above 0, is
-//   refused with a message naming it (ui/dialogs/numberedit.h), and nothing changes; a corner
+//   refused with a message naming it (ui/base/numberedit.h), and nothing changes; a corner
 //   radius typed negative is taken as 0.
 // - While the cut is not defined the controls show the values last entered for the kind in this
 //   view (remembered by the view's editor registry); the options always show the cut's own.

@@ -10,7 +10,7 @@
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "document/mirvexdoc.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <array>
 #include <initializer_list>

@@ -3,7 +3,7 @@
 #include "commands/pointcommands.h"
 #include "core/applicationservices.h"
 #include "document/mirvexdoc.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"

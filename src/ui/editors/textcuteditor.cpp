@@ -7,7 +7,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/textcuteditorrawdlg.h"

@@ -5,9 +5,9 @@
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
-#include "ui/app/mirvexapp.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/libraries/librarystore.h"
 #include "ui/libraries/machineconfigdlg.h"
 #include "ui/libraries/materialdlg.h"
 #include "ui/libraries/toollibrarydlg.h"
@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 
-CLibraryCommands::CLibraryCommands(CRibbonBar& ribbon, CMirvexApp& application,
+CLibraryCommands::CLibraryCommands(CRibbonBar& ribbon, CLibraryStore& libraries,
                                    QWidget* dialogParent)
     : QObject(dialogParent),
-      m_application(application),
+      m_libraries(libraries),
       m_dialogParent(dialogParent)
 {
     QAction* machine = ribbon.GetCommand(kMachine);
@@ -48,46 +48,45 @@ void CLibraryCommands::TellViewsIf(bool affected) const
     // The cuts' tool paths read the libraries: the views that show them compute again, as after
     // a change of the cuts' tool-path settings.
     if (affected)
-        m_application.GetDocument().UpdateAllViews(nullptr, EViewHint::ToolPathSettings, nullptr);
+        m_libraries.GetDocument().UpdateAllViews(nullptr, EViewHint::ToolPathSettings, nullptr);
 }
 
 bool CLibraryCommands::OnMachine()
 {
-    CMachineConfigDlg dialog(m_application.GetMachineConfiguration(), m_application.GetMaterials(),
+    CMachineConfigDlg dialog(m_libraries.GetMachineConfiguration(), m_libraries.GetMaterials(),
                              m_dialogParent);
     if (dialog.exec() != QDialog::Accepted) return false;
-    const CMillMachineConfiguration before = m_application.GetMachineConfiguration();
-    ReportSaved(m_application.SetMachineConfiguration(dialog.GetConfiguration()),
+    const CMillMachineConfiguration before = m_libraries.GetMachineConfiguration();
+    ReportSaved(m_libraries.SetMachineConfiguration(dialog.GetConfiguration()),
                 UI_STRING::kMachineConfiguration, UI_STRING::kMachineConfigurationTitle);
-    TellViewsIf(DoesMachineChangeAffect(m_application.GetDocument(), before,
-                                        m_application.GetMachineConfiguration()));
+    TellViewsIf(DoesMachineChangeAffect(m_libraries.GetDocument(), before,
+                                        m_libraries.GetMachineConfiguration()));
     return true;
 }
 
 bool CLibraryCommands::OnMaterials()
 {
-    CMaterialDlg dialog(m_application.GetMaterials(), m_application.GetMaterialUsers(),
-                        m_dialogParent);
+    CMaterialDlg dialog(m_libraries.GetMaterials(), m_libraries.GetMaterialUsers(), m_dialogParent);
     if (dialog.exec() != QDialog::Accepted) return false;
-    const CMaterial before = m_application.GetMaterials();
-    ReportSaved(m_application.SetMaterials(dialog.GetMaterials()), UI_STRING::kMaterialsLibrary,
+    const CMaterial before = m_libraries.GetMaterials();
+    ReportSaved(m_libraries.SetMaterials(dialog.GetMaterials()), UI_STRING::kMaterialsLibrary,
                 UI_STRING::kMaterials);
-    TellViewsIf(DoesMaterialsChangeAffect(m_application.GetDocument(), before,
-                                          m_application.GetMaterials()));
+    TellViewsIf(
+        DoesMaterialsChangeAffect(m_libraries.GetDocument(), before, m_libraries.GetMaterials()));
     return true;
 }
 
 bool CLibraryCommands::OnTools()
 {
-    const CMirvexDoc& document = m_application.GetDocument();
+    const CMirvexDoc& document = m_libraries.GetDocument();
     std::optional<std::string> partDefaultTool;
     if (!document.IsPartUndefined()) partDefaultTool = document.GetPart()->GetDefaultToolID();
-    CToolLibraryDlg dialog(m_application.GetToolLibrary(), m_application.GetMaterials(),
+    CToolLibraryDlg dialog(m_libraries.GetToolLibrary(), m_libraries.GetMaterials(),
                            partDefaultTool, m_dialogParent);
     if (dialog.exec() != QDialog::Accepted) return false;
-    const CMillToolLibrary before = m_application.GetToolLibrary();
-    ReportSaved(m_application.SetToolLibrary(dialog.GetLibrary()), UI_STRING::kToolLibrary,
+    const CMillToolLibrary before = m_libraries.GetToolLibrary();
+    ReportSaved(m_libraries.SetToolLibrary(dialog.GetLibrary()), UI_STRING::kToolLibrary,
                 UI_STRING::kToolLibraryTitle);
-    TellViewsIf(DoesToolLibraryChangeAffect(document, before, m_application.GetToolLibrary()));
+    TellViewsIf(DoesToolLibraryChangeAffect(document, before, m_libraries.GetToolLibrary()));
     return true;
 }

@@ -11,7 +11,7 @@
 
 #include <QObject>
 
-class CMirvexApp;
+class CLibraryStore;
 class CRibbonBar;
 class QWidget;
 
@@ -25,7 +25,7 @@ class CLibraryCommands final : public QObject
     static constexpr int kTools = 32834;
 
     // All three outlive the object; dialogs are modal over dialogParent.
-    CLibraryCommands(CRibbonBar& ribbon, CMirvexApp& application, QWidget* dialogParent);
+    CLibraryCommands(CRibbonBar& ribbon, CLibraryStore& libraries, QWidget* dialogParent);
 
     // Opens the machine configuration dialog; true when the user accepted it.
     bool OnMachine();
@@ -40,6 +40,6 @@ class CLibraryCommands final : public QObject
     // Tells the document's views that the cuts' tool paths changed when affected.
     void TellViewsIf(bool affected) const;
 
-    CMirvexApp& m_application;
+    CLibraryStore& m_libraries;
     QWidget* m_dialogParent;
 };

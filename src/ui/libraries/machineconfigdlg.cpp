@@ -2,9 +2,9 @@
 
 #include "core/filecode.h"
 #include "machine/materials.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
-#include "ui/dialogs/numberedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

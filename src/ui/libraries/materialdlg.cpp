@@ -1,7 +1,7 @@
 #include "ui/libraries/materialdlg.h"
 
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/labelbuddies.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/uistrings.h"
 #include "ui/libraries/checkcelldelegate.h"
 
 #include <QAbstractButton>

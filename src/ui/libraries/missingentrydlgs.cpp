@@ -2,7 +2,7 @@
 
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ui/libraries/speedfeeddlg.h"
 
 #include "core/filecode.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/labelbuddies.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "ui/libraries/toolduplicatedlg.h"
 
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/labelbuddies.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/uistrings.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #include "ui/libraries/toolgeometrydlg.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
-#include "ui/dialogs/labelbuddies.h"
-#include "ui/dialogs/numberedit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "ui/libraries/toollibrarydlg.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/libraries/checkcelldelegate.h"
 #include "ui/libraries/toolduplicatedlg.h"

@@ -2,13 +2,13 @@
 
 #include "core/filecode.h"
 #include "machine/materials.h"
-#include "ui/app/toolclipboard.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
-#include "ui/dialogs/labelbuddies.h"
-#include "ui/dialogs/numberedit.h"
 #include "ui/libraries/materialdlg.h"
 #include "ui/libraries/speedfeeddlg.h"
+#include "ui/libraries/toolclipboard.h"
 #include "ui/libraries/toolgeometrydlg.h"
 #include "ui/libraries/toolsetuppages.h"
 

@@ -1,8 +1,8 @@
 #include "ui/libraries/toolsetuppages.h"
 
 #include "machine/toolmaterialsettings.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ui/mainframe/helpcontents.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbontable.h"
 

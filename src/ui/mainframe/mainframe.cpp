@@ -5,28 +5,33 @@
 #include "commands/groupcommands.h"
 #include "commands/layercommands.h"
 #include "commands/transformcommands.h"
+#include "core/applicationservices.h"
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 #include "document/toolpathjob.h"
-#include "ui/app/helptopic.h"
-#include "ui/app/mirvexapp.h"
-#include "ui/app/recentfilelist.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/applicationlook.h"
+#include "ui/base/helptopic.h"
+#include "ui/base/productinfo.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/bugreportdlg.h"
 #include "ui/dialogs/checkupdatesdlg.h"
 #include "ui/dialogs/errorwarningsdlg.h"
+#include "ui/dialogs/filedialog.h"
 #include "ui/dialogs/gridoptionsdlg.h"
 #include "ui/dialogs/tipdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/dialogs/weblinks.h"
 #include "ui/editors/editors.h"
 #include "ui/libraries/librarycommands.h"
-#include "ui/mainframe/applicationlook.h"
 #include "ui/mainframe/contexthelp.h"
+#include "ui/mainframe/frameapplication.h"
+#include "ui/mainframe/recentfilelist.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/mainframe/transfercommands.h"
+#include "ui/mainframe/view3dribbon.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -34,9 +39,7 @@
 #include "ui/ribbon/ribbonundobutton.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
-#include "ui/view3d/view3dribbon.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -96,7 +99,7 @@ QString ToQString(const std::filesystem::path& path)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
+CMainFrame::CMainFrame(CFrameApplication& application, CDocTemplateWPart& docTemplate,
                        CRecentFileList& recentFiles, QWidget* parent)
     : QMainWindow(parent),
       m_application(application),
@@ -108,6 +111,7 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
     resize(kInitialWidth, kInitialHeight);
     OnApplicationLook(ReadApplicationLook(m_application.GetSettings()));
     m_tabbedView = new CTabbedView(m_application.GetDocument(), this);
+    m_tabbedView->GetDesignView()->SetFrame(this);
     setCentralWidget(m_tabbedView);
     CreateRibbon();
     CreateStatusBar();
@@ -116,7 +120,7 @@ CMainFrame::CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
     new C3DViewRibbon(
         *m_ribbon, *m_tabbedView, [this](const QString& text) { SetPositionText(text); }, this);
     m_contextHelp =
-        std::make_unique<CContextHelp>(*this, CHelpContents(CMirvexApp::GetInstalledFolder()),
+        std::make_unique<CContextHelp>(*this, CHelpContents(GetInstalledFolder()),
                                        [this] { return m_instructorPane->GetCurrentPage(); });
     Connect(kHelpTopicsCommand, [this] { m_contextHelp->ShowContents(); });
     m_application.GetDocument().AddObserver(this);
@@ -147,6 +151,8 @@ CMainFrame::~CMainFrame()
     m_fontListThread.request_stop();
     m_fontListThread.join();
     m_application.GetDocument().RemoveObserver(this);
+    // The design view outlives this part of the frame (Qt deletes it with the window's children).
+    GetDesignView().SetFrame(nullptr);
 }
 
 void CMainFrame::Connect(int id, const std::function<void()>& handler,
@@ -236,7 +242,8 @@ void CMainFrame::CreateRibbon()
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     ConnectDocumentCommands();
-    m_cutToolPath = new CCutToolPathRibbon(*m_ribbon, m_application, this);
+    m_cutToolPath =
+        new CCutToolPathRibbon(*m_ribbon, m_application.GetDocument(), GetLibraryServices(), this);
     m_libraryCommands = new CLibraryCommands(*m_ribbon, m_application, this);
     // The design view prints; the frame gives Print its key.
     m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
@@ -304,7 +311,7 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::CreateDockingWindows()
 {
-    m_instructorPane = new CQuickHelpPane(CMirvexApp::GetInstalledFolder(), this);
+    m_instructorPane = new CQuickHelpPane(GetInstalledFolder(), this);
     addDockWidget(Qt::RightDockWidgetArea, m_instructorPane);
 
     m_cutListPane = new CModulePane(this);
@@ -374,9 +381,9 @@ void CMainFrame::OnSubmitBugToWebsite()
 {
     CXTaskDialogClient notice(this);
     notice.SetMainIcon(TASK_DIALOG::EIcon::Information);
-    notice.SetContent((UiString(UI_STRING::kSubmitBugMessage) + QLatin1Char(' ') +
-                       CMirvexApp::GetProductVersion())
-                          .toStdString());
+    notice.SetContent(
+        (UiString(UI_STRING::kSubmitBugMessage) + QLatin1Char(' ') + GetProductVersion())
+            .toStdString());
     notice.SetCommonButtons(TASK_DIALOG::OkButton);
     notice.ModifyFlags(0, TASK_DIALOG::AllowCancellation);
     notice.DoModal();
@@ -397,8 +404,7 @@ void CMainFrame::OnStartupTips()
 {
     QAction* command = m_ribbon->GetCommand(kStartupTipsCommand);
     if (m_tipDialog == nullptr) {
-        m_tipDialog =
-            new CTipDlg(m_application.GetSettings(), CMirvexApp::GetInstalledFolder(), this);
+        m_tipDialog = new CTipDlg(m_application.GetSettings(), GetInstalledFolder(), this);
         // The command stays off while the tips are on the screen.
         connect(m_tipDialog, &QDialog::finished, command, [command] { command->setEnabled(true); });
     }
@@ -478,6 +484,11 @@ bool CMainFrame::AfterOpen(bool done)
     }
     UpdateFromDocument();
     return done;
+}
+
+const QSettings& CMainFrame::GetSettings() const
+{
+    return m_application.GetSettings();
 }
 
 CDesignView& CMainFrame::GetDesignView() const
@@ -799,8 +810,8 @@ void CMainFrame::OnMakeToolPath()
     m_toolPathTarget = dialog.GetOptions().FileName;
     m_toolPathDocumentGone = false;
     m_messagePane->clear();
-    CToolPathJobInput input =
-        PrepareToolPathJob(document, dialog.GetOptions(), GetToolPatherLibraries(m_application));
+    CToolPathJobInput input = PrepareToolPathJob(document, dialog.GetOptions(),
+                                                 GetToolPatherLibraries(GetLibraryServices()));
 
     m_toolPathProgress = new QProgressDialog(UiString(UI_STRING::kProgress),
                                              UiString(UI_STRING::kAbort), 0, 100, this);

@@ -52,7 +52,8 @@
 
 #include "commands/command.h"
 #include "document/documentobserver.h"
-#include "ui/app/doctemplatewpart.h"
+#include "ui/mainframe/doctemplatewpart.h"
+#include "ui/views/designviewframe.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -69,8 +70,8 @@
 #include <thread>
 #include <vector>
 
+class CFrameApplication;
 class CContextHelp;
-class CMirvexApp;
 class CMirvexDoc;
 class CModulePane;
 class CQuickHelpPane;
@@ -92,20 +93,20 @@ class QLabel;
 class QProgressDialog;
 class QUrl;
 
-class CMainFrame final : public QMainWindow, public CDocumentObserver
+class CMainFrame final : public QMainWindow, public CDocumentObserver, public CDesignViewFrame
 {
     Q_OBJECT
 
   public:
     // All three must outlive the frame.
-    CMainFrame(CMirvexApp& application, CDocTemplateWPart& docTemplate,
+    CMainFrame(CFrameApplication& application, CDocTemplateWPart& docTemplate,
                CRecentFileList& recentFiles, QWidget* parent = nullptr);
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
     ~CMainFrame() override;
 
     [[nodiscard]] CTabbedView* GetTabbedView() const { return m_tabbedView; }
-    [[nodiscard]] CRibbonBar* GetRibbon() const { return m_ribbon; }
+    [[nodiscard]] CRibbonBar* GetRibbon() const override { return m_ribbon; }
     [[nodiscard]] CQuickHelpPane* GetInstructorPane() const { return m_instructorPane; }
     [[nodiscard]] CModulePane* GetCutListPane() const { return m_cutListPane; }
     // The selected cut's "ToolPath" commands.
@@ -115,7 +116,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
     [[nodiscard]] QLabel* GetMessagePane() const { return m_messagePane; }
     // Shows text in the cursor position pane.
-    void SetPositionText(const QString& text);
+    void SetPositionText(const QString& text) override;
+    [[nodiscard]] const QSettings& GetSettings() const override;
     // The installed scalable font families, sorted; empty until the worker has reported.
     [[nodiscard]] const QStringList& GetFontFamilies() const { return m_fontFamilies; }
     [[nodiscard]] bool HasFontFamilies() const { return m_fontFamiliesListed; }
@@ -195,7 +197,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    // Answers help page requests (ui/app/helptopic.h) by showing the page in the Instructor pane.
+    // Answers help page requests (ui/base/helptopic.h) by showing the page in the Instructor pane.
     bool event(QEvent* event) override;
 
   private:
@@ -254,7 +256,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver
     std::set<int> m_routedCommands;
     // A command is running (OnCommand).
     bool m_runningCommand = false;
-    CMirvexApp& m_application;
+    CFrameApplication& m_application;
     CDocTemplateWPart& m_docTemplate;
     CRecentFileList& m_recentFiles;
     CTabbedView* m_tabbedView = nullptr;

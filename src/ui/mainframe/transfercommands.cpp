@@ -11,10 +11,10 @@
 #include "filters/aioutput.h"
 #include "filters/basefilter.h"
 #include "filters/importcutscommand.h"
-#include "ui/app/cutclipboard.h"
-#include "ui/app/uistrings.h"
-#include "ui/app/windowimportcontext.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/filedialog.h"
+#include "ui/mainframe/cutclipboard.h"
+#include "ui/mainframe/windowimportcontext.h"
 #include "ui/ribbon/ribbontable.h"
 
 #include <QApplication>

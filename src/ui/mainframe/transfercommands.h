@@ -1,9 +1,9 @@
 // CTransferCommands: the commands that move cuts in and out of the part. Cut, Copy and Paste go
-// through the system clipboard (ui/app/cutclipboard.h), so that cuts travel within one running
-// copy of the program and between two; Paste Into and Import Into add the cuts as new members of
-// the one selected group or combination; Export writes the selected cuts as a design file; Import
-// reads a drawing or design file with the import filters; Export AI writes the whole design as an
-// Illustrator file.
+// through the system clipboard (ui/mainframe/cutclipboard.h), so that cuts travel within one
+// running copy of the program and between two; Paste Into and Import Into add the cuts as new
+// members of the one selected group or combination; Export writes the selected cuts as a design
+// file; Import reads a drawing or design file with the import filters; Export AI writes the whole
+// design as an Illustrator file.
 //
 // Every change to the document is one undo command run through the document's history: Cut
 // deletes (and Undo brings the cuts back while the clipboard keeps them), Paste and Import add the

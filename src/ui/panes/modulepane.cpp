@@ -1,6 +1,6 @@
 #include "ui/panes/modulepane.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/panes/moduleview.h"
 #include "ui/panes/paneframe.h"
 

@@ -3,7 +3,7 @@
 #include "cuts/basecut.h"
 #include "cuts/layer.h"
 #include "document/mirvexdoc.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/panes/multitreewidget.h"
 
 #include <QVBoxLayout>

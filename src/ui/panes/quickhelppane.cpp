@@ -1,6 +1,6 @@
 #include "ui/panes/quickhelppane.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/panes/paneframe.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 //
 // Pages are named by string number: each number of GetQuickHelpPages names a page file in the
 // "QuickHelp" folder of the program's resources (string 703). Editors and views ask for a page
-// through the main window (ui/app/helptopic.h), which calls ShowPage. A request for the page shown
+// through the main window (ui/base/helptopic.h), which calls ShowPage. A request for the page shown
 // last is ignored, even when its file was missing; a missing or unreadable file shows the
 // program's built-in "Missing File" page instead. The pane opens on "introduction.htm" (365).
 //
@@ -13,7 +13,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "ui/panes/dhtmlviewspec.h"
+#include "ui/base/dhtmlviewspec.h"
 
 #include <QDockWidget>
 

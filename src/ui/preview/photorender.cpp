@@ -1,7 +1,7 @@
 #include "ui/preview/photorender.h"
 
 #include "document/view3dcomputation.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/preview/renderframewnd.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ui/preview/photorenderjob.h"
 
 #include "core/atomicfile.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui/preview/raytracedlg.h"
 
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #include "ui/preview/renderframewnd.h"
 
 #include "core/atomicfile.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "ui/ribbon/ribbonradiocheckbox.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/ribbon/ribbonundobutton.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "ui/taskdialog/xtaskdialog.h"
 
 #include "core/stringtable.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/taskdialog/taskdialogobserver.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
 
+#include "core/libraryservices.h"
 #include "cuts/basecut.h"
-#include "ui/app/mirvexapp.h"
-#include "ui/dialogs/numberedit.h"
+#include "document/mirvexdoc.h"
+#include "ui/base/numberedit.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
 
@@ -34,13 +35,14 @@ constexpr CLocationCommand kLocations[] = {
 
 }  // namespace
 
-CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexApp& application,
-                                       QWidget* dialogParent)
+CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
+                                       const CLibraryServices& services, QWidget* dialogParent)
     : QObject(dialogParent),
       m_ribbon(ribbon),
-      m_application(application),
+      m_document(document),
+      m_services(services),
       m_dialogParent(dialogParent),
-      m_commands(application.GetDocument())
+      m_commands(document)
 {
     connect(m_ribbon.GetCommand(kOptions), &QAction::triggered, this,
             &CCutToolPathRibbon::OnOptions);
@@ -120,8 +122,7 @@ void CCutToolPathRibbon::OnOptions()
     const CSharedPointerWContainer cut = m_commands.GetCut();
     if (cut.IsNull()) return;
     CToolPathOptionsSheet sheet(cut->GetCut()->GetToolPathConfig(), cut->GetCut()->IsFilled(),
-                                m_application.GetToolLibrary(), m_application.GetDocument(),
-                                m_dialogParent);
+                                m_services.GetToolLibrary(), m_document, m_dialogParent);
     if (sheet.exec() != QDialog::Accepted) return;
     m_commands.ApplyOptions(sheet.GetConfig());
     Update();

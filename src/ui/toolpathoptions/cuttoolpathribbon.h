@@ -15,7 +15,8 @@
 
 #include <QObject>
 
-class CMirvexApp;
+class CLibraryServices;
+class CMirvexDoc;
 class CRibbonBar;
 class QLineEdit;
 class QWidget;
@@ -30,8 +31,10 @@ class CCutToolPathRibbon final : public QObject
     // The offset box shows at least this many decimals.
     static constexpr int kOffsetDecimals = 4;
 
-    // All three outlive the object; dialogs are modal over dialogParent.
-    CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexApp& application, QWidget* dialogParent);
+    // All four outlive the object; the option sheet offers the tools of the services' tool
+    // library and is modal over dialogParent.
+    CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document, const CLibraryServices& services,
+                       QWidget* dialogParent);
 
     // Who decides whether the category is shown: the selection, or an open editor, which shows
     // its own categories (this one among them) and takes them away when it closes.
@@ -53,7 +56,8 @@ class CCutToolPathRibbon final : public QObject
     void ShowCategory(bool shown);
 
     CRibbonBar& m_ribbon;
-    CMirvexApp& m_application;
+    CMirvexDoc& m_document;
+    const CLibraryServices& m_services;
     QWidget* m_dialogParent;
     CCutToolPathCommands m_commands;
     QLineEdit* m_offset = nullptr;

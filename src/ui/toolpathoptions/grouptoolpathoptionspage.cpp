@@ -1,6 +1,6 @@
 #include "ui/toolpathoptions/grouptoolpathoptionspage.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "core/settingsservices.h"
 #include "cuts/cuttoolpathconfig.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 
 #include <QLocale>
 

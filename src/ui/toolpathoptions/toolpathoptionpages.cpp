@@ -3,9 +3,9 @@
 #include "document/mirvexdoc.h"
 #include "machine/toolgeometry.h"
 #include "machine/toollibrary.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
-#include "ui/dialogs/numberrow.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/numberrow.h"
+#include "ui/base/uistrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

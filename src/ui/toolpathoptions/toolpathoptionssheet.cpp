@@ -1,6 +1,6 @@
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/toolpathoptions/grouptoolpathoptionspage.h"
 #include "ui/toolpathoptions/toolpathoptionpages.h"
 

@@ -7,7 +7,7 @@
 #include "document/toolpathroute.h"
 #include "document/view3dsymbols.h"
 #include "machine/machineconfiguration.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/preview/photorender.h"
 #include "ui/view3d/view3dtextures.h"
 

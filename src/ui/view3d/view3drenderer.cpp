@@ -1,6 +1,6 @@
 #include "ui/view3d/view3drenderer.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QMatrix4x4>
 #include <QOpenGLContext>

@@ -6,9 +6,9 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrectselftest.h"
 #include "geometry/matrix3dslow.h"
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
-#include "ui/mainframe/mainframe.h"
+#include "ui/views/designviewframe.h"
 #include "ui/views/qtcanvas.h"
 #include "ui/views/roundstep.h"
 
@@ -287,8 +287,12 @@ void CDesignView::ShowCursorPosition(QPoint client)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     text.replace(text.indexOf(field), field.size(), locale.toString(p.x, 'f', 2));
     text.replace(text.indexOf(field), field.size(), locale.toString(p.y, 'f', 2));
-    if (auto* frame = qobject_cast<CMainFrame*>(window()); frame != nullptr)
-        frame->SetPositionText(text);
+    ShowPositionText(text);
+}
+
+void CDesignView::ShowPositionText(const QString& text)
+{
+    if (m_frame != nullptr) m_frame->SetPositionText(text);
 }
 
 void CDesignView::SetGridSettings(const CGridOptions& options)

@@ -47,13 +47,13 @@
 
 #include "cuts/cutcontainer.h"
 #include "document/documentobserver.h"
+#include "ui/base/gridoptions.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/originanchor.h"
 #include "ui/editors/textdialogvalues.h"
 #include "ui/views/backgroundtraceimage.h"
 #include "ui/views/contexttabstack.h"
 #include "ui/views/designprinter.h"
-#include "ui/views/gridoptions.h"
 #include "ui/views/rulerview.h"
 #include "ui/views/testingthread.h"
 
@@ -69,6 +69,7 @@
 #include <vector>
 
 class CBaseCut;
+class CDesignViewFrame;
 class CEditors;
 class CRibbonBar;
 struct CCommandUi;
@@ -182,8 +183,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     [[nodiscard]] QPoint GetPanOffset() const { return m_panOffset; }
     // The largest zoom factor the total-size limit allows at the current base scale.
     [[nodiscard]] double GetMaxZoomFactor() const;
-    // Shows the client point in origin coordinates in the main window's position pane.
+    // Shows the client point in origin coordinates in the frame's position pane.
     void ShowCursorPosition(QPoint client);
+    // Shows text (an editor's own reading, such as an angle) in the frame's position pane.
+    void ShowPositionText(const QString& text);
 
     // --- grid ---------------------------------------------------------------------------------
     [[nodiscard]] CGridOptions& GetGrid() { return m_grid; }
@@ -291,7 +294,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void ApplyContextTabs();
     void ResetContextTabs(bool apply);
     [[nodiscard]] const CContextTabStack& GetContextTabStack() const { return m_contextTabs; }
-    // The main window's ribbon (null outside a main window).
+    // The window that holds the view (null: none); it must outlive the view or be replaced.
+    void SetFrame(CDesignViewFrame* frame) { m_frame = frame; }
+    [[nodiscard]] CDesignViewFrame* GetFrame() const { return m_frame; }
+    // The frame's ribbon (null without a frame).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
     // Asks the main window for a quick-help page (a string number).
     void RequestHelpTopic(int stringId);
@@ -388,6 +394,7 @@ class CDesignView final : public CRulerView, public CDocumentObserver
                  const std::unordered_set<const CBaseCut*>& selected) const;
 
     CMirvexDoc& m_document;
+    CDesignViewFrame* m_frame = nullptr;
     CGridOptions m_grid;
     CBackgroundTraceImage m_traceImage;
     // The tracing picture as placed on the cached picture, and what it was placed for.

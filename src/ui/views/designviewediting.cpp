@@ -18,10 +18,10 @@
 #include "geometry/matrix3dslow.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editors.h"
-#include "ui/mainframe/mainframe.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designselection.h"
 #include "ui/views/designview.h"
+#include "ui/views/designviewframe.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -310,8 +310,7 @@ void CDesignView::OnEditorClosed()
 
 CRibbonBar* CDesignView::GetRibbon() const
 {
-    const auto* frame = qobject_cast<const CMainFrame*>(window());
-    return frame != nullptr ? frame->GetRibbon() : nullptr;
+    return m_frame != nullptr ? m_frame->GetRibbon() : nullptr;
 }
 
 int CDesignView::PushContextTabs(std::span<const int> tabIds, int activeCategory)

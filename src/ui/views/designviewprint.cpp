@@ -1,6 +1,6 @@
 // CDesignView: the print commands.
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/labelbuddies.h"
+#include "ui/base/labelbuddies.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/views/designview.h"

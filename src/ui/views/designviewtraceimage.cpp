@@ -1,8 +1,8 @@
 // CDesignView: the tracing picture under the design and the commands of the "Trace Image"
 // category.
 #include "document/mirvexdoc.h"
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/taskdialog/xtaskdialogclient.h"

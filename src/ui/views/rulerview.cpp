@@ -2,7 +2,7 @@
 
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
-#include "ui/views/gridoptions.h"
+#include "ui/base/gridoptions.h"
 #include "ui/views/roundstep.h"
 
 #include <QPainter>

@@ -30,8 +30,8 @@
 #include "support/rs274judge.h"
 #include "ui/app/startup.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/views/designview.h"
-#include "ui/views/tabbedview.h"
 #include "xtestinput.h"
 
 #include <QAbstractButton>

@@ -15,11 +15,11 @@
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "programfixture.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/preview/photorender.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonundobutton.h"
 #include "ui/view3d/view3d.h"
-#include "ui/views/tabbedview.h"
 
 #include <QAccessible>
 #include <QApplication>

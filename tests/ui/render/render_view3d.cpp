@@ -11,12 +11,12 @@
 #include "document/mirvexdoc.h"
 #include "document/view3dsymbols.h"
 #include "support/view3dfixture.h"
+#include "ui/mainframe/tabbedview.h"
+#include "ui/mainframe/view3dribbon.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/view3d/view3d.h"
 #include "ui/view3d/view3drenderer.h"
-#include "ui/view3d/view3dribbon.h"
 #include "ui/view3d/view3dtextures.h"
-#include "ui/views/tabbedview.h"
 
 #include <QAbstractButton>
 #include <QImage>

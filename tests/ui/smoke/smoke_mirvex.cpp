@@ -8,8 +8,8 @@
 #include "runningprogram.h"
 #include "ui/app/startup.h"
 #include "ui/mainframe/mainframe.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/view3d/view3d.h"
-#include "ui/views/tabbedview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,4 +3,4 @@
 #include <QString>
 #include <queue>
 
-#include <ui/window.h>
+#include <ui/app/window.h>

@@ -1,4 +1,4 @@
-#include "ui/panes/dhtmlviewspec.h"
+#include "ui/base/dhtmlviewspec.h"
 
 #include <QDesktopServices>
 #include <QFile>

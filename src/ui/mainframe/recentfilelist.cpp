@@ -1,4 +1,4 @@
-#include "ui/app/recentfilelist.h"
+#include "ui/mainframe/recentfilelist.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "ui/app/helptopic.h"
+#include "ui/base/helptopic.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ui/views/tabbedview.h"
+#include "ui/mainframe/tabbedview.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 #include "ui/view3d/view3d.h"
 #include "ui/views/designview.h"
 

@@ -1,6 +1,6 @@
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ui/app/cutclipboard.h"
+#include "ui/mainframe/cutclipboard.h"
 
 #include <QByteArray>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "ui/app/doctemplatewpart.h"
+#include "ui/mainframe/doctemplatewpart.h"
 
 #include "document/mirvexdoc.h"
-#include "ui/app/recentfilelist.h"
+#include "ui/mainframe/recentfilelist.h"
 
 CDocTemplateWPart::CDocTemplateWPart(CMirvexDoc& document, CRecentFileList& recentFiles)
     : m_document(document),

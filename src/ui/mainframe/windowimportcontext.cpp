@@ -1,4 +1,4 @@
-#include "ui/app/windowimportcontext.h"
+#include "ui/mainframe/windowimportcontext.h"
 
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"

@@ -1,10 +1,10 @@
-#include "ui/view3d/view3dribbon.h"
+#include "ui/mainframe/view3dribbon.h"
 
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
+#include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/view3d/view3d.h"
-#include "ui/views/tabbedview.h"
 
 #include <QAction>
 #include <QMessageBox>

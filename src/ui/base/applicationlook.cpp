@@ -1,4 +1,4 @@
-#include "ui/mainframe/applicationlook.h"
+#include "ui/base/applicationlook.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "ui/views/gridoptions.h"
+#include "ui/base/gridoptions.h"
 
 #include "geometry/matrix3dslow.h"
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/labelbuddies.h"
+#include "ui/base/labelbuddies.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

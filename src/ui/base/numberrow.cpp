@@ -1,7 +1,7 @@
-#include "ui/dialogs/numberrow.h"
+#include "ui/base/numberrow.h"
 
-#include "ui/app/uistrings.h"
-#include "ui/dialogs/numberedit.h"
+#include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 
 #include <QFormLayout>
 

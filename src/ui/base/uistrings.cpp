@@ -1,4 +1,4 @@
-#include "ui/app/uistrings.h"
+#include "ui/base/uistrings.h"
 
 #include "core/stringtable.h"
 

@@ -1,4 +1,4 @@
-#include "ui/app/toolclipboard.h"
+#include "ui/libraries/toolclipboard.h"
 
 #include "machine/toolmaterialsettings.h"
 

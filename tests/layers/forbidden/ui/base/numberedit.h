@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/units.h"
+#include "ui/dialogs/errordlg.h"
+
+#include <QLineEdit>

@@ -1,0 +1,4 @@
+#include "ui/base/numberedit.h"
+#include "ui/views/designview.h"
+
+#include <QMouseEvent>

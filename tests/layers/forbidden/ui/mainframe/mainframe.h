@@ -1,0 +1,6 @@
+#pragma once
+
+#include "ui/editors/editor.h"
+#include "ui/views/designviewframe.h"
+
+#include <QMainWindow>

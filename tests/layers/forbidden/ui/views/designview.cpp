@@ -1,0 +1,5 @@
+#include "ui/views/designview.h"
+
+#include "ui/base/numberedit.h"
+#include "ui/mainframe/mainframe.h"
+#include "ui/views/designviewframe.h"
