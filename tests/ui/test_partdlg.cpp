@@ -1,9 +1,10 @@
 // "Part Setup" filled through its widgets: what a new part starts with (its material's first tool,
-// the origin chosen on a picture of the stock), a round part in millimetres typed under a decimal
-// comma with the numbers converted when the unit changes, the origin offset that is too small to
-// count, each refusal (no default tool, sizes out of range, text that is no size) keeping the
-// dialog open, Cancel building nothing; and from the window, New giving the user a part to draw
-// on that OK accepts as it opens, and Part Options replacing it without an undo step.
+// the origin chosen on a picture of the stock, Z zero marked on a cube), a round part in
+// millimetres typed under a decimal comma with the numbers converted when the unit changes, the
+// origin offset that is too small to count, each refusal (no default tool, sizes out of range, text
+// that is no size) keeping the dialog open, Cancel building nothing; and from the window, New
+// giving the user a part to draw on that OK accepts as it opens, and Part Options replacing it
+// without an undo step.
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
 #include "dialogscript.h"
@@ -13,6 +14,7 @@
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/partdlg.h"
 #include "ui/dialogs/partoriginpicture.h"
+#include "ui/dialogs/partzeropicture.h"
 #include "widgetclicks.h"
 #include "windowtestsupport.h"
 
@@ -52,6 +54,24 @@ void Tick(const QWidget& dialog, const char* name)
 {
     auto* box = Field<QAbstractButton>(dialog, name);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
+// Where the picture's mark (drawn in the highlight colour) lies, as a fraction of its height from
+// the top; -1 when nothing is marked.
+double MarkHeight(QWidget& picture)
+{
+    const QImage image = picture.grab().toImage();
+    const QRgb mark = picture.palette().color(QPalette::Highlight).rgb();
+    double sumY = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != mark) continue;
+            sumY += y;
+            ++count;
+        }
+    }
+    return count == 0 ? -1.0 : sumY / count / image.height();
 }
 
 std::unique_ptr<CPartDlg> NewDialog(CProgram& program, const CBasePart* current = nullptr)
@@ -115,6 +135,16 @@ class CPartDlgTest : public QObject
         Tick(*dialog, "bottomRight");
         QVERIFY(Field<QRadioButton>(*dialog, "bottomRight")->isChecked());
 
+        // The cube beside the Z choice marks the corner where Z is zero, as drawn on the screen.
+        auto* cube = Field<CPartZeroPicture>(*dialog, "zeroPicture");
+        QCOMPARE(cube->size(), QSize(50, 50));
+        QVERIFY(MarkHeight(*cube) < 0.4);
+        Tick(*dialog, "zBottom");
+        QVERIFY(MarkHeight(*cube) > 0.6);
+        Tick(*dialog, "zTop");
+        QVERIFY(MarkHeight(*cube) < 0.4);
+        Tick(*dialog, "zBottom");
+
         // OK takes the part as it opened.
         ClickButton(*dialog, QStringLiteral("OK"));
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -123,6 +153,7 @@ class CPartDlgTest : public QObject
         CSimplePartAbstract::CConfig config;
         dynamic_cast<const CSimplePartAbstract&>(*part).GetSimpleConfig(config);
         QCOMPARE(config.XYOriginType, 3);
+        QCOMPARE(config.ZOrigin, 1);
         QVERIFY(!config.DefaultToolID.empty());
     }
 

@@ -9,6 +9,7 @@
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/partoriginpicture.h"
+#include "ui/dialogs/partzeropicture.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 
 #include <QButtonGroup>
@@ -17,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,6 +104,9 @@ CPartDlg::CPartDlg(const CBasePart* current, const CMillToolLibrary& tools,
     connect(m_units, &QComboBox::currentIndexChanged, this, [this] { OnUnitsChosen(); });
     connect(m_style, &QButtonGroup::idToggled, this,
             [this] { m_originPicture->SetRound(m_style->checkedId() == kRoundStyle); });
+    connect(m_zOrigin, &QButtonGroup::idToggled, this, [this] {
+        m_zeroPicture->SetZeroAt(static_cast<CPartZeroPicture::EZeroAt>(m_zOrigin->checkedId()));
+    });
     connect(m_material, &QComboBox::currentIndexChanged, this, [this] { FillToolList(); });
     connect(m_useOffset, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
     connect(m_defaultTool, &QListWidget::currentRowChanged, this, [this] { UpdateEnabling(); });
@@ -160,10 +165,14 @@ void CPartDlg::BuildOrigins(QGridLayout& layout)
 
     auto* right = new QVBoxLayout;
     auto* z = new QGroupBox(UiString(UI_STRING::kZZeroLocation));
-    auto* zLayout = new QVBoxLayout(z);
+    auto* zLayout = new QHBoxLayout(z);
+    auto* zRadios = new QVBoxLayout;
     m_zOrigin = new QButtonGroup(this);
-    zLayout->addWidget(AddRadio(*m_zOrigin, 0, UiString(UI_STRING::kTop), "zTop"));
-    zLayout->addWidget(AddRadio(*m_zOrigin, 1, UiString(UI_STRING::kBottom), "zBottom"));
+    zRadios->addWidget(AddRadio(*m_zOrigin, 0, UiString(UI_STRING::kTop), "zTop"));
+    zRadios->addWidget(AddRadio(*m_zOrigin, 1, UiString(UI_STRING::kBottom), "zBottom"));
+    zLayout->addLayout(zRadios);
+    m_zeroPicture = new CPartZeroPicture;
+    zLayout->addWidget(m_zeroPicture, 0, Qt::AlignCenter);
     right->addWidget(z);
 
     auto* offset = new QGroupBox(UiString(UI_STRING::kOriginOffset));
@@ -229,6 +238,8 @@ void CPartDlg::Load(const CSimplePartAbstract::CConfig& config, bool round)
     const bool knownOrigin = config.XYOriginType >= kTopLeft && config.XYOriginType <= kCentre;
     m_xyOrigin->button(knownOrigin ? config.XYOriginType : kCentre)->setChecked(true);
     m_zOrigin->button(config.ZOrigin == 1 ? 1 : 0)->setChecked(true);
+    m_zeroPicture->SetZeroAt(config.ZOrigin == 1 ? CPartZeroPicture::EZeroAt::Bottom
+                                                 : CPartZeroPicture::EZeroAt::Top);
     m_useOffset->setChecked(config.UseOriginOffset);
     {
         // The numbers are the part's, in its unit: nothing to convert.

@@ -1,10 +1,10 @@
 // CPartDlg: "Part Setup", in which the user defines the stock: its style (rectangle or round — a
 // round part is the oval within its width and height), name, width, height and thickness, where
 // the XY origin lies (a corner or the centre, chosen on a picture of the stock), whether Z zero is
-// the top or the bottom, an optional origin offset, the length unit, the material, the default
-// tool and the default cut depth. It opens with the current part's settings, or for a new part
-// with a fresh record (10 by 10 by 1 inches, depth 0.1, origin bottom-left, Z zero on top) named
-// "New Mirvex Part".
+// the top or the bottom (a cube beside the choice marks the corner), an optional origin offset, the
+// length unit, the material, the default tool and the default cut depth. It opens with the current
+// part's settings, or for a new part with a fresh record (10 by 10 by 1 inches, depth 0.1, origin
+// bottom-left, Z zero on top) named "New Mirvex Part".
 //
 // Numbers are typed in the user's locale (ui/base/numberedit.h). Changing the unit converts
 // the numbers, so the stock stays the size it was (10 inches become 254 millimetres), shown to a
@@ -36,6 +36,7 @@ class CMaterial;
 class CMillToolLibrary;
 class CNumberEdit;
 class CPartOriginPicture;
+class CPartZeroPicture;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -100,6 +101,7 @@ class CPartDlg final : public QDialog
     std::array<QLabel*, kNumberCount> m_unitLabels{};
     QButtonGroup* m_xyOrigin = nullptr;
     CPartOriginPicture* m_originPicture = nullptr;
+    CPartZeroPicture* m_zeroPicture = nullptr;
     // The unit the numbers are shown in.
     ELengthUnit m_shownUnit = ELengthUnit::Inches;
     QButtonGroup* m_zOrigin = nullptr;
