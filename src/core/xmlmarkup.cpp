@@ -288,15 +288,11 @@ pugi::xml_node ElementAfter(const pugi::xml_node& node, CXmlName name)
 }
 
 // Finds the next element child of parent after `after` (from the first child when null) with
-// that name (null: any). A null node has no siblings, so `after` is looked at only when nothing
-// follows it: one call into pugixml fewer in the common case.
+// that name (null: any).
 bool FindNextElement(const pugi::xml_node& parent, const pugi::xml_node& after, CXmlName name,
                      pugi::xml_node& found)
 {
-    found = ElementAfter(after, name);
-    if (!IsNull(found)) return true;
-    if (!IsNull(after)) return false;
-    found = FirstElement(parent, name);
+    found = IsNull(after) ? FirstElement(parent, name) : ElementAfter(after, name);
     return !IsNull(found);
 }
 
@@ -451,6 +447,7 @@ CXmlMarkup::CXmlMarkup()
 void CXmlMarkup::ResetPositions()
 {
     m_parent = m_document;
+    m_grandparent = kNoNode;
     m_current = kNoNode;
     m_child = kNoNode;
 }
@@ -595,13 +592,15 @@ bool CXmlMarkup::FindChildElement(CXmlName name)
 
 bool CXmlMarkup::FindFirstChildElement(CXmlName name)
 {
-    m_child = FirstElement(m_current, name);
+    // FirstElement's named search written out: every field of a class element is found so.
+    m_child = FindsOnlyElements(name) ? m_current.child(name.Get()) : FirstElement(m_current, name);
     return !IsNull(m_child);
 }
 
 bool CXmlMarkup::EnterElement()
 {
     if (IsNull(m_current)) return false;
+    m_grandparent = m_parent;
     m_parent = m_current;
     m_current = m_child;
     m_child = kNoNode;
@@ -613,7 +612,8 @@ bool CXmlMarkup::LeaveElement()
     if (IsSameNode(m_parent, m_document)) return false;
     m_child = m_current;
     m_current = m_parent;
-    m_parent = m_parent.parent();
+    m_parent = IsNull(m_grandparent) ? m_parent.parent() : m_grandparent;
+    m_grandparent = kNoNode;
     return true;
 }
 
@@ -694,13 +694,32 @@ bool CXmlMarkup::AddChildElement(CXmlName name, double value)
     return AddChildElement(name, FormatDoubleTo(buffer, value));
 }
 
+bool CXmlMarkup::AddAndEnterElement(CXmlName name, CXmlName attribute, std::string_view value)
+{
+    assert(!attribute.IsNull() && *attribute.Get() != '\0' && "an attribute needs a name");
+    if (attribute.IsNull() || *attribute.Get() == '\0') return false;
+    pugi::xml_node added = kNoNode;
+    if (!InsertElement(m_parent, m_current, name, {}, added)) return false;
+    // The new element has no attributes yet: the attribute is appended without a search.
+    if (!added.append_attribute(attribute.Get()).set_value(value.data(), value.size())) {
+        m_parent.remove_child(added);
+        return false;
+    }
+    m_grandparent = m_parent;
+    m_parent = added;
+    m_current = kNoNode;
+    m_child = kNoNode;
+    return true;
+}
+
 bool CXmlMarkup::SetAttribute(CXmlName name, std::string_view text)
 {
     assert(!name.IsNull() && *name.Get() != '\0' && "an attribute needs a name");
     if (IsNull(m_current) || name.IsNull() || *name.Get() == '\0') return false;
     pugi::xml_attribute attribute = m_current.attribute(name.Get());
     if (!attribute) attribute = m_current.append_attribute(name.Get());
-    return attribute && attribute.set_value(text.data(), text.size());
+    // An attribute that could not be added takes no value either.
+    return attribute.set_value(text.data(), text.size());
 }
 
 bool CXmlMarkup::SetAttribute(CXmlName name, int value)
@@ -893,20 +912,30 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 
 bool AddClassElement(CXmlMarkup& markup, CXmlName dataTag)
 {
-    return markup.AddElement(dataTag) && markup.SetAttribute("Version", 1) && markup.EnterElement();
+    return markup.AddAndEnterElement(dataTag, "Version", "1");
 }
 
 bool AddClassWrapper(CXmlMarkup& markup, CXmlName wrapper, std::string_view className)
 {
-    return markup.AddElement(wrapper) && markup.SetAttribute("Class", className) &&
-           markup.EnterElement();
+    return markup.AddAndEnterElement(wrapper, "Class", className);
 }
 
-CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result,
-                                 std::string_view dataTag, CXmlMissing discipline)
+CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, const char* dataTag,
+                                 CXmlMissing discipline)
     : m_markup(markup),
       m_result(result),
       m_dataTag(dataTag),
+      m_discipline(discipline)
+{
+    assert(dataTag != nullptr && "a class element needs a name");
+}
+
+CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string dataTag,
+                                 CXmlMissing discipline)
+    : m_markup(markup),
+      m_result(result),
+      m_ownTag(std::move(dataTag)),
+      m_dataTag(m_ownTag.c_str()),
       m_discipline(discipline)
 {}
 
@@ -951,7 +980,7 @@ void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
         ReportMissing(m_result, CXmlMissing::Reported, m_dataTag, NameText(field));
         return;
     }
-    std::string message = m_dataTag;
+    std::string message(m_dataTag);
     message += ' ';
     message += NameText(field);
     message += ": \"";
