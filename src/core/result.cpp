@@ -154,8 +154,8 @@ CResultWMessages& CResultWMessages::operator=(const CResult& other)
 
 CResultWMessages& CResultWMessages::operator&=(bool success)
 {
+    // Success leaves the state, and so the lists, as they are; an error keeps every message.
     CResult::operator&=(success);
-    TrimMessagesToState();
     return *this;
 }
 

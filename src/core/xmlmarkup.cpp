@@ -35,6 +35,25 @@ constexpr unsigned kCountMismatchString = 482;
 // empty node out of line, and the navigator clears positions in its inner loops.
 const pugi::xml_node kNoNode;
 
+// pugixml compiles every member of a node out of line, even the test for no node and the
+// comparison of two nodes, and the navigator asks them at every step. A node is the pointer to
+// its data, null for no node, which a derived class may name.
+class CNodeHandle : public pugi::xml_node
+{
+  public:
+    static constexpr auto kData = &CNodeHandle::_root;
+};
+
+bool IsNull(const pugi::xml_node& node)
+{
+    return node.*CNodeHandle::kData == nullptr;
+}
+
+bool IsSameNode(const pugi::xml_node& node, const pugi::xml_node& other)
+{
+    return node.*CNodeHandle::kData == other.*CNodeHandle::kData;
+}
+
 // Enough for "-2.2250738585072014e-308" and any int or unsigned text.
 constexpr std::size_t kNumberBufferSize = 32;
 using CNumberBuffer = std::array<char, kNumberBufferSize>;
@@ -53,19 +72,18 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Gives the exponent of a number text at least three digits ("e-08" becomes "e-008"), as the
-// layer's number forms have them; answers the new length.
-std::size_t PadExponent(char* first, std::size_t length)
+// Gives the exponent of the number text at the start of buffer at least three digits ("e-08"
+// becomes "e-008"), as the layer's number forms have them; answers the new length. std::to_chars
+// writes a sign and two or three digits after the "e", and no other "e", so only an "e" four
+// places from the end needs a digit more.
+std::size_t PadExponent(CNumberBuffer& buffer, std::size_t length)
 {
-    const std::string_view written(first, length);
-    const std::size_t e = written.find('e');
-    if (e == std::string_view::npos) return length;
-    const std::size_t digits = length - (e + 2);  // after "e" and its sign
-    if (digits >= 3) return length;
-    const std::size_t pad = 3 - digits;
-    std::memmove(first + e + 2 + pad, first + e + 2, digits);
-    std::memset(first + e + 2, '0', pad);
-    return length + pad;
+    if (length < 4 || buffer[length - 4] != 'e') return length;
+    assert(length < buffer.size() && "the longest number text leaves room");
+    buffer[length] = buffer[length - 1];
+    buffer[length - 1] = buffer[length - 2];
+    buffer[length - 2] = '0';
+    return length + 1;
 }
 
 std::string_view FormatDoubleTo(CNumberBuffer& buffer, double value)
@@ -76,7 +94,7 @@ std::string_view FormatDoubleTo(CNumberBuffer& buffer, double value)
         std::to_chars(first, first + buffer.size(), value, std::chars_format::general, 17);
     assert(error == std::errc());
     if (error != std::errc()) return {};
-    return {first, PadExponent(first, static_cast<std::size_t>(end - first))};
+    return {first, PadExponent(buffer, static_cast<std::size_t>(end - first))};
 }
 
 std::string_view FormatShortestDoubleTo(CNumberBuffer& buffer, double value)
@@ -110,7 +128,7 @@ std::string_view FormatShortestDoubleTo(CNumberBuffer& buffer, double value)
         double readBack = 0.0;
         static_cast<void>(std::from_chars(first, end, readBack));
         if (readBack == value || precision >= 17)
-            return {first, PadExponent(first, static_cast<std::size_t>(end - first))};
+            return {first, PadExponent(buffer, static_cast<std::size_t>(end - first))};
     }
 }
 
@@ -249,7 +267,7 @@ bool FindsOnlyElements(CXmlName name)
 // From node (a child, or null) on, the first element with that name (null: any).
 pugi::xml_node SkipToElement(pugi::xml_node node, CXmlName name)
 {
-    while (node && node.type() != pugi::node_element)
+    while (!IsNull(node) && node.type() != pugi::node_element)
         node = name.IsNull() ? node.next_sibling() : node.next_sibling(name.Get());
     return node;
 }
@@ -270,16 +288,12 @@ pugi::xml_node ElementAfter(const pugi::xml_node& node, CXmlName name)
 }
 
 // Finds the next element child of parent after `after` (from the first child when null) with
-// that name (null: any). A null node has no siblings, so `after` is looked at only when nothing
-// follows it: one call into pugixml fewer in the common case.
+// that name (null: any).
 bool FindNextElement(const pugi::xml_node& parent, const pugi::xml_node& after, CXmlName name,
                      pugi::xml_node& found)
 {
-    found = ElementAfter(after, name);
-    if (found) return true;
-    if (after) return false;
-    found = FirstElement(parent, name);
-    return static_cast<bool>(found);
+    found = IsNull(after) ? FirstElement(parent, name) : ElementAfter(after, name);
+    return !IsNull(found);
 }
 
 // Collects the saved document in a string. pugixml writes a carriage return in element text as
@@ -433,6 +447,7 @@ CXmlMarkup::CXmlMarkup()
 void CXmlMarkup::ResetPositions()
 {
     m_parent = m_document;
+    m_grandparent = kNoNode;
     m_current = kNoNode;
     m_child = kNoNode;
 }
@@ -577,13 +592,15 @@ bool CXmlMarkup::FindChildElement(CXmlName name)
 
 bool CXmlMarkup::FindFirstChildElement(CXmlName name)
 {
-    m_child = FirstElement(m_current, name);
-    return static_cast<bool>(m_child);
+    // FirstElement's named search written out: every field of a class element is found so.
+    m_child = FindsOnlyElements(name) ? m_current.child(name.Get()) : FirstElement(m_current, name);
+    return !IsNull(m_child);
 }
 
 bool CXmlMarkup::EnterElement()
 {
-    if (!m_current) return false;
+    if (IsNull(m_current)) return false;
+    m_grandparent = m_parent;
     m_parent = m_current;
     m_current = m_child;
     m_child = kNoNode;
@@ -592,10 +609,11 @@ bool CXmlMarkup::EnterElement()
 
 bool CXmlMarkup::LeaveElement()
 {
-    if (m_parent.type() == pugi::node_document) return false;
+    if (IsSameNode(m_parent, m_document)) return false;
     m_child = m_current;
     m_current = m_parent;
-    m_parent = m_parent.parent();
+    m_parent = IsNull(m_grandparent) ? m_parent.parent() : m_grandparent;
+    m_grandparent = kNoNode;
     return true;
 }
 
@@ -607,9 +625,9 @@ bool CXmlMarkup::InsertElement(pugi::xml_node parent, pugi::xml_node after, CXml
 {
     assert(!name.IsNull() && *name.Get() != '\0' && "an element needs a name");
     if (name.IsNull() || *name.Get() == '\0') return false;
-    pugi::xml_node node = after ? parent.insert_child_after(pugi::node_element, after)
-                                : parent.append_child(pugi::node_element);
-    if (!node) return false;
+    pugi::xml_node node = IsNull(after) ? parent.append_child(pugi::node_element)
+                                        : parent.insert_child_after(pugi::node_element, after);
+    if (IsNull(node)) return false;
     bool written = node.set_name(name.Get());
     if (written && !text.empty())
         written = node.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
@@ -628,7 +646,7 @@ bool CXmlMarkup::AddElement(CXmlName name)
 
 bool CXmlMarkup::AddElement(CXmlName name, std::string_view text)
 {
-    pugi::xml_node added;
+    pugi::xml_node added = kNoNode;
     if (!InsertElement(m_parent, m_current, name, text, added)) return false;
     m_current = added;
     m_child = kNoNode;
@@ -656,8 +674,8 @@ bool CXmlMarkup::AddChildElement(CXmlName name)
 
 bool CXmlMarkup::AddChildElement(CXmlName name, std::string_view text)
 {
-    if (!m_current) return false;
-    pugi::xml_node added;
+    if (IsNull(m_current)) return false;
+    pugi::xml_node added = kNoNode;
     if (!InsertElement(m_current, m_child, name, text, added)) return false;
     m_child = added;
     return true;
@@ -676,13 +694,32 @@ bool CXmlMarkup::AddChildElement(CXmlName name, double value)
     return AddChildElement(name, FormatDoubleTo(buffer, value));
 }
 
+bool CXmlMarkup::AddAndEnterElement(CXmlName name, CXmlName attribute, std::string_view value)
+{
+    assert(!attribute.IsNull() && *attribute.Get() != '\0' && "an attribute needs a name");
+    if (attribute.IsNull() || *attribute.Get() == '\0') return false;
+    pugi::xml_node added = kNoNode;
+    if (!InsertElement(m_parent, m_current, name, {}, added)) return false;
+    // The new element has no attributes yet: the attribute is appended without a search.
+    if (!added.append_attribute(attribute.Get()).set_value(value.data(), value.size())) {
+        m_parent.remove_child(added);
+        return false;
+    }
+    m_grandparent = m_parent;
+    m_parent = added;
+    m_current = kNoNode;
+    m_child = kNoNode;
+    return true;
+}
+
 bool CXmlMarkup::SetAttribute(CXmlName name, std::string_view text)
 {
     assert(!name.IsNull() && *name.Get() != '\0' && "an attribute needs a name");
-    if (!m_current || name.IsNull() || *name.Get() == '\0') return false;
+    if (IsNull(m_current) || name.IsNull() || *name.Get() == '\0') return false;
     pugi::xml_attribute attribute = m_current.attribute(name.Get());
     if (!attribute) attribute = m_current.append_attribute(name.Get());
-    return attribute && attribute.set_value(text.data(), text.size());
+    // An attribute that could not be added takes no value either.
+    return attribute.set_value(text.data(), text.size());
 }
 
 bool CXmlMarkup::SetAttribute(CXmlName name, int value)
@@ -703,18 +740,18 @@ const char* CXmlMarkup::CheckedChildText() const
 {
     // Text is there only with a child, so the child is looked at only for empty text.
     const char* text = m_child.child_value();
-    return *text != '\0' || m_child ? text : nullptr;
+    return *text != '\0' || !IsNull(m_child) ? text : nullptr;
 }
 
 std::string CXmlMarkup::GetAttribute(CXmlName name) const
 {
-    if (!m_current || name.IsNull()) return {};
+    if (IsNull(m_current) || name.IsNull()) return {};
     return m_current.attribute(name.Get()).value();
 }
 
 std::string CXmlMarkup::GetChildAttribute(CXmlName name) const
 {
-    if (!m_child || name.IsNull()) return {};
+    if (IsNull(m_child) || name.IsNull()) return {};
     return m_child.attribute(name.Get()).value();
 }
 
@@ -752,7 +789,7 @@ std::uint32_t CXmlMarkup::GetChildULong() const
 int CXmlMarkup::GetAttributeInt(CXmlName name) const
 {
     int value = 0;
-    if (m_current && !name.IsNull())
+    if (!IsNull(m_current) && !name.IsNull())
         static_cast<void>(ParseXmlInt(m_current.attribute(name.Get()).value(), value));
     return value;
 }
@@ -760,7 +797,7 @@ int CXmlMarkup::GetAttributeInt(CXmlName name) const
 int CXmlMarkup::GetChildAttributeInt(CXmlName name) const
 {
     int value = 0;
-    if (m_child && !name.IsNull())
+    if (!IsNull(m_child) && !name.IsNull())
         static_cast<void>(ParseXmlInt(m_child.attribute(name.Get()).value(), value));
     return value;
 }
@@ -875,20 +912,30 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 
 bool AddClassElement(CXmlMarkup& markup, CXmlName dataTag)
 {
-    return markup.AddElement(dataTag) && markup.SetAttribute("Version", 1) && markup.EnterElement();
+    return markup.AddAndEnterElement(dataTag, "Version", "1");
 }
 
 bool AddClassWrapper(CXmlMarkup& markup, CXmlName wrapper, std::string_view className)
 {
-    return markup.AddElement(wrapper) && markup.SetAttribute("Class", className) &&
-           markup.EnterElement();
+    return markup.AddAndEnterElement(wrapper, "Class", className);
 }
 
-CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result,
-                                 std::string_view dataTag, CXmlMissing discipline)
+CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, const char* dataTag,
+                                 CXmlMissing discipline)
     : m_markup(markup),
       m_result(result),
       m_dataTag(dataTag),
+      m_discipline(discipline)
+{
+    assert(dataTag != nullptr && "a class element needs a name");
+}
+
+CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string dataTag,
+                                 CXmlMissing discipline)
+    : m_markup(markup),
+      m_result(result),
+      m_ownTag(std::move(dataTag)),
+      m_dataTag(m_ownTag.c_str()),
       m_discipline(discipline)
 {}
 
@@ -933,7 +980,7 @@ void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
         ReportMissing(m_result, CXmlMissing::Reported, m_dataTag, NameText(field));
         return;
     }
-    std::string message = m_dataTag;
+    std::string message(m_dataTag);
     message += ' ';
     message += NameText(field);
     message += ": \"";

@@ -168,6 +168,10 @@ class CXmlMarkup
     bool AddChildElement(CXmlName name, std::string_view text);
     bool AddChildElement(CXmlName name, int value);
     bool AddChildElement(CXmlName name, double value);
+    // AddElement, SetAttribute and EnterElement in one, for an element written with one
+    // attribute (a class element's "Version", a wrapper's "Class"): the new element becomes the
+    // parent, with no current element. Nothing is added when it cannot be written whole.
+    bool AddAndEnterElement(CXmlName name, CXmlName attribute, std::string_view value);
     // Sets an attribute of the current element.
     bool SetAttribute(CXmlName name, std::string_view text);
     bool SetAttribute(CXmlName name, int value);
@@ -223,6 +227,9 @@ class CXmlMarkup
     pugi::xml_node m_parent;   // the document node at the top level
     pugi::xml_node m_current;  // null: none
     pugi::xml_node m_child;    // null: none
+    // The parent's parent when the parent was entered from it, else none (pugixml is asked): a
+    // class element is entered and left once for every object read or written.
+    pugi::xml_node m_grandparent;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -283,8 +290,17 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 class CXmlClassReader
 {
   public:
-    CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string_view dataTag,
+    // The class element name as a literal (or text that outlives the reader), which the reader
+    // refers to: a reader is made for every object read, and most names are constants.
+    CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, const char* dataTag,
                     CXmlMissing discipline);
+    // A name made at run time ("<class name>Data"), which the reader keeps.
+    CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, std::string dataTag,
+                    CXmlMissing discipline);
+    // Not copied: the name may point into the reader's own copy of it.
+    CXmlClassReader(const CXmlClassReader&) = delete;
+    CXmlClassReader& operator=(const CXmlClassReader&) = delete;
+    ~CXmlClassReader() = default;
 
     // Finds the class element among the current element's children and enters it. When it is
     // missing the result becomes an error ("Missing tag: <dataTag>" under Reported, no message
@@ -326,7 +342,7 @@ class CXmlClassReader
 
     [[nodiscard]] CXmlMarkup& Markup() const { return m_markup; }
     [[nodiscard]] CResultWMessages& Result() const { return m_result; }
-    [[nodiscard]] const std::string& DataTag() const { return m_dataTag; }
+    [[nodiscard]] std::string_view DataTag() const { return m_dataTag; }
 
   private:
     template <class T>
@@ -336,6 +352,7 @@ class CXmlClassReader
 
     CXmlMarkup& m_markup;
     CResultWMessages& m_result;
-    std::string m_dataTag;
+    std::string m_ownTag;   // a name made at run time, or empty
+    const char* m_dataTag;  // a literal, or m_ownTag's text
     CXmlMissing m_discipline;
 };

@@ -72,7 +72,7 @@ void ReadAxis(CXmlClassReader& reader, const char* axis, int& count, double& spa
     const std::string prefix = std::string(axis) + " ";
     reader.ReadObject(axis, [&](CXmlMarkup& markup) {
         CResultWMessages result;
-        CXmlClassReader inner(markup, result, reader.DataTag(), CXmlMissing::Required);
+        CXmlClassReader inner(markup, result, std::string(reader.DataTag()), CXmlMissing::Required);
         ReadCount(inner, "Count", prefix + "Count", count);
         if (result.Succeeded()) ReadLength(inner, "Spacing", prefix + "Spacing", spacing);
         return result;

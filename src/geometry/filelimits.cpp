@@ -11,8 +11,8 @@ constexpr unsigned kBeyondString = 1248;  // "is beyond the largest length a fil
 
 bool Refuse(CXmlClassReader& reader, CXmlName field, double read)
 {
-    reader.Result().AddError(reader.DataTag() + " " + field.Get() + ": " + FormatXmlDouble(read) +
-                             " " + GetResourceString(kBeyondString) + " (" +
+    reader.Result().AddError(std::string(reader.DataTag()) + " " + field.Get() + ": " +
+                             FormatXmlDouble(read) + " " + GetResourceString(kBeyondString) + " (" +
                              FormatXmlDouble(MAX_FILE_LENGTH) + ").");
     return false;
 }

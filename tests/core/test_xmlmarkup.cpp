@@ -506,6 +506,27 @@ TEST_F(XmlNavigator, AddElementInsertsAfterTheCurrentElement)
     EXPECT_TRUE(markup.FindChildElement("C")) << "leaving makes B the current child";
 }
 
+// Adding an element with its attribute and entering it in one step moves the positions as the
+// three steps do, and leaving it makes it the current element again.
+TEST_F(XmlNavigator, AddAndEnterElementIsAddSetAttributeAndEnter)
+{
+    ASSERT_TRUE(markup.AddElement("Root"));
+    ASSERT_TRUE(markup.EnterElement());
+    ASSERT_TRUE(markup.AddElement("A"));
+    ASSERT_TRUE(markup.AddElement("C"));
+    markup.ResetMainPosition();
+    ASSERT_TRUE(markup.FindElement("A"));
+    ASSERT_TRUE(markup.AddAndEnterElement("B", "Class", "a&b"));
+    EXPECT_FALSE(markup.FindElement()) << "no current element in the new parent";
+    ASSERT_TRUE(markup.AddElement("Inner", 1));
+    ASSERT_TRUE(markup.LeaveElement());
+    EXPECT_EQ(markup.GetAttribute("Class"), "a&b") << "B is the current element";
+    EXPECT_EQ(markup.GetChildInt(), 1) << "leaving makes Inner the current child";
+    ASSERT_TRUE(markup.LeaveElement()) << "up to the top level";
+    EXPECT_FALSE(markup.LeaveElement());
+    EXPECT_EQ(Compact(markup), "<Root><A/><B Class=\"a&amp;b\"><Inner>1</Inner></B><C/></Root>");
+}
+
 TEST_F(XmlNavigator, AddChildElementInsertsAfterTheCurrentChild)
 {
     EXPECT_FALSE(markup.AddChildElement("X")) << "no current element";
@@ -1120,6 +1141,26 @@ TEST(XmlClassElements, MissingClassElement)
         EXPECT_EQ(result.GetErrors(), c.errors);
         EXPECT_EQ(shape.name, "default");
     }
+}
+
+// A class element name made at run time is the reader's own: the text it was made from is gone
+// (and its memory used again) when the reader looks for the element and names a missing field.
+TEST(XmlClassElements, ReaderKeepsANameMadeAtRunTime)
+{
+    const std::string dataTag = "CTestNameLongerThanAnyInlineStringData";
+    CXmlMarkup markup;
+    ASSERT_TRUE(markup.SetDocument("<Doc><" + dataTag + " Version=\"1\"/></Doc>"));
+    ASSERT_TRUE(markup.FindElement());
+    CResultWMessages result;
+    CXmlClassReader reader(markup, result, MakeDataTag("CTestNameLongerThanAnyInlineString"),
+                           CXmlMissing::Reported);
+    const std::string reused(dataTag.size(), '#');
+    EXPECT_EQ(reader.DataTag(), dataTag);
+    ASSERT_TRUE(reader.EnterClassElement(CXmlSearch::FromFirstChild));
+    double radius = 0.0;
+    EXPECT_FALSE(reader.ReadField("Radius", radius));
+    EXPECT_TRUE(reader.LeaveClassElement());
+    EXPECT_EQ(result.GetErrors(), CTexts{"Missing tag: " + dataTag + " Radius"});
 }
 
 // Values in a field that cannot be taken: the field keeps its value and the result says so with a
