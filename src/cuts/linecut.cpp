@@ -16,6 +16,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -37,6 +38,17 @@ constexpr unsigned kEmptyString = 510;        // "Empty"
     }
     return true;
 }
+
+// A shared copy of the segment when it is of the kind TSegment; null otherwise.
+template <class TSegment>
+[[nodiscard]] std::shared_ptr<CDPath2D> SharedCopy(const CDPrimative2D& segment)
+{
+    const auto* kind = dynamic_cast<const TSegment*>(&segment);
+    return kind == nullptr ? nullptr : std::make_shared<TSegment>(*kind);
+}
+
+// A segment of one of the three kinds, as PackSegments keeps it.
+using CPackedSegment = std::variant<CDLine2D, CDArc2D, CDCubicSpline>;
 
 [[nodiscard]] bool IsSegmentKind(const CDPrimative2D* segment)
 {
@@ -221,12 +233,9 @@ int CLineCut::GetLastSegmentType() const
 
 std::shared_ptr<CDPath2D> CLineCut::CloneSegment(const CDPrimative2D& segment)
 {
-    if (!IsSegmentKind(&segment)) return nullptr;
-    std::unique_ptr<CDPrimative2D> copy = segment.Clone();
-    auto* path = dynamic_cast<CDPath2D*>(copy.get());
-    if (path == nullptr) return nullptr;
-    copy.release();
-    return std::shared_ptr<CDPath2D>(path);
+    if (std::shared_ptr<CDPath2D> line = SharedCopy<CDLine2D>(segment)) return line;
+    if (std::shared_ptr<CDPath2D> arc = SharedCopy<CDArc2D>(segment)) return arc;
+    return SharedCopy<CDCubicSpline>(segment);
 }
 
 void CLineCut::MoveSegmentEnd(CDPath2D& segment, const CDPoint2D& point, bool atStart)
@@ -283,7 +292,7 @@ bool CLineCut::AddSegment(const CDPrimative2D& segment, bool atStart, bool keepS
     }
 
     if (atStart)
-        m_segments.push_front(std::move(clone));
+        m_segments.insert(m_segments.begin(), std::move(clone));
     else
         m_segments.push_back(std::move(clone));
     SetValid(false);
@@ -296,6 +305,28 @@ bool CLineCut::RemoveLastSegment()
     SetValid(false);
     m_segments.pop_back();
     return true;
+}
+
+void CLineCut::PackSegments()
+{
+    if (m_segments.size() < 2) return;
+    const std::shared_ptr<CPackedSegment[]> block =
+        std::make_shared<CPackedSegment[]>(m_segments.size());
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        CPackedSegment& packed = block[i];
+        const CDPath2D* segment = m_segments[i].get();
+        if (const auto* line = dynamic_cast<const CDLine2D*>(segment))
+            packed = *line;
+        else if (const auto* arc = dynamic_cast<const CDArc2D*>(segment))
+            packed = *arc;
+        else if (const auto* spline = dynamic_cast<const CDCubicSpline*>(segment))
+            packed = *spline;
+        else
+            continue;  // no segment kind: it stays where it is
+        // Each segment shares the block's ownership: the block lives while any of them does.
+        m_segments[i] = std::shared_ptr<CDPath2D>(
+            block, std::visit([](auto& kind) -> CDPath2D* { return &kind; }, packed));
+    }
 }
 
 void CLineCut::MoveContourEnd(const CDPoint2D& point, bool atStart)
@@ -583,7 +614,8 @@ void CLineCut::JoinReadSegments(CResultWMessages& result)
             } else {
                 // The segments on both sides are the user's; the line between them is the
                 // least that closes the chain again.
-                m_segments.insert(segment, std::make_shared<CDLine2D>(end, start));
+                segment =
+                    std::next(m_segments.insert(segment, std::make_shared<CDLine2D>(end, start)));
                 result.AddError(std::string(DATA_TAG) + " ContourData: segment " +
                                 std::to_string(index + 1) + " does not start where segment " +
                                 std::to_string(index) + " ends.");

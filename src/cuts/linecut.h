@@ -33,7 +33,6 @@
 #include "geometry/primative2d.h"
 
 #include <iosfwd>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +69,9 @@ class CLineCut : public CBaseCut
     // Points are written to Illustrator paths in points: 72 to the unit.
     static constexpr double AI_POINTS_PER_UNIT = 72.0;
 
-    using CSegmentList = std::list<std::shared_ptr<CDPath2D>>;
+    // One array for the chain: an imported drawing brings a hundred thousand cuts, and every
+    // allocation a cut holds is one more to free when the import is cancelled or undone.
+    using CSegmentList = std::vector<std::shared_ptr<CDPath2D>>;
 
     // --- life ---------------------------------------------------------------------------------
     // Empty and open, named with the default name.
@@ -144,6 +145,11 @@ class CLineCut : public CBaseCut
     // Closes the contour (adding a closing segment where needed) or opens it (see the
     // contract); closing an empty contour is a programming error and changes nothing.
     void SetClosed(bool closed);
+    // Moves the segments into one block of memory, the contour unchanged. Whoever makes line
+    // cuts by the hundred thousand (an import) packs each finished one: its segments are then
+    // freed in one step, not one per segment, when the whole lot is thrown away (a cancel). A
+    // segment changed, added or copied later lives on its own again.
+    void PackSegments();
     // Puts the contour's start (atStart) or end exactly onto point by moving that end of the
     // first or last segment alone: an arc keeps its height over the new chord, a spline its
     // handles. Nothing happens when the end is already there or there are no segments.
@@ -277,7 +283,8 @@ class CLineCut : public CBaseCut
     [[nodiscard]] int FindNearSegment(const CDPoint2D& point) const;
     // MoveSegmentEnd, but a spline's handle at that end moves along.
     static void MoveSegmentEndWithHandle(CDPath2D& segment, const CDPoint2D& point, bool atStart);
-    // A clone of a segment of one of the three kinds as a shared path; null for another kind.
+    // A clone of a segment of one of the three kinds as a shared path, held with its count in one
+    // allocation; null for another kind.
     [[nodiscard]] static std::shared_ptr<CDPath2D> CloneSegment(const CDPrimative2D& segment);
     // Moves the start (atStart) or the end of a segment onto point (see MoveContourEnd).
     static void MoveSegmentEnd(CDPath2D& segment, const CDPoint2D& point, bool atStart);

@@ -27,8 +27,10 @@
 
 #include "core/result.h"
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class CDPointSequence;
@@ -36,33 +38,46 @@ class CDPolygonWithHoles;
 class CXmlMarkup;
 
 // An array that always holds at least one element: the shape of both levels of tab positions.
+// A level that holds just one fresh element keeps it without an allocation until it is changed:
+// every cut carries tab positions and most never get any, and a large drawing's cuts are freed
+// by the hundred thousand when its import is cancelled.
 template <class Element>
 class CTabPositionLevels
 {
   public:
-    CTabPositionLevels() : m_items(1) {}
+    CTabPositionLevels() = default;
 
-    [[nodiscard]] int GetSize() const { return static_cast<int>(m_items.size()); }
-    [[nodiscard]] Element& operator[](int index) { return m_items.at(Checked(index)); }
-    [[nodiscard]] const Element& operator[](int index) const { return m_items.at(Checked(index)); }
-    [[nodiscard]] auto begin() { return m_items.begin(); }
-    [[nodiscard]] auto end() { return m_items.end(); }
-    [[nodiscard]] auto begin() const { return m_items.begin(); }
-    [[nodiscard]] auto end() const { return m_items.end(); }
+    [[nodiscard]] int GetSize() const
+    {
+        return m_items.empty() ? 1 : static_cast<int>(m_items.size());
+    }
+    [[nodiscard]] Element& operator[](int index) { return Items().at(Checked(index)); }
+    [[nodiscard]] const Element& operator[](int index) const
+    {
+        const std::size_t at = Checked(index);
+        if (!m_items.empty()) return m_items.at(at);
+        if (at != 0) throw std::out_of_range("tab position level");
+        return Fresh();
+    }
+    [[nodiscard]] Element* begin() { return Items().data(); }
+    [[nodiscard]] Element* end() { return Items().data() + Items().size(); }
+    [[nodiscard]] const Element* begin() const
+    {
+        return m_items.empty() ? &Fresh() : m_items.data();
+    }
+    [[nodiscard]] const Element* end() const { return begin() + GetSize(); }
 
     // Removes everything, then holds one fresh element.
-    void Reset()
-    {
-        m_items.clear();
-        m_items.resize(1);
-    }
+    void Reset() { m_items = {}; }
     // 0 (or less) means Reset; otherwise existing elements are kept and new ones are fresh.
     void SetSize(int count)
     {
-        if (count <= 0)
+        if (count <= 0) {
             Reset();
-        else
-            m_items.resize(static_cast<std::size_t>(count));
+            return;
+        }
+        if (count == 1 && m_items.empty()) return;
+        m_items.resize(static_cast<std::size_t>(count));
     }
     // Removing from index 0 at least every element means Reset; a range beyond the end is a
     // programming error and is cut at the end.
@@ -81,21 +96,36 @@ class CTabPositionLevels
     // Appends an element; returns its index.
     int Add(const Element& element)
     {
-        m_items.push_back(element);
+        Items().push_back(element);
         return GetSize() - 1;
     }
 
     // True when no contour array inside holds a position.
     [[nodiscard]] bool IsEmpty() const
     {
-        for (const Element& item : m_items)
+        for (const Element& item : *this)
             if (!ElementIsEmpty(item)) return false;
         return true;
     }
 
-    [[nodiscard]] bool operator==(const CTabPositionLevels& other) const = default;
+    [[nodiscard]] bool operator==(const CTabPositionLevels& other) const
+    {
+        return std::equal(begin(), end(), other.begin(), other.end());
+    }
 
   private:
+    // The one fresh element of a level that holds nothing else; never changed.
+    [[nodiscard]] static const Element& Fresh()
+    {
+        static const Element fresh;
+        return fresh;
+    }
+    // The elements, the fresh one made real first.
+    [[nodiscard]] std::vector<Element>& Items()
+    {
+        if (m_items.empty()) m_items.resize(1);
+        return m_items;
+    }
     static bool ElementIsEmpty(const std::vector<double>& positions) { return positions.empty(); }
     template <class Inner>
     static bool ElementIsEmpty(const Inner& inner)
@@ -108,6 +138,7 @@ class CTabPositionLevels
         return static_cast<std::size_t>(index);
     }
 
+    // Empty: one fresh element.
     std::vector<Element> m_items;
 };
 

@@ -55,8 +55,11 @@ constexpr double kStrokeClosingDistance = 0.001;
     return lower;
 }
 
+// The finished path in a holder, its segments packed: a large drawing's cuts are then quick to
+// free when the import is cancelled.
 [[nodiscard]] CSharedPointerWContainer Hold(std::unique_ptr<CLineCut> path)
 {
+    path->PackSegments();
     return CSharedPointerWContainer(std::unique_ptr<CBaseCut>(std::move(path)));
 }
 
@@ -213,7 +216,7 @@ bool CAIFilter::ApplyState(const C2String& command)
 {
     const std::string lower = Lower(command.sCommand);
     if (lower == "k" || lower == "g" || lower == "x" || lower == "xa") {
-        ParseColour(command.sOperands, command.sCommand,
+        ParseColour(std::string(command.sOperands), command.sCommand,
                     IsStrokeColour(command.sCommand) ? m_bStrokeWhite : m_bFillWhite);
         return true;
     }
@@ -292,6 +295,7 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
     // The queue is read: released now, so that a cancel of the phases below does not wait for
     // a million commands to be freed.
     m_commands = {};
+    m_commandText = {};
     m_next = 0;
     if (failed) {
         messages.AddError(GetFailureText());
@@ -329,7 +333,7 @@ bool CAIFilter::BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth)
         const C2String& command = *taken;
         if (IsCancelled()) return Fail(kCancelled, 0);
         if (ApplyState(command)) continue;
-        const std::string& op = command.sCommand;
+        const std::string_view op = command.sCommand;
         const std::string lower = Lower(op);
 
         if (lower == "l" || lower == "c" || lower == "v" || lower == "y") {
@@ -412,7 +416,7 @@ bool CAIFilter::AddSegment(CLineCut& path, const C2String& command)
 {
     CDPoint2DArray points;
     ParsePoints(command.sOperands, points);
-    const std::string& op = command.sCommand;
+    const std::string_view op = command.sCommand;
     const std::string lower = Lower(op);
     // Upper case makes a corner at the new point, lower case a smooth point.
     const bool smoothEnd = op == lower;
@@ -443,12 +447,12 @@ bool CAIFilter::AddSegment(CLineCut& path, const C2String& command)
     return true;
 }
 
-void CAIFilter::PaintPath(std::unique_ptr<CLineCut> path, const std::string& command,
+void CAIFilter::PaintPath(std::unique_ptr<CLineCut> path, std::string_view command,
                           CCutWHoleFlagArray& result) const
 {
     CCutWHoleFlag item;
     item.bDirection = m_bDirection;
-    std::string op = command;
+    std::string_view op = command;
     if (op == "h" || op == "H") {
         item.bClip = true;
     } else {

@@ -46,6 +46,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -71,12 +72,36 @@ class CAIFilter : public CBaseFilter
     static constexpr double DEFAULT_FLATNESS = 0.72;
 
     // One command of the body: the operator, the trimmed operand text before it, and the line
-    // of the file it came from (1-based), for messages.
+    // of the file it came from (1-based), for messages. The texts are views into the filter's
+    // CCommandText (or literals), valid while the queue is.
     struct C2String
     {
-        std::string sCommand;
-        std::string sOperands;
+        std::string_view sCommand;
+        std::string_view sOperands;
         std::size_t iLine = 0;
+    };
+
+    // The command queue. Its blocks never move, so it grows without copying what it holds: a
+    // cancel is never kept waiting by the copy of a million commands into a larger array.
+    using CCommandQueue = std::deque<C2String>;
+
+    // The texts of the command queue, copied into large blocks that never move: a drawing's
+    // million commands are then freed as a few blocks, not a string each, when its import is
+    // cancelled.
+    class CCommandText
+    {
+      public:
+        // A copy of text that stays where it is until Clear or the store's end.
+        [[nodiscard]] std::string_view Keep(std::string_view text);
+        // Forgets every text, keeping the first block for the texts to come.
+        void Clear();
+
+      private:
+        static constexpr std::size_t BLOCK_BYTES = 64U * 1024U;
+
+        std::vector<std::unique_ptr<char[]>> m_blocks;  // NOLINT: blocks of raw text
+        std::size_t m_used = 0;                         // bytes used in the last block
+        std::size_t m_capacity = 0;                     // the last block's size
     };
 
     // One imported cut and its flags. bDirection is the direction flag in force when the item
@@ -121,7 +146,7 @@ class CAIFilter : public CBaseFilter
     // reported in messages. A cancel of the import, read before every line, empties the queue
     // and answers false without a message (the import reports it).
     bool Tokenize(std::istream& in, CResultWMessages& messages);
-    [[nodiscard]] const std::vector<C2String>& GetCommands() const { return m_commands; }
+    [[nodiscard]] const CCommandQueue& GetCommands() const { return m_commands; }
     // Fills points from the operand text, pairs of numbers; false at the first token that is
     // not a number (points already made stay). A number is read as the C library's atof would,
     // without the locale; one that is not finite or exceeds MAX_COORDINATE is not a number.
@@ -144,7 +169,8 @@ class CAIFilter : public CBaseFilter
 
     // --- resolution and clean-up (aifilterresolve.cpp) ----------------------------------------
     // Empties cuts and fills it with the final cuts: each hole is cut out of every earlier cut
-    // it overlaps (holes touching the same combination join it). items may be consumed.
+    // it overlaps (holes touching the same combination join it). items may be consumed. A
+    // cancel of the import may leave cuts empty.
     void SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) const;
     // Merges filled closed line cuts that share whole sides, solids with solids and holes with
     // holes; the loops a merge leaves over become items of the other kind.
@@ -182,7 +208,7 @@ class CAIFilter : public CBaseFilter
     // do not fit the operator.
     bool AddSegment(CLineCut& path, const C2String& command);
     // A painting operator ends the path: the item goes to result unless it is dropped.
-    void PaintPath(std::unique_ptr<CLineCut> path, const std::string& command,
+    void PaintPath(std::unique_ptr<CLineCut> path, std::string_view command,
                    CCutWHoleFlagArray& result) const;
     // The path ends without being painted (another command arrived): a path with segments
     // counts as a filled closed area.
@@ -205,8 +231,9 @@ class CAIFilter : public CBaseFilter
 
     CDPoint2D m_ptCurrent;
     bool m_bSmoothCurrent = false;
-    std::vector<C2String> m_commands;
-    std::size_t m_next = 0;  // the front of the queue within m_commands
+    CCommandQueue m_commands;
+    CCommandText m_commandText;  // what the views of m_commands point into
+    std::size_t m_next = 0;      // the front of the queue within m_commands
     CImportOptions m_options;
     // The fill colour is light (fills drawn now are holes) and the stroke colour is light
     // (strokes drawn now are dropped); Illustrator keeps the two colours apart.

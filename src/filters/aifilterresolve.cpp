@@ -53,7 +53,9 @@ void Detach(const CCutArray& cuts)
 
 // A uniform grid over the boxes of the cuts placed so far, so that a hole is tested only against
 // the cuts near it. Entries are only added; a cut whose box changes is added again, and callers
-// test the current box of every candidate.
+// test the current box of every candidate. Each cell's entries are a chain through one array,
+// so a grid of a hundred thousand cells is freed at once, not cell by cell, when the import is
+// cancelled.
 class CPlacedGrid
 {
   public:
@@ -68,31 +70,38 @@ class CPlacedGrid
         m_bottom = bounds.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM);
         m_cellWidth = std::max(bounds.GetWidth() / double(m_columns), 1e-9);
         m_cellHeight = std::max(bounds.GetHeight() / double(m_rows), 1e-9);
-        m_cells.resize(m_columns * m_rows);
+        m_newestEntry.assign(m_columns * m_rows, kNoEntry);
+        m_entries.reserve(expected);
     }
 
     void Add(std::size_t index, const CDAxisAlignedRect& box)
     {
         const auto [c0, c1, r0, r1] = Span(box);
-        if (!box.IsSet() || m_cells.empty() || (c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerEntry) {
+        if (!box.IsSet() || m_newestEntry.empty() ||
+            (c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerEntry) {
             m_everywhere.push_back(index);
             return;
         }
-        for (std::size_t r = r0; r <= r1; ++r)
-            for (std::size_t c = c0; c <= c1; ++c)
-                m_cells[r * m_columns + c].push_back(index);
+        for (std::size_t r = r0; r <= r1; ++r) {
+            for (std::size_t c = c0; c <= c1; ++c) {
+                std::size_t& newest = m_newestEntry[r * m_columns + c];
+                m_entries.push_back({index, newest});
+                newest = m_entries.size() - 1;
+            }
+        }
     }
 
     // The indices whose boxes may meet box, each once, in increasing order.
     [[nodiscard]] std::vector<std::size_t> Near(const CDAxisAlignedRect& box) const
     {
         std::vector<std::size_t> found(m_everywhere);
-        if (!m_cells.empty() && box.IsSet()) {
+        if (!m_newestEntry.empty() && box.IsSet()) {
             const auto [c0, c1, r0, r1] = Span(box);
             for (std::size_t r = r0; r <= r1; ++r)
                 for (std::size_t c = c0; c <= c1; ++c)
-                    found.insert(found.end(), m_cells[r * m_columns + c].begin(),
-                                 m_cells[r * m_columns + c].end());
+                    for (std::size_t at = m_newestEntry[r * m_columns + c]; at != kNoEntry;
+                         at = m_entries[at].next)
+                        found.push_back(m_entries[at].index);
         }
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -102,11 +111,19 @@ class CPlacedGrid
   private:
     static constexpr std::size_t kMaxCellsPerSide = 2048;
     static constexpr std::size_t kMaxCellsPerEntry = 4096;
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+
+    // One index in one cell, and the cell's entry added before it.
+    struct CEntry
+    {
+        std::size_t index = 0;
+        std::size_t next = kNoEntry;
+    };
 
     // First and last column and row a box covers, clamped into the grid.
     [[nodiscard]] std::array<std::size_t, 4> Span(const CDAxisAlignedRect& box) const
     {
-        if (m_cells.empty() || !box.IsSet()) return {0, 0, 0, 0};
+        if (m_newestEntry.empty() || !box.IsSet()) return {0, 0, 0, 0};
         const auto cell = [](double offset, double size, std::size_t count) {
             const double at = std::floor(offset / size);
             if (!(at > 0.0)) return std::size_t{0};
@@ -124,7 +141,9 @@ class CPlacedGrid
     double m_bottom = 0.0;
     double m_cellWidth = 1.0;
     double m_cellHeight = 1.0;
-    std::vector<std::vector<std::size_t>> m_cells;
+    // Per cell (row by row) the entry added to it last, where its chain starts, or kNoEntry.
+    std::vector<std::size_t> m_newestEntry;
+    std::vector<CEntry> m_entries;
     std::vector<std::size_t> m_everywhere;
 };
 
@@ -136,7 +155,11 @@ class CPlacedCuts
 {
   public:
     // bounds covers the boxes of all count cuts that may be placed.
-    CPlacedCuts(const CDAxisAlignedRect& bounds, std::size_t count) : m_grid(bounds, count) {}
+    CPlacedCuts(const CDAxisAlignedRect& bounds, std::size_t count) : m_grid(bounds, count)
+    {
+        // Reserved once: a placed cut holds polygons, which a larger array would copy.
+        m_placed.reserve(count);
+    }
 
     // A cut placed with its area, or with none yet: its area is then measured when a hole first
     // comes near it. Most cuts of a large drawing have no hole near them, and measuring them all
@@ -170,8 +193,11 @@ class CPlacedCuts
         } else {
             PlaceNewSubtraction(overlapping, hole, holePolygons, geometry);
         }
-        for (const std::size_t i : overlapping)
+        // A cut taken in is never measured again: its polygons go now, not with all the rest.
+        for (const std::size_t i : overlapping) {
             m_placed[i].gone = true;
+            m_placed[i].polygons.reset();
+        }
     }
 
     // The cuts still placed, in order, appended to cuts.
@@ -634,8 +660,11 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
     for (std::size_t n = 0; n < items.size(); ++n) {
         const CCutWHoleFlag& item = items[n];
         // Each hole is tested against the cuts before it: a long run on a huge drawing can be
-        // stopped (the caller then fails the import).
-        if (IsCancelled()) break;
+        // stopped, leaving cuts empty (the caller then fails the import).
+        if (IsCancelled()) {
+            items.clear();
+            return;
+        }
         if (item.bClip) continue;
         if (item.bHole)
             placed.CutOutHole(item.spCut, boxes[n], m_geometry);

@@ -10,9 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <deque>
 #include <istream>
-#include <iterator>
 #include <set>
 #include <streambuf>
 #include <utility>
@@ -242,7 +240,10 @@ std::string SkipToMarker(CLineReader& reader, std::string_view first, std::strin
 class CCommandScanner
 {
   public:
-    explicit CCommandScanner(std::deque<CAIFilter::C2String>& commands) : m_commands(commands) {}
+    CCommandScanner(CAIFilter::CCommandQueue& commands, CAIFilter::CCommandText& text)
+        : m_commands(commands),
+          m_text(text)
+    {}
 
     // The names of the picture procedures found so far, and those found by an earlier scanner
     // (over the prolog) taken over.
@@ -438,11 +439,12 @@ class CCommandScanner
             m_full = true;
             return;
         }
-        m_commands.push_back({std::string(name), std::move(m_operands), m_lineNumber});
+        m_commands.push_back({m_text.Keep(name), m_text.Keep(m_operands), m_lineNumber});
         m_operands.clear();
     }
 
-    std::deque<CAIFilter::C2String>& m_commands;
+    CAIFilter::CCommandQueue& m_commands;
+    CAIFilter::CCommandText& m_text;
     std::size_t m_lineNumber = 0;
     std::string m_regular;    // the regular token being read
     std::string m_operands;   // the operands read since the last operator
@@ -534,9 +536,9 @@ EBodyLine ClassifyBodyLine(CLineReader& reader, const std::string& raw, bool& ho
 // The command under its Illustrator operator appended to named. PostScript has one colour for
 // filling and stroking, Illustrator one of each: a PostScript colour sets both, so it is named
 // twice.
-void AppendIllustratorCommand(CAIFilter::C2String command, std::vector<CAIFilter::C2String>& named)
+void AppendIllustratorCommand(CAIFilter::C2String command, CAIFilter::CCommandQueue& named)
 {
-    std::string& op = command.sCommand;
+    std::string_view& op = command.sCommand;
     if (EqualsNoCase(op, "fill")) {
         op = "F";
     } else if (EqualsNoCase(op, "stroke")) {
@@ -575,8 +577,8 @@ bool IsMoveTo(const CAIFilter::C2String& command)
 // The path commands[start..paint] (a moveto to its painting operator, holding further movetos)
 // moved into bracketed as a compound path under the even-odd rule, each earlier subpath filled
 // on its own.
-void AppendCompoundPath(std::vector<CAIFilter::C2String>& commands, std::size_t start,
-                        std::size_t paint, std::vector<CAIFilter::C2String>& bracketed)
+void AppendCompoundPath(CAIFilter::CCommandQueue& commands, std::size_t start, std::size_t paint,
+                        CAIFilter::CCommandQueue& bracketed)
 {
     const std::size_t line = commands[start].iLine;
     bracketed.push_back({"XR", "1", line});
@@ -600,8 +602,9 @@ std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader,
 {
     const CLineReader::CPosition body = reader.Mark();
     reader.Rewind();
-    std::deque<CAIFilter::C2String> dropped;
-    CCommandScanner scanner(dropped);
+    CAIFilter::CCommandQueue dropped;
+    CAIFilter::CCommandText droppedText;
+    CCommandScanner scanner(dropped, droppedText);
     std::string raw;
     while (reader.IsBefore(body) && reader.ReadLine(raw)) {
         if (context != nullptr && context->IsCancelled()) break;
@@ -616,6 +619,7 @@ std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader,
         }
         scanner.ScanLine(raw, reader.GetLine());
         dropped.clear();
+        droppedText.Clear();
     }
     reader.Seek(body);
     return scanner.TakePictureProcedures();
@@ -623,13 +627,41 @@ std::set<std::string, std::less<>> FindPictureProcedures(CLineReader& reader,
 
 }  // namespace
 
+std::string_view CAIFilter::CCommandText::Keep(std::string_view text)
+{
+    if (text.empty()) return {};
+    if (m_blocks.empty() || m_capacity - m_used < text.size()) {
+        // A text never spans two blocks; one longer than a block gets a block of its own.
+        const std::size_t size = std::max(BLOCK_BYTES, text.size());
+        m_blocks.emplace_back(new char[size]);  // NOLINT: raw text, written before it is read
+        m_used = 0;
+        m_capacity = size;
+    }
+    char* at = m_blocks.back().get() + m_used;
+    std::copy(text.begin(), text.end(), at);
+    m_used += text.size();
+    return {at, text.size()};
+}
+
+void CAIFilter::CCommandText::Clear()
+{
+    if (m_blocks.empty()) return;
+    m_blocks.resize(1);
+    m_used = 0;
+    m_capacity = BLOCK_BYTES;
+}
+
 bool CAIFilter::Tokenize(std::istream& in, CResultWMessages& messages)
 {
     m_commands.clear();
+    m_commandText.Clear();
     m_next = 0;
     m_bHoldsPicture = false;
-    if (!ScanBody(in, messages) || !NameIllustratorOperators() || !BracketCompoundPaths())
+    if (!ScanBody(in, messages) || !NameIllustratorOperators() || !BracketCompoundPaths()) {
+        m_commands = {};
+        m_commandText = {};
         return false;
+    }
     return !m_commands.empty();
 }
 
@@ -641,10 +673,8 @@ bool CAIFilter::ScanBody(std::istream& in, CResultWMessages& messages)
         SkipToMarker(reader, marker, {}, false, m_context);
 
     // Phase 1: every operator of the body with its operands, knowing the picture procedures the
-    // prolog defines. Gathered in a queue that grows without moving what it holds, so a cancel is
-    // never kept waiting by the copy of a million commands into a larger array.
-    std::deque<C2String> scanned;
-    CCommandScanner scanner(scanned);
+    // prolog defines.
+    CCommandScanner scanner(m_commands, m_commandText);
     scanner.AdoptPictureProcedures(FindPictureProcedures(reader, m_context));
     std::string raw;
     while (reader.ReadLine(raw)) {
@@ -668,15 +698,12 @@ bool CAIFilter::ScanBody(std::istream& in, CResultWMessages& messages)
         return false;
     }
     if (scanner.PaintsPicture()) m_bHoldsPicture = true;
-    m_commands.assign(std::make_move_iterator(scanned.begin()),
-                      std::make_move_iterator(scanned.end()));
     return true;
 }
 
 bool CAIFilter::NameIllustratorOperators()
 {
-    std::vector<C2String> named;
-    named.reserve(m_commands.size());
+    CCommandQueue named;
     for (C2String& command : m_commands) {
         if (IsCancelled()) {
             m_commands.clear();
@@ -690,8 +717,7 @@ bool CAIFilter::NameIllustratorOperators()
 
 bool CAIFilter::BracketCompoundPaths()
 {
-    std::vector<C2String> bracketed;
-    bracketed.reserve(m_commands.size());
+    CCommandQueue bracketed;
     std::size_t next = 0;
     const std::size_t count = m_commands.size();
     while (next < count) {

@@ -31,7 +31,7 @@
 #include <span>
 #include <vector>
 
-class CDCubicSpline : public CDPath2D
+class CDCubicSpline final : public CDPath2D
 {
   public:
     // The factory and "Class" name of the class, and its XML element.

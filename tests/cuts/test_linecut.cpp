@@ -473,6 +473,37 @@ TEST_F(LineCut, CopiesHoldTheirOwnSegments)
     EXPECT_TRUE(cut->IsClosed());
 }
 
+// Packing the segments into one block changes nothing of the contour: it reads, changes and
+// copies as before, and a segment kept from it outlives the cut.
+TEST_F(LineCut, PackedSegmentsAreTheSameContour)
+{
+    auto cut = MakePolyline({{0, 0}, {4, 0}});
+    ASSERT_TRUE(cut->AddSegment(StraightSpline({4, 0}, {4, 4}, false, true), false, true));
+    ASSERT_TRUE(cut->AddSegment(CDArc2D(CDPoint2D(4, 4), CDPoint2D(0, 4), 1.0), false, true));
+    cut->SetClosed(true);
+    const std::vector<CSegmentRecord> before = Records(*cut);
+    ASSERT_EQ(before.size(), 4U);
+
+    cut->PackSegments();
+    ExpectRecords(*cut, before);
+    EXPECT_TRUE(cut->IsClosed());
+    ExpectRecords(dynamic_cast<const CLineCut&>(*cut->Clone()), before);
+
+    // Opening takes away only the segment closing added; moving the end changes the last one.
+    cut->SetClosed(false);
+    EXPECT_EQ(cut->GetSegmentCount(), 3);
+    cut->MoveContourEnd(CDPoint2D(0, 5), false);
+    CDPoint2D end;
+    ASSERT_TRUE(cut->GetEndPoint(end));
+    EXPECT_TRUE(end == CDPoint2D(0, 5));
+
+    const std::shared_ptr<CDPath2D> kept = cut->GetSegments().front();
+    cut.reset();
+    CDPoint2D start;
+    ASSERT_TRUE(CLineCut::GetSegmentStartPoint(start, kept.get()));
+    EXPECT_TRUE(start == CDPoint2D(0, 0));
+}
+
 TEST_F(LineCut, CopyFromAnotherKindCopiesOnlyTheBase)
 {
     const auto cut = MakePolyline({{0, 0}, {1, 0}});

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -139,6 +140,42 @@ TEST_F(ToolPathTabHolders, EmptyLevelsAlwaysKeepOneElement)
     EXPECT_TRUE(positions.IsEmpty());
     positions.SetSize(0);
     EXPECT_EQ(positions.GetSize(), 1);
+}
+
+// A level that holds nothing but its fresh element is the same level however it came to be:
+// new, reached through a changing path without a change, emptied, or cut back to one element.
+TEST_F(ToolPathTabHolders, FreshLevelsAreEqualHoweverTheyCameToBe)
+{
+    using CLevels = CToolPathTabHolders::CAAAToolPathTabPositions;
+    const CLevels fresh;
+    EXPECT_EQ(std::distance(fresh.begin(), fresh.end()), 1);
+    EXPECT_EQ(std::distance(fresh[0].begin(), fresh[0].end()), 1);
+    EXPECT_TRUE(fresh[0][0].empty());
+
+    CLevels reached;
+    EXPECT_TRUE(reached[0][0].empty());
+    CLevels emptied;
+    emptied[0][0].push_back(40.0);
+    emptied.Reset();
+    CLevels cutBack;
+    cutBack.SetSize(3);
+    cutBack[0].SetSize(2);
+    cutBack[0].SetSize(1);
+    cutBack.SetSize(1);
+    for (const CLevels* levels : {&reached, &emptied, &cutBack}) {
+        EXPECT_EQ(*levels, fresh);
+        EXPECT_EQ(fresh, *levels);
+        EXPECT_EQ(levels->GetSize(), 1);
+        EXPECT_TRUE(levels->IsEmpty());
+    }
+
+    CLevels changed;
+    changed[0][0].push_back(40.0);
+    EXPECT_NE(changed, fresh);
+    EXPECT_NE(fresh, changed);
+    CLevels longer;
+    longer.SetSize(2);
+    EXPECT_NE(longer, fresh);
 }
 
 struct CLayoutCase

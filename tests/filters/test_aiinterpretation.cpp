@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <limits>
 #include <streambuf>
 #include <string>
 
@@ -305,6 +306,50 @@ TEST(Interpretation, CancelledImportGivesNoCuts)
     EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Unreadable);
     EXPECT_TRUE(cuts.empty());
     EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1296)});
+}
+
+// A cancel that comes at any moment of the import, in whichever phase (reading, interpretation,
+// compound paths and clip groups, merging, the clean-ups, holes, scaling), fails the import with
+// the cancel's message alone and leaves the caller's cuts as they were.
+TEST(Interpretation, CancelAtAnyMomentFailsAndLeavesTheCutsAlone)
+{
+    // Answers "not cancelled" the given number of times, then "cancelled".
+    class CCancelAfter final : public CScriptedImportContext
+    {
+      public:
+        explicit CCancelAfter(long answers) : m_answers(answers) {}
+        [[nodiscard]] bool IsCancelled() const override { return ++m_asked > m_answers; }
+        [[nodiscard]] long GetAsked() const { return m_asked; }
+
+      private:
+        long m_answers;
+        mutable long m_asked = 0;
+    };
+    CScopedTestServices services;
+    const std::string drawing =
+        "%!PS-Adobe-3.0\n%%EndSetup\n" + kBlack + Square(0, 0, 300) + Square(10, 10, 20) +
+        Square(30, 10, 20) + Square(60, 10, 0.1) + "1 XR\n*u\n" + Square(100, 100, 50) +
+        Square(110, 110, 10) + "*U\n0 XR\nq\n" + Square(200, 0, 50) + Square(210, 10, 20, "h") +
+        "Q\n" + kWhite + Square(15, 15, 5) + Square(120, 20, 10) + "%%EOF\n";
+    const CSharedPointerWContainer before(std::make_unique<CLineCut>());
+
+    CCancelAfter never(std::numeric_limits<long>::max());
+    std::istringstream whole(drawing);
+    CCutArray imported;
+    CResultWMessages done;
+    ASSERT_EQ(CAIFilter().ImportStream(whole, imported, done, never), EImportCode::Handled);
+    ASSERT_FALSE(imported.empty());
+    for (long answers = 0; answers < never.GetAsked(); ++answers) {
+        SCOPED_TRACE(answers);
+        CCancelAfter context(answers);
+        std::istringstream in(drawing);
+        CCutArray cuts{before};
+        CResultWMessages messages;
+        EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Unreadable);
+        EXPECT_EQ(cuts, CCutArray{before});
+        EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1296)});
+        EXPECT_TRUE(messages.GetWarnings().empty());
+    }
 }
 
 // A cancel that comes while the drawing is still being read stops the reading: the options are

@@ -21,7 +21,8 @@ std::vector<std::string> Tokens(const std::string& text, CResultWMessages* messa
     filter.Tokenize(in, messages != nullptr ? *messages : local);
     std::vector<std::string> tokens;
     for (const CAIFilter::C2String& command : filter.GetCommands())
-        tokens.push_back(command.sCommand + "[" + command.sOperands + "]");
+        tokens.push_back(std::string(command.sCommand) + "[" + std::string(command.sOperands) +
+                         "]");
     return tokens;
 }
 
@@ -155,6 +156,23 @@ TEST(Tokenizer, TooManyCommandsAreRefusedWithAMessage)
     EXPECT_FALSE(filter.Tokenize(in, messages));
     EXPECT_TRUE(filter.GetCommands().empty());
     EXPECT_EQ(messages.GetErrors(), std::vector<std::string>{GetResourceString(1293)});
+}
+
+// The commands' texts are kept in blocks of the filter: a long body fills several of them, and
+// every command, the first as well as the last, keeps its own text.
+TEST(Tokenizer, EveryCommandOfALongBodyKeepsItsText)
+{
+    constexpr int kCurves = 10000;
+    std::string text;
+    for (int i = 0; i < kCurves; ++i)
+        text += std::to_string(i) + " 1 2 3 4 " + std::to_string(i + 1) + " c\n";
+    const CTokens tokens = Tokens(text);
+    ASSERT_EQ(tokens.size(), std::size_t(kCurves));
+    for (int i = 0; i < kCurves; ++i) {
+        ASSERT_EQ(tokens[std::size_t(i)],
+                  "c[" + std::to_string(i) + " 1 2 3 4 " + std::to_string(i + 1) + "]")
+            << "command " << i;
+    }
 }
 
 TEST(Tokenizer, NothingButCommentsGivesNoCommand)
