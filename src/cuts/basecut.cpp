@@ -167,7 +167,10 @@ bool CBaseCut::IsPicked(const CDPoint2D& p, double reach) const
 
 bool CBaseCut::IsWithinVisible(const CDAxisAlignedRect& visible) const
 {
-    return !visible.IsSet() || GetBoundingRect().Intersects(&visible);
+    // The box, not the rectangle: the box is all a render of every cut needs, and a cut whose
+    // box meets the area but whose rectangle misses it is drawn outside the area, where the
+    // drawing clips it.
+    return !visible.IsSet() || GetAxisAlignedRect().Intersects(&visible);
 }
 
 bool CBaseCut::IsInsideRect(const CDAxisAlignedRect& box) const

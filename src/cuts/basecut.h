@@ -193,7 +193,7 @@ class CBaseCut
     // inside.
     [[nodiscard]] virtual bool IsInsideRect(const CDAxisAlignedRect& box) const;
     // Draws every outline primitive and then every hole with pen through view, unless the
-    // outline is empty or its rectangle misses visible; an unset visible box (the default box)
+    // outline is empty or its box misses visible; an unset visible box (the default box)
     // limits nothing, so an editor draws its cut wherever it lies. False when drawing failed (a
     // null canvas is a programming error).
     virtual bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
@@ -346,8 +346,8 @@ class CBaseCut
     // strokes are hit within a distance (a straight line has a rectangle without width) widen
     // it by that distance.
     [[nodiscard]] virtual bool IsWithinHitBounds(const CDPoint2D& p) const;
-    // The test Draw makes: whether the outline's rectangle meets visible; always true for an
-    // unset visible box.
+    // The test Draw makes: whether the outline's box meets visible; always true for an unset
+    // visible box.
     [[nodiscard]] bool IsWithinVisible(const CDAxisAlignedRect& visible) const;
 
   private:

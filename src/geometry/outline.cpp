@@ -58,6 +58,7 @@ CDOutline::CDOutline(CDOutline&& other) noexcept
     : m_primitives(std::exchange(other.m_primitives, {})),
       m_holes(std::exchange(other.m_holes, {})),
       m_valid(std::exchange(other.m_valid, false)),
+      m_rectangleValid(std::exchange(other.m_rectangleValid, false)),
       m_boundsUnits(other.m_boundsUnits),
       m_axisAlignedRect(other.m_axisAlignedRect),
       m_boundingRect(other.m_boundingRect)
@@ -69,6 +70,7 @@ CDOutline& CDOutline::operator=(CDOutline&& other) noexcept
         m_primitives = std::exchange(other.m_primitives, {});
         m_holes = std::exchange(other.m_holes, {});
         m_valid = std::exchange(other.m_valid, false);
+        m_rectangleValid = std::exchange(other.m_rectangleValid, false);
         m_boundsUnits = other.m_boundsUnits;
         m_axisAlignedRect = other.m_axisAlignedRect;
         m_boundingRect = other.m_boundingRect;
@@ -85,6 +87,7 @@ void CDOutline::Copy(const CDOutline& other)
     m_primitives = std::move(primitives);
     m_holes = std::move(holes);
     m_valid = other.m_valid;
+    m_rectangleValid = other.m_rectangleValid;
     m_boundsUnits = other.m_boundsUnits;
     m_axisAlignedRect = other.m_axisAlignedRect;
     m_boundingRect = other.m_boundingRect;
@@ -164,6 +167,7 @@ const CDAxisAlignedRect& CDOutline::GetAxisAlignedRect(ELengthUnit units) const
 const CDBoundingRect& CDOutline::GetBoundingRect(ELengthUnit units) const
 {
     UpdateBounds(units);
+    UpdateRectangle(units);
     return m_boundingRect;
 }
 
@@ -173,20 +177,34 @@ void CDOutline::UpdateBounds(ELengthUnit units) const
     const bool unitMatters = m_primitives.size() > 1;
     if (m_valid && (!unitMatters || m_boundsUnits == units)) return;
     m_valid = true;
+    m_rectangleValid = false;
     m_boundsUnits = units;
 
     if (m_primitives.empty()) {
         m_axisAlignedRect = CDAxisAlignedRect();
-        m_boundingRect = CDBoundingRect();
     } else if (m_primitives.size() == 1) {
         // The primitive's own bounds are exact and spare the flattening.
         m_axisAlignedRect = m_primitives.front()->GetAxisAlignedRect();
-        m_boundingRect = m_primitives.front()->GetBoundingRect();
     } else {
         CDPoint2DArray points;
         points.reserve(kPolygonPointsReserve);
         GetPolygonPoints(points, units);
         m_axisAlignedRect.SetFromPoints(points);
+    }
+}
+
+void CDOutline::UpdateRectangle(ELengthUnit units) const
+{
+    if (m_rectangleValid) return;
+    m_rectangleValid = true;
+    if (m_primitives.empty()) {
+        m_boundingRect = CDBoundingRect();
+    } else if (m_primitives.size() == 1) {
+        m_boundingRect = m_primitives.front()->GetBoundingRect();
+    } else {
+        CDPoint2DArray points;
+        points.reserve(kPolygonPointsReserve);
+        GetPolygonPoints(points, units);
         m_boundingRect.SetFromPoints(points);
     }
 }
@@ -194,8 +212,7 @@ void CDOutline::UpdateBounds(ELengthUnit units) const
 bool CDOutline::IsNearLines(const CDPoint2D& p, double reach, ELengthUnit units) const
 {
     assert(reach >= 0.0 && "a reach is not negative");
-    const double within =
-        reach + GetLibraryServices().GetTolerance(EToleranceKind::Fine, units);
+    const double within = reach + GetLibraryServices().GetTolerance(EToleranceKind::Fine, units);
     const auto near = [&](const std::unique_ptr<CDPrimative2D>& primitive) {
         CDPoint2DArray points;
         primitive->GetPolygon(points, EToleranceKind::Fine, units, false);

@@ -13,9 +13,11 @@
 //   is the zero box and neutral in unions) and the empty rectangle; one primitive gives its own
 //   box and rectangle; several give the box and the minimum-area rectangle of their outlines
 //   flattened coarsely (tolerance kind Coarse) in the length unit the query passes.
-// - The bounds are computed at most once between changes: adding or removing primitives drops
-//   them, a move moves them with the primitives, and a query in another length unit computes
-//   them again. Primitives are handed out read-only, so nothing changes behind the cache.
+// - Each of the two bounds is computed when it is first asked for, and at most once between
+//   changes: adding or removing primitives drops them, a move moves them with the primitives, and
+//   a query in another length unit computes them again. The box is the cheap one (a drawing
+//   that only culls by it never pays for the rectangle's hull and calipers). Primitives are
+//   handed out read-only, so nothing changes behind the cache.
 // A value used by one thread at a time; worker threads use copies.
 #pragma once
 
@@ -90,8 +92,10 @@ class CDOutline final
     CDOutline& operator+=(const CDDelta2D& d);
 
   private:
-    // Brings the cached bounds up to date for units.
+    // Brings the cached box up to date for units; a new box drops the rectangle.
     void UpdateBounds(ELengthUnit units) const;
+    // Computes the rectangle for the box's units when it is not cached (after UpdateBounds).
+    void UpdateRectangle(ELengthUnit units) const;
     // Forgets the cached bounds.
     void Invalidate() { m_valid = false; }
 
@@ -99,7 +103,9 @@ class CDOutline final
     std::vector<std::unique_ptr<CDPrimative2D>> m_holes;
 
     // The bounds are a cache of the primitives: queries fill them in.
+    // m_valid: the box; m_rectangleValid: the rectangle too, both for m_boundsUnits.
     mutable bool m_valid = false;
+    mutable bool m_rectangleValid = false;
     mutable ELengthUnit m_boundsUnits = ELengthUnit::Inches;
     mutable CDAxisAlignedRect m_axisAlignedRect;
     mutable CDBoundingRect m_boundingRect;

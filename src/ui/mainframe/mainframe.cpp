@@ -476,11 +476,16 @@ void CMainFrame::OnInitialUpdate()
     m_ribbon->ShowDefaultCategories();
 }
 
-bool CMainFrame::AfterOpen(bool done)
+bool CMainFrame::OpenDocument(const std::function<CDocTemplateWPart::EOutcome()>& open)
 {
+    // The document tells the views as soon as it holds the new contents; the design view draws
+    // them once, fitted, when the open is done, and not first at the old document's zoom.
+    const CDesignView::CRenderHold hold(GetDesignView());
+    const bool done = open() == CDocTemplateWPart::EOutcome::Done;
     if (done) {
-        ForgetDocumentMessages();
         OnInitialUpdate();
+        // After the render: the position pane repaints the window at once.
+        ForgetDocumentMessages();
     }
     UpdateFromDocument();
     return done;
@@ -717,8 +722,7 @@ void CMainFrame::OnDocumentUpdate(EViewHint /*hint*/, const CCutArray* /*cuts*/)
 
 bool CMainFrame::OnFileNew()
 {
-    return AfterOpen(m_docTemplate.OpenDocumentFile(std::nullopt) ==
-                     CDocTemplateWPart::EOutcome::Done);
+    return OpenDocument([this] { return m_docTemplate.OpenDocumentFile(std::nullopt); });
 }
 
 bool CMainFrame::OnFileOpen()
@@ -730,7 +734,7 @@ bool CMainFrame::OnFileOpen()
 
 bool CMainFrame::OpenFile(const std::filesystem::path& path)
 {
-    return AfterOpen(m_docTemplate.OpenDocumentFile(path) == CDocTemplateWPart::EOutcome::Done);
+    return OpenDocument([this, &path] { return m_docTemplate.OpenDocumentFile(path); });
 }
 
 bool CMainFrame::OnOpenRecentFile(int index)
@@ -738,7 +742,7 @@ bool CMainFrame::OnOpenRecentFile(int index)
     const std::vector<std::filesystem::path>& files = m_recentFiles.GetFiles();
     if (index < 0 || index >= static_cast<int>(files.size())) return false;
     const std::filesystem::path path = files[static_cast<std::size_t>(index)];
-    return AfterOpen(m_docTemplate.OpenRecentFile(path) == CDocTemplateWPart::EOutcome::Done);
+    return OpenDocument([this, &path] { return m_docTemplate.OpenRecentFile(path); });
 }
 
 bool CMainFrame::OnFileSave()

@@ -222,8 +222,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     void UpdateGridCommands();
     // Runs one of the grid commands (Show, Ticks, Snap, Tick Interval) on the design view.
     void OnGridCommand(int id);
-    // Ends an open of a new or other document: views and ribbon start afresh when it was done.
-    bool AfterOpen(bool done);
+    // Runs open (a new or another document) and, when it was done, starts the views and the
+    // ribbon afresh; true when done.
+    bool OpenDocument(const std::function<CDocTemplateWPart::EOutcome()>& open);
     void FillUndoButton(CRibbonUndoButton* button);
     // A command run on the selected cuts: enabled with a part, in select mode, with at least
     // minimumCuts selected whose capabilities all hold capability.

@@ -543,6 +543,9 @@ void CDesignView::paintEvent(QPaintEvent* event)
         if (!m_testPicture.isNull()) painter.drawImage(QPoint(0, 0), m_testPicture);
         return;
     }
+    // A message shown while renders are held (a load problem, a tool the library lacks) shows
+    // the view as it is now behind it.
+    if (m_renderPending && m_renderHolds > 0) Render();
     const QRect damaged = event->rect() & viewport()->rect();
     if (m_cachedPicture.isNull()) {
         painter.fillRect(damaged, Qt::white);
@@ -565,7 +568,7 @@ void CDesignView::resizeEvent(QResizeEvent* event)
     if (HasPart() && ClientSize() != m_fittedSize && !window()->isMinimized()) {
         const bool usable = FitToClient();
         CRulerView::resizeEvent(event);
-        if (usable && !m_inDocumentUpdate) Render();
+        if (usable && !m_inDocumentUpdate) RenderOrHold();
         viewport()->update();
         return;
     }
@@ -602,6 +605,34 @@ void CDesignView::OnInitialUpdate()
     if (HasPart()) m_document.SetSelectMode(true);
     ResetContextTabs(true);
     OnDocumentUpdate(EViewHint::Full, nullptr);
+    // Drawn now even while renders are held: this is the render they waited for.
+    if (m_renderPending && isVisible() && HasPart()) {
+        Render();
+        viewport()->update();
+    }
+}
+
+CDesignView::CRenderHold::CRenderHold(CDesignView& view) : m_view(view)
+{
+    ++m_view.m_renderHolds;
+}
+
+CDesignView::CRenderHold::~CRenderHold()
+{
+    if (--m_view.m_renderHolds > 0 || !m_view.m_renderPending) return;
+    // A hidden view renders when it is shown again.
+    if (m_view.isVisible() && m_view.HasPart()) {
+        m_view.Render();
+        m_view.viewport()->update();
+    }
+}
+
+void CDesignView::RenderOrHold()
+{
+    if (m_renderHolds > 0)
+        m_renderPending = true;
+    else
+        Render();
 }
 
 void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
@@ -642,14 +673,14 @@ void CDesignView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
         m_renderPending = true;
         return;
     }
-    if (hint == EViewHint::CutsAdded) {
+    if (hint == EViewHint::CutsAdded && m_renderHolds == 0) {
         assert(cuts != nullptr);
         if (cuts != nullptr)
             for (const CSharedPointerWContainer& cut : *cuts)
                 RenderCuts(cut);
         m_renderPending = false;
     } else {
-        Render();
+        RenderOrHold();
     }
     viewport()->update();
 }

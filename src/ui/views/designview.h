@@ -207,6 +207,20 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     [[nodiscard]] bool IsRenderPending() const { return m_renderPending; }
 
     // --- document -----------------------------------------------------------------------------
+    // While one lives, the renders the document's updates and size changes ask for wait: the
+    // picture is drawn once, by OnInitialUpdate, by the next paint (a message shown meanwhile) or
+    // when the last hold ends. A document being opened is thus not drawn first at the old zoom.
+    class CRenderHold
+    {
+      public:
+        explicit CRenderHold(CDesignView& view);
+        CRenderHold(const CRenderHold&) = delete;
+        CRenderHold& operator=(const CRenderHold&) = delete;
+        ~CRenderHold();
+
+      private:
+        CDesignView& m_view;
+    };
     // A new or opened document: display rotation normal, zoom 1, no pan, the select tool, the
     // main ribbon categories, fitted and rendered.
     void OnInitialUpdate();
@@ -379,6 +393,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // Fits the scale to the client size and recreates the cached picture; false when the size
     // gives no usable scale (the picture is then dropped).
     bool FitToClient();
+    // Renders now, or leaves the render pending while a CRenderHold lives.
+    void RenderOrHold();
     // Re-renders the rulers and the cached picture and repaints.
     void Refresh();
     // The client size the cached picture was made for.
@@ -404,6 +420,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     QImage m_cachedPicture;
     double m_pictureRatio = 1.0;
     bool m_renderPending = false;
+    // The CRenderHold objects alive.
+    int m_renderHolds = 0;
     // True while a document update is handled: a resize it causes (the rulers shown) fits the
     // picture but leaves the render to the update, so that the picture is drawn once.
     bool m_inDocumentUpdate = false;
