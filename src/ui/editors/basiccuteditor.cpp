@@ -14,26 +14,14 @@
 CBasicCutEditor::CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut,
                                  int category)
     : CEditors(view),
-      m_cut(cut),
       m_category(category)
 {
+    EditCut<CBaseCut>(cut);
     assert(!m_cut.IsNull() && "an editor of an existing cut");
-    m_bInitializing = true;
     m_nMode = kLayoutMode;
     GetDocument().SetEditedCut(nullptr, m_cut);
     Redraw();
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
-}
-
-bool CBasicCutEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut);
-}
-
-void CBasicCutEditor::Refresh()
-{
-    RefreshEditedCut();
 }
 
 int CBasicCutEditor::GetHelpTopicId() const

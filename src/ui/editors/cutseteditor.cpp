@@ -7,6 +7,7 @@
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
+#include <algorithm>
 #include <cassert>
 
 CCutSetEditor::CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& cut,
@@ -28,12 +29,10 @@ CCutSetEditor::CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTr
       m_tool(tool)
 {
     assert(!cuts.empty());
-    m_bInitializing = true;
     m_nMode = tool.mode;
     m_bDeferToParent = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
     GetDocument().SetEditedCuts(nullptr, &m_cuts);
-    m_bInitializing = false;
 }
 
 bool CCutSetEditor::AreCutsAlive() const
@@ -54,18 +53,12 @@ bool CCutSetEditor::IsPanOrZoomMode() const
     return m_nMode == kZoomMode || m_nMode == kPanMode;
 }
 
-void CCutSetEditor::Refresh()
+bool CCutSetEditor::IsEditable() const
 {
-    if (m_bInitializing || IsDestroying()) return;
-    bool usable = AreCutsAlive() && (GetCapabilities() & m_tool.capability) != 0;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        usable = usable && cut->GetCut()->IsDefined();
-    if (usable)
-        RepaintView();
-    else if (CEditors* parent = GetParentEditor())
-        parent->ResumeLayoutMode();
-    else
-        Destroy();
+    if (!AreCutsAlive() || (GetCapabilities() & m_tool.capability) == 0) return false;
+    return std::all_of(m_cuts.begin(), m_cuts.end(), [](const CSharedPointerWContainer& cut) {
+        return cut->GetCut()->IsDefined();
+    });
 }
 
 int CCutSetEditor::GetHelpTopicId() const

@@ -32,7 +32,6 @@ class CCutSetEditor : public CEditors
 
   public:
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     // The first cut while every cut is in the document.
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override;
@@ -49,6 +48,8 @@ class CCutSetEditor : public CEditors
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
+    // Every cut in the document, defined and with the tool's capability.
+    [[nodiscard]] bool IsEditable() const override;
 
     [[nodiscard]] bool AreCutsAlive() const;
     // The AND of the cuts' capability words.

@@ -35,31 +35,18 @@ CDrillCutEditor* CDrillCutEditor::Open(CDesignView& view, const CSharedPointerWC
 }
 
 CDrillCutEditor::CDrillCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
+    EditCut<CDrillCut>(cut);
     m_nMode = kDrillPositionMode;
     if (m_cut.IsNull()) {
-        CreateCut();
+        AddNewCut(std::make_unique<CDrillCut>());
     } else {
         assert(dynamic_cast<const CDrillCut*>(m_cut->GetCut()) != nullptr);
         GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
     }
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
-}
-
-void CDrillCutEditor::CreateCut()
-{
-    m_cut = AddNewCut(std::make_unique<CDrillCut>());
-}
-
-bool CDrillCutEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CDrillCut*>(m_cut->GetCut()) != nullptr;
 }
 
 const CDrillCut& CDrillCutEditor::GetDrillCut() const
@@ -75,11 +62,6 @@ void CDrillCutEditor::ResumeLayoutMode()
     m_nMode = kDrillPositionMode;
     if (CEditors* child = GetChildEditor()) child->Destroy();
     Refresh();
-}
-
-void CDrillCutEditor::Refresh()
-{
-    RefreshEditedCut();
 }
 
 int CDrillCutEditor::GetHelpTopicId() const

@@ -38,10 +38,8 @@ class CDrillCutEditor : public CEditors
 
     // --- CEditors ------------------------------------------------------------------------------
     void ResumeLayoutMode() override;
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image, "Drill Cut" (active) and ToolPath.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
@@ -59,12 +57,8 @@ class CDrillCutEditor : public CEditors
     bool OnUpdateCommand(CCommandUi& ui) override;
 
   private:
-    [[nodiscard]] bool IsCutAlive() const;
     [[nodiscard]] const CDrillCut& GetDrillCut() const;
-    void CreateCut();
     void OnLayoutSettings();
-
-    CSharedPointerWContainer m_cut;
 
     friend class CEditors;
 };

@@ -109,6 +109,7 @@ CEditors::~CEditors() = default;
 
 void CEditors::OnEditorCreated()
 {
+    m_bInitializing = false;
     ShowHelpTopic(GetHelpTopicId());
     ActivateContextTabs(m_parentEditor != nullptr);
 }
@@ -143,6 +144,23 @@ CEditors* CEditors::GetChildEditor() const
 void CEditors::Redraw()
 {
     m_designView->viewport()->update();
+}
+
+void CEditors::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    if (IsEditable())
+        OnRefresh();
+    else if (m_parentEditor != nullptr)
+        m_parentEditor->ResumeLayoutMode();
+    else
+        Destroy();
+}
+
+bool CEditors::IsCutAlive() const
+{
+    return !m_cut.IsNull() && m_document.IsCutInDocument(m_cut) &&
+           (m_isEditedKind == nullptr || m_isEditedKind(*m_cut->GetCut()));
 }
 
 void CEditors::ResumeLayoutMode()
@@ -429,6 +447,7 @@ CSharedPointerWContainer CEditors::AddNewCut(std::unique_ptr<CBaseCut> created)
 {
     created->SetLayer(m_document.GetCurrentLayerIndex());
     CSharedPointerWContainer cut(std::move(created));
+    m_cut = cut;
     RecordCreateCommand(std::make_unique<UNDO::CCreateCutCommand>(m_document, cut));
     const CCutArray added{cut};
     m_document.UpdateAllViews(m_designView, EViewHint::CutsAdded, &added);
@@ -966,21 +985,6 @@ bool CEditors::OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove)
     default:
         return false;
     }
-}
-
-void CEditors::RefreshEditedCut()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    const CSharedPointerWContainer cut = GetEditedCut();
-    if (cut.IsNull() || !m_document.IsCutInDocument(cut)) {
-        // Undone, deleted or replaced: there is nothing left to edit.
-        Destroy();
-        return;
-    }
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
 }
 
 bool CEditors::OnUpdateEditMode(CCommandUi& ui) const

@@ -11,6 +11,10 @@
 //   or, for a child editor, the editor it sits in. An editor may hold one child editor (a
 //   transform tool on the same cut); the child gets mouse events, commands, drawing and refresh
 //   first.
+// - An editor of one cut names it (EditCut, AddNewCut): the base keeps it, tells whether it is
+//   still alive (IsCutAlive) and gives it to the editor-level commands (GetEditedCut). Refresh,
+//   after document changes, does nothing until the editor has started; then it ends an editor
+//   that can no longer edit (IsEditable) or brings it up to date (OnRefresh).
 // - Destroy ends an editor: its child first, then its ribbon category set is removed, and a
 //   top-level editor clears the document's edited cuts and returns the view to the select tool;
 //   a child editor makes its parent redraw. The object is deleted later, from the event loop, so
@@ -48,9 +52,11 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+class CBaseCut;
 class CDAxisAlignedRect;
 class CDBoundingRect;
 class CDesignView;
@@ -121,8 +127,10 @@ class CEditors : public QObject
     // A child editor that finished calls this on its parent: back to Layout, child closed, then
     // Refresh.
     virtual void ResumeLayoutMode();
-    // After document changes: redraw, or destroy the editor when its cut left the document.
-    virtual void Refresh() {}
+    // After document changes; nothing while the editor starts or ends. When what it edits can no
+    // longer be edited (IsEditable), a child editor hands its parent back to Layout and a
+    // top-level editor ends; else the editor brings itself up to date (OnRefresh).
+    void Refresh();
     // A child editor changed the cut.
     virtual void OnChildChangedCut() {}
     // The string number of the quick-help page for the current mode.
@@ -133,8 +141,8 @@ class CEditors : public QObject
     virtual void HideRawDialog() {}
     // Removes this editor's set from the view's category stack.
     virtual void ReleaseContextTabs();
-    // The cut the editor works on (empty: none).
-    [[nodiscard]] virtual CSharedPointerWContainer GetEditedCut() const = 0;
+    // The cut the editor works on (empty: none); by default the one cut it edits (EditCut).
+    [[nodiscard]] virtual CSharedPointerWContainer GetEditedCut() const { return m_cut; }
     // Appends the data ids of the ribbon categories to show and sets the one to activate.
     virtual void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const;
     // The cursor for the mode at that point; kept and shown by the view.
@@ -250,15 +258,34 @@ class CEditors : public QObject
     // offered, Point Move; false for any other id and when the routing is to go on.
     bool OnToolOrEditMode(int id, EPointMove pointMove);
     bool OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove);
-    // An editor of one cut after document changes: closes it when the cut has left the document,
-    // else refreshes the open child editor or repaints the view.
-    void RefreshEditedCut();
+    // Whether the editor can go on after document changes; by default, whether its cut is alive.
+    [[nodiscard]] virtual bool IsEditable() const { return IsCutAlive(); }
+    // Brings the editor up to date after document changes while it stays editable; by default
+    // the open child editor refreshes, or the view repaints.
+    virtual void OnRefresh() { RefreshChildOrRepaint(); }
+    // An editor of one cut names its cut (empty: one AddNewCut makes) and the kind of cut it
+    // edits (TCut, a CBaseCut class; CBaseCut itself: any kind).
+    template <class TCut>
+    void EditCut(const CSharedPointerWContainer& cut)
+    {
+        m_cut = cut;
+        if constexpr (std::is_same_v<TCut, CBaseCut>)
+            m_isEditedKind = nullptr;
+        else
+            m_isEditedKind = [](const CBaseCut& each) {
+                return dynamic_cast<const TCut*>(&each) != nullptr;
+            };
+    }
+    // Whether the edited cut is still in the document and of the kind the editor edits (undone,
+    // deleted or replaced: there is nothing left to edit).
+    [[nodiscard]] bool IsCutAlive() const;
     // Whether a command of the editor level is left to the parent editor.
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
     // Puts a new cut on the current layer into the document with one silent "Create" command
-    // (RecordCreateCommand, hint 6), makes it the edited cut and answers its container.
+    // (RecordCreateCommand, hint 6), makes it the edited cut (the editor's and the document's)
+    // and answers its container.
     CSharedPointerWContainer AddNewCut(std::unique_ptr<CBaseCut> created);
     // Runs the command that creates the editor's cut (silently) and remembers it, so that an Undo
     // that would take the cut away warns first; answers whether it ran.
@@ -307,7 +334,8 @@ class CEditors : public QObject
     bool m_bLButtonDown = false;
     int m_nMode = -1;
     int m_nContextTabsKey = -1;
-    bool m_bInitializing = false;
+    // The cut an editor of one cut edits (EditCut, AddNewCut); empty for an editor of several.
+    CSharedPointerWContainer m_cut;
     bool m_bDeferToParent = true;
 
   private:
@@ -320,11 +348,15 @@ class CEditors : public QObject
     // Help page and ribbon categories, once the subclass is complete.
     void OnEditorCreated();
 
+    // What IsCutAlive asks of the edited cut's kind (EditCut); null: any kind.
+    bool (*m_isEditedKind)(const CBaseCut&) = nullptr;
     CDesignView* m_designView;
     CEditors* m_parentEditor;
     CMirvexDoc& m_document;
     QPointer<CEditors> m_childEditor;
     int m_cursorId = kArrowCursor;
+    // Set from construction until the editor has started (Open): Refresh does nothing meanwhile.
+    bool m_bInitializing = true;
     bool m_bDestroying = false;
     // Where the document's history stood when the editor opened, held while the editor lives.
     UNDO::CCheckpointHold m_start;

@@ -75,22 +75,14 @@ CLineCutEditor* CLineCutEditor::Open(CDesignView& view, const CSharedPointerWCon
 
 CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer& cut,
                                int segmentType)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
+    EditCut<CLineCut>(cut);
     m_bLButtonDown = false;
     const QPoint cursor = view.viewport()->mapFromGlobal(QCursor::pos());
     m_ptMouse = ScreenToModel(SnapPoint(cursor, nullptr));
-    CMirvexDoc& document = GetDocument();
     if (m_cut.IsNull()) {
-        auto created = std::make_unique<CLineCut>();
-        created->SetLayer(document.GetCurrentLayerIndex());
-        m_cut = CSharedPointerWContainer(std::move(created));
-        RecordCreateCommand(std::make_unique<UNDO::CCreateCutCommand>(document, m_cut));
-        const CCutArray added{m_cut};
-        document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
-        document.SetEditedCut(GetDesignView(), m_cut);
+        AddNewCut(std::make_unique<CLineCut>());
         m_nMode = ModeOfSegmentType(segmentType);
     } else {
         assert(dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr);
@@ -102,10 +94,9 @@ CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer
         } else {
             m_nMode = kLineMode;
         }
-        document.SetEditedCut(nullptr, m_cut);
+        GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
     }
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -120,12 +111,6 @@ CLineCutEditor::~CLineCutEditor()
 
 // ---------------------------------------------------------------------------------------------
 // The cut and the handles
-
-bool CLineCutEditor::IsCutAlive() const
-{
-    return !m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr;
-}
 
 const CLineCut& CLineCutEditor::GetLine() const
 {
@@ -241,13 +226,8 @@ void CLineCutEditor::ResumeLayoutMode()
     Refresh();
 }
 
-void CLineCutEditor::Refresh()
+void CLineCutEditor::OnRefresh()
 {
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        Destroy();
-        return;
-    }
     if (CEditors* child = GetChildEditor()) {
         child->Refresh();
         return;

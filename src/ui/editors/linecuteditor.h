@@ -77,10 +77,8 @@ class CLineCutEditor : public CEditors
 
     // --- CEditors ------------------------------------------------------------------------------
     void ResumeLayoutMode() override;
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8), Line Cut (38), the Operations category (39) in Select mode, and
     // ToolPath (40); Line Cut is the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
@@ -108,6 +106,9 @@ class CLineCutEditor : public CEditors
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
+    // The open child editor refreshes; else the mode follows the line (a closed line is not
+    // drawn on, an empty one has no points) and the handles are rebuilt.
+    void OnRefresh() override;
 
   private:
     // Whether a selection gesture flag accompanies a hit test.
@@ -120,7 +121,6 @@ class CLineCutEditor : public CEditors
     };
 
     // --- the cut and the handles -------------------------------------------------------------
-    [[nodiscard]] bool IsCutAlive() const;
     [[nodiscard]] const CLineCut& GetLine() const;
     [[nodiscard]] CLineCut& GetLine();
     [[nodiscard]] static bool IsDrawingMode(int mode);
@@ -174,7 +174,6 @@ class CLineCutEditor : public CEditors
     bool RecordLineCommand(std::unique_ptr<UNDO::CCommand> command);
 
     LINE_CUT::CControlPointSetList m_pointSets;
-    CSharedPointerWContainer m_cut;
     std::unique_ptr<UNDO::CMovePointCommand> m_pDragCommand;
     CDPoint2D m_ptMouse;
     std::optional<CDPoint2D> m_ptLast;

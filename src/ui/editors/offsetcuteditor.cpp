@@ -29,26 +29,18 @@ COffsetCutEditor::COffsetCutEditor(CDesignView& view, const CCutArray& cuts)
       m_sources(cuts)
 {
     assert(!m_sources.empty() && "an offset needs cuts to offset");
-    m_bInitializing = true;
     m_nMode = kOffsetMode;
     SetCursorId(kArrowCursor);
     view.viewport()->setFocus(Qt::OtherFocusReason);
     GetDocument().SetEditedCuts(nullptr, &m_sources);
-    m_bInitializing = false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void COffsetCutEditor::Refresh()
+bool COffsetCutEditor::IsEditable() const
 {
-    if (m_bInitializing || IsDestroying()) return;
-    if (!GetDocument().AreCutsInDocument(m_sources)) {
-        // A source was deleted or its creation undone: there is nothing left to offset.
-        Destroy();
-        return;
-    }
-    RepaintView();
+    return GetDocument().AreCutsInDocument(m_sources);
 }
 
 void COffsetCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)

@@ -21,7 +21,7 @@
 //
 // Plug-in points for the kinds' editors: ShowRawDialog and HideRawDialog (the numeric-entry
 // dialog), GetContextTabs (call the base first, then append the kind's "Configuration" category),
-// OnChildChangedCut and Refresh (refresh the dialog), and the ribbon's
+// OnChildChangedCut and OnRefresh (refresh the dialog), and the ribbon's
 // configuration commands through OnCommand/OnUpdateCommand (call the base for ids not handled).
 #pragma once
 
@@ -47,10 +47,8 @@ class CPrimativeCutEditor : public CEditors
     static constexpr int kChildId = 32821;
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8), the kind's own category and ToolPath (40); the kind's own
     // category is the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
@@ -83,7 +81,6 @@ class CPrimativeCutEditor : public CEditors
     bool OnUpdateCommand(CCommandUi& ui) override;
 
     [[nodiscard]] const CPrimativeCut& GetPrimativeCut() const;
-    [[nodiscard]] bool IsCutAlive() const;
 
   private:
     // A new cut of className on the current layer, entered with one "Create" command.
@@ -99,6 +96,5 @@ class CPrimativeCutEditor : public CEditors
     CDPoint2D m_ptDefine2;
     QPoint m_ptButtonDown;
     CDPoint2D m_ptLastDrag;
-    CSharedPointerWContainer m_cut;
     bool m_bCreatedCut = false;
 };

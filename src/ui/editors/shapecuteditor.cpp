@@ -84,10 +84,10 @@ void CShapeCutEditor::RefreshRawDialog() const
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CShapeCutEditor::Refresh()
+void CShapeCutEditor::OnRefresh()
 {
-    if (m_bInitializing) return;
-    CPrimativeCutEditor::Refresh();
+    CPrimativeCutEditor::OnRefresh();
+    // The child editor's refresh may have ended this editor.
     if (!IsDestroying()) RefreshRawDialog();
 }
 

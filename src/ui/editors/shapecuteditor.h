@@ -117,8 +117,6 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     ~CShapeCutEditor() override;
 
     // --- CEditors ------------------------------------------------------------------------------
-    // After the base's refresh, the options dialog follows the cut.
-    void Refresh() override;
     void OnChildChangedCut() override;
     void HideRawDialog() override;
     // The base's categories, then the kind's "Configuration" category.
@@ -146,6 +144,8 @@ class CShapeCutEditor final : public CPrimativeCutEditor
   protected:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
+    // After the base's refresh, the options dialog follows the cut.
+    void OnRefresh() override;
 
   private:
     CShapeCutEditor(CDesignView& view, const CShapeKind& kind, const CSharedPointerWContainer& cut,

@@ -52,22 +52,21 @@ CShiftPointEditor* CShiftPointEditor::Open(CDesignView& view, CEditors* editor,
 }
 
 CShiftPointEditor::CShiftPointEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
+    EditCut<CPrimativeCut>(cut);
     Start();
 }
 
 CShiftPointEditor::CShiftPointEditor(CEditors& parent, const CSharedPointerWContainer& cut)
-    : CEditors(parent),
-      m_cut(cut)
+    : CEditors(parent)
 {
+    EditCut<CPrimativeCut>(cut);
     Start();
 }
 
 void CShiftPointEditor::Start()
 {
-    m_bInitializing = true;
     m_nMode = kPointMoveMode;
     // The editor-level commands (undo, the cut's properties) answer for this editor's cut.
     m_bDeferToParent = false;
@@ -76,7 +75,6 @@ void CShiftPointEditor::Start()
     SetCursorId(kArrowCursor);
     m_bLButtonDown = false;
     if (GetParentEditor() == nullptr) GetDocument().SetEditedCut(nullptr, m_cut);
-    m_bInitializing = false;
     GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -87,12 +85,6 @@ CShiftPointEditor::~CShiftPointEditor()
         m_cut->GetCut()->RestoreBackup();
         m_cut->GetCut()->DeleteBackup();
     }
-}
-
-bool CShiftPointEditor::IsCutAlive() const
-{
-    return !m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CPrimativeCut*>(m_cut->GetCut()) != nullptr;
 }
 
 CPrimativeCut& CShiftPointEditor::GetShape() const
@@ -158,18 +150,14 @@ void CShiftPointEditor::AfterChange()
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CShiftPointEditor::Refresh()
+bool CShiftPointEditor::IsEditable() const
 {
-    if (m_bInitializing || IsDestroying()) return;
-    const bool editable = IsCutAlive() && m_cut->GetCut()->IsDefined() &&
-                          (m_cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS);
-    if (!editable) {
-        if (CEditors* parent = GetParentEditor())
-            parent->ResumeLayoutMode();
-        else
-            Destroy();
-        return;
-    }
+    return IsCutAlive() && m_cut->GetCut()->IsDefined() &&
+           (m_cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS) != 0;
+}
+
+void CShiftPointEditor::OnRefresh()
+{
     RefillPoints();
     m_points.GetSelectedIndex(true);
     UpdateRibbonValues();

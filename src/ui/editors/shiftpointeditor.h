@@ -69,10 +69,8 @@ class CShiftPointEditor : public CEditors
     ~CShiftPointEditor() override;
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8) and Size and Move (17), the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
 
@@ -92,10 +90,13 @@ class CShiftPointEditor : public CEditors
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
+    // While the cut is alive, defined and can move its points.
+    [[nodiscard]] bool IsEditable() const override;
+    // The handles and the ribbon follow the cut; a selection no longer listed goes.
+    void OnRefresh() override;
 
   private:
     void Start();
-    [[nodiscard]] bool IsCutAlive() const;
     [[nodiscard]] CPrimativeCut& GetShape() const;
     void UpdateScreenPositions();
     // The handle under the point; with select it becomes the selection (a miss clears it).
@@ -107,7 +108,6 @@ class CShiftPointEditor : public CEditors
     // After a recorded change: the handles, the ribbon, hint 5 and the parent editor.
     void AfterChange();
 
-    CSharedPointerWContainer m_cut;
     std::unique_ptr<UNDO::CMovePointCommand> m_pending;
     CControlPointList m_points;
     QPoint m_lastMouse;

@@ -38,25 +38,16 @@ CSplitLineEditor* CSplitLineEditor::Open(CDesignView& view, const CSharedPointer
 }
 
 CSplitLineEditor::CSplitLineEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
-    assert(!m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr);
+    EditCut<CLineCut>(cut);
+    assert(IsCutAlive());
     m_nMode = kSelectMode;
     SetCursorId(kNothingHereCursor);
     GetLine().GetControlPointSets(m_controlPoints, false);
     UpdateScreenPoints(m_controlPoints);
     GetDocument().SetEditedCut(nullptr, m_cut);
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
-}
-
-bool CSplitLineEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr;
 }
 
 const CLineCut& CSplitLineEditor::GetLine() const
@@ -110,16 +101,6 @@ void CSplitLineEditor::ClearSelection()
 
 // ---------------------------------------------------------------------------------------------
 // CEditors
-
-void CSplitLineEditor::Refresh()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        Destroy();
-        return;
-    }
-    RepaintView();
-}
 
 int CSplitLineEditor::GetHelpTopicId() const
 {
@@ -290,7 +271,6 @@ void CSplitLineEditor::OnDone()
         refuse.DoModal();
         return;
     }
-    m_bInitializing = true;
     Destroy();
     document.GetCommandManager().DoCommand(std::move(split), false);
 }

@@ -136,17 +136,15 @@ CTabEditor* CTabEditor::Open(CEditorParent parent, const CSharedPointerWContaine
     return CEditors::Open<CTabEditor>(*parent.view, cut);
 }
 
-CTabEditor::CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut)
-    : CEditors(parent),
-      m_cut(cut)
+CTabEditor::CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut) : CEditors(parent)
 {
+    EditCut<CBaseCut>(cut);
     Init();
 }
 
-CTabEditor::CTabEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+CTabEditor::CTabEditor(CDesignView& view, const CSharedPointerWContainer& cut) : CEditors(view)
 {
+    EditCut<CBaseCut>(cut);
     GetDocument().SetEditedCut(nullptr, m_cut);
     Init();
 }
@@ -169,11 +167,6 @@ void CTabEditor::Init()
     Redraw();
 }
 
-bool CTabEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut);
-}
-
 bool CTabEditor::UsesTabs() const
 {
     return m_cut->GetCut()->GetToolPathConfig().GetUseTabs();
@@ -188,16 +181,13 @@ const CDPointSequence& CTabEditor::Contour(int polygon, int contour) const
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CTabEditor::Refresh()
+bool CTabEditor::IsEditable() const
 {
-    if (IsDestroying()) return;
-    if (!IsCutAlive() || !m_cut->GetCut()->IsDefined()) {
-        if (CEditors* parent = GetParentEditor())
-            parent->ResumeLayoutMode();
-        else
-            Destroy();
-        return;
-    }
+    return IsCutAlive() && m_cut->GetCut()->IsDefined();
+}
+
+void CTabEditor::OnRefresh()
+{
     m_tabs = m_cut->GetCut()->GetToolPathConfig().GetTabHolders();
     m_dragContour = nullptr;
     ClearSelection();

@@ -113,10 +113,8 @@ class CTabEditor : public CEditors
     static CTabEditor* Open(CEditorParent parent, const CSharedPointerWContainer& cut);
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image and "Tabs" (active).
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
 
@@ -148,10 +146,13 @@ class CTabEditor : public CEditors
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
+    // While the cut is alive and defined.
+    [[nodiscard]] bool IsEditable() const override;
+    // The tabs as the cut holds them, nothing selected.
+    void OnRefresh() override;
 
   private:
     void Init();
-    [[nodiscard]] bool IsCutAlive() const;
     [[nodiscard]] bool UsesTabs() const;
     [[nodiscard]] const CDPointSequence& Contour(int polygon, int contour) const;
 
@@ -176,7 +177,6 @@ class CTabEditor : public CEditors
     // Rewrites a box the user is not typing in.
     void ShowInBox(int id, const QString& text) const;
 
-    CSharedPointerWContainer m_cut;
     std::vector<CDPolygonWithHoles> m_polygons;
     CToolPathTabHolders m_tabs;
     std::vector<std::vector<std::vector<CDPoint2D>>> m_tabPoints;

@@ -116,10 +116,9 @@ CTextCutEditor::~CTextCutEditor()
 }
 
 CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
+    EditCut<CTextCut>(cut);
     m_nMode = kLayoutMode;
     if (m_cut.IsNull()) {
         CreateCut();
@@ -131,13 +130,12 @@ CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer
     UpdatePathCandidates();
     UpdatePathPoints();
     ConnectRibbonBoxes();
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
 }
 
 void CTextCutEditor::CreateCut()
 {
-    m_cut = AddNewCut(std::make_unique<CTextCut>());
+    AddNewCut(std::make_unique<CTextCut>());
     // Unlike a shape, which is laid out by the mouse, a new text has its outline already: the
     // view shows it at once.
     Redraw();
@@ -155,12 +153,6 @@ void CTextCutEditor::ConnectRibbonBoxes()
 CTextCut& CTextCutEditor::GetTextCut() const
 {
     return static_cast<CTextCut&>(*m_cut->GetCut());
-}
-
-bool CTextCutEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CTextCut*>(m_cut->GetCut()) != nullptr;
 }
 
 QLineEdit* CTextCutEditor::FindBox(int id) const
@@ -189,20 +181,8 @@ void CTextCutEditor::ShowInBox(int id, const QString& text) const
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CTextCutEditor::ResumeLayoutMode()
+void CTextCutEditor::OnRefresh()
 {
-    m_nMode = kLayoutMode;
-    if (CEditors* child = GetChildEditor()) child->Destroy();
-    Refresh();
-}
-
-void CTextCutEditor::Refresh()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        Destroy();
-        return;
-    }
     UpdatePathCandidates();
     if (m_nMode == kPickMode && m_pathCandidates.empty()) m_nMode = kLayoutMode;
     UpdatePathPoints();

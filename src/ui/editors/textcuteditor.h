@@ -79,14 +79,11 @@ class CTextCutEditor : public CEditors
     ~CTextCutEditor() override;
 
     // --- CEditors ------------------------------------------------------------------------------
-    void ResumeLayoutMode() override;
-    void Refresh() override;
     // "Details": the Text Options dialog of the text, made on first use.
     void ShowRawDialog();
     void HideRawDialog() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image, "Text Cut", "Font and Layout" (active) and ToolPath.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
 
@@ -106,10 +103,11 @@ class CTextCutEditor : public CEditors
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCommandUi& ui) override;
+    // The path candidates and points, the Text Options dialog, then the child editor or the view.
+    void OnRefresh() override;
 
   private:
     [[nodiscard]] CTextCut& GetTextCut() const;
-    [[nodiscard]] bool IsCutAlive() const;
     void CreateCut();
     // The font box sends its command when a face is chosen (the ribbon sends the boxes' on Enter).
     void ConnectRibbonBoxes();
@@ -151,7 +149,6 @@ class CTextCutEditor : public CEditors
     // How the font box shows the text's face; fontconfig is asked again only for another face.
     [[nodiscard]] const CShownFontFace& GetShownFace();
 
-    CSharedPointerWContainer m_cut;
     // The Text Options dialog, once "Details" has made it; closed with the editor.
     QPointer<CTextCutEditorRawDlg> m_rawDlg;
     CCutArray m_pathCandidates;
