@@ -19,6 +19,7 @@ CBasicCutEditor::CBasicCutEditor(CDesignView& view, const CSharedPointerWContain
     EditCut<CBaseCut>(cut);
     assert(!m_cut.IsNull() && "an editor of an existing cut");
     m_nMode = kLayoutMode;
+    AddToolsAndEditModes(EPointMove::NotOffered);
     GetDocument().SetEditedCut(nullptr, m_cut);
     Redraw();
     view.viewport()->setFocus(Qt::OtherFocusReason);
@@ -46,16 +47,6 @@ void CBasicCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
     TrackMouse(point, buttons);
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
-}
-
-bool CBasicCutEditor::OnCommand(int id)
-{
-    return OnToolOrEditMode(id, EPointMove::NotOffered) || CEditors::OnCommand(id);
-}
-
-bool CBasicCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    return OnUpdateToolOrEditMode(ui, EPointMove::NotOffered) || CEditors::OnUpdateCommand(ui);
 }
 
 void CBasicCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const

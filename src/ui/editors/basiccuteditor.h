@@ -40,9 +40,6 @@ class CBasicCutEditor : public CEditors
     // the kind's own ribbon category.
     CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut, int category);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
     int m_category;
 };

@@ -20,9 +20,12 @@
 //   a child editor makes its parent redraw. The object is deleted later, from the event loop, so
 //   a handler may destroy its own editor and return. After Destroy nothing but the destructor
 //   touches it.
-// - Commands: OnCommand and OnUpdateCommand answer whether they handled the id; false lets the
-//   routing go on (to the parent editor, then the view, then the main window). A child editor
-//   that defers to its parent (m_bDeferToParent) leaves the editor-level commands to it.
+// - Commands: the editor's command table holds one row per command id (AddCommand): what the
+//   command runs and how its state is asked. Each answers whether it handled the id; false, or
+//   no row, lets the routing go on (to the parent editor, then the view, then the main window).
+//   The base adds the editor-level rows; a subclass adds its own and takes an id over by adding
+//   a row for it. A child editor that defers to its parent (m_bDeferToParent) leaves the
+//   editor-level commands to it.
 // - One command at a time: while a command of the editor runs (it may wait on a message or a
 //   question, whose event loop delivers further presses), every other command routed to it is
 //   refused (answered, nothing done), and a Destroy during it ends the editor at once but deletes
@@ -50,6 +53,9 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -222,12 +228,36 @@ class CEditors : public QObject
         return editor;
     }
 
-    // --- the editor-level commands (all editors) -----------------------------------------------
+    // --- the command table ---------------------------------------------------------------------
+    // What a command runs and how its state is asked; each answers whether it handled the id. An
+    // empty one handles nothing.
+    using CCommandRun = std::function<bool(int id)>;
+    using CCommandUpdate = std::function<bool(CCommandUi& ui)>;
+    // The row of id (of each of ids); it replaces the row the id had.
+    void AddCommand(int id, CCommandRun run, CCommandUpdate update);
+    void AddCommands(std::initializer_list<int> ids, const CCommandRun& run,
+                     const CCommandUpdate& update);
+    // The rows of the temporary Zoom and Pan.
+    void AddTemporaryTools();
+    // Whether an editor of one cut offers Point Move among its edit modes.
+    enum class EPointMove
+    {
+        Offered,
+        NotOffered,
+    };
+    // The rows of an editor of one cut: Zoom and Pan, then the edit modes Layout, Size, Rotate
+    // and, when offered, Point Move.
+    void AddToolsAndEditModes(EPointMove pointMove);
+    // The row of the id in the command table.
     virtual bool OnCommand(int id);
     virtual bool OnUpdateCommand(CCommandUi& ui);
+
+    // --- the editor-level commands (all editors) -----------------------------------------------
     bool OnDoneCancel(int id);
+    [[nodiscard]] bool OnUpdateDoneCancel(CCommandUi& ui) const;
     bool OnEditUndo();
     bool OnEditRedo();
+    [[nodiscard]] bool OnUpdateEditRedo(CCommandUi& ui) const;
     // Ends the editor and undoes every step made since it opened, each undo run silent or not;
     // answers how many were undone.
     int DestroyAndUndo(bool silent);
@@ -248,16 +278,6 @@ class CEditors : public QObject
     // Layout, Size, Point Move, Rotate; only editors that offer them route these ids here.
     bool OnEditMode(int id);
     bool OnUpdateEditMode(CCommandUi& ui) const;
-    // Whether an editor of one cut offers Point Move among its edit modes.
-    enum class EPointMove
-    {
-        Offered,
-        NotOffered,
-    };
-    // An editor of one cut: Zoom and Pan, then the edit modes Layout, Size, Rotate and, when
-    // offered, Point Move; false for any other id and when the routing is to go on.
-    bool OnToolOrEditMode(int id, EPointMove pointMove);
-    bool OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove);
     // Whether the editor can go on after document changes; by default, whether its cut is alive.
     [[nodiscard]] virtual bool IsEditable() const { return IsCutAlive(); }
     // Brings the editor up to date after document changes while it stays editable; by default
@@ -339,12 +359,20 @@ class CEditors : public QObject
     bool m_bDeferToParent = true;
 
   private:
+    // A row of the command table.
+    struct CCommandRow
+    {
+        CCommandRun run;
+        CCommandUpdate update;
+    };
+
     // Counts a running command of the editor for its lifetime (see the contract).
     class CRunningCommand;
 
     [[nodiscard]] QWidget* FindRibbonControl(int id, const QMetaObject& kind) const;
-    // The checkpoint every editor starts with.
+    // The checkpoint and the command rows every editor starts with.
     void Init();
+    void AddEditorCommands();
     // Help page and ribbon categories, once the subclass is complete.
     void OnEditorCreated();
 
@@ -354,6 +382,7 @@ class CEditors : public QObject
     CEditors* m_parentEditor;
     CMirvexDoc& m_document;
     QPointer<CEditors> m_childEditor;
+    std::map<int, CCommandRow> m_commands;
     int m_cursorId = kArrowCursor;
     // Set from construction until the editor has started (Open): Refresh does nothing meanwhile.
     bool m_bInitializing = true;

@@ -50,6 +50,7 @@ CPrimativeCutEditor::CPrimativeCutEditor(CDesignView& view, const std::string& c
 {
     EditCut<CPrimativeCut>(cut);
     m_nMode = kLayoutMode;
+    AddToolsAndEditModes(EPointMove::Offered);
     if (m_cut.IsNull()) {
         CreateCut(className);
     } else {
@@ -226,17 +227,4 @@ QRect CPrimativeCutEditor::PreviewClientRect(const CDPoint2D& corner1,
 {
     return ModelRectToScreen(GetPrimativeCut().GetCreationPreviewBoxRect(corner1, corner2),
                              GetSnapRange() + kRepaintMargin);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Commands
-
-bool CPrimativeCutEditor::OnCommand(int id)
-{
-    return OnToolOrEditMode(id, EPointMove::Offered) || CEditors::OnCommand(id);
-}
-
-bool CPrimativeCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    return OnUpdateToolOrEditMode(ui, EPointMove::Offered) || CEditors::OnUpdateCommand(ui);
 }

@@ -22,7 +22,7 @@
 // Plug-in points for the kinds' editors: ShowRawDialog and HideRawDialog (the numeric-entry
 // dialog), GetContextTabs (call the base first, then append the kind's "Configuration" category),
 // OnChildChangedCut and OnRefresh (refresh the dialog), and the ribbon's
-// configuration commands through OnCommand/OnUpdateCommand (call the base for ids not handled).
+// configuration commands as rows of the command table (AddCommand).
 #pragma once
 
 #include "cuts/cutcontainer.h"
@@ -76,9 +76,6 @@ class CPrimativeCutEditor : public CEditors
     // kind). The kinds' editors open through their own Open; the view owns the editor.
     CPrimativeCutEditor(CDesignView& view, const std::string& className,
                         const CSharedPointerWContainer& cut);
-
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
 
     [[nodiscard]] const CPrimativeCut& GetPrimativeCut() const;
 

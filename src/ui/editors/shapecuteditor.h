@@ -142,8 +142,6 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     void RecordChange(std::unique_ptr<UNDO::CCommand> command);
 
   protected:
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
     // After the base's refresh, the options dialog follows the cut.
     void OnRefresh() override;
 
@@ -153,7 +151,11 @@ class CShapeCutEditor final : public CPrimativeCutEditor
 
     void RefreshRawDialog() const;
 
-    [[nodiscard]] const CShapeBox* FindBox(int id) const;
+    // The rows of the Settings button and of the kind's controls.
+    void AddShapeCommands();
+    // A control's entry (null: Settings) and its state.
+    void OnShapeCommand(const CShapeBox* box);
+    void OnUpdateShapeCommand(const CShapeBox* box, CCommandUi& ui);
     // One control's entry on a defined cut.
     void ApplyBox(const CShapeBox& box);
     // An entry on a cut not yet defined: every control at once (toggled: the option the user
