@@ -53,10 +53,8 @@ class CDrillCutEditor : public CEditors
   protected:
     CDrillCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
+    void AddDrillCommands();
     [[nodiscard]] const CDrillCut& GetDrillCut() const;
     void OnLayoutSettings();
 

@@ -62,10 +62,8 @@ class CSplitLineEditor : public CEditors
   protected:
     CSplitLineEditor(CDesignView& view, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
+    void AddSplitCommands();
     [[nodiscard]] const CLineCut& GetLine() const;
     // The anchor or segment under the point; with select it becomes the selection (and a miss
     // clears it).
