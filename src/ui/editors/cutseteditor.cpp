@@ -18,6 +18,7 @@ CCutSetEditor::CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& c
 {
     assert(!cut.IsNull());
     m_nMode = tool.mode;
+    AddCutSetCommands();
     // The tool answers the editor-level commands for its cut itself.
     m_bDeferToParent = false;
     GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
@@ -30,6 +31,7 @@ CCutSetEditor::CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTr
 {
     assert(!cuts.empty());
     m_nMode = tool.mode;
+    AddCutSetCommands();
     m_bDeferToParent = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
     GetDocument().SetEditedCuts(nullptr, &m_cuts);
@@ -109,28 +111,26 @@ void CCutSetEditor::AfterChange(bool hintSent)
     if (CEditors* parent = GetParentEditor()) parent->OnChildChangedCut();
 }
 
-bool CCutSetEditor::OnCommand(int id)
+void CCutSetEditor::AddCutSetCommands()
 {
-    if (id == kDone || id == kCancel) {
-        Destroy();
-        return true;
-    }
-    if (id == m_tool.mode || id == kZoomMode || id == kPanMode) return OnModeCommand(id);
-    return CEditors::OnCommand(id);
-}
-
-bool CCutSetEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    if (ui.id == kDone || ui.id == kCancel) {
-        ui.enabled = true;
-        return true;
-    }
-    if (ui.id == m_tool.mode || ui.id == kZoomMode || ui.id == kPanMode) {
-        ui.enabled = true;
-        ui.checked = ui.id == m_nMode;
-        return true;
-    }
-    return CEditors::OnUpdateCommand(ui);
+    // Every change is recorded as it is made: closing keeps them all.
+    AddCommands(
+        {kDone, kCancel},
+        [this](int /*id*/) {
+            Destroy();
+            return true;
+        },
+        [](CCommandUi& ui) {
+            ui.enabled = true;
+            return true;
+        });
+    AddCommands(
+        {m_tool.mode, kZoomMode, kPanMode}, [this](int id) { return OnModeCommand(id); },
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            ui.checked = ui.id == m_nMode;
+            return true;
+        });
 }
 
 bool CCutSetEditor::OnModeCommand(int id)

@@ -46,8 +46,6 @@ class CCutSetEditor : public CEditors
     // The editor over view on cuts (not empty), which become the document's edited cuts.
     CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTransformTool& tool);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
     // Every cut in the document, defined and with the tool's capability.
     [[nodiscard]] bool IsEditable() const override;
 
@@ -68,6 +66,8 @@ class CCutSetEditor : public CEditors
     CCutArray m_cuts;
 
   private:
+    // Done and Cancel, the tool's own mode, Zoom and Pan.
+    void AddCutSetCommands();
     // The tool's own mode, or Zoom and Pan for a while.
     bool OnModeCommand(int id);
 

@@ -50,6 +50,7 @@ CSizeMoveEditor::CSizeMoveEditor(CEditors& parent, const CSharedPointerWContaine
     : CCutSetEditor(parent, cut, kTool),
       m_tracker(GetSettingsServices().GetScreenHeight())
 {
+    AddValueCommands();
     PlaceTracker();
 }
 
@@ -57,6 +58,7 @@ CSizeMoveEditor::CSizeMoveEditor(CDesignView& view, const CCutArray& cuts)
     : CCutSetEditor(view, cuts, kTool),
       m_tracker(GetSettingsServices().GetScreenHeight())
 {
+    AddValueCommands();
     PlaceTracker();
 }
 
@@ -246,32 +248,12 @@ bool CSizeMoveEditor::Nudge(int dx, int dy)
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool CSizeMoveEditor::OnCommand(int id)
+void CSizeMoveEditor::AddValueCommands()
 {
-    switch (id) {
-    case kHeightBox:
-    case kOriginList:
-    case kXBox:
-    case kYBox:
-    case kWidthBox:
-        return OnValueCommand(id);
-    default:
-        return CCutSetEditor::OnCommand(id);
-    }
-}
-
-bool CSizeMoveEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    switch (ui.id) {
-    case kHeightBox:
-    case kOriginList:
-    case kXBox:
-    case kYBox:
-    case kWidthBox:
-        return OnUpdateValueCommand(ui);
-    default:
-        return CCutSetEditor::OnUpdateCommand(ui);
-    }
+    AddCommands(
+        {kHeightBox, kOriginList, kXBox, kYBox, kWidthBox},
+        [this](int id) { return OnValueCommand(id); },
+        [this](CCommandUi& ui) { return OnUpdateValueCommand(ui); });
 }
 
 bool CSizeMoveEditor::OnValueCommand(int id)
