@@ -67,8 +67,6 @@ class COffsetCutEditor final : public CEditors
     [[nodiscard]] const std::vector<CCutArray>& GetAppliedOffsets() const { return m_applied; }
 
   protected:
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
     // While every source is in the document (one deleted or its creation undone: there is nothing
     // left to offset).
     [[nodiscard]] bool IsEditable() const override;
@@ -76,6 +74,7 @@ class COffsetCutEditor final : public CEditors
   private:
     COffsetCutEditor(CDesignView& view, const CCutArray& cuts);
 
+    void AddOffsetCommands();
     void Apply();
     void Cancel();
     // The distance box of the editor's ribbon category (null without a ribbon).
