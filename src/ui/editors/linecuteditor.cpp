@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-#include <span>
 
 namespace {
 
@@ -60,11 +59,6 @@ constexpr int kLineCommands[] = {
 constexpr int kLineEditModes[] = {CEditors::kSizeMode, CEditors::kPointMoveMode,
                                   CEditors::kRotateMode, CLineCutEditor::kConfigureTabs};
 
-bool IsOneOf(int id, std::span<const int> ids)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 }  // namespace
 
 CLineCutEditor* CLineCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut,
@@ -78,6 +72,7 @@ CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer
     : CEditors(view)
 {
     EditCut<CLineCut>(cut);
+    AddLineCommands();
     m_bLButtonDown = false;
     const QPoint cursor = view.viewport()->mapFromGlobal(QCursor::pos());
     m_ptMouse = ScreenToModel(SnapPoint(cursor, nullptr));
@@ -645,22 +640,19 @@ bool CLineCutEditor::RecordLineCommand(std::unique_ptr<UNDO::CCommand> command)
 // ---------------------------------------------------------------------------------------------
 // Ribbon commands
 
-bool CLineCutEditor::OnCommand(int id)
+void CLineCutEditor::AddLineCommands()
 {
-    if (IsOneOf(id, kLineCommands)) return OnLineCommand(id);
-    if (IsOneOf(id, kLineEditModes)) return OnLineEditMode(id);
-    if (id == kZoomMode || id == kPanMode) return OnTemporaryTool(id);
-    return CEditors::OnCommand(id);
-}
-
-bool CLineCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
+    const CCommandUpdate updateLine = [this](CCommandUi& ui) { return OnUpdateLineCommand(ui); };
+    for (const int id : kLineCommands)
+        AddCommand(
+            id, [this](int each) { return OnLineCommand(each); }, updateLine);
     // The boxes of a typed point take no command of their own, only their state.
-    if (IsOneOf(ui.id, kLineCommands) || ui.id == kAddX || ui.id == kAddY)
-        return OnUpdateLineCommand(ui);
-    if (IsOneOf(ui.id, kLineEditModes)) return OnUpdateLineEditMode(ui);
-    if (ui.id == kZoomMode || ui.id == kPanMode) return OnUpdateTemporaryTool(ui);
-    return CEditors::OnUpdateCommand(ui);
+    AddCommands({kAddX, kAddY}, {}, updateLine);
+    for (const int id : kLineEditModes)
+        AddCommand(
+            id, [this](int each) { return OnLineEditMode(each); },
+            [this](CCommandUi& ui) { return OnUpdateLineEditMode(ui); });
+    AddTemporaryTools();
 }
 
 bool CLineCutEditor::OnLineCommand(int id)

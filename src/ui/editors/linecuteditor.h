@@ -104,8 +104,6 @@ class CLineCutEditor : public CEditors
   protected:
     CLineCutEditor(CDesignView& view, const CSharedPointerWContainer& cut, int segmentType);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
     // The open child editor refreshes; else the mode follows the line (a closed line is not
     // drawn on, an empty one has no points) and the handles are rebuilt.
     void OnRefresh() override;
@@ -153,6 +151,7 @@ class CLineCutEditor : public CEditors
     void RemoveLastSegment();
 
     // --- ribbon commands ---------------------------------------------------------------------
+    void AddLineCommands();
     bool OnLineCommand(int id);
     bool OnUpdateLineCommand(CCommandUi& ui);
     bool OnLineEditMode(int id);
