@@ -98,11 +98,6 @@ constexpr int kLayoutCommands[] = {
     CTextCutEditor::kShiftMode, CTextCutEditor::kPickMode,
 };
 
-bool IsIn(std::span<const int> ids, int id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 }  // namespace
 
 CTextCutEditor* CTextCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
@@ -119,6 +114,7 @@ CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer
     : CEditors(view)
 {
     EditCut<CTextCut>(cut);
+    AddTextCommands();
     m_nMode = kLayoutMode;
     if (m_cut.IsNull()) {
         CreateCut();
@@ -510,23 +506,36 @@ void CTextCutEditor::EnterMode(int mode)
     Redraw();
 }
 
-bool CTextCutEditor::OnCommand(int id)
+void CTextCutEditor::AddTextCommands()
 {
-    if (IsIn(kFontCommands, id)) return OnFontCommand(id);
-    if (IsIn(kCurveCommands, id)) return OnCurveCommand(id);
-    if (IsIn(kLayoutCommands, id)) return OnLayoutCommand(id);
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kUndo: {
-        const bool handled = OnEditUndo();
-        if (!IsDestroying()) UpdatePathCandidates();
-        return handled;
-    }
-    default:
-        return CEditors::OnCommand(id);
-    }
+    // Each group's state is asked only while the text is alive; else it stays as it was.
+    const auto add = [this](std::span<const int> ids, bool (CTextCutEditor::*run)(int),
+                            void (CTextCutEditor::*update)(CCommandUi&)) {
+        for (const int id : ids)
+            AddCommand(
+                id, [this, run](int each) { return (this->*run)(each); },
+                [this, update](CCommandUi& ui) {
+                    if (IsCutAlive()) (this->*update)(ui);
+                    return true;
+                });
+    };
+    add(kFontCommands, &CTextCutEditor::OnFontCommand, &CTextCutEditor::OnUpdateFontCommand);
+    add(kCurveCommands, &CTextCutEditor::OnCurveCommand, &CTextCutEditor::OnUpdateCurveCommand);
+    add(kLayoutCommands, &CTextCutEditor::OnLayoutCommand, &CTextCutEditor::OnUpdateLayoutCommand);
+    AddTemporaryTools();
+    // An undo may take the path away, or give one back.
+    AddCommand(kUndo,
+               [this](int /*id*/) {
+                   const bool handled = OnEditUndo();
+                   if (!IsDestroying()) UpdatePathCandidates();
+                   return handled;
+               },
+               {});
+    // Text has no points to move.
+    AddCommand(kPointMoveMode, {}, [](CCommandUi& ui) {
+        ui.enabled = false;
+        return true;
+    });
 }
 
 bool CTextCutEditor::OnFontCommand(int id)
@@ -683,34 +692,6 @@ bool CTextCutEditor::OnLayoutCommand(int id)
         return true;
     default:
         return false;
-    }
-}
-
-bool CTextCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    const bool alive = IsCutAlive();
-    if (IsIn(kFontCommands, ui.id)) {
-        if (alive) OnUpdateFontCommand(ui);
-        return true;
-    }
-    if (IsIn(kCurveCommands, ui.id)) {
-        if (alive) OnUpdateCurveCommand(ui);
-        return true;
-    }
-    if (IsIn(kLayoutCommands, ui.id)) {
-        if (alive) OnUpdateLayoutCommand(ui);
-        return true;
-    }
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kPointMoveMode:
-        // Text has no points to move.
-        ui.enabled = false;
-        return true;
-    default:
-        return CEditors::OnUpdateCommand(ui);
     }
 }
 

@@ -101,8 +101,6 @@ class CTextCutEditor : public CEditors
   protected:
     CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
     // The path candidates and points, the Text Options dialog, then the child editor or the view.
     void OnRefresh() override;
 
@@ -113,6 +111,7 @@ class CTextCutEditor : public CEditors
     void ConnectRibbonBoxes();
 
     // --- commands ------------------------------------------------------------------------------
+    void AddTextCommands();
     bool OnFontCommand(int id);
     bool OnCurveCommand(int id);
     bool OnLayoutCommand(int id);
