@@ -144,8 +144,6 @@ class CTabEditor : public CEditors
     CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut);
     CTabEditor(CDesignView& view, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
     // While the cut is alive and defined.
     [[nodiscard]] bool IsEditable() const override;
     // The tabs as the cut holds them, nothing selected.
@@ -170,6 +168,10 @@ class CTabEditor : public CEditors
     // and the tab points rebuilt first.
     void Record(std::unique_ptr<UNDO::CCommand> command, bool rebuild);
     void RecordTabs(int mask, bool rebuild);
+    void AddTabCommands();
+    // A command of the Tabs category that works only while the cut uses tabs.
+    void AddTabsCommand(std::initializer_list<int> ids, const std::function<void(int id)>& run,
+                        const CCommandUpdate& update);
     void OnUseTabs();
     void OnSize(int id);
     void OnBuild();
