@@ -68,6 +68,7 @@ CShiftPointEditor::CShiftPointEditor(CEditors& parent, const CSharedPointerWCont
 void CShiftPointEditor::Start()
 {
     m_nMode = kPointMoveMode;
+    AddShiftPointCommands();
     // The editor-level commands (undo, the cut's properties) answer for this editor's cut.
     m_bDeferToParent = false;
     assert(IsCutAlive() && (m_cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS));
@@ -302,43 +303,35 @@ void CShiftPointEditor::Apply()
     AfterChange();
 }
 
-bool CShiftPointEditor::OnCommand(int id)
+void CShiftPointEditor::AddShiftPointCommands()
 {
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-    case kPointMoveMode:
-        if (id == m_nMode) return true;
-        m_nMode = id;
-        ShowHelpTopic(GetHelpTopicId());
-        SetCursorId(id == kZoomMode ? kZoomCursor : id == kPanMode ? kPanCursor : kArrowCursor);
-        Redraw();
-        return true;
-    case kDone:
-    case kCancel:
-        // Every recorded move stays.
-        Destroy();
-        return true;
-    case kApply:
-        Apply();
-        return true;
-    default:
-        return CEditors::OnCommand(id);
-    }
-}
-
-bool CShiftPointEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-    case kPointMoveMode:
-        ui.enabled = true;
-        ui.checked = ui.id == m_nMode;
-        return true;
-    case kApply:
-    case kPointX:
-    case kPointY: {
+    AddCommands(
+        {kZoomMode, kPanMode, kPointMoveMode},
+        [this](int id) {
+            if (id == m_nMode) return true;
+            m_nMode = id;
+            ShowHelpTopic(GetHelpTopicId());
+            SetCursorId(id == kZoomMode ? kZoomCursor : id == kPanMode ? kPanCursor : kArrowCursor);
+            Redraw();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            ui.checked = ui.id == m_nMode;
+            return true;
+        });
+    // Every recorded move stays.
+    AddCommands(
+        {kDone, kCancel},
+        [this](int /*id*/) {
+            Destroy();
+            return true;
+        },
+        [](CCommandUi& ui) {
+            ui.enabled = true;
+            return true;
+        });
+    const CCommandUpdate whileSelected = [this](CCommandUi& ui) {
         ui.enabled = m_points.GetSelectedIndex(true) >= 0;
         if (ui.enabled || ui.id == kApply) return true;
         // Nothing selected: the boxes show nothing, unless the user is typing in them.
@@ -346,8 +339,14 @@ bool CShiftPointEditor::OnUpdateCommand(CCommandUi& ui)
             box != nullptr && !IsRibbonElementInUse(box) && !box->text().isEmpty())
             box->clear();
         return true;
-    }
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    };
+    AddCommand(
+        kApply,
+        [this](int /*id*/) {
+            Apply();
+            return true;
+        },
+        whileSelected);
+    // The boxes take no command of their own, only their state.
+    AddCommands({kPointX, kPointY}, {}, whileSelected);
 }

@@ -88,8 +88,6 @@ class CShiftPointEditor : public CEditors
     CShiftPointEditor(CDesignView& view, const CSharedPointerWContainer& cut);
     CShiftPointEditor(CEditors& parent, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
     // While the cut is alive, defined and can move its points.
     [[nodiscard]] bool IsEditable() const override;
     // The handles and the ribbon follow the cut; a selection no longer listed goes.
@@ -97,6 +95,7 @@ class CShiftPointEditor : public CEditors
 
   private:
     void Start();
+    void AddShiftPointCommands();
     [[nodiscard]] CPrimativeCut& GetShape() const;
     void UpdateScreenPositions();
     // The handle under the point; with select it becomes the selection (a miss clears it).
