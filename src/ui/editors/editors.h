@@ -248,9 +248,6 @@ class CEditors : public QObject
     // The rows of an editor of one cut: Zoom and Pan, then the edit modes Layout, Size, Rotate
     // and, when offered, Point Move.
     void AddToolsAndEditModes(EPointMove pointMove);
-    // The row of the id in the command table.
-    virtual bool OnCommand(int id);
-    virtual bool OnUpdateCommand(CCommandUi& ui);
 
     // --- the editor-level commands (all editors) -----------------------------------------------
     bool OnDoneCancel(int id);
@@ -369,6 +366,9 @@ class CEditors : public QObject
     // Counts a running command of the editor for its lifetime (see the contract).
     class CRunningCommand;
 
+    // What the row of the id in the command table answers.
+    bool OnCommand(int id);
+    bool OnUpdateCommand(CCommandUi& ui);
     [[nodiscard]] QWidget* FindRibbonControl(int id, const QMetaObject& kind) const;
     // The checkpoint and the command rows every editor starts with.
     void Init();
