@@ -90,17 +90,21 @@ void CCutSetEditor::DrawHighlightedCuts(QPainter& painter, const CMatrix3DSlow& 
 
 void CCutSetEditor::BackUpCuts() const
 {
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->CreateBackup();
+    ChangeLive([this] {
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            cut->GetCut()->CreateBackup();
+    });
 }
 
 void CCutSetEditor::PutCutsBack() const
 {
     const bool alive = AreCutsAlive();
-    for (const CSharedPointerWContainer& cut : m_cuts) {
-        if (alive) cut->GetCut()->RestoreBackup();
-        cut->GetCut()->DeleteBackup();
-    }
+    ChangeLive([this, alive] {
+        for (const CSharedPointerWContainer& cut : m_cuts) {
+            if (alive) cut->GetCut()->RestoreBackup();
+            cut->GetCut()->DeleteBackup();
+        }
+    });
 }
 
 void CCutSetEditor::AfterChange(bool hintSent)

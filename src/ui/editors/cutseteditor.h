@@ -11,7 +11,8 @@
 //   keeps them all.
 // - Live changes during a drag go on the cuts themselves, after an edit backup of each
 //   (BackUpCuts); PutCutsBack restores them exactly and drops the backups, before the tool
-//   records the whole change as one command.
+//   records the whole change as one command. Each of them runs inside the document's bracket
+//   (ChangeLive).
 #pragma once
 
 #include "cuts/cutcontainer.h"

@@ -108,6 +108,16 @@ void CEditors::Init()
 
 CEditors::~CEditors() = default;
 
+CEditors::CLiveChangeBracket::CLiveChangeBracket(CMirvexDoc& document) : m_document(document)
+{
+    m_document.BeginCommandRun();
+}
+
+CEditors::CLiveChangeBracket::~CLiveChangeBracket()
+{
+    m_document.EndCommandRun(false);
+}
+
 void CEditors::OnEditorCreated()
 {
     m_bInitializing = false;

@@ -38,7 +38,9 @@
 //   subclasses use more.
 // - Coordinates: client pixels of the view's viewport (x right, y down) and model coordinates
 //   (the part's length unit, y up).
-// - User-interface thread only; editors take no lock.
+// - Every change an editor makes to the document runs inside the document's bracket: a command
+//   through the command manager, a live change during a gesture through ChangeLive.
+// - User-interface thread only; editors take no lock of their own.
 #pragma once
 
 #include "commands/commandmanager.h"
@@ -333,6 +335,17 @@ class CEditors : public QObject
     {
         return qobject_cast<T*>(FindRibbonControl(id, T::staticMetaObject));
     }
+    // Runs change, a live change of cuts during a gesture (a drag's step, putting the cuts back,
+    // an edit backup, a typed position before its command records it), inside the document's
+    // bracket, so that a reader under the shared lock never sees half a change. It is no command:
+    // nothing is recorded and the document is not marked modified; the gesture's command records
+    // the change. Repaint after it: hints raised inside wait until the bracket closes.
+    template <class TChange>
+    void ChangeLive(TChange&& change) const
+    {
+        const CLiveChangeBracket bracket(m_document);
+        std::forward<TChange>(change)();
+    }
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its
@@ -365,6 +378,20 @@ class CEditors : public QObject
 
     // Counts a running command of the editor for its lifetime (see the contract).
     class CRunningCommand;
+
+    // The document's bracket around a live change (ChangeLive); it closes with the document
+    // unchanged in its history and its modified flag.
+    class CLiveChangeBracket
+    {
+      public:
+        explicit CLiveChangeBracket(CMirvexDoc& document);
+        CLiveChangeBracket(const CLiveChangeBracket&) = delete;
+        CLiveChangeBracket& operator=(const CLiveChangeBracket&) = delete;
+        ~CLiveChangeBracket();
+
+      private:
+        CMirvexDoc& m_document;
+    };
 
     // What the row of the id in the command table answers.
     bool OnCommand(int id);

@@ -183,8 +183,10 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     if (std::abs(delta) < kStepAngle) return;
     m_lastAngle = angle;
     const CMatrix3DSlow matrix = RotationMatrix(delta, m_centre);
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->Rotate(matrix, delta);
+    ChangeLive([this, &matrix, delta] {
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            cut->GetCut()->Rotate(matrix, delta);
+    });
     RepaintView();
 }
 

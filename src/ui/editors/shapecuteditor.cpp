@@ -61,7 +61,7 @@ CShapeCutEditor::CShapeCutEditor(CDesignView& view, const CShapeKind& kind,
 {
     AddShapeCommands();
     if (HasCreatedCut() && kind.prepareNewCut != nullptr)
-        kind.prepareNewCut(*GetEditedCut()->GetCut(), variant);
+        ChangeLive([&] { kind.prepareNewCut(*m_cut->GetCut(), variant); });
     // Made last, so that the dialog starts from the cut as it will be.
     m_rawDlg = new CShapeOptionsDlg(*this, kind.title, kind.fields);
 }

@@ -161,8 +161,10 @@ void CSizeMoveEditor::MoveStep()
     const CDPoint2D reached = ScreenToModel(m_lastMouse);
     const CDDelta2D change(reached, m_moveLast);
     m_moveLast = reached;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->Translate(change, false);
+    ChangeLive([this, &change] {
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            cut->GetCut()->Translate(change, false);
+    });
 }
 
 void CSizeMoveEditor::ResizeStep()
@@ -170,10 +172,12 @@ void CSizeMoveEditor::ResizeStep()
     // Every step starts again from the geometry of the press, so no error builds up.
     const CDScale2D factors = m_resize->ComputeScale(m_lastMouse);
     const CMatrix3DSlow matrix = ScaleMatrix2D(factors, m_resize->GetAnchor());
-    for (const CSharedPointerWContainer& cut : m_cuts) {
-        cut->GetCut()->RestoreBackup();
-        cut->GetCut()->Scale(matrix, factors);
-    }
+    ChangeLive([this, &matrix, &factors] {
+        for (const CSharedPointerWContainer& cut : m_cuts) {
+            cut->GetCut()->RestoreBackup();
+            cut->GetCut()->Scale(matrix, factors);
+        }
+    });
 }
 
 void CSizeMoveEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)

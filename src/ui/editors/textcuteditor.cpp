@@ -415,7 +415,7 @@ void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     switch (m_nMode) {
     case kSpacingMode:
         if (m_bLButtonDown) {
-            GetTextCut().SetSpacing(ComputeSpacing(point));
+            ChangeLive([&] { GetTextCut().SetSpacing(ComputeSpacing(point)); });
             RepaintView();
         } else {
             SetHandleCursor(m_rcSpacingHandle.contains(point) ? kHandleCursor : kArrowCursor);
@@ -426,7 +426,7 @@ void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         return;
     case kShiftMode:
         if (m_bLButtonDown) {
-            GetTextCut().SetPathStartShift(ComputeShift(point));
+            ChangeLive([&] { GetTextCut().SetPathStartShift(ComputeShift(point)); });
             RepaintView();
         } else {
             SetHandleCursor(m_rcShiftHandle.contains(point) ? kHandleCursor : kArrowCursor);
@@ -452,11 +452,11 @@ void CTextCutEditor::FinishDrag(QPoint point)
     std::unique_ptr<UNDO::CCommand> command;
     if (m_nMode == kSpacingMode) {
         const double spacing = ComputeSpacing(point);
-        text.SetSpacing(m_dStartSpacing);
+        ChangeLive([&] { text.SetSpacing(m_dStartSpacing); });
         command = std::make_unique<UNDO::CTextCutSpacingCommand>(GetDocument(), m_cut, spacing);
     } else if (m_nMode == kShiftMode) {
         const double shift = ComputeShift(point);
-        text.SetPathStartShift(m_dStartShift);
+        ChangeLive([&] { text.SetPathStartShift(m_dStartShift); });
         command = std::make_unique<UNDO::CTextCutPathShiftCommand>(GetDocument(), m_cut, shift);
     } else {
         return;
@@ -470,8 +470,10 @@ void CTextCutEditor::CancelDrag()
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
     if (!IsCutAlive()) return;
-    if (m_nMode == kSpacingMode) GetTextCut().SetSpacing(m_dStartSpacing);
-    if (m_nMode == kShiftMode) GetTextCut().SetPathStartShift(m_dStartShift);
+    ChangeLive([this] {
+        if (m_nMode == kSpacingMode) GetTextCut().SetSpacing(m_dStartSpacing);
+        if (m_nMode == kShiftMode) GetTextCut().SetPathStartShift(m_dStartShift);
+    });
     RepaintView();
     SetHandleCursor(kHandleCursor);
 }

@@ -10,9 +10,9 @@
 // - The edited cut is a CTextCut in the document while the editor lives; when it leaves the
 //   document (its creation undone) the next Refresh closes the editor.
 // - Every lasting change is one undoable text command, run silently, then hint 5 from the view.
-//   During a drag only the cut's value changes and the view repaints; the release records one
-//   command from the start value (Escape or a lost press restores the start value, nothing is
-//   recorded).
+//   During a drag only the cut's value changes (inside the document's bracket) and the view
+//   repaints; the release records one command from the start value (Escape or a lost press
+//   restores the start value, nothing is recorded).
 // - Ribbon boxes are read when their command arrives (the ribbon sends it on Enter). Numbers are
 //   read in the user's locale; text that is no number records nothing, and the next update shows
 //   the stored value again. A face that the font box does not list records nothing. The font box
