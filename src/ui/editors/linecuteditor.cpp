@@ -98,10 +98,11 @@ CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer
 CLineCutEditor::~CLineCutEditor()
 {
     // A drag still under way leaves the live cut as it was before the press.
-    if (m_pDragCommand != nullptr && !m_cut.IsNull()) {
-        m_cut->GetCut()->RestoreBackup();
-        m_cut->GetCut()->DeleteBackup();
-    }
+    if (m_pDragCommand != nullptr && !m_cut.IsNull())
+        ChangeLive([this] {
+            m_cut->GetCut()->RestoreBackup();
+            m_cut->GetCut()->DeleteBackup();
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,10 +451,31 @@ void CLineCutEditor::StartHandleDrag()
 {
     m_bLButtonDown = true;
     GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
-    m_pDragCommand = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
-    m_cut->GetCut()->CreateBackup();
+    BeginHandleMove();
     m_lastDragRepaint = QRect();
     SetCursorId(kMovingCursor);
+}
+
+void CLineCutEditor::BeginHandleMove()
+{
+    m_pDragCommand = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+    ChangeLive([this] { m_cut->GetCut()->CreateBackup(); });
+}
+
+void CLineCutEditor::MoveSelectedHandle(const CDPoint2D& target)
+{
+    const int selected = FindSelectedSet();
+    if (selected < 0) return;
+    const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
+    ChangeLive([&] { GetLine().MoveControlPoint(m_pointSets, set, target); });
+}
+
+void CLineCutEditor::EndHandleMove(const CDPoint2D& target)
+{
+    ChangeLive([this] { m_cut->GetCut()->DeleteBackup(); });
+    MoveSelectedHandle(target);
+    m_pDragCommand->SetEditFinished();
+    RecordLineCommand(std::move(m_pDragCommand));
 }
 
 QRect CLineCutEditor::DragAffectedRect() const
@@ -491,8 +513,7 @@ void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
     if (selected < 0) return;
     // Where the touched segments and handles were, and where they are now.
     const QRect before = DragAffectedRect();
-    const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
-    GetLine().MoveControlPoint(m_pointSets, set, target);
+    MoveSelectedHandle(target);
     UpdateScreenPoints(m_pointSets);
     m_lastDragRepaint = before | DragAffectedRect();
     RepaintView(m_lastDragRepaint);
@@ -500,23 +521,19 @@ void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
 
 void CLineCutEditor::FinishHandleDrag(QPoint point)
 {
-    m_cut->GetCut()->DeleteBackup();
     const CDPoint2D target = SnappedModelPoint(point);
     m_ptMouse = target;
-    if (const int selected = FindSelectedSet(); selected >= 0) {
-        const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
-        GetLine().MoveControlPoint(m_pointSets, set, target);
-    }
-    m_pDragCommand->SetEditFinished();
-    RecordLineCommand(std::move(m_pDragCommand));
+    EndHandleMove(target);
     UpdateScreenPoints(m_pointSets);
     RepaintView();
 }
 
 void CLineCutEditor::CancelHandleDrag()
 {
-    m_cut->GetCut()->RestoreBackup();
-    m_cut->GetCut()->DeleteBackup();
+    ChangeLive([this] {
+        m_cut->GetCut()->RestoreBackup();
+        m_cut->GetCut()->DeleteBackup();
+    });
     m_pDragCommand.reset();
     RebuildPointSets();
     GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
@@ -832,12 +849,10 @@ void CLineCutEditor::MoveSelectedPointToTyped()
     if (selected < 0) return;
     const std::optional<CDPoint2D> p = ReadTypedPoint(kUpdateX, kUpdateY);
     if (!p.has_value()) return;
-    const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
-    const int point = set.GetLastSelectedPoint();
-    auto command = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
-    GetLine().MoveControlPoint(m_pointSets, set, *p);
-    command->SetEditFinished();
-    RecordLineCommand(std::move(command));
+    const int point = m_pointSets[static_cast<std::size_t>(selected)].GetLastSelectedPoint();
+    // A typed position takes the road of a handle's drag, in one step.
+    BeginHandleMove();
+    EndHandleMove(*p);
     RebuildPointSets();
     if (selected < static_cast<int>(m_pointSets.size()) &&
         point < m_pointSets[static_cast<std::size_t>(selected)].GetCount())

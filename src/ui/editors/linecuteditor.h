@@ -14,8 +14,10 @@
 //   removes the last segment so that drawing goes on from the contour's end.
 // - Every model point taken from the mouse is first snapped to the grid against the previous
 //   mouse point. Handle pictures and hit squares follow the screen height (linecutcontrolpoints.h).
-// - A handle drag changes the live cut (with a backup); the release records one "Move Point";
-//   Escape or the loss of the mouse puts the cut back exactly and records nothing.
+// - A handle drag changes the live cut (with a backup), each step inside the document's
+//   bracket; the release records one "Move Point"; Escape or the loss of the mouse puts the cut
+//   back exactly and records nothing. A position typed for the selected point takes the same
+//   road in one step.
 // - Only what changed is repainted: the rubber line's box while drawing, the moved segments'
 //   box during a handle drag (the view's cached picture of the other cuts stays), the band's
 //   frame while selecting.
@@ -137,6 +139,13 @@ class CLineCutEditor : public CEditors
     void StartHandleDrag();
     void CancelHandleDrag();
     void FinishHandleDrag(QPoint point);
+    // What a handle's drag and a typed position share: the move of the selected handle starts
+    // (its command and the cut's edit backup), moves the handle on the live cut, and ends with
+    // the handle at target and one "Move Point" recorded. Each live change runs inside the
+    // document's bracket.
+    void BeginHandleMove();
+    void MoveSelectedHandle(const CDPoint2D& target);
+    void EndHandleMove(const CDPoint2D& target);
     // Moves the selected handle on the live cut and repaints what moved.
     void DragHandleTo(const CDPoint2D& target);
     // The client box of the selected set's segment and of its neighbours (the segments a move

@@ -82,10 +82,11 @@ void CShiftPointEditor::Start()
 CShiftPointEditor::~CShiftPointEditor()
 {
     // A drag still under way leaves the live cut as it was before the press.
-    if (m_pending != nullptr && !m_cut.IsNull()) {
-        m_cut->GetCut()->RestoreBackup();
-        m_cut->GetCut()->DeleteBackup();
-    }
+    if (m_pending != nullptr && !m_cut.IsNull())
+        ChangeLive([this] {
+            m_cut->GetCut()->RestoreBackup();
+            m_cut->GetCut()->DeleteBackup();
+        });
 }
 
 CPrimativeCut& CShiftPointEditor::GetShape() const
@@ -203,8 +204,7 @@ void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modi
     if (SelectAt(point, true)) {
         m_bLButtonDown = true;
         GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
-        m_cut->GetCut()->CreateBackup();
-        m_pending = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+        BeginPointMove();
         SetCursorId(kMovingCursor);
     }
     RepaintView();
@@ -224,8 +224,7 @@ void CShiftPointEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     if (m_bLButtonDown && m_pending != nullptr) {
         const int selected = m_points.GetSelectedIndex(false);
         if (selected < 0 || !IsCutAlive()) return;
-        GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)],
-                                    ScreenToModel(m_lastMouse));
+        MovePoint(selected, ScreenToModel(m_lastMouse));
         RefillPoints();
         UpdateRibbonValues();
         RepaintView();
@@ -240,13 +239,7 @@ void CShiftPointEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifi
     m_bLButtonDown = false;
     if (m_nMode != kPointMoveMode || m_pending == nullptr) return;
     m_lastMouse = SnapPoint(point, &m_lastMouse);
-    const int selected = m_points.GetSelectedIndex(false);
-    if (selected >= 0 && IsCutAlive())
-        GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)],
-                                    ScreenToModel(m_lastMouse));
-    m_cut->GetCut()->DeleteBackup();
-    m_pending->SetEditFinished();
-    GetDocument().GetCommandManager().DoCommand(std::move(m_pending), true);
+    EndPointMove(ScreenToModel(m_lastMouse));
     SetCursorId(kMoveCursor);
     AfterChange();
 }
@@ -274,8 +267,10 @@ void CShiftPointEditor::CancelDrag()
 {
     m_bLButtonDown = false;
     m_pending.reset();
-    m_cut->GetCut()->RestoreBackup();
-    m_cut->GetCut()->DeleteBackup();
+    ChangeLive([this] {
+        m_cut->GetCut()->RestoreBackup();
+        m_cut->GetCut()->DeleteBackup();
+    });
     SetCursorId(kArrowCursor);
     AfterChange();
 }
@@ -285,6 +280,8 @@ void CShiftPointEditor::CancelDrag()
 
 void CShiftPointEditor::Apply()
 {
+    // A drag under way finishes first.
+    if (m_pending != nullptr) return;
     const int selected = m_points.GetSelectedIndex(true);
     if (selected < 0 || !IsCutAlive()) return;
     QLineEdit* xBox = FindRibbonEdit(kPointX);
@@ -296,11 +293,32 @@ void CShiftPointEditor::Apply()
     if (!y) return;
     CDPoint2D target(*x, *y);
     GetDocument().ConvertOrigin(target, false);
-    auto command = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
-    GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)], target);
-    command->SetEditFinished();
-    GetDocument().GetCommandManager().DoCommand(std::move(command), true);
+    // A typed position takes the road of a drag, in one step.
+    BeginPointMove();
+    EndPointMove(target);
     AfterChange();
+}
+
+void CShiftPointEditor::BeginPointMove()
+{
+    ChangeLive([this] { m_cut->GetCut()->CreateBackup(); });
+    m_pending = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+}
+
+void CShiftPointEditor::MovePoint(int index, const CDPoint2D& target)
+{
+    ChangeLive([&] {
+        GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(index)], target);
+    });
+}
+
+void CShiftPointEditor::EndPointMove(const CDPoint2D& target)
+{
+    const int selected = m_points.GetSelectedIndex(false);
+    if (selected >= 0 && IsCutAlive()) MovePoint(selected, target);
+    ChangeLive([this] { m_cut->GetCut()->DeleteBackup(); });
+    m_pending->SetEditFinished();
+    GetDocument().GetCommandManager().DoCommand(std::move(m_pending), true);
 }
 
 void CShiftPointEditor::AddShiftPointCommands()

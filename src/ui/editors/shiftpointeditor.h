@@ -12,8 +12,9 @@
 //   handles; where handles overlap the earlier one in the cut's list is hit.
 // - Every change is one "Move Point" step: the release of a drag (also one that did not move),
 //   or "Apply". A drag changes the live cut at every step, snapped to the grid against the
-//   previous mouse point; Escape or the loss of the mouse puts the cut back exactly and records
-//   nothing. Done and Cancel both close the editor and keep what was recorded.
+//   previous mouse point, inside the document's bracket; Escape or the loss of the mouse puts
+//   the cut back exactly and records nothing. "Apply" takes the road of a drag in one step. Done
+//   and Cancel both close the editor and keep what was recorded.
 // - Text typed into X or Y that is no number changes nothing.
 #pragma once
 
@@ -104,6 +105,12 @@ class CShiftPointEditor : public CEditors
     void UpdateRibbonValues();
     void CancelDrag();
     void Apply();
+    // What a drag and a typed position share: the move starts (the cut's edit backup and the
+    // command), moves the point at index on the live cut, and ends with the selected point at
+    // target and one "Move Point" recorded. Each live change runs inside the document's bracket.
+    void BeginPointMove();
+    void MovePoint(int index, const CDPoint2D& target);
+    void EndPointMove(const CDPoint2D& target);
     // After a recorded change: the handles, the ribbon, hint 5 and the parent editor.
     void AfterChange();
 
