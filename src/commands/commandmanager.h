@@ -100,8 +100,10 @@ class CCommandManager
     // Executes the command; on success it becomes the newest undo step and the redo list is
     // dropped, on failure it is destroyed and the history is unchanged. The answer is Execute's.
     bool DoCommand(std::unique_ptr<CCommand> command, bool silent);
-    // Records a command whose Execute the caller has already run with success (editors that need
-    // the result first): the redo list is dropped and the command becomes the newest undo step.
+    // Records a command whose Execute the caller has already run with success: the redo list is
+    // dropped and the command becomes the newest undo step. That Execute ran outside the host's
+    // bracket; a caller that needs the command's result keeps a reference to it and uses
+    // DoCommand instead.
     void AddExecutedCommand(std::unique_ptr<CCommand> command);
     // Undoes the newest command (nothing when there is none); it moves to the redo list, or is
     // destroyed when its Unexecute fails.

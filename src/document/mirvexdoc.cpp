@@ -425,6 +425,7 @@ void CMirvexDoc::ResetContents()
 
 std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedOnly) const
 {
+    assert(!IsChanging() && "a snapshot taken on the thread that holds the data lock");
     std::shared_lock lock(m_dataLock);
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part =

@@ -17,6 +17,8 @@
 // - Every change to cuts, layers or the part is an undoable command run through the command
 //   manager (GetCommandManager); the manager brackets each run, during which the document holds
 //   its data lock exclusively, and marks the document modified after each run that changed it.
+//   An editor's live change during a gesture (a drag's step, the edit backup), which its command
+//   records when the gesture ends, runs inside the same bracket without marking the document.
 // - Threads: the document belongs to the user-interface thread. The data lock (GetDataLock) is
 //   held exclusively while the document changes (every command run, opening, emptying, a new
 //   part); a worker thread never reads the live document but a snapshot (TakeSnapshot), copied
@@ -205,14 +207,20 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // --- threads ------------------------------------------------------------------------------
     [[nodiscard]] std::shared_mutex& GetDataLock() const { return m_dataLock; }
     // Copies the part, the cuts (the top-level cuts in list order, or with selectedOnly the
-    // selected cuts in selection order) and the layers under the data lock in shared mode.
+    // selected cuts in selection order) and the layers under the data lock in shared mode. Never
+    // while the document changes (IsChanging): this thread holds the lock exclusively then.
     [[nodiscard]] std::shared_ptr<const CDocumentSnapshot>
     TakeSnapshot(bool selectedOnly = false) const;
 
     // The command manager's bracket (UNDO::CCommandHost): exclusive data lock during a run,
-    // modified flag after a run that changed something, queued hints delivered afterwards.
+    // modified flag after a run that changed something, queued hints delivered afterwards. An
+    // editor's live change during a gesture runs inside it too, closing with changed false.
     void BeginCommandRun() override;
     void EndCommandRun(bool changed) override;
+    // Whether a run is under way: a command that asks the user inside its run lets the event
+    // loop run with the lock held, and what it delivers (a timer, a queued call) must not read
+    // the document under the lock meanwhile.
+    [[nodiscard]] bool IsChanging() const { return m_runDepth > 0; }
 
     // --- part document file (document/mirvexdocfile.cpp) --------------------------------------
     // Appends the text of the part document to text (the file's bytes when text was empty). It

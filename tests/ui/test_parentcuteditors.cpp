@@ -30,8 +30,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <future>
 #include <numbers>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ const CDPoint2D kB1(0.0, 2.0);
 constexpr double kRadius = 0.5;
 
 constexpr int kAdd = 32997;
+constexpr int kIntersect = 32854;
 constexpr int kGroupCreate = 32817;
 constexpr int kFilled = 32841;
 constexpr int kName = 32873;
@@ -63,6 +66,20 @@ std::vector<int> ShownCategories(const CRibbonBar& ribbon)
     for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
         ids.push_back(category->GetDataId());
     return ids;
+}
+
+// Whether a reader on another thread (as a computation's snapshot is copied) could read the
+// document now: it takes the data lock in shared mode and lets it go again.
+bool CanReadFromAnotherThread(const CMirvexDoc& document)
+{
+    return std::async(std::launch::async,
+                      [&document] {
+                          std::shared_mutex& lock = document.GetDataLock();
+                          if (!lock.try_lock_shared()) return false;
+                          lock.unlock_shared();
+                          return true;
+                      })
+        .get();
 }
 
 // The main window on a copy of the selection part, shown, in select mode on layer 1.
@@ -181,6 +198,42 @@ class TestParentCutEditors : public QObject
         document.GetCommandManager().Undo(false);
         document.GetCommandManager().Undo(false);
         QCOMPARE(window.View().GetActiveEditor(), nullptr);
+        QCOMPARE(FileText(document), window.before);
+    }
+
+    // A command that asks the user while it runs asks inside the document's bracket: a reader on
+    // another thread cannot take the data lock meanwhile, and the document holds no change of
+    // the run. "Intersect" of the two disjoint circles leaves nothing, says so, and leaves the
+    // document as it was.
+    void combinationAsksInsideTheBracket()
+    {
+        CWindow window;
+        CMirvexDoc& document = window.Document();
+        window.PickTwoCircles();
+        bool readableWhileAsking = true;
+        bool changingWhileAsking = false;
+        CDialogScript script;
+        script.Then([](QWidget* dialog) {
+            auto* targets = Child<QListWidget>(dialog, "targetList");
+            QVERIFY(targets != nullptr);
+            QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
+                              targets->visualItemRect(targets->item(0)).center());
+            ClickOk(dialog);
+        });
+        script.Then([&](QWidget* dialog) {
+            readableWhileAsking = CanReadFromAnotherThread(document);
+            changingWhileAsking = document.IsChanging();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        ClickCategory(window.Ribbon(), QStringLiteral("Combinations"));
+        ClickElement(window.Ribbon(), kIntersect);
+        QVERIFY(script.IsDone());
+        QVERIFY(script.Unexpected().isEmpty());
+        QVERIFY(!readableWhileAsking);
+        QVERIFY(changingWhileAsking);
+        QVERIFY(CanReadFromAnotherThread(document));
+        QVERIFY(!document.IsChanging());
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), 0);
         QCOMPARE(FileText(document), window.before);
     }
 

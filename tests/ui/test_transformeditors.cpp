@@ -3,7 +3,8 @@
 // a drag of the middle, arrow-key nudges, typed width, height, X and Y, also with the display
 // turned by a quarter and in millimetres), rotate (a handle drag, a typed angle) and the flip
 // tool behind Flip Line and the three Mirror commands. Each change is measured on the cuts' box
-// in part units and is one undo step; undo gives the file back byte for byte.
+// in part units and is one undo step; undo gives the file back byte for byte. The live changes of
+// every drag run inside the document's bracket.
 //
 // The part is the fixture with every kind (tests/data/ui/everykind.MirvexPart): the rectangle
 // "CRectangleCut" is 1 wide and 1.5 high about (-2.4, -0.25) in model coordinates; the line cut
@@ -11,9 +12,11 @@
 // one axis (a path with an arc, like a circle, only scales uniformly; a rectangle along the axes
 // stretches).
 #include "commands/commandmanager.h"
+#include "commands/cutcommands.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/primativecut.h"
+#include "cuts/rectanglecut.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
@@ -24,6 +27,7 @@
 #include "ui/editors/flipeditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/rotateeditor.h"
+#include "ui/editors/shiftpointeditor.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/sizetracker.h"
 #include "ui/mainframe/tabbedview.h"
@@ -134,6 +138,76 @@ QPoint Centre(const CClientBox& box)
 {
     return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
 }
+
+// A rectangle that counts the changes made to it, and those made outside the document's bracket
+// (where a reader under the shared lock could see half a change).
+class CWatchedRectangle final : public CRectangleCut
+{
+  public:
+    struct CCounts
+    {
+        int changes = 0;
+        int outside = 0;
+    };
+
+    CWatchedRectangle(const CRectangleCut& from, const CMirvexDoc& document, CCounts& counts)
+        : CRectangleCut(from),
+          m_document(document),
+          m_counts(counts)
+    {}
+
+    // Commands put copies in the cut's place: they are watched too.
+    [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override
+    {
+        return std::make_unique<CWatchedRectangle>(*this, m_document, m_counts);
+    }
+
+    void Translate(const CDDelta2D& delta, bool forceRebuild) override
+    {
+        Count();
+        CRectangleCut::Translate(delta, forceRebuild);
+    }
+    void Rotate(const CMatrix3DSlow& matrix, double angle) override
+    {
+        Count();
+        CRectangleCut::Rotate(matrix, angle);
+    }
+    void Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors) override
+    {
+        Count();
+        CRectangleCut::Scale(matrix, factors);
+    }
+    void MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, const CDPoint2D& to) override
+    {
+        Count();
+        CRectangleCut::MoveControlPoint(handle, to);
+    }
+    void CreateBackup() override
+    {
+        Count();
+        CRectangleCut::CreateBackup();
+    }
+    void RestoreBackup() override
+    {
+        Count();
+        CRectangleCut::RestoreBackup();
+    }
+    void DeleteBackup() override
+    {
+        Count();
+        CRectangleCut::DeleteBackup();
+    }
+
+  private:
+    void Count() const
+    {
+        ++m_counts.changes;
+        if (!m_document.IsChanging()) ++m_counts.outside;
+    }
+
+    const CMirvexDoc& m_document;
+    CCounts& m_counts;
+};
 
 }  // namespace
 
@@ -668,6 +742,67 @@ class TestTransformEditors : public QObject
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
         QCOMPARE(window.UndoCount(), undoBefore);
         QCOMPARE(FileText(window.Document()), window.before);
+    }
+
+    // Every change a drag makes to the cuts, and a typed position too, runs inside the document's
+    // bracket as a command's does. A rectangle that counts its changes is moved, resized (and a
+    // resize dropped with Escape), turned, and has a point moved by a drag and by typing.
+    void dragsChangeTheCutsInsideTheBracket()
+    {
+        CTransformWindow window;
+        CMirvexDoc& document = window.Document();
+        CWatchedRectangle::CCounts counts;
+        const CSharedPointerWContainer watched(std::make_unique<CWatchedRectangle>(
+            dynamic_cast<const CRectangleCut&>(*window.rectangle->GetCut()), document, counts));
+        QVERIFY(document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CCreateCutCommand>(document, watched), false));
+        window.Select({watched});
+        // Whether the gesture since the last call changed the rectangle, and only inside the
+        // bracket.
+        int seen = 0;
+        const auto changedInside = [&counts, &seen] {
+            const bool changed = counts.changes > seen;
+            seen = counts.changes;
+            return changed && counts.outside == 0;
+        };
+
+        window.Send(CDesignView::kSizeTool);
+        const auto* size = window.Editor<CSizeMoveEditor>();
+        QVERIFY(size != nullptr);
+        const QPoint middle = Centre(size->GetTracker().GetRect());
+        window.Drag(middle, middle + QPoint(30, -20));
+        QVERIFY(changedInside());
+        const QPoint side = Centre(size->GetTracker().GetHandleRect(ETrackerHit::Right));
+        QTest::mousePress(window.Client(), Qt::LeftButton, {}, side);
+        QTest::mouseMove(window.Client(), side + QPoint(25, 0));
+        QTest::keyClick(window.Client(), Qt::Key_Escape);
+        QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, side + QPoint(25, 0));
+        QVERIFY(changedInside());
+        window.Send(CEditors::kDone);
+
+        window.Send(CDesignView::kRotateTool);
+        const auto* rotate = window.Editor<CRotateEditor>();
+        QVERIFY(rotate != nullptr);
+        window.Client()->repaint();
+        const QPoint handle = rotate->GetHandles()[1].center();
+        window.Drag(handle, handle + QPoint(-30, 40));
+        QVERIFY(changedInside());
+        window.Send(CEditors::kDone);
+
+        window.Send(CDesignView::kPointMoveTool);
+        const auto* shift = window.Editor<CShiftPointEditor>();
+        QVERIFY(shift != nullptr);
+        const QPoint point = window.At(shift->GetControlPoints().GetPoints().front().GetPosition());
+        window.Drag(point, point + QPoint(15, 10));
+        QVERIFY(changedInside());
+        const QPoint moved = window.At(shift->GetControlPoints().GetPoints().front().GetPosition());
+        QTest::mouseClick(window.Client(), Qt::RightButton, {}, moved);
+        window.frame.UpdateFromDocument();
+        EnterInBox(VisibleBox(window.Ribbon(), CShiftPointEditor::kPointX), QStringLiteral("1"));
+        window.Send(CShiftPointEditor::kApply);
+        QVERIFY(changedInside());
+        window.Send(CEditors::kDone);
+        QCOMPARE(window.UndoCount(), 5);
     }
 
     // Inside the rectangle's own editor, the Size and Rotate edit modes open the tools on it as

@@ -14,26 +14,15 @@
 CBasicCutEditor::CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut,
                                  int category)
     : CEditors(view),
-      m_cut(cut),
       m_category(category)
 {
+    EditCut<CBaseCut>(cut);
     assert(!m_cut.IsNull() && "an editor of an existing cut");
-    m_bInitializing = true;
     m_nMode = kLayoutMode;
+    AddToolsAndEditModes(EPointMove::NotOffered);
     GetDocument().SetEditedCut(nullptr, m_cut);
     Redraw();
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
-}
-
-bool CBasicCutEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut);
-}
-
-void CBasicCutEditor::Refresh()
-{
-    RefreshEditedCut();
 }
 
 int CBasicCutEditor::GetHelpTopicId() const
@@ -58,16 +47,6 @@ void CBasicCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
     TrackMouse(point, buttons);
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
-}
-
-bool CBasicCutEditor::OnCommand(int id)
-{
-    return OnToolOrEditMode(id, EPointMove::NotOffered) || CEditors::OnCommand(id);
-}
-
-bool CBasicCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    return OnUpdateToolOrEditMode(ui, EPointMove::NotOffered) || CEditors::OnUpdateCommand(ui);
 }
 
 void CBasicCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const

@@ -27,10 +27,8 @@ class CBasicCutEditor : public CEditors
     static constexpr int kBasicCutHelp = 360;
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8), the kind's own category (active) and ToolPath (40).
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
 
@@ -42,13 +40,7 @@ class CBasicCutEditor : public CEditors
     // the kind's own ribbon category.
     CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut, int category);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
-    [[nodiscard]] bool IsCutAlive() const;
-
   private:
-    CSharedPointerWContainer m_cut;
     int m_category;
 };
 

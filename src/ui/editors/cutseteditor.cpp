@@ -7,6 +7,7 @@
 #include "ui/views/designview.h"
 #include "ui/views/qtcanvas.h"
 
+#include <algorithm>
 #include <cassert>
 
 CCutSetEditor::CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& cut,
@@ -17,6 +18,7 @@ CCutSetEditor::CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& c
 {
     assert(!cut.IsNull());
     m_nMode = tool.mode;
+    AddCutSetCommands();
     // The tool answers the editor-level commands for its cut itself.
     m_bDeferToParent = false;
     GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
@@ -28,12 +30,11 @@ CCutSetEditor::CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTr
       m_tool(tool)
 {
     assert(!cuts.empty());
-    m_bInitializing = true;
     m_nMode = tool.mode;
+    AddCutSetCommands();
     m_bDeferToParent = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
     GetDocument().SetEditedCuts(nullptr, &m_cuts);
-    m_bInitializing = false;
 }
 
 bool CCutSetEditor::AreCutsAlive() const
@@ -54,18 +55,12 @@ bool CCutSetEditor::IsPanOrZoomMode() const
     return m_nMode == kZoomMode || m_nMode == kPanMode;
 }
 
-void CCutSetEditor::Refresh()
+bool CCutSetEditor::IsEditable() const
 {
-    if (m_bInitializing || IsDestroying()) return;
-    bool usable = AreCutsAlive() && (GetCapabilities() & m_tool.capability) != 0;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        usable = usable && cut->GetCut()->IsDefined();
-    if (usable)
-        RepaintView();
-    else if (CEditors* parent = GetParentEditor())
-        parent->ResumeLayoutMode();
-    else
-        Destroy();
+    if (!AreCutsAlive() || (GetCapabilities() & m_tool.capability) == 0) return false;
+    return std::all_of(m_cuts.begin(), m_cuts.end(), [](const CSharedPointerWContainer& cut) {
+        return cut->GetCut()->IsDefined();
+    });
 }
 
 int CCutSetEditor::GetHelpTopicId() const
@@ -95,17 +90,21 @@ void CCutSetEditor::DrawHighlightedCuts(QPainter& painter, const CMatrix3DSlow& 
 
 void CCutSetEditor::BackUpCuts() const
 {
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->CreateBackup();
+    ChangeLive([this] {
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            cut->GetCut()->CreateBackup();
+    });
 }
 
 void CCutSetEditor::PutCutsBack() const
 {
     const bool alive = AreCutsAlive();
-    for (const CSharedPointerWContainer& cut : m_cuts) {
-        if (alive) cut->GetCut()->RestoreBackup();
-        cut->GetCut()->DeleteBackup();
-    }
+    ChangeLive([this, alive] {
+        for (const CSharedPointerWContainer& cut : m_cuts) {
+            if (alive) cut->GetCut()->RestoreBackup();
+            cut->GetCut()->DeleteBackup();
+        }
+    });
 }
 
 void CCutSetEditor::AfterChange(bool hintSent)
@@ -116,28 +115,26 @@ void CCutSetEditor::AfterChange(bool hintSent)
     if (CEditors* parent = GetParentEditor()) parent->OnChildChangedCut();
 }
 
-bool CCutSetEditor::OnCommand(int id)
+void CCutSetEditor::AddCutSetCommands()
 {
-    if (id == kDone || id == kCancel) {
-        Destroy();
-        return true;
-    }
-    if (id == m_tool.mode || id == kZoomMode || id == kPanMode) return OnModeCommand(id);
-    return CEditors::OnCommand(id);
-}
-
-bool CCutSetEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    if (ui.id == kDone || ui.id == kCancel) {
-        ui.enabled = true;
-        return true;
-    }
-    if (ui.id == m_tool.mode || ui.id == kZoomMode || ui.id == kPanMode) {
-        ui.enabled = true;
-        ui.checked = ui.id == m_nMode;
-        return true;
-    }
-    return CEditors::OnUpdateCommand(ui);
+    // Every change is recorded as it is made: closing keeps them all.
+    AddCommands(
+        {kDone, kCancel},
+        [this](int /*id*/) {
+            Destroy();
+            return true;
+        },
+        [](CCommandUi& ui) {
+            ui.enabled = true;
+            return true;
+        });
+    AddCommands(
+        {m_tool.mode, kZoomMode, kPanMode}, [this](int id) { return OnModeCommand(id); },
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            ui.checked = ui.id == m_nMode;
+            return true;
+        });
 }
 
 bool CCutSetEditor::OnModeCommand(int id)

@@ -11,7 +11,8 @@
 //   keeps them all.
 // - Live changes during a drag go on the cuts themselves, after an edit backup of each
 //   (BackUpCuts); PutCutsBack restores them exactly and drops the backups, before the tool
-//   records the whole change as one command.
+//   records the whole change as one command. Each of them runs inside the document's bracket
+//   (ChangeLive).
 #pragma once
 
 #include "cuts/cutcontainer.h"
@@ -32,7 +33,6 @@ class CCutSetEditor : public CEditors
 
   public:
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     // The first cut while every cut is in the document.
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override;
@@ -47,8 +47,8 @@ class CCutSetEditor : public CEditors
     // The editor over view on cuts (not empty), which become the document's edited cuts.
     CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTransformTool& tool);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
+    // Every cut in the document, defined and with the tool's capability.
+    [[nodiscard]] bool IsEditable() const override;
 
     [[nodiscard]] bool AreCutsAlive() const;
     // The AND of the cuts' capability words.
@@ -67,6 +67,8 @@ class CCutSetEditor : public CEditors
     CCutArray m_cuts;
 
   private:
+    // Done and Cancel, the tool's own mode, Zoom and Pan.
+    void AddCutSetCommands();
     // The tool's own mode, or Zoom and Pan for a while.
     bool OnModeCommand(int id);
 

@@ -35,31 +35,19 @@ CDrillCutEditor* CDrillCutEditor::Open(CDesignView& view, const CSharedPointerWC
 }
 
 CDrillCutEditor::CDrillCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
+    EditCut<CDrillCut>(cut);
     m_nMode = kDrillPositionMode;
+    AddDrillCommands();
     if (m_cut.IsNull()) {
-        CreateCut();
+        AddNewCut(std::make_unique<CDrillCut>());
     } else {
         assert(dynamic_cast<const CDrillCut*>(m_cut->GetCut()) != nullptr);
         GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
     }
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
-}
-
-void CDrillCutEditor::CreateCut()
-{
-    m_cut = AddNewCut(std::make_unique<CDrillCut>());
-}
-
-bool CDrillCutEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CDrillCut*>(m_cut->GetCut()) != nullptr;
 }
 
 const CDrillCut& CDrillCutEditor::GetDrillCut() const
@@ -75,11 +63,6 @@ void CDrillCutEditor::ResumeLayoutMode()
     m_nMode = kDrillPositionMode;
     if (CEditors* child = GetChildEditor()) child->Destroy();
     Refresh();
-}
-
-void CDrillCutEditor::Refresh()
-{
-    RefreshEditedCut();
 }
 
 int CDrillCutEditor::GetHelpTopicId() const
@@ -169,54 +152,42 @@ bool CDrillCutEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool CDrillCutEditor::OnCommand(int id)
+void CDrillCutEditor::AddDrillCommands()
 {
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kSizeMode:
-    case kRotateMode:
-        return OnEditMode(id);
-    case kDrillPositionMode:
-        if (IsCutAlive() && GetRibbon() != nullptr) {
-            m_nMode = kDrillPositionMode;
-            ShowHelpTopic(GetHelpTopicId());
-            SetCursorId(kDrillCursor);
-        }
-        return true;
-    case kLayoutSettings:
-        if (IsCutAlive()) OnLayoutSettings();
-        return true;
-    default:
-        return CEditors::OnCommand(id);
-    }
-}
-
-bool CDrillCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kSizeMode:
-    case kRotateMode:
-        return OnUpdateEditMode(ui);
-    case kLayoutMode:
-    case kPointMoveMode:
-        // A drill pattern is placed by its position and has no points to move.
+    AddTemporaryTools();
+    AddCommands(
+        {kSizeMode, kRotateMode}, [this](int id) { return OnEditMode(id); },
+        [this](CCommandUi& ui) { return OnUpdateEditMode(ui); });
+    // A drill pattern is placed by its position and has no points to move.
+    AddCommands({kLayoutMode, kPointMoveMode}, {}, [](CCommandUi& ui) {
         ui.enabled = false;
         return true;
-    case kDrillPositionMode:
-        ui.enabled = IsCutAlive();
-        ui.checked = ui.enabled && m_nMode == kDrillPositionMode;
-        return true;
-    case kLayoutSettings:
-        ui.enabled = IsCutAlive();
-        return true;
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    });
+    AddCommand(
+        kDrillPositionMode,
+        [this](int /*id*/) {
+            if (IsCutAlive() && GetRibbon() != nullptr) {
+                m_nMode = kDrillPositionMode;
+                ShowHelpTopic(GetHelpTopicId());
+                SetCursorId(kDrillCursor);
+            }
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = IsCutAlive();
+            ui.checked = ui.enabled && m_nMode == kDrillPositionMode;
+            return true;
+        });
+    AddCommand(
+        kLayoutSettings,
+        [this](int /*id*/) {
+            if (IsCutAlive()) OnLayoutSettings();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = IsCutAlive();
+            return true;
+        });
 }
 
 void CDrillCutEditor::OnLayoutSettings()

@@ -38,10 +38,8 @@ class CDrillCutEditor : public CEditors
 
     // --- CEditors ------------------------------------------------------------------------------
     void ResumeLayoutMode() override;
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image, "Drill Cut" (active) and ToolPath.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
@@ -55,16 +53,10 @@ class CDrillCutEditor : public CEditors
   protected:
     CDrillCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
-    [[nodiscard]] bool IsCutAlive() const;
+    void AddDrillCommands();
     [[nodiscard]] const CDrillCut& GetDrillCut() const;
-    void CreateCut();
     void OnLayoutSettings();
-
-    CSharedPointerWContainer m_cut;
 
     friend class CEditors;
 };

@@ -103,12 +103,24 @@ void CEditors::Init()
 {
     // Opening changes nothing: the commands an editor records mark the document modified.
     m_start = UNDO::CCheckpointHold(m_document.GetCommandManager());
+    AddEditorCommands();
 }
 
 CEditors::~CEditors() = default;
 
+CEditors::CLiveChangeBracket::CLiveChangeBracket(CMirvexDoc& document) : m_document(document)
+{
+    m_document.BeginCommandRun();
+}
+
+CEditors::CLiveChangeBracket::~CLiveChangeBracket()
+{
+    m_document.EndCommandRun(false);
+}
+
 void CEditors::OnEditorCreated()
 {
+    m_bInitializing = false;
     ShowHelpTopic(GetHelpTopicId());
     ActivateContextTabs(m_parentEditor != nullptr);
 }
@@ -143,6 +155,23 @@ CEditors* CEditors::GetChildEditor() const
 void CEditors::Redraw()
 {
     m_designView->viewport()->update();
+}
+
+void CEditors::Refresh()
+{
+    if (m_bInitializing || IsDestroying()) return;
+    if (IsEditable())
+        OnRefresh();
+    else if (m_parentEditor != nullptr)
+        m_parentEditor->ResumeLayoutMode();
+    else
+        Destroy();
+}
+
+bool CEditors::IsCutAlive() const
+{
+    return !m_cut.IsNull() && m_document.IsCutInDocument(m_cut) &&
+           (m_isEditedKind == nullptr || m_isEditedKind(*m_cut->GetCut()));
 }
 
 void CEditors::ResumeLayoutMode()
@@ -429,6 +458,7 @@ CSharedPointerWContainer CEditors::AddNewCut(std::unique_ptr<CBaseCut> created)
 {
     created->SetLayer(m_document.GetCurrentLayerIndex());
     CSharedPointerWContainer cut(std::move(created));
+    m_cut = cut;
     RecordCreateCommand(std::make_unique<UNDO::CCreateCutCommand>(m_document, cut));
     const CCutArray added{cut};
     m_document.UpdateAllViews(m_designView, EViewHint::CutsAdded, &added);
@@ -483,69 +513,80 @@ bool CEditors::OnCmdUi(CCommandUi& ui)
 
 bool CEditors::OnCommand(int id)
 {
-    switch (id) {
-    case kDone:
-    case kCancel:
-        return OnDoneCancel(id);
-    case kUndo:
-        return OnEditUndo();
-    case kRedo:
-        return OnEditRedo();
-    case kFilled:
-    case kLayer:
-    case kName:
-    case kColor:
-    case kNoColorCommand:
-        return OnCutProperty(id);
-    case kOnLine:
-    case kInside:
-    case kOutside:
-    case kOffset:
-    case kConfigureTabs:
-        return OnToolPathCommand(id);
-    default:
-        return false;
-    }
+    const auto row = m_commands.find(id);
+    return row != m_commands.end() && row->second.run && row->second.run(id);
 }
 
 bool CEditors::OnUpdateCommand(CCommandUi& ui)
 {
-    switch (ui.id) {
-    case kDone:
-    case kCancel:
-        if (DefersToParent()) return false;
-        ui.enabled = true;
-        return true;
-    case kRedo:
-        if (m_parentEditor != nullptr) return false;
-        ui.enabled = m_document.GetCommandManager().CanRedoSince(m_start.Get());
-        return true;
-    case kFilled:
-    case kLayer:
-    case kName:
-    case kColor:
-    case kNoColorCommand:
-        return OnUpdateCutProperty(ui);
-    case kOnLine:
-    case kInside:
-    case kOutside:
-    case kOffset:
-    case kConfigureTabs:
-        return OnUpdateToolPathCommand(ui);
-    case kToolPathOptions:
-        // The option pages of a cut's tool path open from the cut-properties work; until then the
-        // command is not offered.
+    const auto row = m_commands.find(ui.id);
+    return row != m_commands.end() && row->second.update && row->second.update(ui);
+}
+
+void CEditors::AddCommand(int id, CCommandRun run, CCommandUpdate update)
+{
+    m_commands.insert_or_assign(id, CCommandRow{std::move(run), std::move(update)});
+}
+
+void CEditors::AddCommands(std::initializer_list<int> ids, const CCommandRun& run,
+                           const CCommandUpdate& update)
+{
+    for (const int id : ids)
+        AddCommand(id, run, update);
+}
+
+void CEditors::AddEditorCommands()
+{
+    AddCommands(
+        {kDone, kCancel}, [this](int id) { return OnDoneCancel(id); },
+        [this](CCommandUi& ui) { return OnUpdateDoneCancel(ui); });
+    AddCommand(kUndo, [this](int /*id*/) { return OnEditUndo(); }, {});
+    AddCommand(
+        kRedo, [this](int /*id*/) { return OnEditRedo(); },
+        [this](CCommandUi& ui) { return OnUpdateEditRedo(ui); });
+    AddCommands(
+        {kFilled, kLayer, kName, kColor, kNoColorCommand},
+        [this](int id) { return OnCutProperty(id); },
+        [this](CCommandUi& ui) { return OnUpdateCutProperty(ui); });
+    AddCommands(
+        {kOnLine, kInside, kOutside, kOffset, kConfigureTabs},
+        [this](int id) { return OnToolPathCommand(id); },
+        [this](CCommandUi& ui) { return OnUpdateToolPathCommand(ui); });
+    // The option pages of a cut's tool path open from the cut-properties work; until then the
+    // command is not offered.
+    AddCommand(kToolPathOptions, {}, [this](CCommandUi& ui) {
         if (DefersToParent()) return false;
         ui.enabled = false;
         return true;
-    default:
-        return false;
-    }
+    });
+}
+
+void CEditors::AddTemporaryTools()
+{
+    AddCommands(
+        {kZoomMode, kPanMode}, [this](int id) { return OnTemporaryTool(id); },
+        [this](CCommandUi& ui) { return OnUpdateTemporaryTool(ui); });
+}
+
+void CEditors::AddToolsAndEditModes(EPointMove pointMove)
+{
+    AddTemporaryTools();
+    const CCommandRun run = [this](int id) { return OnEditMode(id); };
+    const CCommandUpdate update = [this](CCommandUi& ui) { return OnUpdateEditMode(ui); };
+    AddCommands({kLayoutMode, kSizeMode, kRotateMode}, run, update);
+    if (pointMove == EPointMove::Offered) AddCommand(kPointMoveMode, run, update);
 }
 
 bool CEditors::DefersToParent() const
 {
     return m_parentEditor != nullptr && m_bDeferToParent;
+}
+
+bool CEditors::OnUpdateDoneCancel(CCommandUi& ui) const
+{
+    if (DefersToParent()) return false;
+    ui.enabled = true;
+    return true;
 }
 
 bool CEditors::OnDoneCancel(int id)
@@ -599,6 +640,13 @@ bool CEditors::OnEditRedo()
     if (m_parentEditor != nullptr) return false;
     // The editor's own undone steps go on to the document's Redo; any other is refused.
     return !m_document.GetCommandManager().CanRedoSince(m_start.Get());
+}
+
+bool CEditors::OnUpdateEditRedo(CCommandUi& ui) const
+{
+    if (m_parentEditor != nullptr) return false;
+    ui.enabled = m_document.GetCommandManager().CanRedoSince(m_start.Get());
+    return true;
 }
 
 bool CEditors::OnTemporaryTool(int id)
@@ -932,55 +980,6 @@ bool CEditors::OnEditMode(int id)
                                                        CCutArray{cut});
     Redraw();
     return true;
-}
-
-bool CEditors::OnToolOrEditMode(int id, EPointMove pointMove)
-{
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kPointMoveMode:
-        return pointMove == EPointMove::Offered && OnEditMode(id);
-    case kLayoutMode:
-    case kSizeMode:
-    case kRotateMode:
-        return OnEditMode(id);
-    default:
-        return false;
-    }
-}
-
-bool CEditors::OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove)
-{
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kPointMoveMode:
-        return pointMove == EPointMove::Offered && OnUpdateEditMode(ui);
-    case kLayoutMode:
-    case kSizeMode:
-    case kRotateMode:
-        return OnUpdateEditMode(ui);
-    default:
-        return false;
-    }
-}
-
-void CEditors::RefreshEditedCut()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    const CSharedPointerWContainer cut = GetEditedCut();
-    if (cut.IsNull() || !m_document.IsCutInDocument(cut)) {
-        // Undone, deleted or replaced: there is nothing left to edit.
-        Destroy();
-        return;
-    }
-    if (CEditors* child = GetChildEditor())
-        child->Refresh();
-    else
-        RepaintView();
 }
 
 bool CEditors::OnUpdateEditMode(CCommandUi& ui) const

@@ -11,14 +11,21 @@
 //   or, for a child editor, the editor it sits in. An editor may hold one child editor (a
 //   transform tool on the same cut); the child gets mouse events, commands, drawing and refresh
 //   first.
+// - An editor of one cut names it (EditCut, AddNewCut): the base keeps it, tells whether it is
+//   still alive (IsCutAlive) and gives it to the editor-level commands (GetEditedCut). Refresh,
+//   after document changes, does nothing until the editor has started; then it ends an editor
+//   that can no longer edit (IsEditable) or brings it up to date (OnRefresh).
 // - Destroy ends an editor: its child first, then its ribbon category set is removed, and a
 //   top-level editor clears the document's edited cuts and returns the view to the select tool;
 //   a child editor makes its parent redraw. The object is deleted later, from the event loop, so
 //   a handler may destroy its own editor and return. After Destroy nothing but the destructor
 //   touches it.
-// - Commands: OnCommand and OnUpdateCommand answer whether they handled the id; false lets the
-//   routing go on (to the parent editor, then the view, then the main window). A child editor
-//   that defers to its parent (m_bDeferToParent) leaves the editor-level commands to it.
+// - Commands: the editor's command table holds one row per command id (AddCommand): what the
+//   command runs and how its state is asked. Each answers whether it handled the id; false, or
+//   no row, lets the routing go on (to the parent editor, then the view, then the main window).
+//   The base adds the editor-level rows; a subclass adds its own and takes an id over by adding
+//   a row for it. A child editor that defers to its parent (m_bDeferToParent) leaves the
+//   editor-level commands to it.
 // - One command at a time: while a command of the editor runs (it may wait on a message or a
 //   question, whose event loop delivers further presses), every other command routed to it is
 //   refused (answered, nothing done), and a Destroy during it ends the editor at once but deletes
@@ -31,7 +38,9 @@
 //   subclasses use more.
 // - Coordinates: client pixels of the view's viewport (x right, y down) and model coordinates
 //   (the part's length unit, y up).
-// - User-interface thread only; editors take no lock.
+// - Every change an editor makes to the document runs inside the document's bracket: a command
+//   through the command manager, a live change during a gesture through ChangeLive.
+// - User-interface thread only; editors take no lock of their own.
 #pragma once
 
 #include "commands/commandmanager.h"
@@ -46,11 +55,16 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+class CBaseCut;
 class CDAxisAlignedRect;
 class CDBoundingRect;
 class CDesignView;
@@ -121,8 +135,10 @@ class CEditors : public QObject
     // A child editor that finished calls this on its parent: back to Layout, child closed, then
     // Refresh.
     virtual void ResumeLayoutMode();
-    // After document changes: redraw, or destroy the editor when its cut left the document.
-    virtual void Refresh() {}
+    // After document changes; nothing while the editor starts or ends. When what it edits can no
+    // longer be edited (IsEditable), a child editor hands its parent back to Layout and a
+    // top-level editor ends; else the editor brings itself up to date (OnRefresh).
+    void Refresh();
     // A child editor changed the cut.
     virtual void OnChildChangedCut() {}
     // The string number of the quick-help page for the current mode.
@@ -133,8 +149,8 @@ class CEditors : public QObject
     virtual void HideRawDialog() {}
     // Removes this editor's set from the view's category stack.
     virtual void ReleaseContextTabs();
-    // The cut the editor works on (empty: none).
-    [[nodiscard]] virtual CSharedPointerWContainer GetEditedCut() const = 0;
+    // The cut the editor works on (empty: none); by default the one cut it edits (EditCut).
+    [[nodiscard]] virtual CSharedPointerWContainer GetEditedCut() const { return m_cut; }
     // Appends the data ids of the ribbon categories to show and sets the one to activate.
     virtual void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const;
     // The cursor for the mode at that point; kept and shown by the view.
@@ -214,12 +230,33 @@ class CEditors : public QObject
         return editor;
     }
 
+    // --- the command table ---------------------------------------------------------------------
+    // What a command runs and how its state is asked; each answers whether it handled the id. An
+    // empty one handles nothing.
+    using CCommandRun = std::function<bool(int id)>;
+    using CCommandUpdate = std::function<bool(CCommandUi& ui)>;
+    // The row of id (of each of ids); it replaces the row the id had.
+    void AddCommand(int id, CCommandRun run, CCommandUpdate update);
+    void AddCommands(std::initializer_list<int> ids, const CCommandRun& run,
+                     const CCommandUpdate& update);
+    // The rows of the temporary Zoom and Pan.
+    void AddTemporaryTools();
+    // Whether an editor of one cut offers Point Move among its edit modes.
+    enum class EPointMove
+    {
+        Offered,
+        NotOffered,
+    };
+    // The rows of an editor of one cut: Zoom and Pan, then the edit modes Layout, Size, Rotate
+    // and, when offered, Point Move.
+    void AddToolsAndEditModes(EPointMove pointMove);
+
     // --- the editor-level commands (all editors) -----------------------------------------------
-    virtual bool OnCommand(int id);
-    virtual bool OnUpdateCommand(CCommandUi& ui);
     bool OnDoneCancel(int id);
+    [[nodiscard]] bool OnUpdateDoneCancel(CCommandUi& ui) const;
     bool OnEditUndo();
     bool OnEditRedo();
+    [[nodiscard]] bool OnUpdateEditRedo(CCommandUi& ui) const;
     // Ends the editor and undoes every step made since it opened, each undo run silent or not;
     // answers how many were undone.
     int DestroyAndUndo(bool silent);
@@ -240,25 +277,34 @@ class CEditors : public QObject
     // Layout, Size, Point Move, Rotate; only editors that offer them route these ids here.
     bool OnEditMode(int id);
     bool OnUpdateEditMode(CCommandUi& ui) const;
-    // Whether an editor of one cut offers Point Move among its edit modes.
-    enum class EPointMove
+    // Whether the editor can go on after document changes; by default, whether its cut is alive.
+    [[nodiscard]] virtual bool IsEditable() const { return IsCutAlive(); }
+    // Brings the editor up to date after document changes while it stays editable; by default
+    // the open child editor refreshes, or the view repaints.
+    virtual void OnRefresh() { RefreshChildOrRepaint(); }
+    // An editor of one cut names its cut (empty: one AddNewCut makes) and the kind of cut it
+    // edits (TCut, a CBaseCut class; CBaseCut itself: any kind).
+    template <class TCut>
+    void EditCut(const CSharedPointerWContainer& cut)
     {
-        Offered,
-        NotOffered,
-    };
-    // An editor of one cut: Zoom and Pan, then the edit modes Layout, Size, Rotate and, when
-    // offered, Point Move; false for any other id and when the routing is to go on.
-    bool OnToolOrEditMode(int id, EPointMove pointMove);
-    bool OnUpdateToolOrEditMode(CCommandUi& ui, EPointMove pointMove);
-    // An editor of one cut after document changes: closes it when the cut has left the document,
-    // else refreshes the open child editor or repaints the view.
-    void RefreshEditedCut();
+        m_cut = cut;
+        if constexpr (std::is_same_v<TCut, CBaseCut>)
+            m_isEditedKind = nullptr;
+        else
+            m_isEditedKind = [](const CBaseCut& each) {
+                return dynamic_cast<const TCut*>(&each) != nullptr;
+            };
+    }
+    // Whether the edited cut is still in the document and of the kind the editor edits (undone,
+    // deleted or replaced: there is nothing left to edit).
+    [[nodiscard]] bool IsCutAlive() const;
     // Whether a command of the editor level is left to the parent editor.
     [[nodiscard]] bool DefersToParent() const;
     // The main window's ribbon (null without one).
     [[nodiscard]] CRibbonBar* GetRibbon() const;
     // Puts a new cut on the current layer into the document with one silent "Create" command
-    // (RecordCreateCommand, hint 6), makes it the edited cut and answers its container.
+    // (RecordCreateCommand, hint 6), makes it the edited cut (the editor's and the document's)
+    // and answers its container.
     CSharedPointerWContainer AddNewCut(std::unique_ptr<CBaseCut> created);
     // Runs the command that creates the editor's cut (silently) and remembers it, so that an Undo
     // that would take the cut away warns first; answers whether it ran.
@@ -289,6 +335,17 @@ class CEditors : public QObject
     {
         return qobject_cast<T*>(FindRibbonControl(id, T::staticMetaObject));
     }
+    // Runs change, a live change of cuts during a gesture (a drag's step, putting the cuts back,
+    // an edit backup, a typed position before its command records it), inside the document's
+    // bracket, so that a reader under the shared lock never sees half a change. It is no command:
+    // nothing is recorded and the document is not marked modified; the gesture's command records
+    // the change. Repaint after it: hints raised inside wait until the bracket closes.
+    template <class TChange>
+    void ChangeLive(TChange&& change) const
+    {
+        const CLiveChangeBracket bracket(m_document);
+        std::forward<TChange>(change)();
+    }
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its
@@ -307,24 +364,55 @@ class CEditors : public QObject
     bool m_bLButtonDown = false;
     int m_nMode = -1;
     int m_nContextTabsKey = -1;
-    bool m_bInitializing = false;
+    // The cut an editor of one cut edits (EditCut, AddNewCut); empty for an editor of several.
+    CSharedPointerWContainer m_cut;
     bool m_bDeferToParent = true;
 
   private:
+    // A row of the command table.
+    struct CCommandRow
+    {
+        CCommandRun run;
+        CCommandUpdate update;
+    };
+
     // Counts a running command of the editor for its lifetime (see the contract).
     class CRunningCommand;
 
+    // The document's bracket around a live change (ChangeLive); it closes with the document
+    // unchanged in its history and its modified flag.
+    class CLiveChangeBracket
+    {
+      public:
+        explicit CLiveChangeBracket(CMirvexDoc& document);
+        CLiveChangeBracket(const CLiveChangeBracket&) = delete;
+        CLiveChangeBracket& operator=(const CLiveChangeBracket&) = delete;
+        ~CLiveChangeBracket();
+
+      private:
+        CMirvexDoc& m_document;
+    };
+
+    // What the row of the id in the command table answers.
+    bool OnCommand(int id);
+    bool OnUpdateCommand(CCommandUi& ui);
     [[nodiscard]] QWidget* FindRibbonControl(int id, const QMetaObject& kind) const;
-    // The checkpoint every editor starts with.
+    // The checkpoint and the command rows every editor starts with.
     void Init();
+    void AddEditorCommands();
     // Help page and ribbon categories, once the subclass is complete.
     void OnEditorCreated();
 
+    // What IsCutAlive asks of the edited cut's kind (EditCut); null: any kind.
+    bool (*m_isEditedKind)(const CBaseCut&) = nullptr;
     CDesignView* m_designView;
     CEditors* m_parentEditor;
     CMirvexDoc& m_document;
     QPointer<CEditors> m_childEditor;
+    std::map<int, CCommandRow> m_commands;
     int m_cursorId = kArrowCursor;
+    // Set from construction until the editor has started (Open): Refresh does nothing meanwhile.
+    bool m_bInitializing = true;
     bool m_bDestroying = false;
     // Where the document's history stood when the editor opened, held while the editor lives.
     UNDO::CCheckpointHold m_start;

@@ -41,6 +41,18 @@ CFlipEditor::CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflec
     assert(reflection == UNDO::EReflection::FlipLine ||
            reflection >= UNDO::EReflection::MirrorHorizontal);
     SetCursorId(kArrowCursor);
+    AddCommand(
+        kStartOver,
+        [this](int /*id*/) {
+            m_hasFirstPoint = false;
+            ShowInstructions();
+            Redraw();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = m_hasFirstPoint;
+            return true;
+        });
     m_current = SnappedModelPoint(view.viewport()->mapFromGlobal(QCursor::pos()), false);
     ShowInstructions();
 }
@@ -199,24 +211,5 @@ bool CFlipEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (key != Qt::Key_Escape) return false;
     CancelLine();
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Commands
-
-bool CFlipEditor::OnCommand(int id)
-{
-    if (id != kStartOver) return CCutSetEditor::OnCommand(id);
-    m_hasFirstPoint = false;
-    ShowInstructions();
-    Redraw();
-    return true;
-}
-
-bool CFlipEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    if (ui.id != kStartOver) return CCutSetEditor::OnUpdateCommand(ui);
-    ui.enabled = m_hasFirstPoint;
     return true;
 }

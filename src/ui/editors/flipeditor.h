@@ -60,10 +60,6 @@ class CFlipEditor final : public CCutSetEditor
     // The string number of the instructions for the next click.
     [[nodiscard]] unsigned GetInstructionId() const;
 
-  protected:
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
     CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflection reflection);
 

@@ -17,28 +17,23 @@ CGroupCutEditor* CGroupCutEditor::Open(CDesignView& view, const CSharedPointerWC
 
 CGroupCutEditor::CGroupCutEditor(CDesignView& view, const CSharedPointerWContainer& group)
     : CBasicCutEditor(view, group, kGroupCutCategory)
-{}
-
-bool CGroupCutEditor::OnCommand(int id)
 {
-    // Answered before the editor-level tool-path commands, which would treat the group as one
-    // cut.
-    if (id == kConfigureTabs) return true;
-    if (id == kToolPathOptions) {
-        EditToolPathOptions();
+    // Rows of their own, in place of the editor-level tool-path commands, which would treat the
+    // group as one cut. Inside another editor, the state is the next target's.
+    const CCommandUpdate update = [this](CCommandUi& ui) {
+        if (GetParentEditor() != nullptr) return false;
+        ui.enabled = !GetEditedCut().IsNull() && ui.id == kToolPathOptions;
         return true;
-    }
-    return CBasicCutEditor::OnCommand(id);
-}
-
-bool CGroupCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    if (ui.id != kConfigureTabs && ui.id != kToolPathOptions)
-        return CBasicCutEditor::OnUpdateCommand(ui);
-    // Inside another editor, the state is the next target's.
-    if (GetParentEditor() != nullptr) return false;
-    ui.enabled = !GetEditedCut().IsNull() && ui.id == kToolPathOptions;
-    return true;
+    };
+    AddCommand(
+        kConfigureTabs, [](int /*id*/) { return true; }, update);
+    AddCommand(
+        kToolPathOptions,
+        [this](int /*id*/) {
+            EditToolPathOptions();
+            return true;
+        },
+        update);
 }
 
 void CGroupCutEditor::EditToolPathOptions()

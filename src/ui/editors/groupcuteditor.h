@@ -22,10 +22,6 @@ class CGroupCutEditor final : public CBasicCutEditor
     // Opens the editor over view on a group of the document; the view owns it.
     static CGroupCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& group);
 
-  protected:
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
     CGroupCutEditor(CDesignView& view, const CSharedPointerWContainer& group);
 

@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-#include <span>
 
 namespace {
 
@@ -60,11 +59,6 @@ constexpr int kLineCommands[] = {
 constexpr int kLineEditModes[] = {CEditors::kSizeMode, CEditors::kPointMoveMode,
                                   CEditors::kRotateMode, CLineCutEditor::kConfigureTabs};
 
-bool IsOneOf(int id, std::span<const int> ids)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 }  // namespace
 
 CLineCutEditor* CLineCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut,
@@ -75,22 +69,15 @@ CLineCutEditor* CLineCutEditor::Open(CDesignView& view, const CSharedPointerWCon
 
 CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer& cut,
                                int segmentType)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
+    EditCut<CLineCut>(cut);
+    AddLineCommands();
     m_bLButtonDown = false;
     const QPoint cursor = view.viewport()->mapFromGlobal(QCursor::pos());
     m_ptMouse = ScreenToModel(SnapPoint(cursor, nullptr));
-    CMirvexDoc& document = GetDocument();
     if (m_cut.IsNull()) {
-        auto created = std::make_unique<CLineCut>();
-        created->SetLayer(document.GetCurrentLayerIndex());
-        m_cut = CSharedPointerWContainer(std::move(created));
-        RecordCreateCommand(std::make_unique<UNDO::CCreateCutCommand>(document, m_cut));
-        const CCutArray added{m_cut};
-        document.UpdateAllViews(GetDesignView(), EViewHint::CutsAdded, &added);
-        document.SetEditedCut(GetDesignView(), m_cut);
+        AddNewCut(std::make_unique<CLineCut>());
         m_nMode = ModeOfSegmentType(segmentType);
     } else {
         assert(dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr);
@@ -102,30 +89,24 @@ CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer
         } else {
             m_nMode = kLineMode;
         }
-        document.SetEditedCut(nullptr, m_cut);
+        GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
     }
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
 }
 
 CLineCutEditor::~CLineCutEditor()
 {
     // A drag still under way leaves the live cut as it was before the press.
-    if (m_pDragCommand != nullptr && !m_cut.IsNull()) {
-        m_cut->GetCut()->RestoreBackup();
-        m_cut->GetCut()->DeleteBackup();
-    }
+    if (m_pDragCommand != nullptr && !m_cut.IsNull())
+        ChangeLive([this] {
+            m_cut->GetCut()->RestoreBackup();
+            m_cut->GetCut()->DeleteBackup();
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
 // The cut and the handles
-
-bool CLineCutEditor::IsCutAlive() const
-{
-    return !m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr;
-}
 
 const CLineCut& CLineCutEditor::GetLine() const
 {
@@ -241,13 +222,8 @@ void CLineCutEditor::ResumeLayoutMode()
     Refresh();
 }
 
-void CLineCutEditor::Refresh()
+void CLineCutEditor::OnRefresh()
 {
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        Destroy();
-        return;
-    }
     if (CEditors* child = GetChildEditor()) {
         child->Refresh();
         return;
@@ -475,10 +451,31 @@ void CLineCutEditor::StartHandleDrag()
 {
     m_bLButtonDown = true;
     GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
-    m_pDragCommand = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
-    m_cut->GetCut()->CreateBackup();
+    BeginHandleMove();
     m_lastDragRepaint = QRect();
     SetCursorId(kMovingCursor);
+}
+
+void CLineCutEditor::BeginHandleMove()
+{
+    m_pDragCommand = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+    ChangeLive([this] { m_cut->GetCut()->CreateBackup(); });
+}
+
+void CLineCutEditor::MoveSelectedHandle(const CDPoint2D& target)
+{
+    const int selected = FindSelectedSet();
+    if (selected < 0) return;
+    const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
+    ChangeLive([&] { GetLine().MoveControlPoint(m_pointSets, set, target); });
+}
+
+void CLineCutEditor::EndHandleMove(const CDPoint2D& target)
+{
+    ChangeLive([this] { m_cut->GetCut()->DeleteBackup(); });
+    MoveSelectedHandle(target);
+    m_pDragCommand->SetEditFinished();
+    RecordLineCommand(std::move(m_pDragCommand));
 }
 
 QRect CLineCutEditor::DragAffectedRect() const
@@ -516,8 +513,7 @@ void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
     if (selected < 0) return;
     // Where the touched segments and handles were, and where they are now.
     const QRect before = DragAffectedRect();
-    const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
-    GetLine().MoveControlPoint(m_pointSets, set, target);
+    MoveSelectedHandle(target);
     UpdateScreenPoints(m_pointSets);
     m_lastDragRepaint = before | DragAffectedRect();
     RepaintView(m_lastDragRepaint);
@@ -525,23 +521,19 @@ void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
 
 void CLineCutEditor::FinishHandleDrag(QPoint point)
 {
-    m_cut->GetCut()->DeleteBackup();
     const CDPoint2D target = SnappedModelPoint(point);
     m_ptMouse = target;
-    if (const int selected = FindSelectedSet(); selected >= 0) {
-        const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
-        GetLine().MoveControlPoint(m_pointSets, set, target);
-    }
-    m_pDragCommand->SetEditFinished();
-    RecordLineCommand(std::move(m_pDragCommand));
+    EndHandleMove(target);
     UpdateScreenPoints(m_pointSets);
     RepaintView();
 }
 
 void CLineCutEditor::CancelHandleDrag()
 {
-    m_cut->GetCut()->RestoreBackup();
-    m_cut->GetCut()->DeleteBackup();
+    ChangeLive([this] {
+        m_cut->GetCut()->RestoreBackup();
+        m_cut->GetCut()->DeleteBackup();
+    });
     m_pDragCommand.reset();
     RebuildPointSets();
     GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
@@ -665,22 +657,19 @@ bool CLineCutEditor::RecordLineCommand(std::unique_ptr<UNDO::CCommand> command)
 // ---------------------------------------------------------------------------------------------
 // Ribbon commands
 
-bool CLineCutEditor::OnCommand(int id)
+void CLineCutEditor::AddLineCommands()
 {
-    if (IsOneOf(id, kLineCommands)) return OnLineCommand(id);
-    if (IsOneOf(id, kLineEditModes)) return OnLineEditMode(id);
-    if (id == kZoomMode || id == kPanMode) return OnTemporaryTool(id);
-    return CEditors::OnCommand(id);
-}
-
-bool CLineCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
+    const CCommandUpdate updateLine = [this](CCommandUi& ui) { return OnUpdateLineCommand(ui); };
+    for (const int id : kLineCommands)
+        AddCommand(
+            id, [this](int each) { return OnLineCommand(each); }, updateLine);
     // The boxes of a typed point take no command of their own, only their state.
-    if (IsOneOf(ui.id, kLineCommands) || ui.id == kAddX || ui.id == kAddY)
-        return OnUpdateLineCommand(ui);
-    if (IsOneOf(ui.id, kLineEditModes)) return OnUpdateLineEditMode(ui);
-    if (ui.id == kZoomMode || ui.id == kPanMode) return OnUpdateTemporaryTool(ui);
-    return CEditors::OnUpdateCommand(ui);
+    AddCommands({kAddX, kAddY}, {}, updateLine);
+    for (const int id : kLineEditModes)
+        AddCommand(
+            id, [this](int each) { return OnLineEditMode(each); },
+            [this](CCommandUi& ui) { return OnUpdateLineEditMode(ui); });
+    AddTemporaryTools();
 }
 
 bool CLineCutEditor::OnLineCommand(int id)
@@ -860,12 +849,10 @@ void CLineCutEditor::MoveSelectedPointToTyped()
     if (selected < 0) return;
     const std::optional<CDPoint2D> p = ReadTypedPoint(kUpdateX, kUpdateY);
     if (!p.has_value()) return;
-    const LINE_CUT::CControlPointSet set = m_pointSets[static_cast<std::size_t>(selected)];
-    const int point = set.GetLastSelectedPoint();
-    auto command = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
-    GetLine().MoveControlPoint(m_pointSets, set, *p);
-    command->SetEditFinished();
-    RecordLineCommand(std::move(command));
+    const int point = m_pointSets[static_cast<std::size_t>(selected)].GetLastSelectedPoint();
+    // A typed position takes the road of a handle's drag, in one step.
+    BeginHandleMove();
+    EndHandleMove(*p);
     RebuildPointSets();
     if (selected < static_cast<int>(m_pointSets.size()) &&
         point < m_pointSets[static_cast<std::size_t>(selected)].GetCount())

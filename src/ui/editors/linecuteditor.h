@@ -14,8 +14,10 @@
 //   removes the last segment so that drawing goes on from the contour's end.
 // - Every model point taken from the mouse is first snapped to the grid against the previous
 //   mouse point. Handle pictures and hit squares follow the screen height (linecutcontrolpoints.h).
-// - A handle drag changes the live cut (with a backup); the release records one "Move Point";
-//   Escape or the loss of the mouse puts the cut back exactly and records nothing.
+// - A handle drag changes the live cut (with a backup), each step inside the document's
+//   bracket; the release records one "Move Point"; Escape or the loss of the mouse puts the cut
+//   back exactly and records nothing. A position typed for the selected point takes the same
+//   road in one step.
 // - Only what changed is repainted: the rubber line's box while drawing, the moved segments'
 //   box during a handle drag (the view's cached picture of the other cuts stays), the band's
 //   frame while selecting.
@@ -77,10 +79,8 @@ class CLineCutEditor : public CEditors
 
     // --- CEditors ------------------------------------------------------------------------------
     void ResumeLayoutMode() override;
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8), Line Cut (38), the Operations category (39) in Select mode, and
     // ToolPath (40); Line Cut is the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
@@ -106,8 +106,9 @@ class CLineCutEditor : public CEditors
   protected:
     CLineCutEditor(CDesignView& view, const CSharedPointerWContainer& cut, int segmentType);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
+    // The open child editor refreshes; else the mode follows the line (a closed line is not
+    // drawn on, an empty one has no points) and the handles are rebuilt.
+    void OnRefresh() override;
 
   private:
     // Whether a selection gesture flag accompanies a hit test.
@@ -120,7 +121,6 @@ class CLineCutEditor : public CEditors
     };
 
     // --- the cut and the handles -------------------------------------------------------------
-    [[nodiscard]] bool IsCutAlive() const;
     [[nodiscard]] const CLineCut& GetLine() const;
     [[nodiscard]] CLineCut& GetLine();
     [[nodiscard]] static bool IsDrawingMode(int mode);
@@ -139,6 +139,13 @@ class CLineCutEditor : public CEditors
     void StartHandleDrag();
     void CancelHandleDrag();
     void FinishHandleDrag(QPoint point);
+    // What a handle's drag and a typed position share: the move of the selected handle starts
+    // (its command and the cut's edit backup), moves the handle on the live cut, and ends with
+    // the handle at target and one "Move Point" recorded. Each live change runs inside the
+    // document's bracket.
+    void BeginHandleMove();
+    void MoveSelectedHandle(const CDPoint2D& target);
+    void EndHandleMove(const CDPoint2D& target);
     // Moves the selected handle on the live cut and repaints what moved.
     void DragHandleTo(const CDPoint2D& target);
     // The client box of the selected set's segment and of its neighbours (the segments a move
@@ -153,6 +160,7 @@ class CLineCutEditor : public CEditors
     void RemoveLastSegment();
 
     // --- ribbon commands ---------------------------------------------------------------------
+    void AddLineCommands();
     bool OnLineCommand(int id);
     bool OnUpdateLineCommand(CCommandUi& ui);
     bool OnLineEditMode(int id);
@@ -174,7 +182,6 @@ class CLineCutEditor : public CEditors
     bool RecordLineCommand(std::unique_ptr<UNDO::CCommand> command);
 
     LINE_CUT::CControlPointSetList m_pointSets;
-    CSharedPointerWContainer m_cut;
     std::unique_ptr<UNDO::CMovePointCommand> m_pDragCommand;
     CDPoint2D m_ptMouse;
     std::optional<CDPoint2D> m_ptLast;

@@ -29,26 +29,19 @@ COffsetCutEditor::COffsetCutEditor(CDesignView& view, const CCutArray& cuts)
       m_sources(cuts)
 {
     assert(!m_sources.empty() && "an offset needs cuts to offset");
-    m_bInitializing = true;
     m_nMode = kOffsetMode;
+    AddOffsetCommands();
     SetCursorId(kArrowCursor);
     view.viewport()->setFocus(Qt::OtherFocusReason);
     GetDocument().SetEditedCuts(nullptr, &m_sources);
-    m_bInitializing = false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void COffsetCutEditor::Refresh()
+bool COffsetCutEditor::IsEditable() const
 {
-    if (m_bInitializing || IsDestroying()) return;
-    if (!GetDocument().AreCutsInDocument(m_sources)) {
-        // A source was deleted or its creation undone: there is nothing left to offset.
-        Destroy();
-        return;
-    }
-    RepaintView();
+    return GetDocument().AreCutsInDocument(m_sources);
 }
 
 void COffsetCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
@@ -109,74 +102,68 @@ void COffsetCutEditor::OnCaptureChanged()
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool COffsetCutEditor::OnCommand(int id)
+void COffsetCutEditor::AddOffsetCommands()
 {
-    switch (id) {
-    case kApply:
-        Apply();
-        return true;
-    case kCancel:
-        Cancel();
-        return true;
-    case kDone:
-        Destroy();
-        return true;
-    case kOffsetMode:
-        m_nMode = kOffsetMode;
-        SetCursorId(kArrowCursor);
-        ShowHelpTopic(kOffsetHelp);
-        Redraw();
-        return true;
-    case kInside:
-        m_side = UNDO::EOffsetSide::Inside;
-        return true;
-    case kOutside:
-        m_side = UNDO::EOffsetSide::Outside;
-        return true;
-    case kDistance:
-        TakeDistanceBox();
-        return true;
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    default:
-        return CEditors::OnCommand(id);
-    }
-}
-
-bool COffsetCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    ui.enabled = true;
-    switch (ui.id) {
-    case kApply: {
-        const QLineEdit* box = GetDistanceBox();
-        ui.enabled = (box != nullptr ? ReadDistance(*box) : m_distance) > 0.0;
-        return true;
-    }
-    case kCancel:
-    case kDone:
-        return true;
-    case kOffsetMode:
-        ui.checked = m_nMode == kOffsetMode;
-        return true;
-    case kInside:
-        ui.checked = m_side == UNDO::EOffsetSide::Inside;
-        return true;
-    case kOutside:
-        ui.checked = m_side == UNDO::EOffsetSide::Outside;
-        return true;
-    case kDistance:
-        if (QLineEdit* box = GetDistanceBox(); box != nullptr && !IsRibbonElementInUse(box)) {
-            const QString shown = FormatRibbonNumber(m_distance, kDistanceDecimals);
-            if (box->text() != shown) box->setText(shown);
-        }
-        return true;
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    AddTemporaryTools();
+    // A command that always runs and is always enabled.
+    const auto add = [this](int id, auto run, auto checked) {
+        AddCommand(
+            id,
+            [run](int /*id*/) {
+                run();
+                return true;
+            },
+            [checked](CCommandUi& ui) {
+                ui.enabled = true;
+                ui.checked = checked();
+                return true;
+            });
+    };
+    const auto unchecked = [] { return false; };
+    add(
+        kCancel, [this] { Cancel(); }, unchecked);
+    add(
+        kDone, [this] { Destroy(); }, unchecked);
+    add(
+        kOffsetMode,
+        [this] {
+            m_nMode = kOffsetMode;
+            SetCursorId(kArrowCursor);
+            ShowHelpTopic(kOffsetHelp);
+            Redraw();
+        },
+        [this] { return m_nMode == kOffsetMode; });
+    add(
+        kInside, [this] { m_side = UNDO::EOffsetSide::Inside; },
+        [this] { return m_side == UNDO::EOffsetSide::Inside; });
+    add(
+        kOutside, [this] { m_side = UNDO::EOffsetSide::Outside; },
+        [this] { return m_side == UNDO::EOffsetSide::Outside; });
+    AddCommand(
+        kDistance,
+        [this](int /*id*/) {
+            TakeDistanceBox();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            if (QLineEdit* box = GetDistanceBox(); box != nullptr && !IsRibbonElementInUse(box)) {
+                const QString shown = FormatRibbonNumber(m_distance, kDistanceDecimals);
+                if (box->text() != shown) box->setText(shown);
+            }
+            return true;
+        });
+    AddCommand(
+        kApply,
+        [this](int /*id*/) {
+            Apply();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            const QLineEdit* box = GetDistanceBox();
+            ui.enabled = (box != nullptr ? ReadDistance(*box) : m_distance) > 0.0;
+            return true;
+        });
 }
 
 void COffsetCutEditor::Apply()

@@ -49,10 +49,8 @@ class COffsetCutEditor final : public CEditors
     static COffsetCutEditor* Open(CDesignView& view, const CCutArray& cuts);
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override { return kOffsetHelp; }
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return {}; }
     // View (4), Trace Image (8) and Offset Cut (12, active).
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
     [[nodiscard]] bool CanZoom() const override;
@@ -69,12 +67,14 @@ class COffsetCutEditor final : public CEditors
     [[nodiscard]] const std::vector<CCutArray>& GetAppliedOffsets() const { return m_applied; }
 
   protected:
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
+    // While every source is in the document (one deleted or its creation undone: there is nothing
+    // left to offset).
+    [[nodiscard]] bool IsEditable() const override;
 
   private:
     COffsetCutEditor(CDesignView& view, const CCutArray& cuts);
 
+    void AddOffsetCommands();
     void Apply();
     void Cancel();
     // The distance box of the editor's ribbon category (null without a ribbon).

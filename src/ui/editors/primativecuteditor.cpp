@@ -46,11 +46,11 @@ constexpr CShapeCategory kShapeCategories[] = {
 
 CPrimativeCutEditor::CPrimativeCutEditor(CDesignView& view, const std::string& className,
                                          const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
+    EditCut<CPrimativeCut>(cut);
     m_nMode = kLayoutMode;
+    AddToolsAndEditModes(EPointMove::Offered);
     if (m_cut.IsNull()) {
         CreateCut(className);
     } else {
@@ -58,7 +58,6 @@ CPrimativeCutEditor::CPrimativeCutEditor(CDesignView& view, const std::string& c
         GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
     }
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -68,17 +67,12 @@ void CPrimativeCutEditor::CreateCut(const std::string& className)
     std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(className);
     assert(created != nullptr && dynamic_cast<const CPrimativeCut*>(created.get()) != nullptr &&
            "not a registered shape kind");
-    m_cut = AddNewCut(std::move(created));
+    AddNewCut(std::move(created));
 }
 
 const CPrimativeCut& CPrimativeCutEditor::GetPrimativeCut() const
 {
     return static_cast<const CPrimativeCut&>(*m_cut->GetCut());
-}
-
-bool CPrimativeCutEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut);
 }
 
 int CPrimativeCutEditor::GetCutCategory(const std::string& className)
@@ -90,11 +84,6 @@ int CPrimativeCutEditor::GetCutCategory(const std::string& className)
 
 // ---------------------------------------------------------------------------------------------
 // CEditors
-
-void CPrimativeCutEditor::Refresh()
-{
-    RefreshEditedCut();
-}
 
 int CPrimativeCutEditor::GetHelpTopicId() const
 {
@@ -238,17 +227,4 @@ QRect CPrimativeCutEditor::PreviewClientRect(const CDPoint2D& corner1,
 {
     return ModelRectToScreen(GetPrimativeCut().GetCreationPreviewBoxRect(corner1, corner2),
                              GetSnapRange() + kRepaintMargin);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Commands
-
-bool CPrimativeCutEditor::OnCommand(int id)
-{
-    return OnToolOrEditMode(id, EPointMove::Offered) || CEditors::OnCommand(id);
-}
-
-bool CPrimativeCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    return OnUpdateToolOrEditMode(ui, EPointMove::Offered) || CEditors::OnUpdateCommand(ui);
 }

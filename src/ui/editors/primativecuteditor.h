@@ -21,8 +21,8 @@
 //
 // Plug-in points for the kinds' editors: ShowRawDialog and HideRawDialog (the numeric-entry
 // dialog), GetContextTabs (call the base first, then append the kind's "Configuration" category),
-// OnChildChangedCut and Refresh (refresh the dialog), and the ribbon's
-// configuration commands through OnCommand/OnUpdateCommand (call the base for ids not handled).
+// OnChildChangedCut and OnRefresh (refresh the dialog), and the ribbon's
+// configuration commands as rows of the command table (AddCommand).
 #pragma once
 
 #include "cuts/cutcontainer.h"
@@ -47,10 +47,8 @@ class CPrimativeCutEditor : public CEditors
     static constexpr int kChildId = 32821;
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8), the kind's own category and ToolPath (40); the kind's own
     // category is the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
@@ -79,11 +77,7 @@ class CPrimativeCutEditor : public CEditors
     CPrimativeCutEditor(CDesignView& view, const std::string& className,
                         const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
     [[nodiscard]] const CPrimativeCut& GetPrimativeCut() const;
-    [[nodiscard]] bool IsCutAlive() const;
 
   private:
     // A new cut of className on the current layer, entered with one "Create" command.
@@ -99,6 +93,5 @@ class CPrimativeCutEditor : public CEditors
     CDPoint2D m_ptDefine2;
     QPoint m_ptButtonDown;
     CDPoint2D m_ptLastDrag;
-    CSharedPointerWContainer m_cut;
     bool m_bCreatedCut = false;
 };

@@ -53,11 +53,15 @@ CRotateEditor* CRotateEditor::CreateForCuts(CDesignView& view, const CCutArray& 
 
 CRotateEditor::CRotateEditor(CEditors& parent, const CSharedPointerWContainer& cut)
     : CCutSetEditor(parent, cut, kTool)
-{}
+{
+    AddAngleCommand();
+}
 
 CRotateEditor::CRotateEditor(CDesignView& view, const CCutArray& cuts)
     : CCutSetEditor(view, cuts, kTool)
-{}
+{
+    AddAngleCommand();
+}
 
 bool CRotateEditor::HasCarriedRotation() const
 {
@@ -179,8 +183,10 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     if (std::abs(delta) < kStepAngle) return;
     m_lastAngle = angle;
     const CMatrix3DSlow matrix = RotationMatrix(delta, m_centre);
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->Rotate(matrix, delta);
+    ChangeLive([this, &matrix, delta] {
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            cut->GetCut()->Rotate(matrix, delta);
+    });
     RepaintView();
 }
 
@@ -220,16 +226,11 @@ bool CRotateEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool CRotateEditor::OnCommand(int id)
+void CRotateEditor::AddAngleCommand()
 {
-    if (id == kAngleBox) return OnAngleCommand();
-    return CCutSetEditor::OnCommand(id);
-}
-
-bool CRotateEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    if (ui.id == kAngleBox) return OnUpdateAngleCommand(ui);
-    return CCutSetEditor::OnUpdateCommand(ui);
+    AddCommand(
+        kAngleBox, [this](int /*id*/) { return OnAngleCommand(); },
+        [this](CCommandUi& ui) { return OnUpdateAngleCommand(ui); });
 }
 
 bool CRotateEditor::OnAngleCommand()

@@ -61,10 +61,6 @@ class CRotateEditor final : public CCutSetEditor
     [[nodiscard]] QRect GetHandleBox() const;
     [[nodiscard]] bool IsDragging() const { return m_bLButtonDown; }
 
-  protected:
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
     CRotateEditor(CEditors& parent, const CSharedPointerWContainer& cut);
     CRotateEditor(CDesignView& view, const CCutArray& cuts);
@@ -79,6 +75,8 @@ class CRotateEditor final : public CCutSetEditor
     [[nodiscard]] bool HitTestHandles(QPoint point) const;
     // The end of a drag: the cuts put back; with record the turn is made as one command.
     void EndDrag(bool record, QPoint point);
+    // The row of the angle box.
+    void AddAngleCommand();
     bool OnAngleCommand();
     bool OnUpdateAngleCommand(CCommandUi& ui) const;
 

@@ -59,8 +59,9 @@ CShapeCutEditor::CShapeCutEditor(CDesignView& view, const CShapeKind& kind,
     : CPrimativeCutEditor(view, kind.className, cut),
       m_kind(kind)
 {
+    AddShapeCommands();
     if (HasCreatedCut() && kind.prepareNewCut != nullptr)
-        kind.prepareNewCut(*GetEditedCut()->GetCut(), variant);
+        ChangeLive([&] { kind.prepareNewCut(*m_cut->GetCut(), variant); });
     // Made last, so that the dialog starts from the cut as it will be.
     m_rawDlg = new CShapeOptionsDlg(*this, kind.title, kind.fields);
 }
@@ -84,10 +85,10 @@ void CShapeCutEditor::RefreshRawDialog() const
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CShapeCutEditor::Refresh()
+void CShapeCutEditor::OnRefresh()
 {
-    if (m_bInitializing) return;
-    CPrimativeCutEditor::Refresh();
+    CPrimativeCutEditor::OnRefresh();
+    // The child editor's refresh may have ended this editor.
     if (!IsDestroying()) RefreshRawDialog();
 }
 
@@ -124,27 +125,34 @@ void CShapeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCatego
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-const CShapeBox* CShapeCutEditor::FindBox(int id) const
+void CShapeCutEditor::AddShapeCommands()
 {
+    const auto add = [this](int id, const CShapeBox* box) {
+        AddCommand(
+            id,
+            [this, box](int /*id*/) {
+                OnShapeCommand(box);
+                return true;
+            },
+            [this, box](CCommandUi& ui) {
+                OnUpdateShapeCommand(box, ui);
+                return true;
+            });
+    };
+    add(kSettings, nullptr);
     for (const CShapeBox& box : m_kind.boxes)
-        if (box.id == id) return &box;
-    return nullptr;
+        add(box.id, &box);
 }
 
-bool CShapeCutEditor::OnCommand(int id)
+void CShapeCutEditor::OnShapeCommand(const CShapeBox* box)
 {
-    const CShapeBox* box = FindBox(id);
-    if (box == nullptr && id != kSettings) return CPrimativeCutEditor::OnCommand(id);
-    if (!IsCutAlive() || GetRibbon() == nullptr) return true;
-    if (id == kSettings) {
+    if (!IsCutAlive() || GetRibbon() == nullptr) return;
+    if (box == nullptr)
         ShowRawDialog();
-        return true;
-    }
-    if (!GetPrimativeCut().IsDefined())
+    else if (!GetPrimativeCut().IsDefined())
         ApplyAllRibbonValues(box->kind == EShapeBox::Toggle ? box : nullptr);
     else
         ApplyBox(*box);
-    return true;
 }
 
 void CShapeCutEditor::ApplyBox(const CShapeBox& box)
@@ -277,13 +285,10 @@ void CShapeCutEditor::RecordChange(std::unique_ptr<UNDO::CCommand> command)
 // ---------------------------------------------------------------------------------------------
 // Command states
 
-bool CShapeCutEditor::OnUpdateCommand(CCommandUi& ui)
+void CShapeCutEditor::OnUpdateShapeCommand(const CShapeBox* box, CCommandUi& ui)
 {
-    const CShapeBox* box = FindBox(ui.id);
-    if (box == nullptr && ui.id != kSettings) return CPrimativeCutEditor::OnUpdateCommand(ui);
     ui.enabled = IsCutAlive();
     if (ui.enabled && box != nullptr) UpdateBox(*box, ui);
-    return true;
 }
 
 void CShapeCutEditor::UpdateBox(const CShapeBox& box, CCommandUi& ui)

@@ -117,8 +117,6 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     ~CShapeCutEditor() override;
 
     // --- CEditors ------------------------------------------------------------------------------
-    // After the base's refresh, the options dialog follows the cut.
-    void Refresh() override;
     void OnChildChangedCut() override;
     void HideRawDialog() override;
     // The base's categories, then the kind's "Configuration" category.
@@ -144,8 +142,8 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     void RecordChange(std::unique_ptr<UNDO::CCommand> command);
 
   protected:
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
+    // After the base's refresh, the options dialog follows the cut.
+    void OnRefresh() override;
 
   private:
     CShapeCutEditor(CDesignView& view, const CShapeKind& kind, const CSharedPointerWContainer& cut,
@@ -153,7 +151,11 @@ class CShapeCutEditor final : public CPrimativeCutEditor
 
     void RefreshRawDialog() const;
 
-    [[nodiscard]] const CShapeBox* FindBox(int id) const;
+    // The rows of the Settings button and of the kind's controls.
+    void AddShapeCommands();
+    // A control's entry (null: Settings) and its state.
+    void OnShapeCommand(const CShapeBox* box);
+    void OnUpdateShapeCommand(const CShapeBox* box, CCommandUi& ui);
     // One control's entry on a defined cut.
     void ApplyBox(const CShapeBox& box);
     // An entry on a cut not yet defined: every control at once (toggled: the option the user

@@ -52,23 +52,23 @@ CShiftPointEditor* CShiftPointEditor::Open(CDesignView& view, CEditors* editor,
 }
 
 CShiftPointEditor::CShiftPointEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
+    EditCut<CPrimativeCut>(cut);
     Start();
 }
 
 CShiftPointEditor::CShiftPointEditor(CEditors& parent, const CSharedPointerWContainer& cut)
-    : CEditors(parent),
-      m_cut(cut)
+    : CEditors(parent)
 {
+    EditCut<CPrimativeCut>(cut);
     Start();
 }
 
 void CShiftPointEditor::Start()
 {
-    m_bInitializing = true;
     m_nMode = kPointMoveMode;
+    AddShiftPointCommands();
     // The editor-level commands (undo, the cut's properties) answer for this editor's cut.
     m_bDeferToParent = false;
     assert(IsCutAlive() && (m_cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS));
@@ -76,23 +76,17 @@ void CShiftPointEditor::Start()
     SetCursorId(kArrowCursor);
     m_bLButtonDown = false;
     if (GetParentEditor() == nullptr) GetDocument().SetEditedCut(nullptr, m_cut);
-    m_bInitializing = false;
     GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
 }
 
 CShiftPointEditor::~CShiftPointEditor()
 {
     // A drag still under way leaves the live cut as it was before the press.
-    if (m_pending != nullptr && !m_cut.IsNull()) {
-        m_cut->GetCut()->RestoreBackup();
-        m_cut->GetCut()->DeleteBackup();
-    }
-}
-
-bool CShiftPointEditor::IsCutAlive() const
-{
-    return !m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CPrimativeCut*>(m_cut->GetCut()) != nullptr;
+    if (m_pending != nullptr && !m_cut.IsNull())
+        ChangeLive([this] {
+            m_cut->GetCut()->RestoreBackup();
+            m_cut->GetCut()->DeleteBackup();
+        });
 }
 
 CPrimativeCut& CShiftPointEditor::GetShape() const
@@ -158,18 +152,14 @@ void CShiftPointEditor::AfterChange()
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CShiftPointEditor::Refresh()
+bool CShiftPointEditor::IsEditable() const
 {
-    if (m_bInitializing || IsDestroying()) return;
-    const bool editable = IsCutAlive() && m_cut->GetCut()->IsDefined() &&
-                          (m_cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS);
-    if (!editable) {
-        if (CEditors* parent = GetParentEditor())
-            parent->ResumeLayoutMode();
-        else
-            Destroy();
-        return;
-    }
+    return IsCutAlive() && m_cut->GetCut()->IsDefined() &&
+           (m_cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS) != 0;
+}
+
+void CShiftPointEditor::OnRefresh()
+{
     RefillPoints();
     m_points.GetSelectedIndex(true);
     UpdateRibbonValues();
@@ -214,8 +204,7 @@ void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modi
     if (SelectAt(point, true)) {
         m_bLButtonDown = true;
         GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
-        m_cut->GetCut()->CreateBackup();
-        m_pending = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
+        BeginPointMove();
         SetCursorId(kMovingCursor);
     }
     RepaintView();
@@ -235,8 +224,7 @@ void CShiftPointEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     if (m_bLButtonDown && m_pending != nullptr) {
         const int selected = m_points.GetSelectedIndex(false);
         if (selected < 0 || !IsCutAlive()) return;
-        GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)],
-                                    ScreenToModel(m_lastMouse));
+        MovePoint(selected, ScreenToModel(m_lastMouse));
         RefillPoints();
         UpdateRibbonValues();
         RepaintView();
@@ -251,13 +239,7 @@ void CShiftPointEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifi
     m_bLButtonDown = false;
     if (m_nMode != kPointMoveMode || m_pending == nullptr) return;
     m_lastMouse = SnapPoint(point, &m_lastMouse);
-    const int selected = m_points.GetSelectedIndex(false);
-    if (selected >= 0 && IsCutAlive())
-        GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)],
-                                    ScreenToModel(m_lastMouse));
-    m_cut->GetCut()->DeleteBackup();
-    m_pending->SetEditFinished();
-    GetDocument().GetCommandManager().DoCommand(std::move(m_pending), true);
+    EndPointMove(ScreenToModel(m_lastMouse));
     SetCursorId(kMoveCursor);
     AfterChange();
 }
@@ -285,8 +267,10 @@ void CShiftPointEditor::CancelDrag()
 {
     m_bLButtonDown = false;
     m_pending.reset();
-    m_cut->GetCut()->RestoreBackup();
-    m_cut->GetCut()->DeleteBackup();
+    ChangeLive([this] {
+        m_cut->GetCut()->RestoreBackup();
+        m_cut->GetCut()->DeleteBackup();
+    });
     SetCursorId(kArrowCursor);
     AfterChange();
 }
@@ -296,6 +280,8 @@ void CShiftPointEditor::CancelDrag()
 
 void CShiftPointEditor::Apply()
 {
+    // A drag under way finishes first.
+    if (m_pending != nullptr) return;
     const int selected = m_points.GetSelectedIndex(true);
     if (selected < 0 || !IsCutAlive()) return;
     QLineEdit* xBox = FindRibbonEdit(kPointX);
@@ -307,50 +293,63 @@ void CShiftPointEditor::Apply()
     if (!y) return;
     CDPoint2D target(*x, *y);
     GetDocument().ConvertOrigin(target, false);
-    auto command = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
-    GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(selected)], target);
-    command->SetEditFinished();
-    GetDocument().GetCommandManager().DoCommand(std::move(command), true);
+    // A typed position takes the road of a drag, in one step.
+    BeginPointMove();
+    EndPointMove(target);
     AfterChange();
 }
 
-bool CShiftPointEditor::OnCommand(int id)
+void CShiftPointEditor::BeginPointMove()
 {
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-    case kPointMoveMode:
-        if (id == m_nMode) return true;
-        m_nMode = id;
-        ShowHelpTopic(GetHelpTopicId());
-        SetCursorId(id == kZoomMode ? kZoomCursor : id == kPanMode ? kPanCursor : kArrowCursor);
-        Redraw();
-        return true;
-    case kDone:
-    case kCancel:
-        // Every recorded move stays.
-        Destroy();
-        return true;
-    case kApply:
-        Apply();
-        return true;
-    default:
-        return CEditors::OnCommand(id);
-    }
+    ChangeLive([this] { m_cut->GetCut()->CreateBackup(); });
+    m_pending = std::make_unique<UNDO::CMovePointCommand>(GetDocument(), m_cut);
 }
 
-bool CShiftPointEditor::OnUpdateCommand(CCommandUi& ui)
+void CShiftPointEditor::MovePoint(int index, const CDPoint2D& target)
 {
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-    case kPointMoveMode:
-        ui.enabled = true;
-        ui.checked = ui.id == m_nMode;
-        return true;
-    case kApply:
-    case kPointX:
-    case kPointY: {
+    ChangeLive([&] {
+        GetShape().MoveControlPoint(m_points.GetPoints()[static_cast<std::size_t>(index)], target);
+    });
+}
+
+void CShiftPointEditor::EndPointMove(const CDPoint2D& target)
+{
+    const int selected = m_points.GetSelectedIndex(false);
+    if (selected >= 0 && IsCutAlive()) MovePoint(selected, target);
+    ChangeLive([this] { m_cut->GetCut()->DeleteBackup(); });
+    m_pending->SetEditFinished();
+    GetDocument().GetCommandManager().DoCommand(std::move(m_pending), true);
+}
+
+void CShiftPointEditor::AddShiftPointCommands()
+{
+    AddCommands(
+        {kZoomMode, kPanMode, kPointMoveMode},
+        [this](int id) {
+            if (id == m_nMode) return true;
+            m_nMode = id;
+            ShowHelpTopic(GetHelpTopicId());
+            SetCursorId(id == kZoomMode ? kZoomCursor : id == kPanMode ? kPanCursor : kArrowCursor);
+            Redraw();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            ui.checked = ui.id == m_nMode;
+            return true;
+        });
+    // Every recorded move stays.
+    AddCommands(
+        {kDone, kCancel},
+        [this](int /*id*/) {
+            Destroy();
+            return true;
+        },
+        [](CCommandUi& ui) {
+            ui.enabled = true;
+            return true;
+        });
+    const CCommandUpdate whileSelected = [this](CCommandUi& ui) {
         ui.enabled = m_points.GetSelectedIndex(true) >= 0;
         if (ui.enabled || ui.id == kApply) return true;
         // Nothing selected: the boxes show nothing, unless the user is typing in them.
@@ -358,8 +357,14 @@ bool CShiftPointEditor::OnUpdateCommand(CCommandUi& ui)
             box != nullptr && !IsRibbonElementInUse(box) && !box->text().isEmpty())
             box->clear();
         return true;
-    }
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    };
+    AddCommand(
+        kApply,
+        [this](int /*id*/) {
+            Apply();
+            return true;
+        },
+        whileSelected);
+    // The boxes take no command of their own, only their state.
+    AddCommands({kPointX, kPointY}, {}, whileSelected);
 }

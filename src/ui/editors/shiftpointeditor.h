@@ -12,8 +12,9 @@
 //   handles; where handles overlap the earlier one in the cut's list is hit.
 // - Every change is one "Move Point" step: the release of a drag (also one that did not move),
 //   or "Apply". A drag changes the live cut at every step, snapped to the grid against the
-//   previous mouse point; Escape or the loss of the mouse puts the cut back exactly and records
-//   nothing. Done and Cancel both close the editor and keep what was recorded.
+//   previous mouse point, inside the document's bracket; Escape or the loss of the mouse puts
+//   the cut back exactly and records nothing. "Apply" takes the road of a drag in one step. Done
+//   and Cancel both close the editor and keep what was recorded.
 // - Text typed into X or Y that is no number changes nothing.
 #pragma once
 
@@ -69,10 +70,8 @@ class CShiftPointEditor : public CEditors
     ~CShiftPointEditor() override;
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8) and Size and Move (17), the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
 
@@ -90,12 +89,14 @@ class CShiftPointEditor : public CEditors
     CShiftPointEditor(CDesignView& view, const CSharedPointerWContainer& cut);
     CShiftPointEditor(CEditors& parent, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
+    // While the cut is alive, defined and can move its points.
+    [[nodiscard]] bool IsEditable() const override;
+    // The handles and the ribbon follow the cut; a selection no longer listed goes.
+    void OnRefresh() override;
 
   private:
     void Start();
-    [[nodiscard]] bool IsCutAlive() const;
+    void AddShiftPointCommands();
     [[nodiscard]] CPrimativeCut& GetShape() const;
     void UpdateScreenPositions();
     // The handle under the point; with select it becomes the selection (a miss clears it).
@@ -104,10 +105,15 @@ class CShiftPointEditor : public CEditors
     void UpdateRibbonValues();
     void CancelDrag();
     void Apply();
+    // What a drag and a typed position share: the move starts (the cut's edit backup and the
+    // command), moves the point at index on the live cut, and ends with the selected point at
+    // target and one "Move Point" recorded. Each live change runs inside the document's bracket.
+    void BeginPointMove();
+    void MovePoint(int index, const CDPoint2D& target);
+    void EndPointMove(const CDPoint2D& target);
     // After a recorded change: the handles, the ribbon, hint 5 and the parent editor.
     void AfterChange();
 
-    CSharedPointerWContainer m_cut;
     std::unique_ptr<UNDO::CMovePointCommand> m_pending;
     CControlPointList m_points;
     QPoint m_lastMouse;

@@ -50,6 +50,7 @@ CSizeMoveEditor::CSizeMoveEditor(CEditors& parent, const CSharedPointerWContaine
     : CCutSetEditor(parent, cut, kTool),
       m_tracker(GetSettingsServices().GetScreenHeight())
 {
+    AddValueCommands();
     PlaceTracker();
 }
 
@@ -57,6 +58,7 @@ CSizeMoveEditor::CSizeMoveEditor(CDesignView& view, const CCutArray& cuts)
     : CCutSetEditor(view, cuts, kTool),
       m_tracker(GetSettingsServices().GetScreenHeight())
 {
+    AddValueCommands();
     PlaceTracker();
 }
 
@@ -159,8 +161,10 @@ void CSizeMoveEditor::MoveStep()
     const CDPoint2D reached = ScreenToModel(m_lastMouse);
     const CDDelta2D change(reached, m_moveLast);
     m_moveLast = reached;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        cut->GetCut()->Translate(change, false);
+    ChangeLive([this, &change] {
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            cut->GetCut()->Translate(change, false);
+    });
 }
 
 void CSizeMoveEditor::ResizeStep()
@@ -168,10 +172,12 @@ void CSizeMoveEditor::ResizeStep()
     // Every step starts again from the geometry of the press, so no error builds up.
     const CDScale2D factors = m_resize->ComputeScale(m_lastMouse);
     const CMatrix3DSlow matrix = ScaleMatrix2D(factors, m_resize->GetAnchor());
-    for (const CSharedPointerWContainer& cut : m_cuts) {
-        cut->GetCut()->RestoreBackup();
-        cut->GetCut()->Scale(matrix, factors);
-    }
+    ChangeLive([this, &matrix, &factors] {
+        for (const CSharedPointerWContainer& cut : m_cuts) {
+            cut->GetCut()->RestoreBackup();
+            cut->GetCut()->Scale(matrix, factors);
+        }
+    });
 }
 
 void CSizeMoveEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
@@ -246,32 +252,12 @@ bool CSizeMoveEditor::Nudge(int dx, int dy)
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool CSizeMoveEditor::OnCommand(int id)
+void CSizeMoveEditor::AddValueCommands()
 {
-    switch (id) {
-    case kHeightBox:
-    case kOriginList:
-    case kXBox:
-    case kYBox:
-    case kWidthBox:
-        return OnValueCommand(id);
-    default:
-        return CCutSetEditor::OnCommand(id);
-    }
-}
-
-bool CSizeMoveEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    switch (ui.id) {
-    case kHeightBox:
-    case kOriginList:
-    case kXBox:
-    case kYBox:
-    case kWidthBox:
-        return OnUpdateValueCommand(ui);
-    default:
-        return CCutSetEditor::OnUpdateCommand(ui);
-    }
+    AddCommands(
+        {kHeightBox, kOriginList, kXBox, kYBox, kWidthBox},
+        [this](int id) { return OnValueCommand(id); },
+        [this](CCommandUi& ui) { return OnUpdateValueCommand(ui); });
 }
 
 bool CSizeMoveEditor::OnValueCommand(int id)

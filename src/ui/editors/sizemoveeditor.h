@@ -73,10 +73,6 @@ class CSizeMoveEditor final : public CCutSetEditor
     [[nodiscard]] EOrigin GetOrigin() const { return m_origin; }
     [[nodiscard]] bool IsDragging() const { return m_bLButtonDown; }
 
-  protected:
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
     CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut);
     CSizeMoveEditor(CDesignView& view, const CCutArray& cuts);
@@ -93,6 +89,8 @@ class CSizeMoveEditor final : public CCutSetEditor
     void EndDrag(bool record);
     bool Nudge(int dx, int dy);
 
+    // The rows of the ribbon's boxes and origin list.
+    void AddValueCommands();
     bool OnValueCommand(int id);
     [[nodiscard]] std::unique_ptr<UNDO::CCommand> MakeValueCommand(int id, double value) const;
     bool OnUpdateValueCommand(CCommandUi& ui) const;

@@ -38,25 +38,17 @@ CSplitLineEditor* CSplitLineEditor::Open(CDesignView& view, const CSharedPointer
 }
 
 CSplitLineEditor::CSplitLineEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
-    assert(!m_cut.IsNull() && GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr);
+    EditCut<CLineCut>(cut);
+    assert(IsCutAlive());
+    AddSplitCommands();
     m_nMode = kSelectMode;
     SetCursorId(kNothingHereCursor);
     GetLine().GetControlPointSets(m_controlPoints, false);
     UpdateScreenPoints(m_controlPoints);
     GetDocument().SetEditedCut(nullptr, m_cut);
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
-}
-
-bool CSplitLineEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr;
 }
 
 const CLineCut& CSplitLineEditor::GetLine() const
@@ -110,16 +102,6 @@ void CSplitLineEditor::ClearSelection()
 
 // ---------------------------------------------------------------------------------------------
 // CEditors
-
-void CSplitLineEditor::Refresh()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        Destroy();
-        return;
-    }
-    RepaintView();
-}
 
 int CSplitLineEditor::GetHelpTopicId() const
 {
@@ -193,60 +175,55 @@ void CSplitLineEditor::OnCaptureChanged()
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool CSplitLineEditor::OnCommand(int id)
+void CSplitLineEditor::AddSplitCommands()
 {
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kCancel:
-        Destroy();
-        return true;
-    case kDone:
-        if (HasSelection()) OnDone();
-        return true;
-    case kAtPoint:
-    case kAtSegment:
-        if (m_bAtPoint != (id == kAtPoint)) ClearSelection();
-        m_bAtPoint = id == kAtPoint;
-        Redraw();
-        return true;
-    case kSelectMode:
-        m_nMode = kSelectMode;
-        ShowHelpTopic(GetHelpTopicId());
-        return true;
-    default:
-        return CEditors::OnCommand(id);
-    }
-}
-
-bool CSplitLineEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kCancel:
-        ui.enabled = true;
-        return true;
-    case kDone:
-        ui.enabled = HasSelection();
-        return true;
-    case kAtPoint:
-        ui.enabled = true;
-        ui.checked = m_bAtPoint;
-        return true;
-    case kAtSegment:
-        ui.enabled = true;
-        ui.checked = !m_bAtPoint;
-        return true;
-    case kSelectMode:
-        ui.enabled = true;
-        ui.checked = m_nMode == kSelectMode;
-        return true;
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
+    AddTemporaryTools();
+    // Nothing is recorded before Done: Cancel only closes the editor.
+    AddCommand(
+        kCancel,
+        [this](int /*id*/) {
+            Destroy();
+            return true;
+        },
+        [](CCommandUi& ui) {
+            ui.enabled = true;
+            return true;
+        });
+    AddCommand(
+        kDone,
+        [this](int /*id*/) {
+            if (HasSelection()) OnDone();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = HasSelection();
+            return true;
+        });
+    AddCommands(
+        {kAtPoint, kAtSegment},
+        [this](int id) {
+            if (m_bAtPoint != (id == kAtPoint)) ClearSelection();
+            m_bAtPoint = id == kAtPoint;
+            Redraw();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            ui.checked = m_bAtPoint == (ui.id == kAtPoint);
+            return true;
+        });
+    AddCommand(
+        kSelectMode,
+        [this](int /*id*/) {
+            m_nMode = kSelectMode;
+            ShowHelpTopic(GetHelpTopicId());
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            ui.checked = m_nMode == kSelectMode;
+            return true;
+        });
 }
 
 unsigned CSplitLineEditor::GetDoneQuestion() const
@@ -290,7 +267,6 @@ void CSplitLineEditor::OnDone()
         refuse.DoModal();
         return;
     }
-    m_bInitializing = true;
     Destroy();
     document.GetCommandManager().DoCommand(std::move(split), false);
 }

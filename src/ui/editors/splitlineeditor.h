@@ -40,10 +40,8 @@ class CSplitLineEditor : public CEditors
     static CSplitLineEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View (4), Trace Image (8) and Split Line (11), the active one.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
     void UpdateCursor(QPoint point, bool leftButtonDown) override;
@@ -64,11 +62,8 @@ class CSplitLineEditor : public CEditors
   protected:
     CSplitLineEditor(CDesignView& view, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
-
   private:
-    [[nodiscard]] bool IsCutAlive() const;
+    void AddSplitCommands();
     [[nodiscard]] const CLineCut& GetLine() const;
     // The anchor or segment under the point; with select it becomes the selection (and a miss
     // clears it).
@@ -79,7 +74,6 @@ class CSplitLineEditor : public CEditors
     [[nodiscard]] unsigned GetDoneQuestion() const;
     void OnDone();
 
-    CSharedPointerWContainer m_cut;
     bool m_bAtPoint = true;
     LINE_CUT::CControlPointSetList m_controlPoints;
     int m_nSelectedSegment = -1;

@@ -136,17 +136,15 @@ CTabEditor* CTabEditor::Open(CEditorParent parent, const CSharedPointerWContaine
     return CEditors::Open<CTabEditor>(*parent.view, cut);
 }
 
-CTabEditor::CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut)
-    : CEditors(parent),
-      m_cut(cut)
+CTabEditor::CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut) : CEditors(parent)
 {
+    EditCut<CBaseCut>(cut);
     Init();
 }
 
-CTabEditor::CTabEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+CTabEditor::CTabEditor(CDesignView& view, const CSharedPointerWContainer& cut) : CEditors(view)
 {
+    EditCut<CBaseCut>(cut);
     GetDocument().SetEditedCut(nullptr, m_cut);
     Init();
 }
@@ -155,6 +153,7 @@ void CTabEditor::Init()
 {
     m_bDeferToParent = false;
     m_nMode = kAdjust;
+    AddTabCommands();
     m_markerSize = CTabMarkerSize::ForScreenHeight(GetSettingsServices().GetScreenHeight());
     CCutRepresentationArray representations;
     m_cut->GetCut()->GetRepresentations(representations, EToleranceKind::Fine, false, true);
@@ -167,11 +166,6 @@ void CTabEditor::Init()
     RebuildTabPoints();
     GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
     Redraw();
-}
-
-bool CTabEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut);
 }
 
 bool CTabEditor::UsesTabs() const
@@ -188,16 +182,13 @@ const CDPointSequence& CTabEditor::Contour(int polygon, int contour) const
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CTabEditor::Refresh()
+bool CTabEditor::IsEditable() const
 {
-    if (IsDestroying()) return;
-    if (!IsCutAlive() || !m_cut->GetCut()->IsDefined()) {
-        if (CEditors* parent = GetParentEditor())
-            parent->ResumeLayoutMode();
-        else
-            Destroy();
-        return;
-    }
+    return IsCutAlive() && m_cut->GetCut()->IsDefined();
+}
+
+void CTabEditor::OnRefresh()
+{
     m_tabs = m_cut->GetCut()->GetToolPathConfig().GetTabHolders();
     m_dragContour = nullptr;
     ClearSelection();
@@ -461,44 +452,94 @@ void CTabEditor::RecordTabs(int mask, bool rebuild)
            rebuild);
 }
 
-bool CTabEditor::OnCommand(int id)
+void CTabEditor::AddTabCommands()
 {
-    switch (id) {
-    case kPanMode:
-    case kZoomMode:
-        if (!IsCutAlive() || GetRibbon() == nullptr) return true;
-        return OnTemporaryTool(id);
-    case kAdjust:
-        if (!IsCutAlive()) return true;
-        m_nMode = kAdjust;
-        ShowHelpTopic(GetHelpTopicId());
-        SetCursorId(kArrowCursor);
+    AddCommands(
+        {kPanMode, kZoomMode},
+        [this](int id) {
+            if (!IsCutAlive() || GetRibbon() == nullptr) return true;
+            return OnTemporaryTool(id);
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = IsCutAlive();
+            ui.checked = m_nMode == ui.id;
+            return true;
+        });
+    AddCommand(
+        kAdjust,
+        [this](int /*id*/) {
+            if (!IsCutAlive()) return true;
+            m_nMode = kAdjust;
+            ShowHelpTopic(GetHelpTopicId());
+            SetCursorId(kArrowCursor);
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = IsCutAlive() && UsesTabs();
+            ui.checked = m_nMode == kAdjust;
+            return true;
+        });
+    AddCommand(
+        kUseTabs,
+        [this](int /*id*/) {
+            if (IsCutAlive()) OnUseTabs();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = IsCutAlive();
+            ui.checked = ui.enabled && UsesTabs();
+            return true;
+        });
+    const auto enabledWithTabs = [this](CCommandUi& ui) {
+        ui.enabled = IsCutAlive() && UsesTabs();
         return true;
-    case kUseTabs:
-        if (IsCutAlive()) OnUseTabs();
-        return true;
-    case kHeight:
-    case kLength:
-        if (IsCutAlive() && UsesTabs()) OnSize(id);
-        return true;
-    case kFlat:
-    case kRamped:
-        if (IsCutAlive() && UsesTabs()) {
+    };
+    AddTabsCommand(
+        {kHeight, kLength}, [this](int id) { OnSize(id); },
+        [this](CCommandUi& ui) {
+            ui.enabled = IsCutAlive() && UsesTabs();
+            const double value = ui.id == kHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
+            ShowInBox(ui.id, ui.enabled ? FormatRibbonNumber(value, kBoxDecimals) : QString());
+            return true;
+        });
+    AddTabsCommand(
+        {kFlat, kRamped},
+        [this](int id) {
             m_tabs.SetType(id == kFlat ? CToolPathTabHolders::TAB_FLAT_TOP
                                        : CToolPathTabHolders::TAB_RAMPED_TOP);
             RecordTabs(UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_TYPE, false);
-        }
-        return true;
-    case kBuild:
-        if (IsCutAlive() && UsesTabs()) OnBuild();
-        return true;
-    case kDeleteSelected:
-    case kDeleteAll:
-        if (IsCutAlive() && UsesTabs()) OnDelete(id);
-        return true;
-    default:
-        return CEditors::OnCommand(id);
-    }
+        },
+        [this](CCommandUi& ui) {
+            ui.enabled = IsCutAlive() && UsesTabs();
+            ui.checked = ui.enabled &&
+                         m_tabs.GetType() == (ui.id == kFlat ? CToolPathTabHolders::TAB_FLAT_TOP
+                                                             : CToolPathTabHolders::TAB_RAMPED_TOP);
+            return true;
+        });
+    AddTabsCommand(
+        {kBuild}, [this](int /*id*/) { OnBuild(); }, enabledWithTabs);
+    AddTabsCommand(
+        {kDeleteAll, kDeleteSelected}, [this](int id) { OnDelete(id); },
+        [this](CCommandUi& ui) {
+            ui.enabled =
+                IsCutAlive() && UsesTabs() && (ui.id == kDeleteAll || m_selection.tab >= 0);
+            return true;
+        });
+    // The number of tabs to build is read when Build runs.
+    AddCommand(kNumber, {}, enabledWithTabs);
+}
+
+void CTabEditor::AddTabsCommand(std::initializer_list<int> ids,
+                                const std::function<void(int id)>& run,
+                                const CCommandUpdate& update)
+{
+    AddCommands(
+        ids,
+        [this, run](int id) {
+            if (IsCutAlive() && UsesTabs()) run(id);
+            return true;
+        },
+        update);
 }
 
 void CTabEditor::OnUseTabs()
@@ -591,49 +632,4 @@ void CTabEditor::ShowInBox(int id, const QString& text) const
     QLineEdit* box = FindTabsBox(GetRibbon(), id);
     if (box == nullptr || box->hasFocus()) return;
     if (box->text() != text) box->setText(text);
-}
-
-bool CTabEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    const bool alive = IsCutAlive();
-    const bool uses = alive && UsesTabs();
-    switch (ui.id) {
-    case kPanMode:
-    case kZoomMode:
-        ui.enabled = alive;
-        ui.checked = m_nMode == ui.id;
-        return true;
-    case kUseTabs:
-        ui.enabled = alive;
-        ui.checked = uses;
-        return true;
-    case kHeight:
-    case kLength: {
-        ui.enabled = uses;
-        const double value = ui.id == kHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
-        ShowInBox(ui.id, uses ? FormatRibbonNumber(value, kBoxDecimals) : QString());
-        return true;
-    }
-    case kFlat:
-    case kRamped:
-        ui.enabled = uses;
-        ui.checked =
-            uses && m_tabs.GetType() == (ui.id == kFlat ? CToolPathTabHolders::TAB_FLAT_TOP
-                                                        : CToolPathTabHolders::TAB_RAMPED_TOP);
-        return true;
-    case kNumber:
-    case kBuild:
-    case kDeleteAll:
-        ui.enabled = uses;
-        return true;
-    case kAdjust:
-        ui.enabled = uses;
-        ui.checked = m_nMode == kAdjust;
-        return true;
-    case kDeleteSelected:
-        ui.enabled = uses && m_selection.tab >= 0;
-        return true;
-    default:
-        return CEditors::OnUpdateCommand(ui);
-    }
 }

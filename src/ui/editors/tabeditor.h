@@ -113,10 +113,8 @@ class CTabEditor : public CEditors
     static CTabEditor* Open(CEditorParent parent, const CSharedPointerWContainer& cut);
 
     // --- CEditors ------------------------------------------------------------------------------
-    void Refresh() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image and "Tabs" (active).
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
 
@@ -146,12 +144,13 @@ class CTabEditor : public CEditors
     CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut);
     CTabEditor(CDesignView& view, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
+    // While the cut is alive and defined.
+    [[nodiscard]] bool IsEditable() const override;
+    // The tabs as the cut holds them, nothing selected.
+    void OnRefresh() override;
 
   private:
     void Init();
-    [[nodiscard]] bool IsCutAlive() const;
     [[nodiscard]] bool UsesTabs() const;
     [[nodiscard]] const CDPointSequence& Contour(int polygon, int contour) const;
 
@@ -169,6 +168,10 @@ class CTabEditor : public CEditors
     // and the tab points rebuilt first.
     void Record(std::unique_ptr<UNDO::CCommand> command, bool rebuild);
     void RecordTabs(int mask, bool rebuild);
+    void AddTabCommands();
+    // A command of the Tabs category that works only while the cut uses tabs.
+    void AddTabsCommand(std::initializer_list<int> ids, const std::function<void(int id)>& run,
+                        const CCommandUpdate& update);
     void OnUseTabs();
     void OnSize(int id);
     void OnBuild();
@@ -176,7 +179,6 @@ class CTabEditor : public CEditors
     // Rewrites a box the user is not typing in.
     void ShowInBox(int id, const QString& text) const;
 
-    CSharedPointerWContainer m_cut;
     std::vector<CDPolygonWithHoles> m_polygons;
     CToolPathTabHolders m_tabs;
     std::vector<std::vector<std::vector<CDPoint2D>>> m_tabPoints;

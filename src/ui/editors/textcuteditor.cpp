@@ -98,11 +98,6 @@ constexpr int kLayoutCommands[] = {
     CTextCutEditor::kShiftMode, CTextCutEditor::kPickMode,
 };
 
-bool IsIn(std::span<const int> ids, int id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 }  // namespace
 
 CTextCutEditor* CTextCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
@@ -116,10 +111,10 @@ CTextCutEditor::~CTextCutEditor()
 }
 
 CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view),
-      m_cut(cut)
+    : CEditors(view)
 {
-    m_bInitializing = true;
+    EditCut<CTextCut>(cut);
+    AddTextCommands();
     m_nMode = kLayoutMode;
     if (m_cut.IsNull()) {
         CreateCut();
@@ -131,13 +126,12 @@ CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer
     UpdatePathCandidates();
     UpdatePathPoints();
     ConnectRibbonBoxes();
-    m_bInitializing = false;
     view.viewport()->setFocus(Qt::OtherFocusReason);
 }
 
 void CTextCutEditor::CreateCut()
 {
-    m_cut = AddNewCut(std::make_unique<CTextCut>());
+    AddNewCut(std::make_unique<CTextCut>());
     // Unlike a shape, which is laid out by the mouse, a new text has its outline already: the
     // view shows it at once.
     Redraw();
@@ -155,12 +149,6 @@ void CTextCutEditor::ConnectRibbonBoxes()
 CTextCut& CTextCutEditor::GetTextCut() const
 {
     return static_cast<CTextCut&>(*m_cut->GetCut());
-}
-
-bool CTextCutEditor::IsCutAlive() const
-{
-    return GetDocument().IsCutInDocument(m_cut) &&
-           dynamic_cast<const CTextCut*>(m_cut->GetCut()) != nullptr;
 }
 
 QLineEdit* CTextCutEditor::FindBox(int id) const
@@ -189,20 +177,8 @@ void CTextCutEditor::ShowInBox(int id, const QString& text) const
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
-void CTextCutEditor::ResumeLayoutMode()
+void CTextCutEditor::OnRefresh()
 {
-    m_nMode = kLayoutMode;
-    if (CEditors* child = GetChildEditor()) child->Destroy();
-    Refresh();
-}
-
-void CTextCutEditor::Refresh()
-{
-    if (m_bInitializing || IsDestroying()) return;
-    if (!IsCutAlive()) {
-        Destroy();
-        return;
-    }
     UpdatePathCandidates();
     if (m_nMode == kPickMode && m_pathCandidates.empty()) m_nMode = kLayoutMode;
     UpdatePathPoints();
@@ -439,7 +415,7 @@ void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     switch (m_nMode) {
     case kSpacingMode:
         if (m_bLButtonDown) {
-            GetTextCut().SetSpacing(ComputeSpacing(point));
+            ChangeLive([&] { GetTextCut().SetSpacing(ComputeSpacing(point)); });
             RepaintView();
         } else {
             SetHandleCursor(m_rcSpacingHandle.contains(point) ? kHandleCursor : kArrowCursor);
@@ -450,7 +426,7 @@ void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         return;
     case kShiftMode:
         if (m_bLButtonDown) {
-            GetTextCut().SetPathStartShift(ComputeShift(point));
+            ChangeLive([&] { GetTextCut().SetPathStartShift(ComputeShift(point)); });
             RepaintView();
         } else {
             SetHandleCursor(m_rcShiftHandle.contains(point) ? kHandleCursor : kArrowCursor);
@@ -476,11 +452,11 @@ void CTextCutEditor::FinishDrag(QPoint point)
     std::unique_ptr<UNDO::CCommand> command;
     if (m_nMode == kSpacingMode) {
         const double spacing = ComputeSpacing(point);
-        text.SetSpacing(m_dStartSpacing);
+        ChangeLive([&] { text.SetSpacing(m_dStartSpacing); });
         command = std::make_unique<UNDO::CTextCutSpacingCommand>(GetDocument(), m_cut, spacing);
     } else if (m_nMode == kShiftMode) {
         const double shift = ComputeShift(point);
-        text.SetPathStartShift(m_dStartShift);
+        ChangeLive([&] { text.SetPathStartShift(m_dStartShift); });
         command = std::make_unique<UNDO::CTextCutPathShiftCommand>(GetDocument(), m_cut, shift);
     } else {
         return;
@@ -494,8 +470,10 @@ void CTextCutEditor::CancelDrag()
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
     if (!IsCutAlive()) return;
-    if (m_nMode == kSpacingMode) GetTextCut().SetSpacing(m_dStartSpacing);
-    if (m_nMode == kShiftMode) GetTextCut().SetPathStartShift(m_dStartShift);
+    ChangeLive([this] {
+        if (m_nMode == kSpacingMode) GetTextCut().SetSpacing(m_dStartSpacing);
+        if (m_nMode == kShiftMode) GetTextCut().SetPathStartShift(m_dStartShift);
+    });
     RepaintView();
     SetHandleCursor(kHandleCursor);
 }
@@ -530,23 +508,36 @@ void CTextCutEditor::EnterMode(int mode)
     Redraw();
 }
 
-bool CTextCutEditor::OnCommand(int id)
+void CTextCutEditor::AddTextCommands()
 {
-    if (IsIn(kFontCommands, id)) return OnFontCommand(id);
-    if (IsIn(kCurveCommands, id)) return OnCurveCommand(id);
-    if (IsIn(kLayoutCommands, id)) return OnLayoutCommand(id);
-    switch (id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnTemporaryTool(id);
-    case kUndo: {
-        const bool handled = OnEditUndo();
-        if (!IsDestroying()) UpdatePathCandidates();
-        return handled;
-    }
-    default:
-        return CEditors::OnCommand(id);
-    }
+    // Each group's state is asked only while the text is alive; else it stays as it was.
+    const auto add = [this](std::span<const int> ids, bool (CTextCutEditor::*run)(int),
+                            void (CTextCutEditor::*update)(CCommandUi&)) {
+        for (const int id : ids)
+            AddCommand(
+                id, [this, run](int each) { return (this->*run)(each); },
+                [this, update](CCommandUi& ui) {
+                    if (IsCutAlive()) (this->*update)(ui);
+                    return true;
+                });
+    };
+    add(kFontCommands, &CTextCutEditor::OnFontCommand, &CTextCutEditor::OnUpdateFontCommand);
+    add(kCurveCommands, &CTextCutEditor::OnCurveCommand, &CTextCutEditor::OnUpdateCurveCommand);
+    add(kLayoutCommands, &CTextCutEditor::OnLayoutCommand, &CTextCutEditor::OnUpdateLayoutCommand);
+    AddTemporaryTools();
+    // An undo may take the path away, or give one back.
+    AddCommand(kUndo,
+               [this](int /*id*/) {
+                   const bool handled = OnEditUndo();
+                   if (!IsDestroying()) UpdatePathCandidates();
+                   return handled;
+               },
+               {});
+    // Text has no points to move.
+    AddCommand(kPointMoveMode, {}, [](CCommandUi& ui) {
+        ui.enabled = false;
+        return true;
+    });
 }
 
 bool CTextCutEditor::OnFontCommand(int id)
@@ -703,34 +694,6 @@ bool CTextCutEditor::OnLayoutCommand(int id)
         return true;
     default:
         return false;
-    }
-}
-
-bool CTextCutEditor::OnUpdateCommand(CCommandUi& ui)
-{
-    const bool alive = IsCutAlive();
-    if (IsIn(kFontCommands, ui.id)) {
-        if (alive) OnUpdateFontCommand(ui);
-        return true;
-    }
-    if (IsIn(kCurveCommands, ui.id)) {
-        if (alive) OnUpdateCurveCommand(ui);
-        return true;
-    }
-    if (IsIn(kLayoutCommands, ui.id)) {
-        if (alive) OnUpdateLayoutCommand(ui);
-        return true;
-    }
-    switch (ui.id) {
-    case kZoomMode:
-    case kPanMode:
-        return OnUpdateTemporaryTool(ui);
-    case kPointMoveMode:
-        // Text has no points to move.
-        ui.enabled = false;
-        return true;
-    default:
-        return CEditors::OnUpdateCommand(ui);
     }
 }
 

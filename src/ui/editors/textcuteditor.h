@@ -10,9 +10,9 @@
 // - The edited cut is a CTextCut in the document while the editor lives; when it leaves the
 //   document (its creation undone) the next Refresh closes the editor.
 // - Every lasting change is one undoable text command, run silently, then hint 5 from the view.
-//   During a drag only the cut's value changes and the view repaints; the release records one
-//   command from the start value (Escape or a lost press restores the start value, nothing is
-//   recorded).
+//   During a drag only the cut's value changes (inside the document's bracket) and the view
+//   repaints; the release records one command from the start value (Escape or a lost press
+//   restores the start value, nothing is recorded).
 // - Ribbon boxes are read when their command arrives (the ribbon sends it on Enter). Numbers are
 //   read in the user's locale; text that is no number records nothing, and the next update shows
 //   the stored value again. A face that the font box does not list records nothing. The font box
@@ -79,14 +79,11 @@ class CTextCutEditor : public CEditors
     ~CTextCutEditor() override;
 
     // --- CEditors ------------------------------------------------------------------------------
-    void ResumeLayoutMode() override;
-    void Refresh() override;
     // "Details": the Text Options dialog of the text, made on first use.
     void ShowRawDialog();
     void HideRawDialog() override;
     [[nodiscard]] int GetHelpTopicId() const override;
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
-    [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override { return m_cut; }
     // View, Trace Image, "Text Cut", "Font and Layout" (active) and ToolPath.
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
 
@@ -104,17 +101,17 @@ class CTextCutEditor : public CEditors
   protected:
     CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(CCommandUi& ui) override;
+    // The path candidates and points, the Text Options dialog, then the child editor or the view.
+    void OnRefresh() override;
 
   private:
     [[nodiscard]] CTextCut& GetTextCut() const;
-    [[nodiscard]] bool IsCutAlive() const;
     void CreateCut();
     // The font box sends its command when a face is chosen (the ribbon sends the boxes' on Enter).
     void ConnectRibbonBoxes();
 
     // --- commands ------------------------------------------------------------------------------
+    void AddTextCommands();
     bool OnFontCommand(int id);
     bool OnCurveCommand(int id);
     bool OnLayoutCommand(int id);
@@ -151,7 +148,6 @@ class CTextCutEditor : public CEditors
     // How the font box shows the text's face; fontconfig is asked again only for another face.
     [[nodiscard]] const CShownFontFace& GetShownFace();
 
-    CSharedPointerWContainer m_cut;
     // The Text Options dialog, once "Details" has made it; closed with the editor.
     QPointer<CTextCutEditorRawDlg> m_rawDlg;
     CCutArray m_pathCandidates;

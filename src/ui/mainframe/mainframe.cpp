@@ -675,9 +675,10 @@ void CMainFrame::OnGroup()
     if (!CanGroup()) return;
     CMirvexDoc& document = m_application.GetDocument();
     auto command = std::make_unique<UNDO::CGroupCutsCommand>(document, document.GetSelectedCuts());
-    if (!command->Execute(true)) return;
-    const CSharedPointerWContainer group = command->GetGroup();
-    document.GetCommandManager().AddExecutedCommand(std::move(command));
+    // The history owns the command once it ran; it keeps the new group.
+    const UNDO::CGroupCutsCommand& grouping = *command;
+    if (!document.GetCommandManager().DoCommand(std::move(command), true)) return;
+    const CSharedPointerWContainer group = grouping.GetGroup();
     document.SelectCut(group, true, false);
     document.UpdateAllViews(EViewHint::Full, nullptr);
     // The user goes on with the new group in its editor.

@@ -211,10 +211,11 @@ void CMainFrame::OnCombine(int type)
     if (targets.empty()) return;
     auto command = std::make_unique<UNDO::CCombineCutsCommand>(document, std::move(targets),
                                                                std::move(operands), type);
-    // The command has told the user why it failed, and left the document as it was.
-    if (!command->Execute(true)) return;
-    const CSharedPointerWContainer combination = command->GetCombination();
-    document.GetCommandManager().AddExecutedCommand(std::move(command));
+    // The history owns the command once it ran; it keeps the new combination. A command that
+    // failed has told the user why and left the document as it was.
+    const UNDO::CCombineCutsCommand& combining = *command;
+    if (!document.GetCommandManager().DoCommand(std::move(command), true)) return;
+    const CSharedPointerWContainer combination = combining.GetCombination();
     document.SelectCut(combination, true, false);
     document.UpdateAllViews(EViewHint::Full, nullptr);
     // The user goes on with the new combination in its editor.

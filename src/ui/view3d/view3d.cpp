@@ -29,6 +29,12 @@ namespace {
 constexpr int kChangeTimerMs = 1000;
 constexpr int kTicksBeforeTransfer = 4;
 constexpr int kTicksBeforeTransferOneCore = 8;
+
+int TicksBeforeTransfer()
+{
+    return std::thread::hardware_concurrency() <= 1 ? kTicksBeforeTransferOneCore
+                                                    : kTicksBeforeTransfer;
+}
 // The animation's step period.
 constexpr int kAnimationMs = 100;
 // The status texts' height in pixels: large for the progress and "PREVIEW IS OFF", smaller for
@@ -161,9 +167,20 @@ void C3DView::RequestTransfer()
         this,
         [this] {
             m_transferDue = false;
-            if (m_changed && m_canvas != nullptr && m_failure.isEmpty()) TransferData();
+            if (!m_changed || m_canvas == nullptr || !m_failure.isEmpty()) return;
+            // The snapshot's shared lock would wait on this thread's own exclusive one.
+            if (m_document.IsChanging())
+                RetryTransferOnNextTick();
+            else
+                TransferData();
         },
         Qt::QueuedConnection);
+}
+
+void C3DView::RetryTransferOnNextTick()
+{
+    m_ticks = TicksBeforeTransfer();
+    m_changeTimer.start(kChangeTimerMs, this);
 }
 
 void C3DView::timerEvent(QTimerEvent* event)
@@ -176,9 +193,7 @@ void C3DView::timerEvent(QTimerEvent* event)
         QStackedWidget::timerEvent(event);
         return;
     }
-    const int limit = std::thread::hardware_concurrency() <= 1 ? kTicksBeforeTransferOneCore
-                                                               : kTicksBeforeTransfer;
-    if (++m_ticks <= limit) return;
+    if (++m_ticks <= TicksBeforeTransfer()) return;
     m_changeTimer.stop();
     m_ticks = 0;
     // Nothing is computed for a tab the user has not looked at yet.

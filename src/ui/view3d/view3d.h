@@ -139,8 +139,11 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     [[nodiscard]] bool HasPart() const;
     [[nodiscard]] bool IsUsable() const { return HasPart() && m_failure.isEmpty(); }
     void MarkChanged();
-    // Copies the document for the computation thread at the next turn of the event loop.
+    // Copies the document for the computation thread at the next turn of the event loop; while
+    // the document changes (a command asking the user inside its run) the copy waits for the
+    // change timer's next tick.
     void RequestTransfer();
+    void RetryTransferOnNextTick();
     void TransferData();
     void TakeResults();
     void UpdateStatus();

@@ -753,9 +753,10 @@ void CDesignView::OnLineCommand(int id)
         return;
     }
     auto connect = std::make_unique<UNDO::CConnectLineCommand>(m_document, selected);
-    if (!connect->Execute(false)) return;
-    const CSharedPointerWContainer joined = connect->GetResult();
-    m_document.GetCommandManager().AddExecutedCommand(std::move(connect));
+    // The history owns the command once it ran; it keeps the joined line.
+    const UNDO::CConnectLineCommand& connecting = *connect;
+    if (!m_document.GetCommandManager().DoCommand(std::move(connect), false)) return;
+    const CSharedPointerWContainer joined = connecting.GetResult();
     m_document.SelectCut(joined, true, true);
     OnTool(kEditTool);
 }

@@ -1,12 +1,14 @@
 // The 3D view's pictures, drawn by OpenGL: a fixture part rendered offscreen against stored
 // reference pictures (shaded, wireframe, transparent, with direction symbols, textured), what the
 // display switches hide measured in the picture, a full turn of the camera giving the same
-// picture, the live tab showing the machined stock of a document, and the tab's commands driven
-// through the ribbon. Needs a display with OpenGL 3.3 (xvfb-run with Mesa's software renderer
-// serves); without one the test fails.
+// picture, the live tab showing the machined stock of a document, its copy of the document waiting
+// while a command asks the user, and the tab's commands driven through the ribbon. Needs a display
+// with OpenGL 3.3 (xvfb-run with Mesa's software renderer serves); without one the test fails.
 //
 // The reference pictures are rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
 #include "../picturecompare.h"
+#include "commands/command.h"
+#include "commands/commandmanager.h"
 #include "cuts/rectanglecut.h"
 #include "document/mirvexdoc.h"
 #include "document/view3dsymbols.h"
@@ -19,6 +21,7 @@
 #include "ui/view3d/view3dtextures.h"
 
 #include <QAbstractButton>
+#include <QEventLoop>
 #include <QImage>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -28,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -47,6 +51,27 @@ int DifferingPixels(const QImage& a, const QImage& b)
     return CountDifferences(a, b, kTolerance);
 }
 
+// A command that asks the user while it runs: its question's event loop delivers what was queued
+// when it asked (ask), then the user declines and nothing changes.
+class CAskingCommand final : public UNDO::CCommand
+{
+  public:
+    explicit CAskingCommand(std::function<void()> ask) : m_ask(std::move(ask)) {}
+
+    bool Execute(bool /*silent*/) override
+    {
+        m_ask();
+        QEventLoop question;
+        QMetaObject::invokeMethod(&question, &QEventLoop::quit, Qt::QueuedConnection);
+        question.exec();
+        return false;
+    }
+    bool Unexecute(bool /*silent*/) override { return false; }
+
+  private:
+    std::function<void()> m_ask;
+};
+
 class CRenderView3D : public QObject
 {
     Q_OBJECT
@@ -60,6 +85,7 @@ class CRenderView3D : public QObject
     void switchesHideWhatTheyName();
     void aFullTurnGivesTheSamePicture();
     void theTabShowsTheMachinedStock();
+    void aCopyWaitsWhileACommandAsks();
     void theRibbonDrivesTheTab();
 
   private:
@@ -311,6 +337,37 @@ TWidget* Element(CRibbonBar& ribbon, int id)
         if (auto* inside = element->findChild<TWidget*>()) return inside;
     }
     return nullptr;
+}
+
+// A command asks inside the document's bracket, whose lock this thread then holds: a copy of the
+// document the tab queued meanwhile would wait on that lock for ever. It waits for the run's end
+// instead, and is taken then.
+void CRenderView3D::aCopyWaitsWhileACommandAsks()
+{
+    CMirvexDoc document;
+    document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
+    C3DView view(document);
+    view.resize(kWidth, kHeight);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY_WITH_TIMEOUT(view.GetStatusText().isEmpty() && !view.IsBusy() && !view.IsRefining(),
+                             120000);
+    const int computed = view.GetComputationCount();
+    bool changingWhileAsking = false;
+    const bool done =
+        document.GetCommandManager().DoCommand(std::make_unique<CAskingCommand>([&] {
+                                                   changingWhileAsking = document.IsChanging();
+                                                   // The tab queues a new copy of the document.
+                                                   view.SetQuality(C3DView::EQuality::Low);
+                                               }),
+                                               true);
+    QVERIFY(!done);
+    QVERIFY(changingWhileAsking);
+    QCOMPARE(view.GetComputationCount(), computed);
+    QSignalSpy states(&view, &C3DView::StateChanged);
+    while (view.GetComputationCount() == computed)
+        QVERIFY(states.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsBusy(), 120000);
 }
 
 void CRenderView3D::theRibbonDrivesTheTab()
