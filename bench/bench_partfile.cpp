@@ -1,7 +1,8 @@
 // Opening and saving a part document of many cuts: the document's writer (SaveToXml, which writes
-// the file's text a cut at a time) and its reader (parsing the text and LoadFromXml into a fresh
-// document; OpenFile reads the text from a file first, as opening a document does), at 1,000,
-// 10,000 and 100,000 cuts (a file of about 1.5 KB a cut). The goals in a release build: under 0.5 s
+// the file's text a cut at a time) and its reader (Open: parsing the text and LoadFromXml into a
+// fresh document; OpenFile: the file opened as the program opens a document, OnOpenDocument,
+// which reads it a chunk and a cut at a time), at 1,000, 10,000 and 100,000 cuts (a file of about
+// 1.5 KB a cut). The goals in a release build: under 0.5 s
 // for 10,000 cuts each, opening and saving 100,000 cuts together under 3 s, and a growth exponent
 // of at most 1.1 from one size to the next (log10 of the ratio of the times).
 //
@@ -96,10 +97,8 @@ void OpenFile(benchmark::State& state)
         std::fclose(file);
     }
     const auto open = [&path] {
-        CXmlMarkup markup;
-        (void)PART_FILE::LoadFile(path, markup);
         CMirvexDoc document;
-        return document.LoadFromXml(markup);
+        return document.OnOpenDocument(path);
     };
     WarmUp(open);
     for (auto _ : state)

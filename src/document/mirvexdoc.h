@@ -45,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,7 @@
 
 class CBasePart;
 class CBasePartContainer;
+class CPartDocumentChildren;
 class CXmlMarkup;
 
 class CMirvexDoc final : public UNDO::CCommandTarget
@@ -235,6 +237,13 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // with nothing to write is left out with a warning (CBaseCutWithChildren::KeepReadCut), so a
     // save writes back every cut read.
     [[nodiscard]] CResultWMessages LoadFromXml(CXmlMarkup& markup);
+    // LoadFromXml of the part file at path as PART_FILE::LoadFile reads it, but read a cut at a
+    // time (core/xmldocumentreader.h) instead of as one text and one tree: neither is ever
+    // held, and a large part opens several times faster. No result, and this document untouched,
+    // when the read fails or the file is not a sound part document of the form that reading
+    // takes: LoadFile and LoadFromXml then read it and name its problem.
+    [[nodiscard]] std::optional<CResultWMessages>
+    LoadFileStreamed(const std::filesystem::path& path);
     // Appends the text of an exported design of the given top-level cuts to text, written as the
     // part document is; no cuts give warning 648 and no text.
     [[nodiscard]] CResultWMessages ExportCuts(std::string& text, const CCutArray& cuts) const;
@@ -286,8 +295,12 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] static CCutArray CutWithMembers(const CSharedPointerWContainer& cut);
     // Moves everything of a document read from a file into this one (part, cuts, layers, ids).
     void AdoptContents(CMirvexDoc& read);
-    // Reads the part document into this (fresh) document.
-    [[nodiscard]] CResultWMessages ReadPartDocument(CXmlMarkup& markup);
+    // Takes the contents of a document read from a file (AdoptContents) and tells the views.
+    void AdoptRead(CMirvexDoc& read);
+    // Reads the part document into this (fresh) document, which is the active document
+    // meanwhile.
+    [[nodiscard]] CResultWMessages ReadPartDocumentActive(CPartDocumentChildren& children);
+    [[nodiscard]] CResultWMessages ReadPartDocument(CPartDocumentChildren& children);
     // The data lock taken exclusively for a change, unless a command run holds it already.
     [[nodiscard]] std::unique_lock<std::shared_mutex> LockForChange();
     void DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts);

@@ -10,7 +10,9 @@
 #include "cuts/parts/basepart.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
+#include "document/partdocumentchildren.h"
 #include "document/partfile.h"
+#include "document/partfiletext.h"
 
 #include <algorithm>
 #include <set>
@@ -125,51 +127,75 @@ CResultWMessages CMirvexDoc::ExportCuts(std::string& text, const CCutArray& cuts
 CResultWMessages CMirvexDoc::LoadFromXml(CXmlMarkup& markup)
 {
     CMirvexDoc read;
-    CResultWMessages result;
-    {
-        const CScopedDocumentServices active(read);
-        result = read.ReadPartDocument(markup);
-    }
-    if (result.Failed()) return result;
+    CParsedPartChildren children(markup);
+    const CResultWMessages result = read.ReadPartDocumentActive(children);
+    if (result.Succeeded()) AdoptRead(read);
+    return result;
+}
+
+std::optional<CResultWMessages> CMirvexDoc::LoadFileStreamed(const std::filesystem::path& path)
+{
+    CPartFileText text(path);
+    if (!text.IsOpen()) return std::nullopt;
+    CMirvexDoc read;
+    CStreamedPartChildren children(text);
+    const CResultWMessages result = read.ReadPartDocumentActive(children);
+    // Only a read that went through the whole of a sound file is the answer a parse of the whole
+    // file would give; a damaged file is left to that parse, which alone names its problem.
+    if (result.Failed() || !children.IsWholeDocument() || !text.IsWholeText()) return std::nullopt;
+    AdoptRead(read);
+    return result;
+}
+
+void CMirvexDoc::AdoptRead(CMirvexDoc& read)
+{
     AdoptContents(read);
     // Views draw the grid and the rulers in origin coordinates as soon as they hear of the change.
     UpdateOriginTransforms();
     UpdateAllViews(nullptr, EViewHint::Full, nullptr);
-    return result;
 }
 
-CResultWMessages CMirvexDoc::ReadPartDocument(CXmlMarkup& markup)
+CResultWMessages CMirvexDoc::ReadPartDocumentActive(CPartDocumentChildren& children)
+{
+    const CScopedDocumentServices active(*this);
+    return ReadPartDocument(children);
+}
+
+CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
 {
     CResultWMessages result;
-    markup.ResetMainPosition();
-    if (!markup.FindElement(PART_FILE::PART_ROOT)) {
+    const CXmlMarkup* root = children.FindRoot(PART_FILE::PART_ROOT);
+    if (root == nullptr) {
         result.AddError(MissingTagMessage(PART_FILE::PART_ROOT));
         return result;
     }
-    if (PART_FILE::PackFileVersion(markup.GetAttribute(PART_FILE::VERSION)) >
+    if (PART_FILE::PackFileVersion(root->GetAttribute(PART_FILE::VERSION)) >
         PART_FILE::PackFileVersion(PART_FILE::ProgramFileVersion())) {
         result.AddError(kNewerVersion);
         return result;
     }
-    if (!markup.EnterElement() || !markup.FindElement(PART_FILE::LAYERS)) {
+    children.Rewind();
+    CXmlMarkup* layers = children.FindNext(PART_FILE::LAYERS);
+    if (layers == nullptr) {
         result.AddError(MissingTagMessage(PART_FILE::LAYERS));
         return result;
     }
     ResetLayers();
-    m_layers = ReadLayers(markup, result);
+    m_layers = ReadLayers(*layers, result);
 
-    markup.ResetMainPosition();
-    if (!markup.FindElement(PART_FILE::NEW_PART)) {
+    children.Rewind();
+    CXmlMarkup* partElement = children.FindNext(PART_FILE::NEW_PART);
+    if (partElement == nullptr) {
         result.AddError(MissingTagMessage(PART_FILE::NEW_PART));
         return result;
     }
-    const std::string partClass = markup.GetAttribute(PART_FILE::CLASS);
+    const std::string partClass = partElement->GetAttribute(PART_FILE::CLASS);
     std::unique_ptr<CBasePart> part = DYNAMIC::CreateObject<CBasePart>(partClass);
     if (part == nullptr) {
         result.AddError(Text(kUnknownPart, partClass));
         return result;
     }
-    const CResultWMessages partRead = part->ReadXML(markup);
+    const CResultWMessages partRead = part->ReadXML(*partElement);
     result &= partRead;
     if (partRead.Failed()) {
         result.AddError(
@@ -180,7 +206,8 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CXmlMarkup& markup)
     UpdateTitle();
 
     int number = 0;
-    while (markup.FindElement(PART_FILE::NEW_CUT)) {
+    while (CXmlMarkup* cutElement = children.FindNext(PART_FILE::NEW_CUT)) {
+        CXmlMarkup& markup = *cutElement;
         ++number;
         const std::string cutClass = markup.GetAttribute(PART_FILE::CLASS);
         if (cutClass.empty()) continue;

@@ -74,8 +74,13 @@ bool CMirvexDoc::OnNewDocument(bool first)
 
 bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
 {
-    CXmlMarkup markup;
-    const CResultWMessages loaded = PART_FILE::LoadFile(path, markup);
+    CResultWMessages loaded;
+    std::optional<CResultWMessages> result = LoadFileStreamed(path);
+    if (!result) {
+        CXmlMarkup markup;
+        loaded = PART_FILE::LoadFile(path, markup);
+        if (loaded.Succeeded()) result = LoadFromXml(markup);
+    }
     if (loaded.Failed()) {
         // The details name the file and the system's reason (the file is missing, unreadable,
         // not XML ...).
@@ -87,9 +92,8 @@ bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
                                             GetResourceString(kLoadErrorContent), details);
         return false;
     }
-    const CResultWMessages result = LoadFromXml(markup);
-    Report(result, kLoadProblemsTitle, kLoadErrorTitle, kLoadErrorInstruction, kLoadErrorContent);
-    if (result.Failed()) return false;
+    Report(*result, kLoadProblemsTitle, kLoadErrorTitle, kLoadErrorInstruction, kLoadErrorContent);
+    if (result->Failed()) return false;
     m_pathName = path;
     ValidateCutTools();
     m_modified = false;

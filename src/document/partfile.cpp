@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -85,8 +87,18 @@ std::uint64_t PackFileVersion(std::string_view text)
 
 bool IsValidUtf8(std::string_view text)
 {
+    // Plain ASCII, nearly all of a part file, is passed a word at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
     std::size_t i = 0;
     while (i < text.size()) {
+        std::uint64_t word = 0;
+        if (text.size() - i >= sizeof word) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & kHighBits) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x80) {
             ++i;

@@ -160,52 +160,42 @@ void CDOutline::GetPolygonPoints(CDPoint2DArray& out, ELengthUnit units) const
 
 const CDAxisAlignedRect& CDOutline::GetAxisAlignedRect(ELengthUnit units) const
 {
-    UpdateBounds(units);
+    UpdateBounds(units, false);
     return m_axisAlignedRect;
 }
 
 const CDBoundingRect& CDOutline::GetBoundingRect(ELengthUnit units) const
 {
-    UpdateBounds(units);
-    UpdateRectangle(units);
+    UpdateBounds(units, true);
     return m_boundingRect;
 }
 
-void CDOutline::UpdateBounds(ELengthUnit units) const
+void CDOutline::UpdateBounds(ELengthUnit units, bool withRectangle) const
 {
     // One primitive's bounds do not depend on the unit; several are flattened in it.
     const bool unitMatters = m_primitives.size() > 1;
-    if (m_valid && (!unitMatters || m_boundsUnits == units)) return;
+    const bool boxValid = m_valid && (!unitMatters || m_boundsUnits == units);
+    const bool rectangleValid = boxValid && m_rectangleValid;
+    if (boxValid && (rectangleValid || !withRectangle)) return;
+    const bool box = !boxValid;
+    const bool rectangle = withRectangle && !rectangleValid;
     m_valid = true;
-    m_rectangleValid = false;
+    m_rectangleValid = rectangleValid || rectangle;
     m_boundsUnits = units;
 
     if (m_primitives.empty()) {
         m_axisAlignedRect = CDAxisAlignedRect();
-    } else if (m_primitives.size() == 1) {
-        // The primitive's own bounds are exact and spare the flattening.
-        m_axisAlignedRect = m_primitives.front()->GetAxisAlignedRect();
-    } else {
-        CDPoint2DArray points;
-        points.reserve(kPolygonPointsReserve);
-        GetPolygonPoints(points, units);
-        m_axisAlignedRect.SetFromPoints(points);
-    }
-}
-
-void CDOutline::UpdateRectangle(ELengthUnit units) const
-{
-    if (m_rectangleValid) return;
-    m_rectangleValid = true;
-    if (m_primitives.empty()) {
         m_boundingRect = CDBoundingRect();
     } else if (m_primitives.size() == 1) {
-        m_boundingRect = m_primitives.front()->GetBoundingRect();
+        // The primitive's own bounds are exact and spare the flattening.
+        if (box) m_axisAlignedRect = m_primitives.front()->GetAxisAlignedRect();
+        if (rectangle) m_boundingRect = m_primitives.front()->GetBoundingRect();
     } else {
         CDPoint2DArray points;
         points.reserve(kPolygonPointsReserve);
         GetPolygonPoints(points, units);
-        m_boundingRect.SetFromPoints(points);
+        if (box) m_axisAlignedRect.SetFromPoints(points);
+        if (rectangle) m_boundingRect.SetFromPoints(points);
     }
 }
 

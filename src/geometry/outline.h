@@ -15,9 +15,11 @@
 //   flattened coarsely (tolerance kind Coarse) in the length unit the query passes.
 // - Each of the two bounds is computed when it is first asked for, and at most once between
 //   changes: adding or removing primitives drops them, a move moves them with the primitives, and
-//   a query in another length unit computes them again. The box is the cheap one (a drawing
-//   that only culls by it never pays for the rectangle's hull and calipers). Primitives are
-//   handed out read-only, so nothing changes behind the cache.
+//   a query in another length unit computes them again. The box is computed alone (a drawing
+//   that only culls by it never pays for the rectangle's hull and calipers); the rectangle comes
+//   with the box when the box is not known yet, from the same flattening, and from a flattening
+//   of its own otherwise. Primitives are handed out read-only, so nothing changes behind the
+//   cache.
 // A value used by one thread at a time; worker threads use copies.
 #pragma once
 
@@ -92,10 +94,9 @@ class CDOutline final
     CDOutline& operator+=(const CDDelta2D& d);
 
   private:
-    // Brings the cached box up to date for units; a new box drops the rectangle.
-    void UpdateBounds(ELengthUnit units) const;
-    // Computes the rectangle for the box's units when it is not cached (after UpdateBounds).
-    void UpdateRectangle(ELengthUnit units) const;
+    // Brings the cached box, and the rectangle when asked, up to date for units; a new box drops
+    // the rectangle, and bounds computed together share one flattening.
+    void UpdateBounds(ELengthUnit units, bool withRectangle) const;
     // Forgets the cached bounds.
     void Invalidate() { m_valid = false; }
 

@@ -6,6 +6,7 @@
 //   MIRVEX_REGENERATE_GOLDEN=1 build/debug/tests/test_document --gtest_filter='PartFileGolden*'
 // and review the difference before committing it.
 #include "core/dynamic.h"
+#include "core/xmldocumentreader.h"
 #include "core/xmlmarkup.h"
 #include "cuts/combinedcut.h"
 #include "cuts/linecut.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,34 @@ TEST(PartFileVersion, PacksFourNumbers)
     EXPECT_EQ(PART_FILE::PackFileVersion(PART_FILE::ProgramFileVersion()) >> 63, 0U);
 }
 
+// Text is checked as UTF-8 a word of ASCII at a time: a sequence is judged the same wherever it
+// stands in or across the words.
+TEST(PartFileUtf8, EverySequenceIsJudgedWhereverItStands)
+{
+    struct CCase
+    {
+        const char* name;
+        std::string sequence;
+        bool valid;
+    };
+    const std::vector<CCase> cases{
+        {"two bytes", "\xC3\xA9", true},          {"three bytes", "\xE2\x9C\x93", true},
+        {"four bytes", "\xF0\x9F\x98\x80", true}, {"a lone continuation byte", "\x80", false},
+        {"a sequence cut short", "\xC3(", false}, {"an overlong form", "\xC0\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},   {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t before = 0; before < 18; ++before) {
+            SCOPED_TRACE(before);
+            const std::string text = std::string(before, 'a') + c.sequence + std::string(9, 'b');
+            EXPECT_EQ(PART_FILE::IsValidUtf8(text), c.valid);
+        }
+    }
+    EXPECT_FALSE(PART_FILE::IsValidUtf8("abcdefg\xC3"));
+    EXPECT_TRUE(PART_FILE::IsValidUtf8(""));
+}
+
 // A small document, its file text, and the document open before each damaged file is tried.
 class PartFileDamage : public CDocumentTest
 {
@@ -203,6 +233,30 @@ class PartFileDamage : public CDocumentTest
     bool Open(const std::string& text)
     {
         return document.OnOpenDocument(folder.Write("damaged.MirvexPart", text));
+    }
+
+    // Reads text from a file a cut at a time into target: no result when the file is left to
+    // the parse of the whole text.
+    std::optional<CResultWMessages> Streamed(const std::string& text, CMirvexDoc& target)
+    {
+        return target.LoadFileStreamed(folder.Write("streamed.MirvexPart", text));
+    }
+
+    // A read a cut at a time must give what the parse of the whole text gives.
+    void ExpectStreamedAsParsed(const std::string& text)
+    {
+        CMirvexDoc parsed;
+        CXmlMarkup markup;
+        ASSERT_TRUE(markup.SetDocument(text));
+        const CResultWMessages expected = parsed.LoadFromXml(markup);
+        CMirvexDoc streamed;
+        const std::optional<CResultWMessages> result = Streamed(text, streamed);
+        ASSERT_TRUE(result.has_value()) << "a sound file is read a cut at a time";
+        EXPECT_EQ(result->GetState(), expected.GetState());
+        EXPECT_EQ(result->GetWarnings(), expected.GetWarnings());
+        EXPECT_EQ(XmlOf(streamed), XmlOf(parsed));
+        EXPECT_EQ(streamed.GetRegisteredCutCount(), parsed.GetRegisteredCutCount());
+        EXPECT_EQ(streamed.PeekNextCutId(), parsed.PeekNextCutId());
     }
 
     std::string Replace(std::string text, const std::string& from, const std::string& to)
@@ -272,6 +326,9 @@ TEST_F(PartFileDamage, FailedOpensLeaveTheDocumentAsItWas)
         view.hints.clear();
         EXPECT_FALSE(Open(c.text));
         EXPECT_EQ(XmlOf(document), before);
+        CMirvexDoc streamed;
+        EXPECT_FALSE(Streamed(c.text, streamed).has_value())
+            << "a damaged file is left to the parse of the whole text, which names its problem";
         EXPECT_TRUE(document.IsModified()) << "a failed open keeps the unsaved changes marked";
         EXPECT_TRUE(document.GetPathName().empty());
         EXPECT_TRUE(view.hints.empty());
@@ -382,7 +439,50 @@ TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
         EXPECT_EQ(target.GetCutCount(), 2);
         for (const CSharedPointerWContainer& cut : target.GetCutList())
             EXPECT_LT(cut->GetCut()->GetLayer(), static_cast<int>(target.GetLayers().size()));
+        ExpectStreamedAsParsed(c.text);
     }
+}
+
+// Opening reads a sound file a cut at a time, a chunk of text at a time, and gets the document
+// the parse of the whole text gets, whatever stands around the cuts and wherever a chunk ends.
+TEST_F(PartFileDamage, SoundFilesAreReadACutAtATimeAsTheWholeParseReadsThem)
+{
+    const std::string golden = ReadFileText(kDataFolder / "everykind-mm.MirvexPart");
+    std::string crlf;
+    for (const char c : golden)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::size_t name = good.find(">first<") + 1;
+    // A two-byte character split by the end of the first chunk the file is read in.
+    const std::string acrossChunks =
+        Replace(good, ">first<",
+                ">" + std::string(CXmlDocumentReader::kDefaultChunk - 1 - name, 'n') + "\xC3\xA9<");
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"every kind", golden},
+        {"line ends of two bytes", crlf},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good},
+        {"comments and instructions around the cuts",
+         Replace(Replace(good, "<NewCut", "<!-- a <NewCut> --><?note x?>\n<NewCut"),
+                 "</MirvexPartAndCutsData>", "</MirvexPartAndCutsData>\n<!-- end -->")},
+        {"a cut before the part, which is not read",
+         Replace(good, "<NewPart", "<NewCut Class=\"CNoSuchCut\"/><NewPart")},
+        {"a character across two chunks", acrossChunks},
+    };
+    for (const auto& [caseName, text] : cases) {
+        SCOPED_TRACE(caseName);
+        ExpectStreamedAsParsed(text);
+    }
+
+    // Text that is not UTF-8 where a chunk ends is refused as the whole text would be.
+    std::string broken = acrossChunks;
+    broken[broken.find("\xC3\xA9") + 1] = '(';
+    CMirvexDoc streamed;
+    EXPECT_FALSE(Streamed(broken, streamed).has_value());
+    const std::string before = XmlOf(document);
+    services->shownErrors.clear();
+    EXPECT_FALSE(Open(broken));
+    ASSERT_EQ(services->shownErrors.size(), 1U);
+    EXPECT_NE(services->shownErrors[0].details.find("UTF-8"), std::string::npos);
+    EXPECT_EQ(XmlOf(document), before);
 }
 
 TEST_F(PartFileDamage, IdsStayUniqueAndNewIdsLiePastTheLargestRead)
