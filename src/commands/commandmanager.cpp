@@ -23,6 +23,27 @@ std::string FormatRow(const std::string& format, const std::string& name)
     return format.substr(0, at) + name + format.substr(at + 2);
 }
 
+// The host's bracket around one run; it closes even when the run throws (memory running out),
+// so the document's lock is never left taken.
+class CBracket
+{
+  public:
+    explicit CBracket(CCommandHost* host) : m_host(host)
+    {
+        if (m_host != nullptr) m_host->BeginCommandRun();
+    }
+    CBracket(const CBracket&) = delete;
+    CBracket& operator=(const CBracket&) = delete;
+    ~CBracket()
+    {
+        if (m_host != nullptr) m_host->EndCommandRun(changed);
+    }
+    bool changed = false;
+
+  private:
+    CCommandHost* m_host;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -93,6 +114,12 @@ void CCommandManager::AddExecutedCommand(std::unique_ptr<CCommand> command)
     }
     ClearRedo();
     PushUndo({std::move(command), m_nextSerial++});
+}
+
+void CCommandManager::RunLiveChange(const std::function<void()>& change)
+{
+    const CBracket bracket(m_host);
+    change();
 }
 
 void CCommandManager::Undo(bool silent)
@@ -212,26 +239,7 @@ void CCommandManager::Release(const CCheckpoint& checkpoint)
 
 bool CCommandManager::Run(CCommand& command, bool execute, bool silent)
 {
-    // Closes the host's bracket even when a command throws (memory running out), so the
-    // document's lock is never left taken.
-    class CBracket
-    {
-      public:
-        explicit CBracket(CCommandHost* host) : m_host(host)
-        {
-            if (m_host != nullptr) m_host->BeginCommandRun();
-        }
-        CBracket(const CBracket&) = delete;
-        CBracket& operator=(const CBracket&) = delete;
-        ~CBracket()
-        {
-            if (m_host != nullptr) m_host->EndCommandRun(changed);
-        }
-        bool changed = false;
-
-      private:
-        CCommandHost* m_host;
-    } bracket(m_host);
+    CBracket bracket(m_host);
     bracket.changed = execute ? command.Execute(silent) : command.Unexecute(silent);
     return bracket.changed;
 }

@@ -11,7 +11,8 @@
 // - A command whose Execute or Unexecute fails during a redo or an undo is dropped; the others
 //   keep their places.
 // - Every run goes through the host's bracket (commands/commandhost.h); the host marks the
-//   document modified after each successful Execute, Unexecute and recorded command.
+//   document modified after each successful Execute, Unexecute and recorded command. A live
+//   change (RunLiveChange) goes through the bracket too, and marks nothing.
 // - Checkpoints: every command recorded gets the next serial number, which it keeps through undo
 //   and redo and which is never given again, so a checkpoint (a state of the history, taken
 //   before a series of steps) never mistakes a later command for the one it was taken at, and
@@ -24,6 +25,7 @@
 #include "commands/command.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -105,6 +107,11 @@ class CCommandManager
     // bracket; a caller that needs the command's result keeps a reference to it and uses
     // DoCommand instead.
     void AddExecutedCommand(std::unique_ptr<CCommand> command);
+    // Runs change inside the host's bracket without recording anything: a live change an editor
+    // makes to the document during a gesture (a drag's step, an edit backup), which the
+    // gesture's command records when it ends. The history is unchanged and the document is not
+    // marked modified.
+    void RunLiveChange(const std::function<void()>& change);
     // Undoes the newest command (nothing when there is none); it moves to the redo list, or is
     // destroyed when its Unexecute fails.
     void Undo(bool silent);

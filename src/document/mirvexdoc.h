@@ -18,7 +18,8 @@
 //   manager (GetCommandManager); the manager brackets each run, during which the document holds
 //   its data lock exclusively, and marks the document modified after each run that changed it.
 //   An editor's live change during a gesture (a drag's step, the edit backup), which its command
-//   records when the gesture ends, runs inside the same bracket without marking the document.
+//   records when the gesture ends, runs inside the same bracket (RunLiveChange) without marking
+//   the document.
 // - Threads: the document belongs to the user-interface thread. The data lock (GetDataLock) is
 //   held exclusively while the document changes (every command run, opening, emptying, a new
 //   part); a worker thread never reads the live document but a snapshot (TakeSnapshot), copied

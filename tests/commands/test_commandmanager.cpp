@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,25 @@ TEST_F(CommandManager, RecordingAnExecutedCommandDropsRedoAndMarks)
     EXPECT_EQ(manager.GetUndoName(0), "edited");
     EXPECT_EQ(host.modifiedMarks, marks + 1);
     EXPECT_EQ(log.runs.back(), "a-") << "the recorded command is not run again";
+}
+
+TEST_F(CommandManager, LiveChangeRunsInsideTheBracketAndRecordsNothing)
+{
+    manager.DoCommand(Make("a"), false);
+    manager.Undo(false);
+    const int runs = host.runs;
+    const int marks = host.modifiedMarks;
+    bool inside = false;
+    manager.RunLiveChange([&] { inside = host.open; });
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(host.open);
+    EXPECT_EQ(host.runs, runs + 1);
+    EXPECT_EQ(host.modifiedMarks, marks) << "a live change marks nothing";
+    EXPECT_EQ(manager.GetUndoCount(), 0);
+    EXPECT_EQ(manager.GetRedoName(0), "a") << "nor does it cost the redo steps";
+    // A change that throws (memory running out) still closes the bracket.
+    EXPECT_THROW(manager.RunLiveChange([] { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_FALSE(host.open);
 }
 
 TEST_F(CommandManager, ListRowsAreNewestFirstAndAtMostTen)

@@ -82,6 +82,16 @@ bool CanReadFromAnotherThread(const CMirvexDoc& document)
         .get();
 }
 
+// The combination's target dialog: the first cut listed is the target, then OK.
+void ChooseFirstTarget(QWidget* dialog)
+{
+    auto* targets = Child<QListWidget>(dialog, "targetList");
+    QVERIFY(targets != nullptr);
+    QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
+                      targets->visualItemRect(targets->item(0)).center());
+    ClickOk(dialog);
+}
+
 // The main window on a copy of the selection part, shown, in select mode on layer 1.
 struct CWindow : CShownProgram
 {
@@ -141,13 +151,7 @@ class TestParentCutEditors : public QObject
         QCOMPARE(SelectedNames(document), (std::set<std::string>{"A1", "B1"}));
 
         CDialogScript script;
-        script.Then([](QWidget* dialog) {
-            auto* targets = Child<QListWidget>(dialog, "targetList");
-            QVERIFY(targets != nullptr);
-            QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
-                              targets->visualItemRect(targets->item(0)).center());
-            ClickOk(dialog);
-        });
+        script.Then(ChooseFirstTarget);
         ClickCategory(ribbon, QStringLiteral("Combinations"));
         ClickElement(ribbon, kAdd);
         QVERIFY(script.IsDone());
@@ -213,13 +217,7 @@ class TestParentCutEditors : public QObject
         bool readableWhileAsking = true;
         bool changingWhileAsking = false;
         CDialogScript script;
-        script.Then([](QWidget* dialog) {
-            auto* targets = Child<QListWidget>(dialog, "targetList");
-            QVERIFY(targets != nullptr);
-            QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
-                              targets->visualItemRect(targets->item(0)).center());
-            ClickOk(dialog);
-        });
+        script.Then(ChooseFirstTarget);
         script.Then([&](QWidget* dialog) {
             readableWhileAsking = CanReadFromAnotherThread(document);
             changingWhileAsking = document.IsChanging();

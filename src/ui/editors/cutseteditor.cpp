@@ -118,23 +118,17 @@ void CCutSetEditor::AfterChange(bool hintSent)
 void CCutSetEditor::AddCutSetCommands()
 {
     // Every change is recorded as it is made: closing keeps them all.
-    AddCommands(
-        {kDone, kCancel},
-        [this](int /*id*/) {
-            Destroy();
-            return true;
-        },
-        [](CCommandUi& ui) {
-            ui.enabled = true;
-            return true;
-        });
+    AddCloseCommands({kDone, kCancel});
     AddCommands(
         {m_tool.mode, kZoomMode, kPanMode}, [this](int id) { return OnModeCommand(id); },
-        [this](CCommandUi& ui) {
-            ui.enabled = true;
-            ui.checked = ui.id == m_nMode;
-            return true;
-        });
+        [this](CCommandUi& ui) { return OnUpdateModeCommand(ui); });
+}
+
+bool CCutSetEditor::OnUpdateModeCommand(CCommandUi& ui) const
+{
+    ui.enabled = true;
+    ui.checked = ui.id == m_nMode;
+    return true;
 }
 
 bool CCutSetEditor::OnModeCommand(int id)

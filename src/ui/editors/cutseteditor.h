@@ -71,6 +71,7 @@ class CCutSetEditor : public CEditors
     void AddCutSetCommands();
     // The tool's own mode, or Zoom and Pan for a while.
     bool OnModeCommand(int id);
+    bool OnUpdateModeCommand(CCommandUi& ui) const;
 
     CTransformTool m_tool;
 };

@@ -159,35 +159,26 @@ void CDrillCutEditor::AddDrillCommands()
         {kSizeMode, kRotateMode}, [this](int id) { return OnEditMode(id); },
         [this](CCommandUi& ui) { return OnUpdateEditMode(ui); });
     // A drill pattern is placed by its position and has no points to move.
-    AddCommands({kLayoutMode, kPointMoveMode}, {}, [](CCommandUi& ui) {
-        ui.enabled = false;
-        return true;
-    });
-    AddCommand(
-        kDrillPositionMode,
+    AddAnsweredCommands({kLayoutMode, kPointMoveMode}, {},
+                        [](CCommandUi& ui) { ui.enabled = false; });
+    AddAnsweredCommands(
+        {kDrillPositionMode},
         [this](int /*id*/) {
-            if (IsCutAlive() && GetRibbon() != nullptr) {
-                m_nMode = kDrillPositionMode;
-                ShowHelpTopic(GetHelpTopicId());
-                SetCursorId(kDrillCursor);
-            }
-            return true;
+            if (!IsCutAlive() || GetRibbon() == nullptr) return;
+            m_nMode = kDrillPositionMode;
+            ShowHelpTopic(GetHelpTopicId());
+            SetCursorId(kDrillCursor);
         },
         [this](CCommandUi& ui) {
             ui.enabled = IsCutAlive();
             ui.checked = ui.enabled && m_nMode == kDrillPositionMode;
-            return true;
         });
-    AddCommand(
-        kLayoutSettings,
+    AddAnsweredCommands(
+        {kLayoutSettings},
         [this](int /*id*/) {
             if (IsCutAlive()) OnLayoutSettings();
-            return true;
         },
-        [this](CCommandUi& ui) {
-            ui.enabled = IsCutAlive();
-            return true;
-        });
+        [this](CCommandUi& ui) { ui.enabled = IsCutAlive(); });
 }
 
 void CDrillCutEditor::OnLayoutSettings()

@@ -108,16 +108,6 @@ void CEditors::Init()
 
 CEditors::~CEditors() = default;
 
-CEditors::CLiveChangeBracket::CLiveChangeBracket(CMirvexDoc& document) : m_document(document)
-{
-    m_document.BeginCommandRun();
-}
-
-CEditors::CLiveChangeBracket::~CLiveChangeBracket()
-{
-    m_document.EndCommandRun(false);
-}
-
 void CEditors::OnEditorCreated()
 {
     m_bInitializing = false;
@@ -474,6 +464,11 @@ bool CEditors::RecordCreateCommand(std::unique_ptr<UNDO::CCommand> create)
     return true;
 }
 
+void CEditors::ChangeLive(const std::function<void()>& change) const
+{
+    m_document.GetCommandManager().RunLiveChange(change);
+}
+
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
 {
     const bool done = m_document.GetCommandManager().DoCommand(std::move(command), true);
@@ -533,6 +528,27 @@ void CEditors::AddCommands(std::initializer_list<int> ids, const CCommandRun& ru
 {
     for (const int id : ids)
         AddCommand(id, run, update);
+}
+
+void CEditors::AddAnsweredCommands(std::initializer_list<int> ids, const CCommandAction& run,
+                                   const CCommandState& state)
+{
+    CCommandRun answered;
+    if (run)
+        answered = [run](int id) {
+            run(id);
+            return true;
+        };
+    AddCommands(ids, answered, [state](CCommandUi& ui) {
+        state(ui);
+        return true;
+    });
+}
+
+void CEditors::AddCloseCommands(std::initializer_list<int> ids)
+{
+    AddAnsweredCommands(
+        ids, [this](int /*id*/) { Destroy(); }, [](CCommandUi& ui) { ui.enabled = true; });
 }
 
 void CEditors::AddEditorCommands()

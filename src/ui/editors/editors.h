@@ -239,6 +239,15 @@ class CEditors : public QObject
     void AddCommand(int id, CCommandRun run, CCommandUpdate update);
     void AddCommands(std::initializer_list<int> ids, const CCommandRun& run,
                      const CCommandUpdate& update);
+    // What a command does and how its state is shown, in a row that always answers.
+    using CCommandAction = std::function<void(int id)>;
+    using CCommandState = std::function<void(CCommandUi& ui)>;
+    // The rows of ids that always answer: run does the command (empty: the id takes no command
+    // of its own, only its state), state fills its state.
+    void AddAnsweredCommands(std::initializer_list<int> ids, const CCommandAction& run,
+                             const CCommandState& state);
+    // The rows of ids that close the editor, always enabled; every step recorded stays.
+    void AddCloseCommands(std::initializer_list<int> ids);
     // The rows of the temporary Zoom and Pan.
     void AddTemporaryTools();
     // Whether an editor of one cut offers Point Move among its edit modes.
@@ -340,12 +349,7 @@ class CEditors : public QObject
     // bracket, so that a reader under the shared lock never sees half a change. It is no command:
     // nothing is recorded and the document is not marked modified; the gesture's command records
     // the change. Repaint after it: hints raised inside wait until the bracket closes.
-    template <class TChange>
-    void ChangeLive(TChange&& change) const
-    {
-        const CLiveChangeBracket bracket(m_document);
-        std::forward<TChange>(change)();
-    }
+    void ChangeLive(const std::function<void()>& change) const;
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its
@@ -378,20 +382,6 @@ class CEditors : public QObject
 
     // Counts a running command of the editor for its lifetime (see the contract).
     class CRunningCommand;
-
-    // The document's bracket around a live change (ChangeLive); it closes with the document
-    // unchanged in its history and its modified flag.
-    class CLiveChangeBracket
-    {
-      public:
-        explicit CLiveChangeBracket(CMirvexDoc& document);
-        CLiveChangeBracket(const CLiveChangeBracket&) = delete;
-        CLiveChangeBracket& operator=(const CLiveChangeBracket&) = delete;
-        ~CLiveChangeBracket();
-
-      private:
-        CMirvexDoc& m_document;
-    };
 
     // What the row of the id in the command table answers.
     bool OnCommand(int id);

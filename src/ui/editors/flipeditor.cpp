@@ -41,18 +41,14 @@ CFlipEditor::CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflec
     assert(reflection == UNDO::EReflection::FlipLine ||
            reflection >= UNDO::EReflection::MirrorHorizontal);
     SetCursorId(kArrowCursor);
-    AddCommand(
-        kStartOver,
+    AddAnsweredCommands(
+        {kStartOver},
         [this](int /*id*/) {
             m_hasFirstPoint = false;
             ShowInstructions();
             Redraw();
-            return true;
         },
-        [this](CCommandUi& ui) {
-            ui.enabled = m_hasFirstPoint;
-            return true;
-        });
+        [this](CCommandUi& ui) { ui.enabled = m_hasFirstPoint; });
     m_current = SnappedModelPoint(view.viewport()->mapFromGlobal(QCursor::pos()), false);
     ShowInstructions();
 }

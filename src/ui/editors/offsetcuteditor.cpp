@@ -105,64 +105,47 @@ void COffsetCutEditor::OnCaptureChanged()
 void COffsetCutEditor::AddOffsetCommands()
 {
     AddTemporaryTools();
-    // A command that always runs and is always enabled.
-    const auto add = [this](int id, auto run, auto checked) {
-        AddCommand(
-            id,
-            [run](int /*id*/) {
-                run();
-                return true;
-            },
-            [checked](CCommandUi& ui) {
-                ui.enabled = true;
-                ui.checked = checked();
-                return true;
-            });
-    };
-    const auto unchecked = [] { return false; };
-    add(
-        kCancel, [this] { Cancel(); }, unchecked);
-    add(
-        kDone, [this] { Destroy(); }, unchecked);
-    add(
-        kOffsetMode,
-        [this] {
+    const CCommandState enabled = [](CCommandUi& ui) { ui.enabled = true; };
+    AddAnsweredCommands(
+        {kCancel}, [this](int /*id*/) { Cancel(); }, enabled);
+    AddAnsweredCommands(
+        {kDone}, [this](int /*id*/) { Destroy(); }, enabled);
+    AddAnsweredCommands(
+        {kOffsetMode},
+        [this](int /*id*/) {
             m_nMode = kOffsetMode;
             SetCursorId(kArrowCursor);
             ShowHelpTopic(kOffsetHelp);
             Redraw();
         },
-        [this] { return m_nMode == kOffsetMode; });
-    add(
-        kInside, [this] { m_side = UNDO::EOffsetSide::Inside; },
-        [this] { return m_side == UNDO::EOffsetSide::Inside; });
-    add(
-        kOutside, [this] { m_side = UNDO::EOffsetSide::Outside; },
-        [this] { return m_side == UNDO::EOffsetSide::Outside; });
-    AddCommand(
-        kDistance,
-        [this](int /*id*/) {
-            TakeDistanceBox();
-            return true;
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            ui.checked = m_nMode == kOffsetMode;
+        });
+    AddAnsweredCommands(
+        {kInside, kOutside},
+        [this](int id) {
+            m_side = id == kInside ? UNDO::EOffsetSide::Inside : UNDO::EOffsetSide::Outside;
         },
+        [this](CCommandUi& ui) {
+            ui.enabled = true;
+            ui.checked = m_side == (ui.id == kInside ? UNDO::EOffsetSide::Inside
+                                                     : UNDO::EOffsetSide::Outside);
+        });
+    AddAnsweredCommands(
+        {kDistance}, [this](int /*id*/) { TakeDistanceBox(); },
         [this](CCommandUi& ui) {
             ui.enabled = true;
             if (QLineEdit* box = GetDistanceBox(); box != nullptr && !IsRibbonElementInUse(box)) {
                 const QString shown = FormatRibbonNumber(m_distance, kDistanceDecimals);
                 if (box->text() != shown) box->setText(shown);
             }
-            return true;
         });
-    AddCommand(
-        kApply,
-        [this](int /*id*/) {
-            Apply();
-            return true;
-        },
+    AddAnsweredCommands(
+        {kApply}, [this](int /*id*/) { Apply(); },
         [this](CCommandUi& ui) {
             const QLineEdit* box = GetDistanceBox();
             ui.enabled = (box != nullptr ? ReadDistance(*box) : m_distance) > 0.0;
-            return true;
         });
 }
 

@@ -128,16 +128,9 @@ void CShapeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCatego
 void CShapeCutEditor::AddShapeCommands()
 {
     const auto add = [this](int id, const CShapeBox* box) {
-        AddCommand(
-            id,
-            [this, box](int /*id*/) {
-                OnShapeCommand(box);
-                return true;
-            },
-            [this, box](CCommandUi& ui) {
-                OnUpdateShapeCommand(box, ui);
-                return true;
-            });
+        AddAnsweredCommands(
+            {id}, [this, box](int /*id*/) { OnShapeCommand(box); },
+            [this, box](CCommandUi& ui) { OnUpdateShapeCommand(box, ui); });
     };
     add(kSettings, nullptr);
     for (const CShapeBox& box : m_kind.boxes)

@@ -323,48 +323,31 @@ void CShiftPointEditor::EndPointMove(const CDPoint2D& target)
 
 void CShiftPointEditor::AddShiftPointCommands()
 {
-    AddCommands(
+    AddAnsweredCommands(
         {kZoomMode, kPanMode, kPointMoveMode},
         [this](int id) {
-            if (id == m_nMode) return true;
+            if (id == m_nMode) return;
             m_nMode = id;
             ShowHelpTopic(GetHelpTopicId());
             SetCursorId(id == kZoomMode ? kZoomCursor : id == kPanMode ? kPanCursor : kArrowCursor);
             Redraw();
-            return true;
         },
         [this](CCommandUi& ui) {
             ui.enabled = true;
             ui.checked = ui.id == m_nMode;
-            return true;
         });
     // Every recorded move stays.
-    AddCommands(
-        {kDone, kCancel},
-        [this](int /*id*/) {
-            Destroy();
-            return true;
-        },
-        [](CCommandUi& ui) {
-            ui.enabled = true;
-            return true;
-        });
-    const CCommandUpdate whileSelected = [this](CCommandUi& ui) {
+    AddCloseCommands({kDone, kCancel});
+    const CCommandState whileSelected = [this](CCommandUi& ui) {
         ui.enabled = m_points.GetSelectedIndex(true) >= 0;
-        if (ui.enabled || ui.id == kApply) return true;
+        if (ui.enabled || ui.id == kApply) return;
         // Nothing selected: the boxes show nothing, unless the user is typing in them.
         if (QLineEdit* box = FindRibbonEdit(ui.id);
             box != nullptr && !IsRibbonElementInUse(box) && !box->text().isEmpty())
             box->clear();
-        return true;
     };
-    AddCommand(
-        kApply,
-        [this](int /*id*/) {
-            Apply();
-            return true;
-        },
-        whileSelected);
+    AddAnsweredCommands(
+        {kApply}, [this](int /*id*/) { Apply(); }, whileSelected);
     // The boxes take no command of their own, only their state.
-    AddCommands({kPointX, kPointY}, {}, whileSelected);
+    AddAnsweredCommands({kPointX, kPointY}, {}, whileSelected);
 }

@@ -179,50 +179,33 @@ void CSplitLineEditor::AddSplitCommands()
 {
     AddTemporaryTools();
     // Nothing is recorded before Done: Cancel only closes the editor.
-    AddCommand(
-        kCancel,
-        [this](int /*id*/) {
-            Destroy();
-            return true;
-        },
-        [](CCommandUi& ui) {
-            ui.enabled = true;
-            return true;
-        });
-    AddCommand(
-        kDone,
+    AddCloseCommands({kCancel});
+    AddAnsweredCommands(
+        {kDone},
         [this](int /*id*/) {
             if (HasSelection()) OnDone();
-            return true;
         },
-        [this](CCommandUi& ui) {
-            ui.enabled = HasSelection();
-            return true;
-        });
-    AddCommands(
+        [this](CCommandUi& ui) { ui.enabled = HasSelection(); });
+    AddAnsweredCommands(
         {kAtPoint, kAtSegment},
         [this](int id) {
             if (m_bAtPoint != (id == kAtPoint)) ClearSelection();
             m_bAtPoint = id == kAtPoint;
             Redraw();
-            return true;
         },
         [this](CCommandUi& ui) {
             ui.enabled = true;
             ui.checked = m_bAtPoint == (ui.id == kAtPoint);
-            return true;
         });
-    AddCommand(
-        kSelectMode,
+    AddAnsweredCommands(
+        {kSelectMode},
         [this](int /*id*/) {
             m_nMode = kSelectMode;
             ShowHelpTopic(GetHelpTopicId());
-            return true;
         },
         [this](CCommandUi& ui) {
             ui.enabled = true;
             ui.checked = m_nMode == kSelectMode;
-            return true;
         });
 }
 

@@ -465,44 +465,34 @@ void CTabEditor::AddTabCommands()
             ui.checked = m_nMode == ui.id;
             return true;
         });
-    AddCommand(
-        kAdjust,
-        [this](int /*id*/) {
-            if (!IsCutAlive()) return true;
-            m_nMode = kAdjust;
-            ShowHelpTopic(GetHelpTopicId());
-            SetCursorId(kArrowCursor);
-            return true;
-        },
-        [this](CCommandUi& ui) {
-            ui.enabled = IsCutAlive() && UsesTabs();
-            ui.checked = m_nMode == kAdjust;
-            return true;
-        });
-    AddCommand(
-        kUseTabs,
+    AddAnsweredCommands(
+        {kUseTabs},
         [this](int /*id*/) {
             if (IsCutAlive()) OnUseTabs();
-            return true;
         },
         [this](CCommandUi& ui) {
             ui.enabled = IsCutAlive();
             ui.checked = ui.enabled && UsesTabs();
-            return true;
         });
-    const auto enabledWithTabs = [this](CCommandUi& ui) {
-        ui.enabled = IsCutAlive() && UsesTabs();
-        return true;
-    };
-    AddTabsCommand(
-        {kHeight, kLength}, [this](int id) { OnSize(id); },
+    AddAnsweredCommands(
+        {kAdjust},
+        [this](int /*id*/) {
+            if (!IsCutAlive()) return;
+            m_nMode = kAdjust;
+            ShowHelpTopic(GetHelpTopicId());
+            SetCursorId(kArrowCursor);
+        },
         [this](CCommandUi& ui) {
             ui.enabled = IsCutAlive() && UsesTabs();
+            ui.checked = m_nMode == kAdjust;
+        });
+    AddTabsCommands(
+        {kHeight, kLength}, [this](int id) { OnSize(id); },
+        [this](CCommandUi& ui) {
             const double value = ui.id == kHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
             ShowInBox(ui.id, ui.enabled ? FormatRibbonNumber(value, kBoxDecimals) : QString());
-            return true;
         });
-    AddTabsCommand(
+    AddTabsCommands(
         {kFlat, kRamped},
         [this](int id) {
             m_tabs.SetType(id == kFlat ? CToolPathTabHolders::TAB_FLAT_TOP
@@ -510,36 +500,32 @@ void CTabEditor::AddTabCommands()
             RecordTabs(UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_TYPE, false);
         },
         [this](CCommandUi& ui) {
-            ui.enabled = IsCutAlive() && UsesTabs();
-            ui.checked = ui.enabled &&
-                         m_tabs.GetType() == (ui.id == kFlat ? CToolPathTabHolders::TAB_FLAT_TOP
-                                                             : CToolPathTabHolders::TAB_RAMPED_TOP);
-            return true;
+            const int type = ui.id == kFlat ? CToolPathTabHolders::TAB_FLAT_TOP
+                                            : CToolPathTabHolders::TAB_RAMPED_TOP;
+            ui.checked = ui.enabled && m_tabs.GetType() == type;
         });
-    AddTabsCommand(
-        {kBuild}, [this](int /*id*/) { OnBuild(); }, enabledWithTabs);
-    AddTabsCommand(
+    AddTabsCommands({kBuild}, [this](int /*id*/) { OnBuild(); }, {});
+    AddTabsCommands(
         {kDeleteAll, kDeleteSelected}, [this](int id) { OnDelete(id); },
         [this](CCommandUi& ui) {
-            ui.enabled =
-                IsCutAlive() && UsesTabs() && (ui.id == kDeleteAll || m_selection.tab >= 0);
-            return true;
+            ui.enabled = ui.enabled && (ui.id == kDeleteAll || m_selection.tab >= 0);
         });
     // The number of tabs to build is read when Build runs.
-    AddCommand(kNumber, {}, enabledWithTabs);
+    AddTabsCommands({kNumber}, {}, {});
 }
 
-void CTabEditor::AddTabsCommand(std::initializer_list<int> ids,
-                                const std::function<void(int id)>& run,
-                                const CCommandUpdate& update)
+void CTabEditor::AddTabsCommands(std::initializer_list<int> ids, const CCommandAction& run,
+                                 const CCommandState& state)
 {
-    AddCommands(
-        ids,
-        [this, run](int id) {
+    CCommandAction whileUsed;
+    if (run)
+        whileUsed = [this, run](int id) {
             if (IsCutAlive() && UsesTabs()) run(id);
-            return true;
-        },
-        update);
+        };
+    AddAnsweredCommands(ids, whileUsed, [this, state](CCommandUi& ui) {
+        ui.enabled = IsCutAlive() && UsesTabs();
+        if (state) state(ui);
+    });
 }
 
 void CTabEditor::OnUseTabs()

@@ -169,9 +169,10 @@ class CTabEditor : public CEditors
     void Record(std::unique_ptr<UNDO::CCommand> command, bool rebuild);
     void RecordTabs(int mask, bool rebuild);
     void AddTabCommands();
-    // A command of the Tabs category that works only while the cut uses tabs.
-    void AddTabsCommand(std::initializer_list<int> ids, const std::function<void(int id)>& run,
-                        const CCommandUpdate& update);
+    // The rows of commands of the Tabs category that work, and are enabled, only while the cut
+    // uses tabs: run (empty: none of its own) and what state shows beside.
+    void AddTabsCommands(std::initializer_list<int> ids, const CCommandAction& run,
+                         const CCommandState& state);
     void OnUseTabs();
     void OnSize(int id);
     void OnBuild();

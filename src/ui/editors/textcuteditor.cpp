@@ -534,10 +534,7 @@ void CTextCutEditor::AddTextCommands()
                },
                {});
     // Text has no points to move.
-    AddCommand(kPointMoveMode, {}, [](CCommandUi& ui) {
-        ui.enabled = false;
-        return true;
-    });
+    AddAnsweredCommands({kPointMoveMode}, {}, [](CCommandUi& ui) { ui.enabled = false; });
 }
 
 bool CTextCutEditor::OnFontCommand(int id)

@@ -51,6 +51,20 @@ int DifferingPixels(const QImage& a, const QImage& b)
     return CountDifferences(a, b, kTolerance);
 }
 
+// Shows the tab and waits until its computation has ended: the coarse mesh shows first, the fine
+// one ends it.
+bool ShowComputed(C3DView& view)
+{
+    view.resize(kWidth, kHeight);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view) &&
+           QTest::qWaitFor(
+               [&view] {
+                   return view.GetStatusText().isEmpty() && !view.IsBusy() && !view.IsRefining();
+               },
+               120000);
+}
+
 // A command that asks the user while it runs: its question's event loop delivers what was queued
 // when it asked (ask), then the user declines and nothing changes.
 class CAskingCommand final : public UNDO::CCommand
@@ -298,12 +312,7 @@ void CRenderView3D::theTabShowsTheMachinedStock()
     CMirvexDoc document;
     document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
     C3DView view(document);
-    view.resize(kWidth, kHeight);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    // The coarse mesh shows first; the fine one ends the computation.
-    QTRY_VERIFY_WITH_TIMEOUT(view.GetStatusText().isEmpty() && !view.IsBusy() && !view.IsRefining(),
-                             120000);
+    QVERIFY(ShowComputed(view));
 
     auto* canvas = view.findChild<QOpenGLWidget*>(QStringLiteral("threeDViewCanvas"));
     QVERIFY(canvas != nullptr);
@@ -347,11 +356,7 @@ void CRenderView3D::aCopyWaitsWhileACommandAsks()
     CMirvexDoc document;
     document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
     C3DView view(document);
-    view.resize(kWidth, kHeight);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY_WITH_TIMEOUT(view.GetStatusText().isEmpty() && !view.IsBusy() && !view.IsRefining(),
-                             120000);
+    QVERIFY(ShowComputed(view));
     const int computed = view.GetComputationCount();
     bool changingWhileAsking = false;
     const bool done =
