@@ -965,7 +965,7 @@ bool CXmlClassReader::LeaveClassElement()
     return left;
 }
 
-bool CXmlClassReader::FindField(CXmlName field, std::optional<CXmlMissing> discipline)
+bool CXmlClassReader::FindField(CXmlName field, const std::optional<CXmlMissing>& discipline)
 {
     assert(!field.IsNull() && "a field needs a name");
     if (!field.IsNull() && m_markup.FindFirstChildElement(field)) return true;
@@ -974,7 +974,7 @@ bool CXmlClassReader::FindField(CXmlName field, std::optional<CXmlMissing> disci
 }
 
 void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
-                                 std::optional<CXmlMissing> discipline)
+                                 const std::optional<CXmlMissing>& discipline)
 {
     if (discipline.value_or(m_discipline) == CXmlMissing::Reported) {
         ReportMissing(m_result, CXmlMissing::Reported, m_dataTag, NameText(field));
@@ -993,7 +993,7 @@ void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
 
 template <class T>
 bool CXmlClassReader::ReadNumberField(CXmlName field, T& value,
-                                      std::optional<CXmlMissing> discipline,
+                                      const std::optional<CXmlMissing>& discipline,
                                       CXmlNumberStatus (*parse)(std::string_view, T&))
 {
     if (!FindField(field, discipline)) return false;
@@ -1007,23 +1007,25 @@ bool CXmlClassReader::ReadNumberField(CXmlName field, T& value,
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, double& value,
-                                std::optional<CXmlMissing> discipline)
+                                const std::optional<CXmlMissing>& discipline)
 {
     return ReadNumberField(field, value, discipline, ParseXmlDouble);
 }
 
-bool CXmlClassReader::ReadField(CXmlName field, int& value, std::optional<CXmlMissing> discipline)
+bool CXmlClassReader::ReadField(CXmlName field, int& value,
+                                const std::optional<CXmlMissing>& discipline)
 {
     return ReadNumberField(field, value, discipline, ParseXmlInt);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, std::uint32_t& value,
-                                std::optional<CXmlMissing> discipline)
+                                const std::optional<CXmlMissing>& discipline)
 {
     return ReadNumberField(field, value, discipline, ParseXmlULong);
 }
 
-bool CXmlClassReader::ReadField(CXmlName field, bool& value, std::optional<CXmlMissing> discipline)
+bool CXmlClassReader::ReadField(CXmlName field, bool& value,
+                                const std::optional<CXmlMissing>& discipline)
 {
     int number = 0;
     if (!ReadNumberField(field, number, discipline, ParseXmlInt)) return false;
@@ -1032,7 +1034,7 @@ bool CXmlClassReader::ReadField(CXmlName field, bool& value, std::optional<CXmlM
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, std::string& value,
-                                std::optional<CXmlMissing> discipline)
+                                const std::optional<CXmlMissing>& discipline)
 {
     if (!FindField(field, discipline)) return false;
     value = m_markup.GetChildText();

@@ -309,24 +309,31 @@ class CXmlClassReader
     // Leaves the class element; a failure makes the result an error.
     bool LeaveClassElement();
 
+    // Disciplines come by reference: a read that finds its field never looks at one, and an
+    // optional passed by value is built in memory and loaded whole again at every call, a stall
+    // in the loop of every reader.
+
     // Finds the field element from the first child on and makes it the current child; a
     // missing field is treated by the discipline (the reader's own when none is given).
-    bool FindField(CXmlName field, std::optional<CXmlMissing> discipline = {});
+    bool FindField(CXmlName field, const std::optional<CXmlMissing>& discipline = {});
 
     // Finds the field and reads its text into value; true when value was set. A bool is read
     // as an int, non-zero being true.
-    bool ReadField(CXmlName field, double& value, std::optional<CXmlMissing> discipline = {});
-    bool ReadField(CXmlName field, int& value, std::optional<CXmlMissing> discipline = {});
+    bool ReadField(CXmlName field, double& value,
+                   const std::optional<CXmlMissing>& discipline = {});
+    bool ReadField(CXmlName field, int& value, const std::optional<CXmlMissing>& discipline = {});
     bool ReadField(CXmlName field, std::uint32_t& value,
-                   std::optional<CXmlMissing> discipline = {});
-    bool ReadField(CXmlName field, bool& value, std::optional<CXmlMissing> discipline = {});
-    bool ReadField(CXmlName field, std::string& value, std::optional<CXmlMissing> discipline = {});
+                   const std::optional<CXmlMissing>& discipline = {});
+    bool ReadField(CXmlName field, bool& value, const std::optional<CXmlMissing>& discipline = {});
+    bool ReadField(CXmlName field, std::string& value,
+                   const std::optional<CXmlMissing>& discipline = {});
 
     // Finds the field holding an embedded object, enters it, calls read (CXmlMarkup& ->
     // CResultWMessages), merges that result (messages too) and leaves again. True when the
     // field was found and read without error.
     template <class ReadFunction>
-    bool ReadObject(CXmlName field, ReadFunction&& read, std::optional<CXmlMissing> discipline = {})
+    bool ReadObject(CXmlName field, ReadFunction&& read,
+                    const std::optional<CXmlMissing>& discipline = {})
     {
         if (!FindField(field, discipline)) return false;
         if (!m_markup.EnterElement()) {
@@ -346,9 +353,10 @@ class CXmlClassReader
 
   private:
     template <class T>
-    bool ReadNumberField(CXmlName field, T& value, std::optional<CXmlMissing> discipline,
+    bool ReadNumberField(CXmlName field, T& value, const std::optional<CXmlMissing>& discipline,
                          CXmlNumberStatus (*parse)(std::string_view, T&));
-    void Unreadable(CXmlName field, std::string_view text, std::optional<CXmlMissing> discipline);
+    void Unreadable(CXmlName field, std::string_view text,
+                    const std::optional<CXmlMissing>& discipline);
 
     CXmlMarkup& m_markup;
     CResultWMessages& m_result;
