@@ -252,6 +252,8 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
     m_bNonZeroFill = true;
 
     CCutWHoleFlagArray items;
+    // What each path or level gives, reused: most of them give one item.
+    CCutWHoleFlagArray local;
     bool failed = false;
     while (!failed) {
         const C2String* taken = TakeCommand();
@@ -262,9 +264,9 @@ bool CAIFilter::BuildCuts(CCutArray& cuts, CResultWMessages& messages)
             break;
         }
         if (ApplyState(command)) continue;
-        CCutWHoleFlagArray local;
+        local.clear();
         if (command.sCommand == "m") {
-            CDPoint2DArray points;
+            CDPoint2DArray& points = m_points;
             ParsePoints(command.sOperands, points);
             if (points.size() != 1) {
                 failed = !Fail(kUnreadableAt, command.iLine);
@@ -351,7 +353,7 @@ bool CAIFilter::BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth)
             return true;
         }
         if (op == "m") {
-            CDPoint2DArray points;
+            CDPoint2DArray& points = m_points;
             ParsePoints(command.sOperands, points);
             if (points.size() != 1) return Fail(kUnreadableAt, command.iLine);
             m_ptCurrent = points[0];
@@ -414,7 +416,7 @@ bool CAIFilter::BuildPath(ELevel kind, CCutWHoleFlagArray& result, int depth)
 
 bool CAIFilter::AddSegment(CLineCut& path, const C2String& command)
 {
-    CDPoint2DArray points;
+    CDPoint2DArray& points = m_points;
     ParsePoints(command.sOperands, points);
     const std::string_view op = command.sCommand;
     const std::string lower = Lower(op);

@@ -43,6 +43,7 @@
 #include "filters/basefilter.h"
 #include "filters/importcontext.h"
 #include "geometry/point2d.h"
+#include "geometry/point2darray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,6 @@
 #include <string_view>
 #include <vector>
 
-class CDPoint2DArray;
 class CLineCut;
 
 class CAIFilter : public CBaseFilter
@@ -230,6 +230,9 @@ class CAIFilter : public CBaseFilter
     [[nodiscard]] bool IsCancelled() const;
 
     CDPoint2D m_ptCurrent;
+    // The points of the command being interpreted, kept from one command to the next: a drawing
+    // of a million commands then reads them without an allocation each.
+    CDPoint2DArray m_points;
     bool m_bSmoothCurrent = false;
     CCommandQueue m_commands;
     CCommandText m_commandText;  // what the views of m_commands point into

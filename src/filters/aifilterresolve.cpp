@@ -161,13 +161,12 @@ class CPlacedCuts
         m_placed.reserve(count);
     }
 
-    // A cut placed with its area, or with none yet: its area is then measured when a hole first
-    // comes near it. Most cuts of a large drawing have no hole near them, and measuring them all
-    // would cost time, and more again to free.
-    void Place(const CSharedPointerWContainer& cut, const CDAxisAlignedRect& box,
-               std::optional<CPolygonObjectsArray> polygons)
+    // A cut placed without its area: that is measured when a hole first comes near it. Most
+    // cuts of a large drawing have no hole near them, and measuring them all would cost time,
+    // and more again to free.
+    void Place(const CSharedPointerWContainer& cut, const CDAxisAlignedRect& box)
     {
-        m_placed.push_back({cut, box, std::move(polygons), false});
+        m_placed.push_back({cut, box, std::nullopt, false});
         m_grid.Add(m_placed.size() - 1, box);
     }
 
@@ -191,7 +190,7 @@ class CPlacedCuts
             overlapping.erase(targetAt);
             AddToSubtraction(targetIndex, overlapping, hole, holePolygons, geometry);
         } else {
-            PlaceNewSubtraction(overlapping, hole, holePolygons, geometry);
+            PlaceNewSubtraction(overlapping, hole);
         }
         // A cut taken in is never measured again: its polygons go now, not with all the rest.
         for (const std::size_t i : overlapping) {
@@ -276,26 +275,18 @@ class CPlacedCuts
         m_grid.Add(targetIndex, box);
     }
 
-    // A new subtraction of the hole from the overlapping cuts, placed after them.
+    // A new subtraction of the hole from the overlapping cuts, placed after them. Its area is
+    // measured, like any placed cut's, only when a later hole comes near it.
     void PlaceNewSubtraction(const std::vector<std::size_t>& overlapping,
-                             const CSharedPointerWContainer& hole,
-                             const CPolygonObjectsArray& holePolygons,
-                             const CAIImportGeometry& geometry)
+                             const CSharedPointerWContainer& hole)
     {
         CCutArray targets;
         CDAxisAlignedRect box;
-        CPolygonObjectsArray targetPolygons;
         for (const std::size_t i : overlapping) {
             targets.push_back(m_placed[i].cut);
             box |= m_placed[i].box;
-            const CPolygonObjectsArray& polygons = AreaOf(i, geometry);
-            targetPolygons.insert(targetPolygons.end(), polygons.begin(), polygons.end());
         }
-        CPolygonObjectsArray area;
-        CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, targetPolygons, holePolygons, area,
-                              true);
-        Place(Combine(targets, CCutArray{hole}, CBooleanOps::OPERATION_SUBTRACT), box,
-              std::move(area));
+        Place(Combine(targets, CCutArray{hole}, CBooleanOps::OPERATION_SUBTRACT), box);
     }
 
     CPlacedGrid m_grid;
@@ -669,7 +660,7 @@ void CAIFilter::SortOuterAndHoles(CCutArray& cuts, CCutWHoleFlagArray& items) co
         if (item.bHole)
             placed.CutOutHole(item.spCut, boxes[n], m_geometry);
         else
-            placed.Place(item.spCut, boxes[n], std::nullopt);
+            placed.Place(item.spCut, boxes[n]);
     }
     placed.AppendRemaining(cuts);
     items.clear();
