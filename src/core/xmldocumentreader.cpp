@@ -161,34 +161,76 @@ std::string CXmlDocumentReader::NameAt(std::size_t at)
     return std::string(WindowText(at + 1, std::min(end, m_windowStart + m_window.size())));
 }
 
+std::size_t CXmlDocumentReader::QuickTagEnd(std::size_t at, int& depthChange) const
+{
+    const char* const data = m_window.data();
+    const std::size_t size = m_window.size();
+    const std::size_t i = at - m_windowStart;
+    if (i + 1 >= size) return kNone;
+    if (data[i + 1] == '/') {
+        const void* close = std::memchr(data + i + 2, '>', size - i - 2);
+        if (close == nullptr) return kNone;
+        depthChange = -1;
+        return m_windowStart + static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
+    }
+    if (data[i + 1] == '!' || data[i + 1] == '?' || data[i + 1] == '>' || IsSpace(data[i + 1]))
+        return kNone;
+    std::size_t j = i + 1;
+    while (j < size && data[j] != '>') {
+        if (data[j] == '"' || data[j] == '\'') {
+            const void* quote = std::memchr(data + j + 1, data[j], size - j - 1);
+            if (quote == nullptr) return kNone;
+            j = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+        }
+        ++j;
+    }
+    if (j >= size) return kNone;
+    depthChange = data[j - 1] == '/' ? 0 : 1;
+    return m_windowStart + j + 1;
+}
+
 std::size_t CXmlDocumentReader::ElementEnd(std::size_t at)
 {
     std::size_t depth = 0;
     std::size_t next = at;
     while (true) {
-        std::size_t end = kNone;
-        switch (KindAt(next)) {
-        case EMarkup::StartTag: {
-            bool empty = false;
-            end = StartTagEnd(next, empty);
-            if (end != kNone && !empty) ++depth;
-            break;
-        }
-        case EMarkup::EndTag:
-            end = Find('>', next);
-            if (end != kNone) ++end;
-            // Every end tag inside the element closes one of its start tags; a stray one is
-            // found wrong by the parse of the piece.
-            if (depth > 0) --depth;
-            break;
-        case EMarkup::Skipped:
-            end = SkippedEnd(next);
-            break;
-        case EMarkup::Other:
-            return kNone;
+        // Most tags are plain and lie in the window: they are passed without the general scan.
+        int change = 0;
+        std::size_t end = QuickTagEnd(next, change);
+        if (end != kNone) {
+            if (change < 0 && depth > 0) --depth;
+            if (change > 0) ++depth;
+        } else {
+            switch (KindAt(next)) {
+            case EMarkup::StartTag: {
+                bool empty = false;
+                end = StartTagEnd(next, empty);
+                if (end != kNone && !empty) ++depth;
+                break;
+            }
+            case EMarkup::EndTag:
+                end = Find('>', next);
+                if (end != kNone) ++end;
+                // Every end tag inside the element closes one of its start tags; a stray one is
+                // found wrong by the parse of the piece.
+                if (depth > 0) --depth;
+                break;
+            case EMarkup::Skipped:
+                end = SkippedEnd(next);
+                break;
+            case EMarkup::Other:
+                return kNone;
+            }
         }
         if (end == kNone || depth == 0) return end;
-        next = Find('<', end);
+        const std::size_t inWindow = end - m_windowStart;
+        const void* open = inWindow < m_window.size() ? std::memchr(m_window.data() + inWindow, '<',
+                                                                    m_window.size() - inWindow)
+                                                      : nullptr;
+        next = open != nullptr
+                   ? m_windowStart +
+                         static_cast<std::size_t>(static_cast<const char*>(open) - m_window.data())
+                   : Find('<', end);
         if (next == kNone) return kNone;
     }
 }
