@@ -161,76 +161,82 @@ std::string CXmlDocumentReader::NameAt(std::size_t at)
     return std::string(WindowText(at + 1, std::min(end, m_windowStart + m_window.size())));
 }
 
-std::size_t CXmlDocumentReader::QuickTagEnd(std::size_t at, int& depthChange) const
+std::size_t CXmlDocumentReader::QuickElementEnd(std::size_t at) const
 {
-    const char* const data = m_window.data();
-    const std::size_t size = m_window.size();
-    const std::size_t i = at - m_windowStart;
-    if (i + 1 >= size) return kNone;
-    if (data[i + 1] == '/') {
-        const void* close = std::memchr(data + i + 2, '>', size - i - 2);
-        if (close == nullptr) return kNone;
-        depthChange = -1;
-        return m_windowStart + static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
-    }
-    if (data[i + 1] == '!' || data[i + 1] == '?' || data[i + 1] == '>' || IsSpace(data[i + 1]))
-        return kNone;
-    std::size_t j = i + 1;
-    while (j < size && data[j] != '>') {
-        if (data[j] == '"' || data[j] == '\'') {
-            const void* quote = std::memchr(data + j + 1, data[j], size - j - 1);
-            if (quote == nullptr) return kNone;
-            j = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+    const char* const begin = m_window.data();
+    const char* const end = begin + m_window.size();
+    // The first c in [from, to), or null.
+    const auto find = [](const char* from, const char* to, char c) {
+        return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(to - from)));
+    };
+    const char* p = begin + (at - m_windowStart);
+    std::size_t depth = 0;
+    // p is at a '<' on every turn.
+    while (true) {
+        if (end - p < 2) return kNone;
+        if (p[1] == '/') {
+            p = find(p, end, '>');
+            if (p == nullptr) return kNone;
+            // A stray end tag is found wrong by the parse of the piece.
+            if (depth > 0) --depth;
+        } else if (p[1] == '!' || p[1] == '?' || p[1] == '>' || IsSpace(p[1])) {
+            return kNone;
+        } else {
+            // Quoted values may hold a '>': the tag ends at the first '>' after the last one.
+            const char* close = nullptr;
+            for (const char* from = p + 1;;) {
+                close = find(from, end, '>');
+                if (close == nullptr) return kNone;
+                const char* doubleQuote = find(from, close, '"');
+                const char* singleQuote = find(from, close, '\'');
+                const char* quote = doubleQuote == nullptr   ? singleQuote
+                                    : singleQuote == nullptr ? doubleQuote
+                                                             : std::min(doubleQuote, singleQuote);
+                if (quote == nullptr) break;
+                const char* closingQuote = find(quote + 1, end, *quote);
+                if (closingQuote == nullptr) return kNone;
+                from = closingQuote + 1;
+            }
+            p = close;
+            if (p[-1] != '/') ++depth;
         }
-        ++j;
+        ++p;
+        if (depth == 0) return m_windowStart + static_cast<std::size_t>(p - begin);
+        p = find(p, end, '<');
+        if (p == nullptr) return kNone;
     }
-    if (j >= size) return kNone;
-    depthChange = data[j - 1] == '/' ? 0 : 1;
-    return m_windowStart + j + 1;
 }
 
 std::size_t CXmlDocumentReader::ElementEnd(std::size_t at)
 {
+    // Nearly every element is plain markup that lies wholly in the window.
+    if (const std::size_t quick = QuickElementEnd(at); quick != kNone) return quick;
     std::size_t depth = 0;
     std::size_t next = at;
     while (true) {
-        // Most tags are plain and lie in the window: they are passed without the general scan.
-        int change = 0;
-        std::size_t end = QuickTagEnd(next, change);
-        if (end != kNone) {
-            if (change < 0 && depth > 0) --depth;
-            if (change > 0) ++depth;
-        } else {
-            switch (KindAt(next)) {
-            case EMarkup::StartTag: {
-                bool empty = false;
-                end = StartTagEnd(next, empty);
-                if (end != kNone && !empty) ++depth;
-                break;
-            }
-            case EMarkup::EndTag:
-                end = Find('>', next);
-                if (end != kNone) ++end;
-                // Every end tag inside the element closes one of its start tags; a stray one is
-                // found wrong by the parse of the piece.
-                if (depth > 0) --depth;
-                break;
-            case EMarkup::Skipped:
-                end = SkippedEnd(next);
-                break;
-            case EMarkup::Other:
-                return kNone;
-            }
+        std::size_t end = kNone;
+        switch (KindAt(next)) {
+        case EMarkup::StartTag: {
+            bool empty = false;
+            end = StartTagEnd(next, empty);
+            if (end != kNone && !empty) ++depth;
+            break;
+        }
+        case EMarkup::EndTag:
+            end = Find('>', next);
+            if (end != kNone) ++end;
+            // Every end tag inside the element closes one of its start tags; a stray one is
+            // found wrong by the parse of the piece.
+            if (depth > 0) --depth;
+            break;
+        case EMarkup::Skipped:
+            end = SkippedEnd(next);
+            break;
+        case EMarkup::Other:
+            return kNone;
         }
         if (end == kNone || depth == 0) return end;
-        const std::size_t inWindow = end - m_windowStart;
-        const void* open = inWindow < m_window.size() ? std::memchr(m_window.data() + inWindow, '<',
-                                                                    m_window.size() - inWindow)
-                                                      : nullptr;
-        next = open != nullptr
-                   ? m_windowStart +
-                         static_cast<std::size_t>(static_cast<const char*>(open) - m_window.data())
-                   : Find('<', end);
+        next = Find('<', end);
         if (next == kNone) return kNone;
     }
 }

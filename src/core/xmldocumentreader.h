@@ -130,9 +130,9 @@ class CXmlDocumentReader
     // tag that closes itself. None when it does not end.
     std::size_t StartTagEnd(std::size_t at, bool& empty);
     std::string NameAt(std::size_t at);
-    // Past the end of a plain start or end tag at at that lies wholly in the window (no quoted
-    // value, no comment or instruction), and how it changes the depth; none for any other.
-    [[nodiscard]] std::size_t QuickTagEnd(std::size_t at, int& depthChange) const;
+    // ElementEnd for an element of start and end tags and text only that lies wholly in the
+    // window; none for any other, which the general scan then takes.
+    [[nodiscard]] std::size_t QuickElementEnd(std::size_t at) const;
     // Past the end tag of the element whose start tag is at at; none when it does not end.
     std::size_t ElementEnd(std::size_t at);
     // Finds the next child, or the root's end tag; false when there is none or the scan stopped.
