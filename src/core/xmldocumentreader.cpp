@@ -23,6 +23,14 @@ bool IsSpace(char c)
 
 }  // namespace
 
+std::size_t CXmlStringSource::ReadAt(std::size_t offset, std::span<char> into)
+{
+    if (offset >= m_text.size()) return 0;
+    const std::string_view copied = m_text.substr(offset, into.size());
+    std::copy(copied.begin(), copied.end(), into.begin());
+    return copied.size();
+}
+
 CXmlDocumentReader::CXmlDocumentReader(CXmlTextSource& source, std::size_t chunk)
     : m_source(source),
       m_chunk(std::max<std::size_t>(chunk, 1))

@@ -54,6 +54,17 @@ class CXmlTextSource
     CXmlTextSource& operator=(const CXmlTextSource&) = default;
 };
 
+// A text in memory as a reader's source; the text must outlive it.
+class CXmlStringSource final : public CXmlTextSource
+{
+  public:
+    explicit CXmlStringSource(std::string_view text) : m_text(text) {}
+    [[nodiscard]] std::size_t ReadAt(std::size_t offset, std::span<char> into) override;
+
+  private:
+    std::string_view m_text;
+};
+
 class CXmlDocumentReader
 {
   public:

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,23 +15,6 @@ namespace {
 
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
-
-class CStringSource final : public CXmlTextSource
-{
-  public:
-    explicit CStringSource(std::string text) : m_text(std::move(text)) {}
-
-    std::size_t ReadAt(std::size_t offset, std::span<char> into) override
-    {
-        if (offset >= m_text.size()) return 0;
-        const std::size_t count = std::min(into.size(), m_text.size() - offset);
-        std::memcpy(into.data(), m_text.data() + offset, count);
-        return count;
-    }
-
-  private:
-    std::string m_text;
-};
 
 std::string Printed(const pugi::xml_node& node)
 {
@@ -87,7 +69,7 @@ pugi::xml_node OnlyElement(const pugi::xml_node& parent)
 // Reads the text a child at a time: none when any step refuses it.
 std::optional<CElements> ReadByChildren(const std::string& text, std::size_t chunk)
 {
-    CStringSource source(text);
+    CXmlStringSource source(text);
     CXmlDocumentReader reader(source, chunk);
     if (!reader.ReadHead()) return std::nullopt;
     pugi::xml_document head;
@@ -186,7 +168,7 @@ TEST(XmlDocumentReader, NeverPassesWhatTheWholeParseRefuses)
     // A document the scan does not take apart is left to the whole parse.
     const std::string typed = "<!DOCTYPE R [<!ENTITY e \"<A/>\">]><R><A/></R>";
     ASSERT_TRUE(WholeParse(typed).has_value());
-    CStringSource source(typed);
+    CXmlStringSource source(typed);
     CXmlDocumentReader reader(source);
     EXPECT_FALSE(reader.ReadHead());
 }
@@ -197,7 +179,7 @@ TEST(XmlDocumentReader, ASearchFromAnEarlierChildReadsItAgain)
     for (int i = 0; i < 50; ++i)
         text += "<A n=\"" + std::to_string(i) + "\"/><B/>";
     text += "</R>";
-    CStringSource source(text);
+    CXmlStringSource source(text);
     CXmlDocumentReader reader(source, 16);
     ASSERT_TRUE(reader.ReadHead());
     EXPECT_EQ(reader.GetRootName(), "R");
