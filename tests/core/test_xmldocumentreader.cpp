@@ -165,12 +165,24 @@ TEST(XmlDocumentReader, NeverPassesWhatTheWholeParseRefuses)
             EXPECT_FALSE(ReadByChildren(c.text, chunk).has_value());
         }
     }
-    // A document the scan does not take apart is left to the whole parse.
+    // A document the reader does not take apart is left to the whole parse: one with a document
+    // type always; one whose quoted value holds the end tag of the child it stands in when the
+    // quick scan finds the child's end there. What the reader does read is what the parse reads.
     const std::string typed = "<!DOCTYPE R [<!ENTITY e \"<A/>\">]><R><A/></R>";
     ASSERT_TRUE(WholeParse(typed).has_value());
-    CXmlStringSource source(typed);
-    CXmlDocumentReader reader(source);
-    EXPECT_FALSE(reader.ReadHead());
+    for (const std::size_t chunk : kChunks)
+        EXPECT_FALSE(ReadByChildren(typed, chunk).has_value());
+    const std::string quoted = "<R><A><B v=\"</A>\"/></A><B/></R>";
+    const std::optional<CElements> whole = WholeParse(quoted);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_FALSE(ReadByChildren(quoted, CXmlDocumentReader::kDefaultChunk).has_value());
+    for (const std::size_t chunk : kChunks) {
+        SCOPED_TRACE(chunk);
+        const std::optional<CElements> read = ReadByChildren(quoted, chunk);
+        if (read) {
+            EXPECT_EQ(*read, *whole);
+        }
+    }
 }
 
 TEST(XmlDocumentReader, ASearchFromAnEarlierChildReadsItAgain)
