@@ -5,7 +5,9 @@
 //   0.11 s in a release build.
 // - OpenMixedPart10k: a part file of 10,000 mixed cuts (mixedcuts.h: tabbed profiles, line cuts,
 //   pockets and drill holes with two library tools) opened in the shown window by its open
-//   command, and the events processed until the design view has drawn it. Goal: under 0.29 s.
+//   command, and the events processed until the design view has drawn it. Goal: under 0.29 s,
+//   also for the first open of the process, the one a user meets, on memory the process has not
+//   touched yet (--benchmark_min_time=0.01 times that one alone).
 // Both are measured on Qt's offscreen platform unless another is chosen. The tip of the day, a
 // dialog the user closes, is left out.
 #include "mixedcuts.h"

@@ -2,15 +2,19 @@
 // corpus in the normal test run: the bytes are read as a part document (as opening a file does,
 // UTF-8 check included) into a fresh document, and a document that was read is written again;
 // what the program writes must read back with every cut that was read, and be written to the
-// same text. Nothing may crash, hang or trip an assertion, whatever the bytes.
+// same text. Read a cut at a time (as opening a file reads it first), the bytes must give the
+// same document, or be left to the whole parse. Nothing may crash, hang or trip an assertion,
+// whatever the bytes.
 #pragma once
 
+#include "core/xmldocumentreader.h"
 #include "core/xmlmarkup.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 
 #include <cassert>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +30,27 @@ inline std::string WrittenForFuzzing(CMirvexDoc& document)
 inline void ReadPartFileForFuzzing(std::string_view bytes)
 {
     if (!PART_FILE::IsValidUtf8(bytes)) return;
+    CXmlStringSource source(bytes);
+    CMirvexDoc streamed;
+    const std::optional<CResultWMessages> streamedResult = streamed.LoadStreamed(source);
     CXmlMarkup markup;
-    if (!markup.SetDocument(bytes) || !markup.HasSingleRoot()) return;
+    if (!markup.SetDocument(bytes) || !markup.HasSingleRoot()) {
+        assert(!streamedResult && "a text that is no document is never read a cut at a time");
+        return;
+    }
     CMirvexDoc document;
-    if (document.LoadFromXml(markup).Failed()) return;
+    const CResultWMessages result = document.LoadFromXml(markup);
+    if (result.Failed()) {
+        assert(!streamedResult && "a failed read is left to the whole parse");
+        return;
+    }
     const std::string text = WrittenForFuzzing(document);
+    if (streamedResult) {
+        assert(streamedResult->GetState() == result.GetState() &&
+               streamedResult->GetWarnings() == result.GetWarnings() &&
+               "read a cut at a time, the warnings are the same");
+        assert(WrittenForFuzzing(streamed) == text && "and so is the document");
+    }
     CXmlMarkup again;
     [[maybe_unused]] const bool parsed = again.SetDocument(text);
     assert(parsed);

@@ -23,6 +23,14 @@ bool IsSpace(char c)
 
 }  // namespace
 
+std::size_t CXmlStringSource::ReadAt(std::size_t offset, std::span<char> into)
+{
+    if (offset >= m_text.size()) return 0;
+    const std::string_view copied = m_text.substr(offset, into.size());
+    std::copy(copied.begin(), copied.end(), into.begin());
+    return copied.size();
+}
+
 CXmlDocumentReader::CXmlDocumentReader(CXmlTextSource& source, std::size_t chunk)
     : m_source(source),
       m_chunk(std::max<std::size_t>(chunk, 1))
@@ -161,8 +169,54 @@ std::string CXmlDocumentReader::NameAt(std::size_t at)
     return std::string(WindowText(at + 1, std::min(end, m_windowStart + m_window.size())));
 }
 
-std::size_t CXmlDocumentReader::ElementEnd(std::size_t at)
+std::size_t CXmlDocumentReader::QuickElementEnd(std::size_t at, std::string_view name) const
 {
+    const char* const begin = m_window.data();
+    const char* const end = begin + m_window.size();
+    // The first c in [from, to), or null.
+    const auto find = [](const char* from, const char* to, char c) {
+        return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(to - from)));
+    };
+    // The element's own start tag ends at the first '>' after its quoted values, which may hold
+    // one.
+    const char* close = nullptr;
+    for (const char* from = begin + (at - m_windowStart) + 1;;) {
+        close = find(from, end, '>');
+        if (close == nullptr) return kNone;
+        const char* doubleQuote = find(from, close, '"');
+        const char* singleQuote = find(from, close, '\'');
+        const char* quote = doubleQuote == nullptr   ? singleQuote
+                            : singleQuote == nullptr ? doubleQuote
+                                                     : std::min(doubleQuote, singleQuote);
+        if (quote == nullptr) break;
+        const char* closingQuote = find(quote + 1, end, *quote);
+        if (closingQuote == nullptr) return kNone;
+        from = closingQuote + 1;
+    }
+    if (close[-1] == '/') return m_windowStart + static_cast<std::size_t>(close - begin) + 1;
+    // Elements of other names nest within it as they may: the first end tag of its name closes
+    // it, unless a start tag of its name, a comment, an instruction or character data comes
+    // first, which the general scan takes.
+    const auto endsName = [](char c) { return c == '>' || c == '/' || IsSpace(c); };
+    for (const char* p = find(close + 1, end, '<'); p != nullptr; p = find(p + 1, end, '<')) {
+        if (static_cast<std::size_t>(end - p) < name.size() + 3) return kNone;
+        if (p[1] == '!' || p[1] == '?') return kNone;
+        const bool closing = p[1] == '/';
+        const char* named = p + (closing ? 2 : 1);
+        if (std::memcmp(named, name.data(), name.size()) != 0 || !endsName(named[name.size()]))
+            continue;
+        if (!closing) return kNone;
+        const char* tagEnd = find(named + name.size(), end, '>');
+        if (tagEnd == nullptr) return kNone;
+        return m_windowStart + static_cast<std::size_t>(tagEnd - begin) + 1;
+    }
+    return kNone;
+}
+
+std::size_t CXmlDocumentReader::ElementEnd(std::size_t at, std::string_view name)
+{
+    // Nearly every element is plain markup that lies wholly in the window.
+    if (const std::size_t quick = QuickElementEnd(at, name); quick != kNone) return quick;
     std::size_t depth = 0;
     std::size_t next = at;
     while (true) {
@@ -208,14 +262,16 @@ bool CXmlDocumentReader::ScanChild()
         case EMarkup::Skipped:
             end = SkippedEnd(at);
             break;
-        case EMarkup::StartTag:
-            end = ElementEnd(at);
+        case EMarkup::StartTag: {
+            std::string name = NameAt(at);
+            end = ElementEnd(at, name);
             if (end != kNone) {
-                m_children.push_back({NameAt(at), begin, end, false});
+                m_children.push_back({std::move(name), begin, end, false});
                 m_scan = end;
                 return true;
             }
             break;
+        }
         case EMarkup::Other:
             break;
         }
@@ -287,8 +343,14 @@ bool CXmlDocumentReader::ReadChild(std::size_t index)
         std::string text(child.end - child.begin, '\0');
         parsed = m_source.ReadAt(child.begin, text) == text.size() && ParsePiece(text);
     }
+    // The piece holds the child and nothing but text and markup that is no element besides:
+    // the scan took the child apart from its neighbours, or the piece is no answer.
     m_markup.ResetMainPosition();
-    return parsed && m_markup.FindElement() && m_markup.EnterElement() && m_markup.FindElement();
+    if (!parsed || !m_markup.FindElement() || !m_markup.EnterElement() || !m_markup.FindElement() ||
+        m_markup.FindElement())
+        return false;
+    m_markup.ResetMainPosition();
+    return m_markup.FindElement(child.name);
 }
 
 bool CXmlDocumentReader::CheckUnread()

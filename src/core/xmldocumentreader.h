@@ -54,6 +54,17 @@ class CXmlTextSource
     CXmlTextSource& operator=(const CXmlTextSource&) = default;
 };
 
+// A text in memory as a reader's source; the text must outlive it.
+class CXmlStringSource final : public CXmlTextSource
+{
+  public:
+    explicit CXmlStringSource(std::string_view text) : m_text(text) {}
+    [[nodiscard]] std::size_t ReadAt(std::size_t offset, std::span<char> into) override;
+
+  private:
+    std::string_view m_text;
+};
+
 class CXmlDocumentReader
 {
   public:
@@ -130,8 +141,14 @@ class CXmlDocumentReader
     // tag that closes itself. None when it does not end.
     std::size_t StartTagEnd(std::size_t at, bool& empty);
     std::string NameAt(std::size_t at);
-    // Past the end tag of the element whose start tag is at at; none when it does not end.
-    std::size_t ElementEnd(std::size_t at);
+    // ElementEnd found by the first end tag of the element's name, for an element that lies
+    // wholly in the window and holds no element of its name, no comment, instruction or
+    // character data; none for any other, which the general scan then takes. The parse of the
+    // piece and the check that it holds this one element tell a piece so found wrong.
+    [[nodiscard]] std::size_t QuickElementEnd(std::size_t at, std::string_view name) const;
+    // Past the end tag of the element named name whose start tag is at at; none when it does
+    // not end.
+    std::size_t ElementEnd(std::size_t at, std::string_view name);
     // Finds the next child, or the root's end tag; false when there is none or the scan stopped.
     bool ScanChild();
 

@@ -56,6 +56,7 @@
 class CBasePart;
 class CBasePartContainer;
 class CPartDocumentChildren;
+class CXmlTextSource;
 class CXmlMarkup;
 
 class CMirvexDoc final : public UNDO::CCommandTarget
@@ -245,6 +246,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // takes: LoadFile and LoadFromXml then read it and name its problem.
     [[nodiscard]] std::optional<CResultWMessages>
     LoadFileStreamed(const std::filesystem::path& path);
+    // The same for a text already checked as UTF-8 (without a byte-order mark).
+    [[nodiscard]] std::optional<CResultWMessages> LoadStreamed(CXmlTextSource& text);
     // Appends the text of an exported design of the given top-level cuts to text, written as the
     // part document is; no cuts give warning 648 and no text.
     [[nodiscard]] CResultWMessages ExportCuts(std::string& text, const CCutArray& cuts) const;
@@ -302,6 +305,9 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // meanwhile.
     [[nodiscard]] CResultWMessages ReadPartDocumentActive(CPartDocumentChildren& children);
     [[nodiscard]] CResultWMessages ReadPartDocument(CPartDocumentChildren& children);
+    // ReadPartDocumentActive a child at a time: no result when the read failed or the text is
+    // not one sound document (LoadStreamed).
+    [[nodiscard]] std::optional<CResultWMessages> ReadPartDocumentStreamed(CXmlTextSource& text);
     // The data lock taken exclusively for a change, unless a command run holds it already.
     [[nodiscard]] std::unique_lock<std::shared_mutex> LockForChange();
     void DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts);

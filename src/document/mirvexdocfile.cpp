@@ -138,12 +138,28 @@ std::optional<CResultWMessages> CMirvexDoc::LoadFileStreamed(const std::filesyst
     CPartFileText text(path);
     if (!text.IsOpen()) return std::nullopt;
     CMirvexDoc read;
-    CStreamedPartChildren children(text);
-    const CResultWMessages result = read.ReadPartDocumentActive(children);
-    // Only a read that went through the whole of a sound file is the answer a parse of the whole
-    // file would give; a damaged file is left to that parse, which alone names its problem.
-    if (result.Failed() || !children.IsWholeDocument() || !text.IsWholeText()) return std::nullopt;
+    const std::optional<CResultWMessages> result = read.ReadPartDocumentStreamed(text);
+    // The text must also be the whole file, unchanged, and UTF-8.
+    if (!result || !text.IsWholeText()) return std::nullopt;
     AdoptRead(read);
+    return result;
+}
+
+std::optional<CResultWMessages> CMirvexDoc::LoadStreamed(CXmlTextSource& text)
+{
+    CMirvexDoc read;
+    const std::optional<CResultWMessages> result = read.ReadPartDocumentStreamed(text);
+    if (result) AdoptRead(read);
+    return result;
+}
+
+std::optional<CResultWMessages> CMirvexDoc::ReadPartDocumentStreamed(CXmlTextSource& text)
+{
+    CStreamedPartChildren children(text);
+    const CResultWMessages result = ReadPartDocumentActive(children);
+    // Only a read that went through the whole of a sound text is the answer a parse of the whole
+    // text would give; a damaged text is left to that parse, which alone names its problem.
+    if (result.Failed() || !children.IsWholeDocument()) return std::nullopt;
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -104,37 +105,45 @@ class COutlineEdges
     bool m_closed;
 };
 
-// The point at share (hundredths of the length) of the contour, and the contour's normal there.
-void PointAtShare(const CDPointSequence& contour, double share, CDPoint2D& point, CDPoint2D& normal)
+// The length walked along a contour's edges up to each vertex: 0 at the first, the contour's
+// length after the last edge.
+std::vector<double> WalkedLengths(const COutlineEdges& edges)
 {
-    const COutlineEdges edges(contour.GetPoints(), contour.IsClosed());
-    double length = 0.0;
+    std::vector<double> walked(edges.Count() + 1, 0.0);
     for (std::size_t k = 0; k < edges.Count(); ++k)
-        length += edges.Length(k);
+        walked[k + 1] = walked[k] + edges.Length(k);
+    return walked;
+}
+
+// The point at share (hundredths of the length) of the contour whose edges and walked lengths
+// are given, and the contour's normal there. A contour's lengths are walked once for all its
+// tabs: an outline of many thousand vertices holds a few tabs.
+void PointAtShare(const CDPointSequence& contour, const COutlineEdges& edges,
+                  const std::vector<double>& walked, double share, CDPoint2D& point,
+                  CDPoint2D& normal)
+{
+    const double length = walked.back();
     if (edges.Count() == 0 || length <= 0.0) {
         if (!contour.GetPoints().empty()) point = contour.GetPoints().front();
         return;
     }
     const double distance = std::clamp(share, 0.0, 100.0) * length / 100;
-    double walked = 0.0;
-    for (std::size_t k = 0; k < edges.Count(); ++k) {
-        const double edge = edges.Length(k);
-        if (walked + edge < distance && k + 1 < edges.Count()) {
-            walked += edge;
-            continue;
-        }
-        const double into = std::clamp(distance - walked, 0.0, edge);
-        const CDPoint2D& a = edges.Start(k);
-        const CDPoint2D& b = edges.End(k);
-        point = edge > 0.0 ? a + (b - a) * (into / edge) : a;
-        if (into < kAtVertex)
-            normal = edges.VertexNormal(k);
-        else if (edge - into < kAtVertex)
-            normal = edges.VertexNormal(k + 1);
-        else
-            normal = LeftNormal(a, b);
-        return;
-    }
+    // The first edge that reaches the distance, or the last edge.
+    const auto reaching = std::lower_bound(walked.begin() + 1, walked.end(), distance);
+    const std::size_t k = reaching == walked.end()
+                              ? edges.Count() - 1
+                              : static_cast<std::size_t>(reaching - walked.begin()) - 1;
+    const double edge = edges.Length(k);
+    const double into = std::clamp(distance - walked[k], 0.0, edge);
+    const CDPoint2D& a = edges.Start(k);
+    const CDPoint2D& b = edges.End(k);
+    point = edge > 0.0 ? a + (b - a) * (into / edge) : a;
+    if (into < kAtVertex)
+        normal = edges.VertexNormal(k);
+    else if (edge - into < kAtVertex)
+        normal = edges.VertexNormal(k + 1);
+    else
+        normal = LeftNormal(a, b);
 }
 
 // The point of a run nearest to p: how far it lies from p and its distance along the run.
@@ -182,11 +191,14 @@ CToolPather::CTabAnchors CToolPather::FindTabAnchors(const CDPolygonWithHoles& p
     const std::size_t count =
         std::min(sequences.size(), static_cast<std::size_t>(positions.GetSize()));
     for (std::size_t c = 0; c < count; ++c) {
+        if (positions[static_cast<int>(c)].empty()) continue;
+        const COutlineEdges edges(sequences[c].GetPoints(), sequences[c].IsClosed());
+        const std::vector<double> walked = WalkedLengths(edges);
         for (const double share : positions[static_cast<int>(c)]) {
             CTabAnchor& anchor = anchors.tabs.emplace_back();
             anchor.contour = c;
             anchor.share = share;
-            PointAtShare(sequences[c], share, anchor.point, anchor.normal);
+            PointAtShare(sequences[c], edges, walked, share, anchor.point, anchor.normal);
         }
     }
     return anchors;

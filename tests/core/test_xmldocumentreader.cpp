@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,23 +15,6 @@ namespace {
 
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
-
-class CStringSource final : public CXmlTextSource
-{
-  public:
-    explicit CStringSource(std::string text) : m_text(std::move(text)) {}
-
-    std::size_t ReadAt(std::size_t offset, std::span<char> into) override
-    {
-        if (offset >= m_text.size()) return 0;
-        const std::size_t count = std::min(into.size(), m_text.size() - offset);
-        std::memcpy(into.data(), m_text.data() + offset, count);
-        return count;
-    }
-
-  private:
-    std::string m_text;
-};
 
 std::string Printed(const pugi::xml_node& node)
 {
@@ -87,7 +69,7 @@ pugi::xml_node OnlyElement(const pugi::xml_node& parent)
 // Reads the text a child at a time: none when any step refuses it.
 std::optional<CElements> ReadByChildren(const std::string& text, std::size_t chunk)
 {
-    CStringSource source(text);
+    CXmlStringSource source(text);
     CXmlDocumentReader reader(source, chunk);
     if (!reader.ReadHead()) return std::nullopt;
     pugi::xml_document head;
@@ -183,12 +165,24 @@ TEST(XmlDocumentReader, NeverPassesWhatTheWholeParseRefuses)
             EXPECT_FALSE(ReadByChildren(c.text, chunk).has_value());
         }
     }
-    // A document the scan does not take apart is left to the whole parse.
+    // A document the reader does not take apart is left to the whole parse: one with a document
+    // type always; one whose quoted value holds the end tag of the child it stands in when the
+    // quick scan finds the child's end there. What the reader does read is what the parse reads.
     const std::string typed = "<!DOCTYPE R [<!ENTITY e \"<A/>\">]><R><A/></R>";
     ASSERT_TRUE(WholeParse(typed).has_value());
-    CStringSource source(typed);
-    CXmlDocumentReader reader(source);
-    EXPECT_FALSE(reader.ReadHead());
+    for (const std::size_t chunk : kChunks)
+        EXPECT_FALSE(ReadByChildren(typed, chunk).has_value());
+    const std::string quoted = "<R><A><B v=\"</A>\"/></A><B/></R>";
+    const std::optional<CElements> whole = WholeParse(quoted);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_FALSE(ReadByChildren(quoted, CXmlDocumentReader::kDefaultChunk).has_value());
+    for (const std::size_t chunk : kChunks) {
+        SCOPED_TRACE(chunk);
+        const std::optional<CElements> read = ReadByChildren(quoted, chunk);
+        if (read) {
+            EXPECT_EQ(*read, *whole);
+        }
+    }
 }
 
 TEST(XmlDocumentReader, ASearchFromAnEarlierChildReadsItAgain)
@@ -197,7 +191,7 @@ TEST(XmlDocumentReader, ASearchFromAnEarlierChildReadsItAgain)
     for (int i = 0; i < 50; ++i)
         text += "<A n=\"" + std::to_string(i) + "\"/><B/>";
     text += "</R>";
-    CStringSource source(text);
+    CXmlStringSource source(text);
     CXmlDocumentReader reader(source, 16);
     ASSERT_TRUE(reader.ReadHead());
     EXPECT_EQ(reader.GetRootName(), "R");

@@ -413,6 +413,45 @@ class CDesignViewTest : public QObject
         QCOMPARE(shown.view->GetCachedPicture(), hidden);
     }
 
+    // While a hold lives (a document being opened), the document's updates leave the picture
+    // as it was; the hold's end, a paint meanwhile (a message shown during the open) or the
+    // initial update draws it.
+    void heldRendersWaitForTheirTurn()
+    {
+        CViewedDocument shown;
+        CMirvexDoc& document = shown.Document();
+        CDesignView& view = *shown.view;
+        const QImage fitted = view.GetCachedPicture();
+        for (CLayer& layer : document.GetLayers())
+            layer.Visible = false;
+        {
+            const CDesignView::CRenderHold hold(view);
+            document.UpdateAllViews(EViewHint::Full, nullptr);
+            QVERIFY(view.IsRenderPending());
+            QCOMPARE(view.GetCachedPicture(), fitted);
+        }
+        QVERIFY(!view.IsRenderPending());
+        const QImage hidden = view.GetCachedPicture();
+        QVERIFY(hidden != fitted);
+        view.Render();
+        QCOMPARE(view.GetCachedPicture(), hidden);
+
+        for (CLayer& layer : document.GetLayers())
+            layer.Visible = true;
+        view.Zoom(true);
+        {
+            const CDesignView::CRenderHold hold(view);
+            document.UpdateAllViews(EViewHint::Full, nullptr);
+            view.viewport()->repaint();
+            QVERIFY(!view.IsRenderPending());
+            QVERIFY(view.GetCachedPicture() != hidden);
+            document.UpdateAllViews(EViewHint::Full, nullptr);
+            view.OnInitialUpdate();
+            QVERIFY(!view.IsRenderPending());
+        }
+        QCOMPARE(view.GetCachedPicture(), fitted);
+    }
+
     // New cuts are drawn over the picture as it is: a layer hidden since the last render still
     // shows until the next full render.
     void drawsNewCutsOverThePicture()
