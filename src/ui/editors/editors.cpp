@@ -216,6 +216,18 @@ QPoint CEditors::SnapPoint(QPoint point, const QPoint* reference) const
     return m_designView->GetGrid().Snap(point, reference);
 }
 
+QPoint CEditors::SnapAgainst(QPoint point, const CDPoint2D& reference) const
+{
+    const QPoint client = ModelToScreen(reference);
+    return SnapPoint(point, &client);
+}
+
+CDPoint2D CEditors::SnappedModelPoint(QPoint point, const CDPoint2D* reference) const
+{
+    return ScreenToModel(reference != nullptr ? SnapAgainst(point, *reference)
+                                              : SnapPoint(point, nullptr));
+}
+
 int CEditors::GetSnapRange() const
 {
     return m_designView->GetGrid().GetSnapRange();

@@ -187,6 +187,10 @@ class CEditors : public QObject
     [[nodiscard]] QPoint ModelToScreen(const CDPoint2D& point) const;
     // The view's grid snapping (unchanged while the grid is hidden or snapping off).
     [[nodiscard]] QPoint SnapPoint(QPoint point, const QPoint* reference) const;
+    // The same against a model point, the last one a tool took: as a client point, and as a
+    // model point (reference null: against none).
+    [[nodiscard]] QPoint SnapAgainst(QPoint point, const CDPoint2D& reference) const;
+    [[nodiscard]] CDPoint2D SnappedModelPoint(QPoint point, const CDPoint2D* reference) const;
     [[nodiscard]] int GetSnapRange() const;
     // The client rectangle of a model box, normalised and grown by margin on every side.
     [[nodiscard]] QRect ModelRectToScreen(const CDAxisAlignedRect& box, int margin) const;

@@ -49,7 +49,7 @@ CFlipEditor::CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflec
             Redraw();
         },
         [this](CCommandUi& ui) { ui.enabled = m_hasFirstPoint; });
-    m_current = SnappedModelPoint(view.viewport()->mapFromGlobal(QCursor::pos()), false);
+    m_current = SnappedModelPoint(view.viewport()->mapFromGlobal(QCursor::pos()), nullptr);
     ShowInstructions();
 }
 
@@ -57,12 +57,6 @@ bool CFlipEditor::IsPointType() const
 {
     return m_reflection == UNDO::EReflection::MirrorHorizontal ||
            m_reflection == UNDO::EReflection::MirrorVertical;
-}
-
-CDPoint2D CFlipEditor::SnappedModelPoint(QPoint point, bool againstCurrent) const
-{
-    const QPoint reference = ModelToScreen(m_current);
-    return ScreenToModel(SnapPoint(point, againstCurrent ? &reference : nullptr));
 }
 
 unsigned CFlipEditor::GetInstructionId() const
@@ -144,8 +138,7 @@ void CFlipEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     if (IsPanOrZoomMode()) {
         HandlePanZoomMove(buttons, point, false);
     } else {
-        const QPoint reference = ModelToScreen(m_current);
-        shown = SnapPoint(point, &reference);
+        shown = SnapAgainst(point, m_current);
         m_current = ScreenToModel(shown);
         if (IsPointType() || m_hasFirstPoint) RepaintView();
     }
@@ -161,18 +154,18 @@ void CFlipEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
     if (!AreCutsAlive() || !IsToolMode()) return;
     if (IsPointType()) {
         Complete(std::make_unique<UNDO::CReflectCutsCommand>(GetDocument(), m_cuts, m_reflection,
-                                                             SnappedModelPoint(point, true)));
+                                                             SnappedModelPoint(point, &m_current)));
         return;
     }
     if (!m_hasFirstPoint) {
         m_hasFirstPoint = true;
-        m_first = SnappedModelPoint(point, false);
+        m_first = SnappedModelPoint(point, nullptr);
         m_current = m_first;
         ShowInstructions();
         RepaintView();
         return;
     }
-    const CDPoint2D end = SnappedModelPoint(point, true);
+    const CDPoint2D end = SnappedModelPoint(point, &m_current);
     // A line without length has no direction to reflect across: the user still owes its end.
     if (std::abs(end.x - m_first.x) <= kShortestLine &&
         std::abs(end.y - m_first.y) <= kShortestLine)

@@ -64,9 +64,6 @@ class CFlipEditor final : public CCutSetEditor
     CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflection reflection);
 
     [[nodiscard]] bool IsPointType() const;
-    // The model point of a client point, snapped against the current point (or without a
-    // reference).
-    [[nodiscard]] CDPoint2D SnappedModelPoint(QPoint point, bool againstCurrent) const;
     // Writes the instructions for the next click into the ribbon's label.
     void ShowInstructions() const;
     // Forgets the line's first point (Escape, "Start Over", a lost mouse).

@@ -75,7 +75,7 @@ CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer
     AddLineCommands();
     m_bLButtonDown = false;
     const QPoint cursor = view.viewport()->mapFromGlobal(QCursor::pos());
-    m_ptMouse = ScreenToModel(SnapPoint(cursor, nullptr));
+    m_ptMouse = SnappedModelPoint(cursor, nullptr);
     if (m_cut.IsNull()) {
         AddNewCut(std::make_unique<CLineCut>());
         m_nMode = ModeOfSegmentType(segmentType);
@@ -206,12 +206,6 @@ int CLineCutEditor::FindSelectedSet() const
     return -1;
 }
 
-CDPoint2D CLineCutEditor::SnappedModelPoint(QPoint point) const
-{
-    const QPoint reference = ModelToScreen(m_ptMouse);
-    return ScreenToModel(SnapPoint(point, &reference));
-}
-
 // ---------------------------------------------------------------------------------------------
 // CEditors
 
@@ -270,7 +264,8 @@ void CLineCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
     }
     switch (m_nMode) {
     case kAddPointMode:
-        SetCursorId(IsCutAlive() && GetLine().CanAddAnchorPoint(SnappedModelPoint(point))
+        SetCursorId(IsCutAlive() &&
+                            GetLine().CanAddAnchorPoint(SnappedModelPoint(point, &m_ptMouse))
                         ? kSomethingHereCursor
                         : kNothingHereCursor);
         return;
@@ -358,7 +353,7 @@ void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
             StartHandleDrag();
             return;
         }
-        AddSegmentTo(SnappedModelPoint(point));
+        AddSegmentTo(SnappedModelPoint(point, &m_ptMouse));
         return;
     }
     switch (m_nMode) {
@@ -398,7 +393,7 @@ void CLineCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     view->ShowCursorPosition(point);
     if (m_pDragCommand != nullptr) {
         if (IsCutAlive()) {
-            const CDPoint2D target = SnappedModelPoint(point);
+            const CDPoint2D target = SnappedModelPoint(point, &m_ptMouse);
             m_ptMouse = target;
             DragHandleTo(target);
         }
@@ -521,7 +516,7 @@ void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
 
 void CLineCutEditor::FinishHandleDrag(QPoint point)
 {
-    const CDPoint2D target = SnappedModelPoint(point);
+    const CDPoint2D target = SnappedModelPoint(point, &m_ptMouse);
     m_ptMouse = target;
     EndHandleMove(target);
     UpdateScreenPoints(m_pointSets);
@@ -559,7 +554,7 @@ void CLineCutEditor::AddSegmentTo(const CDPoint2D& p)
 
 void CLineCutEditor::AddAnchorAt(QPoint point)
 {
-    const CDPoint2D p = SnappedModelPoint(point);
+    const CDPoint2D p = SnappedModelPoint(point, &m_ptMouse);
     if (!GetLine().CanAddAnchorPoint(p)) return;
     RecordLineCommand(std::make_unique<UNDO::CAddAnchorPointCommand>(GetDocument(), m_cut, p));
     RebuildPointSets();
@@ -574,7 +569,7 @@ void CLineCutEditor::MoveRubberLine(QPoint point)
     if (!m_ptLast.has_value()) return;
     const QPoint before = ModelToScreen(m_ptMouse);
     CDAxisAlignedRect box(*m_ptLast, m_ptMouse);
-    m_ptMouse = SnappedModelPoint(point);
+    m_ptMouse = SnappedModelPoint(point, &m_ptMouse);
     box |= CDAxisAlignedRect(*m_ptLast, m_ptMouse);
     if (point != before) RepaintView(ModelRectToScreen(box, GetSnapRange() + kRepaintMargin));
 }

@@ -133,7 +133,6 @@ class CLineCutEditor : public CEditors
     // The number of selected points shown, and the first set holding one (-1: none).
     [[nodiscard]] int CountSelectedPoints() const;
     [[nodiscard]] int FindSelectedSet() const;
-    [[nodiscard]] CDPoint2D SnappedModelPoint(QPoint point) const;
 
     // --- gestures ----------------------------------------------------------------------------
     void StartHandleDrag();

@@ -160,8 +160,7 @@ void CPrimativeCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         view->ShowCursorPosition(point);
         return;
     }
-    const QPoint reference = ModelToScreen(m_ptLastDrag);
-    const QPoint snapped = SnapPoint(point, &reference);
+    const QPoint snapped = SnapAgainst(point, m_ptLastDrag);
     view->UpdateRulerTrackers(snapped);
     view->ShowCursorPosition(snapped);
     const QRect before = PreviewClientRect(m_ptDefine1, m_ptDefine2);

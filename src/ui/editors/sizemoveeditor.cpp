@@ -122,7 +122,7 @@ void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
     if (hit == ETrackerHit::Middle) {
         m_moving = true;
         m_resize.reset();
-        m_moveStart = ScreenToModel(SnapPoint(point, nullptr));
+        m_moveStart = SnappedModelPoint(point, nullptr);
         m_moveLast = m_moveStart;
         SetCursorId(kMovingCursor);
         return;

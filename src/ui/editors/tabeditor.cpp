@@ -486,6 +486,11 @@ void CTabEditor::AddTabCommands()
             ui.enabled = IsCutAlive() && UsesTabs();
             ui.checked = m_nMode == kAdjust;
         });
+    AddTabSettingCommands();
+}
+
+void CTabEditor::AddTabSettingCommands()
+{
     AddTabsCommands(
         {kHeight, kLength}, [this](int id) { OnSize(id); },
         [this](CCommandUi& ui) {

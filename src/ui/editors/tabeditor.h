@@ -168,7 +168,9 @@ class CTabEditor : public CEditors
     // and the tab points rebuilt first.
     void Record(std::unique_ptr<UNDO::CCommand> command, bool rebuild);
     void RecordTabs(int mask, bool rebuild);
+    // The modes and Use Tabs; the settings of the tabs in use, Build and Delete.
     void AddTabCommands();
+    void AddTabSettingCommands();
     // The rows of commands of the Tabs category that work, and are enabled, only while the cut
     // uses tabs: run (empty: none of its own) and what state shows beside.
     void AddTabsCommands(std::initializer_list<int> ids, const CCommandAction& run,
