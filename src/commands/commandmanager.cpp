@@ -104,18 +104,6 @@ bool CCommandManager::DoCommand(std::unique_ptr<CCommand> command, bool silent)
     return true;
 }
 
-void CCommandManager::AddExecutedCommand(std::unique_ptr<CCommand> command)
-{
-    assert(command != nullptr && "AddExecutedCommand without a command");
-    if (command == nullptr) return;
-    if (m_host != nullptr) {
-        m_host->BeginCommandRun();
-        m_host->EndCommandRun(true);
-    }
-    ClearRedo();
-    PushUndo({std::move(command), m_nextSerial++});
-}
-
 void CCommandManager::RunLiveChange(const std::function<void()>& change)
 {
     const CBracket bracket(m_host);

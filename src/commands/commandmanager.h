@@ -1,8 +1,8 @@
 // UNDO::CCommandManager: the undo and redo history of one document.
 //
 // Contract:
-// - The manager owns every command handed to it (DoCommand, AddExecutedCommand), whatever the
-//   outcome, and destroys a command when it drops it.
+// - The manager owns every command handed to it (DoCommand), whatever the outcome, and destroys a
+//   command when it drops it.
 // - The undo list holds at most the depth given at construction (unless a held checkpoint needs
 //   more, below); pushing one more drops the oldest. A command is in at most one list.
 // - The redo list is dropped only when a new change succeeded: a command that fails (or would
@@ -11,8 +11,8 @@
 // - A command whose Execute or Unexecute fails during a redo or an undo is dropped; the others
 //   keep their places.
 // - Every run goes through the host's bracket (commands/commandhost.h); the host marks the
-//   document modified after each successful Execute, Unexecute and recorded command. A live
-//   change (RunLiveChange) goes through the bracket too, and marks nothing.
+//   document modified after each successful Execute and Unexecute. A live change
+//   (RunLiveChange) goes through the bracket too, and marks nothing.
 // - Checkpoints: every command recorded gets the next serial number, which it keeps through undo
 //   and redo and which is never given again, so a checkpoint (a state of the history, taken
 //   before a series of steps) never mistakes a later command for the one it was taken at, and
@@ -102,11 +102,6 @@ class CCommandManager
     // Executes the command; on success it becomes the newest undo step and the redo list is
     // dropped, on failure it is destroyed and the history is unchanged. The answer is Execute's.
     bool DoCommand(std::unique_ptr<CCommand> command, bool silent);
-    // Records a command whose Execute the caller has already run with success: the redo list is
-    // dropped and the command becomes the newest undo step. That Execute ran outside the host's
-    // bracket; a caller that needs the command's result keeps a reference to it and uses
-    // DoCommand instead.
-    void AddExecutedCommand(std::unique_ptr<CCommand> command);
     // Runs change inside the host's bracket without recording anything: a live change an editor
     // makes to the document during a gesture (a drag's step, an edit backup), which the
     // gesture's command records when it ends. The history is unchanged and the document is not

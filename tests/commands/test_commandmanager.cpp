@@ -180,18 +180,6 @@ TEST_F(CommandManager, FailedRedoDropsOnlyThatCommand)
     EXPECT_EQ(manager.GetRedoName(0), "c");
 }
 
-TEST_F(CommandManager, RecordingAnExecutedCommandDropsRedoAndMarks)
-{
-    manager.DoCommand(Make("a"), false);
-    manager.Undo(false);
-    const int marks = host.modifiedMarks;
-    manager.AddExecutedCommand(Make("edited"));
-    EXPECT_FALSE(manager.CanRedo());
-    EXPECT_EQ(manager.GetUndoName(0), "edited");
-    EXPECT_EQ(host.modifiedMarks, marks + 1);
-    EXPECT_EQ(log.runs.back(), "a-") << "the recorded command is not run again";
-}
-
 TEST_F(CommandManager, LiveChangeRunsInsideTheBracketAndRecordsNothing)
 {
     manager.DoCommand(Make("a"), false);

@@ -221,8 +221,7 @@ TEST_F(LineCommands, ConnectJoinsTheNearestEndsFirstAndKeepsTheInputs)
 
     auto command = std::make_unique<UNDO::CConnectLineCommand>(document, CCutArray{a, b, c});
     UNDO::CConnectLineCommand& connecting = *command;
-    ASSERT_TRUE(connecting.Execute(false));
-    document.GetCommandManager().AddExecutedCommand(std::move(command));
+    ASSERT_TRUE(document.GetCommandManager().DoCommand(std::move(command), false));
     const auto& joined = dynamic_cast<const CLineCut&>(*connecting.GetResult()->GetCut());
     EXPECT_EQ(joined.GetName(false), "a");
     EXPECT_EQ(joined.GetColor(), 0x112233);

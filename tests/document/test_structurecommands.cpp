@@ -59,8 +59,7 @@ TEST_F(StructureCommands, GroupAndUndoRestoreTheFormerPlacesAndRedoTheSameGroup)
     const std::vector<int> ids = IdsOf(TopLevel());
     auto command = std::make_unique<UNDO::CGroupCutsCommand>(document, CCutArray{cuts[5], cuts[2]});
     UNDO::CGroupCutsCommand& grouping = *command;
-    ASSERT_TRUE(grouping.Execute(true));
-    document.GetCommandManager().AddExecutedCommand(std::move(command));
+    ASSERT_TRUE(document.GetCommandManager().DoCommand(std::move(command), true));
     const CSharedPointerWContainer group = grouping.GetGroup();
     EXPECT_EQ(grouping.GetName(), "Group");
     EXPECT_EQ(document.GetCutIndex(group), 5) << "the group comes last";

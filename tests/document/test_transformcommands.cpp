@@ -262,14 +262,14 @@ TEST_F(TransformCommands, MoveByNothingIsRecordedAndUndoneByTheOppositeMove)
     EXPECT_EQ(view.hints, (std::vector<int>{2, 2, 0}));
 }
 
-TEST_F(TransformCommands, AMoveAnEditorMadeItselfIsUndoneInPlace)
+TEST_F(TransformCommands, AMoveIsUndoneInPlace)
 {
     const CBaseCut* const live = line->GetCut();
-    line->GetCut()->Translate(CDDelta2D(1, 1), false);
-    document.GetCommandManager().AddExecutedCommand(
-        std::make_unique<UNDO::CTranslateCutCommand>(document, CCutArray{line}, CDDelta2D(1, 1)));
+    ASSERT_TRUE(document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CTranslateCutCommand>(document, CCutArray{line}, CDDelta2D(1, 1)),
+        true));
     document.UndoRedo(true, 1);
-    EXPECT_EQ(line->GetCut(), live) << "the cut the editor moved stays the document's";
+    EXPECT_EQ(line->GetCut(), live) << "the cut moved stays the document's";
     EXPECT_EQ(line->GetCut()->GetAxisAlignedRect(), CDAxisAlignedRect(3, 2, 7, 3));
     document.UndoRedo(false, 1);
     EXPECT_EQ(line->GetCut(), live);

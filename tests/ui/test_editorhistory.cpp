@@ -221,34 +221,45 @@ class TestEditorHistory : public QObject
         const std::string before = FileText(document);
         program.Edit(program.Circle());
         QPointer<CEditors> editor = program.View().GetActiveEditor();
-        bool refused = false;
+        bool refusedOnTheRibbon = false;
+        bool refusedPastTheRibbon = false;
         bool closed = false;
         CDialogScript script;
         script.Then([&](QWidget* message) {
             const auto answer =
                 qScopeGuard([message] { ClickButton(message, UiString(UI_STRING::kOk)); });
-            // Cancel pressed on the ribbon (as assistive technology presses it) and Cancel
-            // arriving past the ribbon are both refused; the editor still shows its circle.
+            const auto stillEditing = [&] {
+                return program.View().GetActiveEditor() == editor &&
+                       program.ShowsInHighlight(*program.Circle()->GetCut());
+            };
+            // Cancel pressed on the ribbon, as assistive technology presses it while the message
+            // holds the keyboard and mouse: the enabled button sends its command, which is
+            // refused, and the editor still shows its circle.
             QAction* cancel = program.Command(CEditors::kCancel);
             QSignalSpy triggered(cancel, &QAction::triggered);
-            QVERIFY(cancel->isEnabled());
+            bool pressed = false;
             for (QWidget* element : program.Ribbon().FindElements(CEditors::kCancel)) {
                 QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
-                if (button == nullptr || button->actionInterface() == nullptr) continue;
+                if (!element->isEnabled() || button == nullptr ||
+                    button->actionInterface() == nullptr)
+                    continue;
                 button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                pressed = true;
                 break;
             }
-            refused = triggered.wait() && program.View().GetActiveEditor() == editor &&
-                      program.View().OnCmdMsg(CEditors::kCancel) &&
-                      program.View().GetActiveEditor() == editor &&
-                      program.ShowsInHighlight(*program.Circle()->GetCut());
+            refusedOnTheRibbon =
+                pressed && cancel->isEnabled() && triggered.wait() && stillEditing();
+            // The same command reaching the editor past the ribbon (the view's own routing, as
+            // a key or a menu of the view would send it) is refused too.
+            refusedPastTheRibbon = program.View().OnCmdMsg(CEditors::kCancel) && stillEditing();
             program.View().CloseEditor();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             closed = program.View().GetActiveEditor() == nullptr && !editor.isNull();
         });
         program.TypeRadius(QStringLiteral("1e9"));
         QVERIFY(script.IsDone());
-        QVERIFY(refused);
+        QVERIFY(refusedOnTheRibbon);
+        QVERIFY(refusedPastTheRibbon);
         QVERIFY(closed);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -28,16 +28,6 @@ void CPartZeroPicture::SetZeroAt(EZeroAt zeroAt)
     update();
 }
 
-QSize CPartZeroPicture::sizeHint() const
-{
-    return kPictureSize;
-}
-
-QSize CPartZeroPicture::minimumSizeHint() const
-{
-    return kPictureSize;
-}
-
 void CPartZeroPicture::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);

@@ -23,9 +23,6 @@ class CPartZeroPicture final : public QWidget
     void SetZeroAt(EZeroAt zeroAt);
     [[nodiscard]] EZeroAt GetZeroAt() const { return m_zeroAt; }
 
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
   protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -606,10 +606,7 @@ void CDesignView::OnInitialUpdate()
     ResetContextTabs(true);
     OnDocumentUpdate(EViewHint::Full, nullptr);
     // Drawn now even while renders are held: this is the render they waited for.
-    if (m_renderPending && isVisible() && HasPart()) {
-        Render();
-        viewport()->update();
-    }
+    RenderIfPending();
 }
 
 CDesignView::CRenderHold::CRenderHold(CDesignView& view) : m_view(view)
@@ -619,12 +616,15 @@ CDesignView::CRenderHold::CRenderHold(CDesignView& view) : m_view(view)
 
 CDesignView::CRenderHold::~CRenderHold()
 {
-    if (--m_view.m_renderHolds > 0 || !m_view.m_renderPending) return;
+    if (--m_view.m_renderHolds == 0) m_view.RenderIfPending();
+}
+
+void CDesignView::RenderIfPending()
+{
     // A hidden view renders when it is shown again.
-    if (m_view.isVisible() && m_view.HasPart()) {
-        m_view.Render();
-        m_view.viewport()->update();
-    }
+    if (!m_renderPending || !isVisible() || !HasPart()) return;
+    Render();
+    viewport()->update();
 }
 
 void CDesignView::RenderOrHold()

@@ -395,6 +395,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     bool FitToClient();
     // Renders now, or leaves the render pending while a CRenderHold lives.
     void RenderOrHold();
+    // A render a hold or the document's update left waiting, drawn now on a visible view with a
+    // part.
+    void RenderIfPending();
     // Re-renders the rulers and the cached picture and repaints.
     void Refresh();
     // The client size the cached picture was made for.
