@@ -30,16 +30,15 @@ bool LengthsWithin(std::initializer_list<double> lengths)
                        [](double length) { return std::fabs(length) <= MAX_FILE_LENGTH; });
 }
 
-// Whether the sizes and places a cut stores beside its outline read back from a file, the cut
-// moved by offset. The outline's box does not tell: a shape too thin for an outline has no box
+// Whether the sizes and places a cut stores beside its outline read back from a file. The outline's
+// box does not tell: a shape too thin for an outline has no box
 // however long its other side, a side may exceed the limit while its half, the box's reach from
-// the centre, does not, and a text without glyphs has no box but is moved. A shape without an
-// outline is not moved by a translation, so its centre is checked where it is.
-bool StoredSizesWithin(const CBaseCut& cut, const CDDelta2D& offset)
+// the centre, does not, and a text without glyphs has no box but still stores its origin.
+bool StoredSizesWithin(const CBaseCut& cut)
 {
     if (const auto* text = dynamic_cast<const CTextCut*>(&cut)) {
         if (!text->IsDefined()) return true;
-        const CDPoint2D origin = text->GetOriginPoint() + offset;
+        const CDPoint2D origin = text->GetOriginPoint();
         return LengthsWithin({origin.GetX(), origin.GetY()});
     }
     const auto* shape = dynamic_cast<const CShapeCut*>(&cut);
@@ -61,15 +60,14 @@ bool StoredSizesWithin(const CBaseCut& cut, const CDDelta2D& offset)
 }
 
 // The cut and, for a group or combination, every member.
-bool StoredSizesWithin(const CSharedPointerWContainer& cut, const CDDelta2D& offset)
+bool StoredSizesWithin(const CSharedPointerWContainer& cut)
 {
     CCutArray members;
     cut->GetCut()->GetChildren(members, true);
-    return StoredSizesWithin(*cut->GetCut(), offset) &&
-           std::all_of(members.begin(), members.end(),
-                       [&offset](const CSharedPointerWContainer& member) {
-                           return StoredSizesWithin(*member->GetCut(), offset);
-                       });
+    return StoredSizesWithin(*cut->GetCut()) &&
+           std::all_of(members.begin(), members.end(), [](const CSharedPointerWContainer& member) {
+               return StoredSizesWithin(*member->GetCut());
+           });
 }
 
 }  // namespace
@@ -107,13 +105,12 @@ void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members
         document.UpdateAllViews(members ? EViewHint::Full : EViewHint::CutsChanged, &cuts);
 }
 
-bool WithinFileLimits(const CCutArray& cuts, const CDDelta2D& offset)
+bool WithinFileLimits(const CCutArray& cuts)
 {
-    return std::all_of(cuts.begin(), cuts.end(), [&offset](const CSharedPointerWContainer& cut) {
-        if (!StoredSizesWithin(cut, offset)) return false;
-        CDAxisAlignedRect box = cut->GetCut()->GetAxisAlignedRect();
+    return std::all_of(cuts.begin(), cuts.end(), [](const CSharedPointerWContainer& cut) {
+        if (!StoredSizesWithin(cut)) return false;
+        const CDAxisAlignedRect box = cut->GetCut()->GetAxisAlignedRect();
         if (!box.IsSet()) return true;
-        box += offset;
         CDPoint2D ul;
         CDPoint2D lr;
         box.GetCorners(ul, lr);

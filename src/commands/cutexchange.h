@@ -33,10 +33,10 @@ bool RepairSelection(CCommandTarget& document);
 // hint 0 with the cuts when members were exchanged, else hint 2 with the cuts.
 void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members, bool silent);
 
-// Whether every cut, moved by offset, lies within the lengths a part file may hold: its outline's
-// box, and the sizes and centre a shape stores (of its members too), whether or not they give an
-// outline. A document the program saves must open again.
-[[nodiscard]] bool WithinFileLimits(const CCutArray& cuts, const CDDelta2D& offset = CDDelta2D());
+// Whether every cut lies within the lengths a part file may hold: its outline's box, and the sizes
+// and centre a shape stores (of its members too), whether or not they give an outline. A document
+// the program saves must open again.
+[[nodiscard]] bool WithinFileLimits(const CCutArray& cuts);
 // Tells the user why the command called title changed nothing (the error message of string
 // message); always false, for the caller to return.
 bool RefuseChange(const std::string& title, unsigned message);

@@ -136,29 +136,6 @@ void CTranslateCutCommand::TransformCopies(const CCutArray& copies)
         copy->GetCut()->Translate(m_offset, false);
 }
 
-bool CTranslateCutCommand::Execute(bool silent)
-{
-    if (m_inPlace) return MoveInPlace(m_offset, silent);
-    return CTransformedCopiesCommand::Execute(silent);
-}
-
-bool CTranslateCutCommand::Unexecute(bool silent)
-{
-    if (HasCopies()) return CTransformedCopiesCommand::Unexecute(silent);
-    m_inPlace = true;
-    return MoveInPlace(-m_offset, silent);
-}
-
-bool CTranslateCutCommand::MoveInPlace(const CDDelta2D& offset, bool silent)
-{
-    if (!CutsInDocument() || !MayTransform()) return false;
-    if (!WithinFileLimits(Cuts(), offset)) return RefuseBeyondFileLimits(GetName());
-    for (const CSharedPointerWContainer& cut : Cuts())
-        cut->GetCut()->Translate(offset, false);
-    if (!silent) Document().UpdateAllViews(EViewHint::CutsChanged, &Cuts());
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // CRotateCutCommand
 

@@ -53,11 +53,10 @@ class CTransformedCopiesCommand : public CCommand
 
     [[nodiscard]] CCommandTarget& Document() const { return m_document; }
     [[nodiscard]] const CCutArray& Cuts() const { return m_cuts; }
-    [[nodiscard]] bool CutsInDocument() const;
-    // Whether the first run has made the copies.
-    [[nodiscard]] bool HasCopies() const { return !m_copies.empty(); }
 
   private:
+    [[nodiscard]] bool CutsInDocument() const;
+
     CCommandTarget& m_document;
     CCutArray m_cuts;
     CCutArray m_copies;
@@ -65,25 +64,16 @@ class CTransformedCopiesCommand : public CCommand
 };
 
 // "Move" and the cut's name, or "Cuts" for several. A move by (0, 0) is a step like any other.
-// An editor that moved the live cuts itself records the command as already executed; such a
-// command, whose first run is an undo, moves the cuts in place by the opposite displacement and
-// back on every later run, because the cuts the editor moved are the ones the rest of the history
-// refers to.
 class CTranslateCutCommand final : public CTransformedCopiesCommand
 {
   public:
     CTranslateCutCommand(CCommandTarget& document, CCutArray cuts, const CDDelta2D& offset);
 
-    bool Execute(bool silent) override;
-    bool Unexecute(bool silent) override;
-
   private:
     [[nodiscard]] bool MayTransform() const override;
     void TransformCopies(const CCutArray& copies) override;
-    bool MoveInPlace(const CDDelta2D& offset, bool silent);
 
     CDDelta2D m_offset;
-    bool m_inPlace = false;  // recorded as already executed
 };
 
 // "Rotation" and the cut's name, or "Cuts". Turns the cuts by angle about centre.

@@ -262,20 +262,6 @@ TEST_F(TransformCommands, MoveByNothingIsRecordedAndUndoneByTheOppositeMove)
     EXPECT_EQ(view.hints, (std::vector<int>{2, 2, 0}));
 }
 
-TEST_F(TransformCommands, AMoveIsUndoneInPlace)
-{
-    const CBaseCut* const live = line->GetCut();
-    ASSERT_TRUE(document.GetCommandManager().DoCommand(
-        std::make_unique<UNDO::CTranslateCutCommand>(document, CCutArray{line}, CDDelta2D(1, 1)),
-        true));
-    document.UndoRedo(true, 1);
-    EXPECT_EQ(line->GetCut(), live) << "the cut moved stays the document's";
-    EXPECT_EQ(line->GetCut()->GetAxisAlignedRect(), CDAxisAlignedRect(3, 2, 7, 3));
-    document.UndoRedo(false, 1);
-    EXPECT_EQ(line->GetCut(), live);
-    EXPECT_EQ(line->GetCut()->GetAxisAlignedRect(), CDAxisAlignedRect(4, 3, 8, 4));
-}
-
 TEST_F(TransformCommands, TurningAGroupExchangesItForACopyWithNewMembers)
 {
     document.SetEditedCut(nullptr, group);
