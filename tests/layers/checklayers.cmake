@@ -13,8 +13,9 @@ cmake_minimum_required(VERSION 3.25)
 # keeps it a leaf that geometry uses and that uses nothing but core.
 #
 # The window's folders stand in floors on the whole core. Inside the fourth floor the 3D view
-# draws its photo pictures with preview, and the design view and its editors still know each
-# other by their classes: the view owns the editors, and the editors draw through the view.
+# draws its photo pictures with preview, and the design view stands on its editors: the view owns
+# and opens them, while the editors know the view only by the interface it implements for them
+# (ui/editors/editorhost.h), so no editor includes the view.
 set(CORE_LAYERS "core geometry machine cuts commands toolpath simulation document filters")
 set(UI_FLOOR_1 "${CORE_LAYERS} ui/base")
 set(UI_FLOOR_2 "${UI_FLOOR_1} ui/taskdialog ui/ribbon")
@@ -40,8 +41,8 @@ set(LAYER_TABLE
     "ui/preview         : ${UI_FLOOR_3}"
     "ui/panes           : ${UI_FLOOR_3}"
     "ui/view3d          : ${UI_FLOOR_3} ui/preview"
+    "ui/editors         : ${UI_FLOOR_3}"
     "ui/views           : ${UI_FLOOR_3} ui/editors"
-    "ui/editors         : ${UI_FLOOR_3} ui/views"
     "ui/mainframe       : ${UI_FLOOR_4}"
     "ui/app             : *")
 

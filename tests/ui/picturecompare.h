@@ -6,7 +6,7 @@
 #include "cuts/basecut.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
-#include "ui/views/qtcanvas.h"
+#include "ui/base/qtcanvas.h"
 
 #include <QImage>
 #include <QPainter>

@@ -16,6 +16,7 @@
 #include "geometry/outline.h"
 #include "geometry/point2darray.h"
 #include "programfixture.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/flipeditor.h"
 #include "ui/editors/linecuteditor.h"
@@ -25,7 +26,6 @@
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/tabeditor.h"
 #include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 #include "widgetclicks.h"
 
 #include <QPainter>

@@ -6,9 +6,9 @@
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/originanchorbuttons.h"
-#include "ui/views/designview.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 CAbstractOriginDlg::CAbstractOriginDlg(CEditors& editor, const QString& title, unsigned helpPage)
-    : QDialog(editor.GetDesignView()),
+    : QDialog(&editor.GetHost().GetWidget()),
       m_editor(editor),
       m_helpPage(helpPage)
 {
@@ -30,7 +30,7 @@ CAbstractOriginDlg::CAbstractOriginDlg(CEditors& editor, const QString& title, u
     m_originGroup = new QGroupBox(UiString(UI_STRING::kXYOrigin), this);
     auto* originLayout = new QHBoxLayout(m_originGroup);
     m_anchorButtons = new COriginAnchorButtons(m_originGroup);
-    m_anchorButtons->SetAnchor(GetDesignView().GetOriginAnchor());
+    m_anchorButtons->SetAnchor(GetHost().GetOriginAnchor());
     originLayout->addWidget(m_anchorButtons);
     auto* coordinates = new QFormLayout;
     m_x = new CNumberEdit(m_originGroup);
@@ -59,12 +59,12 @@ void CAbstractOriginDlg::FinishLayout()
     m_body->addWidget(buttons);
     LinkLabelsToControls(*this);
     adjustSize();
-    move(GetDesignView().viewport()->mapToGlobal(kPlacement));
+    move(GetHost().GetViewport().mapToGlobal(kPlacement));
 }
 
 EOriginAnchor CAbstractOriginDlg::GetAnchor() const
 {
-    return GetDesignView().GetOriginAnchor();
+    return GetHost().GetOriginAnchor();
 }
 
 bool CAbstractOriginDlg::Apply()
@@ -124,18 +124,18 @@ CMirvexDoc& CAbstractOriginDlg::GetDocument() const
     return m_editor.GetDocument();
 }
 
-CDesignView& CAbstractOriginDlg::GetDesignView() const
+CEditorHost& CAbstractOriginDlg::GetHost() const
 {
-    return *m_editor.GetDesignView();
+    return m_editor.GetHost();
 }
 
 void CAbstractOriginDlg::OnAnchorChosen(EOriginAnchor anchor)
 {
-    GetDesignView().SetOriginAnchor(anchor);
+    GetHost().SetOriginAnchor(anchor);
     OnOriginChanged();
 }
 
 void CAbstractOriginDlg::ShowHelp() const
 {
-    PostHelpTopic(GetDesignView().window(), m_helpPage);
+    PostHelpTopic(GetHost().GetWidget().window(), m_helpPage);
 }

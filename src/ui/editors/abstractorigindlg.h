@@ -28,7 +28,7 @@
 #include <memory>
 #include <optional>
 
-class CDesignView;
+class CEditorHost;
 class CEditors;
 class CMirvexDoc;
 class CNumberEdit;
@@ -108,7 +108,7 @@ class CAbstractOriginDlg : public QDialog
     [[nodiscard]] CMirvexDoc& GetDocument() const;
 
   private:
-    [[nodiscard]] CDesignView& GetDesignView() const;
+    [[nodiscard]] CEditorHost& GetHost() const;
     void OnAnchorChosen(EOriginAnchor anchor);
     void ShowHelp() const;
 

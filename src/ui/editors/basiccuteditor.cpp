@@ -4,16 +4,16 @@
 #include "cuts/combinedcut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/qtcanvas.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <cassert>
 
-CBasicCutEditor::CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut,
+CBasicCutEditor::CBasicCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut,
                                  int category)
-    : CEditors(view),
+    : CEditors(host),
       m_category(category)
 {
     EditCut<CBaseCut>(cut);
@@ -22,7 +22,7 @@ CBasicCutEditor::CBasicCutEditor(CDesignView& view, const CSharedPointerWContain
     AddToolsAndEditModes(EPointMove::NotOffered);
     GetDocument().SetEditedCut(nullptr, m_cut);
     Redraw();
-    view.viewport()->setFocus(Qt::OtherFocusReason);
+    host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
 int CBasicCutEditor::GetHelpTopicId() const
@@ -60,12 +60,12 @@ void CBasicCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCatego
 // ---------------------------------------------------------------------------------------------
 // CCombinedCutEditor
 
-CCombinedCutEditor* CCombinedCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
+CCombinedCutEditor* CCombinedCutEditor::Open(CEditorHost& host, const CSharedPointerWContainer& cut)
 {
     assert(!cut.IsNull() && dynamic_cast<const CCombinedCut*>(cut->GetCut()) != nullptr);
-    return CEditors::Open<CCombinedCutEditor>(view, cut);
+    return CEditors::Open<CCombinedCutEditor>(host, cut);
 }
 
-CCombinedCutEditor::CCombinedCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CBasicCutEditor(view, cut, kCombinedCutCategory)
+CCombinedCutEditor::CCombinedCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut)
+    : CBasicCutEditor(host, cut, kCombinedCutCategory)
 {}

@@ -38,7 +38,7 @@ class CBasicCutEditor : public CEditors
   protected:
     // cut: a cut of the document; it becomes the document's edited cut. category: the data id of
     // the kind's own ribbon category.
-    CBasicCutEditor(CDesignView& view, const CSharedPointerWContainer& cut, int category);
+    CBasicCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut, int category);
 
   private:
     int m_category;
@@ -52,11 +52,11 @@ class CCombinedCutEditor final : public CBasicCutEditor
     // The ribbon category of a combined cut.
     static constexpr int kCombinedCutCategory = 23;
 
-    // Opens the editor over view on a combined cut of the document; the view owns it.
-    static CCombinedCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
+    // Opens the editor over host on a combined cut of the document; the host owns it.
+    static CCombinedCutEditor* Open(CEditorHost& host, const CSharedPointerWContainer& cut);
 
   private:
-    CCombinedCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+    CCombinedCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut);
 
     friend class CEditors;
 };

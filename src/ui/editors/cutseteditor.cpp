@@ -3,9 +3,9 @@
 #include "cuts/basecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/qtcanvas.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <algorithm>
 #include <cassert>
@@ -21,11 +21,11 @@ CCutSetEditor::CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& c
     AddCutSetCommands();
     // The tool answers the editor-level commands for its cut itself.
     m_bDeferToParent = false;
-    GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
+    GetHost().GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
-CCutSetEditor::CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTransformTool& tool)
-    : CEditors(view),
+CCutSetEditor::CCutSetEditor(CEditorHost& host, const CCutArray& cuts, const CTransformTool& tool)
+    : CEditors(host),
       m_cuts(cuts),
       m_tool(tool)
 {
@@ -33,7 +33,7 @@ CCutSetEditor::CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTr
     m_nMode = tool.mode;
     AddCutSetCommands();
     m_bDeferToParent = false;
-    view.viewport()->setFocus(Qt::OtherFocusReason);
+    host.GetViewport().setFocus(Qt::OtherFocusReason);
     GetDocument().SetEditedCuts(nullptr, &m_cuts);
 }
 
@@ -110,7 +110,8 @@ void CCutSetEditor::PutCutsBack() const
 void CCutSetEditor::AfterChange(bool hintSent)
 {
     if (!hintSent)
-        GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+        GetDocument().UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
+                                     nullptr);
     RepaintView();
     if (CEditors* parent = GetParentEditor()) parent->OnChildChangedCut();
 }

@@ -44,8 +44,8 @@ class CCutSetEditor : public CEditors
     // The child editor of parent on its one cut.
     CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& cut,
                   const CTransformTool& tool);
-    // The editor over view on cuts (not empty), which become the document's edited cuts.
-    CCutSetEditor(CDesignView& view, const CCutArray& cuts, const CTransformTool& tool);
+    // The editor over host on cuts (not empty), which become the document's edited cuts.
+    CCutSetEditor(CEditorHost& host, const CCutArray& cuts, const CTransformTool& tool);
 
     // Every cut in the document, defined and with the tool's capability.
     [[nodiscard]] bool IsEditable() const override;

@@ -5,12 +5,11 @@
 #include "cuts/drillcut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/editors/drillcutoptionpages.h"
 #include "ui/editors/editorcursors.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
-#include "ui/views/designview.h"
-#include "ui/views/designviewframe.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QPainter>
 
@@ -29,13 +28,13 @@ const QColor kMarkerColour(0, 160, 0);
 
 }  // namespace
 
-CDrillCutEditor* CDrillCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
+CDrillCutEditor* CDrillCutEditor::Open(CEditorHost& host, const CSharedPointerWContainer& cut)
 {
-    return CEditors::Open<CDrillCutEditor>(view, cut);
+    return CEditors::Open<CDrillCutEditor>(host, cut);
 }
 
-CDrillCutEditor::CDrillCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view)
+CDrillCutEditor::CDrillCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut)
+    : CEditors(host)
 {
     EditCut<CDrillCut>(cut);
     m_nMode = kDrillPositionMode;
@@ -47,7 +46,7 @@ CDrillCutEditor::CDrillCutEditor(CDesignView& view, const CSharedPointerWContain
         GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
     }
-    view.viewport()->setFocus(Qt::OtherFocusReason);
+    host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
 const CDrillCut& CDrillCutEditor::GetDrillCut() const
@@ -184,10 +183,8 @@ void CDrillCutEditor::AddDrillCommands()
 void CDrillCutEditor::OnLayoutSettings()
 {
     const CDrillCut& drill = GetDrillCut();
-    const CDesignViewFrame* frame = GetDesignView()->GetFrame();
     CDrillCutOptionsSheet sheet(GetDocument(), drill.GetToolPathConfig(), drill.GetOptions(),
-                                frame != nullptr ? &frame->GetSettings() : nullptr,
-                                GetDesignView());
+                                GetHost().GetSettings(), &GetHost().GetWidget());
     if (!sheet.Exec() || !IsCutAlive()) return;
     CMirvexDoc& document = GetDocument();
     document.GetCommandManager().DoCommand(
@@ -195,7 +192,7 @@ void CDrillCutEditor::OnLayoutSettings()
                                                         sheet.GetOptions()),
         true);
     const CCutArray changed{m_cut};
-    document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &changed);
-    document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings, &changed);
+    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
     RefreshChildOrRepaint();
 }

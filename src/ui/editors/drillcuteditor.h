@@ -33,8 +33,8 @@ class CDrillCutEditor : public CEditors
     static constexpr int kDrillCursor = 1148;
     static constexpr int kDrillHelp = 756;
 
-    // Opens the editor over view on cut, or on a new drill cut when cut is empty.
-    static CDrillCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
+    // Opens the editor over host on cut, or on a new drill cut when cut is empty.
+    static CDrillCutEditor* Open(CEditorHost& host, const CSharedPointerWContainer& cut);
 
     // --- CEditors ------------------------------------------------------------------------------
     void ResumeLayoutMode() override;
@@ -51,7 +51,7 @@ class CDrillCutEditor : public CEditors
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
   protected:
-    CDrillCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+    CDrillCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut);
 
   private:
     void AddDrillCommands();

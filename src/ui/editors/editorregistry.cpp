@@ -9,6 +9,7 @@
 #include "cuts/textcut.h"
 #include "ui/editors/basiccuteditor.h"
 #include "ui/editors/drillcuteditor.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/flipeditor.h"
 #include "ui/editors/groupcuteditor.h"
 #include "ui/editors/linecuteditor.h"
@@ -21,7 +22,6 @@
 #include "ui/editors/splitlineeditor.h"
 #include "ui/editors/tabeditor.h"
 #include "ui/editors/textcuteditor.h"
-#include "ui/views/designview.h"
 
 #include <string_view>
 
@@ -64,19 +64,19 @@ bool CEditorRegistry::HasToolEditor(EToolEditor tool) const
     return m_toolEditors.contains(tool);
 }
 
-CEditors* CEditorRegistry::CreateEditor(CDesignView& view,
+CEditors* CEditorRegistry::CreateEditor(CEditorHost& host,
                                         const CSharedPointerWContainer& cut) const
 {
     if (cut.IsNull()) return nullptr;
     const auto found = m_cutEditors.find(cut->GetCut()->GetClassName());
-    return found != m_cutEditors.end() ? found->second(view, cut) : nullptr;
+    return found != m_cutEditors.end() ? found->second(host, cut) : nullptr;
 }
 
-CEditors* CEditorRegistry::CreateNewCutEditor(CDesignView& view, const std::string& className,
+CEditors* CEditorRegistry::CreateNewCutEditor(CEditorHost& host, const std::string& className,
                                               int variant) const
 {
     const auto found = m_newCutEditors.find(className);
-    return found != m_newCutEditors.end() ? found->second(view, variant) : nullptr;
+    return found != m_newCutEditors.end() ? found->second(host, variant) : nullptr;
 }
 
 CEditors* CEditorRegistry::CreateToolEditor(EToolEditor tool, CEditorParent parent,
@@ -101,12 +101,12 @@ void RegisterShapeEditors(CEditorRegistry& registry)
     for (const CShapeKind& kind : GetShapeKinds()) {
         registry.RegisterCutEditor(
             kind.className,
-            [&kind](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
-                return CShapeCutEditor::Open(view, kind, cut);
+            [&kind](CEditorHost& host, const CSharedPointerWContainer& cut) -> CEditors* {
+                return CShapeCutEditor::Open(host, kind, cut);
             });
         registry.RegisterNewCutEditor(kind.className,
-                                      [&kind](CDesignView& view, int variant) -> CEditors* {
-                                          return CShapeCutEditor::Open(view, kind, {}, variant);
+                                      [&kind](CEditorHost& host, int variant) -> CEditors* {
+                                          return CShapeCutEditor::Open(host, kind, {}, variant);
                                       });
     }
 }
@@ -116,11 +116,11 @@ template <typename Editor>
 void RegisterOpenOnCutOrNew(CEditorRegistry& registry, const std::string& className)
 {
     registry.RegisterCutEditor(className,
-                               [](CDesignView& view, const CSharedPointerWContainer& cut) {
-                                   return static_cast<CEditors*>(Editor::Open(view, cut));
+                               [](CEditorHost& host, const CSharedPointerWContainer& cut) {
+                                   return static_cast<CEditors*>(Editor::Open(host, cut));
                                });
-    registry.RegisterNewCutEditor(className, [](CDesignView& view, int /*variant*/) {
-        return static_cast<CEditors*>(Editor::Open(view, {}));
+    registry.RegisterNewCutEditor(className, [](CEditorHost& host, int /*variant*/) {
+        return static_cast<CEditors*>(Editor::Open(host, {}));
     });
 }
 
@@ -133,20 +133,20 @@ void RegisterTransformEditors(CEditorRegistry& registry)
             if (cuts.empty()) return nullptr;
             if (parent.editor != nullptr)
                 return CSizeMoveEditor::Create(*parent.editor, cuts.front());
-            return CSizeMoveEditor::CreateForCuts(*parent.view, cuts);
+            return CSizeMoveEditor::CreateForCuts(*parent.host, cuts);
         });
     registry.RegisterToolEditor(EToolEditor::Rotate,
                                 [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
                                     if (cuts.empty()) return nullptr;
                                     if (parent.editor != nullptr)
                                         return CRotateEditor::Create(*parent.editor, cuts.front());
-                                    return CRotateEditor::CreateForCuts(*parent.view, cuts);
+                                    return CRotateEditor::CreateForCuts(*parent.host, cuts);
                                 });
     registry.RegisterToolEditor(
         EToolEditor::Flip,
         [](CEditorParent parent, const CCutArray& cuts, int reflection) -> CEditors* {
-            if (cuts.empty() || parent.view == nullptr) return nullptr;
-            return CFlipEditor::CreateForCuts(*parent.view, cuts,
+            if (cuts.empty() || parent.host == nullptr) return nullptr;
+            return CFlipEditor::CreateForCuts(*parent.host, cuts,
                                               static_cast<UNDO::EReflection>(reflection));
         });
     // Holding tabs of one cut, inside its editor or over the view.
@@ -163,19 +163,19 @@ void RegisterLineEditors(CEditorRegistry& registry)
     // editor; their points move there too, a shape's in the point-shift editor.
     registry.RegisterCutEditor(
         CLineCut::CLASS_NAME,
-        [](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
-            return CLineCutEditor::Open(view, cut, CLineCut::SEGMENT_NONE);
+        [](CEditorHost& host, const CSharedPointerWContainer& cut) -> CEditors* {
+            return CLineCutEditor::Open(host, cut, CLineCut::SEGMENT_NONE);
         });
     registry.RegisterNewCutEditor(CLineCut::CLASS_NAME,
-                                  [](CDesignView& view, int variant) -> CEditors* {
-                                      return CLineCutEditor::Open(view, {}, variant);
+                                  [](CEditorHost& host, int variant) -> CEditors* {
+                                      return CLineCutEditor::Open(host, {}, variant);
                                   });
     registry.RegisterToolEditor(
         EToolEditor::SplitLine, [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
-            if (parent.view == nullptr || cuts.size() != 1 ||
+            if (parent.host == nullptr || cuts.size() != 1 ||
                 dynamic_cast<const CLineCut*>(cuts.front()->GetCut()) == nullptr)
                 return nullptr;
-            return CSplitLineEditor::Open(*parent.view, cuts.front());
+            return CSplitLineEditor::Open(*parent.host, cuts.front());
         });
     registry.RegisterToolEditor(
         EToolEditor::ShiftPoint, [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
@@ -184,9 +184,8 @@ void RegisterLineEditors(CEditorRegistry& registry)
             if (dynamic_cast<const CPrimativeCut*>(cut) == nullptr || !cut->IsDefined() ||
                 (cut->GetCapabilities() & CBaseCut::CAPABILITY_MOVE_POINTS) == 0)
                 return nullptr;
-            CDesignView* view =
-                parent.view != nullptr ? parent.view : parent.editor->GetDesignView();
-            return CShiftPointEditor::Open(*view, parent.editor, cuts.front());
+            CEditorHost& host = parent.host != nullptr ? *parent.host : parent.editor->GetHost();
+            return CShiftPointEditor::Open(host, parent.editor, cuts.front());
         });
 }
 
@@ -196,18 +195,18 @@ void RegisterCompoundEditors(CEditorRegistry& registry)
     // drawn, so they have no editor for a new cut. Offset copies are made over the view only.
     registry.RegisterCutEditor(
         CCombinedCut::CLASS_NAME,
-        [](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
-            return CCombinedCutEditor::Open(view, cut);
+        [](CEditorHost& host, const CSharedPointerWContainer& cut) -> CEditors* {
+            return CCombinedCutEditor::Open(host, cut);
         });
     registry.RegisterCutEditor(
         CGroupCut::CLASS_NAME,
-        [](CDesignView& view, const CSharedPointerWContainer& cut) -> CEditors* {
-            return CGroupCutEditor::Open(view, cut);
+        [](CEditorHost& host, const CSharedPointerWContainer& cut) -> CEditors* {
+            return CGroupCutEditor::Open(host, cut);
         });
     registry.RegisterToolEditor(EToolEditor::Offset,
                                 [](CEditorParent parent, const CCutArray& cuts) -> CEditors* {
-                                    if (parent.view == nullptr || cuts.empty()) return nullptr;
-                                    return COffsetCutEditor::Open(*parent.view, cuts);
+                                    if (parent.host == nullptr || cuts.empty()) return nullptr;
+                                    return COffsetCutEditor::Open(*parent.host, cuts);
                                 });
 }
 

@@ -22,13 +22,13 @@
 #include <string>
 #include <utility>
 
-class CDesignView;
+class CEditorHost;
 class CEditors;
 
-// Where a tool editor opens: over the design view (editor null) or inside an editor.
+// Where a tool editor opens: over the host (editor null) or inside an editor.
 struct CEditorParent
 {
-    CDesignView* view = nullptr;
+    CEditorHost* host = nullptr;
     CEditors* editor = nullptr;
 };
 
@@ -48,8 +48,8 @@ class CEditorRegistry
 {
   public:
     using CCutEditorFactory =
-        std::function<CEditors*(CDesignView&, const CSharedPointerWContainer&)>;
-    using CNewCutEditorFactory = std::function<CEditors*(CDesignView&, int variant)>;
+        std::function<CEditors*(CEditorHost&, const CSharedPointerWContainer&)>;
+    using CNewCutEditorFactory = std::function<CEditors*(CEditorHost&, int variant)>;
     using CToolEditorFactory = std::function<CEditors*(CEditorParent, const CCutArray&)>;
     // A tool that opens in one of several ways (the flip tool's reflection) is told which.
     using CToolEditorVariantFactory =
@@ -65,9 +65,9 @@ class CEditorRegistry
     [[nodiscard]] bool HasToolEditor(EToolEditor tool) const;
 
     // The editor of the cut's kind on that cut, or null.
-    CEditors* CreateEditor(CDesignView& view, const CSharedPointerWContainer& cut) const;
+    CEditors* CreateEditor(CEditorHost& host, const CSharedPointerWContainer& cut) const;
     // The editor of that kind on a new cut, or null.
-    CEditors* CreateNewCutEditor(CDesignView& view, const std::string& className,
+    CEditors* CreateNewCutEditor(CEditorHost& host, const std::string& className,
                                  int variant = 0) const;
     CEditors* CreateToolEditor(EToolEditor tool, CEditorParent parent, const CCutArray& cuts,
                                int variant = 0) const;

@@ -9,15 +9,16 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
+#include "ui/base/gridoptions.h"
 #include "ui/base/numberedit.h"
+#include "ui/base/qtcanvas.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,19 +63,19 @@ CRibbonLayerComboBox* LayerBoxOf(QWidget* element)
 
 }  // namespace
 
-CEditors::CEditors(CDesignView& parent)
-    : QObject(&parent),
-      m_designView(&parent),
+CEditors::CEditors(CEditorHost& parent)
+    : QObject(&parent.GetWidget()),
+      m_host(&parent),
       m_parentEditor(nullptr),
       m_document(parent.GetDoc())
 {
     Init();
-    m_designView->AttachEditor(this);
+    m_host->AttachEditor(this);
 }
 
 CEditors::CEditors(CEditors& parent)
     : QObject(&parent),
-      m_designView(parent.m_designView),
+      m_host(parent.m_host),
       m_parentEditor(&parent),
       m_document(parent.m_document)
 {
@@ -125,7 +126,7 @@ void CEditors::Destroy()
         if (!m_parentEditor->IsDestroying()) m_parentEditor->Redraw();
     } else {
         m_document.SetEditedCut(nullptr, {});
-        m_designView->OnEditorClosed();
+        m_host->OnEditorClosed();
     }
     m_start.Release();
     // A command of the editor still on the stack deletes it when it returns: a deletion now
@@ -144,7 +145,7 @@ CEditors* CEditors::GetChildEditor() const
 
 void CEditors::Redraw()
 {
-    m_designView->viewport()->update();
+    m_host->GetViewport().update();
 }
 
 void CEditors::Refresh()
@@ -174,7 +175,7 @@ void CEditors::ResumeLayoutMode()
 void CEditors::ReleaseContextTabs()
 {
     if (m_nContextTabsKey == -1) return;
-    m_designView->RemoveContextTabs(m_nContextTabsKey);
+    m_host->RemoveContextTabs(m_nContextTabsKey);
     m_nContextTabsKey = -1;
 }
 
@@ -195,7 +196,7 @@ void CEditors::ActivateContextTabs(bool /*isChild*/)
 void CEditors::SetCursorId(int cursorId)
 {
     m_cursorId = cursorId;
-    m_designView->ShowEditorCursor(cursorId);
+    m_host->ShowEditorCursor(cursorId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,17 +204,17 @@ void CEditors::SetCursorId(int cursorId)
 
 CDPoint2D CEditors::ScreenToModel(QPoint client) const
 {
-    return m_designView->ScreenToModel(client, false);
+    return m_host->ScreenToModel(client, false);
 }
 
 QPoint CEditors::ModelToScreen(const CDPoint2D& point) const
 {
-    return m_designView->ModelToScreen(point, false);
+    return m_host->ModelToScreen(point, false);
 }
 
 QPoint CEditors::SnapPoint(QPoint point, const QPoint* reference) const
 {
-    return m_designView->GetGrid().Snap(point, reference);
+    return m_host->GetGridOptions().Snap(point, reference);
 }
 
 QPoint CEditors::SnapAgainst(QPoint point, const CDPoint2D& reference) const
@@ -230,7 +231,7 @@ CDPoint2D CEditors::SnappedModelPoint(QPoint point, const CDPoint2D* reference) 
 
 int CEditors::GetSnapRange() const
 {
-    return m_designView->GetGrid().GetSnapRange();
+    return m_host->GetGridOptions().GetSnapRange();
 }
 
 QRect CEditors::ModelRectToScreen(const CDAxisAlignedRect& box, int margin) const
@@ -262,24 +263,24 @@ double CEditors::GetAngle(QPoint from, QPoint to)
 
 void CEditors::HandlePanZoomMove(Qt::MouseButtons buttons, QPoint point, bool updateRulers)
 {
-    if (updateRulers) m_designView->UpdateRulerTrackers(point);
+    if (updateRulers) m_host->UpdateRulerTrackers(point);
     if (!(buttons & Qt::LeftButton)) return;
     if (m_nMode == kPanMode) {
         const QPoint delta = point - m_ptLastMouse;
         m_ptLastMouse = point;
-        m_designView->Pan(delta.x(), delta.y());
+        m_host->Pan(delta.x(), delta.y());
     } else if (m_nMode == kZoomMode && point.y() != m_ptLastMouse.y()) {
         const bool zoomIn = point.y() < m_ptLastMouse.y();
         m_ptLastMouse = point;
-        m_designView->Zoom(zoomIn);
+        m_host->Zoom(zoomIn);
     }
 }
 
 void CEditors::TrackMouse(QPoint point, Qt::MouseButtons buttons)
 {
     if (m_nMode == kZoomMode || m_nMode == kPanMode) HandlePanZoomMove(buttons, point, false);
-    m_designView->UpdateRulerTrackers(point);
-    m_designView->ShowCursorPosition(point);
+    m_host->UpdateRulerTrackers(point);
+    m_host->ShowCursorPosition(point);
 }
 
 bool CEditors::DrawChildEditor(QPainter& painter, const CMatrix3DSlow& modelToClient)
@@ -332,7 +333,7 @@ void CEditors::ShowContextTabs()
     int active = 0;
     GetContextTabs(tabIds, active);
     assert(!tabIds.empty() && "an editor without ribbon categories");
-    m_nContextTabsKey = m_designView->PushContextTabs(tabIds, active);
+    m_nContextTabsKey = m_host->PushContextTabs(tabIds, active);
 }
 
 void CEditors::RefreshChildOrRepaint()
@@ -345,17 +346,17 @@ void CEditors::RefreshChildOrRepaint()
 
 void CEditors::RepaintView(const QRect& client) const
 {
-    m_designView->viewport()->repaint(client);
+    m_host->GetViewport().repaint(client);
 }
 
 void CEditors::RepaintView() const
 {
-    m_designView->viewport()->repaint();
+    m_host->GetViewport().repaint();
 }
 
 CRibbonBar* CEditors::GetRibbon() const
 {
-    return m_designView->GetRibbon();
+    return m_host->GetRibbon();
 }
 
 QWidget* CEditors::FindRibbonControl(int id, const QMetaObject& kind) const
@@ -418,7 +419,7 @@ void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
 
 void CEditors::ShowHelpTopic(int stringId) const
 {
-    m_designView->RequestHelpTopic(stringId);
+    m_host->RequestHelpTopic(stringId);
 }
 
 QWidget* CEditors::FindEditorElement(int id) const
@@ -463,8 +464,8 @@ CSharedPointerWContainer CEditors::AddNewCut(std::unique_ptr<CBaseCut> created)
     m_cut = cut;
     RecordCreateCommand(std::make_unique<UNDO::CCreateCutCommand>(m_document, cut));
     const CCutArray added{cut};
-    m_document.UpdateAllViews(m_designView, EViewHint::CutsAdded, &added);
-    m_document.SetEditedCut(m_designView, cut);
+    m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::CutsAdded, &added);
+    m_document.SetEditedCut(m_host->GetDocumentObserver(), cut);
     return cut;
 }
 
@@ -484,7 +485,7 @@ void CEditors::ChangeLive(const std::function<void()>& change) const
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
 {
     const bool done = m_document.GetCommandManager().DoCommand(std::move(command), true);
-    m_document.UpdateAllViews(m_designView, EViewHint::EditorGeometry, nullptr);
+    m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
     return done;
 }
 
@@ -495,7 +496,7 @@ bool CEditors::CanZoom() const
 
 void CEditors::OnMouseWheel(int delta)
 {
-    if (delta != 0 && CanZoom()) m_designView->Zoom(delta > 0);
+    if (delta != 0 && CanZoom()) m_host->Zoom(delta > 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -651,7 +652,7 @@ bool CEditors::OnEditUndo()
     const bool removesCut = m_createdCut && commands.UndoPasses(*m_createdCut, steps);
     const bool leavesEdit = commands.UndoPasses(m_start.Get(), steps);
     if (!removesCut && !leavesEdit) return false;
-    CXTaskDialogClient warning(m_designView);
+    CXTaskDialogClient warning(&m_host->GetWidget());
     warning.SetWindowTitle(kUndoWarning);
     warning.SetMainInstruction(kUndoQuestion);
     warning.SetContent(removesCut ? kUndoRemovesCut : kUndoStopsEditing);
@@ -747,7 +748,7 @@ bool CEditors::OnCutProperty(int id)
         m_document.GetCommandManager().DoCommand(
             std::make_unique<UNDO::CRenameCutCommand>(m_document, cut, name), true);
         const CCutArray renamed{cut};
-        m_document.UpdateAllViews(m_designView, EViewHint::Attributes, &renamed);
+        m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::Attributes, &renamed);
         return true;
     }
     default:
@@ -763,7 +764,7 @@ void CEditors::OnFilled(const CSharedPointerWContainer& cut)
     const bool ownSide = dynamic_cast<const CGroupCut*>(each) == nullptr;
     const CCutToolPathConfig& config = each->GetToolPathConfig();
     CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
-                                      GetSettingsServices(), m_designView);
+                                      GetSettingsServices(), &m_host->GetWidget());
     if (!RecordCommand(std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, filled)))
         return;
     if (!ownSide || !warning.DoModal()) return;
@@ -802,7 +803,7 @@ void CEditors::SetToolPathSide(const CSharedPointerWContainer& cut, int location
                 UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET),
         true);
     const CCutArray changed{cut};
-    m_document.UpdateAllViews(m_designView, EViewHint::ToolPathSettings, &changed);
+    m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::ToolPathSettings, &changed);
 }
 
 bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
@@ -900,7 +901,7 @@ bool CEditors::OnToolPathCommand(int id)
     m_document.GetCommandManager().DoCommand(
         std::make_unique<UNDO::CChangeCutToolPathCommand>(m_document, cut, config, mask), true);
     const CCutArray changed{cut};
-    m_document.UpdateAllViews(m_designView, EViewHint::ToolPathSettings, &changed);
+    m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::ToolPathSettings, &changed);
     return true;
 }
 
@@ -921,7 +922,7 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
     switch (ui.id) {
     case kConfigureTabs:
         ui.enabled = each->IsDefined() && !each->IsFilled() &&
-                     m_designView->GetEditorRegistry().HasToolEditor(EToolEditor::Tabs);
+                     m_host->GetEditorRegistry().HasToolEditor(EToolEditor::Tabs);
         break;
     case kOnLine:
         radio(CCutToolPathConfig::LOCATION_ON_LINE);
@@ -1004,8 +1005,8 @@ bool CEditors::OnEditMode(int id)
     }
     if (CEditors* child = GetChildEditor()) child->Destroy();
     HideRawDialog();
-    m_designView->GetEditorRegistry().CreateToolEditor(tool, CEditorParent{nullptr, this},
-                                                       CCutArray{cut});
+    m_host->GetEditorRegistry().CreateToolEditor(tool, CEditorParent{nullptr, this},
+                                                 CCutArray{cut});
     Redraw();
     return true;
 }
@@ -1027,6 +1028,6 @@ bool CEditors::OnUpdateEditMode(CCommandUi& ui) const
     const CEditModeTool* mode = FindEditModeTool(ui.id);
     if (mode == nullptr) return false;
     ui.enabled = each->IsDefined() && (each->GetCapabilities() & mode->capability) != 0 &&
-                 m_designView->GetEditorRegistry().HasToolEditor(mode->tool);
+                 m_host->GetEditorRegistry().HasToolEditor(mode->tool);
     return true;
 }

@@ -67,7 +67,7 @@
 class CBaseCut;
 class CDAxisAlignedRect;
 class CDBoundingRect;
-class CDesignView;
+class CEditorHost;
 class CMatrix3DSlow;
 class CMirvexDoc;
 class CRibbonBar;
@@ -177,7 +177,8 @@ class CEditors : public QObject
     bool OnCmdUi(CCommandUi& ui);
 
     // --- services ----------------------------------------------------------------------------
-    [[nodiscard]] CDesignView* GetDesignView() const { return m_designView; }
+    // The view the editor lies over, known by what it offers its editors (editorhost.h).
+    [[nodiscard]] CEditorHost& GetHost() const { return *m_host; }
     [[nodiscard]] CEditors* GetParentEditor() const { return m_parentEditor; }
     [[nodiscard]] CEditors* GetChildEditor() const;
     [[nodiscard]] CMirvexDoc& GetDocument() const { return m_document; }
@@ -221,8 +222,9 @@ class CEditors : public QObject
     static constexpr CCanvasPen kHighlightPen{0xffff0000U, 2.0f, ECanvasDash::Dot};
 
   protected:
-    // parent: the design view (a top-level editor) or an editor (a child editor).
-    explicit CEditors(CDesignView& parent);
+    // parent: the host (a top-level editor, owned by the host's widget) or an editor (a child
+    // editor).
+    explicit CEditors(CEditorHost& parent);
     explicit CEditors(CEditors& parent);
 
     // Constructs an editor and starts it; the parent owns it.
@@ -399,7 +401,7 @@ class CEditors : public QObject
 
     // What IsCutAlive asks of the edited cut's kind (EditCut); null: any kind.
     bool (*m_isEditedKind)(const CBaseCut&) = nullptr;
-    CDesignView* m_designView;
+    CEditorHost* m_host;
     CEditors* m_parentEditor;
     CMirvexDoc& m_document;
     QPointer<CEditors> m_childEditor;

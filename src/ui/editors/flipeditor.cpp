@@ -5,10 +5,10 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/base/uistrings.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbonbar.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -28,14 +28,14 @@ constexpr double kShortestLine = 0.001;
 
 }  // namespace
 
-CFlipEditor* CFlipEditor::CreateForCuts(CDesignView& view, const CCutArray& cuts,
+CFlipEditor* CFlipEditor::CreateForCuts(CEditorHost& host, const CCutArray& cuts,
                                         UNDO::EReflection reflection)
 {
-    return CEditors::Open<CFlipEditor>(view, cuts, reflection);
+    return CEditors::Open<CFlipEditor>(host, cuts, reflection);
 }
 
-CFlipEditor::CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflection reflection)
-    : CCutSetEditor(view, cuts, kTool),
+CFlipEditor::CFlipEditor(CEditorHost& host, const CCutArray& cuts, UNDO::EReflection reflection)
+    : CCutSetEditor(host, cuts, kTool),
       m_reflection(reflection)
 {
     assert(reflection == UNDO::EReflection::FlipLine ||
@@ -49,7 +49,7 @@ CFlipEditor::CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflec
             Redraw();
         },
         [this](CCommandUi& ui) { ui.enabled = m_hasFirstPoint; });
-    m_current = SnappedModelPoint(view.viewport()->mapFromGlobal(QCursor::pos()), nullptr);
+    m_current = SnappedModelPoint(host.GetViewport().mapFromGlobal(QCursor::pos()), nullptr);
     ShowInstructions();
 }
 
@@ -128,12 +128,12 @@ void CFlipEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*
     if (!AreCutsAlive()) return;
     if (IsPanOrZoomMode()) m_ptLastMouse = point;
     m_bLButtonDown = true;
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
 }
 
 void CFlipEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
+    CEditorHost& host = GetHost();
     QPoint shown = point;
     if (IsPanOrZoomMode()) {
         HandlePanZoomMove(buttons, point, false);
@@ -142,8 +142,8 @@ void CFlipEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         m_current = ScreenToModel(shown);
         if (IsPointType() || m_hasFirstPoint) RepaintView();
     }
-    view->UpdateRulerTrackers(shown);
-    view->ShowCursorPosition(shown);
+    host.UpdateRulerTrackers(shown);
+    host.ShowCursorPosition(shown);
     UpdateCursor(shown, buttons.testFlag(Qt::LeftButton));
 }
 

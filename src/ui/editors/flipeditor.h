@@ -36,8 +36,8 @@ class CFlipEditor final : public CCutSetEditor
     // The preview: the reflected cuts in opaque blue, the line in dotted grey.
     static constexpr CCanvasPen kPreviewPen{0xff0000ffU, 1.0f, ECanvasDash::Solid};
 
-    // The editor over view for cuts (not empty); reflection is FlipLine or one of the mirrors.
-    static CFlipEditor* CreateForCuts(CDesignView& view, const CCutArray& cuts,
+    // The editor over host for cuts (not empty); reflection is FlipLine or one of the mirrors.
+    static CFlipEditor* CreateForCuts(CEditorHost& host, const CCutArray& cuts,
                                       UNDO::EReflection reflection);
 
     // --- CEditors ------------------------------------------------------------------------------
@@ -61,7 +61,7 @@ class CFlipEditor final : public CCutSetEditor
     [[nodiscard]] unsigned GetInstructionId() const;
 
   private:
-    CFlipEditor(CDesignView& view, const CCutArray& cuts, UNDO::EReflection reflection);
+    CFlipEditor(CEditorHost& host, const CCutArray& cuts, UNDO::EReflection reflection);
 
     [[nodiscard]] bool IsPointType() const;
     // Writes the instructions for the next click into the ribbon's label.

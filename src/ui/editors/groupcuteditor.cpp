@@ -4,19 +4,19 @@
 #include "core/applicationservices.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
+#include "ui/editors/editorhost.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
-#include "ui/views/designview.h"
 
 #include <cassert>
 
-CGroupCutEditor* CGroupCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& group)
+CGroupCutEditor* CGroupCutEditor::Open(CEditorHost& host, const CSharedPointerWContainer& group)
 {
     assert(!group.IsNull() && dynamic_cast<const CGroupCut*>(group->GetCut()) != nullptr);
-    return CEditors::Open<CGroupCutEditor>(view, group);
+    return CEditors::Open<CGroupCutEditor>(host, group);
 }
 
-CGroupCutEditor::CGroupCutEditor(CDesignView& view, const CSharedPointerWContainer& group)
-    : CBasicCutEditor(view, group, kGroupCutCategory)
+CGroupCutEditor::CGroupCutEditor(CEditorHost& host, const CSharedPointerWContainer& group)
+    : CBasicCutEditor(host, group, kGroupCutCategory)
 {
     // Rows of their own, in place of the editor-level tool-path commands, which would treat the
     // group as one cut. Inside another editor, the state is the next target's.
@@ -44,7 +44,8 @@ void CGroupCutEditor::EditToolPathOptions()
     CMirvexDoc& document = GetDocument();
     CToolPathOptionsSheet sheet(group.GetToolPathConfig(),
                                 CToolPathOptionsSheet::CGroupChoice{group.GetUseMemberToolPaths()},
-                                GetLibraryServices().GetToolLibrary(), document, GetDesignView());
+                                GetLibraryServices().GetToolLibrary(), document,
+                                &GetHost().GetWidget());
     if (sheet.exec() != QDialog::Accepted || !IsCutAlive()) return;
     const bool changed = document.GetCommandManager().DoCommand(
         std::make_unique<UNDO::CChangeGroupCutChildToolPathCommand>(
@@ -52,5 +53,5 @@ void CGroupCutEditor::EditToolPathOptions()
         true);
     if (!changed) return;
     const CCutArray groups{cut};
-    document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &groups);
+    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings, &groups);
 }

@@ -19,11 +19,11 @@ class CGroupCutEditor final : public CBasicCutEditor
     static constexpr int kToolPathOptions = 32982;
     static constexpr int kConfigureTabs = 32978;
 
-    // Opens the editor over view on a group of the document; the view owns it.
-    static CGroupCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& group);
+    // Opens the editor over host on a group of the document; the host owns it.
+    static CGroupCutEditor* Open(CEditorHost& host, const CSharedPointerWContainer& group);
 
   private:
-    CGroupCutEditor(CDesignView& view, const CSharedPointerWContainer& group);
+    CGroupCutEditor(CEditorHost& host, const CSharedPointerWContainer& group);
 
     // The group's sheet; OK records what changed.
     void EditToolPathOptions();

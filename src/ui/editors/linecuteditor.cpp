@@ -11,13 +11,13 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/line2d.h"
 #include "ui/base/numberedit.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -61,20 +61,20 @@ constexpr int kLineEditModes[] = {CEditors::kSizeMode, CEditors::kPointMoveMode,
 
 }  // namespace
 
-CLineCutEditor* CLineCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut,
+CLineCutEditor* CLineCutEditor::Open(CEditorHost& host, const CSharedPointerWContainer& cut,
                                      int segmentType)
 {
-    return CEditors::Open<CLineCutEditor>(view, cut, segmentType);
+    return CEditors::Open<CLineCutEditor>(host, cut, segmentType);
 }
 
-CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer& cut,
+CLineCutEditor::CLineCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut,
                                int segmentType)
-    : CEditors(view)
+    : CEditors(host)
 {
     EditCut<CLineCut>(cut);
     AddLineCommands();
     m_bLButtonDown = false;
-    const QPoint cursor = view.viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint cursor = host.GetViewport().mapFromGlobal(QCursor::pos());
     m_ptMouse = SnappedModelPoint(cursor, nullptr);
     if (m_cut.IsNull()) {
         AddNewCut(std::make_unique<CLineCut>());
@@ -92,7 +92,7 @@ CLineCutEditor::CLineCutEditor(CDesignView& view, const CSharedPointerWContainer
         GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
     }
-    view.viewport()->setFocus(Qt::OtherFocusReason);
+    host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
 CLineCutEditor::~CLineCutEditor()
@@ -347,7 +347,7 @@ void CLineCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
 void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers)
 {
     if (!IsCutAlive()) return;
-    CDesignView* view = GetDesignView();
+    CEditorHost& host = GetHost();
     if (IsDrawingMode(m_nMode)) {
         if (HitTest(point, EHitAction::Select)) {
             StartHandleDrag();
@@ -373,13 +373,13 @@ void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
         m_rcBand = QRect();
         m_ptBandStart = point;
         m_bLButtonDown = true;
-        view->viewport()->setFocus(Qt::MouseFocusReason);
+        host.GetViewport().setFocus(Qt::MouseFocusReason);
         return;
     case kZoomMode:
     case kPanMode:
         m_bLButtonDown = true;
         m_ptLastMouse = point;
-        view->viewport()->setFocus(Qt::MouseFocusReason);
+        host.GetViewport().setFocus(Qt::MouseFocusReason);
         return;
     default:
         return;
@@ -388,9 +388,9 @@ void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
 
 void CLineCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
-    view->UpdateRulerTrackers(point);
-    view->ShowCursorPosition(point);
+    CEditorHost& host = GetHost();
+    host.UpdateRulerTrackers(point);
+    host.ShowCursorPosition(point);
     if (m_pDragCommand != nullptr) {
         if (IsCutAlive()) {
             const CDPoint2D target = SnappedModelPoint(point, &m_ptMouse);
@@ -445,7 +445,7 @@ bool CLineCutEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 void CLineCutEditor::StartHandleDrag()
 {
     m_bLButtonDown = true;
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     BeginHandleMove();
     m_lastDragRepaint = QRect();
     SetCursorId(kMovingCursor);
@@ -531,7 +531,8 @@ void CLineCutEditor::CancelHandleDrag()
     });
     m_pDragCommand.reset();
     RebuildPointSets();
-    GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    GetDocument().UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
+                                 nullptr);
     RepaintView();
 }
 
@@ -589,7 +590,7 @@ void CLineCutEditor::MoveSelectionBand(QPoint point)
         if (band.isEmpty()) continue;
         frames += QRegion(band.adjusted(-1, -1, 1, 1)) - QRegion(band.adjusted(1, 1, -1, -1));
     }
-    GetDesignView()->viewport()->update(frames);
+    GetHost().GetViewport().update(frames);
 }
 
 void CLineCutEditor::FinishSelection(QPoint point, Qt::KeyboardModifiers modifiers)
@@ -645,7 +646,7 @@ bool CLineCutEditor::RecordLineCommand(std::unique_ptr<UNDO::CCommand> command)
 {
     CMirvexDoc& document = GetDocument();
     const bool done = document.GetCommandManager().DoCommand(std::move(command), true);
-    document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
     return done;
 }
 
@@ -755,7 +756,7 @@ void CLineCutEditor::ToggleFilled()
     const bool filled = !GetLine().IsFilled();
     const CCutToolPathConfig& config = GetLine().GetToolPathConfig();
     CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
-                                      GetSettingsServices(), GetDesignView());
+                                      GetSettingsServices(), &GetHost().GetWidget());
     RecordLineCommand(
         std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled));
     if (!warning.DoModal() || GetRibbon() == nullptr || !IsCutAlive()) return;
@@ -791,7 +792,7 @@ void CLineCutEditor::ToggleFilled()
     document.GetCommandManager().DoCommand(
         std::make_unique<UNDO::CChangeCutToolPathCommand>(document, m_cut, changed, mask), true);
     const CCutArray cuts{m_cut};
-    document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &cuts);
+    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings, &cuts);
 }
 
 void CLineCutEditor::ChangeSelectedAnchors(int id)
@@ -937,7 +938,7 @@ bool CLineCutEditor::OnLineEditMode(int id)
     if (!IsCutAlive()) return true;
     if (GetLine().IsDefined()) {
         if (CEditors* child = GetChildEditor()) child->Destroy();
-        CEditorRegistry& editors = GetDesignView()->GetEditorRegistry();
+        CEditorRegistry& editors = GetHost().GetEditorRegistry();
         const CEditorParent parent{nullptr, this};
         switch (id) {
         case kSizeMode:
@@ -969,7 +970,7 @@ bool CLineCutEditor::OnUpdateLineEditMode(CCommandUi& ui) const
         return true;
     }
     const CLineCut& line = GetLine();
-    const CEditorRegistry& editors = GetDesignView()->GetEditorRegistry();
+    const CEditorRegistry& editors = GetHost().GetEditorRegistry();
     switch (ui.id) {
     case kConfigureTabs:
         ui.enabled =
@@ -1006,5 +1007,5 @@ void CLineCutEditor::RefreshOperations(bool show, bool activate)
     }
     if (show && activate) active = kOperationsTab;
     ReleaseContextTabs();
-    m_nContextTabsKey = GetDesignView()->PushContextTabs(tabIds, active);
+    m_nContextTabsKey = GetHost().PushContextTabs(tabIds, active);
 }

@@ -71,10 +71,10 @@ class CLineCutEditor : public CEditors
     // anti-aliasing, and the cursor's sign.
     static constexpr int kRepaintMargin = 10;
 
-    // Opens the editor over view: on cut when it is given (its drawing mode then follows the
+    // Opens the editor over host: on cut when it is given (its drawing mode then follows the
     // cut), else on a new, empty line cut drawn with segmentType (CLineCut::SEGMENT_LINE to
     // SEGMENT_SHARP_SPLINE; any other value draws straight lines). The view owns the editor.
-    static CLineCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut,
+    static CLineCutEditor* Open(CEditorHost& host, const CSharedPointerWContainer& cut,
                                 int segmentType);
 
     // --- CEditors ------------------------------------------------------------------------------
@@ -104,7 +104,7 @@ class CLineCutEditor : public CEditors
     ~CLineCutEditor() override;
 
   protected:
-    CLineCutEditor(CDesignView& view, const CSharedPointerWContainer& cut, int segmentType);
+    CLineCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut, int segmentType);
 
     // The open child editor refreshes; else the mode follows the line (a closed line is not
     // drawn on, an empty one has no points) and the handles are rebuilt.

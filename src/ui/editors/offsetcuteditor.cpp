@@ -3,9 +3,9 @@
 #include "cuts/basecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/qtcanvas.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QLineEdit>
 
@@ -19,20 +19,20 @@ constexpr int kDistanceDecimals = 4;
 
 }  // namespace
 
-COffsetCutEditor* COffsetCutEditor::Open(CDesignView& view, const CCutArray& cuts)
+COffsetCutEditor* COffsetCutEditor::Open(CEditorHost& host, const CCutArray& cuts)
 {
-    return CEditors::Open<COffsetCutEditor>(view, cuts);
+    return CEditors::Open<COffsetCutEditor>(host, cuts);
 }
 
-COffsetCutEditor::COffsetCutEditor(CDesignView& view, const CCutArray& cuts)
-    : CEditors(view),
+COffsetCutEditor::COffsetCutEditor(CEditorHost& host, const CCutArray& cuts)
+    : CEditors(host),
       m_sources(cuts)
 {
     assert(!m_sources.empty() && "an offset needs cuts to offset");
     m_nMode = kOffsetMode;
     AddOffsetCommands();
     SetCursorId(kArrowCursor);
-    view.viewport()->setFocus(Qt::OtherFocusReason);
+    host.GetViewport().setFocus(Qt::OtherFocusReason);
     GetDocument().SetEditedCuts(nullptr, &m_sources);
 }
 
@@ -80,7 +80,7 @@ void COffsetCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modif
     if (m_bLButtonDown || (m_nMode != kPanMode && m_nMode != kZoomMode)) return;
     m_bLButtonDown = true;
     m_ptLastMouse = point;
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
 }
 
 void COffsetCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)

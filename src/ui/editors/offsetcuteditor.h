@@ -44,9 +44,9 @@ class COffsetCutEditor final : public CEditors
     // The pen of the copies made in the editor: solid blue, 2 pixels.
     static constexpr CCanvasPen kOffsetPen{0xff0000ffU, 2.0f, ECanvasDash::Solid};
 
-    // Opens the editor over view on cuts (top-level cuts of the document, not empty); the view
+    // Opens the editor over host on cuts (top-level cuts of the document, not empty); the host
     // owns it.
-    static COffsetCutEditor* Open(CDesignView& view, const CCutArray& cuts);
+    static COffsetCutEditor* Open(CEditorHost& host, const CCutArray& cuts);
 
     // --- CEditors ------------------------------------------------------------------------------
     [[nodiscard]] int GetHelpTopicId() const override { return kOffsetHelp; }
@@ -72,7 +72,7 @@ class COffsetCutEditor final : public CEditors
     [[nodiscard]] bool IsEditable() const override;
 
   private:
-    COffsetCutEditor(CDesignView& view, const CCutArray& cuts);
+    COffsetCutEditor(CEditorHost& host, const CCutArray& cuts);
 
     void AddOffsetCommands();
     void Apply();

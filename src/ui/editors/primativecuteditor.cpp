@@ -13,10 +13,10 @@
 #include "cuts/roundedrectanglecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -44,9 +44,9 @@ constexpr CShapeCategory kShapeCategories[] = {
 
 }  // namespace
 
-CPrimativeCutEditor::CPrimativeCutEditor(CDesignView& view, const std::string& className,
+CPrimativeCutEditor::CPrimativeCutEditor(CEditorHost& host, const std::string& className,
                                          const CSharedPointerWContainer& cut)
-    : CEditors(view)
+    : CEditors(host)
 {
     EditCut<CPrimativeCut>(cut);
     m_nMode = kLayoutMode;
@@ -58,7 +58,7 @@ CPrimativeCutEditor::CPrimativeCutEditor(CDesignView& view, const std::string& c
         GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
     }
-    view.viewport()->setFocus(Qt::OtherFocusReason);
+    host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
 void CPrimativeCutEditor::CreateCut(const std::string& className)
@@ -140,29 +140,29 @@ void CPrimativeCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*mo
     m_ptLastDrag = m_ptDefine1;
     RepaintView();
     OnChildChangedCut();
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
 }
 
 void CPrimativeCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
+    CEditorHost& host = GetHost();
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
     if (m_nMode == kZoomMode || m_nMode == kPanMode) {
-        view->UpdateRulerTrackers(point);
-        view->ShowCursorPosition(point);
+        host.UpdateRulerTrackers(point);
+        host.ShowCursorPosition(point);
         HandlePanZoomMove(buttons, point, false);
         return;
     }
     const bool dragging =
         m_nMode == kLayoutMode && m_bLButtonDown && IsCutAlive() && !GetPrimativeCut().IsDefined();
     if (!dragging) {
-        view->UpdateRulerTrackers(point);
-        view->ShowCursorPosition(point);
+        host.UpdateRulerTrackers(point);
+        host.ShowCursorPosition(point);
         return;
     }
     const QPoint snapped = SnapAgainst(point, m_ptLastDrag);
-    view->UpdateRulerTrackers(snapped);
-    view->ShowCursorPosition(snapped);
+    host.UpdateRulerTrackers(snapped);
+    host.ShowCursorPosition(snapped);
     const QRect before = PreviewClientRect(m_ptDefine1, m_ptDefine2);
     m_ptDefine2 = ScreenToModel(snapped);
     m_ptLastDrag = m_ptDefine2;
@@ -190,7 +190,7 @@ bool CPrimativeCutEditor::LayOut()
                                                                     m_ptDefine2),
         true);
     if (!done || !IsCutAlive() || !GetPrimativeCut().IsDefined()) return false;
-    document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
     if (CEditors* child = GetChildEditor()) {
         child->Refresh();
     } else {

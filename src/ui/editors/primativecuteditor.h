@@ -74,7 +74,7 @@ class CPrimativeCutEditor : public CEditors
   protected:
     // On cut when it is given, else on a new cut of className (a registered CPrimativeCut
     // kind). The kinds' editors open through their own Open; the view owns the editor.
-    CPrimativeCutEditor(CDesignView& view, const std::string& className,
+    CPrimativeCutEditor(CEditorHost& host, const std::string& className,
                         const CSharedPointerWContainer& cut);
 
     [[nodiscard]] const CPrimativeCut& GetPrimativeCut() const;

@@ -8,7 +8,7 @@
 #include "geometry/matrix3dslow.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editorcursors.h"
-#include "ui/views/designview.h"
+#include "ui/editors/editorhost.h"
 
 #include <QLineEdit>
 
@@ -46,9 +46,9 @@ CRotateEditor* CRotateEditor::Create(CEditors& parent, const CSharedPointerWCont
     return CEditors::Open<CRotateEditor>(parent, cut);
 }
 
-CRotateEditor* CRotateEditor::CreateForCuts(CDesignView& view, const CCutArray& cuts)
+CRotateEditor* CRotateEditor::CreateForCuts(CEditorHost& host, const CCutArray& cuts)
 {
-    return CEditors::Open<CRotateEditor>(view, cuts);
+    return CEditors::Open<CRotateEditor>(host, cuts);
 }
 
 CRotateEditor::CRotateEditor(CEditors& parent, const CSharedPointerWContainer& cut)
@@ -57,8 +57,8 @@ CRotateEditor::CRotateEditor(CEditors& parent, const CSharedPointerWContainer& c
     AddAngleCommand();
 }
 
-CRotateEditor::CRotateEditor(CDesignView& view, const CCutArray& cuts)
-    : CCutSetEditor(view, cuts, kTool)
+CRotateEditor::CRotateEditor(CEditorHost& host, const CCutArray& cuts)
+    : CCutSetEditor(host, cuts, kTool)
 {
     AddAngleCommand();
 }
@@ -149,7 +149,7 @@ void CRotateEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifier
     LayOutHandles(GetHandleBox());
     if (!HitTestHandles(point)) return;
     m_bLButtonDown = true;
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     BackUpCuts();
     m_centre = GetCutsAxisAlignedRect(m_cuts).GetCenter();
     m_clientCentre = ModelToScreen(m_centre);
@@ -160,15 +160,15 @@ void CRotateEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifier
 
 void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
-    view->UpdateRulerTrackers(point);
+    CEditorHost& host = GetHost();
+    host.UpdateRulerTrackers(point);
     if (IsPanOrZoomMode()) {
         HandlePanZoomMove(buttons, point, false);
-        view->ShowCursorPosition(point);
+        host.ShowCursorPosition(point);
         return;
     }
     if (!m_bLButtonDown) {
-        view->ShowCursorPosition(point);
+        host.ShowCursorPosition(point);
         SetCursorId(IsToolMode() && HitTestHandles(point) ? kTurnCursor : kArrowCursor);
         return;
     }
@@ -178,7 +178,7 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     QString text = UiString(UI_STRING::kAngleFormat);
     const QString field = QStringLiteral("%.1f");
     text.replace(text.indexOf(field), field.size(), FormatRibbonNumber(shown, 1));
-    view->ShowPositionText(text);
+    host.ShowPositionText(text);
     const double delta = angle - m_lastAngle;
     if (std::abs(delta) < kStepAngle) return;
     m_lastAngle = angle;

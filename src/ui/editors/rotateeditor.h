@@ -42,8 +42,8 @@ class CRotateEditor final : public CCutSetEditor
 
     // The child editor of parent on its one cut.
     static CRotateEditor* Create(CEditors& parent, const CSharedPointerWContainer& cut);
-    // The top-level editor over view on cuts (not empty); they become the document's edited cuts.
-    static CRotateEditor* CreateForCuts(CDesignView& view, const CCutArray& cuts);
+    // The top-level editor over host on cuts (not empty); they become the document's edited cuts.
+    static CRotateEditor* CreateForCuts(CEditorHost& host, const CCutArray& cuts);
 
     // --- CEditors ------------------------------------------------------------------------------
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
@@ -63,7 +63,7 @@ class CRotateEditor final : public CCutSetEditor
 
   private:
     CRotateEditor(CEditors& parent, const CSharedPointerWContainer& cut);
-    CRotateEditor(CDesignView& view, const CCutArray& cuts);
+    CRotateEditor(CEditorHost& host, const CCutArray& cuts);
 
     // The rotation the single cut carries; 0 for several cuts or a cut without one.
     [[nodiscard]] double GetCarriedRotation() const;

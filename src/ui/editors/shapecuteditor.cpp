@@ -6,10 +6,10 @@
 #include "cuts/primativecut.h"
 #include "document/mirvexdoc.h"
 #include "ui/base/numberedit.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonradiocheckbox.h"
-#include "ui/views/designview.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,15 +48,15 @@ ENumberRule RuleOf(EShapeValue value)
 
 }  // namespace
 
-CShapeCutEditor* CShapeCutEditor::Open(CDesignView& view, const CShapeKind& kind,
+CShapeCutEditor* CShapeCutEditor::Open(CEditorHost& host, const CShapeKind& kind,
                                        const CSharedPointerWContainer& cut, int variant)
 {
-    return CEditors::Open<CShapeCutEditor>(view, kind, cut, variant);
+    return CEditors::Open<CShapeCutEditor>(host, kind, cut, variant);
 }
 
-CShapeCutEditor::CShapeCutEditor(CDesignView& view, const CShapeKind& kind,
+CShapeCutEditor::CShapeCutEditor(CEditorHost& host, const CShapeKind& kind,
                                  const CSharedPointerWContainer& cut, int variant)
-    : CPrimativeCutEditor(view, kind.className, cut),
+    : CPrimativeCutEditor(host, kind.className, cut),
       m_kind(kind)
 {
     AddShapeCommands();
@@ -347,6 +347,6 @@ CShapeValues CShapeCutEditor::ShownValues() const
 
 CShapeValues& CShapeCutEditor::Remembered() const
 {
-    return GetDesignView()->GetEditorRegistry().RememberedShapeValues(
-        GetPrimativeCut().GetClassName(), EShapeEntry::Ribbon, m_kind.initial);
+    return GetHost().GetEditorRegistry().RememberedShapeValues(GetPrimativeCut().GetClassName(),
+                                                               EShapeEntry::Ribbon, m_kind.initial);
 }

@@ -109,9 +109,9 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     // An angle of a smaller size is recorded as 0 (radians).
     static constexpr double kSmallAngle = 0.001;
 
-    // Opens the editor of kind over view on cut (a cut of the kind), or on a new cut of the kind,
+    // Opens the editor of kind over host on cut (a cut of the kind), or on a new cut of the kind,
     // given the gallery's variant, when cut is empty; the view owns the editor.
-    static CShapeCutEditor* Open(CDesignView& view, const CShapeKind& kind,
+    static CShapeCutEditor* Open(CEditorHost& host, const CShapeKind& kind,
                                  const CSharedPointerWContainer& cut, int variant = 0);
 
     ~CShapeCutEditor() override;
@@ -146,7 +146,7 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     void OnRefresh() override;
 
   private:
-    CShapeCutEditor(CDesignView& view, const CShapeKind& kind, const CSharedPointerWContainer& cut,
+    CShapeCutEditor(CEditorHost& host, const CShapeKind& kind, const CSharedPointerWContainer& cut,
                     int variant);
 
     void RefreshRawDialog() const;

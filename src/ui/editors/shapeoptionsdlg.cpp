@@ -6,9 +6,9 @@
 #include "cuts/primativecut.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/shapecuteditor.h"
-#include "ui/views/designview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +51,7 @@ CShapeOptionsDlg::CShapeOptionsDlg(CShapeCutEditor& editor, unsigned title,
     : CAbstractOriginDlg(editor, UiString(title), static_cast<unsigned>(editor.GetHelpTopicId())),
       m_shapeEditor(editor),
       m_fields(fields),
-      m_values(editor.GetDesignView()->GetEditorRegistry().RememberedShapeValues(
+      m_values(editor.GetHost().GetEditorRegistry().RememberedShapeValues(
           editor.GetEditedCut()->GetCut()->GetClassName(), EShapeEntry::OptionsDialog,
           editor.GetInitialValues()))
 {

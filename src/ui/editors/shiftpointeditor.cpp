@@ -4,10 +4,10 @@
 #include "core/applicationservices.h"
 #include "document/mirvexdoc.h"
 #include "ui/base/numberedit.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -44,15 +44,15 @@ int CControlPointList::GetSelectedIndex(bool clear)
 // ---------------------------------------------------------------------------------------------
 // CShiftPointEditor
 
-CShiftPointEditor* CShiftPointEditor::Open(CDesignView& view, CEditors* editor,
+CShiftPointEditor* CShiftPointEditor::Open(CEditorHost& host, CEditors* editor,
                                            const CSharedPointerWContainer& cut)
 {
     if (editor != nullptr) return CEditors::Open<CShiftPointEditor>(*editor, cut);
-    return CEditors::Open<CShiftPointEditor>(view, cut);
+    return CEditors::Open<CShiftPointEditor>(host, cut);
 }
 
-CShiftPointEditor::CShiftPointEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view)
+CShiftPointEditor::CShiftPointEditor(CEditorHost& host, const CSharedPointerWContainer& cut)
+    : CEditors(host)
 {
     EditCut<CPrimativeCut>(cut);
     Start();
@@ -76,7 +76,7 @@ void CShiftPointEditor::Start()
     SetCursorId(kArrowCursor);
     m_bLButtonDown = false;
     if (GetParentEditor() == nullptr) GetDocument().SetEditedCut(nullptr, m_cut);
-    GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
+    GetHost().GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
 CShiftPointEditor::~CShiftPointEditor()
@@ -144,7 +144,8 @@ void CShiftPointEditor::AfterChange()
 {
     RefillPoints();
     UpdateRibbonValues();
-    GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+    GetDocument().UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
+                                 nullptr);
     RepaintView();
     if (CEditors* parent = GetParentEditor()) parent->OnChildChangedCut();
 }
@@ -203,7 +204,7 @@ void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modi
     m_lastMouse = point;
     if (SelectAt(point, true)) {
         m_bLButtonDown = true;
-        GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+        GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
         BeginPointMove();
         SetCursorId(kMovingCursor);
     }
@@ -212,15 +213,15 @@ void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modi
 
 void CShiftPointEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
+    CEditorHost& host = GetHost();
     if (m_nMode == kZoomMode || m_nMode == kPanMode) {
         HandlePanZoomMove(buttons, point, true);
-        view->ShowCursorPosition(point);
+        host.ShowCursorPosition(point);
         return;
     }
     m_lastMouse = SnapPoint(point, &m_lastMouse);
-    view->UpdateRulerTrackers(m_lastMouse);
-    view->ShowCursorPosition(m_lastMouse);
+    host.UpdateRulerTrackers(m_lastMouse);
+    host.ShowCursorPosition(m_lastMouse);
     if (m_bLButtonDown && m_pending != nullptr) {
         const int selected = m_points.GetSelectedIndex(false);
         if (selected < 0 || !IsCutAlive()) return;

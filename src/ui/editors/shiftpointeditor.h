@@ -63,8 +63,8 @@ class CShiftPointEditor : public CEditors
     // The editor's ribbon category.
     static constexpr int kSizeAndMoveTab = 17;
 
-    // Opens the editor on cut: as a child of editor when it is given, else over view.
-    static CShiftPointEditor* Open(CDesignView& view, CEditors* editor,
+    // Opens the editor on cut: as a child of editor when it is given, else over host.
+    static CShiftPointEditor* Open(CEditorHost& host, CEditors* editor,
                                    const CSharedPointerWContainer& cut);
 
     ~CShiftPointEditor() override;
@@ -86,7 +86,7 @@ class CShiftPointEditor : public CEditors
     [[nodiscard]] const CControlPointList& GetControlPoints() const { return m_points; }
 
   protected:
-    CShiftPointEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+    CShiftPointEditor(CEditorHost& host, const CSharedPointerWContainer& cut);
     CShiftPointEditor(CEditors& parent, const CSharedPointerWContainer& cut);
 
     // While the cut is alive, defined and can move its points.

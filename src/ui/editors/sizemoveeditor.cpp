@@ -6,7 +6,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
-#include "ui/views/designview.h"
+#include "ui/editors/editorhost.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,9 +41,9 @@ CSizeMoveEditor* CSizeMoveEditor::Create(CEditors& parent, const CSharedPointerW
     return CEditors::Open<CSizeMoveEditor>(parent, cut);
 }
 
-CSizeMoveEditor* CSizeMoveEditor::CreateForCuts(CDesignView& view, const CCutArray& cuts)
+CSizeMoveEditor* CSizeMoveEditor::CreateForCuts(CEditorHost& host, const CCutArray& cuts)
 {
-    return CEditors::Open<CSizeMoveEditor>(view, cuts);
+    return CEditors::Open<CSizeMoveEditor>(host, cuts);
 }
 
 CSizeMoveEditor::CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut)
@@ -54,8 +54,8 @@ CSizeMoveEditor::CSizeMoveEditor(CEditors& parent, const CSharedPointerWContaine
     PlaceTracker();
 }
 
-CSizeMoveEditor::CSizeMoveEditor(CDesignView& view, const CCutArray& cuts)
-    : CCutSetEditor(view, cuts, kTool),
+CSizeMoveEditor::CSizeMoveEditor(CEditorHost& host, const CCutArray& cuts)
+    : CCutSetEditor(host, cuts, kTool),
       m_tracker(GetSettingsServices().GetScreenHeight())
 {
     AddValueCommands();
@@ -116,7 +116,7 @@ void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
     const ETrackerHit hit = m_tracker.HitTest(point);
     if (hit == ETrackerHit::Nothing) return;
     m_bLButtonDown = true;
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     BackUpCuts();
     m_pressPoint = point;
     if (hit == ETrackerHit::Middle) {
@@ -128,16 +128,16 @@ void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
         return;
     }
     m_moving = false;
-    m_resize.emplace(hit, m_tracker.GetRect(), m_bounds, GetDesignView()->GetDisplayRotation());
+    m_resize.emplace(hit, m_tracker.GetRect(), m_bounds, GetHost().GetDisplayRotation());
     SetCursorId(m_resize->GetCursorId());
 }
 
 void CSizeMoveEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
+    CEditorHost& host = GetHost();
     m_lastMouse = SnapPoint(point, &m_lastMouse);
-    view->UpdateRulerTrackers(m_lastMouse);
-    view->ShowCursorPosition(m_lastMouse);
+    host.UpdateRulerTrackers(m_lastMouse);
+    host.ShowCursorPosition(m_lastMouse);
     if (IsPanOrZoomMode()) {
         HandlePanZoomMove(buttons, point, false);
         return;

@@ -56,8 +56,8 @@ class CSizeMoveEditor final : public CCutSetEditor
 
     // The child editor of parent on its one cut.
     static CSizeMoveEditor* Create(CEditors& parent, const CSharedPointerWContainer& cut);
-    // The top-level editor over view on cuts (not empty); they become the document's edited cuts.
-    static CSizeMoveEditor* CreateForCuts(CDesignView& view, const CCutArray& cuts);
+    // The top-level editor over host on cuts (not empty); they become the document's edited cuts.
+    static CSizeMoveEditor* CreateForCuts(CEditorHost& host, const CCutArray& cuts);
 
     // --- CEditors ------------------------------------------------------------------------------
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
@@ -75,7 +75,7 @@ class CSizeMoveEditor final : public CCutSetEditor
 
   private:
     CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut);
-    CSizeMoveEditor(CDesignView& view, const CCutArray& cuts);
+    CSizeMoveEditor(CEditorHost& host, const CCutArray& cuts);
 
     // The cuts' common box, and the tracker around it with the handles the cuts allow.
     void PlaceTracker();

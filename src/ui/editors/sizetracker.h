@@ -20,7 +20,7 @@
 
 #include "geometry/point2d.h"
 #include "geometry/transforms.h"
-#include "ui/views/rulerview.h"
+#include "ui/base/displayrotation.h"
 
 #include <QPoint>
 

@@ -4,11 +4,11 @@
 #include "core/stringtable.h"
 #include "cuts/linecut.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <cassert>
 #include <iterator>
@@ -32,13 +32,13 @@ constexpr CCanvasPen kSegmentPen{0xff0000ffU, 2.0f, ECanvasDash::Solid};
 
 }  // namespace
 
-CSplitLineEditor* CSplitLineEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
+CSplitLineEditor* CSplitLineEditor::Open(CEditorHost& host, const CSharedPointerWContainer& cut)
 {
-    return CEditors::Open<CSplitLineEditor>(view, cut);
+    return CEditors::Open<CSplitLineEditor>(host, cut);
 }
 
-CSplitLineEditor::CSplitLineEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view)
+CSplitLineEditor::CSplitLineEditor(CEditorHost& host, const CSharedPointerWContainer& cut)
+    : CEditors(host)
 {
     EditCut<CLineCut>(cut);
     assert(IsCutAlive());
@@ -48,7 +48,7 @@ CSplitLineEditor::CSplitLineEditor(CDesignView& view, const CSharedPointerWConta
     GetLine().GetControlPointSets(m_controlPoints, false);
     UpdateScreenPoints(m_controlPoints);
     GetDocument().SetEditedCut(nullptr, m_cut);
-    view.viewport()->setFocus(Qt::OtherFocusReason);
+    host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
 const CLineCut& CSplitLineEditor::GetLine() const
@@ -147,7 +147,7 @@ void CSplitLineEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modif
 {
     if (!IsCutAlive()) return;
     m_bLButtonDown = true;
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     if (m_nMode == kZoomMode || m_nMode == kPanMode) {
         m_ptLastMouse = point;
         return;
@@ -225,7 +225,7 @@ unsigned CSplitLineEditor::GetDoneQuestion() const
 void CSplitLineEditor::OnDone()
 {
     if (const unsigned question = GetDoneQuestion(); question != 0U) {
-        CXTaskDialogClient ask(GetDesignView());
+        CXTaskDialogClient ask(&GetHost().GetWidget());
         ask.SetWindowTitle(kSplitCutInfo);
         ask.SetMainInstruction(question);
         ask.SetMainIcon(TASK_DIALOG::EIcon::Information);
@@ -242,7 +242,7 @@ void CSplitLineEditor::OnDone()
     // The split is worked out when the command is made: one that leaves no line is refused
     // before the editor goes, not discarded after the user agreed.
     if (split->GetPieces().empty()) {
-        CXTaskDialogClient refuse(GetDesignView());
+        CXTaskDialogClient refuse(&GetHost().GetWidget());
         refuse.SetWindowTitle(kSplitCutInfo);
         refuse.SetMainInstruction(kNothingLeft);
         refuse.SetMainIcon(TASK_DIALOG::EIcon::Information);

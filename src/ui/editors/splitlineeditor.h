@@ -36,8 +36,8 @@ class CSplitLineEditor : public CEditors
     static constexpr int kCreateLine = 100;
     static constexpr int kCancelSplit = 101;
 
-    // Opens the editor over view on cut (a top-level line cut in the document).
-    static CSplitLineEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
+    // Opens the editor over host on cut (a top-level line cut in the document).
+    static CSplitLineEditor* Open(CEditorHost& host, const CSharedPointerWContainer& cut);
 
     // --- CEditors ------------------------------------------------------------------------------
     [[nodiscard]] int GetHelpTopicId() const override;
@@ -60,7 +60,7 @@ class CSplitLineEditor : public CEditors
     }
 
   protected:
-    CSplitLineEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+    CSplitLineEditor(CEditorHost& host, const CSharedPointerWContainer& cut);
 
   private:
     void AddSplitCommands();

@@ -11,10 +11,10 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
 #include "ui/base/numberedit.h"
+#include "ui/base/qtcanvas.h"
+#include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -132,8 +132,8 @@ CTabEditor* CTabEditor::Open(CEditorParent parent, const CSharedPointerWContaine
 {
     assert(!cut.IsNull());
     if (parent.editor != nullptr) return CEditors::Open<CTabEditor>(*parent.editor, cut);
-    assert(parent.view != nullptr);
-    return CEditors::Open<CTabEditor>(*parent.view, cut);
+    assert(parent.host != nullptr);
+    return CEditors::Open<CTabEditor>(*parent.host, cut);
 }
 
 CTabEditor::CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut) : CEditors(parent)
@@ -142,7 +142,7 @@ CTabEditor::CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut) : 
     Init();
 }
 
-CTabEditor::CTabEditor(CDesignView& view, const CSharedPointerWContainer& cut) : CEditors(view)
+CTabEditor::CTabEditor(CEditorHost& host, const CSharedPointerWContainer& cut) : CEditors(host)
 {
     EditCut<CBaseCut>(cut);
     GetDocument().SetEditedCut(nullptr, m_cut);
@@ -164,7 +164,7 @@ void CTabEditor::Init()
         }
     m_tabs = m_cut->GetCut()->GetToolPathConfig().GetTabHolders();
     RebuildTabPoints();
-    GetDesignView()->viewport()->setFocus(Qt::OtherFocusReason);
+    GetHost().GetViewport().setFocus(Qt::OtherFocusReason);
     Redraw();
 }
 
@@ -353,18 +353,18 @@ void CTabEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/
         return;
     }
     m_bLButtonDown = true;
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     m_dragPoint = m_dragContour->GetClosestPoint(ScreenToModel(point));
     RepaintView();
 }
 
 void CTabEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
-    CDesignView* view = GetDesignView();
-    view->UpdateRulerTrackers(point);
+    CEditorHost& host = GetHost();
+    host.UpdateRulerTrackers(point);
     if (m_nMode == kPanMode || m_nMode == kZoomMode) {
         HandlePanZoomMove(buttons, point, false);
-        view->ShowCursorPosition(point);
+        host.ShowCursorPosition(point);
         return;
     }
     if (!IsCutAlive()) return;
@@ -404,7 +404,8 @@ void CTabEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
     if (m_selection.tab < 0) ClearSelection();
     RebuildTabPoints();
     const CCutArray changed{m_cut};
-    GetDocument().UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &changed);
+    GetDocument().UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings,
+                                 &changed);
     RepaintView();
 }
 
@@ -437,7 +438,7 @@ void CTabEditor::Record(std::unique_ptr<UNDO::CCommand> command, bool rebuild)
     CMirvexDoc& document = GetDocument();
     document.GetCommandManager().DoCommand(std::move(command), true);
     const CCutArray changed{m_cut};
-    document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &changed);
+    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings, &changed);
     if (rebuild) {
         ClearSelection();
         RebuildTabPoints();

@@ -142,7 +142,7 @@ class CTabEditor : public CEditors
 
   protected:
     CTabEditor(CEditors& parent, const CSharedPointerWContainer& cut);
-    CTabEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+    CTabEditor(CEditorHost& host, const CSharedPointerWContainer& cut);
 
     // While the cut is alive and defined.
     [[nodiscard]] bool IsEditable() const override;

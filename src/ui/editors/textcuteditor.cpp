@@ -8,13 +8,13 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
 #include "ui/base/numberedit.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/textcuteditorrawdlg.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
-#include "ui/views/designview.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -100,9 +100,9 @@ constexpr int kLayoutCommands[] = {
 
 }  // namespace
 
-CTextCutEditor* CTextCutEditor::Open(CDesignView& view, const CSharedPointerWContainer& cut)
+CTextCutEditor* CTextCutEditor::Open(CEditorHost& host, const CSharedPointerWContainer& cut)
 {
-    return CEditors::Open<CTextCutEditor>(view, cut);
+    return CEditors::Open<CTextCutEditor>(host, cut);
 }
 
 CTextCutEditor::~CTextCutEditor()
@@ -110,8 +110,8 @@ CTextCutEditor::~CTextCutEditor()
     delete m_rawDlg.data();
 }
 
-CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut)
-    : CEditors(view)
+CTextCutEditor::CTextCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut)
+    : CEditors(host)
 {
     EditCut<CTextCut>(cut);
     AddTextCommands();
@@ -126,7 +126,7 @@ CTextCutEditor::CTextCutEditor(CDesignView& view, const CSharedPointerWContainer
     UpdatePathCandidates();
     UpdatePathPoints();
     ConnectRibbonBoxes();
-    view.viewport()->setFocus(Qt::OtherFocusReason);
+    host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
 void CTextCutEditor::CreateCut()
@@ -396,7 +396,8 @@ void CTextCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifie
                                                                  GetTextCut().GetCurveType(), path),
             true);
         UpdatePathPoints();
-        GetDocument().UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+        GetDocument().UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
+                                     nullptr);
         Refresh();
         return;
     }
@@ -404,7 +405,7 @@ void CTextCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifie
         return;
     }
     m_bLButtonDown = true;
-    GetDesignView()->viewport()->setFocus(Qt::MouseFocusReason);
+    GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     SetHandleCursor(kDraggingCursor);
 }
 
@@ -635,7 +636,8 @@ bool CTextCutEditor::OnCurveCommand(int id)
                                                    document, m_cut, type, text.GetPathCut()),
                                                true);
         UpdatePathPoints();
-        document.UpdateAllViews(GetDesignView(), EViewHint::EditorGeometry, nullptr);
+        document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
+                                nullptr);
         Refresh();
         return true;
     }
@@ -647,7 +649,8 @@ bool CTextCutEditor::OnCurveCommand(int id)
         document.GetCommandManager().DoCommand(
             std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, m_cut, !milled), true);
         const CCutArray changed{path};
-        document.UpdateAllViews(GetDesignView(), EViewHint::ToolPathSettings, &changed);
+        document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings,
+                                &changed);
         Refresh();
         return true;
     }
@@ -787,12 +790,12 @@ void CTextCutEditor::OnUpdateLayoutCommand(CCommandUi& ui)
     case kSizeMode:
         ui.enabled = text.IsDefined() &&
                      (text.GetCapabilities() & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0 &&
-                     GetDesignView()->GetEditorRegistry().HasToolEditor(EToolEditor::SizeMove);
+                     GetHost().GetEditorRegistry().HasToolEditor(EToolEditor::SizeMove);
         break;
     case kRotateMode:
         ui.enabled = text.IsDefined() &&
                      (text.GetCapabilities() & CBaseCut::CAPABILITY_ROTATE) != 0 &&
-                     GetDesignView()->GetEditorRegistry().HasToolEditor(EToolEditor::Rotate);
+                     GetHost().GetEditorRegistry().HasToolEditor(EToolEditor::Rotate);
         break;
     case kPickMode:
         ui.enabled = !m_pathCandidates.empty() && text.GetCurveType() == CTextCut::CURVATURE_PATH;

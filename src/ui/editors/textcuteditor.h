@@ -74,8 +74,8 @@ class CTextCutEditor : public CEditors
     static constexpr int kHandleCursor = kMoveCursor;
     static constexpr int kDraggingCursor = kMovingCursor;
 
-    // Opens the editor over view on cut, or on a new text when cut is empty. The view owns it.
-    static CTextCutEditor* Open(CDesignView& view, const CSharedPointerWContainer& cut);
+    // Opens the editor over host on cut, or on a new text when cut is empty. The host owns it.
+    static CTextCutEditor* Open(CEditorHost& host, const CSharedPointerWContainer& cut);
     ~CTextCutEditor() override;
 
     // --- CEditors ------------------------------------------------------------------------------
@@ -99,7 +99,7 @@ class CTextCutEditor : public CEditors
     [[nodiscard]] QRect GetActiveHandleRect() const;
 
   protected:
-    CTextCutEditor(CDesignView& view, const CSharedPointerWContainer& cut);
+    CTextCutEditor(CEditorHost& host, const CSharedPointerWContainer& cut);
 
     // The path candidates and points, the Text Options dialog, then the child editor or the view.
     void OnRefresh() override;

@@ -9,10 +9,10 @@
 #include "geometry/boundingrect.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/shownfontface.h"
 #include "ui/editors/textdialogvalues.h"
-#include "ui/views/designview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +103,7 @@ const CTextCut& CTextCutEditorRawDlg::GetTextCut() const
 
 CTextDialogValues& CTextCutEditorRawDlg::Values() const
 {
-    return GetEditor().GetDesignView()->GetTextDialogValues();
+    return GetEditor().GetHost().GetTextDialogValues();
 }
 
 CHalfSize CTextCutEditorRawDlg::GetHalfSize() const

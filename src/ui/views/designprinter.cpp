@@ -5,8 +5,8 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/base/uistrings.h"
-#include "ui/views/qtcanvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>

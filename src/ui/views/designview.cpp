@@ -6,10 +6,10 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrectselftest.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
 #include "ui/views/designviewframe.h"
-#include "ui/views/qtcanvas.h"
 #include "ui/views/roundstep.h"
 
 #include <QLocale>

@@ -31,8 +31,9 @@
 // editing tool is active. The view passes it every mouse event, key and command first, draws its
 // overlay over the cached picture in each paint (so a drag repaints only what the editor
 // invalidates), refreshes it after document changes, and closes it when the selection changes,
-// the part goes or another tool starts. The ribbon shows the categories of the top set of the
-// view's context-tab stack: the main set, with one set per open editor above it.
+// the part goes or another tool starts. The editors know the view only as their host
+// (ui/editors/editorhost.h), which it implements. The ribbon shows the categories of the top set of
+// the view's context-tab stack: the main set, with one set per open editor above it.
 //
 // Tracing picture: a picture the user loads (Trace Image category) shows under the grid, centred
 // on the view's centre of the drawing area, moved by its offsets in screen pixels, magnified
@@ -48,6 +49,7 @@
 #include "cuts/cutcontainer.h"
 #include "document/documentobserver.h"
 #include "ui/base/gridoptions.h"
+#include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/originanchor.h"
 #include "ui/editors/textdialogvalues.h"
@@ -80,7 +82,7 @@ class CQtCanvas;
 class QPainter;
 class QPrinter;
 
-class CDesignView final : public CRulerView, public CDocumentObserver
+class CDesignView final : public CRulerView, public CDocumentObserver, public CEditorHost
 {
     Q_OBJECT
 
@@ -153,7 +155,7 @@ class CDesignView final : public CRulerView, public CDocumentObserver
 
     // --- conversions (CRulerView) -------------------------------------------------------------
     [[nodiscard]] const CMirvexDoc& GetDocument() const override { return m_document; }
-    [[nodiscard]] CMirvexDoc& GetDoc() const { return m_document; }
+    [[nodiscard]] CMirvexDoc& GetDoc() const override { return m_document; }
     [[nodiscard]] const CGridOptions& GetGridOptions() const override { return m_grid; }
     // Client to model; toOrigin gives origin coordinates instead ((0, 0) without a part).
     [[nodiscard]] CDPoint2D ScreenToModel(QPoint client, bool toOrigin) const override;
@@ -172,9 +174,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     QSize ComputeTotalSize(int clientWidth, int clientHeight);
     void UpdateTransforms();
     // One zoom step about the centre of the client area.
-    void Zoom(bool zoomIn);
+    void Zoom(bool zoomIn) override;
     // Moves the picture by the given pixels.
-    void Pan(int dx, int dy);
+    void Pan(int dx, int dy) override;
     // Turns the display; the transforms and rulers follow, the model origin stays where the last
     // size or zoom put it.
     void SetDisplayRotation(EDisplayRotation rotation);
@@ -184,9 +186,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // The largest zoom factor the total-size limit allows at the current base scale.
     [[nodiscard]] double GetMaxZoomFactor() const;
     // Shows the client point in origin coordinates in the frame's position pane.
-    void ShowCursorPosition(QPoint client);
+    void ShowCursorPosition(QPoint client) override;
     // Shows text (an editor's own reading, such as an angle) in the frame's position pane.
-    void ShowPositionText(const QString& text);
+    void ShowPositionText(const QString& text) override;
 
     // --- grid ---------------------------------------------------------------------------------
     [[nodiscard]] CGridOptions& GetGrid() { return m_grid; }
@@ -288,7 +290,13 @@ class CDesignView final : public CRulerView, public CDocumentObserver
         return m_selfTests;
     }
 
-    // --- editor hosting -----------------------------------------------------------------------
+    // --- editor hosting (CEditorHost) ---------------------------------------------------------
+    [[nodiscard]] QWidget& GetWidget() override { return *this; }
+    [[nodiscard]] QWidget& GetViewport() override { return *viewport(); }
+    [[nodiscard]] const CDocumentObserver* GetDocumentObserver() const override { return this; }
+    // The rulers' turn and trackers (CRulerView), offered to the editors.
+    [[nodiscard]] EDisplayRotation GetDisplayRotation() const override { return m_displayRotation; }
+    void UpdateRulerTrackers(QPoint client) override { CRulerView::UpdateRulerTrackers(client); }
     // The open top-level editor (null: none, or it is closing).
     [[nodiscard]] CEditors* GetActiveEditor() const;
     // The editor that gets the mouse: the innermost child of the active editor.
@@ -298,13 +306,13 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     // the editor open, so a refused close loses nothing).
     void CloseEditor();
     // An editor's last step: the select tool, its help page, select mode on.
-    void OnEditorClosed();
+    void OnEditorClosed() override;
     // Called by a top-level editor's constructor.
-    void AttachEditor(CEditors* editor);
-    [[nodiscard]] CEditorRegistry& GetEditorRegistry() { return m_editors; }
+    void AttachEditor(CEditors* editor) override;
+    [[nodiscard]] CEditorRegistry& GetEditorRegistry() override { return m_editors; }
     [[nodiscard]] const CEditorRegistry& GetEditorRegistry() const { return m_editors; }
-    int PushContextTabs(std::span<const int> tabIds, int activeCategory);
-    void RemoveContextTabs(int key);
+    int PushContextTabs(std::span<const int> tabIds, int activeCategory) override;
+    void RemoveContextTabs(int key) override;
     void ApplyContextTabs();
     void ResetContextTabs(bool apply);
     [[nodiscard]] const CContextTabStack& GetContextTabStack() const { return m_contextTabs; }
@@ -312,20 +320,22 @@ class CDesignView final : public CRulerView, public CDocumentObserver
     void SetFrame(CDesignViewFrame* frame) { m_frame = frame; }
     [[nodiscard]] CDesignViewFrame* GetFrame() const { return m_frame; }
     // The frame's ribbon (null without a frame).
-    [[nodiscard]] CRibbonBar* GetRibbon() const;
+    [[nodiscard]] CRibbonBar* GetRibbon() const override;
+    // The frame's settings (null without a frame).
+    [[nodiscard]] const QSettings* GetSettings() const override;
     // Asks the main window for a quick-help page (a string number).
-    void RequestHelpTopic(int stringId);
+    void RequestHelpTopic(int stringId) override;
     [[nodiscard]] int GetHelpTopic() const { return m_helpTopic; }
     // Shows an editor's cursor (a cursor resource number) over the client area.
-    void ShowEditorCursor(int cursorId);
+    void ShowEditorCursor(int cursorId) override;
     // The mouse press ended without a release (another window took the mouse).
     void OnCaptureChanged();
     // The anchor the shape editors' numeric-entry dialogs show a position by: one choice for
     // every dialog of every kind while the program runs (not remembered between runs).
-    [[nodiscard]] EOriginAnchor GetOriginAnchor() const { return m_originAnchor; }
-    void SetOriginAnchor(EOriginAnchor anchor) { m_originAnchor = anchor; }
+    [[nodiscard]] EOriginAnchor GetOriginAnchor() const override { return m_originAnchor; }
+    void SetOriginAnchor(EOriginAnchor anchor) override { m_originAnchor = anchor; }
     // What the text options dialog keeps between its openings while the program runs.
-    [[nodiscard]] CTextDialogValues& GetTextDialogValues() { return m_textDialogValues; }
+    [[nodiscard]] CTextDialogValues& GetTextDialogValues() override { return m_textDialogValues; }
 
     // --- selection state (client pixels) ------------------------------------------------------
     [[nodiscard]] bool IsRubberBanding() const { return m_rubberBand && !m_pressEnded; }

@@ -313,6 +313,11 @@ CRibbonBar* CDesignView::GetRibbon() const
     return m_frame != nullptr ? m_frame->GetRibbon() : nullptr;
 }
 
+const QSettings* CDesignView::GetSettings() const
+{
+    return m_frame != nullptr ? &m_frame->GetSettings() : nullptr;
+}
+
 int CDesignView::PushContextTabs(std::span<const int> tabIds, int activeCategory)
 {
     const CRibbonBar* ribbon = GetRibbon();

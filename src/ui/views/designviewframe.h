@@ -1,6 +1,6 @@
-// CDesignViewFrame: what the design view and its editors need of the window that holds them — the
-// ribbon whose categories and boxes they drive, the status bar's position pane and the program's
-// settings. The main
+// CDesignViewFrame: what the design view needs of the window that holds it, for itself and for
+// the editors it hosts — the ribbon whose categories and boxes they drive, the status bar's
+// position pane and the program's settings. The main
 // window implements it and hands it to its design view (CDesignView::SetFrame), so nothing under
 // the main window needs to know the main window's class. A design view without a frame (one a
 // test holds on its own) has no ribbon and shows no position.

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "geometry/point2d.h"
+#include "ui/base/displayrotation.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -27,15 +28,6 @@
 class CGridOptions;
 class CMirvexDoc;
 class QFontMetrics;
-
-// The display rotation, as the ids of the commands that choose it.
-enum class EDisplayRotation : int
-{
-    Normal = 32910,
-    Clockwise90 = 32908,
-    CounterClockwise90 = 32907,
-    Rotate180 = 32909,
-};
 
 class CRulerView : public QAbstractScrollArea
 {

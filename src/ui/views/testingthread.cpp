@@ -1,7 +1,7 @@
 #include "ui/views/testingthread.h"
 
 #include "geometry/matrix3dslow.h"
-#include "ui/views/qtcanvas.h"
+#include "ui/base/qtcanvas.h"
 
 #include <QDebug>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ui/views/qtcanvas.h"
+#include "ui/base/qtcanvas.h"
 
 #include <QPainter>
 #include <QPainterPath>
