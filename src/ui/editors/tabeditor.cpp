@@ -38,14 +38,8 @@ const QColor kSelectedTabColour(210, 0, 0);
 // The ribbon box of id in the "Tabs" category (null: none).
 QLineEdit* FindTabsBox(const CRibbonBar* ribbon, int id)
 {
-    if (ribbon == nullptr) return nullptr;
-    const CRibbonCategory* category = ribbon->FindCategoryByData(CTabEditor::kTabsCategory);
-    for (QWidget* element : ribbon->FindElements(id)) {
-        if (category != nullptr && !category->isAncestorOf(element)) continue;
-        if (auto* box = qobject_cast<QLineEdit*>(element)) return box;
-        if (auto* box = element->findChild<QLineEdit*>()) return box;
-    }
-    return nullptr;
+    return ribbon != nullptr ? ribbon->FindInCategory<QLineEdit>(CTabEditor::kTabsCategory, id)
+                             : nullptr;
 }
 
 }  // namespace

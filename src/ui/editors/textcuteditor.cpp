@@ -44,18 +44,12 @@ constexpr double kMostPoints = 10000.0;
 // The blue of the handle picture.
 const QColor kHandleColour(0, 70, 220);
 
-// The element of id inside the ribbon category dataId, of kind T (null: none).
+// The control of kind T of a command id in the "Font/Layout" category (null: none).
 template <class T>
-T* FindInCategory(const CRibbonBar* ribbon, int categoryDataId, int id)
+T* FindFontLayoutControl(const CRibbonBar* ribbon, int id)
 {
-    if (ribbon == nullptr) return nullptr;
-    const CRibbonCategory* category = ribbon->FindCategoryByData(categoryDataId);
-    for (QWidget* element : ribbon->FindElements(id)) {
-        if (category != nullptr && !category->isAncestorOf(element)) continue;
-        if (auto* found = qobject_cast<T*>(element)) return found;
-        if (auto* inside = element->findChild<T*>()) return inside;
-    }
-    return nullptr;
+    return ribbon != nullptr ? ribbon->FindInCategory<T>(CTextCutEditor::kFontLayoutCategory, id)
+                             : nullptr;
 }
 
 // Whether the user is working in a box, so that its text must not be rewritten.
@@ -141,7 +135,7 @@ void CTextCutEditor::ConnectRibbonBoxes()
 {
     CRibbonBar* ribbon = GetRibbon();
     if (ribbon == nullptr) return;
-    if (auto* fonts = FindInCategory<QFontComboBox>(ribbon, kFontLayoutCategory, kFont))
+    if (auto* fonts = FindFontLayoutControl<QFontComboBox>(ribbon, kFont))
         connect(fonts, &QComboBox::textActivated, this,
                 [ribbon] { CRibbonBar::SendLater(ribbon->GetCommand(kFont)); });
 }
@@ -154,10 +148,10 @@ CTextCut& CTextCutEditor::GetTextCut() const
 QLineEdit* CTextCutEditor::FindBox(int id) const
 {
     if (id == kPointSize) {
-        auto* sizes = FindInCategory<QComboBox>(GetRibbon(), kFontLayoutCategory, id);
+        auto* sizes = FindFontLayoutControl<QComboBox>(GetRibbon(), id);
         return sizes != nullptr ? sizes->lineEdit() : nullptr;
     }
-    return FindInCategory<QLineEdit>(GetRibbon(), kFontLayoutCategory, id);
+    return FindFontLayoutControl<QLineEdit>(GetRibbon(), id);
 }
 
 const CShownFontFace& CTextCutEditor::GetShownFace()
@@ -585,7 +579,7 @@ bool CTextCutEditor::OnFontCommand(int id)
         OnCenterPosition();
         return true;
     case kFont: {
-        const auto* fonts = FindInCategory<QFontComboBox>(GetRibbon(), kFontLayoutCategory, kFont);
+        const auto* fonts = FindFontLayoutControl<QFontComboBox>(GetRibbon(), kFont);
         if (fonts == nullptr) return true;
         const QString listed = fonts->currentText();
         // Only a face the box lists is installed; another name would lay the text in a
@@ -732,7 +726,7 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
         break;
     }
     case kFont:
-        if (auto* fonts = FindInCategory<QFontComboBox>(GetRibbon(), kFontLayoutCategory, kFont);
+        if (auto* fonts = FindFontLayoutControl<QFontComboBox>(GetRibbon(), kFont);
             fonts != nullptr && !fonts->hasFocus() && !fonts->view()->isVisible()) {
             const QString& face = GetShownFace().GetShown();
             if (fonts->currentText() != face) fonts->setEditText(face);

@@ -152,6 +152,11 @@ class CRibbonBar final : public QWidget
 
     // Every element made for a command id, on panels, in menus and in the quick access bar.
     [[nodiscard]] std::vector<QWidget*> FindElements(int id) const;
+    // The widget of kind T of the element made for a command id in the category with a data id:
+    // the element itself or the first of its children of that kind. While that category is not
+    // built, the first such widget of the id anywhere (null: none).
+    template <class T>
+    [[nodiscard]] T* FindInCategory(int categoryDataId, int id) const;
     // The first layer combo box of a command id (null: none).
     [[nodiscard]] CRibbonLayerComboBox* GetLayerComboBox(int id) const;
     // The icon last picked in a gallery (-1: none); reading it clears it.
@@ -233,3 +238,15 @@ class CRibbonBar final : public QWidget
     CRibbonKeyTips* m_keyTips = nullptr;
     bool m_minimized = false;
 };
+
+template <class T>
+T* CRibbonBar::FindInCategory(int categoryDataId, int id) const
+{
+    const CRibbonCategory* category = FindCategoryByData(categoryDataId);
+    for (QWidget* element : FindElements(id)) {
+        if (category != nullptr && !category->isAncestorOf(element)) continue;
+        if (auto* found = qobject_cast<T*>(element)) return found;
+        if (auto* inside = element->findChild<T*>()) return inside;
+    }
+    return nullptr;
+}
