@@ -82,9 +82,8 @@ class CEditorHost
     // holds on its own).
     [[nodiscard]] virtual const QSettings* GetSettings() const = 0;
 
-    // --- the editors' life
-    // ------------------------------------------------------------------------ Called by a
-    // top-level editor's constructor: it is now the open editor.
+    // --- the editors' life -----------------------------------------------------------------------
+    // Called by a top-level editor's constructor: it is now the open editor.
     virtual void AttachEditor(CEditors* editor) = 0;
     // A top-level editor's last step.
     virtual void OnEditorClosed() = 0;
