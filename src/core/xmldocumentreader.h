@@ -82,7 +82,6 @@ class CXmlDocumentReader
     // character first, where a parse stops reading, or a document type declaration) or the head
     // does not parse.
     bool ReadHead();
-    [[nodiscard]] std::string_view GetRootName() const { return m_rootName; }
     // The index of the first child from index from on with that name, the scan going on as far
     // as needed; none when no such child follows, or when the scan cannot go on (a child that
     // does not end, markup it does not take apart), which Failed then tells.
@@ -164,7 +163,6 @@ class CXmlDocumentReader
     bool m_failed = false;
 
     std::string m_head;
-    std::string m_rootName;
     // The root's end tag that closes a piece ("</Root>"); empty for a root written empty.
     std::string m_closing;
     std::vector<CChild> m_children;

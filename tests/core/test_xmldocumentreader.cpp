@@ -194,7 +194,8 @@ TEST(XmlDocumentReader, ASearchFromAnEarlierChildReadsItAgain)
     CXmlStringSource source(text);
     CXmlDocumentReader reader(source, 16);
     ASSERT_TRUE(reader.ReadHead());
-    EXPECT_EQ(reader.GetRootName(), "R");
+    reader.Markup().ResetMainPosition();
+    EXPECT_TRUE(reader.Markup().FindElement("R"));
     // The last B, far past the first chunks, then the first A again.
     std::optional<std::size_t> last;
     for (std::optional<std::size_t> at = reader.FindChild(0, "B"); at;
