@@ -91,7 +91,7 @@ std::optional<CElements> ReadByChildren(const std::string& text, std::size_t chu
         elements.children.push_back(Printed(child));
         next = *found + 1;
     }
-    if (reader.Failed() || !reader.CheckUnread()) return std::nullopt;
+    if (!reader.CheckUnread()) return std::nullopt;
     return elements;
 }
 
