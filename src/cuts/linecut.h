@@ -148,7 +148,8 @@ class CLineCut : public CBaseCut
     // Moves the segments into one block of memory, the contour unchanged. Whoever makes line
     // cuts by the hundred thousand (an import) packs each finished one: its segments are then
     // freed in one step, not one per segment, when the whole lot is thrown away (a cancel). A
-    // segment changed, added or copied later lives on its own again.
+    // segment added later, and every segment of a copy of the cut, lives on its own; a segment
+    // changed in place stays in the block, which lives while any segment in it does.
     void PackSegments();
     // Puts the contour's start (atStart) or end exactly onto point by moving that end of the
     // first or last segment alone: an arc keeps its height over the new chord, a spline its
