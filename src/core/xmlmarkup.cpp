@@ -592,8 +592,7 @@ bool CXmlMarkup::FindChildElement(CXmlName name)
 
 bool CXmlMarkup::FindFirstChildElement(CXmlName name)
 {
-    // FirstElement's named search written out: every field of a class element is found so.
-    m_child = FindsOnlyElements(name) ? m_current.child(name.Get()) : FirstElement(m_current, name);
+    m_child = FirstElement(m_current, name);
     return !IsNull(m_child);
 }
 
