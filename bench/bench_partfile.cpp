@@ -2,9 +2,9 @@
 // the file's text a cut at a time) and its reader (Open: parsing the text and LoadFromXml into a
 // fresh document; OpenFile: the file opened as the program opens a document, OnOpenDocument,
 // which reads it a chunk and a cut at a time), at 1,000, 10,000 and 100,000 cuts (a file of about
-// 1.5 KB a cut). The goals in a release build: under 0.5 s
-// for 10,000 cuts each, opening and saving 100,000 cuts together under 3 s, and a growth exponent
-// of at most 1.1 from one size to the next (log10 of the ratio of the times).
+// 1.5 KB a cut). The goals in a release build: under 0.5 s for 10,000 cuts each, opening and
+// saving 100,000 cuts together under 3 s, and a growth exponent of at most 1.1 from one size to
+// the next (log10 of the ratio of the times).
 //
 // The allocator is told to keep the memory it is given back, so that what is measured is the
 // work and not the system's first touch of fresh pages, which on some machines costs more than

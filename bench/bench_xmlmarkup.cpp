@@ -1,11 +1,9 @@
 // The cost of the XML navigator against pugixml used directly: 50,000 point elements
 // ("CDPoint2DData" with "X" and "Y", a document of about 5 MB) written to text and read back
-// (the walk of a persistent class's reader), and the same points as attributes of one element
-// each (<P X="..." Y="..."/>) read back, by the navigator's numeric attribute read, which reads
-// in place without copying. Both sides use the same number text, so the difference is the
-// navigator's own. The goal is at most 1.1 times pugixml. Both sides allocate alike; the
-// allocator is told to keep freed memory, so that what is measured is the work and not the
-// system's page faults after each document gives its memory back.
+// (the walk of a persistent class's reader). Both sides use the same number text, so the
+// difference is the navigator's own. The goal is at most 1.1 times pugixml. Both sides allocate
+// alike; the allocator is told to keep freed memory, so that what is measured is the work and not
+// the system's page faults after each document gives its memory back.
 #include "core/xmlmarkup.h"
 
 #include <benchmark/benchmark.h>
@@ -161,60 +159,6 @@ double ReadWithPugixml(const std::string& text)
     return sum;
 }
 
-const std::string& AttributeText()
-{
-    static const std::string text = [] {
-        pugi::xml_document document;
-        pugi::xml_node root = document.append_child("Points");
-        std::array<char, 32> buffer{};
-        for (const CPoint& point : Points()) {
-            pugi::xml_node element = root.append_child("P");
-            const std::string_view x = FormatInto(buffer, point.x);
-            element.append_attribute("X").set_value(x.data(), x.size());
-            const std::string_view y = FormatInto(buffer, point.y);
-            element.append_attribute("Y").set_value(y.data(), y.size());
-        }
-        std::string saved;
-        CStringWriter writer(saved);
-        document.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration,
-                      pugi::encoding_utf8);
-        return saved;
-    }();
-    return text;
-}
-
-double ReadAttributesWithNavigator(const std::string& text)
-{
-    CXmlMarkup markup;
-    markup.SetDocument(text);
-    markup.FindElement("Points");
-    double sum = 0.0;
-    while (markup.FindChildElement("P")) {
-        CPoint point{0.0, 0.0};
-        static_cast<void>(markup.ReadChildAttributeDouble("X", point.x));
-        static_cast<void>(markup.ReadChildAttributeDouble("Y", point.y));
-        sum += point.x + point.y;
-    }
-    return sum;
-}
-
-double ReadAttributesWithPugixml(const std::string& text)
-{
-    pugi::xml_document document;
-    document.load_buffer(text.data(), text.size(),
-                         pugi::parse_default | pugi::parse_ws_pcdata_single |
-                             pugi::parse_declaration,
-                         pugi::encoding_utf8);
-    double sum = 0.0;
-    for (pugi::xml_node element : document.child("Points").children("P")) {
-        CPoint point{0.0, 0.0};
-        static_cast<void>(ParseXmlDouble(element.attribute("X").value(), point.x));
-        static_cast<void>(ParseXmlDouble(element.attribute("Y").value(), point.y));
-        sum += point.x + point.y;
-    }
-    return sum;
-}
-
 void BM_WriteNavigator(benchmark::State& state)
 {
     for (auto _ : state)
@@ -247,24 +191,6 @@ void BM_ReadPugixml(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void BM_ReadAttributesNavigator(benchmark::State& state)
-{
-    const std::string& text = AttributeText();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadAttributesWithNavigator(text));
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
-
-void BM_ReadAttributesPugixml(benchmark::State& state)
-{
-    const std::string& text = AttributeText();
-    if (ReadAttributesWithPugixml(text) != ReadAttributesWithNavigator(text))
-        state.SkipWithError("the sums differ");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadAttributesWithPugixml(text));
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
-
 void BM_WriteAndReadNavigator(benchmark::State& state)
 {
     for (auto _ : state)
@@ -285,8 +211,6 @@ BENCHMARK(BM_WriteNavigator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePugixml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNavigator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPugixml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAttributesNavigator)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAttributesPugixml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAndReadNavigator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAndReadPugixml)->Unit(benchmark::kMillisecond);
 

@@ -307,14 +307,13 @@ bool CXmlDocumentReader::ReadHead()
         m_failed = true;
         return false;
     }
-    m_rootName = NameAt(at);
     m_head.assign(WindowText(0, headEnd));
     m_scan = headEnd;
     if (empty) {
         m_closing.clear();
         m_tailBegin = headEnd;
     } else {
-        m_closing = "</" + m_rootName + ">";
+        m_closing = "</" + NameAt(at) + ">";
     }
     if (!ParsePiece({})) return false;
     m_markup.ResetMainPosition();

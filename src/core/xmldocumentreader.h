@@ -82,10 +82,9 @@ class CXmlDocumentReader
     // character first, where a parse stops reading, or a document type declaration) or the head
     // does not parse.
     bool ReadHead();
-    [[nodiscard]] std::string_view GetRootName() const { return m_rootName; }
     // The index of the first child from index from on with that name, the scan going on as far
     // as needed; none when no such child follows, or when the scan cannot go on (a child that
-    // does not end, markup it does not take apart), which Failed then tells.
+    // does not end, markup it does not take apart), which CheckUnread then tells.
     [[nodiscard]] std::optional<std::size_t> FindChild(std::size_t from, std::string_view name);
     // Parses child index (found before) into Markup() as the only child of the root: the root
     // the parent, the child the current element. False when it does not parse.
@@ -94,8 +93,6 @@ class CXmlDocumentReader
     // all of them parse and the tail holds no other element, so that the whole text is one
     // document with this root and these children. Markup() is left empty.
     bool CheckUnread();
-    // The scan stopped where it could not take the text apart.
-    [[nodiscard]] bool Failed() const { return m_failed; }
 
     [[nodiscard]] CXmlMarkup& Markup() { return m_markup; }
 
@@ -161,10 +158,9 @@ class CXmlDocumentReader
     std::string m_window;
     std::size_t m_windowStart = 0;
     bool m_atEnd = false;
-    bool m_failed = false;
+    bool m_failed = false;  // the scan stopped where it could not take the text apart
 
     std::string m_head;
-    std::string m_rootName;
     // The root's end tag that closes a piece ("</Root>"); empty for a root written empty.
     std::string m_closing;
     std::vector<CChild> m_children;

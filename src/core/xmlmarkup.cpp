@@ -592,8 +592,7 @@ bool CXmlMarkup::FindChildElement(CXmlName name)
 
 bool CXmlMarkup::FindFirstChildElement(CXmlName name)
 {
-    // FirstElement's named search written out: every field of a class element is found so.
-    m_child = FindsOnlyElements(name) ? m_current.child(name.Get()) : FirstElement(m_current, name);
+    m_child = FirstElement(m_current, name);
     return !IsNull(m_child);
 }
 
@@ -765,27 +764,6 @@ std::string_view CXmlMarkup::PeekChildText() const
     return ChildText();
 }
 
-double CXmlMarkup::GetChildDouble() const
-{
-    double value = 0.0;
-    static_cast<void>(ParseXmlDouble(ChildText(), value));
-    return value;
-}
-
-int CXmlMarkup::GetChildInt() const
-{
-    int value = 0;
-    static_cast<void>(ParseXmlInt(ChildText(), value));
-    return value;
-}
-
-std::uint32_t CXmlMarkup::GetChildULong() const
-{
-    std::uint32_t value = 0;
-    static_cast<void>(ParseXmlULong(ChildText(), value));
-    return value;
-}
-
 int CXmlMarkup::GetAttributeInt(CXmlName name) const
 {
     int value = 0;
@@ -839,12 +817,6 @@ bool CXmlMarkup::ReadChildInt(int& value) const
     return text != nullptr && ReadChecked(text, value, ParseXmlInt);
 }
 
-bool CXmlMarkup::ReadChildULong(std::uint32_t& value) const
-{
-    const char* const text = CheckedChildText();
-    return text != nullptr && ReadChecked(text, value, ParseXmlULong);
-}
-
 bool CXmlMarkup::ReadAttributeInt(CXmlName name, int& value) const
 {
     return ReadCheckedAttribute(m_current, name, value, ParseXmlInt);
@@ -853,16 +825,6 @@ bool CXmlMarkup::ReadAttributeInt(CXmlName name, int& value) const
 bool CXmlMarkup::ReadChildAttributeInt(CXmlName name, int& value) const
 {
     return ReadCheckedAttribute(m_child, name, value, ParseXmlInt);
-}
-
-bool CXmlMarkup::ReadAttributeDouble(CXmlName name, double& value) const
-{
-    return ReadCheckedAttribute(m_current, name, value, ParseXmlDouble);
-}
-
-bool CXmlMarkup::ReadChildAttributeDouble(CXmlName name, double& value) const
-{
-    return ReadCheckedAttribute(m_child, name, value, ParseXmlDouble);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -185,11 +185,7 @@ class CXmlMarkup
     // The current child's text without a copy, valid until the document changes.
     [[nodiscard]] std::string_view PeekChildText() const;
 
-    // The current child's text or an attribute as a number, read as described at the top;
-    // absent text or attribute reads as 0.
-    [[nodiscard]] double GetChildDouble() const;
-    [[nodiscard]] int GetChildInt() const;
-    [[nodiscard]] std::uint32_t GetChildULong() const;
+    // An attribute as a number, read as described at the top; an absent attribute reads as 0.
     [[nodiscard]] int GetAttributeInt(CXmlName name) const;
     [[nodiscard]] int GetChildAttributeInt(CXmlName name) const;
 
@@ -198,11 +194,8 @@ class CXmlMarkup
     // Numbers are read in place from the document's text: nothing is copied.
     [[nodiscard]] bool ReadChildDouble(double& value) const;
     [[nodiscard]] bool ReadChildInt(int& value) const;
-    [[nodiscard]] bool ReadChildULong(std::uint32_t& value) const;
     [[nodiscard]] bool ReadAttributeInt(CXmlName name, int& value) const;
     [[nodiscard]] bool ReadChildAttributeInt(CXmlName name, int& value) const;
-    [[nodiscard]] bool ReadAttributeDouble(CXmlName name, double& value) const;
-    [[nodiscard]] bool ReadChildAttributeDouble(CXmlName name, double& value) const;
 
   private:
     [[nodiscard]] const char* ChildText() const;

@@ -262,41 +262,60 @@ bool CLineCut::AddSegment(const CDPrimative2D& segment, bool atStart, bool keepS
     assert(!m_closed && "a closed contour cannot be extended");
     if (m_closed) return false;
     assert(IsSegmentKind(&segment) && "not a line-cut segment");
-    if (!IsSegmentKind(&segment) || IsDegenerate(segment)) return false;
-    std::shared_ptr<CDPath2D> clone = CloneSegment(segment);
+    std::shared_ptr<CDPath2D> clone = AddableClone(segment);
     if (clone == nullptr) return false;
-
-    if (m_segments.empty()) {
-        SetValid(false);
-        m_segments.push_back(std::move(clone));
-        return true;
-    }
-
-    CDPoint2D joint;
-    if (atStart)
-        GetSegmentEndPoint(joint, clone.get());
-    else
-        GetSegmentStartPoint(joint, clone.get());
-    MoveContourEnd(joint, atStart);
-
-    if (auto* spline = dynamic_cast<CDCubicSpline*>(clone.get()); spline != nullptr && !keepSharp) {
-        if (atStart) {
-            auto* first = dynamic_cast<CDCubicSpline*>(m_segments.front().get());
-            if (spline->IsSmoothAt(3) && first != nullptr && first->IsSmoothAt(0))
-                spline->SmoothJoin(*first, 2);
-        } else {
-            auto* last = dynamic_cast<CDCubicSpline*>(m_segments.back().get());
-            if (spline->IsSmoothAt(0) && last != nullptr && last->IsSmoothAt(3))
-                last->SmoothJoin(*spline, 2);
-        }
-    }
-
+    if (!m_segments.empty())
+        JoinToNeighbour(*clone, atStart ? *m_segments.front() : *m_segments.back(), atStart,
+                        keepSharp);
     if (atStart)
         m_segments.insert(m_segments.begin(), std::move(clone));
     else
         m_segments.push_back(std::move(clone));
     SetValid(false);
     return true;
+}
+
+std::shared_ptr<CDPath2D> CLineCut::AddableClone(const CDPrimative2D& segment)
+{
+    return IsDegenerate(segment) ? nullptr : CloneSegment(segment);
+}
+
+void CLineCut::JoinToNeighbour(CDPath2D& added, CDPath2D& neighbour, bool atStart, bool keepSharp)
+{
+    CDPoint2D joint;
+    if (atStart)
+        GetSegmentEndPoint(joint, &added);
+    else
+        GetSegmentStartPoint(joint, &added);
+    MoveSegmentEndOnto(neighbour, joint, atStart);
+
+    auto* spline = dynamic_cast<CDCubicSpline*>(&added);
+    if (spline == nullptr || keepSharp) return;
+    auto* neighbourSpline = dynamic_cast<CDCubicSpline*>(&neighbour);
+    if (neighbourSpline == nullptr) return;
+    if (atStart) {
+        if (spline->IsSmoothAt(3) && neighbourSpline->IsSmoothAt(0))
+            spline->SmoothJoin(*neighbourSpline, 2);
+    } else {
+        if (spline->IsSmoothAt(0) && neighbourSpline->IsSmoothAt(3))
+            neighbourSpline->SmoothJoin(*spline, 2);
+    }
+}
+
+void CLineCut::AddSegments(const CSegmentList& added, bool atStart)
+{
+    assert(!m_closed && !m_segments.empty() && "segments join an open, non-empty chain");
+    if (m_closed || m_segments.empty() || added.empty()) return;
+    CDPath2D* neighbour = atStart ? m_segments.front().get() : m_segments.back().get();
+    for (const std::shared_ptr<CDPath2D>& segment : added) {
+        JoinToNeighbour(*segment, *neighbour, atStart, false);
+        neighbour = segment.get();
+    }
+    if (atStart)
+        m_segments.insert(m_segments.begin(), added.rbegin(), added.rend());
+    else
+        m_segments.insert(m_segments.end(), added.begin(), added.end());
+    SetValid(false);
 }
 
 bool CLineCut::RemoveLastSegment()
@@ -332,13 +351,18 @@ void CLineCut::PackSegments()
 void CLineCut::MoveContourEnd(const CDPoint2D& point, bool atStart)
 {
     if (m_segments.empty()) return;
-    CDPath2D& segment = atStart ? *m_segments.front() : *m_segments.back();
+    if (MoveSegmentEndOnto(atStart ? *m_segments.front() : *m_segments.back(), point, atStart))
+        SetValid(false);
+}
+
+bool CLineCut::MoveSegmentEndOnto(CDPath2D& segment, const CDPoint2D& point, bool atStart)
+{
     CDPoint2D end;
     const bool known =
         atStart ? GetSegmentStartPoint(end, &segment) : GetSegmentEndPoint(end, &segment);
-    if (!known || end == point) return;
+    if (!known || end == point) return false;
     MoveSegmentEnd(segment, point, atStart);
-    SetValid(false);
+    return true;
 }
 
 void CLineCut::SetClosed(bool closed)

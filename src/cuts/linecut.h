@@ -148,7 +148,8 @@ class CLineCut : public CBaseCut
     // Moves the segments into one block of memory, the contour unchanged. Whoever makes line
     // cuts by the hundred thousand (an import) packs each finished one: its segments are then
     // freed in one step, not one per segment, when the whole lot is thrown away (a cancel). A
-    // segment changed, added or copied later lives on its own again.
+    // segment added later, and every segment of a copy of the cut, lives on its own; a segment
+    // changed in place stays in the block, which lives while any segment in it does.
     void PackSegments();
     // Puts the contour's start (atStart) or end exactly onto point by moving that end of the
     // first or last segment alone: an arc keeps its height over the new chord, a spline its
@@ -288,6 +289,18 @@ class CLineCut : public CBaseCut
     [[nodiscard]] static std::shared_ptr<CDPath2D> CloneSegment(const CDPrimative2D& segment);
     // Moves the start (atStart) or the end of a segment onto point (see MoveContourEnd).
     static void MoveSegmentEnd(CDPath2D& segment, const CDPoint2D& point, bool atStart);
+    // MoveSegmentEnd unless that end is there already or unknown; true when it moved.
+    static bool MoveSegmentEndOnto(CDPath2D& segment, const CDPoint2D& point, bool atStart);
+    // A clone of a segment AddSegment takes; null for a degenerate segment or another kind.
+    [[nodiscard]] static std::shared_ptr<CDPath2D> AddableClone(const CDPrimative2D& segment);
+    // What AddSegment does to join added to neighbour, the segment it goes before (atStart) or
+    // after: the neighbour's end at the joint moves onto added, and smooth splines are joined
+    // smoothly unless keepSharp.
+    static void JoinToNeighbour(CDPath2D& added, CDPath2D& neighbour, bool atStart, bool keepSharp);
+    // AddSegment of each of added (clones of the three kinds, none degenerate) in turn, not kept
+    // sharp, on an open chain that is not empty, the chain moved once: an array grows at its
+    // front only by moving everything it holds, and a connection adds a whole contour there.
+    void AddSegments(const CSegmentList& added, bool atStart);
     // The part's length unit for flattening.
     [[nodiscard]] ELengthUnit PartUnits() const;
     // Filled as the outline and the path text use it: closed and the configuration's flag.

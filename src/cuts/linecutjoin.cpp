@@ -153,24 +153,27 @@ void CLineCut::Connect(const CLineCut* other)
     const bool lastToFirst = winner == 1 || winner == 3;
     const bool reversed = winner == 0 || winner == 3;
 
+    CSegmentList added;
+    added.reserve(other->m_segments.size() + 1);
     if (distances[winner] > CONNECT_BRIDGE_DISTANCE) {
         const CDPoint2D from = atStart ? (winner == 0 ? otherStart : otherEnd) : thisEnd;
         const CDPoint2D to = atStart ? thisStart : (winner == 2 ? otherStart : otherEnd);
         const CDPoint2D step = (to - from) * (1.0 / 3.0);
-        AddSegment(CDCubicSpline(from, from + step, from + step * 2.0, to, true, true), atStart,
-                   false);
+        if (auto bridge =
+                AddableClone(CDCubicSpline(from, from + step, from + step * 2.0, to, true, true)))
+            added.push_back(std::move(bridge));
     }
-
     const auto add = [&](const std::shared_ptr<CDPath2D>& segment) {
-        std::shared_ptr<CDPath2D> copy = CloneSegment(*segment);
+        std::shared_ptr<CDPath2D> copy = AddableClone(*segment);
         if (copy == nullptr) return;
         if (reversed) copy->Reverse();
-        AddSegment(*copy, atStart, false);
+        added.push_back(std::move(copy));
     };
     if (lastToFirst)
         std::for_each(other->m_segments.rbegin(), other->m_segments.rend(), add);
     else
         std::for_each(other->m_segments.begin(), other->m_segments.end(), add);
+    AddSegments(added, atStart);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -38,10 +38,8 @@ CXmlMarkup* CStreamedPartChildren::FindRoot(const char* name)
 CXmlMarkup* CStreamedPartChildren::FindNext(const char* name)
 {
     const std::optional<std::size_t> index = m_reader.FindChild(m_next, name);
-    if (!index) {
-        m_failed = m_failed || m_reader.Failed();
-        return nullptr;
-    }
+    // A scan that stopped is CheckUnread's to tell.
+    if (!index) return nullptr;
     m_next = *index + 1;
     if (m_reader.ReadChild(*index)) return &m_reader.Markup();
     m_failed = true;

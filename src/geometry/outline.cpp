@@ -160,22 +160,23 @@ void CDOutline::GetPolygonPoints(CDPoint2DArray& out, ELengthUnit units) const
 
 const CDAxisAlignedRect& CDOutline::GetAxisAlignedRect(ELengthUnit units) const
 {
-    UpdateBounds(units, false);
+    UpdateBounds(units, EBounds::Box);
     return m_axisAlignedRect;
 }
 
 const CDBoundingRect& CDOutline::GetBoundingRect(ELengthUnit units) const
 {
-    UpdateBounds(units, true);
+    UpdateBounds(units, EBounds::BoxAndRectangle);
     return m_boundingRect;
 }
 
-void CDOutline::UpdateBounds(ELengthUnit units, bool withRectangle) const
+void CDOutline::UpdateBounds(ELengthUnit units, EBounds wanted) const
 {
     // One primitive's bounds do not depend on the unit; several are flattened in it.
     const bool unitMatters = m_primitives.size() > 1;
     const bool boxValid = m_valid && (!unitMatters || m_boundsUnits == units);
     const bool rectangleValid = boxValid && m_rectangleValid;
+    const bool withRectangle = wanted == EBounds::BoxAndRectangle;
     if (boxValid && (rectangleValid || !withRectangle)) return;
     const bool box = !boxValid;
     const bool rectangle = withRectangle && !rectangleValid;

@@ -94,9 +94,15 @@ class CDOutline final
     CDOutline& operator+=(const CDDelta2D& d);
 
   private:
-    // Brings the cached box, and the rectangle when asked, up to date for units; a new box drops
+    // The cached bounds a query needs.
+    enum class EBounds
+    {
+        Box,
+        BoxAndRectangle,
+    };
+    // Brings the cached box, and the rectangle when wanted, up to date for units; a new box drops
     // the rectangle, and bounds computed together share one flattening.
-    void UpdateBounds(ELengthUnit units, bool withRectangle) const;
+    void UpdateBounds(ELengthUnit units, EBounds wanted) const;
     // Forgets the cached bounds.
     void Invalidate() { m_valid = false; }
 

@@ -40,20 +40,6 @@ CDPathSequence::CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& inp
     sequence.SetClosedFilled(closed, filled);
 }
 
-CDPathSequence::CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& input,
-                               EToleranceKind toleranceKind, ELengthUnit units, bool closed,
-                               bool filled, std::size_t maxPoints)
-    : Closed(closed),
-      Filled(filled)
-{
-    if (input.empty()) return;
-    CDPoint2DArray working;
-    working.reserve(kWorkingCapacity);
-    for (const std::shared_ptr<CDPath2D>& part : input)
-        AddPart(part.get(), working, toleranceKind, units, maxPoints);
-    sequence.SetClosedFilled(closed, filled);
-}
-
 CDPathSequence::CDPathSequence(const CDPrimative2D& other)
 {
     Copy(other);

@@ -32,7 +32,6 @@
 #include "geometry/primative2d.h"
 
 #include <cstddef>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -56,8 +55,6 @@ class CDPathSequence : public CDPrimative2D
     CDPathSequence(const std::vector<std::shared_ptr<CDPath2D>>& parts,
                    EToleranceKind toleranceKind, ELengthUnit units, bool closed, bool filled,
                    std::size_t maxPoints = MAX_POINTS);
-    CDPathSequence(const std::list<std::shared_ptr<CDPath2D>>& parts, EToleranceKind toleranceKind,
-                   ELengthUnit units, bool closed, bool filled, std::size_t maxPoints = MAX_POINTS);
     // Empty, then Copy(other).
     explicit CDPathSequence(const CDPrimative2D& other);
     CDPathSequence(const CDPathSequence& other);

@@ -91,7 +91,7 @@ std::optional<CElements> ReadByChildren(const std::string& text, std::size_t chu
         elements.children.push_back(Printed(child));
         next = *found + 1;
     }
-    if (reader.Failed() || !reader.CheckUnread()) return std::nullopt;
+    if (!reader.CheckUnread()) return std::nullopt;
     return elements;
 }
 
@@ -194,7 +194,8 @@ TEST(XmlDocumentReader, ASearchFromAnEarlierChildReadsItAgain)
     CXmlStringSource source(text);
     CXmlDocumentReader reader(source, 16);
     ASSERT_TRUE(reader.ReadHead());
-    EXPECT_EQ(reader.GetRootName(), "R");
+    reader.Markup().ResetMainPosition();
+    EXPECT_TRUE(reader.Markup().FindElement("R"));
     // The last B, far past the first chunks, then the first A again.
     std::optional<std::size_t> last;
     for (std::optional<std::size_t> at = reader.FindChild(0, "B"); at;

@@ -390,7 +390,9 @@ TEST(XmlNumbers, IgnoreACommaDecimalLocale)
     EXPECT_EQ(Compact(markup), "<Root><X>1.5</X></Root>");
     markup.ResetChildPosition();
     ASSERT_TRUE(markup.FindChildElement("X"));
-    EXPECT_EQ(markup.GetChildDouble(), 1.5);
+    double read = 0.0;
+    EXPECT_TRUE(markup.ReadChildDouble(read));
+    EXPECT_EQ(read, 1.5);
 
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_TRUE(commaActive) << active << " did not switch printf to a decimal comma";
@@ -521,7 +523,7 @@ TEST_F(XmlNavigator, AddAndEnterElementIsAddSetAttributeAndEnter)
     ASSERT_TRUE(markup.AddElement("Inner", 1));
     ASSERT_TRUE(markup.LeaveElement());
     EXPECT_EQ(markup.GetAttribute("Class"), "a&b") << "B is the current element";
-    EXPECT_EQ(markup.GetChildInt(), 1) << "leaving makes Inner the current child";
+    EXPECT_EQ(markup.GetChildText(), "1") << "leaving makes Inner the current child";
     ASSERT_TRUE(markup.LeaveElement()) << "up to the top level";
     EXPECT_FALSE(markup.LeaveElement());
     EXPECT_EQ(Compact(markup), "<Root><A/><B Class=\"a&amp;b\"><Inner>1</Inner></B><C/></Root>");
@@ -539,7 +541,7 @@ TEST_F(XmlNavigator, AddChildElementInsertsAfterTheCurrentChild)
     markup.ResetChildPosition();
     ASSERT_TRUE(markup.FindChildElement("A"));
     ASSERT_TRUE(markup.AddChildElement("B", -4));
-    EXPECT_EQ(markup.GetChildInt(), -4) << "the added child is the current child";
+    EXPECT_EQ(markup.GetChildText(), "-4") << "the added child is the current child";
     EXPECT_EQ(Compact(markup), "<Root><A>a</A><B>-4</B><C>2.5</C><Last/></Root>");
     EXPECT_TRUE(markup.SetAttribute("OnRoot", "yes")) << "the current element stays Root";
     EXPECT_EQ(markup.GetAttribute("OnRoot"), "yes");
@@ -547,13 +549,11 @@ TEST_F(XmlNavigator, AddChildElementInsertsAfterTheCurrentChild)
 
 TEST_F(XmlNavigator, TextsAndAttributes)
 {
-    Load("<Root Version=\"2\" Name=\"a&amp;b\" Bad=\"x\" Scale=\"0.10000000000000001\" "
-         "Inf=\"-inf\" Empty=\"\"><C Count=\"3\" Huge=\"99999999999\">"
+    Load("<Root Version=\"2\" Name=\"a&amp;b\" Bad=\"x\" Empty=\"\">"
+         "<C Count=\"3\" Huge=\"99999999999\">"
          "<![CDATA[1.5]]></C><Empty/><Spaces>  </Spaces></Root>");
     EXPECT_EQ(markup.GetAttribute("Version"), "") << "no current element";
     EXPECT_EQ(markup.GetAttributeInt("Version"), 0);
-    double real = 4.0;
-    EXPECT_FALSE(markup.ReadAttributeDouble("Scale", real)) << "no current element";
     ASSERT_TRUE(markup.FindElement("Root"));
     EXPECT_EQ(markup.GetAttributeInt("Version"), 2);
     EXPECT_EQ(markup.GetAttribute("Name"), "a&b");
@@ -569,26 +569,20 @@ TEST_F(XmlNavigator, TextsAndAttributes)
     checked = 5;
     EXPECT_TRUE(markup.ReadAttributeInt("Empty", checked)) << "present, without a number";
     EXPECT_EQ(checked, 0);
-    EXPECT_TRUE(markup.ReadAttributeDouble("Scale", real));
-    EXPECT_EQ(real, 0.1);
-    EXPECT_FALSE(markup.ReadAttributeDouble("Inf", real));
-    EXPECT_FALSE(markup.ReadAttributeDouble("Absent", real));
-    EXPECT_EQ(real, 0.1);
-    EXPECT_FALSE(markup.ReadChildAttributeDouble("Count", real)) << "no current child";
+    EXPECT_FALSE(markup.ReadChildAttributeInt("Count", checked)) << "no current child";
 
     ASSERT_TRUE(markup.FindChildElement("C"));
     EXPECT_EQ(markup.GetChildAttributeInt("Count"), 3);
     EXPECT_EQ(markup.GetChildAttribute("Count"), "3");
-    EXPECT_EQ(markup.GetChildDouble(), 1.5) << "CDATA is text";
+    double real = 4.0;
+    EXPECT_TRUE(markup.ReadChildDouble(real));
+    EXPECT_EQ(real, 1.5) << "CDATA is text";
     EXPECT_FALSE(markup.ReadChildAttributeInt("Huge", checked));
     EXPECT_TRUE(markup.ReadChildAttributeInt("Count", checked));
     EXPECT_EQ(checked, 3);
-    EXPECT_TRUE(markup.ReadChildAttributeDouble("Huge", real));
-    EXPECT_EQ(real, 99999999999.0);
 
     ASSERT_TRUE(markup.FindChildElement("Empty"));
     EXPECT_EQ(markup.GetChildText(), "");
-    EXPECT_EQ(markup.GetChildDouble(), 0.0);
     real = 4.0;
     EXPECT_TRUE(markup.ReadChildDouble(real)) << "a child without text reads 0";
     EXPECT_EQ(real, 0.0);
@@ -599,8 +593,7 @@ TEST_F(XmlNavigator, TextsAndAttributes)
 TEST_F(XmlNavigator, CheckedReadersTellUnreadableValues)
 {
     Load("<R><Nan>nan</Nan><Big>1e400</Big><Word>abc</Word><Prefix>12abc</Prefix>"
-         "<IntBig>99999999999</IntBig><Colour>-1</Colour><ColourBig>4294967296</ColourBig>"
-         "<IntNan Flag=\"inf\">nan</IntNan><ColourNan>-nan</ColourNan></R>");
+         "<IntBig>99999999999</IntBig><IntNan Flag=\"inf\">nan</IntNan></R>");
     ASSERT_TRUE(markup.FindElement("R"));
     double d = 7.0;
     EXPECT_FALSE(markup.ReadChildDouble(d)) << "no current child";
@@ -610,10 +603,8 @@ TEST_F(XmlNavigator, CheckedReadersTellUnreadableValues)
     };
     ASSERT_TRUE(child("Nan"));
     EXPECT_FALSE(markup.ReadChildDouble(d));
-    EXPECT_EQ(markup.GetChildDouble(), 0.0);
     ASSERT_TRUE(child("Big"));
     EXPECT_FALSE(markup.ReadChildDouble(d));
-    EXPECT_EQ(markup.GetChildDouble(), 0.0);
     EXPECT_EQ(d, 7.0);
     ASSERT_TRUE(child("Word"));
     EXPECT_TRUE(markup.ReadChildDouble(d));
@@ -621,32 +612,18 @@ TEST_F(XmlNavigator, CheckedReadersTellUnreadableValues)
     ASSERT_TRUE(child("Prefix"));
     EXPECT_TRUE(markup.ReadChildDouble(d));
     EXPECT_EQ(d, 12.0);
-    EXPECT_EQ(markup.GetChildInt(), 12);
 
     int i = 3;
     ASSERT_TRUE(child("IntBig"));
-    EXPECT_EQ(markup.GetChildInt(), INT_MAX);
     EXPECT_FALSE(markup.ReadChildInt(i));
     EXPECT_EQ(i, 3);
-
-    std::uint32_t u = 3;
-    ASSERT_TRUE(child("Colour"));
-    EXPECT_EQ(static_cast<int>(markup.GetChildULong()), -1);
-    ASSERT_TRUE(child("ColourBig"));
-    EXPECT_EQ(markup.GetChildULong(), 0xFFFFFFFFU);
-    EXPECT_FALSE(markup.ReadChildULong(u));
-    EXPECT_EQ(u, 3U);
 
     // An integer field holding no number at all is refused as well, not read as 0.
     ASSERT_TRUE(child("IntNan"));
     EXPECT_FALSE(markup.ReadChildInt(i));
     EXPECT_FALSE(markup.ReadChildAttributeInt("Flag", i));
     EXPECT_EQ(i, 3);
-    EXPECT_EQ(markup.GetChildInt(), 0);
     EXPECT_EQ(markup.GetChildAttributeInt("Flag"), 0);
-    ASSERT_TRUE(child("ColourNan"));
-    EXPECT_FALSE(markup.ReadChildULong(u));
-    EXPECT_EQ(u, 3U);
 }
 
 TEST_F(XmlNavigator, TextRoundTrip)
@@ -720,7 +697,7 @@ TEST(XmlDocument, AdoptedTextIsTheDocumentsOwn)
     ASSERT_TRUE(markup.FindElement("Root"));
     EXPECT_EQ(markup.GetAttribute("Name"), "first");
     ASSERT_TRUE(markup.FindChildElement("X"));
-    EXPECT_EQ(markup.GetChildDouble(), 1.5);
+    EXPECT_EQ(markup.GetChildText(), "1.5");
     ASSERT_TRUE(markup.FindChildElement("Name"));
     EXPECT_EQ(markup.GetChildText(), "a & b");
     ASSERT_TRUE(markup.AddChildElement("Y", 2));
@@ -847,7 +824,9 @@ TEST(XmlDocument, SaveAndLoadFiles)
     EXPECT_TRUE(loaded.HasSingleRoot());
     ASSERT_TRUE(loaded.FindElement("Root"));
     ASSERT_TRUE(loaded.FindChildElement("X"));
-    EXPECT_EQ(loaded.GetChildDouble(), 0.1);
+    double read = 0.0;
+    EXPECT_TRUE(loaded.ReadChildDouble(read));
+    EXPECT_EQ(read, 0.1);
 
     // A declaration added after the root still goes first.
     CXmlMarkup late;

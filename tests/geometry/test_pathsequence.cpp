@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -64,14 +63,6 @@ TEST(PathSequence, FlattensThePartsOnceWithSharedJointsOnce)
     EXPECT_FALSE(path.GetSequence().IsFilled());
     EXPECT_TRUE(path.IsClosed());
     EXPECT_FALSE(path.IsFilled());
-}
-
-TEST(PathSequence, ListAndArrayGiveTheSameContour)
-{
-    const std::list<std::shared_ptr<CDPath2D>> parts{Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1})};
-    const CDPathSequence fromList(parts, EToleranceKind::Coarse, ELengthUnit::Inches, true, true);
-    EXPECT_TRUE(fromList.IsEqual(Corner(true, true)));
-    EXPECT_TRUE(fromList.GetSequence().IsEqual(Corner(true, true).GetSequence()));
 }
 
 TEST(PathSequence, PartsArePrivateClones)
