@@ -627,24 +627,36 @@ CResultWMessages CLineCut::ReadXML(CXmlMarkup& markup)
 
 void CLineCut::JoinReadSegments(CResultWMessages& result)
 {
+    // The chain is built anew in one pass: a damaged file may have a gap at every segment, and
+    // inserting each join in place would move the rest of the chain every time.
+    CSegmentList joined;
+    joined.reserve(m_segments.size());
     CDPoint2D end;
     int index = 0;
-    for (auto segment = m_segments.begin(); segment != m_segments.end(); ++segment, ++index) {
+    int gaps = 0;
+    for (std::shared_ptr<CDPath2D>& segment : m_segments) {
         CDPoint2D start;
-        GetSegmentStartPoint(start, segment->get());
+        GetSegmentStartPoint(start, segment.get());
         if (index > 0 && !(start == end)) {
             if (start.IsNear(end, MERGE_POINT_TOLERANCE)) {
-                MoveSegmentEnd(**segment, end, true);
+                MoveSegmentEnd(*segment, end, true);
             } else {
                 // The segments on both sides are the user's; the line between them is the
                 // least that closes the chain again.
-                segment =
-                    std::next(m_segments.insert(segment, std::make_shared<CDLine2D>(end, start)));
-                result.AddError(std::string(DATA_TAG) + " ContourData: segment " +
-                                std::to_string(index + 1) + " does not start where segment " +
-                                std::to_string(index) + " ends.");
+                joined.push_back(std::make_shared<CDLine2D>(end, start));
+                if (++gaps <= MAX_NAMED_GAPS)
+                    result.AddError(std::string(DATA_TAG) + " ContourData: segment " +
+                                    std::to_string(index + 1) + " does not start where segment " +
+                                    std::to_string(index) + " ends.");
             }
         }
-        GetSegmentEndPoint(end, segment->get());
+        GetSegmentEndPoint(end, segment.get());
+        joined.push_back(std::move(segment));
+        ++index;
     }
+    m_segments = std::move(joined);
+    if (gaps > MAX_NAMED_GAPS)
+        result.AddError(std::string(DATA_TAG) +
+                        " ContourData: " + std::to_string(gaps - MAX_NAMED_GAPS) +
+                        " more segments do not start where the segment before ends.");
 }

@@ -66,6 +66,9 @@ class CLineCut : public CBaseCut
     static constexpr double MERGE_POINT_TOLERANCE = 0.001;
     // Merging grows each cut's box by this much in width and in height before the overlap test.
     static constexpr double MERGE_BOX_GROWTH = 0.001;
+    // Reading a damaged contour names this many gaps one by one; a longer list would bury the
+    // rest of the file's messages, so further gaps are counted in one message.
+    static constexpr int MAX_NAMED_GAPS = 10;
     // Points are written to Illustrator paths in points: 72 to the unit.
     static constexpr double AI_POINTS_PER_UNIT = 72.0;
 
@@ -263,7 +266,8 @@ class CLineCut : public CBaseCut
     // keeping only the segments read completely. The base element is read when nothing failed;
     // then a "Count" that is not the number of segments read is an error (CountMismatchMessage).
     // So is each segment kept that does not start where the one before it ends: a straight line
-    // is put into the gap, so the cut keeps every segment read and its Closed flag. A start
+    // is put into the gap, so the cut keeps every segment read and its Closed flag. The first
+    // MAX_NAMED_GAPS gaps are named by their segments, the rest counted in one message. A start
     // within MERGE_POINT_TOLERANCE of the previous end is moved onto it without a message. A
     // contour whose flattening exceeds the outline's budget (CDPathSequence::MAX_POINTS) is an
     // error too; the cut keeps it, and its outline stops at the budget.

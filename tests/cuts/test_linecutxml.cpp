@@ -367,6 +367,31 @@ TEST_F(LineCutXml, ContourWithADeletedSegmentIsAnErrorWithoutAGap)
                          {'S', {0.1, 3.3}, {0, 0}}});
 }
 
+// A contour damaged at every segment is joined in full, but only the first gaps are named: the
+// rest are counted, so the user's list of messages stays readable.
+TEST_F(LineCutXml, ManyGapsAreJoinedAndCountedBeyondTheNamedOnes)
+{
+    constexpr int kSegments = 25;
+    std::string contour = "<ContourData Count=\"" + std::to_string(kSegments) + "\">";
+    for (int i = 0; i < kSegments; ++i)
+        contour += LineSegment(2 * i, 0, 2 * i + 1, 0);
+    contour += "</ContourData>";
+    CLineCut cut;
+    const CResultWMessages result = Read(cut, Document(CutData("<Closed>0</Closed>", contour)));
+    EXPECT_EQ(result.GetState(), CResult::Error);
+    const std::vector<std::string>& errors = result.GetErrors();
+    ASSERT_EQ(errors.size(), std::size_t{CLineCut::MAX_NAMED_GAPS} + 1);
+    EXPECT_EQ(errors.front(),
+              "CLineCutData ContourData: segment 2 does not start where segment 1 ends.");
+    EXPECT_EQ(errors[CLineCut::MAX_NAMED_GAPS - 1],
+              "CLineCutData ContourData: segment 11 does not start where segment 10 ends.");
+    EXPECT_EQ(errors.back(),
+              "CLineCutData ContourData: 14 more segments do not start where the segment before "
+              "ends.");
+    EXPECT_EQ(cut.GetSegmentCount(), 2 * kSegments - 1) << "a line in every gap";
+    ExpectConnected(cut);
+}
+
 TEST_F(LineCutXml, ManySegmentsAreReadOneByOne)
 {
     std::string contour = "<ContourData Count=\"2000\">";
