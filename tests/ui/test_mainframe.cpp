@@ -11,6 +11,7 @@
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/base/applicationlook.h"
+#include "ui/base/qtcanvas.h"
 #include "ui/editors/editors.h"
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
@@ -176,6 +177,45 @@ class CMainFrameTest : public QObject
                  1);
         QVERIFY(script.IsDone());
         QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    // Open by its shortcut, as a user does: the design view shows the part once, already fitted
+    // to the window. The picture on the screen is the fitted render (a fresh render changes
+    // nothing), and every cut shows in its layer's colour.
+    void openByItsShortcutShowsThePartFitted()
+    {
+        CProgram program;
+        const fs::path part = program.CopyOfFixture();
+        CDialogScript script;
+        script.ChooseFile(ToQString(part));
+        program.PressShortcut(kFileOpen);
+        QVERIFY(script.IsDone());
+        QCOMPARE(program.Document().GetPathName(), part);
+
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        QVERIFY(!view.IsRenderPending());
+        QWidget* client = view.viewport();
+        const QImage screen = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage opened = view.GetCachedPicture();
+        view.Render();
+        QCOMPARE(view.GetCachedPicture(), opened);
+
+        const CMirvexDoc& document = program.Document();
+        QVERIFY(document.GetCutCount() > 0);
+        for (const CSharedPointerWContainer& cut : document.GetCutList()) {
+            const CBaseCut& drawn = *cut->GetCut();
+            CDPoint2D ul;
+            CDPoint2D lr;
+            drawn.GetAxisAlignedRect().GetCorners(ul, lr);
+            QVERIFY(client->rect().contains(view.ModelToScreen(ul, false)) &&
+                    client->rect().contains(view.ModelToScreen(lr, false)));
+            const QRgb colour = LayerColorToArgb(document.GetLayers()[drawn.GetLayer()].Color);
+            const double coverage = OutlineCoverage(screen, drawn, view.GetModelToClient(), colour);
+            QVERIFY2(coverage > 0.6,
+                     qPrintable(QStringLiteral("%1: %2 of the outline shown")
+                                    .arg(QString::fromStdString(drawn.GetName(false)))
+                                    .arg(coverage)));
+        }
     }
 
     // Every look shows a disabled command unlike an enabled one: its text fades toward the
