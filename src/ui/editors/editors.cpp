@@ -482,6 +482,14 @@ void CEditors::ChangeLive(const std::function<void()>& change) const
     m_document.GetCommandManager().RunLiveChange(change);
 }
 
+void CEditors::PutBackEditedCut() const
+{
+    ChangeLive([this] {
+        m_cut->GetCut()->RestoreBackup();
+        m_cut->GetCut()->DeleteBackup();
+    });
+}
+
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
 {
     const bool done = m_document.GetCommandManager().DoCommand(std::move(command), true);

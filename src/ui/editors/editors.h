@@ -356,6 +356,9 @@ class CEditors : public QObject
     // nothing is recorded and the document is not marked modified; the gesture's command records
     // the change. Repaint after it: hints raised inside wait until the bracket closes.
     void ChangeLive(const std::function<void()>& change) const;
+    // Puts the edited cut (EditCut) back as its edit backup holds it and drops the backup, as a
+    // live change: a gesture cancelled or cut short.
+    void PutBackEditedCut() const;
     // Records an editor's change: the command runs silently, then hint 5 from the view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its

@@ -98,11 +98,7 @@ CLineCutEditor::CLineCutEditor(CEditorHost& host, const CSharedPointerWContainer
 CLineCutEditor::~CLineCutEditor()
 {
     // A drag still under way leaves the live cut as it was before the press.
-    if (m_pDragCommand != nullptr && !m_cut.IsNull())
-        ChangeLive([this] {
-            m_cut->GetCut()->RestoreBackup();
-            m_cut->GetCut()->DeleteBackup();
-        });
+    if (m_pDragCommand != nullptr && !m_cut.IsNull()) PutBackEditedCut();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -525,10 +521,7 @@ void CLineCutEditor::FinishHandleDrag(QPoint point)
 
 void CLineCutEditor::CancelHandleDrag()
 {
-    ChangeLive([this] {
-        m_cut->GetCut()->RestoreBackup();
-        m_cut->GetCut()->DeleteBackup();
-    });
+    PutBackEditedCut();
     m_pDragCommand.reset();
     RebuildPointSets();
     GetDocument().UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,

@@ -105,11 +105,9 @@ void COffsetCutEditor::OnCaptureChanged()
 void COffsetCutEditor::AddOffsetCommands()
 {
     AddTemporaryTools();
-    const CCommandState enabled = [](CCommandUi& ui) { ui.enabled = true; };
     AddAnsweredCommands(
-        {kCancel}, [this](int /*id*/) { Cancel(); }, enabled);
-    AddAnsweredCommands(
-        {kDone}, [this](int /*id*/) { Destroy(); }, enabled);
+        {kCancel}, [this](int /*id*/) { Cancel(); }, [](CCommandUi& ui) { ui.enabled = true; });
+    AddCloseCommands({kDone});
     AddAnsweredCommands(
         {kOffsetMode},
         [this](int /*id*/) {

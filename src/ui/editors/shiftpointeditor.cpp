@@ -82,11 +82,7 @@ void CShiftPointEditor::Start()
 CShiftPointEditor::~CShiftPointEditor()
 {
     // A drag still under way leaves the live cut as it was before the press.
-    if (m_pending != nullptr && !m_cut.IsNull())
-        ChangeLive([this] {
-            m_cut->GetCut()->RestoreBackup();
-            m_cut->GetCut()->DeleteBackup();
-        });
+    if (m_pending != nullptr && !m_cut.IsNull()) PutBackEditedCut();
 }
 
 CPrimativeCut& CShiftPointEditor::GetShape() const
@@ -268,10 +264,7 @@ void CShiftPointEditor::CancelDrag()
 {
     m_bLButtonDown = false;
     m_pending.reset();
-    ChangeLive([this] {
-        m_cut->GetCut()->RestoreBackup();
-        m_cut->GetCut()->DeleteBackup();
-    });
+    PutBackEditedCut();
     SetCursorId(kArrowCursor);
     AfterChange();
 }

@@ -443,19 +443,15 @@ void CTextCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers
 
 void CTextCutEditor::FinishDrag(QPoint point)
 {
-    CTextCut& text = GetTextCut();
+    if (m_nMode != kSpacingMode && m_nMode != kShiftMode) return;
+    const double value = m_nMode == kSpacingMode ? ComputeSpacing(point) : ComputeShift(point);
+    // The command takes the value the drag started at as the one its undo gives back.
+    PutBackDragStart();
     std::unique_ptr<UNDO::CCommand> command;
-    if (m_nMode == kSpacingMode) {
-        const double spacing = ComputeSpacing(point);
-        ChangeLive([&] { text.SetSpacing(m_dStartSpacing); });
-        command = std::make_unique<UNDO::CTextCutSpacingCommand>(GetDocument(), m_cut, spacing);
-    } else if (m_nMode == kShiftMode) {
-        const double shift = ComputeShift(point);
-        ChangeLive([&] { text.SetPathStartShift(m_dStartShift); });
-        command = std::make_unique<UNDO::CTextCutPathShiftCommand>(GetDocument(), m_cut, shift);
-    } else {
-        return;
-    }
+    if (m_nMode == kSpacingMode)
+        command = std::make_unique<UNDO::CTextCutSpacingCommand>(GetDocument(), m_cut, value);
+    else
+        command = std::make_unique<UNDO::CTextCutPathShiftCommand>(GetDocument(), m_cut, value);
     Record(std::move(command));
     SetHandleCursor(kHandleCursor);
 }
@@ -465,12 +461,17 @@ void CTextCutEditor::CancelDrag()
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
     if (!IsCutAlive()) return;
+    PutBackDragStart();
+    RepaintView();
+    SetHandleCursor(kHandleCursor);
+}
+
+void CTextCutEditor::PutBackDragStart()
+{
     ChangeLive([this] {
         if (m_nMode == kSpacingMode) GetTextCut().SetSpacing(m_dStartSpacing);
         if (m_nMode == kShiftMode) GetTextCut().SetPathStartShift(m_dStartShift);
     });
-    RepaintView();
-    SetHandleCursor(kHandleCursor);
 }
 
 void CTextCutEditor::OnCaptureChanged()

@@ -138,6 +138,8 @@ class CTextCutEditor : public CEditors
     [[nodiscard]] double ComputeShift(QPoint point) const;
     // Ends a drag without a change: the start value back, nothing recorded.
     void CancelDrag();
+    // Sets the dragged value (spacing or shift) back to where the drag started, as a live change.
+    void PutBackDragStart();
     void FinishDrag(QPoint point);
     void SetHandleCursor(int cursorId);
 
