@@ -1057,6 +1057,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{3214, "Open this address in your web browser to report the bug:\n%1"},
     CStringEntry{3215, "&Next Tip"},
     CStringEntry{3216, "Help"},
+    CStringEntry{3217, "Help"},
     CStringEntry{3400, "A cut without geometry was not taken from the file or clipboard:"},
     CStringEntry{17101, "Cancel"},
     CStringEntry{17102, "Undo %d Actions"},

@@ -13,7 +13,6 @@
 #include "cuts/roundedrectanglecut.h"
 #include "programfixture.h"
 #include "support/tempfolder.h"
-#include "ui/base/helptopic.h"
 #include "ui/base/productinfo.h"
 #include "ui/base/uistrings.h"
 #include "ui/mainframe/tabbedview.h"
@@ -208,13 +207,12 @@ class QuickHelpTest : public QObject
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/a"))});
     }
 
-    // A request posted from a window inside the main window shows its page in the pane.
+    // A request from the design view (an editor's or a tool's) shows its page in the pane.
     void requestsReachThePane()
     {
         CProgram program;
-        PostHelpTopic(program.frame.GetTabbedView(), 362);
-        PostHelpTopic(program.frame.GetTabbedView(), 388);
-        QCoreApplication::sendPostedEvents(&program.frame);
+        program.frame.GetTabbedView()->GetDesignView()->RequestHelpTopic(362);
+        program.frame.GetTabbedView()->GetDesignView()->RequestHelpTopic(388);
         QCOMPARE(program.frame.GetInstructorPane()->GetCurrentPage(), 388u);
         QVERIFY(program.frame.GetInstructorPane()->GetView()->source().toLocalFile().endsWith(
             QStringLiteral("zoom.htm")));

@@ -2,18 +2,23 @@
 // closes it and what it answers, the radio buttons, the verification box, the expandable details,
 // plain-text display of every text, and the client's recorded configuration and results; what
 // its owner hears while it runs (clicks, links, the timer), the owner keeping it open, and the
-// requests the owner sends (buttons, texts, icons, the progress bar).
+// requests the owner sends (buttons, texts, icons, the progress bar); the details opening in steps
+// where the desktop animates and at once where it does not; the event sound each icon asks for.
 #include "dialogscript.h"
+#include "ui/base/eventsound.h"
+#include "ui/taskdialog/expandoanimation.h"
 #include "ui/taskdialog/taskdialogobserver.h"
 #include "ui/taskdialog/xtaskdialog.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCommandLinkButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,9 +27,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 using namespace TASK_DIALOG;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -102,6 +109,95 @@ class CRecordingOwner final : public CTaskDialogObserver
     void OnHelp() override { heard.append(QStringLiteral("help")); }
     bool OnTimer(int milliseconds) override { return onTimer && onTimer(milliseconds); }
     void OnDestroyed() override { heard.append(QStringLiteral("destroyed")); }
+};
+
+// The desktop's animation of a window's parts, as Qt reports it (its toolbox effect, which Qt
+// reports on only with its general effects), set for the scope and put back after.
+class CWindowAnimations
+{
+  public:
+    CWindowAnimations(bool general, bool toolBox)
+        : m_general(QApplication::isEffectEnabled(Qt::UI_General)),
+          m_toolBox(QApplication::isEffectEnabled(Qt::UI_AnimateToolBox))
+    {
+        QApplication::setEffectEnabled(Qt::UI_General, general);
+        QApplication::setEffectEnabled(Qt::UI_AnimateToolBox, toolBox);
+    }
+    ~CWindowAnimations()
+    {
+        QApplication::setEffectEnabled(Qt::UI_General, m_general);
+        QApplication::setEffectEnabled(Qt::UI_AnimateToolBox, m_toolBox);
+    }
+    CWindowAnimations(const CWindowAnimations&) = delete;
+    CWindowAnimations& operator=(const CWindowAnimations&) = delete;
+
+  private:
+    bool m_general;
+    bool m_toolBox;
+};
+
+// A dialog with four lines of details, in the content area or (with ExpandFooterArea) the footer.
+CTaskDialogConfig DetailsConfig(unsigned flags)
+{
+    CTaskDialogConfig config = Config(OkButton, {}, flags);
+    config.content = "Content.";
+    config.expandedInformation =
+        "The first line of the details.\nThe second.\nThe third.\nThe fourth.";
+    return config;
+}
+
+// Lays the dialog out as the next turn of the event loop would (its layout requests, no timers).
+void LayOut(CXTaskDialog& dialog)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    dialog.layout()->activate();
+}
+
+// The heights of the details area after each tick of a running animation, the dialog laid out
+// after each one as the next event would lay it out; the details must stay hidden until the last.
+std::vector<int> StepUntilSettled(CXTaskDialog& dialog)
+{
+    std::vector<int> heights;
+    for (int tick = 0; tick < 100 && dialog.IsExpandoAnimating(); ++tick) {
+        if (dialog.GetExpandedInformation()->isVisible()) return {};
+        dialog.StepExpandoAnimation();
+        LayOut(dialog);
+        heights.push_back(dialog.GetExpandoArea()->isVisible() ? dialog.GetExpandoArea()->height()
+                                                               : 0);
+    }
+    return heights;
+}
+
+// The change of each tick from the height before it.
+std::vector<int> Moves(int start, const std::vector<int>& heights)
+{
+    std::vector<int> moves;
+    for (const int height : heights) {
+        moves.push_back(height - start);
+        start = height;
+    }
+    return moves;
+}
+
+// Records the event sounds windows ask for, as the program's sound player hears them.
+class CSoundRecorder final : public QObject
+{
+  public:
+    CSoundRecorder() { qApp->installEventFilter(this); }
+    ~CSoundRecorder() override { qApp->removeEventFilter(this); }
+    CSoundRecorder(const CSoundRecorder&) = delete;
+    CSoundRecorder& operator=(const CSoundRecorder&) = delete;
+
+    QStringList heard;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() != CEventSoundRequest::Type()) return false;
+        heard.append(QString::fromLatin1(
+            GetEventSoundName(static_cast<const CEventSoundRequest*>(event)->GetSound())));
+        return true;
+    }
 };
 
 // The text a rich-text label shows.
@@ -339,6 +435,7 @@ class CTaskDialogTest : public QObject
         QFETCH(unsigned, flags);
         QFETCH(QString, expanded);
         QFETCH(QString, collapsed);
+        const CWindowAnimations animations(false, false);
         CTaskDialogConfig config = Config(OkButton, {}, flags);
         config.expandedInformation = "The details.";
         config.expandedControlText = expanded.toStdString();
@@ -357,6 +454,197 @@ class CTaskDialogTest : public QObject
         QCOMPARE(dialog.GetExpandoButton()->text(), start ? collapsedLabel : expandedLabel);
         // The expando button never closes the dialog.
         QVERIFY(dialog.isVisible());
+    }
+
+    // The animation's own steps: a tenth of the details' height a tick, at least a pixel, never
+    // past the height it goes to; turned back, it goes down from where it was.
+    void expandoAnimationSteps()
+    {
+        struct CCase
+        {
+            const char* name;
+            int from;
+            int to;
+            int fullHeight;
+            std::vector<int> heights;
+        };
+        for (const CCase& c : {
+                 CCase{"opening", 0, 100, 100, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+                 CCase{"closing", 100, 0, 100, {90, 80, 70, 60, 50, 40, 30, 20, 10, 0}},
+                 CCase{"last step short", 0, 95, 95, {9, 18, 27, 36, 45, 54, 63, 72, 81, 90, 95}},
+                 CCase{"small details", 0, 7, 7, {1, 2, 3, 4, 5, 6, 7}},
+                 CCase{"turned back", 30, 0, 100, {20, 10, 0}},
+             }) {
+            CExpandoAnimation animation(c.from, c.to, c.fullHeight);
+            std::vector<int> heights;
+            while (!animation.IsFinished() && heights.size() < 100) {
+                animation.Step();
+                heights.push_back(animation.GetHeight());
+            }
+            QVERIFY2(heights == c.heights, c.name);
+        }
+        QCOMPARE(CExpandoAnimation::kTickInterval, 25ms);
+    }
+
+    // Where the desktop animates, the expando button opens the details in steps, one every 25
+    // milliseconds: the empty area grows by the same step each tick, the dialog with it, and the
+    // details show at the end, the dialog then as tall as one shown open; a second click closes
+    // them the same way, back to the height it had.
+    void expandoOpensInSteps_data()
+    {
+        QTest::addColumn<unsigned>("flags");
+        QTest::newRow("details in the content area") << 0u;
+        QTest::newRow("details in the footer") << unsigned(ExpandFooterArea);
+    }
+    void expandoOpensInSteps()
+    {
+        QFETCH(unsigned, flags);
+        const CWindowAnimations animations(true, true);
+        CXTaskDialog opened(DetailsConfig(flags | ExpandedByDefault));
+        CXTaskDialog dialog(DetailsConfig(flags));
+        opened.show();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opened));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize closedSize = dialog.size();
+        QWidget* area = dialog.GetExpandoArea();
+        const int detailsHeight = opened.GetExpandoArea()->height();
+        QVERIFY(detailsHeight > 20);
+
+        QTest::mouseClick(dialog.GetExpandoButton(), Qt::LeftButton);
+        QVERIFY(dialog.IsExpandoAnimating());
+        QVERIFY(dialog.GetExpandoTimer()->isActive());
+        QCOMPARE(dialog.GetExpandoTimer()->intervalAsDuration(), 25ms);
+        QCOMPARE(dialog.GetExpandoButton()->text(), QStringLiteral("Hide &details <<"));
+        LayOut(dialog);
+        QCOMPARE(area->height(), 0);
+        // What the area adds to the dialog beyond its own height (the layout's spacing).
+        const int spacing = dialog.height() - closedSize.height();
+
+        const std::vector<int> opening = StepUntilSettled(dialog);
+        QVERIFY2(!opening.empty(), "the details showed before the area was full");
+        // A tenth of the height a tick, the last tick the rest.
+        const int step = std::max(1, detailsHeight / 10);
+        QCOMPARE(opening.size(), std::size_t((detailsHeight + step - 1) / step));
+        for (const int move : Moves(0, opening))
+            QVERIFY2(move == step || (move > 0 && move < step && opening.back() == detailsHeight),
+                     qPrintable(QString::number(move)));
+        QCOMPARE(opening.back(), detailsHeight);
+        QVERIFY(!dialog.IsExpandoAnimating());
+        QVERIFY(!dialog.GetExpandoTimer()->isActive());
+        QVERIFY(dialog.GetExpandedInformation()->isVisible());
+        QCOMPARE(dialog.size(), opened.size());
+        QCOMPARE(dialog.height(), closedSize.height() + spacing + area->height());
+
+        QTest::mouseClick(dialog.GetExpandoButton(), Qt::LeftButton);
+        QVERIFY(dialog.IsExpandoAnimating());
+        QVERIFY(!dialog.GetExpandedInformation()->isVisible());
+        const std::vector<int> closing = StepUntilSettled(dialog);
+        QVERIFY(!closing.empty());
+        QCOMPARE(closing.back(), 0);
+        for (const int move :
+             Moves(detailsHeight, std::vector<int>(closing.begin(), closing.end() - 1)))
+            QCOMPARE(move, -step);
+        QVERIFY(!area->isVisible());
+        QCOMPARE(dialog.size(), closedSize);
+        QCOMPARE(dialog.GetExpandoButton()->text(), QStringLiteral("See &details >>"));
+    }
+
+    // A click while the details open turns the steps back from where they are.
+    void expandoTurnsBack()
+    {
+        const CWindowAnimations animations(true, true);
+        CXTaskDialog dialog(DetailsConfig(0));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize closedSize = dialog.size();
+        QTest::mouseClick(dialog.GetExpandoButton(), Qt::LeftButton);
+        for (int tick = 0; tick < 3; ++tick)
+            dialog.StepExpandoAnimation();
+        LayOut(dialog);
+        const int reached = dialog.GetExpandoArea()->height();
+        QVERIFY(reached > 0);
+        QTest::keyClick(dialog.GetExpandoButton(), Qt::Key_Space);
+        QVERIFY(dialog.IsExpandoAnimating());
+        const std::vector<int> closing = StepUntilSettled(dialog);
+        QVERIFY(!closing.empty());
+        QCOMPARE(closing.size(), 3u);
+        QVERIFY(closing.front() < reached);
+        QVERIFY(!dialog.IsExpanded());
+        QVERIFY(!dialog.GetExpandedInformation()->isVisible());
+        QCOMPARE(dialog.size(), closedSize);
+    }
+
+    // Where the desktop animates nothing (its general effects off), or not the opening of a
+    // window's parts, the details open and close at once.
+    void expandoAtOnce_data()
+    {
+        QTest::addColumn<bool>("general");
+        QTest::addColumn<bool>("toolBox");
+        QTest::newRow("effects off") << false << true;
+        QTest::newRow("no toolbox animation") << true << false;
+    }
+    void expandoAtOnce()
+    {
+        QFETCH(bool, general);
+        QFETCH(bool, toolBox);
+        const CWindowAnimations animations(general, toolBox);
+        CXTaskDialog opened(DetailsConfig(ExpandedByDefault));
+        CXTaskDialog dialog(DetailsConfig(0));
+        opened.show();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opened));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize closedSize = dialog.size();
+        QTest::mouseClick(dialog.GetExpandoButton(), Qt::LeftButton);
+        QVERIFY(!dialog.IsExpandoAnimating());
+        QVERIFY(!dialog.GetExpandoTimer()->isActive());
+        QVERIFY(dialog.GetExpandedInformation()->isVisible());
+        LayOut(dialog);
+        QCOMPARE(dialog.size(), opened.size());
+        QTest::mouseClick(dialog.GetExpandoButton(), Qt::LeftButton);
+        QVERIFY(!dialog.GetExpandedInformation()->isVisible());
+        LayOut(dialog);
+        QCOMPARE(dialog.size(), closedSize);
+    }
+
+    // As it first shows, a dialog asks for the event sound of its main icon: an error, a warning
+    // and an information sound as the freedesktop sound theme names them; a shield, no icon or a
+    // footer icon alone sound nothing. Showing it again does not sound again.
+    void iconSounds_data()
+    {
+        QTest::addColumn<int>("mainIcon");
+        QTest::addColumn<int>("footerIcon");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("error") << int(EIcon::Error) << int(EIcon::None)
+                               << QStringList{"dialog-error"};
+        QTest::newRow("warning") << int(EIcon::Warning) << int(EIcon::Information)
+                                 << QStringList{"dialog-warning"};
+        QTest::newRow("information")
+            << int(EIcon::Information) << int(EIcon::None) << QStringList{"dialog-information"};
+        QTest::newRow("shield") << int(EIcon::Shield) << int(EIcon::None) << QStringList{};
+        QTest::newRow("no icon") << int(EIcon::None) << int(EIcon::None) << QStringList{};
+        QTest::newRow("footer icon only") << int(EIcon::None) << int(EIcon::Error) << QStringList{};
+    }
+    void iconSounds()
+    {
+        QFETCH(int, mainIcon);
+        QFETCH(int, footerIcon);
+        QFETCH(QStringList, sounds);
+        CSoundRecorder recorder;
+        CTaskDialogConfig config = Config(OkButton);
+        config.mainIcon = static_cast<EIcon>(mainIcon);
+        config.footerIcon = static_cast<EIcon>(footerIcon);
+        config.footer = "Footer.";
+        CXTaskDialog dialog(config);
+        QVERIFY(recorder.heard.isEmpty());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(recorder.heard, sounds);
+        dialog.hide();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(recorder.heard, sounds);
     }
 
     void textsArePlain()

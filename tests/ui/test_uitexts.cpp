@@ -45,6 +45,8 @@ const QStringList kTechnicalNames = {
     QStringLiteral("https://"),         // the schemes of the help dialogs' links
     QStringLiteral("mailto:"),          //
     QStringLiteral("+FN"),              // POV-Ray's option for a PNG picture
+    QStringLiteral("PULSE_SERVER"),     // the environment that names the user's sound server
+    QStringLiteral("XDG_RUNTIME_DIR"),  //
     // The clipboard format of cuts, an interchange name every copy of the program shares.
     QStringLiteral("MirvexClipboardFormatIndentifierCut"),
 };

@@ -1,6 +1,8 @@
 #include "ui/app/startup.h"
 
 #include "cuts/parts/registerparts.h"
+#include "ui/app/canberrasounds.h"
+#include "ui/app/eventsoundplayer.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
@@ -11,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <memory>
+
 int RunMirvex(int& argc, char** argv)
 {
     QApplication application(argc, argv);
@@ -18,6 +22,10 @@ int RunMirvex(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Mirvex"));
 
     RegisterPartFileClasses();
+    // The desktop's event sounds, for every window of the program.
+    CEventSoundPlayer sounds([name = QApplication::applicationName().toStdString()] {
+        return std::make_unique<CCanberraSounds>(name);
+    });
 
     QSettings settings(QStringLiteral("Ostrand"), QStringLiteral("Mirvex"));
     const CMirvexAppFolders folders{

@@ -490,4 +490,5 @@ inline constexpr unsigned kHelpContents = 3212;      // "Contents"
 inline constexpr unsigned kWebPageNotOpened = 3213;  // "No program could open the web page."
 inline constexpr unsigned kOpenAddressYourself = 3214;
 inline constexpr unsigned kHelpFolder = 3216;  // "Help", beside "QuickHelp"
+inline constexpr unsigned kHelpButton = 3217;  // "Help", the dialogs' Help button
 }  // namespace UI_STRING

@@ -1,5 +1,6 @@
 #include "ui/dialogs/aioptionsdlg.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/base/uistrings.h"
 
 #include <QCheckBox>
@@ -34,6 +35,7 @@ CAIOptionsDlg::CAIOptionsDlg(CImportOptions& options, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/cleancutsdlg.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
@@ -28,6 +29,7 @@ CCleanCutsDlg::CCleanCutsDlg(double& area, QWidget* parent) : QDialog(parent), m
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons);
     LinkLabelsToControls(*this);
 }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/cutalignselectdlg.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/base/uistrings.h"
 
 #include <QDialogButtonBox>
@@ -32,6 +33,7 @@ CCutAlignSelectDlg::CCutAlignSelectDlg(CCutArray& cuts, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons);
     m_list->setFocus();
 }

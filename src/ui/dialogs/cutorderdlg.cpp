@@ -1,5 +1,6 @@
 #include "ui/dialogs/cutorderdlg.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
 
@@ -43,6 +44,7 @@ CCutOrderDlg::CCutOrderDlg(CCutList& cuts, QWidget* parent) : QDialog(parent), m
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons, 4, 0, 1, 2);
     LinkLabelsToControls(*this);
 }

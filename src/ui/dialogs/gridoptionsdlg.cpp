@@ -1,5 +1,6 @@
 #include "ui/dialogs/gridoptionsdlg.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/base/uistrings.h"
 
 #include <QDialogButtonBox>
@@ -29,6 +30,7 @@ CGridOptionsDlg::CGridOptionsDlg(const CGridOptions& options, QWidget* parent)
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical);
     connect(buttons, &QDialogButtonBox::accepted, this, &CGridOptionsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CGridOptionsDlg::reject);
+    AddHelpButton(*buttons);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group);

@@ -3,6 +3,7 @@
 #include "commands/layercommands.h"
 #include "cuts/layer.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -114,6 +115,7 @@ CLayerOptionsDlg::CLayerOptionsDlg(CMirvexDoc& document, QWidget* parent)
     layout->addWidget(m_name, 6, 0, 1, 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons, 7, 0, 1, 2);
 
     connect(m_new, &QPushButton::clicked, this, &CLayerOptionsDlg::OnNew);
@@ -318,6 +320,7 @@ CLayerDeleteDlg::CLayerDeleteDlg(const CMirvexDoc& document, int layer, int& rep
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons);
     LinkLabelsToControls(*this);
 }

@@ -4,6 +4,7 @@
 #include "core/units.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
@@ -79,6 +80,7 @@ CPartDlg::CPartDlg(const CBasePart* current, const CMillToolLibrary& tools,
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons, 3, 0, 1, 2);
 
     std::vector<CUnits::CLengthDescription> units;

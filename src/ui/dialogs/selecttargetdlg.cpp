@@ -1,5 +1,6 @@
 #include "ui/dialogs/selecttargetdlg.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
 
@@ -45,6 +46,7 @@ CSelectTargetDlg::CSelectTargetDlg(std::vector<CCutWSelection>& cuts, int operat
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons);
     m_list->setFocus();
     LinkLabelsToControls(*this);

@@ -2,6 +2,7 @@
 
 #include "core/units.h"
 #include "machine/machineconfiguration.h"
+#include "ui/base/helpbutton.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 
@@ -172,6 +173,7 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CToolPathCreationDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CToolPathCreationDlg::reject);
+    AddHelpButton(*buttons);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(toolPath, 0, 0);

@@ -2,7 +2,7 @@
 
 #include "commands/command.h"
 #include "document/mirvexdoc.h"
-#include "ui/base/helptopic.h"
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
@@ -20,10 +20,10 @@
 
 CAbstractOriginDlg::CAbstractOriginDlg(CEditors& editor, const QString& title, unsigned helpPage)
     : QDialog(&editor.GetHost().GetWidget()),
-      m_editor(editor),
-      m_helpPage(helpPage)
+      m_editor(editor)
 {
     setWindowTitle(title);
+    SetDialogHelpPage(*this, helpPage);
     setModal(false);
     m_body = new QVBoxLayout(this);
 
@@ -48,14 +48,13 @@ CAbstractOriginDlg::~CAbstractOriginDlg() = default;
 
 void CAbstractOriginDlg::FinishLayout()
 {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply |
-                                             QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                         this);
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
+    AddHelpButton(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAbstractOriginDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CAbstractOriginDlg::reject);
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
             &CAbstractOriginDlg::Apply);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, &CAbstractOriginDlg::ShowHelp);
     m_body->addWidget(buttons);
     LinkLabelsToControls(*this);
     adjustSize();
@@ -133,9 +132,4 @@ void CAbstractOriginDlg::OnAnchorChosen(EOriginAnchor anchor)
 {
     GetHost().SetOriginAnchor(anchor);
     OnOriginChanged();
-}
-
-void CAbstractOriginDlg::ShowHelp() const
-{
-    PostHelpTopic(GetHost().GetWidget().window(), m_helpPage);
 }

@@ -70,7 +70,8 @@ class CAbstractOriginDlg : public QDialog
 
   protected:
     // editor: the shape editor that owns the dialog (its design view holds the anchor choice);
-    // title: the dialog's caption; helpPage: the string number of its quick-help page.
+    // title: the dialog's caption; helpPage: the string number of its quick-help page, which F1
+    // and the Help button open.
     CAbstractOriginDlg(CEditors& editor, const QString& title, unsigned helpPage);
 
     // --- what a kind's dialog gives ------------------------------------------------------------
@@ -110,10 +111,8 @@ class CAbstractOriginDlg : public QDialog
   private:
     [[nodiscard]] CEditorHost& GetHost() const;
     void OnAnchorChosen(EOriginAnchor anchor);
-    void ShowHelp() const;
 
     CEditors& m_editor;
-    unsigned m_helpPage;
     QVBoxLayout* m_body = nullptr;
     QGroupBox* m_originGroup = nullptr;
     COriginAnchorButtons* m_anchorButtons = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/filecode.h"
 #include "machine/materials.h"
+#include "ui/base/helpbutton.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
@@ -93,6 +94,7 @@ CMachineConfigDlg::CMachineConfigDlg(const CMillMachineConfiguration& configurat
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMachineConfigDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CMachineConfigDlg::reject);
+    AddHelpButton(*buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(defaults);
     layout->addWidget(digits);

@@ -1,5 +1,6 @@
 #include "ui/libraries/materialdlg.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
 #include "ui/libraries/checkcelldelegate.h"
@@ -75,6 +76,7 @@ CMaterialSelectionDlg::CMaterialSelectionDlg(const CMaterial& materials,
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMaterialSelectionDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CMaterialSelectionDlg::reject);
+    AddHelpButton(*buttons);
     auto* commands = new QHBoxLayout;
     commands->addWidget(m_selectAll);
     commands->addWidget(m_unselectAll);
@@ -160,6 +162,7 @@ CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMateria
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMaterialDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CMaterialDlg::reject);
+    AddHelpButton(*buttons);
     auto* commands = new QHBoxLayout;
     for (QPushButton* button : {m_new, m_delete, m_edit})
         commands->addWidget(button);

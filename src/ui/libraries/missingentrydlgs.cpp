@@ -2,6 +2,7 @@
 
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
+#include "ui/base/helpbutton.h"
 #include "ui/base/uistrings.h"
 
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@ CMissingEntryDlg::CMissingEntryDlg(unsigned title, unsigned text, QWidget* paren
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CMissingEntryDlg::accept);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMissingEntryDlg::accept);
+    AddHelpButton(*buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
     layout->addWidget(m_list);

@@ -1,6 +1,7 @@
 #include "ui/libraries/speedfeeddlg.h"
 
 #include "core/filecode.h"
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -79,9 +81,12 @@ void CSpeedFeedDlg::BuildControls()
     m_copy->setObjectName(QStringLiteral("copyFeedRate"));
     m_copy->setToolTip(UiString(UI_STRING::kCopyFeedRateTip));
     m_copy->setAutoDefault(false);
-    auto* doneButton = new QPushButton(UiString(UI_STRING::kDone));
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* doneButton =
+        buttons->addButton(UiString(UI_STRING::kDone), QDialogButtonBox::AcceptRole);
     doneButton->setObjectName(QStringLiteral("done"));
-    connect(doneButton, &QPushButton::clicked, this, &CSpeedFeedDlg::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CSpeedFeedDlg::accept);
+    AddHelpButton(*buttons);
 
     auto* layout = new QGridLayout(this);
     int row = 0;
@@ -100,7 +105,7 @@ void CSpeedFeedDlg::BuildControls()
     addRow(UI_STRING::kFlutes, m_flutes);
     addRow(UI_STRING::kChipLoad, m_chipLoad);
     addRow(UI_STRING::kFeedrate, m_feedRate, m_copy);
-    layout->addWidget(doneButton, row, 2);
+    layout->addWidget(buttons, row, 0, 1, 3);
 }
 
 void CSpeedFeedDlg::ConnectEdits()

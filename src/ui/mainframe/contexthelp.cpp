@@ -1,5 +1,6 @@
 #include "ui/mainframe/contexthelp.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/dialogs/helpwindow.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/taskdialog/xtaskdialog.h"
@@ -77,8 +78,11 @@ std::filesystem::path CContextHelp::PageFor(QWidget& widget) const
         return PageFor(window->parentWidget() != nullptr ? *window->parentWidget() : m_mainWindow);
     if (const std::filesystem::path page = CommandPageAt(widget, nullptr); !page.empty())
         return page;
-    if (window != &m_mainWindow && window->windowType() != Qt::Popup)
+    if (window != &m_mainWindow && window->windowType() != Qt::Popup) {
+        if (const unsigned toolPage = GetDialogHelpPage(*window); toolPage != 0)
+            return m_contents.GetQuickHelpPage(toolPage);
         return m_contents.GetDialogPage(window->objectName().toStdString());
+    }
     return m_contents.GetQuickHelpPage(m_currentPage());
 }
 
@@ -118,6 +122,11 @@ bool CContextHelp::eventFilter(QObject* watched, QEvent* event)
     // Events reach the platform window first and then the widget: the widget's turn decides.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr) return false;
+    if (event->type() == CHelpRequestEvent::Type()) {
+        LeaveHelpMode();
+        ShowHelpFor(*widget);
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);

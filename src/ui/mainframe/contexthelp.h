@@ -1,11 +1,12 @@
 // CContextHelp: F1 and Shift+F1 anywhere in the program, and the Help Topics command.
 //
 // F1 opens the help window (ui/dialogs/helpwindow.h) beside the active window, on the page of
-// what has the keyboard focus (PageFor): in a dialog, the dialog's page; in a question box, the
-// page of the window it asks over (and the box's owner hears OnHelp); in the ribbon or one of
-// its menus, the page of the command there; anywhere else in the main window, the page of what
-// the user is doing, the one the Instructor pane shows (also while the pane is hidden). In the
-// help window F1 goes back to the start page.
+// what has the keyboard focus (PageFor): in a dialog, the dialog's page (the tool page it names,
+// else its page by object name), which its Help button (ui/base/helpbutton.h) opens too; in a
+// question box, the page of the window it asks over (and the box's owner hears OnHelp); in the
+// ribbon or one of its menus, the page of the command there; anywhere else in the main window,
+// the page of what the user is doing, the one the Instructor pane shows (also while the pane is
+// hidden). In the help window F1 goes back to the start page.
 //
 // Shift+F1 enters the help mode: the pointer turns into a question mark and the next click is
 // not delivered: it opens the page of what it falls on, as F1 there would, a ribbon element or

@@ -127,12 +127,12 @@ constexpr CDialogPage kDialogPages[] = {
     {"layerOptionsDlg", {.topic = kLayersPage}},
     {"layerDeleteDlg", {.topic = kLayersPage}},
     {"gridOptionsDlg", {.topic = kViewPage}},
+    {"pictureOptions", {.topic = kView3DPage}},
     {"aiOptionsDlg", {.topic = kFilesPage}},
     {"cleanCutsDlg", {.topic = kEditingPage}},
     {"cutOrderDlg", {.topic = kEditingPage}},
     {"cutAlignSelectDlg", {.topic = kEditingPage}},
     {"selectTargetDlg", {.topic = kEditingPage}},
-    {"textOptionsDlg", {.toolPage = 383}},
     {"drillOptionsSheet", {.toolPage = 756}},
 };
 

@@ -12,7 +12,6 @@
 #include "document/partfile.h"
 #include "document/toolpathjob.h"
 #include "ui/base/applicationlook.h"
-#include "ui/base/helptopic.h"
 #include "ui/base/productinfo.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/aboutdlg.h"
@@ -348,15 +347,6 @@ void CMainFrame::ConnectInstructorPages()
             m_instructorPane->ShowPage(std::exchange(m_pageBefore3DView, 0));
         }
     });
-}
-
-bool CMainFrame::event(QEvent* event)
-{
-    if (event->type() == CShowHelpTopicEvent::Type()) {
-        m_instructorPane->ShowPage(static_cast<CShowHelpTopicEvent*>(event)->GetPageId());
-        return true;
-    }
-    return QMainWindow::event(event);
 }
 
 void CMainFrame::OnAppAbout()

@@ -197,8 +197,6 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    // Answers help page requests (ui/base/helptopic.h) by showing the page in the Instructor pane.
-    bool event(QEvent* event) override;
 
   private:
     void CreateRibbon();

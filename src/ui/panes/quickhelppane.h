@@ -3,9 +3,10 @@
 //
 // Pages are named by string number: each number of GetQuickHelpPages names a page file in the
 // "QuickHelp" folder of the program's resources (string 703). Editors and views ask for a page
-// through the main window (ui/base/helptopic.h), which calls ShowPage. A request for the page shown
-// last is ignored, even when its file was missing; a missing or unreadable file shows the
-// program's built-in "Missing File" page instead. The pane opens on "introduction.htm" (365).
+// through the design view (CDesignView::HelpTopicRequested), which the main window connects to
+// ShowPage. A request for the page shown last is ignored, even when its file was missing; a
+// missing or unreadable file shows the program's built-in "Missing File" page instead. The pane
+// opens on "introduction.htm" (365).
 //
 // A page may hold a link to the element "CloseQuickHelp": clicking it asks the main window to
 // hide the pane (ToggleRequested, delivered once the click has been handled).

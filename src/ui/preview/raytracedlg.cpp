@@ -1,5 +1,6 @@
 #include "ui/preview/raytracedlg.h"
 
+#include "ui/base/helpbutton.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 
@@ -78,6 +79,7 @@ CRayTraceDlg::CRayTraceDlg(const CSettings& settings, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CRayTraceDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CRayTraceDlg::reject);
+    AddHelpButton(*buttons);
     layout->addWidget(buttons);
 }
 

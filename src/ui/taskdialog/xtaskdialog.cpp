@@ -1,6 +1,7 @@
 #include "ui/taskdialog/xtaskdialog.h"
 
 #include "core/stringtable.h"
+#include "ui/base/eventsound.h"
 #include "ui/base/uistrings.h"
 #include "ui/taskdialog/taskdialogobserver.h"
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace TASK_DIALOG;
 
@@ -154,6 +156,30 @@ QIcon StockIcon(EIcon icon)
     return {};
 }
 
+// The event sound a main icon asks for; none for the shield and for no icon.
+std::optional<EEventSound> IconSound(EIcon icon)
+{
+    switch (icon) {
+    case EIcon::Error:
+        return EEventSound::DialogError;
+    case EIcon::Warning:
+        return EEventSound::DialogWarning;
+    case EIcon::Information:
+        return EEventSound::DialogInformation;
+    case EIcon::Shield:
+    case EIcon::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Whether the desktop animates: the details growing in place are a window's part opening as a
+// toolbox page does, and Qt reports the toolbox effect on only while the general effects are.
+bool AnimatesExpando()
+{
+    return QApplication::isEffectEnabled(Qt::UI_AnimateToolBox);
+}
+
 QLabel* MakeIconLabel(EIcon icon, int size, const char* name)
 {
     auto* label = new QLabel;
@@ -229,6 +255,7 @@ void CXTaskDialog::showEvent(QShowEvent* event)
     m_created = true;
     m_timerBase.start();
     if (m_timer != nullptr) m_timer->start();
+    PlayIconSound();
     if (m_observer != nullptr) m_observer->OnCreated();
 }
 
@@ -241,6 +268,7 @@ void CXTaskDialog::done(int result)
 void CXTaskDialog::Finish()
 {
     if (m_timer != nullptr) m_timer->stop();
+    if (m_expandoTimer != nullptr) m_expandoTimer->stop();
     if (m_finished) return;
     m_finished = true;
     if (m_observer != nullptr) m_observer->OnDestroyed();
@@ -313,8 +341,19 @@ QWidget* CXTaskDialog::BuildMainArea()
     if (!m_config.expandedInformation.empty()) {
         m_expandedInformation =
             MakeElementLabel(m_config.expandedInformation, "expandedInformation");
-        m_expandedInformation->setVisible(m_expanded);
-        if ((m_config.flags & ExpandFooterArea) == 0) column->addWidget(m_expandedInformation);
+        m_expandoArea = new QWidget;
+        m_expandoArea->setObjectName(QStringLiteral("expandoArea"));
+        auto* areaLayout = new QVBoxLayout(m_expandoArea);
+        areaLayout->setContentsMargins(0, 0, 0, 0);
+        areaLayout->addWidget(m_expandedInformation);
+        m_expandoArea->setVisible(m_expanded);
+        m_expandoTimer = new QTimer(this);
+        m_expandoTimer->setInterval(CExpandoAnimation::kTickInterval);
+        connect(m_expandoTimer, &QTimer::timeout, this, &CXTaskDialog::StepExpandoAnimation);
+        if ((m_config.flags & ExpandFooterArea) == 0) {
+            column->addWidget(m_expandoArea);
+            m_detailsColumn = column;
+        }
     }
     if ((m_config.flags & (ShowProgressBar | ShowMarqueeProgressBar)) != 0) {
         BuildProgressBar();
@@ -419,7 +458,10 @@ QWidget* CXTaskDialog::BuildFooterArea()
         m_footer = MakeElementLabel(m_config.footer, "footer");
         row->addWidget(m_footer, 1);
     }
-    if (detailsInFooter) column->addWidget(m_expandedInformation);
+    if (detailsInFooter) {
+        column->addWidget(m_expandoArea);
+        m_detailsColumn = column;
+    }
     return area;
 }
 
@@ -614,11 +656,60 @@ void CXTaskDialog::NotifyHelp()
     if (m_observer != nullptr) m_observer->OnHelp();
 }
 
+void CXTaskDialog::PlayIconSound()
+{
+    if (const std::optional<EEventSound> sound = IconSound(m_config.mainIcon))
+        RequestEventSound(*this, *sound);
+}
+
 void CXTaskDialog::ToggleExpando()
 {
     m_expanded = !m_expanded;
-    m_expandedInformation->setVisible(m_expanded);
     m_expandoButton->setText(
         FromUtf8(m_expanded ? m_config.expandedControlText : m_config.collapsedControlText));
+    if (AnimatesExpando() || IsExpandoAnimating())
+        StartExpandoAnimation();
+    else
+        SettleExpando();
     if (m_observer != nullptr) m_observer->OnExpandoButtonClicked(m_expanded);
+}
+
+int CXTaskDialog::GetDetailsHeight() const
+{
+    const int width = m_detailsColumn->contentsRect().width();
+    const int height = width > 0 ? m_expandedInformation->heightForWidth(width) : -1;
+    return height >= 0 ? height : m_expandedInformation->sizeHint().height();
+}
+
+void CXTaskDialog::StartExpandoAnimation()
+{
+    int from = 0;
+    if (IsExpandoAnimating())
+        from = m_expandoAnimation->GetHeight();
+    else if (!m_expandoArea->isHidden())
+        from = m_expandoArea->height();
+    const int full = GetDetailsHeight();
+    m_expandoAnimation.emplace(from, m_expanded ? full : 0, full);
+    m_expandedInformation->hide();
+    m_expandoArea->setFixedHeight(from);
+    m_expandoArea->show();
+    m_expandoTimer->start();
+}
+
+void CXTaskDialog::StepExpandoAnimation()
+{
+    if (!IsExpandoAnimating()) return;
+    m_expandoAnimation->Step();
+    m_expandoArea->setFixedHeight(m_expandoAnimation->GetHeight());
+    if (m_expandoAnimation->IsFinished()) SettleExpando();
+}
+
+void CXTaskDialog::SettleExpando()
+{
+    m_expandoTimer->stop();
+    m_expandoAnimation.reset();
+    m_expandoArea->setMinimumHeight(0);
+    m_expandoArea->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_expandedInformation->show();
+    m_expandoArea->setVisible(m_expanded);
 }

@@ -19,19 +19,32 @@
 // EnableHyperlinks the links of the content, the details and the footer can be clicked, by
 // mouse or keyboard, and the owner hears their targets; every other text stays plain.
 //
+// The details open and close at once, or in steps where the desktop animates its windows (Qt's
+// toolbox effect, which Qt reports on only while the desktop's general effects are on): every 25
+// milliseconds the details area, empty meanwhile, grows or shrinks by a tenth of the details'
+// height (expandoanimation.h) and the dialog's edge follows; the details show once the area has
+// their full height. A click on the expando button while the steps run turns them back from
+// where they are.
+//
+// As it first shows, a dialog whose main icon is an error, a warning or an information asks for
+// the desktop's event sound of that kind of message (ui/base/eventsound.h).
+//
 // Each button carries the object name "button-<id>" and each radio button "radio-<id>", so tests
 // and callers can reach them.
 #pragma once
 
+#include "ui/taskdialog/expandoanimation.h"
 #include "ui/taskdialog/taskdialogconfig.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include <optional>
 #include <vector>
 
 class CTaskDialogObserver;
 class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -60,6 +73,14 @@ class CXTaskDialog final : public QDialog
     [[nodiscard]] QPushButton* GetExpandoButton() const { return m_expandoButton; }
     [[nodiscard]] QLabel* GetExpandedInformation() const { return m_expandedInformation; }
     [[nodiscard]] bool IsExpanded() const { return m_expanded; }
+    // The area that holds the details (null: the dialog has none).
+    [[nodiscard]] QWidget* GetExpandoArea() const { return m_expandoArea; }
+    // Whether the details are opening or closing in steps, and the timer that gives the steps.
+    [[nodiscard]] bool IsExpandoAnimating() const { return m_expandoAnimation.has_value(); }
+    [[nodiscard]] const QTimer* GetExpandoTimer() const { return m_expandoTimer; }
+    // One step of the details' animation, as the timer gives it every 25 milliseconds (tests step
+    // it without waiting); nothing while no animation runs.
+    void StepExpandoAnimation();
     // Whether Escape and the close box may close the dialog.
     [[nodiscard]] bool IsCancellable() const;
     [[nodiscard]] QRadioButton* FindRadioButton(int id) const;
@@ -115,6 +136,12 @@ class CXTaskDialog final : public QDialog
     void BuildProgressBar();
     QPushButton* AddPushButton(QPushButton* button, int id);
     void ToggleExpando();
+    void StartExpandoAnimation();
+    // The details take their own height and show or hide for good.
+    void SettleExpando();
+    // The height the details take at the width of the column that holds them.
+    [[nodiscard]] int GetDetailsHeight() const;
+    void PlayIconSound();
     void OnTimer();
     // Stops the timer and tells the owner the dialog has gone (once).
     void Finish();
@@ -131,6 +158,11 @@ class CXTaskDialog final : public QDialog
     QLabel* m_mainInstruction = nullptr;
     QLabel* m_content = nullptr;
     QLabel* m_expandedInformation = nullptr;
+    QWidget* m_expandoArea = nullptr;
+    // The layout the details area stands in.
+    QBoxLayout* m_detailsColumn = nullptr;
+    QTimer* m_expandoTimer = nullptr;
+    std::optional<CExpandoAnimation> m_expandoAnimation;
     QLabel* m_footer = nullptr;
     QCheckBox* m_verification = nullptr;
     QProgressBar* m_progress = nullptr;
