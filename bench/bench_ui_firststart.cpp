@@ -13,6 +13,13 @@
 //   first painted; CpuSettled, its time when the part's title shows and the events it posted
 //   were handled, with the program's close.
 //   Goal: the window shown within 0.2 s of launch on Xvfb with Mesa's software OpenGL.
+//   Median of 9, release build, Xvfb 1280 x 900 x 24 with llvmpipe, the two builds run in turn,
+//   three times each, on a shared 8-core machine at load 30-38 (read the ratio: a bare Qt main
+//   window with a tab widget took 0.12-0.28 s from main to its first expose there at the time):
+//   before (the 3D view's OpenGL surface made before the window first showed): 1.88-2.09 s,
+//     CpuAtPaint 0.89-1.03 s, CpuSettled 0.99-1.14 s;
+//   after (the surface made when the 3D View tab first shows): 0.88-1.27 s, CpuAtPaint
+//     0.48-0.55 s, CpuSettled 0.55-0.63 s, and no OpenGL driver loaded at all.
 // Needs an X server: run it under xvfb-run, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_ui_firststart
 // The program runs on Qt's xcb platform unless QT_QPA_PLATFORM names another, with settings and
