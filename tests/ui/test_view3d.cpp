@@ -5,7 +5,6 @@
 #include "ui/view3d/view3d.h"
 
 #include <QLabel>
-#include <QOpenGLWidget>
 #include <QtTest>
 
 namespace {
@@ -38,7 +37,7 @@ void CView3DWithoutOpenGL::saysSoInsteadOfCrashing()
     QVERIFY(status != nullptr);
     QCOMPARE(view->currentWidget(), status);
     QCOMPARE(status->text(), view->GetStatusText());
-    QVERIFY(view->findChild<QOpenGLWidget*>() == nullptr);
+    QVERIFY(view->GetCanvas() == nullptr);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(view->GetComputationCount(), 0);
     // A change computes nothing, not even when the tab is shown again (where a view with OpenGL

@@ -52,8 +52,8 @@ QSurfaceFormat GLFormat()
 }
 
 // Whether this computer gives an OpenGL 3.3 context: empty when it does, else why not. Asked
-// once per process, before the first OpenGL widget is made, so a missing driver is reported in
-// the tab instead of failing inside the widget.
+// once per process, before the first surface is made, so a missing driver is reported in the tab
+// instead of failing inside the surface.
 QString ProbeOpenGL()
 {
     static const QString reason = [] {
@@ -102,15 +102,6 @@ C3DView::C3DView(CMirvexDoc& document, QWidget* parent)
     m_status->setWordWrap(true);
     m_status->setAutoFillBackground(true);
     addWidget(m_status);
-    // The OpenGL surface is made with the view, before the window first shows: a shown window
-    // that gains its first OpenGL widget is made anew by Qt (another native window, which a
-    // window manager shows as the window flashing or moving).
-    m_openGLProblem = ProbeOpenGL();
-    if (m_openGLProblem.isEmpty()) {
-        m_canvas = new C3DViewCanvas(*this);
-        m_canvas->setFormat(GLFormat());
-        addWidget(m_canvas);
-    }
     connect(m_render.get(), &CPhotoRender::RunningChanged, this, &C3DView::StateChanged);
     m_document.AddObserver(this);
     MarkChanged();
@@ -203,12 +194,24 @@ void C3DView::timerEvent(QTimerEvent* event)
 void C3DView::showEvent(QShowEvent* event)
 {
     QStackedWidget::showEvent(event);
-    m_everShown = true;
-    if (!m_openGLProblem.isEmpty() && m_failure.isEmpty()) {
-        ShowFailure(m_openGLProblem);
-        return;
+    if (!m_everShown) {
+        m_everShown = true;
+        MakeSurface();
     }
     if (m_changed && m_canvas != nullptr) RequestTransfer();
+}
+
+void C3DView::MakeSurface()
+{
+    if (const QString problem = ProbeOpenGL(); !problem.isEmpty()) {
+        ShowFailure(problem);
+        return;
+    }
+    m_canvas = new C3DViewCanvas(*this);
+    m_canvasHost = QWidget::createWindowContainer(m_canvas, this);
+    m_canvasHost->setObjectName(QStringLiteral("threeDViewCanvasHost"));
+    addWidget(m_canvasHost);
+    UpdateStatus();
 }
 
 void C3DView::SetQuality(EQuality quality)
@@ -504,8 +507,9 @@ float C3DView::GetTextureScale() const
 {
     const CBasePart* part = m_document.GetPart();
     const QSize texture = Get3DViewTextureSize(m_settings.drawing.textureIndex);
-    const int width = std::max(m_canvas != nullptr ? m_canvas->width() : this->width(), 1);
-    const int height = std::max(m_canvas != nullptr ? m_canvas->height() : this->height(), 1);
+    const QWidget* shown = m_canvasHost != nullptr ? m_canvasHost : this;
+    const int width = std::max(shown->width(), 1);
+    const int height = std::max(shown->height(), 1);
     const double shape =
         part != nullptr && part->GetWidth() > 0.0 ? part->GetHeight() / part->GetWidth() : 1.0;
     if (static_cast<double>(height) / width < shape)
@@ -623,7 +627,7 @@ void C3DView::UpdateStatus()
     UpdateCursor();
     const QString text = GetStatusText();
     if (text.isEmpty() && m_canvas != nullptr) {
-        setCurrentWidget(m_canvas);
+        setCurrentWidget(m_canvasHost);
         m_canvas->update();
         return;
     }
@@ -680,26 +684,20 @@ void C3DView::Wheel(int delta)
 
 // ---- the OpenGL surface ---------------------------------------------------------------------
 
-C3DViewCanvas::C3DViewCanvas(C3DView& view) : QOpenGLWidget(&view), m_view(view)
+C3DViewCanvas::C3DViewCanvas(C3DView& view) : m_view(view)
 {
     setObjectName(QStringLiteral("threeDViewCanvas"));
+    setFormat(GLFormat());
 }
 
 C3DViewCanvas::~C3DViewCanvas()
 {
-    // The context goes with the base class, after this object's members.
-    if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
-    if (m_ready && context() != nullptr) {
-        makeCurrent();
-        ReleaseGL();
-        doneCurrent();
-    }
-}
-
-void C3DViewCanvas::ReleaseGL()
-{
+    // The context lives as long as the base class, past this object's members; it can be made
+    // current when the native window has gone already (the container destroys that first).
+    if (!m_ready) return;
+    makeCurrent();
     m_renderer.Release();
-    m_ready = false;
+    doneCurrent();
 }
 
 void C3DViewCanvas::initializeGL()
@@ -710,11 +708,6 @@ void C3DViewCanvas::initializeGL()
         return;
     }
     m_ready = true;
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        ReleaseGL();
-        doneCurrent();
-    });
     m_renderer.SetTextures(Make3DViewTextures());
     if (m_pending) {
         const std::unique_ptr<C3DViewWorker::CHandOver> pending = std::move(m_pending);
@@ -772,7 +765,7 @@ void C3DViewCanvas::ClearScene()
 void C3DViewCanvas::paintGL()
 {
     if (!m_ready) return;
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatio();
     const int width = static_cast<int>(this->width() * ratio);
     const int height = static_cast<int>(this->height() * ratio);
     C3DViewTransform transform = m_view.GetTransform();
@@ -789,7 +782,7 @@ void C3DViewCanvas::mousePressEvent(QMouseEvent* event)
         m_dragging = true;
         m_lastPoint = event->position().toPoint();
     }
-    QOpenGLWidget::mousePressEvent(event);
+    QOpenGLWindow::mousePressEvent(event);
 }
 
 void C3DViewCanvas::mouseMoveEvent(QMouseEvent* event)
@@ -800,7 +793,7 @@ void C3DViewCanvas::mouseMoveEvent(QMouseEvent* event)
         m_lastPoint = point;
         update();
     }
-    QOpenGLWidget::mouseMoveEvent(event);
+    QOpenGLWindow::mouseMoveEvent(event);
 }
 
 void C3DViewCanvas::mouseReleaseEvent(QMouseEvent* event)
@@ -809,7 +802,7 @@ void C3DViewCanvas::mouseReleaseEvent(QMouseEvent* event)
         m_dragging = false;
         update();
     }
-    QOpenGLWidget::mouseReleaseEvent(event);
+    QOpenGLWindow::mouseReleaseEvent(event);
 }
 
 void C3DViewCanvas::wheelEvent(QWheelEvent* event)

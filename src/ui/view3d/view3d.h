@@ -11,6 +11,14 @@
 // provide it, the view says so in place of the picture, computes nothing and disables its
 // commands.
 //
+// The OpenGL surface is made when the tab first shows, never before: setting up a graphics
+// driver (with a software one, compiling its pipeline) costs several times what the rest of the
+// program's start does, and most sessions never open the tab. It is a window of its own
+// (C3DViewCanvas, an OpenGL window in a window container), made hidden behind the progress text:
+// an OpenGL widget added to a main window already on the screen makes Qt create that window
+// anew (another native window, which a window manager shows as the window flashing or moving),
+// while a child window leaves the main window as it is.
+//
 // Commands (VIEW3D_COMMAND ids): without a part, or without OpenGL, none does anything and every
 // one is shown disabled. The quality "Turn Off Preview" computes nothing and shows "PREVIEW IS
 // OFF"; "Selected Cuts" computes only the selected cuts (all of them when none is selected).
@@ -30,7 +38,7 @@
 
 #include <QBasicTimer>
 #include <QColor>
-#include <QOpenGLWidget>
+#include <QOpenGLWindow>
 #include <QPoint>
 #include <QStackedWidget>
 
@@ -124,6 +132,8 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     [[nodiscard]] const C3DViewLineStrips& GetRapidLines() const { return m_rapidLines; }
     // The number of direction-symbol vertices now shown (tool paths and rapids together).
     [[nodiscard]] std::size_t GetSymbolVertexCount() const;
+    // The OpenGL surface: null until the tab first shows, and on a computer without OpenGL 3.3.
+    [[nodiscard]] C3DViewCanvas* GetCanvas() const { return m_canvas; }
 
   signals:
     // A command's state may have changed (a setting, the computation, the picture's render).
@@ -137,6 +147,9 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     friend class C3DViewCanvas;
 
     [[nodiscard]] bool HasPart() const;
+    // At the tab's first show: asks whether OpenGL 3.3 can be had and, when it can, makes the
+    // surface, hidden until there is a picture to show.
+    void MakeSurface();
     [[nodiscard]] bool IsUsable() const { return HasPart() && m_failure.isEmpty(); }
     void MarkChanged();
     // Copies the document for the computation thread at the next turn of the event loop; while
@@ -160,7 +173,9 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
 
     CMirvexDoc& m_document;
     QLabel* m_status = nullptr;
+    // The surface and the widget that holds its window in the tab (both null until made).
     C3DViewCanvas* m_canvas = nullptr;
+    QWidget* m_canvasHost = nullptr;
     C3DViewWorker m_worker;
     std::unique_ptr<CPhotoRender> m_render;
     QBasicTimer m_changeTimer;
@@ -174,8 +189,6 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     bool m_noPart = false;
     bool m_refining = false;
     QString m_failure;
-    // Why this computer gives no OpenGL 3.3 (empty when it does), shown when the tab first shows.
-    QString m_openGLProblem;
     bool m_everShown = false;
     EMouseMode m_mouseMode = EMouseMode::Rotate;
     CSettings m_settings;
@@ -188,12 +201,15 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     std::minstd_rand m_random{1};
 };
 
-// The OpenGL surface of the 3D view: uploads the results the view passes and draws them.
-class C3DViewCanvas final : public QOpenGLWidget
+// The OpenGL surface of the 3D view: uploads the results the view passes and draws them. A
+// window, not a widget (see C3DView): the view shows it through a window container, which owns
+// it.
+class C3DViewCanvas final : public QOpenGLWindow
 {
     Q_OBJECT
 
   public:
+    // The window asks for an OpenGL 3.3 core context with a depth buffer.
     explicit C3DViewCanvas(C3DView& view);
     ~C3DViewCanvas() override;
 
@@ -213,8 +229,6 @@ class C3DViewCanvas final : public QOpenGLWidget
     void wheelEvent(QWheelEvent* event) override;
 
   private:
-    void ReleaseGL();
-
     C3DView& m_view;
     C3DViewRenderer m_renderer;
     bool m_ready = false;

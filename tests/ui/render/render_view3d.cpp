@@ -1,9 +1,11 @@
 // The 3D view's pictures, drawn by OpenGL: a fixture part rendered offscreen against stored
 // reference pictures (shaded, wireframe, transparent, with direction symbols, textured), what the
 // display switches hide measured in the picture, a full turn of the camera giving the same
-// picture, the live tab showing the machined stock of a document, its copy of the document waiting
-// while a command asks the user, and the tab's commands driven through the ribbon. Needs a display
-// with OpenGL 3.3 (xvfb-run with Mesa's software renderer serves); without one the test fails.
+// picture, the live tab showing the machined stock of a document (also when first opened in a
+// window already on the screen, which must stay the window it was), its copy of the document
+// waiting while a command asks the user, and the tab's commands driven through the ribbon. Needs a
+// display with OpenGL 3.3 (xvfb-run with Mesa's software renderer serves); without one the test
+// fails.
 //
 // The reference pictures are rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
 #include "../picturecompare.h"
@@ -27,7 +29,9 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QScreen>
 #include <QSlider>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -51,18 +55,45 @@ int DifferingPixels(const QImage& a, const QImage& b)
     return CountDifferences(a, b, kTolerance);
 }
 
-// Shows the tab and waits until its computation has ended: the coarse mesh shows first, the fine
-// one ends it.
+// Waits until the view's computation has ended: the coarse mesh shows first, the fine one ends
+// it.
+bool WaitComputed(const C3DView& view)
+{
+    return QTest::qWaitFor(
+        [&view] { return view.GetStatusText().isEmpty() && !view.IsBusy() && !view.IsRefining(); },
+        120000);
+}
+
+// Shows the tab on its own and waits until its computation has ended.
 bool ShowComputed(C3DView& view)
 {
     view.resize(kWidth, kHeight);
     view.show();
-    return QTest::qWaitForWindowExposed(&view) &&
-           QTest::qWaitFor(
-               [&view] {
-                   return view.GetStatusText().isEmpty() && !view.IsBusy() && !view.IsRefining();
-               },
-               120000);
+    return QTest::qWaitForWindowExposed(&view) && WaitComputed(view);
+}
+
+// What the screen shows of the view's surface once it has drawn again (null if it did not).
+QImage ScreenPicture(C3DViewCanvas& canvas)
+{
+    QSignalSpy swapped(&canvas, &QOpenGLWindow::frameSwapped);
+    canvas.update();
+    if (!swapped.wait(10000)) return {};
+    return canvas.screen()
+        ->grabWindow(canvas.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The view's picture of the fixture part seen from above: the background around the part, its
+// untouched top lit from the eye in the middle.
+void CheckShowsTheStock(const QImage& picture)
+{
+    QVERIFY(!picture.isNull());
+    const QRgb background = qRgb(7, 5, 98);
+    QCOMPARE(picture.pixel(1, 1), background);
+    const QRgb middle = picture.pixel(picture.width() / 2, picture.height() / 2);
+    QVERIFY(middle != background);
+    QVERIFY(qGray(middle) > 150);
 }
 
 // A command that asks the user while it runs: its question's event loop delivers what was queued
@@ -99,6 +130,7 @@ class CRenderView3D : public QObject
     void switchesHideWhatTheyName();
     void aFullTurnGivesTheSamePicture();
     void theTabShowsTheMachinedStock();
+    void theTabFirstShownInAShownWindowDrawsThePart();
     void aCopyWaitsWhileACommandAsks();
     void theRibbonDrivesTheTab();
 
@@ -314,15 +346,13 @@ void CRenderView3D::theTabShowsTheMachinedStock()
     C3DView view(document);
     QVERIFY(ShowComputed(view));
 
-    auto* canvas = view.findChild<QOpenGLWidget*>(QStringLiteral("threeDViewCanvas"));
+    C3DViewCanvas* canvas = view.GetCanvas();
     QVERIFY(canvas != nullptr);
-    QCOMPARE(view.currentWidget(), canvas);
-    const QImage picture = canvas->grabFramebuffer();
-    const QRgb background = qRgb(7, 5, 98);
-    QCOMPARE(picture.pixel(1, 1), background);
-    const QRgb middle = picture.pixel(picture.width() / 2, picture.height() / 2);
-    QVERIFY(middle != background);
-    QVERIFY(qGray(middle) > 150);  // the untouched top, lit from the eye
+    QCOMPARE(view.currentWidget(),
+             view.findChild<QWidget*>(QStringLiteral("threeDViewCanvasHost")));
+    QVERIFY(canvas->isExposed());
+    CheckShowsTheStock(ScreenPicture(*canvas));
+    if (QTest::currentTestFailed()) return;
 
     // Dragging with the left button turns the part.
     const QPointF from(100, 100);
@@ -335,6 +365,36 @@ void CRenderView3D::theTabShowsTheMachinedStock()
     QCoreApplication::sendEvent(canvas, &move);
     QCOMPARE(view.GetTransform().yaw, -10.0f);
     QCOMPARE(view.GetTransform().pitch, 5.0f);
+}
+
+// The main window shows with no OpenGL at all (setting up a driver is most of a start's cost); the
+// tab's surface is made when the user first opens the tab, and the window stays the native window
+// it was (one made anew flashes or moves under a window manager).
+void CRenderView3D::theTabFirstShownInAShownWindowDrawsThePart()
+{
+    CMirvexDoc document;
+    document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
+    QWidget window;
+    auto* tabs = new CTabbedView(document, &window);
+    (new QVBoxLayout(&window))->addWidget(tabs);
+    window.resize(kWidth * 2, kHeight * 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    C3DView& view = *tabs->Get3DView();
+    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    QVERIFY(view.GetCanvas() == nullptr);
+    const WId native = window.internalWinId();
+
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                      tabs->tabBar()->tabRect(CTabbedView::k3DViewTab).center());
+    QCOMPARE(tabs->currentIndex(), int(CTabbedView::k3DViewTab));
+    QVERIFY(WaitComputed(view));
+    QVERIFY(view.GetCanvas() != nullptr);
+    QVERIFY(view.GetCanvas()->isExposed());
+    CheckShowsTheStock(ScreenPicture(*view.GetCanvas()));
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(window.internalWinId(), native);
+    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
 }
 
 // The element of a command on the ribbon.

@@ -1,10 +1,12 @@
 // The smoke test: the program starts exactly as its main starts it, on a real X server, with a
 // part document named on the command line. Once the window is up it must show the two tabs and
-// the part's title; then the 3D View tab is opened, and the window must keep its native window
-// while the tab's OpenGL surface comes up (a re-created window flashes or moves under a window
-// manager). The run ends with 0, or with 1 and the reason on standard error. With
-// MIRVEX_SCREENSHOT naming a file, a picture of the window, taken before the 3D View tab opens,
-// is saved there (the README's picture).
+// the part's title, with no OpenGL set up yet (a raster window, no surface in the 3D View tab:
+// the driver's set-up would cost most of the start); then the tip of the day is closed and the
+// 3D View tab opened, and the window must keep its native window while the tab's OpenGL surface
+// comes up (a re-created window flashes or moves under a window manager), and the surface must
+// show the part on the screen. The run ends with 0, or with 1 and the reason on standard error.
+// With MIRVEX_SCREENSHOT naming a file, a picture of the window, taken before the 3D View tab
+// opens, is saved there (the README's picture).
 #include "runningprogram.h"
 #include "ui/app/startup.h"
 #include "ui/mainframe/mainframe.h"
@@ -12,10 +14,13 @@
 #include "ui/view3d/view3d.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
+#include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +32,11 @@ const QString kPartTitle = QStringLiteral("everykind.MirvexPart[*] - Mirvex");
 constexpr int kPollMilliseconds = 100;
 constexpr qint64 kGiveUpMilliseconds = 30000;
 
+// The part fills at least a tenth of the 3D view's picture.
+constexpr qint64 kPartShareOfPicture = 10;
+
 void Watch3DTab(std::shared_ptr<QElapsedTimer> clock, WId window);
+void CheckPicture(C3DViewCanvas& canvas);
 
 void Fail(const QString& reason)
 {
@@ -63,6 +72,15 @@ void Poll(std::shared_ptr<QElapsedTimer> clock)
         Fail(QStringLiteral("could not save the picture to %1").arg(screenshot));
         return;
     }
+    if (frame->windowHandle()->surfaceType() != QSurface::RasterSurface ||
+        tabs->Get3DView()->GetCanvas() != nullptr) {
+        Fail(QStringLiteral("the window was set up for OpenGL before the 3D View tab opened"));
+        return;
+    }
+    // The tip of the day greets a new user over the window: closed, so the screen shows the tab.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible())
+            dialog->close();
     const WId window = frame->internalWinId();
     frame->GetTabbedView()->setCurrentIndex(CTabbedView::k3DViewTab);
     QTimer::singleShot(0, [clock, window] { Watch3DTab(clock, window); });
@@ -74,7 +92,7 @@ void Watch3DTab(std::shared_ptr<QElapsedTimer> clock, WId window)
 {
     CMainFrame* frame = RunningMainFrame();
     const C3DView* view = frame->GetTabbedView()->Get3DView();
-    const auto* canvas = view->findChild<QOpenGLWidget*>();
+    C3DViewCanvas* canvas = view->GetCanvas();
     const bool settled = canvas != nullptr ? canvas->isVisible() && canvas->isValid()
                                            : view->isVisible() && !view->GetStatusText().isEmpty();
     if (!settled) {
@@ -87,6 +105,34 @@ void Watch3DTab(std::shared_ptr<QElapsedTimer> clock, WId window)
     }
     if (frame->internalWinId() != window) {
         Fail(QStringLiteral("the window was made anew when the 3D View tab opened"));
+        return;
+    }
+    if (canvas == nullptr) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    QObject::connect(
+        canvas, &QOpenGLWindow::frameSwapped, canvas, [canvas] { CheckPicture(*canvas); },
+        Qt::SingleShotConnection);
+    canvas->update();
+}
+
+// The part on the screen once the surface has drawn: a good share of the picture differs from
+// the background its corner shows (lighter while a finer mesh is still being made).
+void CheckPicture(C3DViewCanvas& canvas)
+{
+    const QImage picture =
+        canvas.screen()->grabWindow(canvas.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = picture.isNull() ? QRgb{} : picture.pixel(0, 0);
+    qint64 drawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) ++drawn;
+    const qint64 pixels = qint64{picture.width()} * picture.height();
+    if (pixels == 0 || drawn * kPartShareOfPicture < pixels) {
+        Fail(QStringLiteral("the 3D View tab does not show the part (%1 of %2 pixels drawn)")
+                 .arg(drawn)
+                 .arg(pixels));
         return;
     }
     QCoreApplication::exit(0);
