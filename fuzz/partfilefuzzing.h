@@ -2,14 +2,13 @@
 // corpus in the normal test run: the bytes are read as a part document (as opening a file does,
 // UTF-8 check included) into a fresh document, and a document that was read is written again;
 // what the program writes must read back with every cut that was read, and be written to the
-// same text. Read a cut at a time (as opening a file reads it first), the bytes must give the
-// same document, or be left to the whole parse. Nothing may crash, hang or trip an assertion,
-// whatever the bytes.
+// same text, whichever document the thread has active. Read a cut at a time (as opening a file
+// reads it first), the bytes must give the same document, or be left to the whole parse.
+// Nothing may crash, hang or trip an assertion, whatever the bytes.
 #pragma once
 
 #include "core/xmldocumentreader.h"
 #include "core/xmlmarkup.h"
-#include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 
@@ -18,10 +17,9 @@
 #include <string>
 #include <string_view>
 
-// The document's file text, written with the document as the active one.
-inline std::string WrittenForFuzzing(CMirvexDoc& document)
+// The document's file text.
+inline std::string WrittenForFuzzing(const CMirvexDoc& document)
 {
-    const CScopedDocumentServices active(document);
     std::string written;
     (void)document.SaveToXml(written);
     return written;

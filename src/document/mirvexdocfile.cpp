@@ -74,6 +74,7 @@ bool OpenFileRoot(CXmlDocumentStream& stream, const char* root)
 
 CResultWMessages CMirvexDoc::SaveToXml(std::string& text) const
 {
+    const CScopedWrittenDocument written(*this);
     CResultWMessages result;
     CXmlDocumentStream stream(text);
     result &= OpenFileRoot(stream, PART_FILE::PART_ROOT);
@@ -107,6 +108,7 @@ CResultWMessages CMirvexDoc::SaveToXml(std::string& text) const
 
 CResultWMessages CMirvexDoc::ExportCuts(std::string& text, const CCutArray& cuts) const
 {
+    const CScopedWrittenDocument written(*this);
     CResultWMessages result;
     if (cuts.empty()) {
         result.AddWarning(kNothingToExport);
