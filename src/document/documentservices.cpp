@@ -3,7 +3,14 @@
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
 
-CDocumentServices::CDocumentServices(CMirvexDoc& document) : m_document(document) {}
+#include <cassert>
+
+CDocumentServices::CDocumentServices(CMirvexDoc& document)
+    : m_document(document),
+      m_changed(&document)
+{}
+
+CDocumentServices::CDocumentServices(const CMirvexDoc& document) : m_document(document) {}
 
 ELengthUnit CDocumentServices::GetDocumentUnits() const
 {
@@ -13,7 +20,8 @@ ELengthUnit CDocumentServices::GetDocumentUnits() const
 
 int CDocumentServices::GetNextCutId()
 {
-    return m_document.AllocateCutId();
+    assert(m_changed != nullptr && "no cut takes an id while a document is written");
+    return m_changed == nullptr ? 0 : m_changed->AllocateCutId();
 }
 
 std::shared_ptr<CBasePartContainer> CDocumentServices::GetPartContainer() const
@@ -28,7 +36,8 @@ int CDocumentServices::GetCurrentLayerIndex() const
 
 void CDocumentServices::RegisterCut(const CSharedPointerWContainer& cut, bool add)
 {
-    m_document.RegisterCut(cut, add);
+    assert(m_changed != nullptr && "no cut is registered while a document is written");
+    if (m_changed != nullptr) m_changed->RegisterCut(cut, add);
 }
 
 bool CDocumentServices::IsCutRegistered(const CSharedPointerWContainer& cut) const
@@ -38,9 +47,10 @@ bool CDocumentServices::IsCutRegistered(const CSharedPointerWContainer& cut) con
 
 bool CDocumentServices::DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants)
 {
+    assert(m_changed != nullptr && "no cut is deselected while a document is written");
     // Cuts that are not (or no longer) registered cannot be selected.
-    if (!m_document.IsCutInDocument(cut)) return false;
-    return m_document.DeselectCut(cut, withDescendants, true);
+    if (m_changed == nullptr || !m_document.IsCutInDocument(cut)) return false;
+    return m_changed->DeselectCut(cut, withDescendants, true);
 }
 
 CScopedDocumentServices::CScopedDocumentServices(CMirvexDoc& document)
@@ -55,3 +65,9 @@ CScopedDocumentServices::~CScopedDocumentServices()
 {
     SetApplicationServices(&m_previous);
 }
+
+CScopedWrittenDocument::CScopedWrittenDocument(const CMirvexDoc& document)
+    : m_document(document),
+      m_thread(CApplicationServices{m_document, GetUserQuestionServices(), GetSettingsServices(),
+                                    GetLibraryServices()})
+{}

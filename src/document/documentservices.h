@@ -6,7 +6,8 @@
 // The document reader installs one for a document it fills before that document is shown, so
 // that the cuts it creates share that document's part and take ids from it; tests install one
 // for the document they drive. CScopedDocumentServices installs it for a scope and puts the
-// previous services back at the end. User-interface thread only.
+// previous services back at the end. A document that writes its file answers the questions of
+// its own cuts while they write (CScopedWrittenDocument). User-interface thread only.
 #pragma once
 
 #include "core/applicationservices.h"
@@ -18,6 +19,9 @@ class CDocumentServices final : public CActiveDocumentServices
   public:
     // document must outlive this object.
     explicit CDocumentServices(CMirvexDoc& document);
+    // Services that only answer: handing out an id, registering or deselecting a cut through
+    // them is a programming error (nothing changes while a document is written).
+    explicit CDocumentServices(const CMirvexDoc& document);
 
     [[nodiscard]] ELengthUnit GetDocumentUnits() const override;
     [[nodiscard]] int GetNextCutId() override;
@@ -28,7 +32,9 @@ class CDocumentServices final : public CActiveDocumentServices
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
   private:
-    CMirvexDoc& m_document;
+    const CMirvexDoc& m_document;
+    // The same document where the services may change it; null for services that only answer.
+    CMirvexDoc* m_changed = nullptr;
 };
 
 // Installs CDocumentServices as the active document for the scope, with the installed services'
@@ -45,4 +51,20 @@ class CScopedDocumentServices
     CApplicationServices& m_previous;
     CDocumentServices m_document;
     CApplicationServices m_services;
+};
+
+// Makes document the active one for the calling thread while it writes its file (the scope): the
+// cuts it writes ask it, not whichever document the thread has bound, whether a cut they name is
+// one of its own. A text names its path in the file exactly when the document holds that path,
+// so a document writes the same bytes whichever document is active.
+class CScopedWrittenDocument
+{
+  public:
+    explicit CScopedWrittenDocument(const CMirvexDoc& document);
+    CScopedWrittenDocument(const CScopedWrittenDocument&) = delete;
+    CScopedWrittenDocument& operator=(const CScopedWrittenDocument&) = delete;
+
+  private:
+    CDocumentServices m_document;
+    CScopedThreadServices m_thread;
 };

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -183,6 +184,7 @@ bool CMirvexDoc::AreSelectedCutsInDocument() const
 
 int CMirvexDoc::AllocateCutId()
 {
+    assert(m_nextCutId < std::numeric_limits<int>::max() && "the cut ids ran out");
     return m_nextCutId++;
 }
 

@@ -12,8 +12,9 @@
 //   top-level cuts and their members at any depth, each once. Every selected cut and every edited
 //   cut is registered; a top-level cut has no parent. Violations are programming errors
 //   (assertions).
-// - Cut ids are unique within the document: the document hands out the ids of new cuts
-//   (AllocateCutId) and, after a file was read, the next id lies past the largest id read.
+// - Cut ids are unique and positive within the document: the document hands out the ids of new
+//   cuts (AllocateCutId) and, after a file was read, the next id lies past the largest id kept
+//   (LARGEST_READ_CUT_ID bounds it, so the counter never wraps).
 // - Every change to cuts, layers or the part is an undoable command run through the command
 //   manager (GetCommandManager); the manager brackets each run, during which the document holds
 //   its data lock exclusively, and marks the document modified after each run that changed it.
@@ -43,6 +44,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -123,6 +125,11 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] int GetRegisteredCutCount() const { return static_cast<int>(m_registry.size()); }
 
     // --- cut ids ------------------------------------------------------------------------------
+    // The largest id a cut keeps when a file is read; a cut read with a larger one is given a
+    // fresh id (references among the cuts read are kept). The ids past it leave room for a
+    // billion new cuts, so the counter never wraps, whatever a file holds.
+    static constexpr int LARGEST_READ_CUT_ID = std::numeric_limits<int>::max() / 2;
+
     // A fresh id, unique within the document.
     [[nodiscard]] int AllocateCutId();
     // The id the next AllocateCutId gives.
@@ -230,7 +237,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // Appends the text of the part document to text (the file's bytes when text was empty). It
     // is written a cut at a time, never held as one tree: a document of 100,000 cuts saves in
     // about the time of reading it. Without a part the result is an error and only the layers
-    // are written.
+    // are written. The cuts ask this document, whichever is active, whether a cut they name is
+    // one of its own (CScopedWrittenDocument), so the bytes depend on this document alone.
     [[nodiscard]] CResultWMessages SaveToXml(std::string& text) const;
     // Reads a part document from a loaded markup object into a fresh document and, when that
     // succeeded (OK or warning), puts its contents in place of this document's: history,

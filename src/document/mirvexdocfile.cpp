@@ -32,6 +32,13 @@ std::string Text(unsigned id, const std::string& detail)
     return PART_FILE::MessageWithDetail(id, detail);
 }
 
+// Whether a cut keeps the id it was read with: 0 is no id, and an id above the largest the
+// reader keeps would leave the ids of new cuts too little room before they ran out.
+bool IsKeptCutId(int id)
+{
+    return id > 0 && id <= CMirvexDoc::LARGEST_READ_CUT_ID;
+}
+
 // The layers of the LayersData element (the current element): Count of them (at most the layer
 // word's 64), each missing or damaged one replaced by the default layer of its index with a
 // warning, at least the two default layers, layer 0 locked.
@@ -74,6 +81,7 @@ bool OpenFileRoot(CXmlDocumentStream& stream, const char* root)
 
 CResultWMessages CMirvexDoc::SaveToXml(std::string& text) const
 {
+    const CScopedWrittenDocument written(*this);
     CResultWMessages result;
     CXmlDocumentStream stream(text);
     result &= OpenFileRoot(stream, PART_FILE::PART_ROOT);
@@ -107,6 +115,7 @@ CResultWMessages CMirvexDoc::SaveToXml(std::string& text) const
 
 CResultWMessages CMirvexDoc::ExportCuts(std::string& text, const CCutArray& cuts) const
 {
+    const CScopedWrittenDocument written(*this);
     CResultWMessages result;
     if (cuts.empty()) {
         result.AddWarning(kNothingToExport);
@@ -252,17 +261,19 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
             each->GetCut()->ResolveReferences(*this);
     m_cutIds.clear();
 
-    // Ids stay unique: new ids lie past the largest read, and a cut read without an id (or with
-    // one an earlier cut took) gets a fresh one.
+    // Ids stay unique and valid: new ids lie past the largest kept, and a cut read without an id,
+    // with one an earlier cut took, or with one too large to leave room for the ids of new cuts
+    // gets a fresh one. References were resolved above by the ids the file gave, so they stay.
     int largest = 0;
     for (const auto& [container, cut] : m_registry)
-        largest = std::max(largest, cut->GetCut()->GetGUID());
+        if (IsKeptCutId(cut->GetCut()->GetGUID()))
+            largest = std::max(largest, cut->GetCut()->GetGUID());
     m_nextCutId = largest + 1;
     std::set<int> taken;
     for (const CSharedPointerWContainer& cut : m_cuts) {
         for (const CSharedPointerWContainer& each : CutWithMembers(cut)) {
             CBaseCut* const base = each->GetCut();
-            if (base->GetGUID() == 0 || !taken.insert(base->GetGUID()).second) {
+            if (!IsKeptCutId(base->GetGUID()) || !taken.insert(base->GetGUID()).second) {
                 base->CBaseCut::AssignNewGUID();
                 taken.insert(base->GetGUID());
             }

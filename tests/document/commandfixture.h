@@ -34,18 +34,15 @@ inline std::string XmlOf(const CMirvexDoc& document)
 }
 
 // The file text read back into a new document and saved again: the same text when the file
-// holds everything it names.
+// holds everything it names. The caller's document stays the active one throughout, as in a
+// program that holds more than one document: the new one must read and write itself.
 inline std::string SavedAfterReading(const std::string& text)
 {
     CMirvexDoc reopened;
-    {
-        const CScopedDocumentServices reading(reopened);
-        CXmlMarkup markup;
-        EXPECT_TRUE(markup.SetDocument(text));
-        const CResultWMessages read = reopened.LoadFromXml(markup);
-        EXPECT_TRUE(read.Succeeded()) << testing::PrintToString(read.GetErrors());
-    }
-    const CScopedDocumentServices reopenedBound(reopened);
+    CXmlMarkup markup;
+    EXPECT_TRUE(markup.SetDocument(text));
+    const CResultWMessages read = reopened.LoadFromXml(markup);
+    EXPECT_TRUE(read.Succeeded()) << testing::PrintToString(read.GetErrors());
     return XmlOf(reopened);
 }
 

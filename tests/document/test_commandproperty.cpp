@@ -1,13 +1,16 @@
 // Seeded property test of every command kind on random documents: documents of every cut kind in
 // inches or millimetres take random sequences of commands with valid and invalid values. After
 // each step one undo gives back the file text before it and one redo the text after it; the text
-// after it reads back and saves to the same bytes; every cut has an id of its own; a refused
-// command changes nothing. At the end, undoing everything gives the first text and redoing
-// everything the last. A failure names its seed and step.
+// after it reads back, into a document that is not the active one, and saves to the same bytes;
+// every cut has an id of its own; a refused command changes nothing. At the end, undoing
+// everything gives the first text and redoing everything the last. A failure names its seed and
+// step.
 //
 // Cuts of every kind carry holding tabs, on or off, placed for their own outline or for geometry
 // they no longer have, and every tab command reaches every kind; texts follow shapes, lines,
-// groups, combinations and other texts, and their curvature and path change under them.
+// groups, combinations and other texts, and their curvature and path change under them: paths
+// named while the text lies straight, the path layout asked for with another cut, drill cuts and
+// members of groups (exploded later) as paths, and texts moved before their paths.
 //
 // To replay or widen the search:
 //   MIRVEX_COMMAND_SEED=<seed>    starts from that seed (alone, unless a count is given too)
@@ -644,6 +647,71 @@ class CommandProperty : public CDocumentTest
                 static_cast<UNDO::ETextFontChange>(Below(3)));
         }
     }
+    // The roads by which a text came to a path that a saved file then lost: a path named while
+    // the text lies straight, then the path layout asked for together with another cut (the
+    // command changes the layout and keeps the named path); a drill cut or a member of a group
+    // or combination as the path; the group then exploded; the text moved before its path.
+    std::unique_ptr<UNDO::CCommand> TextPath()
+    {
+        const CCutArray texts = OfKind<CTextCut>();
+        if (texts.empty()) return nullptr;
+        const CSharedPointerWContainer cut = Pick(texts);
+        const auto& text = dynamic_cast<const CTextCut&>(*cut->GetCut());
+        const auto otherThan = [&cut](CCutArray cuts) {
+            cuts.erase(std::remove(cuts.begin(), cuts.end(), cut), cuts.end());
+            return cuts;
+        };
+        switch (Below(5)) {
+        case 0: {
+            const CCutArray others = otherThan(AllCuts());
+            if (text.GetCurveType() == CTextCut::CURVATURE_PATH || others.empty())
+                return std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+                    document, cut, static_cast<CTextCut::CURVATURE_TYPE>(Below(2)),
+                    text.GetPathCut());
+            return std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+                document, cut, text.GetCurveType(), Pick(others));
+        }
+        case 1: {
+            const CCutArray others = otherThan(AllCuts());
+            if (others.empty()) return nullptr;
+            return std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+                document, cut, CTextCut::CURVATURE_PATH, Pick(others));
+        }
+        case 2: {
+            CCutArray candidates = OfKind<CDrillCut>();
+            for (const CSharedPointerWContainer& each : AllCuts())
+                if (!each->GetCut()->GetParent().IsNull()) candidates.push_back(each);
+            candidates = otherThan(candidates);
+            if (candidates.empty()) return nullptr;
+            return std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+                document, cut, text.GetCurveType(), Pick(candidates));
+        }
+        case 3: {
+            CCutArray holding;
+            for (const CSharedPointerWContainer& group : TopLevel()) {
+                if (dynamic_cast<const CGroupCut*>(group->GetCut()) == nullptr) continue;
+                CCutArray members;
+                group->GetCut()->GetChildren(members, false);
+                for (const CSharedPointerWContainer& each : texts) {
+                    const CSharedPointerWContainer path =
+                        dynamic_cast<const CTextCut&>(*each->GetCut()).GetPathLink();
+                    if (std::find(members.begin(), members.end(), path) != members.end())
+                        holding.push_back(group);
+                }
+            }
+            if (holding.empty()) return nullptr;
+            return std::make_unique<UNDO::CExplodeGroupCommand>(document, Pick(holding));
+        }
+        default: {
+            CCutList order = document.GetCutList();
+            const auto at = std::find(order.begin(), order.end(), cut);
+            if (at == order.end() || order.size() < 2) return nullptr;
+            order.erase(at);
+            order.push_front(cut);
+            return std::make_unique<UNDO::CReorderCutCommand>(document, order);
+        }
+        }
+    }
     std::unique_ptr<UNDO::CCommand> ToolPath()
     {
         const CCutArray all = AllCuts();
@@ -741,6 +809,7 @@ class CommandProperty : public CDocumentTest
                 {"points", [this] { return Points(); }},
                 {"shape geometry", [this] { return ShapeGeometry(); }},
                 {"text", [this] { return Text(); }},
+                {"text path", [this] { return TextPath(); }},
                 {"tool path", [this] { return ToolPath(); }},
                 {"order", [this] { return Order(); }}};
     }
@@ -754,11 +823,14 @@ class CommandProperty : public CDocumentTest
         const std::string first = XmlOf(document);
         ASSERT_EQ(SavedAfterReading(first), first);
         int recorded = 0;
+        // The document's text between steps: each step leaves the document as it found it or
+        // as its redo gave it back, which the step has checked.
+        std::string current = first;
         for (int step = 0; step < kSteps; ++step) {
             const CNamedMaker& maker =
                 makers[static_cast<std::size_t>(Below(static_cast<int>(makers.size())))];
             SCOPED_TRACE(testing::Message() << "step " << step << ": " << maker.name);
-            const std::string before = XmlOf(document);
+            const std::string before = current;
             std::unique_ptr<UNDO::CCommand> command = maker.make();
             if (command == nullptr) continue;
             const std::string description = command->GetName();
@@ -776,8 +848,9 @@ class CommandProperty : public CDocumentTest
             document.UndoRedo(false, 1);
             ASSERT_TRUE(SameText(XmlOf(document), after)) << "one redo";
             ASSERT_TRUE(SameText(SavedAfterReading(after), after)) << "read back and saved again";
+            current = after;
         }
-        const std::string last = XmlOf(document);
+        const std::string& last = current;
         const int steps = document.GetCommandManager().GetUndoCount();
         ASSERT_EQ(steps, std::min(recorded, steps));
         document.UndoRedo(true, steps);

@@ -5,6 +5,8 @@
 // (or of the program's version), regenerate them with
 //   MIRVEX_REGENERATE_GOLDEN=1 build/debug/tests/test_document --gtest_filter='PartFileGolden*'
 // and review the difference before committing it.
+#include "commands/cutcommands.h"
+#include "commands/textcutcommands.h"
 #include "core/dynamic.h"
 #include "core/xmldocumentreader.h"
 #include "core/xmlmarkup.h"
@@ -12,6 +14,7 @@
 #include "cuts/linecut.h"
 #include "cuts/parts/simplepart.h"
 #include "cuts/primativecut.h"
+#include "cuts/textcut.h"
 #include "document/partfile.h"
 #include "documentfixture.h"
 #include "geometry/arc2d.h"
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,8 @@ using namespace DOCUMENT_TEST;
 namespace {
 
 const std::filesystem::path kDataFolder = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "document";
+const std::filesystem::path kCorpusFolder =
+    std::filesystem::path(MIRVEX_TEST_DATA_DIR) / ".." / ".." / "fuzz" / "corpus" / "partfile";
 
 std::string XmlOf(const CMirvexDoc& document)
 {
@@ -512,6 +518,47 @@ TEST_F(PartFileDamage, IdsStayUniqueAndNewIdsLiePastTheLargestRead)
     EXPECT_GT(ids[2], 500);
     EXPECT_NE(ids[0], ids[2]);
     EXPECT_GT(read.PeekNextCutId(), std::max(ids[0], ids[2]));
+}
+
+// A file whose ids leave new cuts no room (a text with the largest id but one, along a circle
+// with the largest id there is) opens with every cut and reference and nothing to report: the
+// cuts whose ids cannot be kept get fresh ones, a new cut gets an id of its own, and a text laid
+// along the new cut still follows it once saved and opened again.
+TEST_F(PartFileDamage, IdsLeavingNewCutsNoRoomAreRenumberedKeepingReferences)
+{
+    ASSERT_TRUE(Open(ReadFileText(kCorpusFolder / "largest-cut-ids.MirvexPart")));
+    EXPECT_EQ(services->reportCount, 0) << "nothing to report";
+    const CCutArray cuts(document.GetCutList().begin(), document.GetCutList().end());
+    ASSERT_EQ(cuts.size(), 3U);
+    auto& text = dynamic_cast<CTextCut&>(*cuts[0]->GetCut());
+    EXPECT_EQ(text.GetPathCut(), cuts[1]) << "the text follows the circle it named";
+    EXPECT_EQ(cuts[2]->GetCut()->GetGUID(), 3) << "an id that leaves room is kept";
+    std::set<int> ids;
+    for (const CSharedPointerWContainer& cut : cuts) {
+        const int id = cut->GetCut()->GetGUID();
+        EXPECT_GT(id, 0);
+        EXPECT_LE(id, CMirvexDoc::LARGEST_READ_CUT_ID);
+        EXPECT_LT(id, document.PeekNextCutId());
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), cuts.size());
+
+    const CSharedPointerWContainer added = MakeCircle(4, 2, 0.5, "new");
+    ASSERT_TRUE(document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CCreateCutCommand>(document, added), false));
+    EXPECT_GT(added->GetCut()->GetGUID(), 0);
+    EXPECT_FALSE(ids.contains(added->GetCut()->GetGUID()));
+    ASSERT_TRUE(document.GetCommandManager().DoCommand(
+        std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(document, cuts[0],
+                                                             CTextCut::CURVATURE_PATH, added),
+        false));
+    ASSERT_EQ(text.GetPathCut(), added);
+
+    const std::string saved = XmlOf(document);
+    ASSERT_TRUE(Open(saved));
+    const auto& reread = dynamic_cast<const CTextCut&>(*document.GetCutList().front()->GetCut());
+    EXPECT_EQ(reread.GetPathCut(), document.GetCutList().back()) << "the text follows the new cut";
+    EXPECT_TRUE(XmlOf(document) == saved) << "saved again, the same bytes";
 }
 
 TEST_F(PartFileDamage, HugeTextIsRefusedOrReadWithoutExhaustingMemory)

@@ -1,7 +1,8 @@
 // Whatever the program writes, it reads back: a document holding every cut kind in every state the
-// commands leave it in goes through save, open and save again byte for byte, in both units; and a
+// commands leave it in goes through save, open and save again byte for byte, in both units; a
 // text along a path keeps following that path after its document was reopened and inside a
-// worker's snapshot.
+// worker's snapshot; and parts the program saved with texts along a polygon and along a circle
+// open and save to the same bytes, whichever document is active meanwhile.
 #include "commandfixture.h"
 #include "core/dynamic.h"
 #include "core/xmlmarkup.h"
@@ -15,9 +16,11 @@
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,5 +236,38 @@ INSTANTIATE_TEST_SUITE_P(BothUnits, SaveReopen,
                              return unit.param == ELengthUnit::Inches ? std::string("Inches")
                                                                       : std::string("Millimetres");
                          });
+
+// Files as the program saved them, each with a text laid along another cut: a regular polygon
+// (the text was set straight with the polygon named as its path, then along a path with another
+// cut asked for) and a circle once a member of a group since exploded (the text lay along a drill
+// cut first). The tool they name is tool "1", a 1/8 inch flat end mill.
+TEST(SavedParts, TextsAlongTheirPathsOpenAndSaveToTheSameBytes)
+{
+    const std::filesystem::path folder = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "document";
+    for (const char* name : {"text-along-polygon-reopens-horizontal.MirvexPart",
+                             "text-along-circle-reopens-horizontal.MirvexPart"}) {
+        for (const bool openedActive : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name
+                                            << (openedActive ? ", opened document active"
+                                                             : ", another document active"));
+            CScopedTestServices services;
+            InstallLibraries(*services);
+            services->toolLibrary.AddTool(MakeTestTool("1", CMillToolGeometry::END_FLAT, 0.125));
+            CMirvexDoc opened;
+            CMirvexDoc other;
+            const CScopedDocumentServices active(openedActive ? opened : other);
+            ASSERT_TRUE(opened.OnOpenDocument(folder / name));
+            EXPECT_TRUE(SameText(XmlOf(opened), ReadFileText(folder / name)));
+            if (!openedActive) continue;
+            int along = 0;
+            for (const CSharedPointerWContainer& cut : AllCutsOf(opened))
+                if (const auto* text = dynamic_cast<const CTextCut*>(cut->GetCut());
+                    text != nullptr && text->GetCurveType() == CTextCut::CURVATURE_PATH &&
+                    !text->GetPathCut().IsNull())
+                    ++along;
+            EXPECT_EQ(along, 1) << "the text follows its path";
+        }
+    }
+}
 
 }  // namespace
