@@ -1,10 +1,20 @@
 // The start search of pocket chains: nested wavy rings 0.1 apart (the argument is the number of
 // rings, each of 600 vertices), one chain.
 // - ChainStart_Search: CContourTree::FindChainStart, the shortest run's start vertex found from
-//   the links of each ring found once and remembered run lengths.
+//   the link of each segment searched once, where a run starts or leaves, and remembered run
+//   lengths.
 // - ChainStart_EveryRunBuilt: the same choice made by building the run from every start vertex
 //   of the outer ring (ChainPathLength per vertex), which grows with the vertices times the
 //   whole chain. The counters give the chosen vertex and length, equal in both.
+// The goal: Search/20 over Search/5 in one run at most 5, the search growing with the rings as
+// its work does. Release build, six runs side by side on a loaded machine (median, range):
+// - before (every segment of a contour searched when the search first reached it, four arrays
+//   a contour): 3.3 ms at /5, 17.5 ms at /20, a ratio of 5.0 (3.7-6.2); EveryRunBuilt/20 3.3 s.
+// - after: 3.2 ms and 4.9 ms, a ratio of 1.6 (1.4-1.9); EveryRunBuilt/20 75 ms. The same start
+//   (108) and length (1139.34).
+// Most of the old /20 time was memory each tree handed back to the system and the next one
+// faulted in again. Counted in instructions (callgrind), a tree built, arranged and searched
+// took 10.9 million before and 7.6 after at /5, 44.8 and 32.6 million at /20.
 #include "toolpath/contourtree.h"
 
 #include <benchmark/benchmark.h>

@@ -56,6 +56,10 @@ void Detach(const CCutArray& cuts)
 // test the current box of every candidate. Each cell's entries are a chain through one array,
 // so a grid of a hundred thousand cells is freed at once, not cell by cell, when the import is
 // cancelled.
+// The cells are about as many as the boxes and as near square as the bounds allow, so a box of
+// a drawing's usual spacing meets a few cells whatever the drawing's shape. As many columns as
+// rows over a tall strip would make the cells thin slivers: each box listed in more of them and
+// each cell holding more boxes, the more so the larger the drawing.
 class CPlacedGrid
 {
   public:
@@ -63,13 +67,20 @@ class CPlacedGrid
     CPlacedGrid(const CDAxisAlignedRect& bounds, std::size_t expected)
     {
         if (!bounds.IsSet()) return;
-        const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(double(expected)))) + 1;
-        m_columns = std::clamp<std::size_t>(side, 1, kMaxCellsPerSide);
-        m_rows = m_columns;
+        const double width = bounds.GetWidth();
+        const double height = bounds.GetHeight();
+        const double cells = std::clamp(double(expected), 1.0, double(kMaxCells));
+        const double side = CellSide(width, height, cells);
+        const auto count = [](double length, double cellSide, double most) {
+            const double wanted = std::ceil(length / cellSide);
+            return static_cast<std::size_t>(wanted >= 1.0 ? std::min(wanted, most) : 1.0);
+        };
+        m_columns = count(width, side, cells);
+        m_rows = count(height, side, std::floor(cells / double(m_columns)));
         m_left = bounds.GetEdge(CDAxisAlignedRect::EDGE_LEFT);
         m_bottom = bounds.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM);
-        m_cellWidth = std::max(bounds.GetWidth() / double(m_columns), 1e-9);
-        m_cellHeight = std::max(bounds.GetHeight() / double(m_rows), 1e-9);
+        m_cellWidth = std::max(width / double(m_columns), 1e-9);
+        m_cellHeight = std::max(height / double(m_rows), 1e-9);
         m_newestEntry.assign(m_columns * m_rows, kNoEntry);
         m_entries.reserve(expected);
     }
@@ -109,9 +120,19 @@ class CPlacedGrid
     }
 
   private:
-    static constexpr std::size_t kMaxCellsPerSide = 2048;
+    // The most cells of one grid: a drawing of more boxes shares cells among them.
+    static constexpr std::size_t kMaxCells = std::size_t{2048} * 2048;
     static constexpr std::size_t kMaxCellsPerEntry = 4096;
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+
+    // The side of a square cell when `cells` of them tile width by height; flat bounds (one side
+    // zero) are cut along their length only. For bounds that are not finite the side is not
+    // either, and the counts fall back to one cell.
+    [[nodiscard]] static double CellSide(double width, double height, double cells)
+    {
+        if (width > 0.0 && height > 0.0) return std::sqrt(width) * std::sqrt(height / cells);
+        return std::max(width, height) / cells;
+    }
 
     // One index in one cell, and the cell's entry added before it.
     struct CEntry

@@ -24,7 +24,10 @@ constexpr double kSameLength = 1e-9;
 // lands on the limit by rounding is never left out.
 constexpr double kIndexMarginRelative = 1e-6;
 constexpr double kIndexMarginAbsolute = 1e-9;
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Per-segment answers of the start search: a segment without a link (or with no linked
+// segment after it), and one not searched yet.
+constexpr std::size_t kNoLink = static_cast<std::size_t>(-1);
+constexpr std::size_t kUnknown = kNoLink - 1;
 
 struct CClosest
 {
@@ -173,14 +176,6 @@ double IndexRadius(double limitSquared)
 double Distance(const CDPoint3D& a, const CDPoint3D& b)
 {
     return std::sqrt(DistanceSquared(a, b));
-}
-
-// The length along a contour from vertex `from` to vertex `to` going forward (0 when equal),
-// from the lengths up to each vertex.
-double Along(const std::vector<double>& along, std::size_t from, std::size_t to)
-{
-    if (from <= to) return along[to] - along[from];
-    return along.back() - along[from] + along[to];
 }
 
 // The whole loop of a ring from index `from` back to it (size + 1 points).
@@ -404,13 +399,12 @@ std::optional<CContourTree::CLink> CContourTree::LinkOnSegment(const CDPoint3D& 
 {
     const CToolPathPointsArray& c = NodeAt(child).points;
     const std::size_t m = c.size();
-    std::vector<std::size_t> near;
-    IndexOf(child).Near(p0, p1, IndexRadius(m_linkLimitSquared), near);
+    IndexOf(child).Near(p0, p1, IndexRadius(m_linkLimitSquared), m_near);
     // The index leaves out only segments beyond the limit: the winner is the one a search of
     // every segment in order would find.
     std::optional<CLink> link;
     double best = std::numeric_limits<double>::max();
-    for (std::size_t k : near) {
+    for (std::size_t k : m_near) {
         if (++m_steps > m_maxSteps) return std::nullopt;
         const CDPoint3D& c0 = c[k];
         const CDPoint3D& c1 = c[(k + 1) % m];
@@ -519,35 +513,78 @@ std::optional<double> CContourTree::ChainPathLength(int contour, std::size_t sta
     return run.GetLength();
 }
 
+double CContourTree::CLevel::Along(std::size_t from, std::size_t to) const
+{
+    if (from <= to) return segments[to].along - segments[from].along;
+    return length - segments[from].along + segments[to].along;
+}
+
 CContourTree::CLevel& CContourTree::LevelOf(int node)
 {
     std::optional<CLevel>& level = m_levels[static_cast<std::size_t>(node)];
     if (level) return *level;
-    const CNode& n = NodeAt(node);
-    const CToolPathPointsArray& p = n.points;
+    const CToolPathPointsArray& p = NodeAt(node).points;
     const std::size_t count = p.size();
     CLevel& made = level.emplace();
-    made.links.resize(count);
-    made.rest.resize(count);
-    made.along.assign(1, 0.0);
-    for (std::size_t i = 0; i < count; ++i)
-        made.along.push_back(made.along.back() + Distance(p[i], p[(i + 1) % count]));
-    const int child = n.children.empty() ? -1 : n.children.front();
-    if (child >= 0 && NodeAt(child).points.size() >= 3) {
-        for (std::size_t j = 0; j < count && !OutOfSteps(); ++j) {
-            made.links[j] = LinkOnSegment(p[j], p[(j + 1) % count], n.clockwise, child);
-            if (made.links[j]) made.links[j]->parentSegment = j;
+    made.segments.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        made.segments[i] = {made.length, kUnknown, kUnknown};
+        made.length += Distance(p[i], p[(i + 1) % count]);
+    }
+    // Room for a link on every segment, taken once where links can be found: growing the list
+    // as they are would copy it and free the old block while the search runs.
+    const CNode& n = NodeAt(node);
+    if (!n.children.empty() && NodeAt(n.children.front()).points.size() >= 3)
+        made.found.reserve(count);
+    return made;
+}
+
+std::size_t CContourTree::LinkAt(int node, std::size_t segment)
+{
+    CLevel& level = LevelOf(node);
+    std::size_t& index = level.segments[segment].link;
+    if (index == kUnknown) {
+        index = kNoLink;
+        const CNode& n = NodeAt(node);
+        const CToolPathPointsArray& p = n.points;
+        const int child = n.children.empty() ? -1 : n.children.front();
+        if (child >= 0 && NodeAt(child).points.size() >= 3) {
+            if (std::optional<CLink> link =
+                    LinkOnSegment(p[segment], p[(segment + 1) % p.size()], n.clockwise, child)) {
+                link->parentSegment = segment;
+                index = level.found.size();
+                level.found.push_back({*link, std::nullopt});
+            }
         }
     }
-    // Two sweeps backwards round the contour reach every segment's next link.
-    made.nextLinked.assign(count, kNone);
-    std::size_t next = kNone;
-    for (std::size_t sweep = 0; sweep < 2 * count; ++sweep) {
-        const std::size_t j = count - 1 - sweep % count;
-        if (made.links[j]) next = j;
-        made.nextLinked[j] = next;
+    return index;
+}
+
+std::size_t CContourTree::NextLinked(int node, std::size_t segment)
+{
+    // Searched forward to the first segment with a link, or to one whose answer is known: every
+    // segment passed on the way has the same answer, so each is searched once.
+    CLevel& level = LevelOf(node);
+    const std::size_t count = level.segments.size();
+    std::size_t next = kNoLink;
+    std::size_t passed = 0;
+    while (passed < count) {
+        const std::size_t j = (segment + passed) % count;
+        if (level.segments[j].nextLinked != kUnknown) {
+            next = level.segments[j].nextLinked;
+            break;
+        }
+        const bool linked = LinkAt(node, j) != kNoLink;
+        if (OutOfSteps()) return kNoLink;
+        ++passed;
+        if (linked) {
+            next = j;
+            break;
+        }
     }
-    return made;
+    for (std::size_t i = 0; i < passed; ++i)
+        level.segments[(segment + i) % count].nextLinked = next;
+    return next;
 }
 
 std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
@@ -560,7 +597,7 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
     struct CMark
     {
         int node;
-        std::size_t segment;
+        std::size_t link;  // in the node's level's found links
         std::size_t piece;
     };
     std::vector<double> pieces;
@@ -586,15 +623,17 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
         if (cancel.IsCancelled()) return std::nullopt;
         if (!entered) {
             // Leaving `current` at vertex `at` by the link on segment `at`.
-            CLevel& level = LevelOf(current);
+            const std::size_t link = LinkAt(current, at);
             if (OutOfSteps()) return std::nullopt;
-            if (level.rest[at]) {
-                pieces.push_back(*level.rest[at]);
+            assert(link != kNoLink && "a run leaves only by a segment with a link");
+            const CLevelLink& leaving = LevelOf(current).found[link];
+            if (leaving.rest) {
+                pieces.push_back(*leaving.rest);
                 break;
             }
-            marks.push_back({current, at, pieces.size()});
+            marks.push_back({current, link, pieces.size()});
             const int child = NodeAt(current).children.front();
-            entered = step(NodeAt(current).points[at], *level.links[at], child);
+            entered = step(NodeAt(current).points[at], leaving.link, child);
             current = child;
             continue;
         }
@@ -605,9 +644,8 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
         entered.reset();
         const std::size_t k = entry.index;
         const std::size_t k1 = (k + 1) % n;
-        CLevel& level = LevelOf(current);
-        if (OutOfSteps()) return std::nullopt;
-        double loop = level.along.back();
+        const CLevel& level = LevelOf(current);
+        double loop = level.length;
         if (entry.inserted)
             loop +=
                 Distance(p[k], entry.point) + Distance(entry.point, p[k1]) - Distance(p[k], p[k1]);
@@ -617,9 +655,10 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
         if (NodeAt(child).points.size() < 3) break;
         const bool clockwise = NodeAt(current).clockwise;
         if (!entry.inserted) {
-            const std::size_t j = level.nextLinked[k];
-            if (j == kNone) break;
-            pieces.push_back(Along(level.along, k, j));
+            const std::size_t j = NextLinked(current, k);
+            if (OutOfSteps()) return std::nullopt;
+            if (j == kNoLink) break;
+            pieces.push_back(level.Along(k, j));
             at = j;
             continue;
         }
@@ -631,14 +670,15 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
             continue;
         }
         if (OutOfSteps()) return std::nullopt;
-        const std::size_t j = level.nextLinked[k1];
-        if (j != kNone && j != k) {
-            pieces.push_back(Distance(entry.point, p[k1]) + Along(level.along, k1, j));
+        const std::size_t j = NextLinked(current, k1);
+        if (OutOfSteps()) return std::nullopt;
+        if (j != kNoLink && j != k) {
+            pieces.push_back(Distance(entry.point, p[k1]) + level.Along(k1, j));
             at = j;
             continue;
         }
         if (std::optional<CLink> link = LinkOnSegment(p[k], entry.point, clockwise, child)) {
-            pieces.push_back(Distance(entry.point, p[k1]) + Along(level.along, k1, k));
+            pieces.push_back(Distance(entry.point, p[k1]) + level.Along(k1, k));
             entered = step(p[k], *link, child);
             current = child;
             continue;
@@ -652,7 +692,7 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
         total += pieces[i];
         while (mark > 0 && marks[mark - 1].piece == i) {
             --mark;
-            LevelOf(marks[mark].node).rest[marks[mark].segment] = total;
+            LevelOf(marks[mark].node).found[marks[mark].link].rest = total;
         }
     }
     return total;
@@ -663,14 +703,15 @@ std::optional<std::vector<double>> CContourTree::ChainPathLengths(int contour, C
     const CNode& node = NodeAt(contour);
     std::vector<double> lengths(node.points.size(), -1.0);
     if (node.points.empty() || node.children.empty()) return lengths;
-    CLevel& level = LevelOf(contour);
-    if (OutOfSteps()) return std::nullopt;
+    const double loop = LevelOf(contour).length;
     for (std::size_t s = 0; s < lengths.size(); ++s) {
         if (cancel.IsCancelled()) return std::nullopt;
-        if (!level.links[s]) continue;
+        const bool linked = LinkAt(contour, s) != kNoLink;
+        if (OutOfSteps()) return std::nullopt;
+        if (!linked) continue;
         const std::optional<double> rest = RunLengthFrom(contour, s, cancel);
         if (!rest) return std::nullopt;
-        lengths[s] = level.along.back() + *rest;
+        lengths[s] = loop + *rest;
     }
     return lengths;
 }

@@ -15,9 +15,11 @@
 // - A chain of two or more contours starts at the vertex of its outer contour that gives the
 //   shortest run (the lowest such vertex when several give the same length within a relative
 //   1e-9, so rounding noise on symmetric shapes never decides). The search does not build the
-//   run once per vertex: the links of every contour to its child are found once, the run's
-//   length after a link on an original segment of a contour is remembered, and link searches
-//   look only at nearby segments (CSegmentIndex). It answers what building every run would.
+//   run once per vertex: the link on an original segment of a contour is searched once, when a
+//   run first starts or leaves there, the run's length after it is remembered, and link searches
+//   look only at nearby segments (CSegmentIndex). A run entering a contour between two vertices
+//   leaves it from that point, so an inner contour's segments are searched only where runs
+//   leave them, not all at once. It answers what building every run would.
 // - Containment tests ask each contour's CRingInsideTest, which answers what the even-odd loop
 //   over the whole contour would, so the tree is the one that loop builds, in a time that grows
 //   with the number of contours times the depth of the tree rather than times their points too.
@@ -113,16 +115,39 @@ class CContourTree
         bool inserted = false;
         CToolPathPoint point;
     };
-    // The links of a chain contour to its child on each of its original segments, for the
-    // start search, and the run length from each such link to the chain's end once known.
+    // A link of a chain contour to its child on one of its original segments, and the run
+    // length from it to the chain's end once known.
+    struct CLevelLink
+    {
+        CLink link;
+        std::optional<double> rest;
+    };
+    // One original segment of a chain contour, as the start search knows it.
+    struct CLevelSegment
+    {
+        // The length along the contour from vertex 0 to the segment's start.
+        double along = 0.0;
+        // The index of the segment's link in the level's found links, kNoLink when it has
+        // none, or kUnknown before it is searched.
+        std::size_t link = 0;
+        // The first segment at or after this one (going round) that has a link, kNoLink when
+        // none has, or kUnknown before asked.
+        std::size_t nextLinked = 0;
+    };
+    // What the start search has learnt of one chain contour. The links of its segments are
+    // searched as runs come to them, so a segment keeps only indices and the links found are
+    // listed apart: memory for a link is written only when one is found.
     struct CLevel
     {
-        std::vector<std::optional<CLink>> links;
-        // The first segment at or after i (going round) that has a link; npos when none has.
-        std::vector<std::size_t> nextLinked;
-        // The length along the contour from vertex 0 to vertex i (i = 0 .. n).
-        std::vector<double> along;
-        std::vector<std::optional<double>> rest;
+        // Taken after the segments and so declared before them (see the tree's containers).
+        std::vector<CLevelLink> found;
+        std::vector<CLevelSegment> segments;
+        // The length of the whole contour.
+        double length = 0.0;
+
+        // The length along the contour from vertex `from` to vertex `to` going forward (0 when
+        // equal).
+        [[nodiscard]] double Along(std::size_t from, std::size_t to) const;
     };
     enum class EChainEnd
     {
@@ -169,17 +194,32 @@ class CContourTree
     bool ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel);
 
     // ---- the start search -------------------------------------------------------------------
+    // The node's level, its lengths along the contour measured on first use.
     [[nodiscard]] CLevel& LevelOf(int node);
+    // The index in the node's found links of the link on its segment to its child, searched on
+    // first asking; kNoLink when the segment has none (or the steps ran out: callers ask
+    // OutOfSteps).
+    [[nodiscard]] std::size_t LinkAt(int node, std::size_t segment);
+    // The first segment at or after `segment`, going round the node's contour, that has a link
+    // to its child; kNoLink when none has (or the steps ran out).
+    [[nodiscard]] std::size_t NextLinked(int node, std::size_t segment);
     // The run length from vertex `segment` of the contour, where the run leaves it by the link
     // on that segment, to the chain's end; nullopt when cancelled or out of steps.
     [[nodiscard]] std::optional<double> RunLengthFrom(int node, std::size_t segment,
                                                       CCancelToken cancel);
 
-    std::vector<CNode> m_nodes;
-    std::vector<int> m_roots;
+    // The containers are declared in the reverse of the order in which their memory is taken
+    // (the contours first, the search's levels last), so they are destroyed oldest first: the
+    // freed blocks join into one before they reach the end of the heap, which then shrinks once
+    // rather than block by block, a call into the system each.
+
+    // The candidates of the link search under way, kept to spare an allocation per search.
+    std::vector<std::size_t> m_near;
+    std::vector<std::optional<CLevel>> m_levels;
     std::vector<std::optional<CSegmentIndex>> m_indexes;
     std::vector<std::optional<CRingInsideTest>> m_insideTests;
-    std::vector<std::optional<CLevel>> m_levels;
+    std::vector<int> m_roots;
+    std::vector<CNode> m_nodes;
     bool m_complete = true;
     bool m_arranged = false;
     double m_stepover;

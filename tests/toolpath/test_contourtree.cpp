@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -216,52 +217,100 @@ CContourTree::CChainStart ShortestStart(const std::vector<double>& lengths)
     return {};
 }
 
+// The search's length for every start vertex of every chain is the length of the run built
+// from it, its choice is the shortest of them, and Connect makes the runs it chose.
+void ExpectSearchMatchesEveryRunBuilt(const CChainCase& c)
+{
+    CContourTree tree(c.contours, c.stepover);
+    ASSERT_TRUE(tree.ArrangeChains({}));
+    std::vector<CContourTree::CChainStart> chosen;
+    for (int root : tree.GetChildren(-1)) {
+        if (tree.GetChildren(root).empty()) continue;
+        SCOPED_TRACE(root);
+        const std::size_t vertices = c.contours[static_cast<std::size_t>(root)].size();
+        const std::vector<double> built = BuiltLengths(tree, root, vertices);
+        const std::optional<std::vector<double>> found = tree.ChainPathLengths(root, {});
+        ASSERT_TRUE(found.has_value());
+        ASSERT_EQ(found->size(), vertices);
+        for (std::size_t s = 0; s < vertices; ++s) {
+            SCOPED_TRACE(s);
+            if (built[s] < 0)
+                EXPECT_EQ((*found)[s], built[s]);
+            else
+                EXPECT_NEAR((*found)[s], built[s], built[s] * 1e-9);
+        }
+        const CContourTree::CChainStart exhaustive = ShortestStart(built);
+        const std::optional<CContourTree::CChainStart> fast = tree.FindChainStart(root, {});
+        ASSERT_TRUE(fast.has_value());
+        ASSERT_GT(exhaustive.length, 0);
+        EXPECT_EQ(fast->index, exhaustive.index);
+        EXPECT_NEAR(fast->length, exhaustive.length, exhaustive.length * 1e-9);
+        chosen.push_back(*fast);
+    }
+    ASSERT_FALSE(chosen.empty());
+    // The runs that Connect makes start at the chosen vertices and are that long.
+    CToolPathPointsArrayArray runs;
+    ASSERT_TRUE(tree.Connect(runs, {}));
+    double longest = 1.05 * c.stepover + 1e-9;
+    for (const CToolPathPointsArray& contour : c.contours)
+        for (std::size_t i = 0; i < contour.size(); ++i)
+            longest =
+                std::max(longest, contour[i].GetDistanceXY(contour[(i + 1) % contour.size()]));
+    ExpectCutWhole(c.contours, runs, longest);
+    for (const CContourTree::CChainStart& start : chosen) {
+        const bool found = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
+            return std::abs(run.GetLength() - start.length) <= start.length * 1e-9;
+        });
+        EXPECT_TRUE(found) << "no run of length " << start.length;
+    }
+}
+
 TEST(ContourTree, ChainStartIsTheShortestOfEveryStartVertex)
 {
     for (const CChainCase& c : ChainCases()) {
         SCOPED_TRACE(c.name);
-        CContourTree tree(c.contours, c.stepover);
-        ASSERT_TRUE(tree.ArrangeChains({}));
-        std::vector<CContourTree::CChainStart> chosen;
-        for (int root : tree.GetChildren(-1)) {
-            if (tree.GetChildren(root).empty()) continue;
-            SCOPED_TRACE(root);
-            const std::size_t vertices = c.contours[static_cast<std::size_t>(root)].size();
-            const std::vector<double> built = BuiltLengths(tree, root, vertices);
-            const std::optional<std::vector<double>> found = tree.ChainPathLengths(root, {});
-            ASSERT_TRUE(found.has_value());
-            ASSERT_EQ(found->size(), vertices);
-            for (std::size_t s = 0; s < vertices; ++s) {
-                SCOPED_TRACE(s);
-                if (built[s] < 0)
-                    EXPECT_EQ((*found)[s], built[s]);
-                else
-                    EXPECT_NEAR((*found)[s], built[s], built[s] * 1e-9);
-            }
-            const CContourTree::CChainStart exhaustive = ShortestStart(built);
-            const std::optional<CContourTree::CChainStart> fast = tree.FindChainStart(root, {});
-            ASSERT_TRUE(fast.has_value());
-            ASSERT_GT(exhaustive.length, 0);
-            EXPECT_EQ(fast->index, exhaustive.index);
-            EXPECT_NEAR(fast->length, exhaustive.length, exhaustive.length * 1e-9);
-            chosen.push_back(*fast);
-        }
-        ASSERT_FALSE(chosen.empty());
-        // The runs that Connect makes start at the chosen vertices and are that long.
-        CToolPathPointsArrayArray runs;
-        ASSERT_TRUE(tree.Connect(runs, {}));
-        double longest = 1.05 * c.stepover + 1e-9;
-        for (const CToolPathPointsArray& contour : c.contours)
-            for (std::size_t i = 0; i < contour.size(); ++i)
-                longest =
-                    std::max(longest, contour[i].GetDistanceXY(contour[(i + 1) % contour.size()]));
-        ExpectCutWhole(c.contours, runs, longest);
-        for (const CContourTree::CChainStart& start : chosen) {
-            const bool found = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
-                return std::abs(run.GetLength() - start.length) <= start.length * 1e-9;
-            });
-            EXPECT_TRUE(found) << "no run of length " << start.length;
-        }
+        ExpectSearchMatchesEveryRunBuilt(c);
+    }
+}
+
+// Nested wavy rings from a seed: vertex counts that often repeat from ring to ring (so runs enter
+// contours at vertices as well as between them), offsets that make links one-sided, now and then
+// a gap wider than a stepover (never the first) that starts a chain of its own, all clockwise or
+// all not.
+CChainCase SeededChain(unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto uniform = [&random](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const double w = 0.1;
+    const bool clockwise = pick(0, 1) == 1;
+    const int waves = pick(1, 7);
+    CChainCase c{"Seeded", w, {}};
+    double radius = uniform(1.0, 3.0);
+    double cx = 0.0;
+    double cy = 0.0;
+    int sides = pick(24, 120);
+    const int rings = pick(3, 6);
+    for (int ring = 0; ring < rings; ++ring) {
+        c.contours.push_back(
+            Wavy(radius, sides, uniform(0.0, 0.02), waves, cx, cy, uniform(0.0, 0.5), clockwise));
+        radius -= ring > 0 && pick(0, 5) == 0 ? 2.5 * w : uniform(0.85 * w, w);
+        cx += uniform(-0.01, 0.01);
+        cy += uniform(-0.01, 0.01);
+        if (pick(0, 2) == 0) sides = std::max(12, sides - pick(1, 15));
+    }
+    return c;
+}
+
+TEST(ContourTree, ChainStartIsTheShortestOfEveryStartVertexOnSeededChains)
+{
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        ExpectSearchMatchesEveryRunBuilt(SeededChain(seed));
     }
 }
 
