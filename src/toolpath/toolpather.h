@@ -47,6 +47,7 @@
 #include "geometry/point2d.h"
 #include "machine/machineconfiguration.h"
 #include "toolpath/codebuffer.h"
+#include "toolpath/dialectwriter.h"
 #include "toolpath/toolpathgroup.h"
 #include "toolpath/toolpathrun.h"
 
@@ -115,8 +116,9 @@ class CToolPather
     void SetMistCoolant(bool on) { m_mistCoolant = on; }
     void SetSpindleControl(bool on) { m_spindleControl = on; }
     void SetToolChanger(bool on) { m_toolChanger = on; }
-    // The dialect of the program written (G-code until set).
-    void SetDialect(EProgramDialect dialect) { m_dialect = dialect; }
+    // The dialect of the program written (G-code until set); its writer (dialectwriter.h) says
+    // every line.
+    void SetDialect(EProgramDialect dialect);
     [[nodiscard]] EProgramDialect GetDialect() const { return m_dialect; }
 
     // Messages about the whole program, and about the cut being generated and written.
@@ -547,27 +549,11 @@ class CToolPather
     // Every final and regular run replaced by its projection onto the surface.
     void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
 
-    void WriteGCodeHeader(std::ostream& file);
-    void WriteShopBotHeader(std::ostream& file);
-    void WriteGCodeFooter(std::ostream& file);
-    void WriteShopBotFooter(std::ostream& file);
-    [[nodiscard]] bool WritesGCode() const { return m_dialect == EProgramDialect::GCode; }
     void BuildOutputMatrix();
-    // The line builders: the point transformed by the output matrix and printed with the
-    // position digits.
-    // head is a G-code word ("G01": words X, Y, Z follow) or a ShopBot command ("M3": comma
-    // separated values follow).
-    void FormatPoint(std::string& line, std::string_view head, const CDPoint3D& point,
-                     bool withZ) const;
-    void FormatZ(std::string& line, std::string_view head, double z) const;
-    void FormatCircle(std::string& line, bool clockwise, const CDPoint3D& centre,
-                      const CDPoint3D& start) const;
-    void AppendPosition(std::string& line, double value) const;
-    void AppendSpeed(std::string& line, double value) const;
-    void AppendFeedLine(CCodeBuffer& buffer, double feed, double plunge);
-    void AppendSpindleSpeed(CCodeBuffer& buffer, int rpm);
-    void AppendSpindleOn(CCodeBuffer& buffer);
-    void AppendSpindleOff(CCodeBuffer& buffer);
+    // The point in program coordinates (the output matrix applied).
+    [[nodiscard]] CDPoint3D ToProgram(const CDPoint3D& point) const;
+    // What the header and footer depend on, as the program stands.
+    [[nodiscard]] CProgramFrame GetProgramFrame() const;
     void AppendSafeZ(CCodeBuffer& buffer);
     void WriteBuffer(std::ostream& file, CCodeBuffer& buffer);
 
@@ -584,8 +570,6 @@ class CToolPather
     void WriteApproach(CCodeBuffer& buffer, const CToolPathPoint& first, CPassState& pass);
     // The spindle speed of the pass (started or stopped when the program controls it).
     void SetPassSpindle(CCodeBuffer& buffer, int rpm);
-    // The rate of the plunge onto a pass's first point, for the style's feed and plunge rates.
-    void SetPlungeRate(CCodeBuffer& buffer, double feed, double plunge);
     // Whether a full circle round centre from start (internal coordinates) can be written with
     // the program's digits as an arc a controller accepts.
     [[nodiscard]] bool IsWritableCircle(const CDPoint3D& centre, const CDPoint3D& start) const;
@@ -623,6 +607,8 @@ class CToolPather
 
     // Job options.
     EProgramDialect m_dialect = EProgramDialect::GCode;
+    // The words of the dialect, printed with the machine's digits.
+    std::unique_ptr<CDialectWriter> m_writer;
     bool m_spindleControl = false;
     bool m_toolChanger = false;
     bool m_floodCoolant = false;
@@ -637,14 +623,13 @@ class CToolPather
     bool m_spindleOn = false;
     int m_currentRPM = 0;
     std::string m_currentToolID;
-    double m_lastXYSpeed = 0.0;
-    double m_lastZSpeed = 0.0;
+    // The rate in force, in the program's rate unit.
     double m_currentRate = 0.0;
 
     std::vector<CToolPathRun> m_runs;
     CResultWMessages m_warnings;
     CResultWMessages m_cutMessages;
-    // The line being built, kept so that its storage is reused from line to line.
+    // The move line being built, kept so that its storage is reused from line to line.
     std::string m_line;
     // The text of the pass being written, kept so that its room is reserved once per program
     // rather than once per cut.
