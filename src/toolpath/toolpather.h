@@ -214,24 +214,34 @@ class CToolPather
     // connected rings for a drag tool, or a circular pocket widened ring by ring.
     void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel);
 
-    // ---- pockets (toolpatherpocket.cpp, toolpatherzigzag.cpp) ------------------------------
+    // ---- pockets (toolpatherpocket.cpp; the kinds in pocketstrategy.h) ---------------------
     // The pocket of a filled polygon: every piece of a self-crossing outline, each keeping the
-    // polygon's islands (or no pocket at all, with a warning, when they cannot be kept), by
-    // offset contours or by zig-zag passes as the configuration's pocket type asks, lifted onto
-    // the adjustment surface when there is one.
+    // polygon's islands (or no pocket at all, with a warning, when they cannot be kept), cut by
+    // the strategy of the configuration's pocket kind, lifted onto the adjustment surface when
+    // there is one.
     void GeneratePocketSequence(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
                                 CToolPathGroup& group, bool forOutput, CCancelToken cancel);
-    // The contour-parallel pocket of one simple polygon (outline counter-clockwise, holes
-    // clockwise): a wall pass, finish and roughing contours one stepover apart, linked into
-    // continuous runs when connected paths are on, cut in depth passes. No contour is ever more
-    // than the tool radius from the last, so nothing the tool can reach is left uncut.
+    // The pocket of one simple polygon (outline counter-clockwise, holes clockwise) by one kind:
+    // contour-parallel (contourpocket.cpp) or zig-zag (zigzagpocket.cpp), whatever the
+    // configuration's pocket type.
     void GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                         const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel);
-    // The zig-zag pocket of one simple polygon: parallel passes at the configured angle, linked
-    // along the region's edge where they can be, with optional wall and finish passes.
     void GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                               const CDPolygonWithHoles& polygon, bool forOutput,
                               CCancelToken cancel);
+
+    // ---- the plan every strategy shares ----------------------------------------------------
+    // The configuration with its tool resolved (the part's default tool for none) and pinned to
+    // the generator's tool library.
+    [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
+    // The same into an existing configuration (assignment leaves a pin behind, so the result is
+    // pinned again).
+    void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
+    // False, with the cut error, when a step used to divide a length into passes is too small.
+    bool CheckStep(double step);
+    // The chord tolerance of offsets: the machine's curve approximation for a program, a coarser
+    // fixed one for a preview.
+    [[nodiscard]] double GetOffsetTolerance(bool forOutput) const;
 
     // ---- entry moves and depth passes (toolpatherentry.cpp) -------------------------------
     // out = the moves from depth zTop down to path's first point by the plunge type, that point
@@ -339,17 +349,6 @@ class CToolPather
                                 EProgramDialect dialect);
 
   private:
-    // The configuration with its tool resolved (the part's default tool for none) and pinned to
-    // the generator's tool library.
-    [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
-    // The same into an existing configuration (assignment leaves a pin behind, so the result is
-    // pinned again).
-    void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
-    // False, with the cut error, when a step used to divide a length into passes is too small.
-    bool CheckStep(double step);
-    // The chord tolerance of offsets: the machine's curve approximation for a program, a coarser
-    // fixed one for a preview.
-    [[nodiscard]] double GetOffsetTolerance(bool forOutput) const;
     [[nodiscard]] CProfileOffset GetProfileOffset(const CCutToolPathConfig& config) const;
     // The profile's contours: on the line, or offset (false when the offset leaves nothing).
     bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
@@ -421,90 +420,6 @@ class CToolPather
                          CCancelToken cancel);
     void CutProfileFinishPasses(CProfilePlan& plan, CToolPathSequenceArray& runs,
                                 CCancelToken cancel);
-
-    // ---- the pockets' shared plan (toolpatherpocket.cpp) ----
-    // What the contour-parallel and zig-zag pockets both work out before they cut.
-    struct CPocketPlan
-    {
-        // The configuration the pocket cuts with.
-        CCutToolPathConfig active;
-        bool drag = false;
-        TOOL_CONSTANTS::STYLE_TYPE style = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
-        // How far the tool centre stays from the outline.
-        double locationOffset = 0.0;
-        bool useFinish = false;
-        // Widths and depths of cut of the roughing (R) and finish (F) passes.
-        double fWOCR = 0.0;
-        double fWOCF = 0.0;
-        double fDOCR = 0.0;
-        double fDOCF = 0.0;
-        // The chord tolerance of the pocket's offsets.
-        double tolerance = 0.0;
-    };
-    // The shared part of a pocket's plan: the configuration it cuts with (a ball-end tool on an
-    // adjustment surface when the library has one), whether that is a drag tool, its style and
-    // the offset tolerance; manualStepover becomes the manual stepover (-1 for none). False,
-    // with error 949, when the manual stepover is below its minimum.
-    bool PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches, bool forOutput,
-                    CPocketPlan& plan, double& manualStepover);
-    // ---- the contour-parallel pocket (toolpatherpocket.cpp) ----
-    struct CContourPlan;
-    // The resolved settings of a contour pocket; false when it cannot be cut (an error says why
-    // unless the depth is empty).
-    bool PlanContourPocket(const CCutToolPathConfig& config, bool forOutput, CContourPlan& plan);
-    // The wall contours and the finish and roughing levels of the polygon, each running the
-    // way it is cut.
-    void MakePocketContours(const CContourPlan& plan, const CDPolygonWithHoles& polygon,
-                            CToolPathPointsArrayArray& boundaries,
-                            CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
-                            CCancelToken cancel);
-    // The contours linked into runs when connected paths are on, else each closed on its own;
-    // false when cancelled.
-    bool LinkPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& contours,
-                            double width, CCancelToken cancel);
-    // The walls, finish and roughing runs cut in depth passes into the group.
-    void CutPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& boundaries,
-                           CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
-                           CToolPathGroup& group, CCancelToken cancel);
-
-    // ---- the zig-zag pocket (toolpatherzigzag.cpp) ----
-    struct CZigZagPlan;
-    // The resolved settings of a zig-zag pocket; false (with an error) when it cannot be cut.
-    bool PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput, CZigZagPlan& plan);
-    // The roughing, finish and extra edge fills of the polygon.
-    void MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
-                         std::vector<CDPointSequence>& roughing,
-                         std::vector<CDPointSequence>& finishing,
-                         std::vector<CDPointSequence>& extraBoundary, CCancelToken cancel);
-    // The fills cut in depth passes into the group.
-    void CutZigZagFills(const CZigZagPlan& plan, const std::vector<CDPointSequence>& roughing,
-                        const std::vector<CDPointSequence>& finishing,
-                        const std::vector<CDPointSequence>& extraBoundary, CToolPathGroup& group,
-                        CCancelToken cancel);
-    // The three lists of paths a zig-zag pocket cuts, in the order they are worked out.
-    enum class EZigZagList
-    {
-        Finish,
-        Extra,
-        Roughing
-    };
-    // The depth the roughing lines still have to cut and the bottom they stop at; the finish
-    // lines take their step off both.
-    struct CZigZagDepths
-    {
-        double uncut = 0.0;
-        double bottom = 0.0;
-    };
-    // The open lines of a list at its depths, each entered by the tool's plunge. Within a level
-    // each next line is the one starting nearest to where the last one ended (the list's first
-    // line opens when nothing was cut before); lines keep their direction.
-    void CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
-                        EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
-                        CCancelToken cancel);
-    // The closed contours of a list, each cut down from the start depth in steps of
-    // depthOfCut, nearest first as the lines are.
-    void CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
-                           double depthOfCut, CToolPathSequenceArray& to, CCancelToken cancel);
 
     // ---- the circle road (toolpathercircle.cpp) ----
     struct CCirclePlan;

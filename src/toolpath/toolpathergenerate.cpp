@@ -6,6 +6,7 @@
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
 #include "toolpath/generatorlimits.h"
+#include "toolpath/pocketstrategy.h"
 #include "toolpath/stockreach.h"
 #include "toolpath/toolpather.h"
 
@@ -91,10 +92,9 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
         out.resize(1);
         GenerateDrill(*points, out.front(), cancel);
     } else if (const auto* circle = dynamic_cast<const CCutCircleRep*>(rep.get())) {
-        if (rep->Config.GetFilled() &&
-            rep->Config.GetPocketType() == CCutToolPathConfig::POCKET_ZIGZAG) {
-            // A zig-zag fill works on polygons: the circle becomes one at the machine's
-            // tolerance and goes the polygon's way.
+        if (rep->Config.GetFilled() && !CPocketKind::Of(rep->Config.GetPocketType()).keepsCircles) {
+            // A pocket kind that crosses polygons (the zig-zag fill) is given one: the circle at
+            // the machine's tolerance, which goes the polygon's way.
             auto polygon = std::make_shared<CCutPolygonRep>(rep->Config, rep->Name);
             polygon->Config = rep->Config;
             CDPolygonWithHoles& disc = polygon->Polygons.emplace_back();

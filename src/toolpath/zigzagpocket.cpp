@@ -1,14 +1,17 @@
-// The zig-zag pocket road: roughing, finish and extra edge fills of one simple polygon made by
-// CZigZagger and cut in depth passes.
+// The zig-zag pocket: the roughing, finish and extra edge fills of one simple polygon made by
+// CZigZagger (parallel passes at the configured angle, linked along the region's edge where they
+// can be, with optional wall and finish passes) and cut in depth passes.
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/nearestpoints.h"
+#include "toolpath/pocketstrategy.h"
 #include "toolpath/toolpather.h"
 #include "toolpath/zigzagger.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 
@@ -29,10 +32,56 @@ constexpr double kMaxSpacingShare = 0.99;
 // The extra edge pass lies this share of the tool radius (at most the finish width) inside.
 constexpr double kExtraEdgeShare = 0.1;
 
-}  // namespace
+class CZigZagPocket final : public CPocketStrategy
+{
+  public:
+    explicit CZigZagPocket(CToolPather& pather) : CPocketStrategy(pather) {}
+
+    void Generate(const CCutToolPathConfig& config, CToolPathGroup& group,
+                  const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel) override;
+
+  private:
+    struct CZigZagPlan;
+    // The resolved settings of a zig-zag pocket; false (with an error) when it cannot be cut.
+    bool PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput, CZigZagPlan& plan);
+    // The roughing, finish and extra edge fills of the polygon.
+    void MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
+                         std::vector<CDPointSequence>& roughing,
+                         std::vector<CDPointSequence>& finishing,
+                         std::vector<CDPointSequence>& extraBoundary, CCancelToken cancel);
+    // The fills cut in depth passes into the group.
+    void CutZigZagFills(const CZigZagPlan& plan, const std::vector<CDPointSequence>& roughing,
+                        const std::vector<CDPointSequence>& finishing,
+                        const std::vector<CDPointSequence>& extraBoundary, CToolPathGroup& group,
+                        CCancelToken cancel);
+    // The three lists of paths a zig-zag pocket cuts, in the order they are worked out.
+    enum class EZigZagList
+    {
+        Finish,
+        Extra,
+        Roughing
+    };
+    // The depth the roughing lines still have to cut and the bottom they stop at; the finish
+    // lines take their step off both.
+    struct CZigZagDepths
+    {
+        double uncut = 0.0;
+        double bottom = 0.0;
+    };
+    // The open lines of a list at its depths, each entered by the tool's plunge. Within a level
+    // each next line is the one starting nearest to where the last one ended (the list's first
+    // line opens when nothing was cut before); lines keep their direction.
+    void CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
+                        EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
+                        CCancelToken cancel);
+    // The closed contours of a list, each cut down from the start depth in steps of
+    // depthOfCut, nearest first as the lines are.
+    void CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
+                           double depthOfCut, CToolPathSequenceArray& to, CCancelToken cancel);
+};
 
 // The settings of one zig-zag pocket, worked out once.
-struct CToolPather::CZigZagPlan : CPocketPlan
+struct CZigZagPocket::CZigZagPlan : CPocketPlan
 {
     bool inward = true;
     // A spacing set by hand instead of the widths of cut (-1 for none).
@@ -43,8 +92,6 @@ struct CToolPather::CZigZagPlan : CPocketPlan
     int mode = 0;
     bool reverseBoundary = false;
 };
-
-namespace {
 
 // The paths of a list as runs at depth 0: open ones passes, closed ones contours (closed again).
 void SplitZigZagList(const std::vector<CDPointSequence>& list, CToolPathPointsArrayArray& passes,
@@ -108,9 +155,13 @@ std::vector<std::size_t> NearestOrder(CNearestPoints starts, const CToolPathPoin
 
 }  // namespace
 
-void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
-                                       const CDPolygonWithHoles& polygon, bool forOutput,
-                                       CCancelToken cancel)
+std::unique_ptr<CPocketStrategy> MakeZigZagPocket(CToolPather& pather)
+{
+    return std::make_unique<CZigZagPocket>(pather);
+}
+
+void CZigZagPocket::Generate(const CCutToolPathConfig& config, CToolPathGroup& group,
+                             const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel)
 {
     group.RemoveAll();
     CZigZagPlan plan;
@@ -124,8 +175,8 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
     CutZigZagFills(plan, roughing, finishing, extraBoundary, group, cancel);
 }
 
-bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput,
-                                   CZigZagPlan& plan)
+bool CZigZagPocket::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput,
+                                     CZigZagPlan& plan)
 {
     if (!PlanPocket(config, kDragMinZigZagSpacingInches, forOutput, plan, plan.manualSpacing))
         return false;
@@ -137,7 +188,7 @@ bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOut
     plan.inward = location != CCutToolPathConfig::LOCATION_OUTSIDE;
 
     if (!plan.drag && !active.GetUseFinishPass(plan.useFinish, plan.style))
-        m_cutMessages.AddWarning(kNoMaterialSettings);
+        m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);
     if (plan.drag) plan.useFinish = false;
     const double maxSpacing = kMaxSpacingShare * 2 * r;
     if (plan.manualSpacing < 0) {
@@ -145,11 +196,12 @@ bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOut
         active.GetWidthOfCut(plan.fWOCF, plan.style, true);
         // Widths divide the region into lines: they are held between the smallest offset and
         // the widest spacing that still leaves nothing between the lines.
-        plan.fWOCR = std::clamp(plan.fWOCR, m_minOffset, maxSpacing);
-        plan.fWOCF = std::clamp(plan.fWOCF, m_minOffset, maxSpacing);
+        plan.fWOCR = std::clamp(plan.fWOCR, m_pather.GetMinOffset(), maxSpacing);
+        plan.fWOCF = std::clamp(plan.fWOCF, m_pather.GetMinOffset(), maxSpacing);
     } else if (!plan.drag) {
         // A drag tool scratches lines rather than clearing an area: its spacing is kept.
-        plan.manualSpacing = std::min(plan.manualSpacing, std::max(maxSpacing, m_minOffset));
+        plan.manualSpacing =
+            std::min(plan.manualSpacing, std::max(maxSpacing, m_pather.GetMinOffset()));
     }
     plan.extraEdge = !plan.drag && active.GetExtraEdgeFinishPass() && plan.manualSpacing < 0;
     plan.boundary = active.GetZigZagBoundary() || plan.extraEdge;
@@ -168,13 +220,15 @@ bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOut
     }
     active.GetDepthOfCut(plan.fDOCR, plan.style, false);
     active.GetDepthOfCut(plan.fDOCF, plan.style, true);
-    return CheckStep(plan.fDOCR) && (!(plan.useFinish || plan.extraEdge) || CheckStep(plan.fDOCF));
+    return m_pather.CheckStep(plan.fDOCR) &&
+           (!(plan.useFinish || plan.extraEdge) || m_pather.CheckStep(plan.fDOCF));
 }
 
-void CToolPather::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
-                                  std::vector<CDPointSequence>& roughing,
-                                  std::vector<CDPointSequence>& finishing,
-                                  std::vector<CDPointSequence>& extraBoundary, CCancelToken cancel)
+void CZigZagPocket::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
+                                    std::vector<CDPointSequence>& roughing,
+                                    std::vector<CDPointSequence>& finishing,
+                                    std::vector<CDPointSequence>& extraBoundary,
+                                    CCancelToken cancel)
 {
     const CCutToolPathConfig& active = plan.active;
     const auto fill = [&](bool boundaryPass, bool connect, double spacing, double offset,
@@ -202,7 +256,7 @@ void CToolPather::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHo
         bool connect = active.GetUseConnectedPaths();
         if (connect && boundary && plan.drag) {
             connect = false;
-            m_cutMessages.AddWarning(kNotConnected);
+            m_pather.GetCutMessages().AddWarning(kNotConnected);
         }
         fill(boundary && !plan.useFinish, connect, plan.manualSpacing, plan.locationOffset,
              roughing);
@@ -238,11 +292,11 @@ void CToolPather::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHo
     }
 }
 
-void CToolPather::CutZigZagFills(const CZigZagPlan& plan,
-                                 const std::vector<CDPointSequence>& roughing,
-                                 const std::vector<CDPointSequence>& finishing,
-                                 const std::vector<CDPointSequence>& extraBoundary,
-                                 CToolPathGroup& group, CCancelToken cancel)
+void CZigZagPocket::CutZigZagFills(const CZigZagPlan& plan,
+                                   const std::vector<CDPointSequence>& roughing,
+                                   const std::vector<CDPointSequence>& finishing,
+                                   const std::vector<CDPointSequence>& extraBoundary,
+                                   CToolPathGroup& group, CCancelToken cancel)
 {
     // Every list's lines are cut at one depth before the next; its contours are cut down whole,
     // one after the other. The finish list's contours go first: they clear the wall band from
@@ -274,9 +328,9 @@ void CToolPather::CutZigZagFills(const CZigZagPlan& plan,
     }
 }
 
-void CToolPather::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
-                                 EZigZagList kind, CZigZagDepths& depths,
-                                 CToolPathSequenceArray& to, CCancelToken cancel)
+void CZigZagPocket::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
+                                   EZigZagList kind, CZigZagDepths& depths,
+                                   CToolPathSequenceArray& to, CCancelToken cancel)
 {
     // Roughing lines go down in equal levels to the bottom the finish left; finish lines are cut
     // once, at the finish depth, entered from one finish step above it. Each line's entry at a
@@ -312,8 +366,8 @@ void CToolPather::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsA
             for (P& point : run)
                 point.z = depth;
             run.front().SetFlags(mark | P::FEED);
-            GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run, entry,
-                           false, plan.style, cancel);
+            m_pather.GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run,
+                                    entry, false, plan.style, cancel);
             CToolPathSequence& sequence = to.emplace_back();
             sequence.config = active;
             sequence.points = entry;
@@ -326,9 +380,9 @@ void CToolPather::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsA
     }
 }
 
-void CToolPather::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
-                                    double depthOfCut, CToolPathSequenceArray& to,
-                                    CCancelToken cancel)
+void CZigZagPocket::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
+                                      double depthOfCut, CToolPathSequenceArray& to,
+                                      CCancelToken cancel)
 {
     if (contours.empty()) return;
     const CCutToolPathConfig& active = plan.active;
@@ -336,9 +390,9 @@ void CToolPather::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArra
     for (const std::size_t index : NearestOrder(StartsOf(contours), contours, ToolAfter(to))) {
         if (cancel.IsCancelled()) return;
         CToolPathPointsArray& run = contours[index];
-        GenerateContourPasses(active, active.GetEntryPlunge(), run, depthOfCut,
-                              active.GetStartDepth(), active.GetFinishDepth(true), plan.style,
-                              active.GetRampAngleRadians(), cancel);
+        m_pather.GenerateContourPasses(active, active.GetEntryPlunge(), run, depthOfCut,
+                                       active.GetStartDepth(), active.GetFinishDepth(true),
+                                       plan.style, active.GetRampAngleRadians(), cancel);
         if (run.empty()) continue;
         CToolPathSequence& sequence = to.emplace_back();
         sequence.config = active;
