@@ -6,6 +6,7 @@
 #include "toolpath/pocketstrategy.h"
 #include "toolpath/toolpather.h"
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -61,10 +62,14 @@ void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
         if (cancel.IsCancelled()) return;
         CToolPathGroup pocket;
         strategy->Generate(config, pocket, piece, forOutput, cancel);
+        // The runs move over: a pocket's runs may hold millions of points, and a cancelled
+        // piece's are thrown away with the rest.
+        if (cancel.IsCancelled()) return;
         for (auto [to, from] : {std::pair{&group.finalRuns, &pocket.finalRuns},
                                 std::pair{&group.regularRuns, &pocket.regularRuns},
                                 std::pair{&group.roughingToolRuns, &pocket.roughingToolRuns}})
-            to->insert(to->end(), from->begin(), from->end());
+            to->insert(to->end(), std::make_move_iterator(from->begin()),
+                       std::make_move_iterator(from->end()));
     }
     if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
 }

@@ -71,7 +71,7 @@ class CZigZagPocket final : public CPocketStrategy
     // The open lines of a list at its depths, each entered by the tool's plunge. Within a level
     // each next line is the one starting nearest to where the last one ended (the list's first
     // line opens when nothing was cut before); lines keep their direction.
-    void CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
+    void CutZigZagLines(const CZigZagPlan& plan, const std::vector<const CDPoint2DArray*>& lines,
                         EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
                         CCancelToken cancel);
     // The closed contours of a list, each cut down from the start depth in steps of
@@ -93,64 +93,130 @@ struct CZigZagPocket::CZigZagPlan : CPocketPlan
     bool reverseBoundary = false;
 };
 
-// The paths of a list as runs at depth 0: open ones passes, closed ones contours (closed again).
-void SplitZigZagList(const std::vector<CDPointSequence>& list, CToolPathPointsArrayArray& passes,
+// The open paths of a list (the passes, cut where they lie) and its closed ones as runs at depth 0
+// (contours, closed again; they are cut down in place).
+void SplitZigZagList(const std::vector<CDPointSequence>& list,
+                     std::vector<const CDPoint2DArray*>& passes,
                      CToolPathPointsArrayArray& contours)
 {
     for (const CDPointSequence& sequence : list) {
         if (sequence.GetPoints().empty()) continue;
-        CToolPathPointsArray run;
+        if (!sequence.IsClosed()) {
+            passes.push_back(&sequence.GetPoints());
+            continue;
+        }
+        CToolPathPointsArray& run = contours.emplace_back();
         for (const CDPoint2D& point : sequence.GetPoints())
             run.emplace_back(point.x, point.y, 0.0);
-        if (sequence.IsClosed()) {
-            run.push_back(run.front());
-            contours.push_back(std::move(run));
-        } else {
-            passes.push_back(std::move(run));
-        }
+        run.push_back(run.front());
     }
 }
 
-CDPoint2D EndOf(const CToolPathPointsArray& run)
+CDPoint2D PlanePoint(const CToolPathPoint& point)
 {
-    return CDPoint2D(run.back().x, run.back().y);
+    return CDPoint2D(point.x, point.y);
 }
 
 // Where the tool stands after the runs cut so far, if any were.
 std::optional<CDPoint2D> ToolAfter(const CToolPathSequenceArray& cut)
 {
     if (cut.empty() || cut.back().points.empty()) return std::nullopt;
-    return EndOf(cut.back().points);
+    return PlanePoint(cut.back().points.back());
 }
 
-// The starts of the runs, for choosing the order they are cut in.
-CNearestPoints StartsOf(const CToolPathPointsArrayArray& runs)
+// Runs whose order is free handed out one at a time, so that the work on each can stop at a
+// cancel: the run first in the list opens when nothing was cut before, and every next run is the
+// one starting nearest to where the last one ended, so the tool travels from one run to a
+// neighbour rather than back across the pocket.
+class CNearestFirst
+{
+  public:
+    CNearestFirst(std::vector<CDPoint2D> starts, std::vector<CDPoint2D> ends)
+        : m_starts(std::move(starts)),
+          m_ends(std::move(ends))
+    {}
+
+    // Starts an order from where the tool stands (nothing cut yet: none).
+    void Restart(std::optional<CDPoint2D> tool)
+    {
+        m_left = m_starts;
+        m_tool = tool;
+    }
+    // The next run of the order; false when every run has been handed out.
+    bool Next(std::size_t& index)
+    {
+        if (m_left.IsEmpty()) return false;
+        if (m_tool) {
+            index = m_left.TakeNearest(*m_tool);
+        } else {
+            index = 0;
+            m_left.Take(0);
+        }
+        m_tool = m_ends[index];
+        return true;
+    }
+
+  private:
+    CNearestPoints m_starts;
+    std::vector<CDPoint2D> m_ends;
+    CNearestPoints m_left{{}};
+    std::optional<CDPoint2D> m_tool;
+};
+
+// The order of closed runs (they start and end at one point).
+CNearestFirst ContoursInOrder(const CToolPathPointsArrayArray& contours)
 {
     std::vector<CDPoint2D> starts;
-    starts.reserve(runs.size());
-    for (const CToolPathPointsArray& run : runs)
-        starts.emplace_back(run.front().x, run.front().y);
-    return CNearestPoints(std::move(starts));
+    starts.reserve(contours.size());
+    for (const CToolPathPointsArray& run : contours)
+        starts.push_back(PlanePoint(run.front()));
+    std::vector<CDPoint2D> ends = starts;
+    return CNearestFirst(std::move(starts), std::move(ends));
 }
 
-// The order to cut runs whose order is free: the run first in the list opens when nothing was
-// cut before, and every next run is the one starting nearest to where the last one ended, so the
-// tool travels from one run to a neighbour rather than back across the pocket.
-std::vector<std::size_t> NearestOrder(CNearestPoints starts, const CToolPathPointsArrayArray& runs,
-                                      std::optional<CDPoint2D> tool)
+// The order of open passes.
+CNearestFirst PassesInOrder(const std::vector<const CDPoint2DArray*>& passes)
 {
-    std::vector<std::size_t> order;
-    order.reserve(runs.size());
-    if (!tool && !starts.IsEmpty()) {
-        starts.Take(0);
-        order.push_back(0);
-        tool = EndOf(runs.front());
+    std::vector<CDPoint2D> starts;
+    std::vector<CDPoint2D> ends;
+    starts.reserve(passes.size());
+    ends.reserve(passes.size());
+    for (const CDPoint2DArray* pass : passes) {
+        starts.push_back(pass->front());
+        ends.push_back(pass->back());
     }
-    while (!starts.IsEmpty()) {
-        order.push_back(starts.TakeNearest(*tool));
-        tool = EndOf(runs[order.back()]);
+    return CNearestFirst(std::move(starts), std::move(ends));
+}
+
+// Points copied between two reads of the cancel: a pass of a linked zig-zag may cross the whole
+// pocket, and writing it into fresh memory takes longer than a cancel may wait.
+constexpr std::size_t kPointsBetweenCancelReads = 4096;
+
+// The pass at the depth into run; false (run cut short) when cancelled.
+bool PassAtDepth(const CDPoint2DArray& pass, double depth, CToolPathPointsArray& run,
+                 CCancelToken cancel)
+{
+    run.clear();
+    run.reserve(pass.size());
+    for (std::size_t i = 0; i < pass.size(); ++i) {
+        if (i % kPointsBetweenCancelReads == 0 && cancel.IsCancelled()) return false;
+        run.emplace_back(pass[i].x, pass[i].y, depth);
     }
-    return order;
+    return true;
+}
+
+// Appends from to to, a share at a time; false (to cut short) when cancelled.
+bool AppendPoints(CToolPathPointsArray& to, const CToolPathPointsArray& from, CCancelToken cancel)
+{
+    to.reserve(to.size() + from.size());
+    for (std::size_t at = 0; at < from.size(); at += kPointsBetweenCancelReads) {
+        if (cancel.IsCancelled()) return false;
+        const auto first = from.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto last = from.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(from.size(), at + kPointsBetweenCancelReads));
+        to.insert(to.end(), first, last);
+    }
+    return true;
 }
 
 }  // namespace
@@ -260,6 +326,7 @@ void CZigZagPocket::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWith
         }
         fill(boundary && !plan.useFinish, connect, plan.manualSpacing, plan.locationOffset,
              roughing);
+        if (cancel.IsCancelled()) return;
         if (plan.useFinish) {
             if (boundary)
                 fill(true, connect, plan.manualSpacing, plan.locationOffset, finishing);
@@ -315,7 +382,7 @@ void CZigZagPocket::CutZigZagFills(const CZigZagPlan& plan,
         const bool roughs = kind == EZigZagList::Roughing;
         if (list.empty() || (roughs && depths.uncut < 0 && !plan.drag)) continue;
         CToolPathSequenceArray& to = roughs ? group.regularRuns : group.finalRuns;
-        CToolPathPointsArrayArray lines;
+        std::vector<const CDPoint2DArray*> lines;
         CToolPathPointsArrayArray contours;
         SplitZigZagList(list, lines, contours);
         if (kind == EZigZagList::Finish) {
@@ -328,7 +395,8 @@ void CZigZagPocket::CutZigZagFills(const CZigZagPlan& plan,
     }
 }
 
-void CZigZagPocket::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
+void CZigZagPocket::CutZigZagLines(const CZigZagPlan& plan,
+                                   const std::vector<const CDPoint2DArray*>& lines,
                                    EZigZagList kind, CZigZagDepths& depths,
                                    CToolPathSequenceArray& to, CCancelToken cancel)
 {
@@ -356,22 +424,24 @@ void CZigZagPocket::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPoint
     const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
     // Every line was cut at the level above before any is entered at the next, so the lines of
     // one level may go in any order.
-    const CNearestPoints starts = StartsOf(lines);
+    CNearestFirst order = PassesInOrder(lines);
+    // A line at its depth is worked out in a buffer kept for every line: a fresh copy of a long
+    // line each time would touch new memory, which costs more than the line itself.
+    CToolPathPointsArray run;
     CToolPathPointsArray entry;
     for (int i = 1; i <= count; ++i) {
         const double depth = i == count ? last : startDepth + i * step;
-        for (const std::size_t index : NearestOrder(starts, lines, ToolAfter(to))) {
+        order.Restart(ToolAfter(to));
+        for (std::size_t index = 0; order.Next(index);) {
             if (cancel.IsCancelled()) return;
-            CToolPathPointsArray run = lines[index];
-            for (P& point : run)
-                point.z = depth;
+            if (!PassAtDepth(*lines[index], depth, run, cancel)) return;
             run.front().SetFlags(mark | P::FEED);
             m_pather.GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run,
                                     entry, false, plan.style, cancel);
             CToolPathSequence& sequence = to.emplace_back();
             sequence.config = active;
             sequence.points = entry;
-            sequence.points.insert(sequence.points.end(), run.begin(), run.end());
+            if (!AppendPoints(sequence.points, run, cancel)) return;
         }
     }
     if (kind == EZigZagList::Finish) {
@@ -387,7 +457,9 @@ void CZigZagPocket::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsAr
     if (contours.empty()) return;
     const CCutToolPathConfig& active = plan.active;
     // Each contour is cut down whole from the start depth, so they may go in any order.
-    for (const std::size_t index : NearestOrder(StartsOf(contours), contours, ToolAfter(to))) {
+    CNearestFirst order = ContoursInOrder(contours);
+    order.Restart(ToolAfter(to));
+    for (std::size_t index = 0; order.Next(index);) {
         if (cancel.IsCancelled()) return;
         CToolPathPointsArray& run = contours[index];
         m_pather.GenerateContourPasses(active, active.GetEntryPlunge(), run, depthOfCut,
