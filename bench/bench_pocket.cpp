@@ -137,10 +137,10 @@ std::shared_ptr<CCutPolygonRep> IslandZigZag(const CGenerationWorld& world,
     return Pocket(config, Rectangle(-50, -50, 50, 50), islands);
 }
 
-void Contour_WavyCircle(benchmark::State& state)
+// The generation of the representation timed, with the count of the points it makes.
+void TimeGeneration(benchmark::State& state, CGenerationWorld& world,
+                    const std::shared_ptr<const CCutRepresentationBase>& rep)
 {
-    CGenerationWorld world;
-    const auto rep = WavyContourPocket(world, 20000);
     std::size_t points = 0;
     for (auto _ : state) {
         const CToolPathGroupArray groups = world.Generate(rep);
@@ -148,6 +148,13 @@ void Contour_WavyCircle(benchmark::State& state)
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);
+}
+
+void Contour_WavyCircle(benchmark::State& state)
+{
+    CGenerationWorld world;
+    const auto rep = WavyContourPocket(world, 20000);
+    TimeGeneration(state, world, rep);
     CountTravel(state, world.Generate(rep));
 }
 
@@ -178,13 +185,7 @@ void ZigZag_Islands(benchmark::State& state)
 {
     CGenerationWorld world;
     const auto rep = IslandZigZag(world);
-    std::size_t points = 0;
-    for (auto _ : state) {
-        const CToolPathGroupArray groups = world.Generate(rep);
-        points = AllPoints(groups).size();
-        benchmark::DoNotOptimize(points);
-    }
-    state.counters["points"] = static_cast<double>(points);
+    TimeGeneration(state, world, rep);
     CountTravel(state, world.Generate(rep));
 }
 
@@ -192,13 +193,7 @@ void ZigZag_IslandsFinest(benchmark::State& state)
 {
     CGenerationWorld world;
     const auto rep = IslandZigZag(world, kSmallestStepover);
-    std::size_t points = 0;
-    for (auto _ : state) {
-        const CToolPathGroupArray groups = world.Generate(rep);
-        points = AllPoints(groups).size();
-        benchmark::DoNotOptimize(points);
-    }
-    state.counters["points"] = static_cast<double>(points);
+    TimeGeneration(state, world, rep);
 }
 
 void Contour_Finest100k(benchmark::State& state)
@@ -206,13 +201,7 @@ void Contour_Finest100k(benchmark::State& state)
     CGenerationWorld world;
     const auto rep =
         WavyContourPocket(world, 100000, static_cast<double>(state.range(0)), kSmallestStepover);
-    std::size_t points = 0;
-    for (auto _ : state) {
-        const CToolPathGroupArray groups = world.Generate(rep);
-        points = AllPoints(groups).size();
-        benchmark::DoNotOptimize(points);
-    }
-    state.counters["points"] = static_cast<double>(points);
+    TimeGeneration(state, world, rep);
 }
 
 void Cancel_Contour100k(benchmark::State& state)

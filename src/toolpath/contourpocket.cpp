@@ -6,6 +6,7 @@
 // No contour is ever more than the tool radius from the last, so nothing the tool can reach is
 // left uncut.
 #include "cuts/parts/basepart.h"
+#include "geometry/axisalignedrect.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/contourtree.h"
 #include "toolpath/generatorlimits.h"
@@ -279,18 +280,9 @@ void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygo
         SimplifyRing(ring.GetPoints(), tolerance / 2);
     const CDPoint2DArray& outline = source.GetOuter().GetPoints();
     if (outline.size() < 3) return;
-    double minX = outline[0].x;
-    double maxX = minX;
-    double minY = outline[0].y;
-    double maxY = minY;
-    for (const CDPoint2D& p : outline) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const CDAxisAlignedRect bounds(outline);
     const double extent =
-        std::max(maxX - minX, maxY - minY) + 2 * std::max(0.0, -plan.locationOffset);
+        std::max(bounds.GetWidth(), bounds.GetHeight()) + 2 * std::max(0.0, -plan.locationOffset);
     const double smallestStep = plan.useFinish ? std::min(plan.fWOCR, plan.fWOCF) : plan.fWOCR;
     const int levels = 2 * static_cast<int>(extent / smallestStep) + 1;
 
