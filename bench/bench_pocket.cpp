@@ -17,12 +17,25 @@
 //   pocketed by contours at the smallest stepover the generator accepts (5% of the 1/4 in tool:
 //   0.0125 in, some 800 or 1,600 rings), linked into runs: the largest pocket the cancel cases
 //   below interrupt.
+// - ZigZag_IslandsFinest: the island square zig-zagged at that stepover, some 8,000 passes
+//   linked into one run of 70,000 points that crosses the whole pocket.
 // - Cancel_Contour100k/10 and /20: how quickly the generator returns once cancelled while it
-//   makes the pockets of Contour_Finest100k; Cancel_ZigZagIslands the same for the island square
-//   zig-zagged at that stepover. Many cancels come at moments spread over the whole run
+//   makes the pockets of Contour_Finest100k; Cancel_ZigZagIslands the same for
+//   ZigZag_IslandsFinest. Many cancels come at moments spread over the whole run
 //   (cancellatency.h), and the worst return counts. The cancel token reaches the offsets, the
 //   contour tree and the linking, so the goal is a return within 0.1 s wherever the generator is
 //   when the cancel comes.
+//   The zig-zag's own goal: a cancel never costs more than finishing (no late return, at any
+//   moment), and the worst return within 10 ms. Touching fresh memory in one step (a long run
+//   copying itself as it grows, or copied whole into a pass) took longer than a cancel may wait,
+//   and work went on after a cancel only to be thrown away. So the linked run's room is reserved
+//   before it grows and a long run moves out rather than being copied, a pass is written a share
+//   at a time between reads of the cancel, and a cancelled fill is neither handed on nor copied.
+//   Side by side in one run (release build, shared machine, six rounds of 40 cancels each):
+//   worst return 14-29 ms (median 17), 12-22 ms of the worker's CPU, 13 late returns, the latest
+//   14 ms after the run would have ended; now 6-16 ms (median 9), 3-9 ms of CPU, one late return
+//   by 0.3 ms. The uncancelled run (ZigZag_IslandsFinest) took 104-161 ms (median 130), now
+//   51-89 ms (median 82).
 #include "generationcancels.h"
 #include "support/testservices.h"
 #include "toolpath/generationfixture.h"
@@ -124,10 +137,10 @@ std::shared_ptr<CCutPolygonRep> IslandZigZag(const CGenerationWorld& world,
     return Pocket(config, Rectangle(-50, -50, 50, 50), islands);
 }
 
-void Contour_WavyCircle(benchmark::State& state)
+// The generation of the representation timed, with the count of the points it makes.
+void TimeGeneration(benchmark::State& state, CGenerationWorld& world,
+                    const std::shared_ptr<const CCutRepresentationBase>& rep)
 {
-    CGenerationWorld world;
-    const auto rep = WavyContourPocket(world, 20000);
     std::size_t points = 0;
     for (auto _ : state) {
         const CToolPathGroupArray groups = world.Generate(rep);
@@ -135,6 +148,13 @@ void Contour_WavyCircle(benchmark::State& state)
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);
+}
+
+void Contour_WavyCircle(benchmark::State& state)
+{
+    CGenerationWorld world;
+    const auto rep = WavyContourPocket(world, 20000);
+    TimeGeneration(state, world, rep);
     CountTravel(state, world.Generate(rep));
 }
 
@@ -165,14 +185,15 @@ void ZigZag_Islands(benchmark::State& state)
 {
     CGenerationWorld world;
     const auto rep = IslandZigZag(world);
-    std::size_t points = 0;
-    for (auto _ : state) {
-        const CToolPathGroupArray groups = world.Generate(rep);
-        points = AllPoints(groups).size();
-        benchmark::DoNotOptimize(points);
-    }
-    state.counters["points"] = static_cast<double>(points);
+    TimeGeneration(state, world, rep);
     CountTravel(state, world.Generate(rep));
+}
+
+void ZigZag_IslandsFinest(benchmark::State& state)
+{
+    CGenerationWorld world;
+    const auto rep = IslandZigZag(world, kSmallestStepover);
+    TimeGeneration(state, world, rep);
 }
 
 void Contour_Finest100k(benchmark::State& state)
@@ -180,13 +201,7 @@ void Contour_Finest100k(benchmark::State& state)
     CGenerationWorld world;
     const auto rep =
         WavyContourPocket(world, 100000, static_cast<double>(state.range(0)), kSmallestStepover);
-    std::size_t points = 0;
-    for (auto _ : state) {
-        const CToolPathGroupArray groups = world.Generate(rep);
-        points = AllPoints(groups).size();
-        benchmark::DoNotOptimize(points);
-    }
-    state.counters["points"] = static_cast<double>(points);
+    TimeGeneration(state, world, rep);
 }
 
 void Cancel_Contour100k(benchmark::State& state)
@@ -209,6 +224,7 @@ void Cancel_ZigZagIslands(benchmark::State& state)
 BENCHMARK(Contour_WavyCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(Contour_OffCentreIslands)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZigZag_Islands)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZigZag_IslandsFinest)->Unit(benchmark::kMillisecond);
 BENCHMARK(Contour_Finest100k)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cancel_Contour100k)->Arg(10)->Arg(20)->Apply(CANCEL_LATENCY::Settings);
 BENCHMARK(Cancel_ZigZagIslands)->Apply(CANCEL_LATENCY::Settings);

@@ -9,6 +9,9 @@
 //   worst_ms, worst_cpu_ms   the slowest return after a cancel (wall, thread CPU)
 //   median_ms                the middle one (wall)
 //   run_ms                   the uncancelled run
+//   late, worst_late_ms      the cancels that returned later than the run would have ended
+//                            without them (wall), and by how much the latest did (0: none); a
+//                            cancel should never cost more than finishing
 //   finished_first           runs that ended before their cancel came (they measure nothing)
 //
 // The benchmark's own time is the worst wall latency. `run` does the whole work once with the
@@ -93,6 +96,8 @@ void Measure(benchmark::State& state, Run run, int cancels)
     std::vector<double> wall;
     std::vector<double> cpu;
     int finishedFirst = 0;
+    int late = 0;
+    double worstLate = 0.0;
     for (auto _ : state) {
         // The first run warms the caches and the allocator; the second one gives the length.
         RunCancelledAfter(run, CClock::duration(-1), runSeconds);
@@ -110,6 +115,11 @@ void Measure(benchmark::State& state, Run run, int cancels)
             }
             wall.push_back(cancelled.wallSeconds);
             cpu.push_back(cancelled.cpuSeconds);
+            const double beyondEnd = cancelled.wallSeconds - (runSeconds - moment);
+            if (beyondEnd > 0) {
+                ++late;
+                worstLate = std::max(worstLate, beyondEnd);
+            }
         }
         const double worst = wall.empty() ? 0.0 : *std::max_element(wall.begin(), wall.end());
         state.SetIterationTime(worst);
@@ -121,6 +131,8 @@ void Measure(benchmark::State& state, Run run, int cancels)
     state.counters["worst_cpu_ms"] =
         cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end()) * 1000.0;
     state.counters["run_ms"] = runSeconds * 1000.0;
+    state.counters["late"] = late;
+    state.counters["worst_late_ms"] = worstLate * 1000.0;
     state.counters["finished_first"] = finishedFirst;
 }
 

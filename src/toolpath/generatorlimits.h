@@ -1,6 +1,7 @@
-// The tolerances, margins and message numbers the tool-path generators share (toolpather*.cpp),
-// kept in one place so that every road rounds, steps and reports alike. Lengths are in the
-// part's unit unless a name says inches (those are converted where they are used).
+// The tolerances, margins and message numbers the tool-path generator and its strategies share
+// (toolpather*.cpp, *strategy.cpp, contourpocket.cpp, zigzagpocket.cpp), kept in one place so that
+// every road rounds, steps and reports alike. Lengths are in the part's unit unless a name says
+// inches (those are converted where they are used).
 #pragma once
 
 #include <algorithm>

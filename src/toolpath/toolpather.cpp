@@ -69,6 +69,12 @@ std::unique_ptr<CToolPather> CToolPather::Create(ELengthUnit outputUnits,
                                          xyRotation, std::move(libraries));
 }
 
+void CToolPather::SetDialect(EProgramDialect dialect)
+{
+    m_dialect = dialect;
+    m_writer = CDialectWriter::Make(m_dialect, {m_positionDigits, m_speedDigits});
+}
+
 const CBasePart& CToolPather::GetPart() const
 {
     return *m_part->GetPart();
@@ -88,8 +94,6 @@ void CToolPather::Reset()
     m_spindleOn = false;
     m_currentRPM = 0;
     m_currentToolID.clear();
-    m_lastXYSpeed = 0.0;
-    m_lastZSpeed = 0.0;
     m_currentRate = 0.0;
 
     const CBasePart& part = GetPart();
@@ -100,6 +104,7 @@ void CToolPather::Reset()
                                      part.GetUnits());
     m_positionDigits = machine.GetPositionSignificantDigits();
     m_speedDigits = machine.GetSpeedSignificantDigits();
+    m_writer = CDialectWriter::Make(m_dialect, {m_positionDigits, m_speedDigits});
     m_curveApproximation = CUnits::ConvertLength(machine.GetCurveApproximation(),
                                                  machine.GetDefaultLengthUnits(), part.GetUnits());
     BuildOutputMatrix();

@@ -13,13 +13,18 @@
 // (machine configuration, tool library, materials) are snapshots shared with the job; the
 // configurations of the sequences written are resolved against the snapshot tool library.
 //
-// Generation (toolpather*.cpp besides the writer): GenerateToolPathGroups turns one cut
-// representation into groups of runs — profiles on, inside or outside the line with depth
-// passes, holding tabs and ramped or pecked entries, drill pecks and circles — and lifts
-// profile runs onto the adjustment surface. Expected problems (a cut above the part, a tool
-// too narrow, steps that are not above zero, tabs that do not fit) become cut messages and
-// leave groups empty; nothing throws. Cancel is read at every loop and leaves what was made,
-// which the caller discards.
+// Generation: GenerateToolPathGroups turns one cut representation into groups of runs. The
+// generator keeps what every cut shares (the resolved configuration, entry moves and depth
+// passes, holding tabs, the contour clean-up, the projection onto the adjustment surface and the
+// checks) and hands the rest to a strategy per way of clearing, chosen where the representation
+// is read: drill holes (drillstrategy.h), exact circles (circlestrategy.h), profiles on, inside
+// or outside the line (profilestrategy.h) and pockets by the kind their pocket type names
+// (pocketstrategy.h). Expected problems (a cut above the part, a tool too narrow, steps that are
+// not above zero, tabs that do not fit) become cut messages and leave groups empty; nothing
+// throws. Cancel is read at every loop and leaves what was made, which the caller discards.
+//
+// Writing: the writer decides what a program says and when (toolpatherwriter.cpp,
+// toolpatherprogram.cpp); the dialect's writer (dialectwriter.h) how it is said.
 //
 // Calling order for one program file: construct (or Create), ClearAll, SetDialect and the four
 // Set... flags, the header; for each cut ClearCutMessages, generation, WriteSequence for each
@@ -47,6 +52,7 @@
 #include "geometry/point2d.h"
 #include "machine/machineconfiguration.h"
 #include "toolpath/codebuffer.h"
+#include "toolpath/dialectwriter.h"
 #include "toolpath/toolpathgroup.h"
 #include "toolpath/toolpathrun.h"
 
@@ -115,8 +121,9 @@ class CToolPather
     void SetMistCoolant(bool on) { m_mistCoolant = on; }
     void SetSpindleControl(bool on) { m_spindleControl = on; }
     void SetToolChanger(bool on) { m_toolChanger = on; }
-    // The dialect of the program written (G-code until set).
-    void SetDialect(EProgramDialect dialect) { m_dialect = dialect; }
+    // The dialect of the program written (G-code until set); its writer (dialectwriter.h) says
+    // every line.
+    void SetDialect(EProgramDialect dialect);
     [[nodiscard]] EProgramDialect GetDialect() const { return m_dialect; }
 
     // Messages about the whole program, and about the cut being generated and written.
@@ -141,6 +148,8 @@ class CToolPather
     [[nodiscard]] double GetApproachClearance() const { return m_approachClearance; }
     [[nodiscard]] int GetPositionDigits() const { return m_positionDigits; }
     [[nodiscard]] int GetSpeedDigits() const { return m_speedDigits; }
+    // Whether the program sets the spindle's speed and starts and stops it.
+    [[nodiscard]] bool GetSpindleControl() const { return m_spindleControl; }
     // Internal coordinates to program coordinates (row vectors, see matrix3dslow.h).
     [[nodiscard]] const CMatrix3DSlow& GetOutputMatrix() const { return m_output; }
     // The first spindle speed the program asked for; -1 before any.
@@ -161,7 +170,7 @@ class CToolPather
     [[nodiscard]] CToolPathPoint AdjustToSurface(const CToolPathPoint& point,
                                                  const CCutToolPathConfig& config);
 
-    // ---- generation (toolpathergenerate.cpp, and one file per road) -----------------------
+    // ---- generation (toolpathergenerate.cpp, and a strategy per road) ---------------------
     // The style the moves of an entry are marked with; none for moves that only continue a run
     // (the descent after a tab).
     using CEntryStyle = std::optional<TOOL_CONSTANTS::STYLE_TYPE>;
@@ -194,42 +203,53 @@ class CToolPather
                                  bool forOutput, CCancelToken cancel,
                                  const CTabOutline& tabOutline);
 
-    // The profile of an unfilled polygon (simplified in place): its outline and holes, on the
-    // line or offset by the tool radius plus the configured offset to the inside or outside of
-    // the material, cut in depth passes with an optional finish pass and holding tabs. Offset
-    // contours run the way the tool's boundary direction asks: with climb the material stays on
-    // the right of the travel (a clockwise spindle), with conventional on the left, otherwise as
-    // the offset gives them (outlines counter-clockwise, holes clockwise). Runs on the line keep
-    // the direction of the drawing.
+    // The profile of an unfilled polygon (simplified in place; profilestrategy.cpp): its outline
+    // and holes, on the line or offset by the tool radius plus the configured offset to the
+    // inside or outside of the material, cut in depth passes with an optional finish pass and
+    // holding tabs. Offset contours run the way the tool's boundary direction asks: with climb
+    // the material stays on the right of the travel (a clockwise spindle), with conventional on
+    // the left, otherwise as the offset gives them (outlines counter-clockwise, holes
+    // clockwise). Runs on the line keep the direction of the drawing.
     // Holding tabs are found on tabOutline's drawn outline when it has one.
     void GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
                          const CCutToolPathConfig& config, CToolPathGroup& group, bool forOutput,
                          CCancelToken cancel, const CTabOutline& tabOutline);
-    // One final run per point: a plunge from the start to the finish depth, pecked for the chip
-    // clear and ramp plunge types.
+    // One final run per point (drillstrategy.cpp): a plunge from the start to the finish depth,
+    // pecked for the chip clear and ramp plunge types.
     void GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out, CCancelToken cancel);
-    // Full-circle arcs round an exact circle whose radius is the tool centre's: separate rings,
-    // connected rings for a drag tool, or a circular pocket widened ring by ring.
+    // Full-circle arcs round an exact circle whose radius is the tool centre's
+    // (circlestrategy.cpp): separate rings, connected rings for a drag tool, or a circular pocket
+    // widened ring by ring.
     void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel);
 
-    // ---- pockets (toolpatherpocket.cpp, toolpatherzigzag.cpp) ------------------------------
+    // ---- pockets (toolpatherpocket.cpp; the kinds in pocketstrategy.h) ---------------------
     // The pocket of a filled polygon: every piece of a self-crossing outline, each keeping the
-    // polygon's islands (or no pocket at all, with a warning, when they cannot be kept), by
-    // offset contours or by zig-zag passes as the configuration's pocket type asks, lifted onto
-    // the adjustment surface when there is one.
+    // polygon's islands (or no pocket at all, with a warning, when they cannot be kept), cut by
+    // the strategy of the configuration's pocket kind, lifted onto the adjustment surface when
+    // there is one.
     void GeneratePocketSequence(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
                                 CToolPathGroup& group, bool forOutput, CCancelToken cancel);
-    // The contour-parallel pocket of one simple polygon (outline counter-clockwise, holes
-    // clockwise): a wall pass, finish and roughing contours one stepover apart, linked into
-    // continuous runs when connected paths are on, cut in depth passes. No contour is ever more
-    // than the tool radius from the last, so nothing the tool can reach is left uncut.
+    // The pocket of one simple polygon (outline counter-clockwise, holes clockwise) by one kind:
+    // contour-parallel (contourpocket.cpp) or zig-zag (zigzagpocket.cpp), whatever the
+    // configuration's pocket type.
     void GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                         const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel);
-    // The zig-zag pocket of one simple polygon: parallel passes at the configured angle, linked
-    // along the region's edge where they can be, with optional wall and finish passes.
     void GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                               const CDPolygonWithHoles& polygon, bool forOutput,
                               CCancelToken cancel);
+
+    // ---- the plan every strategy shares ----------------------------------------------------
+    // The configuration with its tool resolved (the part's default tool for none) and pinned to
+    // the generator's tool library.
+    [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
+    // The same into an existing configuration (assignment leaves a pin behind, so the result is
+    // pinned again).
+    void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
+    // False, with the cut error, when a step used to divide a length into passes is too small.
+    bool CheckStep(double step);
+    // The chord tolerance of offsets: the machine's curve approximation for a program, a coarser
+    // fixed one for a preview.
+    [[nodiscard]] double GetOffsetTolerance(bool forOutput) const;
 
     // ---- entry moves and depth passes (toolpatherentry.cpp) -------------------------------
     // out = the moves from depth zTop down to path's first point by the plunge type, that point
@@ -264,7 +284,7 @@ class CToolPather
                                                        double zTop, double zBottom,
                                                        CEntryStyle style, CCancelToken cancel);
 
-    // ---- contours (toolpatherprofile.cpp) ---------------------------------------------------
+    // ---- contours (toolpathercontours.cpp) --------------------------------------------------
     // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.
     int SimplifyPolygon(CDPolygonWithHoles& polygon) const;
     // Drops points within the point tolerance of the last kept one and points straight through
@@ -295,64 +315,6 @@ class CToolPather
     void RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
                    const CTabStretches& stretches, const CTabEnds& ends,
                    const CCutToolPathConfig& config, double fTabDepth, CCancelToken cancel);
-
-    // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
-    // out = in with every depth lowered by the surface height under the point; segments longer
-    // than the curve approximation are subdivided to follow the surface.
-    void ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPointsArray& out,
-                          CCancelToken cancel);
-    // The points of one segment between two projected ends, steps of about the curve
-    // approximation; a vertical segment is not subdivided.
-    void SubdivideOnSurface(const CToolPathPoint& start, const CToolPathPoint& end,
-                            CToolPathPointsArray& out, CCancelToken cancel);
-
-    // ---- writing -------------------------------------------------------------------------
-    // The first lines of a program in the dialect; they also choose the rate unit of the
-    // program's feeds (per minute for G-code, per second for ShopBot, metric with a millimetre
-    // program).
-    void WriteHeader(std::ostream& file);
-    // The last lines: retract, spindle and coolant stop, program end (ShopBot also the units
-    // warning subroutine). The first is dropped when the program already ends with it.
-    void WriteFooter(std::ostream& file);
-    // Appends the program lines of the group: its regular runs with the tool's regular settings,
-    // then its final runs with the finish settings. Stops between runs and between points once
-    // cancel (when given) is set; the text of the pass so far is still written.
-    void WriteSequence(std::ostream& file, const CToolPathGroup& group, CCancelToken cancel = {});
-    // The rate of the moves that leave point `index` of the run, for a move kind and the tool's
-    // feed and plunge rates; false (rate unchanged) for a kind without a rate or a ramp with no
-    // later point apart from this one. A ramp gets the fastest rate at which neither the feed
-    // across nor the plunge rate down (the larger of both up) is exceeded.
-    static bool GetMoveRate(double& rate, double feed, double plunge, int kind,
-                            const CToolPathPointsArray& run, std::size_t index);
-
-    // ---- summary -------------------------------------------------------------------------
-    // Appends the machining summary (comment lines; origin, part, material, time, distance,
-    // bounds, tools) to out. Called after the footer: it needs every run written. Bounds of a
-    // program that recorded no position on an axis are written as 0.
-    void GetSummary(std::string& out) const;
-    // Puts the summary into a finished program where the dialect reads it: ahead of a ShopBot
-    // program, and after the "%" line that opens a G-code program (a controller reads nothing
-    // before it). In place: a long program is not copied.
-    static void AssembleProgram(std::string& program, std::string_view summary,
-                                EProgramDialect dialect);
-
-  private:
-    // The configuration with its tool resolved (the part's default tool for none) and pinned to
-    // the generator's tool library.
-    [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
-    // The same into an existing configuration (assignment leaves a pin behind, so the result is
-    // pinned again).
-    void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
-    // False, with the cut error, when a step used to divide a length into passes is too small.
-    bool CheckStep(double step);
-    // The chord tolerance of offsets: the machine's curve approximation for a program, a coarser
-    // fixed one for a preview.
-    [[nodiscard]] double GetOffsetTolerance(bool forOutput) const;
-    [[nodiscard]] CProfileOffset GetProfileOffset(const CCutToolPathConfig& config) const;
-    // The profile's contours: on the line, or offset (false when the offset leaves nothing).
-    bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
-                              bool forOutput, CToolPathPointsArrayArray& contours,
-                              std::vector<bool>& closed, CCancelToken cancel);
     // A holding tab where the user put it on the cut's outline: the outline contour (0 the
     // outline, 1 and up the holes), the tab's point, the outline's unit normal there (left of
     // the walking direction; the bisector of both edges at a vertex) and the tab's position
@@ -385,6 +347,51 @@ class CToolPather
                      const CCutToolPathConfig& config, double finishDepth, double& fTabDepth,
                      std::vector<double>& pathLengths, std::vector<CTabStretches>& stretches,
                      std::vector<CTabEnds>& ends);
+
+    // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
+    // out = in with every depth lowered by the surface height under the point; segments longer
+    // than the curve approximation are subdivided to follow the surface.
+    void ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPointsArray& out,
+                          CCancelToken cancel);
+    // The points of one segment between two projected ends, steps of about the curve
+    // approximation; a vertical segment is not subdivided.
+    void SubdivideOnSurface(const CToolPathPoint& start, const CToolPathPoint& end,
+                            CToolPathPointsArray& out, CCancelToken cancel);
+    // Every final and regular run replaced by its projection onto the surface.
+    void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
+
+    // ---- writing -------------------------------------------------------------------------
+    // The first lines of a program in the dialect; they also choose the rate unit of the
+    // program's feeds (per minute for G-code, per second for ShopBot, metric with a millimetre
+    // program).
+    void WriteHeader(std::ostream& file);
+    // The last lines: retract, spindle and coolant stop, program end (ShopBot also the units
+    // warning subroutine). The first is dropped when the program already ends with it.
+    void WriteFooter(std::ostream& file);
+    // Appends the program lines of the group: its regular runs with the tool's regular settings,
+    // then its final runs with the finish settings. Stops between runs and between points once
+    // cancel (when given) is set; the text of the pass so far is still written.
+    void WriteSequence(std::ostream& file, const CToolPathGroup& group, CCancelToken cancel = {});
+    // The rate of the moves that leave point `index` of the run, for a move kind and the tool's
+    // feed and plunge rates; false (rate unchanged) for a kind without a rate or a ramp with no
+    // later point apart from this one. A ramp gets the fastest rate at which neither the feed
+    // across nor the plunge rate down (the larger of both up) is exceeded.
+    static bool GetMoveRate(double& rate, double feed, double plunge, int kind,
+                            const CToolPathPointsArray& run, std::size_t index);
+
+    // ---- summary -------------------------------------------------------------------------
+    // Appends the machining summary (comment lines; origin, part, material, time, distance,
+    // bounds, tools) to out. Called after the footer: it needs every run written. Bounds of a
+    // program that recorded no position on an axis are written as 0.
+    void GetSummary(std::string& out) const;
+    // Puts the summary into a finished program where the dialect reads it: ahead of a ShopBot
+    // program, and after the "%" line that opens a G-code program (a controller reads nothing
+    // before it). In place: a long program is not copied.
+    static void AssembleProgram(std::string& program, std::string_view summary,
+                                EProgramDialect dialect);
+
+  private:
+    // ---- holding tabs ----
     // The distances along each contour (ascending) of the centres of the tabs that stand on it.
     // An outward offset keeps outlines and holes apart (an outline's tab goes to an outer ring,
     // a hole's to a hole ring near it); a hole's tab with no such ring left (the hole is too
@@ -399,144 +406,7 @@ class CToolPather
                          const CTabStretches& stretches, const CTabEnds& ends, double fTabDepth,
                          CCancelToken cancel);
 
-    // ---- the profile's passes (toolpatherprofile.cpp) ----
-    struct CProfilePlan;
-    // The finish pass, holding tabs, entry and style of a profile whose contours and depths
-    // are set, and the depths its regular passes cut between.
-    void PlanProfilePasses(CProfilePlan& plan, const CTabAnchors& tabAnchors,
-                           const CTabOutline& tabOutline);
-    // One pass of contour i at depth z with its tabs raised, entered from top (never from deeper
-    // than the contour has been cut), appended to runs.
-    void AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& runs, std::size_t i,
-                           double z, double top, CCancelToken cancel);
-    // The regular passes into the group: level by level for an open outline or tabs, else each
-    // contour cut down on its own. False when the profile ends here (cancelled, or a step too
-    // small, which empties the group).
-    bool CutProfileRegularPasses(CProfilePlan& plan, CToolPathGroup& group, CCancelToken cancel);
-    void CutProfileLevels(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
-                          CCancelToken cancel);
-    bool CutProfileRings(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
-                         CCancelToken cancel);
-    void CutProfileFinishPasses(CProfilePlan& plan, CToolPathSequenceArray& runs,
-                                CCancelToken cancel);
-
-    // ---- the pockets' shared plan (toolpatherpocket.cpp) ----
-    // What the contour-parallel and zig-zag pockets both work out before they cut.
-    struct CPocketPlan
-    {
-        // The configuration the pocket cuts with.
-        CCutToolPathConfig active;
-        bool drag = false;
-        TOOL_CONSTANTS::STYLE_TYPE style = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
-        // How far the tool centre stays from the outline.
-        double locationOffset = 0.0;
-        bool useFinish = false;
-        // Widths and depths of cut of the roughing (R) and finish (F) passes.
-        double fWOCR = 0.0;
-        double fWOCF = 0.0;
-        double fDOCR = 0.0;
-        double fDOCF = 0.0;
-        // The chord tolerance of the pocket's offsets.
-        double tolerance = 0.0;
-    };
-    // The shared part of a pocket's plan: the configuration it cuts with (a ball-end tool on an
-    // adjustment surface when the library has one), whether that is a drag tool, its style and
-    // the offset tolerance; manualStepover becomes the manual stepover (-1 for none). False,
-    // with error 949, when the manual stepover is below its minimum.
-    bool PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches, bool forOutput,
-                    CPocketPlan& plan, double& manualStepover);
-    // ---- the contour-parallel pocket (toolpatherpocket.cpp) ----
-    struct CContourPlan;
-    // The resolved settings of a contour pocket; false when it cannot be cut (an error says why
-    // unless the depth is empty).
-    bool PlanContourPocket(const CCutToolPathConfig& config, bool forOutput, CContourPlan& plan);
-    // The wall contours and the finish and roughing levels of the polygon, each running the
-    // way it is cut.
-    void MakePocketContours(const CContourPlan& plan, const CDPolygonWithHoles& polygon,
-                            CToolPathPointsArrayArray& boundaries,
-                            CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
-                            CCancelToken cancel);
-    // The contours linked into runs when connected paths are on, else each closed on its own;
-    // false when cancelled.
-    bool LinkPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& contours,
-                            double width, CCancelToken cancel);
-    // The walls, finish and roughing runs cut in depth passes into the group.
-    void CutPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& boundaries,
-                           CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
-                           CToolPathGroup& group, CCancelToken cancel);
-
-    // ---- the zig-zag pocket (toolpatherzigzag.cpp) ----
-    struct CZigZagPlan;
-    // The resolved settings of a zig-zag pocket; false (with an error) when it cannot be cut.
-    bool PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput, CZigZagPlan& plan);
-    // The roughing, finish and extra edge fills of the polygon.
-    void MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
-                         std::vector<CDPointSequence>& roughing,
-                         std::vector<CDPointSequence>& finishing,
-                         std::vector<CDPointSequence>& extraBoundary, CCancelToken cancel);
-    // The fills cut in depth passes into the group.
-    void CutZigZagFills(const CZigZagPlan& plan, const std::vector<CDPointSequence>& roughing,
-                        const std::vector<CDPointSequence>& finishing,
-                        const std::vector<CDPointSequence>& extraBoundary, CToolPathGroup& group,
-                        CCancelToken cancel);
-    // The three lists of paths a zig-zag pocket cuts, in the order they are worked out.
-    enum class EZigZagList
-    {
-        Finish,
-        Extra,
-        Roughing
-    };
-    // The depth the roughing lines still have to cut and the bottom they stop at; the finish
-    // lines take their step off both.
-    struct CZigZagDepths
-    {
-        double uncut = 0.0;
-        double bottom = 0.0;
-    };
-    // The open lines of a list at its depths, each entered by the tool's plunge. Within a level
-    // each next line is the one starting nearest to where the last one ended (the list's first
-    // line opens when nothing was cut before); lines keep their direction.
-    void CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
-                        EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
-                        CCancelToken cancel);
-    // The closed contours of a list, each cut down from the start depth in steps of
-    // depthOfCut, nearest first as the lines are.
-    void CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
-                           double depthOfCut, CToolPathSequenceArray& to, CCancelToken cancel);
-
-    // ---- the circle road (toolpathercircle.cpp) ----
-    struct CCirclePlan;
-    struct CCirclePocket;
-    // The resolved settings of a circle; false (with a warning) when there is nothing to cut.
-    bool PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan);
-    // A ring of radius r at depth z: its arc start, or the closed polygon of the circle running
-    // the given way (empty when too small to polygonise).
-    [[nodiscard]] CToolPathPointsArray CircleRing(const CCirclePlan& plan, double r, double z,
-                                                  bool clockwise, bool polygon) const;
-    // The patterns: each false (an error in the cut messages) when a step is not above zero.
-    bool CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
-    bool CutConnectedRings(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
-    bool CutCircularPocket(const CCirclePlan& plan, CToolPathGroup& out, CCancelToken cancel);
-    // The styles and the centre ring of a circular pocket.
-    [[nodiscard]] CCirclePocket PlanCircularPocket(const CCirclePlan& plan) const;
-    // The centre cut down: its regular runs at least to levelsBottom, its finish run to the
-    // bottom.
-    bool CutPocketCentre(const CCirclePlan& plan, const CCirclePocket& pocket, double levelsBottom,
-                         CToolPathGroup& out, CCancelToken cancel);
-    // The centre ring cut from top to bottom in steps, or the centre plunged when there is no
-    // ring to cut round.
-    [[nodiscard]] CToolPathPointsArray CutPocketCentreDown(const CCirclePlan& plan,
-                                                           const CCirclePocket& pocket, double step,
-                                                           double top, double bottom,
-                                                           CCancelToken cancel);
-    // The finish passes of the wall and the floor; floorDepth and outerRadius become the bottom
-    // and the outer ring of the regular levels.
-    bool CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePocket& pocket,
-                               CToolPathSequenceArray& out, double& floorDepth, double& outerRadius,
-                               CCancelToken cancel);
-    bool CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& pocket, double floorDepth,
-                         double outerRadius, CToolPathGroup& out, CCancelToken cancel);
-
+    // ---- checks ----
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     CCancelToken cancel);
@@ -544,30 +414,13 @@ class CToolPather
     // they do (stockreach.h); the program is written all the same, as cutting up to the edge
     // is common.
     void CheckStockEdge(const CToolPathGroupArray& groups, const CCutToolPathConfig& config);
-    // Every final and regular run replaced by its projection onto the surface.
-    void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
 
-    void WriteGCodeHeader(std::ostream& file);
-    void WriteShopBotHeader(std::ostream& file);
-    void WriteGCodeFooter(std::ostream& file);
-    void WriteShopBotFooter(std::ostream& file);
-    [[nodiscard]] bool WritesGCode() const { return m_dialect == EProgramDialect::GCode; }
+    // ---- writing ----
     void BuildOutputMatrix();
-    // The line builders: the point transformed by the output matrix and printed with the
-    // position digits.
-    // head is a G-code word ("G01": words X, Y, Z follow) or a ShopBot command ("M3": comma
-    // separated values follow).
-    void FormatPoint(std::string& line, std::string_view head, const CDPoint3D& point,
-                     bool withZ) const;
-    void FormatZ(std::string& line, std::string_view head, double z) const;
-    void FormatCircle(std::string& line, bool clockwise, const CDPoint3D& centre,
-                      const CDPoint3D& start) const;
-    void AppendPosition(std::string& line, double value) const;
-    void AppendSpeed(std::string& line, double value) const;
-    void AppendFeedLine(CCodeBuffer& buffer, double feed, double plunge);
-    void AppendSpindleSpeed(CCodeBuffer& buffer, int rpm);
-    void AppendSpindleOn(CCodeBuffer& buffer);
-    void AppendSpindleOff(CCodeBuffer& buffer);
+    // The point in program coordinates (the output matrix applied).
+    [[nodiscard]] CDPoint3D ToProgram(const CDPoint3D& point) const;
+    // What the header and footer depend on, as the program stands.
+    [[nodiscard]] CProgramFrame GetProgramFrame() const;
     void AppendSafeZ(CCodeBuffer& buffer);
     void WriteBuffer(std::ostream& file, CCodeBuffer& buffer);
 
@@ -584,8 +437,6 @@ class CToolPather
     void WriteApproach(CCodeBuffer& buffer, const CToolPathPoint& first, CPassState& pass);
     // The spindle speed of the pass (started or stopped when the program controls it).
     void SetPassSpindle(CCodeBuffer& buffer, int rpm);
-    // The rate of the plunge onto a pass's first point, for the style's feed and plunge rates.
-    void SetPlungeRate(CCodeBuffer& buffer, double feed, double plunge);
     // Whether a full circle round centre from start (internal coordinates) can be written with
     // the program's digits as an arc a controller accepts.
     [[nodiscard]] bool IsWritableCircle(const CDPoint3D& centre, const CDPoint3D& start) const;
@@ -623,6 +474,8 @@ class CToolPather
 
     // Job options.
     EProgramDialect m_dialect = EProgramDialect::GCode;
+    // The words of the dialect, printed with the machine's digits.
+    std::unique_ptr<CDialectWriter> m_writer;
     bool m_spindleControl = false;
     bool m_toolChanger = false;
     bool m_floodCoolant = false;
@@ -637,14 +490,13 @@ class CToolPather
     bool m_spindleOn = false;
     int m_currentRPM = 0;
     std::string m_currentToolID;
-    double m_lastXYSpeed = 0.0;
-    double m_lastZSpeed = 0.0;
+    // The rate in force, in the program's rate unit.
     double m_currentRate = 0.0;
 
     std::vector<CToolPathRun> m_runs;
     CResultWMessages m_warnings;
     CResultWMessages m_cutMessages;
-    // The line being built, kept so that its storage is reused from line to line.
+    // The move line being built, kept so that its storage is reused from line to line.
     std::string m_line;
     // The text of the pass being written, kept so that its room is reserved once per program
     // rather than once per cut.

@@ -1,11 +1,16 @@
-// The generator's entry for one cut representation: the choice of road, the checks every road
-// shares (depth range, tool width, steps, the depth reached) and the drill road.
+// The generator's entry for one cut representation: the choice of road (the strategy for points,
+// circles, profiles and pockets) and the checks every road shares (depth range, tool width,
+// steps, the depth reached).
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
 #include "core/utilities.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
+#include "toolpath/circlestrategy.h"
+#include "toolpath/drillstrategy.h"
 #include "toolpath/generatorlimits.h"
+#include "toolpath/pocketstrategy.h"
+#include "toolpath/profilestrategy.h"
 #include "toolpath/stockreach.h"
 #include "toolpath/toolpather.h"
 
@@ -22,7 +27,6 @@ constexpr unsigned kToolTooNarrow = 479;
 constexpr unsigned kDeeperThanPart = 1120;
 constexpr unsigned kDeeperThanFlutes = 1121;
 constexpr unsigned kDeeperThanFreeLength = 1122;
-constexpr unsigned kDragToolDrill = 1158;
 constexpr unsigned kNoToolPath = 1241;
 constexpr unsigned kStepTooSmall = 1242;
 constexpr unsigned kBeyondStock = 3050;
@@ -91,10 +95,9 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
         out.resize(1);
         GenerateDrill(*points, out.front(), cancel);
     } else if (const auto* circle = dynamic_cast<const CCutCircleRep*>(rep.get())) {
-        if (rep->Config.GetFilled() &&
-            rep->Config.GetPocketType() == CCutToolPathConfig::POCKET_ZIGZAG) {
-            // A zig-zag fill works on polygons: the circle becomes one at the machine's
-            // tolerance and goes the polygon's way.
+        if (rep->Config.GetFilled() && !CPocketKind::Of(rep->Config.GetPocketType()).keepsCircles) {
+            // A pocket kind that crosses polygons (the zig-zag fill) is given one: the circle at
+            // the machine's tolerance, which goes the polygon's way.
             auto polygon = std::make_shared<CCutPolygonRep>(rep->Config, rep->Name);
             polygon->Config = rep->Config;
             CDPolygonWithHoles& disc = polygon->Polygons.emplace_back();
@@ -182,48 +185,19 @@ void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int
 void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,
                                 CCancelToken cancel)
 {
-    out.RemoveAll();
-    if (rep.Points.empty()) return;
-    const CCutToolPathConfig config = Resolve(rep.Config);
-    const double start = config.GetStartDepth();
-    const double finish = config.GetFinishDepth(true);
-    const bool drag = config.IsDragTool();
-    if (!drag && finish - start < m_minDepthRange) {
-        m_cutMessages.AddWarning(kAbovePart);
-        return;
-    }
-    if (drag) {
-        m_cutMessages.AddWarning(kDragToolDrill);
-    } else {
-        bool useFinish = false;
-        if (!config.GetUseFinishPass(useFinish, TOOL_CONSTANTS::STYLE_TYPE::SLOT))
-            m_cutMessages.AddWarning(kNoMaterialSettings);
-    }
-    // A ramp needs a path to run along; a hole has none, so it is pecked instead.
-    CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
-    if (plungeType == CMillToolGeometry::PLUNGE_RAMP)
-        plungeType = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
-    assert((plungeType == CMillToolGeometry::PLUNGE_SIMPLE ||
-            plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) &&
-           "unknown plunge type");
+    CDrillStrategy(*this).Generate(rep, out, cancel);
+}
 
-    out.finalRuns.resize(rep.Points.size());
-    for (std::size_t i = 0; i < rep.Points.size() && !cancel.IsCancelled(); ++i) {
-        CToolPathSequence& sequence = out.finalRuns[i];
-        sequence.config = config;
-        const CDPoint2D& hole = rep.Points[i];
-        const CDPoint3D top(hole.x, hole.y, start);
-        const CDPoint3D bottom(hole.x, hole.y, finish);
-        if (plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) {
-            GenerateChipClearPlunge(config, top, bottom, sequence.points,
-                                    TOOL_CONSTANTS::STYLE_TYPE::SLOT, cancel);
-        } else {
-            sequence.points = {CToolPathPoint(hole.x, hole.y, start,
-                                              CToolPathPoint::PLUNGE | CToolPathPoint::STYLE_SLOT),
-                               CToolPathPoint(hole.x, hole.y, finish)};
-        }
-    }
-    // Holes not reached before a cancel leave no empty runs behind.
-    std::erase_if(out.finalRuns,
-                  [](const CToolPathSequence& sequence) { return sequence.points.empty(); });
+void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
+{
+    CCircleStrategy(*this).Generate(rep, out, cancel);
+}
+
+void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
+                                  const CCutToolPathConfig& config, CToolPathGroup& group,
+                                  bool forOutput, CCancelToken cancel,
+                                  const CTabOutline& tabOutline)
+{
+    CProfileStrategy(*this).Generate(polygon, polygonIndex, config, group, forOutput, cancel,
+                                     tabOutline);
 }

@@ -1,180 +1,21 @@
-// The pocket road: the pocket entry for a filled polygon (self-crossing outlines split into
-// simple pieces that keep their islands) and the contour-parallel pocket, whose contours are
-// offset level by level from the last level rather than from the original outline each time.
-// Erosion composes exactly (shrinking by a and then by b is shrinking by a + b), so the result
-// is that of offsetting the original, up to the chord tolerance of the round joins, at the cost
-// of one offset of a short contour per level.
-#include "core/result.h"
-#include "core/stringtable.h"
-#include "cuts/parts/basepart.h"
+// The pocket entry for a filled polygon: self-crossing outlines split into simple pieces that
+// keep their islands, each piece pocketed by the strategy of the cut's pocket kind.
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
-#include "toolpath/contourtree.h"
-#include "toolpath/generatorlimits.h"
+#include "toolpath/pocketstrategy.h"
 #include "toolpath/toolpather.h"
 
-#include <algorithm>
-#include <cassert>
-#include <cmath>
-#include <string>
+#include <iterator>
+#include <memory>
+#include <utility>
 
 namespace {
 
-using namespace TOOLPATH_GENERATION;
-
-constexpr unsigned kStepoverTooSmall = 949;
 constexpr unsigned kNotEnoughPoints = 1094;
 constexpr unsigned kIslandsLost = 1260;
-constexpr unsigned kLinkingStopped = 1261;
-
-using P = CToolPathPoint;
-using TOOL_CONSTANTS::STYLE_TYPE;
-
-// Widths of cut this close are the same width.
-constexpr double kSameWidth = 0.00001;
-// The smallest manual stepover: a share of the tool's diameter, or for a drag tool a length.
-constexpr double kMinStepoverShare = 0.05;
-// The widest width of cut as a share of the tool radius: contours one radius apart at most
-// leave no point between them farther than a radius from both.
-constexpr double kMaxWidthShare = 0.99;
-constexpr double kNoDepthLeft = 1e-6;
-constexpr double kDepthRangeEpsilon = -1e-7;
-
-constexpr unsigned kNoBallEnd = 2051;
-
-// Whether point lies on one of the runs (within tolerance, in the plane).
-bool LiesOnRuns(const CToolPathPoint& point, const CToolPathPointsArrayArray& runs,
-                double tolerance)
-{
-    const double limit = tolerance * tolerance;
-    for (const CToolPathPointsArray& run : runs) {
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const CToolPathPoint& a = run[i];
-            const CToolPathPoint& b = run[i + 1 < run.size() ? i + 1 : i];
-            const double dx = b.x - a.x;
-            const double dy = b.y - a.y;
-            const double length = dx * dx + dy * dy;
-            const double t =
-                length > 0.0
-                    ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length, 0.0, 1.0)
-                    : 0.0;
-            const double ex = a.x + t * dx - point.x;
-            const double ey = a.y + t * dy - point.y;
-            if (ex * ex + ey * ey <= limit) return true;
-        }
-    }
-    return false;
-}
-
-// Keeps the points of a closed ring that the ring cannot do without at the given tolerance
-// (Douglas-Peucker on each half of the ring, split at the point farthest from the first).
-void SimplifyRing(CDPoint2DArray& ring, double tolerance)
-{
-    const std::size_t n = ring.size();
-    if (n < 8 || tolerance <= 0) return;
-    std::size_t far = 0;
-    double farthest = -1.0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const double d = ring[i].GetDistanceSquared(ring[0]);
-        if (d > farthest) {
-            farthest = d;
-            far = i;
-        }
-    }
-    std::vector<bool> keep(n + 1, false);
-    keep[0] = keep[far] = keep[n] = true;
-    const double toleranceSquared = tolerance * tolerance;
-    std::vector<std::pair<std::size_t, std::size_t>> work{{0, far}, {far, n}};
-    while (!work.empty()) {
-        const auto [first, last] = work.back();
-        work.pop_back();
-        const CDPoint2D& a = ring[first % n];
-        const CDPoint2D& b = ring[last % n];
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double lengthSquared = dx * dx + dy * dy;
-        double worst = -1.0;
-        std::size_t worstIndex = first;
-        for (std::size_t i = first + 1; i < last; ++i) {
-            const CDPoint2D& p = ring[i];
-            double d = 0.0;
-            if (lengthSquared <= 0.0) {
-                d = p.GetDistanceSquared(a);
-            } else {
-                const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
-                d = cross * cross / lengthSquared;
-            }
-            if (d > worst) {
-                worst = d;
-                worstIndex = i;
-            }
-        }
-        if (worst > toleranceSquared) {
-            keep[worstIndex] = true;
-            work.emplace_back(first, worstIndex);
-            work.emplace_back(worstIndex, last);
-        }
-    }
-    CDPoint2DArray kept;
-    for (std::size_t i = 0; i < n; ++i)
-        if (keep[i]) kept.push_back(ring[i]);
-    ring = std::move(kept);
-}
-
-CToolPathPointsArray RunOf(const CDPoint2DArray& points)
-{
-    CToolPathPointsArray run;
-    run.reserve(points.size() + 1);
-    for (const CDPoint2D& point : points)
-        run.emplace_back(point.x, point.y, 0.0);
-    return run;
-}
-
-void Close(CToolPathPointsArray& run)
-{
-    if (!run.empty()) run.push_back(run.front());
-}
 
 }  // namespace
-
-bool CToolPather::PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches,
-                             bool forOutput, CPocketPlan& plan, double& manualStepover)
-{
-    CCutToolPathConfig& active = plan.active;
-    ResolveInto(config, active);
-    const bool drag = active.IsDragTool();
-    manualStepover = -1.0;
-    if (drag || active.GetUseStepover()) {
-        double minimum = kMinStepoverShare * active.GetToolDiameter();
-        if (drag) {
-            active.GetDragStepover(manualStepover);
-            minimum =
-                CUnits::ConvertLength(dragMinimumInches, ELengthUnit::Inches, GetPart().GetUnits());
-        } else {
-            manualStepover = active.GetStepover();
-        }
-        if (manualStepover < minimum) {
-            m_cutMessages.AddError(kStepoverTooSmall);
-            return false;
-        }
-    }
-    if (!IsNone(m_surface.get())) {
-        CCutToolPathConfig ballEnd(active);
-        if (config.GetBallEndConfig(ballEnd)) {
-            ResolveInto(ballEnd, active);
-        } else {
-            m_cutMessages.AddWarning(
-                GetResourceStringWith(kNoBallEnd, active.GetToolDescription(true)));
-        }
-    }
-    // A ball-end tool only ever takes the place of a flat one, so the tool is a drag tool
-    // exactly when the configuration's own is.
-    plan.drag = active.IsDragTool();
-    plan.style = plan.drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
-    plan.tolerance = GetOffsetTolerance(forOutput);
-    return true;
-}
 
 void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
                                          const CCutToolPathConfig& config, CToolPathGroup& group,
@@ -215,332 +56,38 @@ void CToolPather::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
             return;
         }
     }
-    const bool zigzag = config.GetPocketType() != CCutToolPathConfig::POCKET_CONTOUR;
+    const std::unique_ptr<CPocketStrategy> strategy =
+        CPocketKind::Of(config.GetPocketType()).make(*this);
     for (const CDPolygonWithHoles& piece : pieces) {
         if (cancel.IsCancelled()) return;
         CToolPathGroup pocket;
-        if (zigzag)
-            GenerateZigZagPocket(config, pocket, piece, forOutput, cancel);
-        else
-            GeneratePocket(config, pocket, piece, forOutput, cancel);
+        strategy->Generate(config, pocket, piece, forOutput, cancel);
+        // The runs move over: a pocket's runs may hold millions of points, and a cancelled
+        // piece's are thrown away with the rest.
+        if (cancel.IsCancelled()) return;
         for (auto [to, from] : {std::pair{&group.finalRuns, &pocket.finalRuns},
                                 std::pair{&group.regularRuns, &pocket.regularRuns},
                                 std::pair{&group.roughingToolRuns, &pocket.roughingToolRuns}})
-            to->insert(to->end(), from->begin(), from->end());
+            to->insert(to->end(), std::make_move_iterator(from->begin()),
+                       std::make_move_iterator(from->end()));
     }
     if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
 }
-
-// The settings of one contour-parallel pocket, worked out once.
-struct CToolPather::CContourPlan : CPocketPlan
-{
-    // Width and depth of cut of the wall pass.
-    double fWOCBoundary = 0.0;
-    double fDOCBoundary = 0.0;
-    bool connected = false;
-    // Contours further apart than the tool is wide are cut one by one.
-    bool separateRuns = false;
-    // The finish pass takes the whole depth: no roughing.
-    bool finishOnly = false;
-};
 
 void CToolPather::GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
                                  const CDPolygonWithHoles& polygon, bool forOutput,
                                  CCancelToken cancel)
 {
-    group.RemoveAll();
-    CContourPlan plan;
-    if (!PlanContourPocket(config, forOutput, plan)) return;
-    CToolPathPointsArrayArray boundaries;
-    CToolPathPointsArrayArray finishes;
-    CToolPathPointsArrayArray roughs;
-    MakePocketContours(plan, polygon, boundaries, finishes, roughs, cancel);
-    if (cancel.IsCancelled() || (boundaries.empty() && finishes.empty() && roughs.empty())) return;
-    if (!LinkPocketContours(plan, roughs, plan.fWOCR, cancel) ||
-        !LinkPocketContours(plan, finishes, plan.fWOCF, cancel))
-        return;
-    for (CToolPathPointsArray& contour : boundaries)
-        Close(contour);
-    CutPocketContours(plan, boundaries, finishes, roughs, group, cancel);
+    CPocketKind::Of(CCutToolPathConfig::POCKET_CONTOUR)
+        .make(*this)
+        ->Generate(config, group, polygon, forOutput, cancel);
 }
 
-bool CToolPather::PlanContourPocket(const CCutToolPathConfig& config, bool forOutput,
-                                    CContourPlan& plan)
+void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
+                                       const CDPolygonWithHoles& polygon, bool forOutput,
+                                       CCancelToken cancel)
 {
-    CCutToolPathConfig& active = plan.active;
-    // An empty depth range and a drag tool's connected paths are judged before the stepover.
-    ResolveInto(config, active);
-    const bool drag = active.IsDragTool();
-    if (!drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
-        return false;
-    if (drag && config.GetUseConnectedPaths()) m_cutMessages.AddWarning(kDragConnected);
-    double manualStepover = -1.0;
-    if (!PlanPocket(config, kDragMinContourStepoverInches, forOutput, plan, manualStepover))
-        return false;
-
-    const double r = active.GetToolCutWidth() / 2;
-    // A wider step than the radius would leave ridges between contours whatever the stepover
-    // asked for, so every width is held below it. A drag tool scratches lines rather than
-    // clearing an area: its stepover is kept.
-    const double maxWOC = drag ? 2 * manualStepover : kMaxWidthShare * r;
-    switch (active.GetLocationType()) {
-    case CCutToolPathConfig::LOCATION_INSIDE:
-        plan.locationOffset = active.GetOffset() + r;
-        break;
-    case CCutToolPathConfig::LOCATION_OUTSIDE:
-        plan.locationOffset = -(r + active.GetOffset());
-        break;
-    default:
-        break;
-    }
-    bool haveSettings = true;
-    if (!drag) haveSettings = active.GetUseFinishPass(plan.useFinish, plan.style);
-    if (drag) plan.useFinish = false;
-
-    const auto widthOfCut = [&](STYLE_TYPE widthStyle, bool finish) {
-        double value = 0.0;
-        if (!active.GetWidthOfCut(value, widthStyle, finish)) haveSettings = false;
-        return std::max(value, m_minOffset);
-    };
-    const bool manual = manualStepover > 0;
-    plan.fWOCR = manual ? manualStepover : widthOfCut(plan.style, false);
-    plan.fWOCF = manual ? manualStepover : (plan.useFinish ? widthOfCut(plan.style, true) : 0.0);
-    plan.fWOCBoundary = manual ? manualStepover : widthOfCut(STYLE_TYPE::EDGE, plan.useFinish);
-    if (!haveSettings) m_cutMessages.AddWarning(kNoMaterialSettings);
-    plan.fWOCR = std::min(plan.fWOCR, maxWOC);
-    plan.fWOCF = std::min(plan.fWOCF, maxWOC);
-    plan.fWOCBoundary = std::min(plan.fWOCBoundary, maxWOC);
-
-    const double effectiveFinish = active.GetFinishDepth(true);
-    const double startDepth = active.GetStartDepth();
-    if (drag) {
-        plan.fDOCR = effectiveFinish + kDragPassMargin;
-    } else {
-        active.GetDepthOfCut(plan.fDOCBoundary, STYLE_TYPE::SLOT, plan.useFinish);
-        active.GetDepthOfCut(plan.fDOCF, plan.style, true);
-        active.GetDepthOfCut(plan.fDOCR, plan.style, false);
-        // Widths and depths divide the pocket into passes: a step that is not above zero would
-        // never end.
-        if (!CheckStep(plan.fDOCR) || !CheckStep(plan.fDOCBoundary) ||
-            (plan.useFinish && !CheckStep(plan.fDOCF)))
-            return false;
-    }
-    if (!CheckStep(plan.fWOCR) || (plan.useFinish && !CheckStep(plan.fWOCF)) ||
-        !CheckStep(plan.fWOCBoundary))
-        return false;
-    plan.connected = active.GetUseConnectedPaths();
-    plan.separateRuns = 2 * r < manualStepover && !plan.connected;
-    plan.finishOnly = plan.useFinish && effectiveFinish - startDepth <= plan.fDOCF;
-    return true;
-}
-
-void CToolPather::MakePocketContours(const CContourPlan& plan, const CDPolygonWithHoles& polygon,
-                                     CToolPathPointsArrayArray& boundaries,
-                                     CToolPathPointsArrayArray& finishes,
-                                     CToolPathPointsArrayArray& roughs, CCancelToken cancel)
-{
-    const double tolerance = plan.tolerance;
-    // The polygon's rings are thinned within half the curve tolerance, so that thinning and the
-    // chords of the offsets together stay within it.
-    CDPolygonWithHoles source(polygon);
-    for (CDPointSequence& ring : source.GetSequences())
-        SimplifyRing(ring.GetPoints(), tolerance / 2);
-    const CDPoint2DArray& outline = source.GetOuter().GetPoints();
-    if (outline.size() < 3) return;
-    double minX = outline[0].x;
-    double maxX = minX;
-    double minY = outline[0].y;
-    double maxY = minY;
-    for (const CDPoint2D& p : outline) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const double extent =
-        std::max(maxX - minX, maxY - minY) + 2 * std::max(0.0, -plan.locationOffset);
-    const double smallestStep = plan.useFinish ? std::min(plan.fWOCR, plan.fWOCF) : plan.fWOCR;
-    const int levels = 2 * static_cast<int>(extent / smallestStep) + 1;
-
-    TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
-    plan.active.GetBoundaryDirection(direction);
-    const bool climb = direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
-    // The walls are cut as every other road cuts them: the offset gives the outline
-    // counter-clockwise and the islands clockwise, each with the material on its right.
-    const bool reverseWalls = plan.active.GetBoundaryWinding(CCutToolPathConfig::LOCATION_INSIDE) ==
-                              CCutToolPathConfig::EPathWinding::Clockwise;
-
-    // Region of one level, offset from the kind's last level (exact for inward offsets) or, for
-    // outward offsets, from the polygon itself.
-    CPolygonObjectsArray base;
-    double baseDistance = 0.0;
-    const auto startKind = [&] {
-        base.assign(1, source);
-        baseDistance = 0.0;
-    };
-    const auto regionAt = [&](double distance, CPolygonObjectsArray& region) {
-        region.clear();
-        if (std::abs(distance) <= kNoOffset) {
-            region.assign(1, source);
-            return;
-        }
-        const bool inward = distance > 0;
-        const double by = inward ? std::max(distance - baseDistance, m_minOffset)
-                                 : std::max(-distance, m_minOffset);
-        for (const CDPolygonWithHoles& piece : inward ? base : CPolygonObjectsArray(1, source)) {
-            CPolygonObjectsArray offset;
-            piece.Offset(offset, by, inward, tolerance, true, cancel);
-            region.insert(region.end(), offset.begin(), offset.end());
-        }
-        if (inward) {
-            base = region;
-            baseDistance = distance;
-        }
-    };
-    // Contours of one level, each running the way its kind is cut.
-    const auto addContours = [&](const CPolygonObjectsArray& region,
-                                 CToolPathPointsArrayArray& contours, bool boundary) {
-        for (const CDPolygonWithHoles& piece : region) {
-            for (const CDPointSequence& ring : piece.GetSequences()) {
-                CDPoint2DArray points = ring.GetPoints();
-                SimplifyContour(points, true);
-                if (points.empty()) continue;
-                // The contours inside run one way round, counter-clockwise for climb.
-                const bool ccw =
-                    GetSequenceWinding(points) == CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE;
-                const bool keep = boundary ? !reverseWalls : ccw == climb;
-                if (!keep) points.Reverse();
-                contours.push_back(RunOf(points));
-            }
-        }
-    };
-
-    CPolygonObjectsArray region;
-    if (!plan.drag) {
-        startKind();
-        regionAt(plan.locationOffset, region);
-        addContours(region, boundaries, true);
-    }
-    const auto makeLevels = [&](double width, CToolPathPointsArrayArray& contours) {
-        startKind();
-        for (int l = 1; l <= levels; ++l) {
-            if (cancel.IsCancelled()) return;
-            regionAt(plan.locationOffset + plan.fWOCBoundary + (l - 1) * width, region);
-            if (region.empty()) return;
-            addContours(region, contours, false);
-        }
-    };
-    if (plan.useFinish) makeLevels(plan.fWOCF, finishes);
-    if (plan.finishOnly) return;
-    if (plan.useFinish && std::abs(plan.fWOCF - plan.fWOCR) <= kSameWidth)
-        roughs = finishes;
-    else
-        makeLevels(plan.fWOCR, roughs);
-}
-
-bool CToolPather::LinkPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& contours,
-                                     double width, CCancelToken cancel)
-{
-    if (plan.separateRuns || !plan.connected || contours.empty()) {
-        for (CToolPathPointsArray& contour : contours)
-            Close(contour);
-        return true;
-    }
-    CToolPathPointsArrayArray runs;
-    CContourTree tree(contours, width, cancel);
-    if (!tree.Connect(runs, cancel)) {
-        if (cancel.IsCancelled()) return false;
-        // Linking gave up: the contours are still cut, each on its own.
-        m_cutMessages.AddWarning(kLinkingStopped);
-        for (CToolPathPointsArray& contour : contours)
-            Close(contour);
-        return true;
-    }
-    contours = std::move(runs);
-    return true;
-}
-
-void CToolPather::CutPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& boundaries,
-                                    CToolPathPointsArrayArray& finishes,
-                                    CToolPathPointsArrayArray& roughs, CToolPathGroup& group,
-                                    CCancelToken cancel)
-{
-    const CCutToolPathConfig& active = plan.active;
-    const double effectiveFinish = active.GetFinishDepth(true);
-    const double startDepth = active.GetStartDepth();
-    double R = effectiveFinish;
-    double U = R - startDepth;
-    const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
-    const double rampAngle = active.GetRampAngleRadians();
-    const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
-    for (CToolPathPointsArray& run : boundaries)
-        GenerateContourPasses(active, plungeType, run, plan.fDOCBoundary, startDepth, R,
-                              STYLE_TYPE::SLOT, rampAngle, cancel);
-    CToolPathPointsArray entry;
-    const auto append = [&](CToolPathSequenceArray& to, const CToolPathPointsArray& run,
-                            double top) {
-        GeneratePlunge(plungeType, active, top, run, entry, false, plan.style, cancel);
-        CToolPathSequence& sequence = to.emplace_back();
-        sequence.config = active;
-        sequence.points.reserve(entry.size() + run.size());
-        sequence.points = entry;
-        sequence.points.insert(sequence.points.end(), run.begin(), run.end());
-    };
-    if (!finishes.empty()) {
-        for (CToolPathPointsArray& run : finishes) {
-            for (P& point : run)
-                point.z = R;
-            run.front().SetFlags(P::STYLE_SLOT | P::FEED);
-        }
-        R -= plan.fDOCF;
-        U -= plan.fDOCF;
-        if (U <= kNoDepthLeft) roughs.clear();
-    }
-    // The roughing leaves its whole bottom flat only under a flat end; a round or pointed end
-    // leaves ridges between its contours. A finish run is entered from the roughing's bottom
-    // where that bottom is surely cut (under a flat end, or on a roughing contour), else from
-    // the top, so that the approach never lands in a ridge.
-    const bool flatBottom = active.GetToolEndType() == CMillToolGeometry::END_FLAT;
-    for (const CToolPathPointsArray& run : finishes) {
-        if (cancel.IsCancelled()) return;
-        const bool cutBelow = flatBottom || LiesOnRuns(run.front(), roughs, m_pointTolerance);
-        append(group.finalRuns, run,
-               cutBelow ? std::max(run.front().z - plan.fDOCF, startDepth) : startDepth);
-    }
-    for (CToolPathPointsArray& run : boundaries) {
-        if (run.empty()) continue;
-        CToolPathSequence& sequence = group.finalRuns.emplace_back();
-        sequence.config = active;
-        sequence.points = std::move(run);
-    }
-    if (roughs.empty() || U <= kPassEpsilon) return;
-    if (plan.separateRuns) {
-        for (CToolPathPointsArray& run : roughs) {
-            if (cancel.IsCancelled()) return;
-            GenerateContourPasses(active, plungeType, run, plan.fDOCR, startDepth, R, plan.style,
-                                  rampAngle, cancel);
-            if (run.empty()) continue;
-            CToolPathSequence& sequence = group.regularRuns.emplace_back();
-            sequence.config = active;
-            sequence.points = std::move(run);
-        }
-        return;
-    }
-    int passes = PassCount(U, plan.fDOCR);
-    double step = U / passes;
-    if (plan.drag) {
-        passes = 1;
-        R = effectiveFinish;
-        step = R - startDepth;
-    }
-    for (int i = 1; i <= passes; ++i) {
-        const double depth = i == passes ? R : startDepth + i * step;
-        for (CToolPathPointsArray run : roughs) {
-            if (cancel.IsCancelled()) return;
-            for (P& point : run)
-                point.z = depth;
-            run.front().SetFlags(mark | P::FEED);
-            append(group.regularRuns, run, std::max(depth - step, startDepth));
-        }
-    }
+    CPocketKind::Of(CCutToolPathConfig::POCKET_ZIGZAG)
+        .make(*this)
+        ->Generate(config, group, polygon, forOutput, cancel);
 }

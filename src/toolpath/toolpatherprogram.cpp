@@ -11,14 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <ostream>
-#include <vector>
 
 namespace {
-
-constexpr unsigned kUnitsMetricWarning = 1096;
-constexpr unsigned kUnitsInchWarning = 1097;
-constexpr unsigned kTurnOnFlood = 1101;
-constexpr unsigned kTurnOnMist = 1102;
 
 // The summary's texts.
 constexpr unsigned kMaterialBeingMachined = 369;
@@ -39,23 +33,6 @@ constexpr unsigned kRPM = 1119;
 // The XY origin texts by origin type 0 to 4.
 constexpr std::array<unsigned, 5> kOriginTexts = {834, 835, 837, 840, 841};
 
-// A jog speed this small (output rate unit) is no setting: the controller's own is kept.
-constexpr double kMinimumJogSpeed = 0.01;
-
-// The first rate unit, in their listed order, that is metric with a metric program and per
-// minute or per second as the dialect wants.
-ERateUnit ChooseRateUnit(ELengthUnit outputUnits, bool perSecond)
-{
-    std::vector<CUnits::CRateDescription> descriptions;
-    CUnits::GetRateDescriptions(descriptions);
-    const bool metric = outputUnits == ELengthUnit::Millimetres;
-    for (const auto& description : descriptions)
-        if (CUnits::IsMetricRate(description.id) == metric &&
-            CUnits::IsPerSecondRate(description.id) == perSecond)
-            return description.id;
-    return ERateUnit::InchesPerMinute;
-}
-
 const std::string& Text(unsigned id)
 {
     return GetResourceString(id);
@@ -65,105 +42,36 @@ const std::string& Text(unsigned id)
 
 // ---- header and footer ---------------------------------------------------------------------
 
+CProgramFrame CToolPather::GetProgramFrame() const
+{
+    CProgramFrame frame;
+    frame.units = m_outputUnits;
+    frame.floodCoolant = m_floodCoolant;
+    frame.mistCoolant = m_mistCoolant;
+    frame.safeZ = ToProgram(CDPoint3D(0, 0, m_safeZ)).z;
+    const CMillMachineConfiguration& machine = *m_libraries.machine;
+    frame.jogSpeed = CUnits::ConvertRate(machine.GetJogSpeed(), machine.GetDefaultRateUnits(),
+                                         m_outputRateUnits);
+    frame.stopSpindle = m_spindleControl && m_spindleOn;
+    return frame;
+}
+
 void CToolPather::WriteHeader(std::ostream& file)
 {
-    if (WritesGCode())
-        WriteGCodeHeader(file);
-    else
-        WriteShopBotHeader(file);
+    // The header chooses the rate unit that every feed of the program is asked for in.
+    m_outputRateUnits = m_writer->GetRateUnit(m_outputUnits);
+    CCodeBuffer buffer;
+    m_writer->AppendHeader(buffer, GetProgramFrame());
+    WriteBuffer(file, buffer);
 }
 
 void CToolPather::WriteFooter(std::ostream& file)
 {
-    if (WritesGCode())
-        WriteGCodeFooter(file);
-    else
-        WriteShopBotFooter(file);
-}
-
-void CToolPather::WriteGCodeHeader(std::ostream& file)
-{
-    CCodeBuffer buffer;
-    buffer.Append("%");
-    buffer.Append(m_outputUnits == ELengthUnit::Millimetres ? "G21" : "G20");
-    m_outputRateUnits = ChooseRateUnit(m_outputUnits, false);
-    // No cutter radius compensation, no tool length offset, absolute positions, feeds per minute.
-    for (const char* mode : {"G40", "G49", "G90", "G94"})
-        buffer.Append(mode);
-    if (m_mistCoolant) buffer.Append("M07");
-    if (m_floodCoolant) buffer.Append("M08");
-    AppendSafeZ(buffer);
-    WriteBuffer(file, buffer);
-}
-
-void CToolPather::WriteShopBotHeader(std::ostream& file)
-{
-    CCodeBuffer buffer;
-    buffer.Append("'Setup configuration");
-    buffer.Append("SA,");
-    if (m_floodCoolant) {
-        buffer.Append("'" + Text(kTurnOnFlood));
-        buffer.Append("PAUSE");
-    }
-    if (m_mistCoolant) {
-        buffer.Append("'" + Text(kTurnOnMist));
-        buffer.Append("PAUSE");
-    }
-    // The machine's variable 25 holds its unit setting: 0 inches, 1 millimetres.
-    buffer.Append(m_outputUnits == ELengthUnit::Millimetres
-                      ? "IF %(25) = 0 THEN GOSUB UnitsWarning"
-                      : "IF %(25) = 1 THEN GOSUB UnitsWarning");
-    m_outputRateUnits = ChooseRateUnit(m_outputUnits, true);
-    const CMillMachineConfiguration& machine = *m_libraries.machine;
-    const double jog = CUnits::ConvertRate(machine.GetJogSpeed(), machine.GetDefaultRateUnits(),
-                                           m_outputRateUnits);
-    if (jog > kMinimumJogSpeed) {
-        m_line.assign("JS, ");
-        AppendSpeed(m_line, jog);
-        m_line.append(", ");
-        AppendSpeed(m_line, jog);
-        buffer.Append(m_line);
-    }
-    AppendSafeZ(buffer);
-    WriteBuffer(file, buffer);
-}
-
-void CToolPather::WriteGCodeFooter(std::ostream& file)
-{
     CCodeBuffer buffer;
     buffer.SetLast(m_lastLine);
-    AppendSafeZ(buffer);
-    buffer.Append("G00 X0 Y0");
-    if (m_spindleControl && m_spindleOn) {
-        buffer.Append("M05");
-        m_spindleOn = false;
-    }
-    if (m_mistCoolant || m_floodCoolant) buffer.Append("M09");
-    buffer.Append("M02");
-    buffer.Append("%");
-    WriteBuffer(file, buffer);
-}
-
-void CToolPather::WriteShopBotFooter(std::ostream& file)
-{
-    CCodeBuffer buffer;
-    buffer.SetLast(m_lastLine);
-    buffer.Append("JH,");
-    if (m_spindleControl && m_spindleOn) {
-        buffer.Append("SO, 1,0");
-        m_spindleOn = false;
-    }
-    buffer.Append("END");
-    buffer.Append("");
-    // Called by the header when the machine's unit setting disagrees with the program: the
-    // answer No goes back to the program, any other reaches the END below it.
-    buffer.Append("UnitsWarning:");
-    buffer.Append(
-        "MSGBOX(" +
-        Text(m_outputUnits == ELengthUnit::Millimetres ? kUnitsMetricWarning : kUnitsInchWarning) +
-        ", YesNo, Units Error)");
-    buffer.Append("IF &MsgAnswer=No RETURN");
-    buffer.Append("END");
+    const CProgramFrame frame = GetProgramFrame();
+    m_writer->AppendFooter(buffer, frame);
+    if (frame.stopSpindle) m_spindleOn = false;
     WriteBuffer(file, buffer);
 }
 
@@ -171,8 +79,8 @@ void CToolPather::WriteShopBotFooter(std::ostream& file)
 
 void CToolPather::GetSummary(std::string& out) const
 {
-    const std::string open = WritesGCode() ? "(" : "'";
-    const std::string close = WritesGCode() ? " )" : "";
+    const std::string open(m_writer->GetCommentOpen());
+    const std::string close(m_writer->GetCommentClose());
     const std::string end(CCodeBuffer::LINE_END);
     const CBasePart& part = GetPart();
     const auto line = [&](const std::string& text) {
@@ -262,10 +170,5 @@ void CToolPather::GetSummary(std::string& out) const
 void CToolPather::AssembleProgram(std::string& program, std::string_view summary,
                                   EProgramDialect dialect)
 {
-    std::size_t split = 0;
-    if (dialect == EProgramDialect::GCode && program.starts_with("%")) {
-        const auto lineEnd = program.find('\n');
-        split = lineEnd == std::string::npos ? program.size() : lineEnd + 1;
-    }
-    program.insert(split, summary);
+    CDialectWriter::Make(dialect, {})->PlaceSummary(program, summary);
 }

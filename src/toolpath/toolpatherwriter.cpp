@@ -1,8 +1,7 @@
-// CToolPather: the moves of the machine program (WriteSequence) and the line builders that the
-// header, footer and moves share.
+// CToolPather: the moves of the machine program (WriteSequence), in the words of the dialect's
+// writer (dialectwriter.h).
 #include "core/constants.h"
 #include "core/stringtable.h"
-#include "core/utilities.h"
 #include "toolpath/programtext.h"
 #include "toolpath/toolpather.h"
 
@@ -17,17 +16,14 @@
 
 namespace {
 
-// Tool-change messages: a warning once per program when the operator must change tools, and a
-// ShopBot program cannot ask its changer.
+// Tool-change messages: a warning once per program when the operator must change tools, and when
+// the dialect has no command to ask the changer.
 constexpr unsigned kManualToolChanges = 1099;
-constexpr unsigned kNoShopBotToolChanger = 2050;
+constexpr unsigned kNoToolChangeCommand = 2050;
 // A tool whose settings would stall the machine or leave the changer without a number; %s names
 // the tool.
 constexpr unsigned kRateNotAboveZero = 2052;
 constexpr unsigned kNoToolNumberForChanger = 2053;
-
-// A feed or spindle line is written again when the value changes by more than this, per cent.
-constexpr double kRateChangePercent = 2.0;
 
 // The smallest full circle written as an arc: two units of the last digit printed, and never
 // below a tenth of a thousandth of an inch (controllers refuse arcs of half that as zero-radius).
@@ -65,99 +61,17 @@ class CPrinted
 
 // ---- line builders -------------------------------------------------------------------------
 
-void CToolPather::AppendPosition(std::string& line, double value) const
-{
-    AppendFixed(line, value, m_positionDigits);
-}
-
-void CToolPather::AppendSpeed(std::string& line, double value) const
-{
-    AppendFixed(line, value, m_speedDigits);
-}
-
-void CToolPather::FormatPoint(std::string& line, std::string_view head, const CDPoint3D& point,
-                              bool withZ) const
+CDPoint3D CToolPather::ToProgram(const CDPoint3D& point) const
 {
     CDPoint3D p = point;
     m_output.TransformPoint3D(p);
-    // G-code words ("G01 X1 Y2") or ShopBot arguments ("M2, 1, 2").
-    line.assign(head);
-    line.append(WritesGCode() ? " X" : ", ");
-    AppendPosition(line, p.x);
-    line.append(WritesGCode() ? " Y" : ", ");
-    AppendPosition(line, p.y);
-    if (!withZ) return;
-    line.append(WritesGCode() ? " Z" : ", ");
-    AppendPosition(line, p.z);
-}
-
-void CToolPather::FormatZ(std::string& line, std::string_view head, double z) const
-{
-    CDPoint3D p(0, 0, z);
-    m_output.TransformPoint3D(p);
-    line.assign(head);
-    AppendPosition(line, p.z);
-}
-
-void CToolPather::FormatCircle(std::string& line, bool clockwise, const CDPoint3D& centre,
-                               const CDPoint3D& start) const
-{
-    CDPoint3D c = centre;
-    CDPoint3D s = start;
-    m_output.TransformPoint3D(c);
-    m_output.TransformPoint3D(s);
-    // G-code words ("G17 G02 X1 Y2 I3 J4") or ShopBot arguments ("CG, , 1, 2, 3, 4, T, 1, ...").
-    const bool gcode = WritesGCode();
-    line.assign(gcode ? (clockwise ? "G17 G02" : "G17 G03") : "CG, ");
-    static constexpr std::array<std::string_view, 4> kWords = {" X", " Y", " I", " J"};
-    const std::array<double, 4> values = {s.x, s.y, c.x - s.x, c.y - s.y};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        line.append(gcode ? kWords[i] : ", ");
-        AppendPosition(line, values[i]);
-    }
-    if (!gcode)
-        line.append(clockwise ? ", T, 1, 0, 1, 1, 1, 0, 1, 0" : ", T, 0, 0, 1, 1, 1, 0, 1, 0");
+    return p;
 }
 
 void CToolPather::AppendSafeZ(CCodeBuffer& buffer)
 {
-    FormatZ(m_line, WritesGCode() ? "G00 Z" : "JZ, ", m_safeZ);
+    m_writer->FormatSafeZ(m_line, ToProgram(CDPoint3D(0, 0, m_safeZ)).z);
     buffer.Append(m_line);
-}
-
-void CToolPather::AppendFeedLine(CCodeBuffer& buffer, double feed, double plunge)
-{
-    if (WritesGCode()) {
-        m_line.assign("F");
-        AppendSpeed(m_line, feed);
-    } else {
-        m_line.assign("MS, ");
-        AppendSpeed(m_line, feed);
-        m_line.append(", ");
-        AppendSpeed(m_line, plunge);
-    }
-    buffer.Append(m_line);
-}
-
-void CToolPather::AppendSpindleSpeed(CCodeBuffer& buffer, int rpm)
-{
-    m_line.assign(WritesGCode() ? "S " : "TR, ");
-    m_line.append(std::to_string(rpm));
-    if (!WritesGCode()) m_line.append(", 1");
-    buffer.Append(m_line);
-}
-
-void CToolPather::AppendSpindleOn(CCodeBuffer& buffer)
-{
-    // The dwell lets the spindle reach its speed before the tool enters the stock: five seconds in
-    // both dialects (G04's P counts seconds on standard controllers, so never milliseconds here).
-    buffer.Append(WritesGCode() ? "M03" : "SO, 1, 1");
-    buffer.Append(WritesGCode() ? "G04 P5" : "PAUSE 5");
-}
-
-void CToolPather::AppendSpindleOff(CCodeBuffer& buffer)
-{
-    buffer.Append(WritesGCode() ? "M05" : "SO, 1, 0");
 }
 
 void CToolPather::WriteBuffer(std::ostream& file, CCodeBuffer& buffer)
@@ -239,7 +153,8 @@ bool CToolPather::CheckSequence(const CToolPathSequence& sequence,
     }
 
     const bool newTool = m_currentToolID != resolved.GetLibraryToolToUse();
-    if (newTool && m_toolChanger && WritesGCode() && !ParseToolNumber(resolved.GetToolNumber())) {
+    if (newTool && m_toolChanger && m_writer->HasToolChange() &&
+        !ParseToolNumber(resolved.GetToolNumber())) {
         m_cutMessages.AddError(GetResourceStringWith(kNoToolNumberForChanger, description));
         ok = false;
     }
@@ -250,25 +165,22 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
 {
     const bool first = m_currentToolID.empty();
     m_currentToolID = resolved.GetLibraryToolToUse();
-    const bool automatic = m_toolChanger && WritesGCode();
-    if (m_toolChanger && !WritesGCode()) m_warnings.AddWarning(kNoShopBotToolChanger);
+    const bool automatic = m_toolChanger && m_writer->HasToolChange();
+    if (m_toolChanger && !automatic) m_warnings.AddWarning(kNoToolChangeCommand);
     if (first && !automatic) return;
 
     // No tool is ever changed in a turning spindle: it is stopped here and started again, with
     // its dwell, before the new tool's first move.
     AppendSafeZ(buffer);
     if (m_spindleControl && m_spindleOn) {
-        AppendSpindleOff(buffer);
+        m_writer->AppendSpindleOff(buffer);
         m_spindleOn = false;
         m_currentRPM = 0;
     }
     const std::string number = SafeCommentText(resolved.GetToolNumber());
     const std::string description = SafeCommentText(resolved.GetToolDescription(true));
     if (automatic) {
-        m_line.assign("T");
-        m_line.append(std::to_string(*ParseToolNumber(resolved.GetToolNumber())));
-        m_line.append(" M06");
-        buffer.Append(m_line);
+        m_writer->AppendToolChange(buffer, *ParseToolNumber(resolved.GetToolNumber()));
         return;
     }
     if (!m_toolChangeWarned) {
@@ -276,13 +188,7 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
         m_warnings.AddWarning(kManualToolChanges);
     }
     // The program stops until the operator has put the named tool in.
-    const std::string request = "Change to tool " + number + ", " + description;
-    if (WritesGCode()) {
-        buffer.Append("M00 (" + request + ")");
-    } else {
-        buffer.Append("'" + request);
-        buffer.Append("PAUSE");
-    }
+    m_writer->AppendOperatorStop(buffer, "Change to tool " + number + ", " + description);
 }
 
 void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
@@ -361,14 +267,14 @@ void CToolPather::WriteApproach(CCodeBuffer& buffer, const CToolPathPoint& first
     approachStart.z -= m_approachClearance;
     const CToolPathPoint approach =
         AdjustToSurface(approachStart, pass.settings->toolRadius, pass.settings->ballEnd);
-    FormatPoint(m_line, WritesGCode() ? "G00" : "J2", approach, false);
+    m_writer->FormatMove(m_line, EMoveLine::Rapid, ToProgram(approach), false);
     buffer.Append(m_line);
     pass.statistics->UpdateXY(approach);
     SetPassSpindle(buffer, pass.Rates().rpm);
-    FormatPoint(m_line, WritesGCode() ? "G00" : "J3", approach, true);
+    m_writer->FormatMove(m_line, EMoveLine::Rapid, ToProgram(approach), true);
     buffer.Append(m_line);
     pass.zTexts[pass.lastZ].Print(approach.z, m_positionDigits);
-    SetPlungeRate(buffer, pass.Rates().feed, pass.Rates().plunge);
+    m_writer->SetPlungeRate(buffer, m_currentRate, pass.Rates().feed, pass.Rates().plunge);
     pass.timeRate = CUnits::ConvertRate(m_currentRate, m_outputRateUnits, m_partRateUnits);
     pass.prev = approach;
     pass.kind = CToolPathPoint::PLUNGE;
@@ -379,35 +285,17 @@ void CToolPather::SetPassSpindle(CCodeBuffer& buffer, int rpm)
     if (rpm != m_currentRPM) {
         m_currentRPM = rpm;
         if (m_spindleControl) {
-            AppendSpindleSpeed(buffer, rpm);
+            m_writer->AppendSpindleSpeed(buffer, rpm);
             if (rpm == 0) {
-                if (m_spindleOn) AppendSpindleOff(buffer);
+                if (m_spindleOn) m_writer->AppendSpindleOff(buffer);
                 m_spindleOn = false;
             } else {
-                if (!m_spindleOn) AppendSpindleOn(buffer);
+                if (!m_spindleOn) m_writer->AppendSpindleOn(buffer);
                 m_spindleOn = true;
             }
         }
     }
     if (m_firstRPM == -1) m_firstRPM = m_currentRPM;
-}
-
-void CToolPather::SetPlungeRate(CCodeBuffer& buffer, double feed, double plunge)
-{
-    if (WritesGCode()) {
-        if (m_currentRate < 1e-5 || PercentDifference(m_currentRate, plunge) > kRateChangePercent) {
-            AppendFeedLine(buffer, plunge, plunge);
-            m_currentRate = plunge;
-        }
-        return;
-    }
-    m_currentRate = plunge;
-    if (PercentDifference(plunge, m_lastZSpeed) > kRateChangePercent ||
-        PercentDifference(feed, m_lastXYSpeed) > kRateChangePercent) {
-        AppendFeedLine(buffer, feed, plunge);
-        m_lastXYSpeed = feed;
-        m_lastZSpeed = plunge;
-    }
 }
 
 bool CToolPather::IsWritableCircle(const CDPoint3D& centre, const CDPoint3D& start) const
@@ -440,7 +328,10 @@ bool CToolPather::WriteMove(std::ostream& file, CCodeBuffer& buffer, const CTool
     double radius = 0.0;
     if (circle) {
         if (!IsWritableCircle(pt, pass.prev)) return true;
-        FormatCircle(m_line, pass.kind == CToolPathPoint::CIRCLE_CW, pt, pass.prev);
+        m_writer->FormatCircle(m_line,
+                               pass.kind == CToolPathPoint::CIRCLE_CW ? ETurn::Clockwise
+                                                                      : ETurn::CounterClockwise,
+                               ToProgram(pt), ToProgram(pass.prev));
         radius = pt.GetDistanceXY(pass.prev);
         statistics.UpdateXY(CDPoint3D(pt.x + radius, pt.y + radius, 0));
         statistics.UpdateXY(CDPoint3D(pt.x - radius, pt.y - radius, 0));
@@ -449,11 +340,10 @@ bool CToolPather::WriteMove(std::ostream& file, CCodeBuffer& buffer, const CTool
             nextZ = 1 - pass.lastZ;
             pass.zTexts[nextZ].Print(pt.z, m_positionDigits);
         }
-        const bool rapid = pass.kind == CToolPathPoint::RAPID;
         const bool withZ = pass.zTexts[nextZ].View() != pass.zTexts[pass.lastZ].View();
-        const char* head = WritesGCode() ? (rapid ? "G00" : "G01")
-                                         : (rapid ? (withZ ? "J3" : "J2") : (withZ ? "M3" : "M2"));
-        FormatPoint(m_line, head, pt, withZ);
+        m_writer->FormatMove(m_line,
+                             pass.kind == CToolPathPoint::RAPID ? EMoveLine::Rapid : EMoveLine::Cut,
+                             ToProgram(pt), withZ);
         if (withZ)
             statistics.UpdateXYZ(pt);
         else
@@ -499,7 +389,7 @@ void CToolPather::FollowFlags(CCodeBuffer& buffer, const CToolPathPointsArray& r
         const int styleRPM = pass.Rates().rpm;
         if (styleRPM != m_currentRPM) {
             m_currentRPM = styleRPM;
-            AppendSpindleSpeed(buffer, styleRPM);
+            m_writer->AppendSpindleSpeed(buffer, styleRPM);
         }
     }
     if (!restyled && kind == 0 && pass.kind != CToolPathPoint::RAMP) return;
@@ -508,20 +398,7 @@ void CToolPather::FollowFlags(CCodeBuffer& buffer, const CToolPathPointsArray& r
         const auto& rates = pass.Rates();
         double rate = m_currentRate;
         GetMoveRate(rate, rates.feed, rates.plunge, pass.kind, run, index);
-        if (WritesGCode()) {
-            if (PercentDifference(rate, m_currentRate) > kRateChangePercent) {
-                AppendFeedLine(buffer, rate, rate);
-                m_currentRate = rate;
-            }
-        } else {
-            if (PercentDifference(rates.plunge, m_lastZSpeed) > kRateChangePercent ||
-                PercentDifference(rates.feed, m_lastXYSpeed) > kRateChangePercent) {
-                AppendFeedLine(buffer, rates.feed, rates.plunge);
-                m_lastXYSpeed = rates.feed;
-                m_lastZSpeed = rates.plunge;
-            }
-            m_currentRate = rate;
-        }
+        m_writer->SetMoveRate(buffer, m_currentRate, rate, rates.feed, rates.plunge);
     }
     pass.timeRate = CUnits::ConvertRate(m_currentRate, m_outputRateUnits, m_partRateUnits);
 }

@@ -29,6 +29,9 @@ constexpr double kScaledLimit = 4e18;
 // Passes over a line's edges that lie on it end once nothing changes, and after at most this
 // many.
 constexpr int kMaxEdgePasses = 100;
+// Points a linked run takes per piece of a line: its two ends, and about one more for the way
+// along the edge to the next piece.
+constexpr std::size_t kLinkedRunRoom = 3;
 
 using Scaled = std::int64_t;
 
@@ -62,11 +65,12 @@ void AddPoint(CDPoint2DArray& run, const CDPoint2D& point)
 class CZigZagger::CScanConversion
 {
   public:
-    CScanConversion(const std::vector<CDPoint2DArray>& rings, double spacing)
+    // A cancel may leave the edges unmade: Lines then makes no line.
+    CScanConversion(const std::vector<CDPoint2DArray>& rings, double spacing, CCancelToken cancel)
         : m_rings(rings),
           m_spacing(spacing)
     {
-        MakeEdges();
+        MakeEdges(cancel);
     }
 
     // The lines from the first position down to the bottom of the region. topAcross is a line
@@ -105,7 +109,7 @@ class CZigZagger::CScanConversion
         std::vector<CContourRun> runs;
     };
 
-    void MakeEdges();
+    void MakeEdges(CCancelToken cancel);
     // Brings the edges that reach up to the line into the active list and drops those wholly
     // above it; false when every edge lies above the line.
     bool UpdateActive(Scaled s);
@@ -136,7 +140,7 @@ class CZigZagger::CScanConversion
     std::vector<std::size_t> m_ignoredList;
 };
 
-void CZigZagger::CScanConversion::MakeEdges()
+void CZigZagger::CScanConversion::MakeEdges(CCancelToken cancel)
 {
     // The height of the outline only: holes lie inside it.
     CDPoint2D upperLeft;
@@ -147,6 +151,7 @@ void CZigZagger::CScanConversion::MakeEdges()
     m_minY -= kBoundsMargin;
     m_maxY += kBoundsMargin;
     for (std::size_t c = 0; c < m_rings.size(); ++c) {
+        if (cancel.IsCancelled()) return;
         const CDPoint2DArray& ring = m_rings[c];
         const std::size_t base = m_edges.size();
         const std::size_t n = ring.size();
@@ -165,6 +170,7 @@ void CZigZagger::CScanConversion::MakeEdges()
             edge.parallel = edge.ay == edge.by;
         }
     }
+    if (cancel.IsCancelled()) return;
     m_order.resize(m_edges.size());
     for (std::size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = i;
@@ -429,8 +435,11 @@ void CZigZagger::Fill(std::vector<CDPointSequence>& out, const CDPolygonWithHole
         if (!rings.empty()) {
             const CDPoint2D start = turned ? Turn(m_start, c, s) : m_start;
             ScanSet(out, rings, start, ESet::AlongAngle, cancel);
-            if (crosshatch) ScanSet(out, rings, start, ESet::AtRightAngles, cancel);
+            if (crosshatch && !cancel.IsCancelled())
+                ScanSet(out, rings, start, ESet::AtRightAngles, cancel);
         }
+        // What a cancel left is thrown away: it is neither turned back nor given its boundary.
+        if (cancel.IsCancelled()) return;
         if (turned) {
             for (std::size_t i = first; i < out.size(); ++i)
                 for (CDPoint2D& p : out[i].GetPoints())
@@ -462,7 +471,7 @@ void CZigZagger::ScanSet(std::vector<CDPointSequence>& out,
             lengths.push_back(lengths.back() +
                               scanned[i].GetDistance(scanned[(i + 1) % scanned.size()]));
     }
-    CScanConversion scan(m_rings, m_spacing);
+    CScanConversion scan(m_rings, m_spacing, cancel);
     // The first line: through the start point, or placed from the top by half the remainder of
     // the height (below the top along the angle; above it, so one spacing less, at right
     // angles, where the top is the left side turned).
@@ -489,13 +498,32 @@ void CZigZagger::MakeRuns(std::vector<CDPointSequence>& out, ESet set, CCancelTo
         run.SetClosedFilled(false, false);
     };
     if (m_mode == MODE_ALTERNATE && m_connect) {
+        // A linked run may take in every piece left: room for that is reserved before it starts,
+        // so that a long run never copies itself as it grows. Such a copy touches fresh memory
+        // all at once, one step that no cancel can break into and that costs more than linking.
+        std::size_t left = 0;
+        for (const std::vector<CLineSegment>& line : m_lines)
+            left += line.size();
+        CDPoint2DArray run;
         for (std::size_t k = 0; k < m_lines.size(); ++k) {
             for (std::size_t i = 0; i < m_lines[k].size(); ++i) {
                 if (cancel.IsCancelled()) return;
                 if (m_lines[k][i].used) continue;
-                CDPoint2DArray run;
-                LinkRun(run, k, i, cancel);
-                emit(run);
+                if (run.capacity() == 0) run.reserve(kLinkedRunRoom * left);
+                run.clear();
+                left -= LinkRun(run, k, i, cancel);
+                if (cancel.IsCancelled()) return;
+                // A run that fills most of its room moves out whole, for the same reason; a short
+                // one is copied and the room kept for the next, so that little room is left
+                // unused.
+                CDPointSequence& sequence = out.emplace_back();
+                sequence.SetClosedFilled(false, false);
+                if (2 * run.size() >= run.capacity()) {
+                    sequence.GetPoints() = std::move(run);
+                    run = CDPoint2DArray();
+                } else {
+                    sequence.GetPoints() = run;
+                }
             }
         }
         return;
@@ -571,15 +599,17 @@ void CZigZagger::AddPath(CDPoint2DArray& run, const CSegmentEnd& from, const CSe
     AddPoint(run, to.pt);
 }
 
-void CZigZagger::LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index,
-                         CCancelToken cancel)
+std::size_t CZigZagger::LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index,
+                                CCancelToken cancel)
 {
     bool forward = true;
+    std::size_t linked = 0;
     while (!cancel.IsCancelled()) {
         CLineSegment& segment = m_lines[line][index];
         AddPoint(run, forward ? segment.start.pt : segment.end.pt);
         AddPoint(run, forward ? segment.end.pt : segment.start.pt);
         segment.used = true;
+        ++linked;
         const CSegmentEnd exit = forward ? segment.end : segment.start;
 
         bool found = false;
@@ -619,11 +649,12 @@ void CZigZagger::LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t inde
                 bestPath = path;
             }
         }
-        if (!found) return;
+        if (!found) return linked;
         const CLineSegment& next = m_lines[bestLine][bestIndex];
         AddPath(run, exit, bestForward ? next.start : next.end, bestPath.forward);
         line = bestLine;
         index = bestIndex;
         forward = bestForward;
     }
+    return linked;
 }

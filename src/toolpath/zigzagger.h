@@ -28,8 +28,9 @@
 // - A linked run only follows the edge of the contour it is on, the shorter way round, and only
 //   when the path stays within 1.1 spacings across the lines: it never crosses the region's
 //   outside.
-// - cancel is read before every region piece, every line and every step of a linked run; after a
-//   cancel out is incomplete and should be discarded.
+// - cancel is read before every region piece, every contour whose edges are scanned, every line
+//   and every step of a linked run; after a cancel out is incomplete and should be discarded (the
+//   run being linked is dropped, and nothing is turned back or given its boundary).
 // An instance belongs to one thread.
 #pragma once
 
@@ -112,7 +113,10 @@ class CZigZagger
     void ScanSet(std::vector<CDPointSequence>& out, const std::vector<CDPoint2DArray>& rings,
                  const CDPoint2D& start, ESet set, CCancelToken cancel);
     void MakeRuns(std::vector<CDPointSequence>& out, ESet set, CCancelToken cancel);
-    void LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index, CCancelToken cancel);
+    // Appends the run that links the pieces from the one at line, index on; answers how many
+    // pieces it took in.
+    std::size_t LinkRun(CDPoint2DArray& run, std::size_t line, std::size_t index,
+                        CCancelToken cancel);
     // The shorter way along the contour between two ends.
     [[nodiscard]] CPath MeasurePath(const CSegmentEnd& from, const CSegmentEnd& to) const;
     // Whether the path stays within the limit across the lines of the exit point.

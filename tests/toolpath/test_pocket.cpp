@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -748,6 +749,79 @@ TEST(Pocket, ZigZagPiecesAreCutNearestFirstEachOnceAtEveryLevel)
         for (std::size_t k = i + 1; k < top.size(); ++k)
             ASSERT_LE(taken, top[i - 1].end.GetDistance(top[k].start) + 1e-9)
                 << "piece " << i << " of " << top.size();
+    }
+}
+
+// ---- the kind of pocket --------------------------------------------------------------------
+
+// How a pocket's runs show it was cleared: full circles, straight passes (every run along one
+// line of the zig-zag's angle 0), or closed contours.
+enum class ECleared
+{
+    Nothing,
+    Arcs,
+    Lines,
+    Contours,
+};
+
+void PrintTo(ECleared cleared, std::ostream* out)
+{
+    constexpr const char* kNames[] = {"nothing", "arcs", "lines", "contours"};
+    *out << kNames[static_cast<std::size_t>(cleared)];
+}
+
+ECleared ClearedBy(const CToolPathGroupArray& groups)
+{
+    const std::vector<P> points = AllPoints(groups);
+    if (points.empty()) return ECleared::Nothing;
+    if (std::any_of(points.begin(), points.end(), [](const P& point) {
+            return (point.GetFlags() & (P::CIRCLE_CW | P::CIRCLE_CCW)) != 0;
+        }))
+        return ECleared::Arcs;
+    for (const CToolPathGroup& group : groups)
+        for (const auto* runs : {&group.regularRuns, &group.finalRuns})
+            for (const CToolPathSequence& sequence : *runs)
+                for (const P& point : sequence.points)
+                    if (std::abs(point.y - sequence.points.front().y) > 1e-9)
+                        return ECleared::Contours;
+    return ECleared::Lines;
+}
+
+// One rule turns the pocket type into the way of clearing, for exact circles and polygons alike:
+// 0 is the contour pocket (which a circle cuts as its own rings of arcs), and every other value,
+// one no kind is named for included, the zig-zag pocket (a circle is then cut as its polygon).
+TEST(Pocket, OnePocketTypeRuleServesCirclesAndPolygons)
+{
+    struct CCase
+    {
+        const char* name;
+        int pocketType;
+        ECleared circle;
+        ECleared polygon;
+    };
+    const CCase cases[] = {
+        {"Contour", CCutToolPathConfig::POCKET_CONTOUR, ECleared::Arcs, ECleared::Contours},
+        {"ZigZag", CCutToolPathConfig::POCKET_ZIGZAG, ECleared::Lines, ECleared::Lines},
+        {"UnknownAbove", 2, ECleared::Lines, ECleared::Lines},
+        {"UnknownBelow", -1, ECleared::Lines, ECleared::Lines},
+    };
+    CGenerationWorld world;
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.2);
+        config.SetFilled(true);
+        config.SetPocketType(c.pocketType);
+        // Passes a stepover apart, each on its own, without a boundary pass.
+        config.SetZigZagBoundary(false);
+        config.SetUseStepover(true);
+        config.SetStepover(0.125);
+        config.SetUseConnectedPaths(false);
+        auto disc = std::make_shared<CCutCircleRep>(config, "Disc");
+        disc->Circle = CDCircle(CDPoint2D(0.5, -0.5), 1.0);
+        EXPECT_EQ(ClearedBy(world.Generate(disc)), c.circle);
+        auto square = CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true);
+        square->Polygons.front().SetClosedFilled(true, true);
+        EXPECT_EQ(ClearedBy(world.Generate(square)), c.polygon);
     }
 }
 

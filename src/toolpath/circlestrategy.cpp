@@ -1,10 +1,11 @@
 // The circle road: exact circles cut with full-circle arc moves — separate rings, connected
 // rings for a drag tool, or a circular pocket widened ring by ring.
+#include "toolpath/circlestrategy.h"
+
 #include "core/applicationservices.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
 #include "toolpath/generatorlimits.h"
-#include "toolpath/toolpather.h"
 
 #include <algorithm>
 #include <cassert>
@@ -25,7 +26,7 @@ constexpr int kCentreFlags = P::CENTRE | P::FEED;
 }  // namespace
 
 // What every pattern of the circle road reads, worked out once from the representation.
-struct CToolPather::CCirclePlan
+struct CCircleStrategy::CCirclePlan
 {
     CCutToolPathConfig config;
     CDPoint2D centre;
@@ -45,7 +46,7 @@ struct CToolPather::CCirclePlan
     [[nodiscard]] P CentreAt(double z) const { return P(centre.x, centre.y, z, kCentreFlags); }
 };
 
-void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
+void CCircleStrategy::Generate(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
 {
     out.RemoveAll();
     if (rep.Circle.GetRadius() < kMinRadius) return;
@@ -65,9 +66,9 @@ void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, 
     if (!made) out.RemoveAll();
 }
 
-bool CToolPather::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
+bool CCircleStrategy::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
 {
-    ResolveInto(rep.Config, plan.config);
+    m_pather.ResolveInto(rep.Config, plan.config);
     const CCutToolPathConfig& config = plan.config;
     plan.centre = rep.Circle.GetOrigin();
     plan.radius = rep.Circle.GetRadius();
@@ -76,19 +77,20 @@ bool CToolPather::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
     plan.start = config.GetStartDepth();
     plan.plungeType = config.GetEntryPlunge();
     plan.rampRings = plan.plungeType == CMillToolGeometry::PLUNGE_RAMP;
-    if (!plan.drag && plan.finish - plan.start < m_minDepthRange) {
-        m_cutMessages.AddWarning(kAbovePart);
+    if (!plan.drag && plan.finish - plan.start < m_pather.GetMinDepthRange()) {
+        m_pather.GetCutMessages().AddWarning(kAbovePart);
         return false;
     }
     if (!plan.drag) {
         if (!config.GetUseFinishPass(plan.useFinish, STYLE_TYPE::SLOT))
-            m_cutMessages.AddWarning(kNoMaterialSettings);
+            m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);
         // Without speed control the finish pass cannot run at a speed of its own.
         int finishRPM = 0;
         int regularRPM = 0;
         config.GetSpindleRPM(finishRPM, STYLE_TYPE::SLOT, true);
         config.GetSpindleRPM(regularRPM, STYLE_TYPE::SLOT, false);
-        if (plan.useFinish && !m_spindleControl) plan.useFinish = finishRPM == regularRPM;
+        if (plan.useFinish && !m_pather.GetSpindleControl())
+            plan.useFinish = finishRPM == regularRPM;
     }
     TOOL_CONSTANTS::DIRECTION_TYPE interior = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     config.GetInteriorDirection(interior);
@@ -104,8 +106,8 @@ bool CToolPather::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
     return true;
 }
 
-CToolPathPointsArray CToolPather::CircleRing(const CCirclePlan& plan, double r, double z,
-                                             bool clockwise, bool polygon) const
+CToolPathPointsArray CCircleStrategy::CircleRing(const CCirclePlan& plan, double r, double z,
+                                                 bool clockwise, bool polygon) const
 {
     // A ring of radius r at depth z: its arc start, or for a ramped entry the whole polygon to
     // ramp along, running the way the arcs will.
@@ -116,7 +118,7 @@ CToolPathPointsArray CToolPather::CircleRing(const CCirclePlan& plan, double r, 
     }
     CDPoint2DArray points;
     CDCircle(plan.centre, r)
-        .GetPolygon(points, EToleranceKind::Machine, GetPart().GetUnits(), false);
+        .GetPolygon(points, EToleranceKind::Machine, m_pather.GetPart().GetUnits(), false);
     for (const CDPoint2D& point : points)
         run.emplace_back(point.x, point.y, z);
     if (run.size() >= 3)
@@ -125,8 +127,8 @@ CToolPathPointsArray CToolPather::CircleRing(const CCirclePlan& plan, double r, 
     return run;
 }
 
-bool CToolPather::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out,
-                                   CCancelToken cancel)
+bool CCircleStrategy::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out,
+                                       CCancelToken cancel)
 {
     const CCutToolPathConfig& config = plan.config;
     const bool filled = config.GetFilled();
@@ -136,13 +138,13 @@ bool CToolPather::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out,
         config.GetDragStepover(stepover);
         if (!plan.drag) stepover = config.GetStepover();
     }
-    if (filled && !CheckStep(stepover)) return false;
+    if (filled && !m_pather.CheckStep(stepover)) return false;
     const int rings = filled ? PassCount(plan.radius, stepover) : 1;
     const int circleFlags = (plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT) | plan.circleKind;
     double passDepth = 0.0;
     if (!plan.drag) {
         config.GetDepthOfCut(passDepth, STYLE_TYPE::SLOT, false);
-        if (!CheckStep(passDepth)) return false;
+        if (!m_pather.CheckStep(passDepth)) return false;
     }
     double finishStep = 0.0;
     if (plan.useFinish) config.GetDepthOfCut(finishStep, STYLE_TYPE::SLOT, true);
@@ -153,7 +155,7 @@ bool CToolPather::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out,
         for (P& point : path)
             point.z = z;
         CToolPathPointsArray entry;
-        GeneratePlunge(plan.plungeType, config, top, path, entry, true, style, cancel);
+        m_pather.GeneratePlunge(plan.plungeType, config, top, path, entry, true, style, cancel);
         if (entry.empty()) return false;
         entry.back().SetFlags(circleFlags);
         entry.push_back(plan.CentreAt(z));
@@ -195,14 +197,14 @@ bool CToolPather::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& out,
     return true;
 }
 
-bool CToolPather::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup& out,
-                                    CCancelToken cancel)
+bool CCircleStrategy::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup& out,
+                                        CCancelToken cancel)
 {
-    m_cutMessages.AddWarning(kDragConnected);
+    m_pather.GetCutMessages().AddWarning(kDragConnected);
     const int circleFlags = P::STYLE_SCRATCH | plan.circleKind;
     double stepover = 0.0;
     plan.config.GetDragStepover(stepover);
-    if (!CheckStep(stepover)) return false;
+    if (!m_pather.CheckStep(stepover)) return false;
     const int rings = PassCount(plan.radius, stepover);
     CToolPathSequence& sequence = out.regularRuns.emplace_back();
     sequence.config = plan.config;
@@ -214,8 +216,8 @@ bool CToolPather::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup& out
         if (path.empty()) continue;
         // The first ring is plunged into; the tool feeds in to each smaller one at depth.
         if (sequence.points.empty()) {
-            GeneratePlunge(plan.plungeType, plan.config, plan.start, path, sequence.points, true,
-                           STYLE_TYPE::SCRATCH, cancel);
+            m_pather.GeneratePlunge(plan.plungeType, plan.config, plan.start, path, sequence.points,
+                                    true, STYLE_TYPE::SCRATCH, cancel);
             if (sequence.points.empty()) return true;
             sequence.points.back().SetFlags(circleFlags);
         } else {
@@ -230,7 +232,7 @@ bool CToolPather::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup& out
 // ---- the circular pocket ------------------------------------------------------------------
 
 // What the levels of a circular pocket share.
-struct CToolPather::CCirclePocket
+struct CCircleStrategy::CCirclePocket
 {
     // Edge settings for the rings when the spindle can run them, else slot settings.
     bool edgeOK = true;
@@ -244,8 +246,8 @@ struct CToolPather::CCirclePocket
     double centreRadius = 0.0;
 };
 
-bool CToolPather::CutCircularPocket(const CCirclePlan& plan, CToolPathGroup& out,
-                                    CCancelToken cancel)
+bool CCircleStrategy::CutCircularPocket(const CCirclePlan& plan, CToolPathGroup& out,
+                                        CCancelToken cancel)
 {
     // A small centre ring cut down first, then rings widened outward at every level, wall and
     // floor finishing last. Every run that the tool reaches by a rapid move starts exactly on a
@@ -266,7 +268,7 @@ bool CToolPather::CutCircularPocket(const CCirclePlan& plan, CToolPathGroup& out
     return CutPocketLevels(plan, pocket, floorDepth, outerRadius, out, cancel);
 }
 
-CToolPather::CCirclePocket CToolPather::PlanCircularPocket(const CCirclePlan& plan) const
+CCircleStrategy::CCirclePocket CCircleStrategy::PlanCircularPocket(const CCirclePlan& plan) const
 {
     const CCutToolPathConfig& config = plan.config;
     CCirclePocket pocket;
@@ -276,11 +278,11 @@ CToolPather::CCirclePocket CToolPather::PlanCircularPocket(const CCirclePlan& pl
     config.GetSpindleRPM(slotRPM, STYLE_TYPE::SLOT, false);
     config.GetSpindleRPM(edgeRPM, STYLE_TYPE::EDGE, false);
     config.GetSpindleRPM(edgeFinishRPM, STYLE_TYPE::EDGE, true);
-    if (!m_spindleControl) pocket.edgeOK = slotRPM == edgeRPM;
+    if (!m_pather.GetSpindleControl()) pocket.edgeOK = slotRPM == edgeRPM;
     bool edgeUseFinish = false;
     config.GetUseFinishPass(edgeUseFinish, STYLE_TYPE::EDGE);
     pocket.edgeFinish = plan.useFinish && edgeUseFinish && pocket.edgeOK &&
-                        (m_spindleControl || edgeFinishRPM == edgeRPM);
+                        (m_pather.GetSpindleControl() || edgeFinishRPM == edgeRPM);
     pocket.styleBits = pocket.edgeOK ? P::STYLE_EDGE : P::STYLE_SLOT;
     pocket.boundaryFlags = pocket.styleBits | plan.circleKind;
     pocket.interiorFlags =
@@ -289,7 +291,7 @@ CToolPather::CCirclePocket CToolPather::PlanCircularPocket(const CCirclePlan& pl
     pocket.centreRing =
         CircleRing(plan, pocket.centreRadius, plan.finish, plan.interiorClockwise, true);
     CToolPathPointsArray distinct = pocket.centreRing;
-    RemoveClosePoints(distinct, true);
+    m_pather.RemoveClosePoints(distinct, true);
     if (distinct.size() < 3) {
         pocket.centreRing = {P(plan.centre.x, plan.centre.y, plan.finish)};
         pocket.centreRadius = 0.0;
@@ -297,8 +299,8 @@ CToolPather::CCirclePocket CToolPather::PlanCircularPocket(const CCirclePlan& pl
     return pocket;
 }
 
-bool CToolPather::CutPocketCentre(const CCirclePlan& plan, const CCirclePocket& pocket,
-                                  double levelsBottom, CToolPathGroup& out, CCancelToken cancel)
+bool CCircleStrategy::CutPocketCentre(const CCirclePlan& plan, const CCirclePocket& pocket,
+                                      double levelsBottom, CToolPathGroup& out, CCancelToken cancel)
 {
     // The regular runs clear the centre at least as deep as the levels go, since every level is
     // entered on the centre ring; the finish run takes the last finish step at the bottom.
@@ -309,7 +311,7 @@ bool CToolPather::CutPocketCentre(const CCirclePlan& plan, const CCirclePocket& 
         double slotStep = 0.0;
         config.GetDepthOfCut(edgeStep, STYLE_TYPE::EDGE, true);
         config.GetDepthOfCut(slotStep, STYLE_TYPE::SLOT, true);
-        if (!CheckStep(slotStep)) return false;
+        if (!m_pather.CheckStep(slotStep)) return false;
         const double top = std::max(plan.finish - std::min(edgeStep, slotStep), plan.start);
         CToolPathPointsArray run =
             CutPocketCentreDown(plan, pocket, slotStep, top, plan.finish, cancel);
@@ -319,34 +321,35 @@ bool CToolPather::CutPocketCentre(const CCirclePlan& plan, const CCirclePocket& 
     if (plan.start >= regularBottom) return true;
     double slotStep = 0.0;
     config.GetDepthOfCut(slotStep, STYLE_TYPE::SLOT, false);
-    if (!CheckStep(slotStep)) return false;
+    if (!m_pather.CheckStep(slotStep)) return false;
     CToolPathPointsArray run =
         CutPocketCentreDown(plan, pocket, slotStep, plan.start, regularBottom, cancel);
     if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
     return true;
 }
 
-CToolPathPointsArray CToolPather::CutPocketCentreDown(const CCirclePlan& plan,
-                                                      const CCirclePocket& pocket, double step,
-                                                      double top, double bottom,
-                                                      CCancelToken cancel)
+CToolPathPointsArray CCircleStrategy::CutPocketCentreDown(const CCirclePlan& plan,
+                                                          const CCirclePocket& pocket, double step,
+                                                          double top, double bottom,
+                                                          CCancelToken cancel)
 {
     CToolPathPointsArray run = pocket.centreRing;
     if (run.size() >= 3) {
-        GenerateContourPasses(plan.config, plan.plungeType, run, step, top, bottom,
-                              STYLE_TYPE::SLOT, plan.config.GetRampAngleRadians(), cancel);
+        m_pather.GenerateContourPasses(plan.config, plan.plungeType, run, step, top, bottom,
+                                       STYLE_TYPE::SLOT, plan.config.GetRampAngleRadians(), cancel);
         return run;
     }
     // Too small to cut round: the tool goes straight down at the centre.
     run.front().z = bottom;
     CToolPathPointsArray plunge;
-    GeneratePlunge(plan.plungeType, plan.config, top, run, plunge, true, STYLE_TYPE::SLOT, cancel);
+    m_pather.GeneratePlunge(plan.plungeType, plan.config, top, run, plunge, true, STYLE_TYPE::SLOT,
+                            cancel);
     return plunge;
 }
 
-bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePocket& pocket,
-                                        CToolPathSequenceArray& out, double& floorDepth,
-                                        double& outerRadius, CCancelToken cancel)
+bool CCircleStrategy::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePocket& pocket,
+                                            CToolPathSequenceArray& out, double& floorDepth,
+                                            double& outerRadius, CCancelToken cancel)
 {
     // Each wall pass starts on the outermost ring of the levels, which reached its depth, or on
     // the centre ring when no level rings fit outside it (the centre is cut to the bottom before
@@ -357,7 +360,7 @@ bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePo
     double widthStep = 0.0;
     config.GetDepthOfCut(depthStep, STYLE_TYPE::EDGE, true);
     config.GetWidthOfCut(widthStep, STYLE_TYPE::EDGE, true);
-    if (!CheckStep(depthStep) || !CheckStep(widthStep)) return false;
+    if (!m_pather.CheckStep(depthStep) || !m_pather.CheckStep(widthStep)) return false;
     outerRadius = plan.radius - widthStep;
     const double wallStart = std::max(outerRadius, pocket.centreRadius);
     const int levels = PassCount(plan.finish - plan.start, depthStep);
@@ -394,22 +397,22 @@ bool CToolPather::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirclePo
     return true;
 }
 
-bool CToolPather::CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& pocket,
-                                  double floorDepth, double outerRadius, CToolPathGroup& out,
-                                  CCancelToken cancel)
+bool CCircleStrategy::CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& pocket,
+                                      double floorDepth, double outerRadius, CToolPathGroup& out,
+                                      CCancelToken cancel)
 {
     // Each level steps out ring by ring, each ring fed into from just inside the last; the
     // level itself is entered on the centre ring.
     if (!(plan.start < floorDepth && pocket.centreRadius < outerRadius)) return true;
     const CCutToolPathConfig& config = plan.config;
     const CDPoint2D& centre = plan.centre;
-    const double clearance = m_approachClearance;
+    const double clearance = m_pather.GetApproachClearance();
     const STYLE_TYPE style = pocket.edgeOK ? STYLE_TYPE::EDGE : STYLE_TYPE::SLOT;
     double depthStep = 0.0;
     double widthStep = 0.0;
     config.GetDepthOfCut(depthStep, style, false);
     config.GetWidthOfCut(widthStep, style, false);
-    if (!CheckStep(depthStep) || !CheckStep(widthStep)) return false;
+    if (!m_pather.CheckStep(depthStep) || !m_pather.CheckStep(widthStep)) return false;
     const int levels = PassCount(floorDepth - plan.start, depthStep);
     depthStep = (floorDepth - plan.start) / levels;
     const int rings = PassCount(outerRadius - pocket.centreRadius, widthStep);

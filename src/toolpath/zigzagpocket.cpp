@@ -1,14 +1,17 @@
-// The zig-zag pocket road: roughing, finish and extra edge fills of one simple polygon made by
-// CZigZagger and cut in depth passes.
+// The zig-zag pocket: the roughing, finish and extra edge fills of one simple polygon made by
+// CZigZagger (parallel passes at the configured angle, linked along the region's edge where they
+// can be, with optional wall and finish passes) and cut in depth passes.
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/nearestpoints.h"
+#include "toolpath/pocketstrategy.h"
 #include "toolpath/toolpather.h"
 #include "toolpath/zigzagger.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 
@@ -29,10 +32,56 @@ constexpr double kMaxSpacingShare = 0.99;
 // The extra edge pass lies this share of the tool radius (at most the finish width) inside.
 constexpr double kExtraEdgeShare = 0.1;
 
-}  // namespace
+class CZigZagPocket final : public CPocketStrategy
+{
+  public:
+    explicit CZigZagPocket(CToolPather& pather) : CPocketStrategy(pather) {}
+
+    void Generate(const CCutToolPathConfig& config, CToolPathGroup& group,
+                  const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel) override;
+
+  private:
+    struct CZigZagPlan;
+    // The resolved settings of a zig-zag pocket; false (with an error) when it cannot be cut.
+    bool PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput, CZigZagPlan& plan);
+    // The roughing, finish and extra edge fills of the polygon.
+    void MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
+                         std::vector<CDPointSequence>& roughing,
+                         std::vector<CDPointSequence>& finishing,
+                         std::vector<CDPointSequence>& extraBoundary, CCancelToken cancel);
+    // The fills cut in depth passes into the group.
+    void CutZigZagFills(const CZigZagPlan& plan, const std::vector<CDPointSequence>& roughing,
+                        const std::vector<CDPointSequence>& finishing,
+                        const std::vector<CDPointSequence>& extraBoundary, CToolPathGroup& group,
+                        CCancelToken cancel);
+    // The three lists of paths a zig-zag pocket cuts, in the order they are worked out.
+    enum class EZigZagList
+    {
+        Finish,
+        Extra,
+        Roughing
+    };
+    // The depth the roughing lines still have to cut and the bottom they stop at; the finish
+    // lines take their step off both.
+    struct CZigZagDepths
+    {
+        double uncut = 0.0;
+        double bottom = 0.0;
+    };
+    // The open lines of a list at its depths, each entered by the tool's plunge. Within a level
+    // each next line is the one starting nearest to where the last one ended (the list's first
+    // line opens when nothing was cut before); lines keep their direction.
+    void CutZigZagLines(const CZigZagPlan& plan, const std::vector<const CDPoint2DArray*>& lines,
+                        EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
+                        CCancelToken cancel);
+    // The closed contours of a list, each cut down from the start depth in steps of
+    // depthOfCut, nearest first as the lines are.
+    void CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
+                           double depthOfCut, CToolPathSequenceArray& to, CCancelToken cancel);
+};
 
 // The settings of one zig-zag pocket, worked out once.
-struct CToolPather::CZigZagPlan : CPocketPlan
+struct CZigZagPocket::CZigZagPlan : CPocketPlan
 {
     bool inward = true;
     // A spacing set by hand instead of the widths of cut (-1 for none).
@@ -44,73 +93,141 @@ struct CToolPather::CZigZagPlan : CPocketPlan
     bool reverseBoundary = false;
 };
 
-namespace {
-
-// The paths of a list as runs at depth 0: open ones passes, closed ones contours (closed again).
-void SplitZigZagList(const std::vector<CDPointSequence>& list, CToolPathPointsArrayArray& passes,
+// The open paths of a list (the passes, cut where they lie) and its closed ones as runs at depth 0
+// (contours, closed again; they are cut down in place).
+void SplitZigZagList(const std::vector<CDPointSequence>& list,
+                     std::vector<const CDPoint2DArray*>& passes,
                      CToolPathPointsArrayArray& contours)
 {
     for (const CDPointSequence& sequence : list) {
         if (sequence.GetPoints().empty()) continue;
-        CToolPathPointsArray run;
+        if (!sequence.IsClosed()) {
+            passes.push_back(&sequence.GetPoints());
+            continue;
+        }
+        CToolPathPointsArray& run = contours.emplace_back();
         for (const CDPoint2D& point : sequence.GetPoints())
             run.emplace_back(point.x, point.y, 0.0);
-        if (sequence.IsClosed()) {
-            run.push_back(run.front());
-            contours.push_back(std::move(run));
-        } else {
-            passes.push_back(std::move(run));
-        }
+        run.push_back(run.front());
     }
 }
 
-CDPoint2D EndOf(const CToolPathPointsArray& run)
+CDPoint2D PlanePoint(const CToolPathPoint& point)
 {
-    return CDPoint2D(run.back().x, run.back().y);
+    return CDPoint2D(point.x, point.y);
 }
 
 // Where the tool stands after the runs cut so far, if any were.
 std::optional<CDPoint2D> ToolAfter(const CToolPathSequenceArray& cut)
 {
     if (cut.empty() || cut.back().points.empty()) return std::nullopt;
-    return EndOf(cut.back().points);
+    return PlanePoint(cut.back().points.back());
 }
 
-// The starts of the runs, for choosing the order they are cut in.
-CNearestPoints StartsOf(const CToolPathPointsArrayArray& runs)
+// Runs whose order is free handed out one at a time, so that the work on each can stop at a
+// cancel: the run first in the list opens when nothing was cut before, and every next run is the
+// one starting nearest to where the last one ended, so the tool travels from one run to a
+// neighbour rather than back across the pocket.
+class CNearestFirst
+{
+  public:
+    CNearestFirst(std::vector<CDPoint2D> starts, std::vector<CDPoint2D> ends)
+        : m_starts(std::move(starts)),
+          m_ends(std::move(ends))
+    {}
+
+    // Starts an order from where the tool stands (nothing cut yet: none).
+    void Restart(std::optional<CDPoint2D> tool)
+    {
+        m_left = m_starts;
+        m_tool = tool;
+    }
+    // The next run of the order; false when every run has been handed out.
+    bool Next(std::size_t& index)
+    {
+        if (m_left.IsEmpty()) return false;
+        if (m_tool) {
+            index = m_left.TakeNearest(*m_tool);
+        } else {
+            index = 0;
+            m_left.Take(0);
+        }
+        m_tool = m_ends[index];
+        return true;
+    }
+
+  private:
+    CNearestPoints m_starts;
+    std::vector<CDPoint2D> m_ends;
+    CNearestPoints m_left{{}};
+    std::optional<CDPoint2D> m_tool;
+};
+
+// The order of closed runs (they start and end at one point).
+CNearestFirst ContoursInOrder(const CToolPathPointsArrayArray& contours)
 {
     std::vector<CDPoint2D> starts;
-    starts.reserve(runs.size());
-    for (const CToolPathPointsArray& run : runs)
-        starts.emplace_back(run.front().x, run.front().y);
-    return CNearestPoints(std::move(starts));
+    starts.reserve(contours.size());
+    for (const CToolPathPointsArray& run : contours)
+        starts.push_back(PlanePoint(run.front()));
+    std::vector<CDPoint2D> ends = starts;
+    return CNearestFirst(std::move(starts), std::move(ends));
 }
 
-// The order to cut runs whose order is free: the run first in the list opens when nothing was
-// cut before, and every next run is the one starting nearest to where the last one ended, so the
-// tool travels from one run to a neighbour rather than back across the pocket.
-std::vector<std::size_t> NearestOrder(CNearestPoints starts, const CToolPathPointsArrayArray& runs,
-                                      std::optional<CDPoint2D> tool)
+// The order of open passes.
+CNearestFirst PassesInOrder(const std::vector<const CDPoint2DArray*>& passes)
 {
-    std::vector<std::size_t> order;
-    order.reserve(runs.size());
-    if (!tool && !starts.IsEmpty()) {
-        starts.Take(0);
-        order.push_back(0);
-        tool = EndOf(runs.front());
+    std::vector<CDPoint2D> starts;
+    std::vector<CDPoint2D> ends;
+    starts.reserve(passes.size());
+    ends.reserve(passes.size());
+    for (const CDPoint2DArray* pass : passes) {
+        starts.push_back(pass->front());
+        ends.push_back(pass->back());
     }
-    while (!starts.IsEmpty()) {
-        order.push_back(starts.TakeNearest(*tool));
-        tool = EndOf(runs[order.back()]);
+    return CNearestFirst(std::move(starts), std::move(ends));
+}
+
+// Points copied between two reads of the cancel: a pass of a linked zig-zag may cross the whole
+// pocket, and writing it into fresh memory takes longer than a cancel may wait.
+constexpr std::size_t kPointsBetweenCancelReads = 4096;
+
+// The pass at the depth into run; false (run cut short) when cancelled.
+bool PassAtDepth(const CDPoint2DArray& pass, double depth, CToolPathPointsArray& run,
+                 CCancelToken cancel)
+{
+    run.clear();
+    run.reserve(pass.size());
+    for (std::size_t i = 0; i < pass.size(); ++i) {
+        if (i % kPointsBetweenCancelReads == 0 && cancel.IsCancelled()) return false;
+        run.emplace_back(pass[i].x, pass[i].y, depth);
     }
-    return order;
+    return true;
+}
+
+// Appends from to to, a share at a time; false (to cut short) when cancelled.
+bool AppendPoints(CToolPathPointsArray& to, const CToolPathPointsArray& from, CCancelToken cancel)
+{
+    to.reserve(to.size() + from.size());
+    for (std::size_t at = 0; at < from.size(); at += kPointsBetweenCancelReads) {
+        if (cancel.IsCancelled()) return false;
+        const auto first = from.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto last = from.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(from.size(), at + kPointsBetweenCancelReads));
+        to.insert(to.end(), first, last);
+    }
+    return true;
 }
 
 }  // namespace
 
-void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
-                                       const CDPolygonWithHoles& polygon, bool forOutput,
-                                       CCancelToken cancel)
+std::unique_ptr<CPocketStrategy> MakeZigZagPocket(CToolPather& pather)
+{
+    return std::make_unique<CZigZagPocket>(pather);
+}
+
+void CZigZagPocket::Generate(const CCutToolPathConfig& config, CToolPathGroup& group,
+                             const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel)
 {
     group.RemoveAll();
     CZigZagPlan plan;
@@ -124,8 +241,8 @@ void CToolPather::GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPa
     CutZigZagFills(plan, roughing, finishing, extraBoundary, group, cancel);
 }
 
-bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput,
-                                   CZigZagPlan& plan)
+bool CZigZagPocket::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput,
+                                     CZigZagPlan& plan)
 {
     if (!PlanPocket(config, kDragMinZigZagSpacingInches, forOutput, plan, plan.manualSpacing))
         return false;
@@ -137,7 +254,7 @@ bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOut
     plan.inward = location != CCutToolPathConfig::LOCATION_OUTSIDE;
 
     if (!plan.drag && !active.GetUseFinishPass(plan.useFinish, plan.style))
-        m_cutMessages.AddWarning(kNoMaterialSettings);
+        m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);
     if (plan.drag) plan.useFinish = false;
     const double maxSpacing = kMaxSpacingShare * 2 * r;
     if (plan.manualSpacing < 0) {
@@ -145,11 +262,12 @@ bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOut
         active.GetWidthOfCut(plan.fWOCF, plan.style, true);
         // Widths divide the region into lines: they are held between the smallest offset and
         // the widest spacing that still leaves nothing between the lines.
-        plan.fWOCR = std::clamp(plan.fWOCR, m_minOffset, maxSpacing);
-        plan.fWOCF = std::clamp(plan.fWOCF, m_minOffset, maxSpacing);
+        plan.fWOCR = std::clamp(plan.fWOCR, m_pather.GetMinOffset(), maxSpacing);
+        plan.fWOCF = std::clamp(plan.fWOCF, m_pather.GetMinOffset(), maxSpacing);
     } else if (!plan.drag) {
         // A drag tool scratches lines rather than clearing an area: its spacing is kept.
-        plan.manualSpacing = std::min(plan.manualSpacing, std::max(maxSpacing, m_minOffset));
+        plan.manualSpacing =
+            std::min(plan.manualSpacing, std::max(maxSpacing, m_pather.GetMinOffset()));
     }
     plan.extraEdge = !plan.drag && active.GetExtraEdgeFinishPass() && plan.manualSpacing < 0;
     plan.boundary = active.GetZigZagBoundary() || plan.extraEdge;
@@ -168,13 +286,15 @@ bool CToolPather::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOut
     }
     active.GetDepthOfCut(plan.fDOCR, plan.style, false);
     active.GetDepthOfCut(plan.fDOCF, plan.style, true);
-    return CheckStep(plan.fDOCR) && (!(plan.useFinish || plan.extraEdge) || CheckStep(plan.fDOCF));
+    return m_pather.CheckStep(plan.fDOCR) &&
+           (!(plan.useFinish || plan.extraEdge) || m_pather.CheckStep(plan.fDOCF));
 }
 
-void CToolPather::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
-                                  std::vector<CDPointSequence>& roughing,
-                                  std::vector<CDPointSequence>& finishing,
-                                  std::vector<CDPointSequence>& extraBoundary, CCancelToken cancel)
+void CZigZagPocket::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHoles& polygon,
+                                    std::vector<CDPointSequence>& roughing,
+                                    std::vector<CDPointSequence>& finishing,
+                                    std::vector<CDPointSequence>& extraBoundary,
+                                    CCancelToken cancel)
 {
     const CCutToolPathConfig& active = plan.active;
     const auto fill = [&](bool boundaryPass, bool connect, double spacing, double offset,
@@ -202,10 +322,11 @@ void CToolPather::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHo
         bool connect = active.GetUseConnectedPaths();
         if (connect && boundary && plan.drag) {
             connect = false;
-            m_cutMessages.AddWarning(kNotConnected);
+            m_pather.GetCutMessages().AddWarning(kNotConnected);
         }
         fill(boundary && !plan.useFinish, connect, plan.manualSpacing, plan.locationOffset,
              roughing);
+        if (cancel.IsCancelled()) return;
         if (plan.useFinish) {
             if (boundary)
                 fill(true, connect, plan.manualSpacing, plan.locationOffset, finishing);
@@ -238,11 +359,11 @@ void CToolPather::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWithHo
     }
 }
 
-void CToolPather::CutZigZagFills(const CZigZagPlan& plan,
-                                 const std::vector<CDPointSequence>& roughing,
-                                 const std::vector<CDPointSequence>& finishing,
-                                 const std::vector<CDPointSequence>& extraBoundary,
-                                 CToolPathGroup& group, CCancelToken cancel)
+void CZigZagPocket::CutZigZagFills(const CZigZagPlan& plan,
+                                   const std::vector<CDPointSequence>& roughing,
+                                   const std::vector<CDPointSequence>& finishing,
+                                   const std::vector<CDPointSequence>& extraBoundary,
+                                   CToolPathGroup& group, CCancelToken cancel)
 {
     // Every list's lines are cut at one depth before the next; its contours are cut down whole,
     // one after the other. The finish list's contours go first: they clear the wall band from
@@ -261,7 +382,7 @@ void CToolPather::CutZigZagFills(const CZigZagPlan& plan,
         const bool roughs = kind == EZigZagList::Roughing;
         if (list.empty() || (roughs && depths.uncut < 0 && !plan.drag)) continue;
         CToolPathSequenceArray& to = roughs ? group.regularRuns : group.finalRuns;
-        CToolPathPointsArrayArray lines;
+        std::vector<const CDPoint2DArray*> lines;
         CToolPathPointsArrayArray contours;
         SplitZigZagList(list, lines, contours);
         if (kind == EZigZagList::Finish) {
@@ -274,9 +395,10 @@ void CToolPather::CutZigZagFills(const CZigZagPlan& plan,
     }
 }
 
-void CToolPather::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsArrayArray& lines,
-                                 EZigZagList kind, CZigZagDepths& depths,
-                                 CToolPathSequenceArray& to, CCancelToken cancel)
+void CZigZagPocket::CutZigZagLines(const CZigZagPlan& plan,
+                                   const std::vector<const CDPoint2DArray*>& lines,
+                                   EZigZagList kind, CZigZagDepths& depths,
+                                   CToolPathSequenceArray& to, CCancelToken cancel)
 {
     // Roughing lines go down in equal levels to the bottom the finish left; finish lines are cut
     // once, at the finish depth, entered from one finish step above it. Each line's entry at a
@@ -302,22 +424,24 @@ void CToolPather::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsA
     const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
     // Every line was cut at the level above before any is entered at the next, so the lines of
     // one level may go in any order.
-    const CNearestPoints starts = StartsOf(lines);
+    CNearestFirst order = PassesInOrder(lines);
+    // A line at its depth is worked out in a buffer kept for every line: a fresh copy of a long
+    // line each time would touch new memory, which costs more than the line itself.
+    CToolPathPointsArray run;
     CToolPathPointsArray entry;
     for (int i = 1; i <= count; ++i) {
         const double depth = i == count ? last : startDepth + i * step;
-        for (const std::size_t index : NearestOrder(starts, lines, ToolAfter(to))) {
+        order.Restart(ToolAfter(to));
+        for (std::size_t index = 0; order.Next(index);) {
             if (cancel.IsCancelled()) return;
-            CToolPathPointsArray run = lines[index];
-            for (P& point : run)
-                point.z = depth;
+            if (!PassAtDepth(*lines[index], depth, run, cancel)) return;
             run.front().SetFlags(mark | P::FEED);
-            GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run, entry,
-                           false, plan.style, cancel);
+            m_pather.GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run,
+                                    entry, false, plan.style, cancel);
             CToolPathSequence& sequence = to.emplace_back();
             sequence.config = active;
             sequence.points = entry;
-            sequence.points.insert(sequence.points.end(), run.begin(), run.end());
+            if (!AppendPoints(sequence.points, run, cancel)) return;
         }
     }
     if (kind == EZigZagList::Finish) {
@@ -326,19 +450,21 @@ void CToolPather::CutZigZagLines(const CZigZagPlan& plan, const CToolPathPointsA
     }
 }
 
-void CToolPather::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
-                                    double depthOfCut, CToolPathSequenceArray& to,
-                                    CCancelToken cancel)
+void CZigZagPocket::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
+                                      double depthOfCut, CToolPathSequenceArray& to,
+                                      CCancelToken cancel)
 {
     if (contours.empty()) return;
     const CCutToolPathConfig& active = plan.active;
     // Each contour is cut down whole from the start depth, so they may go in any order.
-    for (const std::size_t index : NearestOrder(StartsOf(contours), contours, ToolAfter(to))) {
+    CNearestFirst order = ContoursInOrder(contours);
+    order.Restart(ToolAfter(to));
+    for (std::size_t index = 0; order.Next(index);) {
         if (cancel.IsCancelled()) return;
         CToolPathPointsArray& run = contours[index];
-        GenerateContourPasses(active, active.GetEntryPlunge(), run, depthOfCut,
-                              active.GetStartDepth(), active.GetFinishDepth(true), plan.style,
-                              active.GetRampAngleRadians(), cancel);
+        m_pather.GenerateContourPasses(active, active.GetEntryPlunge(), run, depthOfCut,
+                                       active.GetStartDepth(), active.GetFinishDepth(true),
+                                       plan.style, active.GetRampAngleRadians(), cancel);
         if (run.empty()) continue;
         CToolPathSequence& sequence = to.emplace_back();
         sequence.config = active;

@@ -1,11 +1,10 @@
 // The profile road: an unfilled polygon's outline and holes followed on the line or beside it,
-// cut down in depth passes with an optional finish pass and holding tabs, and the contour
-// clean-up the roads share.
-#include "cuts/parts/basepart.h"
+// cut down in depth passes with an optional finish pass and holding tabs.
+#include "toolpath/profilestrategy.h"
+
 #include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
 #include "toolpath/generatorlimits.h"
-#include "toolpath/toolpather.h"
 
 #include <algorithm>
 #include <cassert>
@@ -19,8 +18,6 @@ constexpr unsigned kLineOrPoint = 1240;
 
 using P = CToolPathPoint;
 
-// Cosine of the largest angle at which a point still counts as straight through.
-constexpr double kStraightCosine = 0.9998;
 // What is left after a finish pass must exceed this to need depth passes.
 constexpr double kNoDepthLeft = 0.0001;
 
@@ -36,93 +33,26 @@ CToolPathPointsArray RunOf(const CDPoint2DArray& points, bool close)
 
 }  // namespace
 
-int CToolPather::SimplifyPolygon(CDPolygonWithHoles& polygon) const
-{
-    std::vector<CDPointSequence>& sequences = polygon.GetSequences();
-    for (std::size_t i = 0; i < sequences.size(); ++i)
-        SimplifyContour(sequences[i].GetPoints(), i > 0 || sequences[i].IsClosed());
-    return polygon.GetHoleCount();
-}
-
-void CToolPather::SimplifyContour(CDPoint2DArray& points, bool closed) const
-{
-    const double toleranceSquared = m_pointTolerance * m_pointTolerance;
-    if (points.size() < 2) {
-        points.clear();
-        return;
-    }
-    // True when q continues the line from `from` through `through` (not turning back).
-    const auto straightOn = [&](const CDPoint2D& q, const CDPoint2D& from,
-                                const CDPoint2D& through) {
-        bool backwards = false;
-        return q.IsCollinear(from, through, backwards, toleranceSquared, kStraightCosine) &&
-               !backwards;
-    };
-    CDPoint2DArray kept;
-    kept.reserve(points.size());
-    kept.push_back(points.front());
-    CDPoint2D last = points.front();
-    bool hasBeforeLast = false;
-    CDPoint2D beforeLast;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const CDPoint2D& q = points[i];
-        if (q.GetDistanceSquared(last) <= toleranceSquared) continue;
-        if (hasBeforeLast && straightOn(q, beforeLast, last)) {
-            kept.back() = q;
-        } else {
-            kept.push_back(q);
-            beforeLast = last;
-            hasBeforeLast = true;
-        }
-        last = q;
-    }
-    if (kept.size() <= 1) {
-        points.clear();
-        return;
-    }
-    if (closed) {
-        if (kept.back().GetDistanceSquared(kept.front()) <= toleranceSquared) kept.pop_back();
-        if (kept.size() >= 3 && straightOn(kept.front(), kept[kept.size() - 2], kept.back()))
-            kept.pop_back();
-        if (kept.size() < 3) kept.clear();
-    } else if (kept.size() < 2) {
-        kept.clear();
-    }
-    points = std::move(kept);
-}
-
-void CToolPather::RemoveClosePoints(CToolPathPointsArray& run, bool closed) const
-{
-    if (run.empty()) return;
-    const double toleranceSquared = m_pointTolerance * m_pointTolerance;
-    CToolPathPointsArray kept;
-    kept.reserve(run.size() + 1);
-    kept.push_back(run.front());
-    for (std::size_t i = 1; i < run.size(); ++i)
-        if (run[i].GetDistanceXYSquared(kept.back()) > toleranceSquared) kept.push_back(run[i]);
-    if (closed && kept.back().GetDistanceXYSquared(kept.front()) > toleranceSquared)
-        kept.push_back(kept.front());
-    run = std::move(kept);
-}
-
-CToolPather::CProfileOffset CToolPather::GetProfileOffset(const CCutToolPathConfig& config) const
+CToolPather::CProfileOffset
+CProfileStrategy::GetProfileOffset(const CCutToolPathConfig& config) const
 {
     const int location = config.GetLocationType();
     const double distance = config.GetOffset() + config.GetToolCutWidth() / 2;
     if (location == CCutToolPathConfig::LOCATION_ON_LINE || std::abs(distance) <= kNoOffset)
         return {};
-    return {std::max(distance, m_minOffset), location == CCutToolPathConfig::LOCATION_INSIDE};
+    return {std::max(distance, m_pather.GetMinOffset()),
+            location == CCutToolPathConfig::LOCATION_INSIDE};
 }
 
-bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
-                                       const CCutToolPathConfig& config, bool forOutput,
-                                       CToolPathPointsArrayArray& contours,
-                                       std::vector<bool>& closed, CCancelToken cancel)
+bool CProfileStrategy::BuildProfileContours(const CDPolygonWithHoles& polygon,
+                                            const CCutToolPathConfig& config, bool forOutput,
+                                            CToolPathPointsArrayArray& contours,
+                                            std::vector<bool>& closed, CCancelToken cancel)
 {
     contours.clear();
     closed.clear();
     const std::vector<CDPointSequence>& sequences = polygon.GetSequences();
-    const CProfileOffset offsetBy = GetProfileOffset(config);
+    const CToolPather::CProfileOffset offsetBy = GetProfileOffset(config);
     if (offsetBy.distance == 0.0) {
         for (std::size_t i = 0; i < sequences.size(); ++i) {
             const bool ring = i > 0 || sequences[i].IsClosed();
@@ -141,7 +71,7 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         const CDPoint2DArray& points = sequences[i].GetPoints();
         if (points.size() < 3) {
-            m_cutMessages.AddWarning(kLineOrPoint);
+            m_pather.GetCutMessages().AddWarning(kLineOrPoint);
             if (i == 0) return false;
             continue;
         }
@@ -151,7 +81,7 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     rings.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
     rings.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
 
-    const double tolerance = GetOffsetTolerance(forOutput);
+    const double tolerance = m_pather.GetOffsetTolerance(forOutput);
     CPolygonObjectsArray offset;
     if (!rings.Offset(offset, offsetBy.distance, offsetBy.inward, tolerance, true, cancel))
         return false;
@@ -163,7 +93,7 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
     for (const CDPolygonWithHoles& piece : offset) {
         for (const CDPointSequence& ring : piece.GetSequences()) {
             CDPoint2DArray points = ring.GetPoints();
-            SimplifyContour(points, true);
+            m_pather.SimplifyContour(points, true);
             if (points.empty()) continue;
             if (reverse) points.Reverse();
             contours.push_back(RunOf(points, true));
@@ -174,7 +104,7 @@ bool CToolPather::BuildProfileContours(const CDPolygonWithHoles& polygon,
 }
 
 // The settings of one profile and the state its passes share, worked out once.
-struct CToolPather::CProfilePlan
+struct CProfileStrategy::CProfilePlan
 {
     CCutToolPathConfig resolved;
     CToolPathPointsArrayArray contours;
@@ -191,8 +121,8 @@ struct CToolPather::CProfilePlan
     bool tabs = false;
     double tabDepth = 0.0;
     std::vector<double> pathLengths;
-    std::vector<CTabStretches> stretches;
-    std::vector<CTabEnds> tabEnds;
+    std::vector<CToolPather::CTabStretches> stretches;
+    std::vector<CToolPather::CTabEnds> tabEnds;
     CMillToolGeometry::PLUNGE_TYPE plungeType = CMillToolGeometry::PLUNGE_DEFAULT;
     TOOL_CONSTANTS::STYLE_TYPE style = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
     int firstFlags = 0;
@@ -205,21 +135,21 @@ struct CToolPather::CProfilePlan
     CToolPathPointsArray pass;
 };
 
-void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
-                                  const CCutToolPathConfig& config, CToolPathGroup& group,
-                                  bool forOutput, CCancelToken cancel,
-                                  const CTabOutline& tabOutline)
+void CProfileStrategy::Generate(CDPolygonWithHoles& polygon, int polygonIndex,
+                                const CCutToolPathConfig& config, CToolPathGroup& group,
+                                bool forOutput, CCancelToken cancel,
+                                const CToolPather::CTabOutline& tabOutline)
 {
     group.RemoveAll();
     assert(!polygon.GetOuter().IsFilled() && "a profile is made of an unfilled polygon");
     // The tabs were placed on the outline as drawn, so they are found there before the outline
     // is simplified.
-    const CTabAnchors tabAnchors = FindTabAnchors(
+    const CToolPather::CTabAnchors tabAnchors = CToolPather::FindTabAnchors(
         tabOutline.drawn != nullptr ? *tabOutline.drawn : polygon, polygonIndex, config);
-    SimplifyPolygon(polygon);
+    m_pather.SimplifyPolygon(polygon);
     if (polygon.GetOuter().GetPoints().size() < 2) return;
     CProfilePlan plan;
-    ResolveInto(config, plan.resolved);
+    m_pather.ResolveInto(config, plan.resolved);
     if (!BuildProfileContours(polygon, plan.resolved, forOutput, plan.contours, plan.closed,
                               cancel))
         return;
@@ -232,25 +162,27 @@ void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
         if (!CutProfileRegularPasses(plan, group, cancel)) return;
     }
     if (plan.useFinish) CutProfileFinishPasses(plan, group.finalRuns, cancel);
-    if (!cancel.IsCancelled() && !IsNone(m_surface.get())) ProjectGroup(group, cancel);
+    if (!cancel.IsCancelled() && !IsNone(m_pather.GetSurface().get()))
+        m_pather.ProjectGroup(group, cancel);
 }
 
-void CToolPather::PlanProfilePasses(CProfilePlan& plan, const CTabAnchors& tabAnchors,
-                                    const CTabOutline& tabOutline)
+void CProfileStrategy::PlanProfilePasses(CProfilePlan& plan,
+                                         const CToolPather::CTabAnchors& tabAnchors,
+                                         const CToolPather::CTabOutline& tabOutline)
 {
     const CCutToolPathConfig& resolved = plan.resolved;
     const double depth = plan.finishDepth - plan.startDepth;
     plan.drag = resolved.IsDragTool();
     if (!plan.drag && !resolved.GetUseFinishPass(plan.useFinish, TOOL_CONSTANTS::STYLE_TYPE::SLOT))
-        m_cutMessages.AddWarning(kNoMaterialSettings);
+        m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);
     if (plan.drag) plan.useFinish = false;
 
-    plan.tabs =
-        resolved.GetUseTabs() && !plan.drag &&
-        PrepareTabs(plan.contours, plan.closed, tabAnchors,
-                    tabOutline.drawn != nullptr ? tabOutline.offset : GetProfileOffset(resolved),
-                    resolved, plan.finishDepth, plan.tabDepth, plan.pathLengths, plan.stretches,
-                    plan.tabEnds);
+    plan.tabs = resolved.GetUseTabs() && !plan.drag &&
+                m_pather.PrepareTabs(plan.contours, plan.closed, tabAnchors,
+                                     tabOutline.drawn != nullptr ? tabOutline.offset
+                                                                 : GetProfileOffset(resolved),
+                                     resolved, plan.finishDepth, plan.tabDepth, plan.pathLengths,
+                                     plan.stretches, plan.tabEnds);
     plan.plungeType = resolved.GetEntryPlunge();
     plan.style = plan.drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
     plan.firstFlags = P::FEED | (plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT);
@@ -266,8 +198,8 @@ void CToolPather::PlanProfilePasses(CProfilePlan& plan, const CTabAnchors& tabAn
     plan.regularBottom = plan.finishDepth - finishStep;
 }
 
-void CToolPather::AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& runs, std::size_t i,
-                                    double z, double top, CCancelToken cancel)
+void CProfileStrategy::AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& runs,
+                                         std::size_t i, double z, double top, CCancelToken cancel)
 {
     const bool raised = plan.tabs && i < plan.stretches.size();
     CToolPathPointsArray& pass = plan.pass;
@@ -280,10 +212,10 @@ void CToolPather::AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& 
     }
     pass.front().SetFlags(plan.firstFlags);
     if (raised && !plan.stretches[i].empty())
-        RaiseTabs(pass, plan.pathLengths[i], plan.closed[i], plan.stretches[i], plan.tabEnds[i],
-                  plan.resolved, plan.tabDepth, cancel);
-    GeneratePlunge(plan.plungeType, plan.resolved, std::min(top, plan.reached[i]), pass, plan.entry,
-                   false, plan.style, cancel);
+        m_pather.RaiseTabs(pass, plan.pathLengths[i], plan.closed[i], plan.stretches[i],
+                           plan.tabEnds[i], plan.resolved, plan.tabDepth, cancel);
+    m_pather.GeneratePlunge(plan.plungeType, plan.resolved, std::min(top, plan.reached[i]), pass,
+                            plan.entry, false, plan.style, cancel);
     plan.reached[i] = std::max(plan.reached[i], pass.front().z);
     CToolPathSequence& sequence = runs.emplace_back();
     sequence.config = plan.resolved;
@@ -292,13 +224,13 @@ void CToolPather::AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& 
     sequence.points.insert(sequence.points.end(), pass.begin(), pass.end());
 }
 
-bool CToolPather::CutProfileRegularPasses(CProfilePlan& plan, CToolPathGroup& group,
-                                          CCancelToken cancel)
+bool CProfileStrategy::CutProfileRegularPasses(CProfilePlan& plan, CToolPathGroup& group,
+                                               CCancelToken cancel)
 {
     double maxStep = plan.regularDepth + kDragPassMargin;
     if (!plan.drag) {
         plan.resolved.GetDepthOfCut(maxStep, TOOL_CONSTANTS::STYLE_TYPE::SLOT, false);
-        if (!CheckStep(maxStep)) {
+        if (!m_pather.CheckStep(maxStep)) {
             group.RemoveAll();
             return false;
         }
@@ -310,8 +242,8 @@ bool CToolPather::CutProfileRegularPasses(CProfilePlan& plan, CToolPathGroup& gr
     return CutProfileRings(plan, maxStep, group.regularRuns, cancel);
 }
 
-void CToolPather::CutProfileLevels(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
-                                   CCancelToken cancel)
+void CProfileStrategy::CutProfileLevels(CProfilePlan& plan, double maxStep,
+                                        CToolPathSequenceArray& runs, CCancelToken cancel)
 {
     const int passes = plan.drag ? 1 : PassCount(plan.regularDepth, maxStep);
     const double step = plan.regularDepth / passes;
@@ -324,17 +256,17 @@ void CToolPather::CutProfileLevels(CProfilePlan& plan, double maxStep, CToolPath
     }
 }
 
-bool CToolPather::CutProfileRings(CProfilePlan& plan, double maxStep, CToolPathSequenceArray& runs,
-                                  CCancelToken cancel)
+bool CProfileStrategy::CutProfileRings(CProfilePlan& plan, double maxStep,
+                                       CToolPathSequenceArray& runs, CCancelToken cancel)
 {
     for (std::size_t i = 0; i < plan.contours.size(); ++i) {
         if (cancel.IsCancelled()) return false;
         if (plan.contours[i].empty()) continue;
         CToolPathPointsArray run = plan.contours[i];
-        GenerateContourPasses(plan.resolved, plan.plungeType, run,
-                              plan.drag ? plan.regularBottom + kDragPassMargin : maxStep,
-                              plan.startDepth, plan.regularBottom, plan.style,
-                              plan.resolved.GetRampAngleRadians(), cancel);
+        m_pather.GenerateContourPasses(plan.resolved, plan.plungeType, run,
+                                       plan.drag ? plan.regularBottom + kDragPassMargin : maxStep,
+                                       plan.startDepth, plan.regularBottom, plan.style,
+                                       plan.resolved.GetRampAngleRadians(), cancel);
         if (run.empty()) continue;
         plan.reached[i] = plan.regularBottom;
         CToolPathSequence& sequence = runs.emplace_back();
@@ -344,8 +276,8 @@ bool CToolPather::CutProfileRings(CProfilePlan& plan, double maxStep, CToolPathS
     return true;
 }
 
-void CToolPather::CutProfileFinishPasses(CProfilePlan& plan, CToolPathSequenceArray& runs,
-                                         CCancelToken cancel)
+void CProfileStrategy::CutProfileFinishPasses(CProfilePlan& plan, CToolPathSequenceArray& runs,
+                                              CCancelToken cancel)
 {
     runs.reserve(plan.contours.size());
     const double finishTop = std::max(plan.startDepth, plan.regularBottom);
