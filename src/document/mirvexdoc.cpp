@@ -427,7 +427,8 @@ void CMirvexDoc::ResetContents()
 
 std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedOnly) const
 {
-    assert(!IsChanging() && "a snapshot taken on the thread that holds the data lock");
+    assert(m_runThread.load() != std::this_thread::get_id() &&
+           "a snapshot taken on the thread that holds the data lock");
     std::shared_lock lock(m_dataLock);
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part =
@@ -480,7 +481,9 @@ std::unique_lock<std::shared_mutex> CMirvexDoc::LockForChange()
 
 void CMirvexDoc::BeginCommandRun()
 {
-    if (m_runDepth++ == 0) m_dataLock.lock();
+    if (m_runDepth++ > 0) return;
+    m_dataLock.lock();
+    m_runThread = std::this_thread::get_id();
 }
 
 void CMirvexDoc::EndCommandRun(bool changed)
@@ -488,6 +491,7 @@ void CMirvexDoc::EndCommandRun(bool changed)
     assert(m_runDepth > 0 && "a command run ended that did not begin");
     if (changed) m_modified = true;
     if (--m_runDepth > 0) return;
+    m_runThread = std::thread::id();
     m_dataLock.unlock();
     // Hints raised by the run reach the views now that the lock is free.
     std::vector<CPendingHint> pending;

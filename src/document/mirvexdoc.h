@@ -42,6 +42,7 @@
 #include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -51,6 +52,7 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -218,8 +220,9 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // --- threads ------------------------------------------------------------------------------
     [[nodiscard]] std::shared_mutex& GetDataLock() const { return m_dataLock; }
     // Copies the part, the cuts (the top-level cuts in list order, or with selectedOnly the
-    // selected cuts in selection order) and the layers under the data lock in shared mode. Never
-    // while the document changes (IsChanging): this thread holds the lock exclusively then.
+    // selected cuts in selection order) and the layers under the data lock in shared mode. Any
+    // thread may take one; a worker's waits while a command runs. Never on the thread that runs
+    // the command: it holds the lock exclusively then.
     [[nodiscard]] std::shared_ptr<const CDocumentSnapshot>
     TakeSnapshot(bool selectedOnly = false) const;
 
@@ -349,5 +352,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     std::vector<CDocumentObserver*> m_observers;
     mutable std::shared_mutex m_dataLock;
     int m_runDepth = 0;
+    // The thread inside a command run, so that a snapshot can tell whether it is asked from
+    // there; other threads read it while the run goes on, hence atomic.
+    std::atomic<std::thread::id> m_runThread;
     std::vector<CPendingHint> m_pendingHints;
 };

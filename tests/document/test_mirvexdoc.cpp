@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -288,10 +289,15 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
     std::shared_ptr<const CDocumentSnapshot> later;
     // Copying the cuts reads the services; this thread waits in join while the worker copies.
     const CApplicationServices& live = GetApplicationServices();
+    // The worker is on its way into TakeSnapshot before the command ends, so that it asks while
+    // the run is under way on this thread.
+    std::latch asking(1);
     std::thread worker([&] {
         const CScopedThreadServices workerServices(live);
+        asking.count_down();
         later = document.TakeSnapshot();
     });
+    asking.wait();
     AddCircle(1.0, 1, "b");
     document.EndCommandRun(true);
     worker.join();
