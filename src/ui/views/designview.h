@@ -25,7 +25,9 @@
 // toggles, and a drag past the system's drag distance selects with a rubber band
 // (designselection.h holds the rules); Esc or a click on empty space without Shift or Ctrl
 // empties the selection. The Zoom tool zooms one step per vertical move of a drag (up in, down
-// out); the Pan tool moves the picture with the pointer. The view has no context menu.
+// out); the Pan tool moves the picture with the pointer. The view has no context menu and no
+// double-click: the second press of a double-click does nothing, so a double-click selects as one
+// click does (editing a cut takes the Edit command).
 //
 // Editors: at most one editor (ui/editors/editors.h) lies over the view while a drawing or
 // editing tool is active. The view passes it every mouse event, key and command first, draws its
@@ -357,7 +359,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // A quick second click is a press like any other (the tools count clicks themselves).
+    // An editor takes a quick second click as a press like any other (the tools count clicks
+    // themselves); the view itself has no double-click: a double-click is one click to it.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
