@@ -348,15 +348,30 @@ class CHelpTest : public QObject
         QVERIFY(instructor->isChecked());
     }
 
-    // The View tab's Rotate drop-down opens with a part and turns the display from its entries.
+    // The View tab's Rotate drop-down opens with a part and turns the display from its entries;
+    // each turn fits the part into the view again, so that all of it stays in sight.
     void displayRotationFromItsDropDown()
     {
         CShownProgram program;
         ClickCategory(program.Ribbon(), QStringLiteral("View"));
         QToolButton* rotate = VisibleElement(program.Ribbon(), 32906);
         QVERIFY(rotate != nullptr && rotate->isEnabled());
+        CDesignView& view = program.View();
+        const CBasePart& part = *program.Document().GetPart();
+        const QSize client = view.viewport()->size();
+        // The view is wider than the part is high, so the turned part would not fit its first
+        // scale.
+        QVERIFY(client.height() - 20 < part.GetWidth() * view.GetBaseScale());
         InDropDown(*rotate, [](QMenu& menu) { ClickEntry(menu, 32908); });
-        QCOMPARE(program.View().GetDisplayRotation(), EDisplayRotation::Clockwise90);
+        QCOMPARE(view.GetDisplayRotation(), EDisplayRotation::Clockwise90);
+        QCOMPARE(view.GetBaseScale(), view.ComputeBaseScale(client.width(), client.height()));
+        for (const double x : {-0.5, 0.5})
+            for (const double y : {-0.5, 0.5}) {
+                const QPoint corner =
+                    view.ModelToScreen(CDPoint2D(x * part.GetWidth(), y * part.GetHeight()), false);
+                QVERIFY2(QRect(QPoint(0, 0), client).adjusted(9, 9, -9, -9).contains(corner),
+                         qPrintable(QStringLiteral("%1, %2").arg(corner.x()).arg(corner.y())));
+            }
         InDropDown(*rotate, [](QMenu& menu) {
             for (QAction* entry : menu.actions())
                 if (entry->property("commandId").toInt() == 32908) QVERIFY(entry->isChecked());

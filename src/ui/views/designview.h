@@ -19,7 +19,8 @@
 // units only.
 //
 // Fitting: a new or opened document starts fitted, unzoomed, centred and unturned
-// (OnInitialUpdate); document changes keep the user's zoom, pan and display rotation.
+// (OnInitialUpdate); document changes keep the user's zoom, pan and display rotation. A size
+// change and a turn of the display fit the part again, keeping the zoom and the pan.
 //
 // Mouse: with the Select tool a click selects the cut under the pointer, Shift adds, Ctrl
 // toggles, and a drag past the system's drag distance selects with a rubber band
@@ -179,8 +180,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     void Zoom(bool zoomIn) override;
     // Moves the picture by the given pixels.
     void Pan(int dx, int dy) override;
-    // Turns the display; the transforms and rulers follow, the model origin stays where the last
-    // size or zoom put it.
+    // Turns the display and fits the part into the view again, as a size change does (the zoom
+    // factor and the pan stay); the transforms and rulers follow.
     void SetDisplayRotation(EDisplayRotation rotation);
     [[nodiscard]] double GetBaseScale() const { return m_baseScale; }
     [[nodiscard]] double GetZoomFactor() const { return m_zoomFactor; }
