@@ -95,7 +95,8 @@ class CHelpTest : public QObject
     }
 
     // The Help button's face opens the help on its start page; the contents list every page the
-    // program ships, each by its own title; a link of a page opens the page it names.
+    // program ships, each by its own title, the topics in their reading order and the tool pages
+    // after them by title; a link of a page opens the page it names.
     void helpButtonOpensTheContents()
     {
         CShownProgram program;
@@ -116,6 +117,15 @@ class CHelpTest : public QObject
             QVERIFY2(fs::is_regular_file(topic.file), topic.file.c_str());
             QVERIFY2(!topic.title.endsWith(QStringLiteral(".htm")), topic.file.c_str());
         }
+        QStringList shown;
+        for (int row = 0; row < window->GetContents()->count(); ++row)
+            shown.append(window->GetContents()->item(row)->text());
+        const qsizetype topicCount = shown.size() - std::ssize(GetQuickHelpPages());
+        QCOMPARE(shown.mid(0, 3), (QStringList{"Mirvex Help", "Files", "Setting Up the Part"}));
+        const QStringList toolPages = shown.mid(topicCount);
+        for (qsizetype row = 1; row < toolPages.size(); ++row)
+            QVERIFY2(QString::localeAwareCompare(toolPages[row - 1], toolPages[row]) <= 0,
+                     qPrintable(toolPages[row - 1] + QStringLiteral(" before ") + toolPages[row]));
         // A click in the contents shows that page; a link of the page leads on.
         const int zoom = window->GetContents()->row(
             window->GetContents()->findItems(QStringLiteral("Zoom"), Qt::MatchExactly).value(0));
