@@ -35,8 +35,6 @@ std::string SafeCommentText(std::string_view name)
             safe += '[';
         } else if (c == ')') {
             safe += ']';
-        } else if (c == '"') {
-            safe += '\'';
         } else if (c < 0x20 || c == 0x7F) {
             safe += ' ';
         } else if (c < 0x80) {

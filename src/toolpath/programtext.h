@@ -4,12 +4,13 @@
 // "%.<n>f" rounds, never with the locale's decimal separator.
 //
 // Names (part, material, tool description, tool number) come from documents and libraries and
-// are written into comments. A G-code comment ends at ")" and a ShopBot comment at the line's
-// end, so a name could end the comment and smuggle a command onto the machine. Safe comment text
-// is printable ASCII only: parentheses become brackets (G-code and ShopBot alike, so that one
-// name reads the same in both), double quotes become single quotes, control characters (CR, LF,
-// tab...) become blanks, and every other character (each UTF-8 sequence, or a stray byte) becomes
-// "?".
+// are written into comments. A G-code comment ends at ")" (and an interpreter refuses a "(" inside
+// one) and a ShopBot comment, from its "'" on, at the line's end, so a name could end the comment
+// and smuggle a command onto the machine. Safe comment text is printable ASCII only: parentheses
+// become brackets (G-code and ShopBot alike, so that one name reads the same in both), control
+// characters (CR, LF, tab...) become blanks, and every other character (each UTF-8 sequence, or a
+// stray byte) becomes "?". Every other printable character stays as it is: quotes, ";" and "%"
+// end neither kind of comment, so a tool named 1/4" Flat End Mill keeps its inch mark.
 #pragma once
 
 #include <optional>

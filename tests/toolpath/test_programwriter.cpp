@@ -373,7 +373,7 @@ TEST(Writer, HostileNamesComeOutSafe)
                 EXPECT_TRUE(line.ends_with(" )")) << line;
             }
         }
-        EXPECT_NE(program.find("Part being made: Lid] M30 [  G00 Z-5 '%'."), std::string::npos);
+        EXPECT_NE(program.find("Part being made: Lid] M30 [  G00 Z-5 \"%\"."), std::string::npos);
         EXPECT_NE(program.find("Eiche [ge?lt] M03"), std::string::npos);
         EXPECT_NE(program.find("Tool # 2], Fr?ser ?6 ] G01 Z-9"), std::string::npos);
         if (gcode) {
@@ -382,11 +382,33 @@ TEST(Writer, HostileNamesComeOutSafe)
     }
 }
 
+// An inch mark ends neither kind of comment: a tool named for its size in inches is written as
+// it is named, in the summary and in the stop that asks for it.
+TEST(Writer, AToolsInchMarkStaysInItsName)
+{
+    CWriterWorld world(ELengthUnit::Inches, 2, 0, "Sign");
+    world.AddTool({"quarter", "3", "1/4\" Flat End Mill", 30, 10, 10000});
+    for (const EProgramDialect dialect : {EProgramDialect::GCode, EProgramDialect::ShopBot}) {
+        SCOPED_TRACE(dialect == EProgramDialect::GCode ? "G-code" : "ShopBot");
+        const auto writer = world.MakePather();
+        const std::string program = WriteProgram(
+            *writer, dialect,
+            {RegularGroup({world.Sequence("", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})}),
+             RegularGroup({world.Sequence("quarter", {P(1, 1, 0.1, kFeedSlot), P(2, 1, 0.1)})})});
+        EXPECT_NE(program.find("Tool # 3, 1/4\" Flat End Mill"), std::string::npos) << program;
+        EXPECT_NE(program.find("Change to tool 3, 1/4\" Flat End Mill"), std::string::npos)
+            << program;
+        if (dialect == EProgramDialect::GCode) {
+            EXPECT_TRUE(AcceptedByRs274(program, {1, 3}));
+        }
+    }
+}
+
 TEST(Writer, SafeCommentTextKeepsPrintableAscii)
 {
     EXPECT_EQ(SafeCommentText("a(b)c"), "a[b]c");
     EXPECT_EQ(SafeCommentText("line\r\nnext\ttab\x7f"), "line  next tab ");
-    EXPECT_EQ(SafeCommentText("say \"hi\""), "say 'hi'");
+    EXPECT_EQ(SafeCommentText("say \"hi\""), "say \"hi\"");
     EXPECT_EQ(SafeCommentText("ø \xE2\x82\xAC \x80"), "? ? ?");
     EXPECT_EQ(SafeCommentText("%;'!"), "%;'!");
 }

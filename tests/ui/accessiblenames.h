@@ -1,8 +1,10 @@
-// The rule that every control a user operates carries a name for assistive technology, as a check
-// any window or dialog test can call:
+// The rule that every control a user operates carries a name for assistive technology, one that
+// tells it from the other controls of its window, as two checks any window or dialog test can call:
 //
 //     const QStringList unnamed = UnnamedControls(dialog);
 //     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+//     const QStringList doubled = DoublyNamedControls(dialog);
+//     QVERIFY2(doubled.isEmpty(), qPrintable(doubled.join(QLatin1Char('\n'))));
 //
 // A control is named by what Qt hands a screen reader as its name: its accessible name, the
 // text of its buddy label, a button's own text. Neither a value nor a place counts: a combo box
@@ -10,10 +12,12 @@
 // there), so a combo box needs an accessible name or a label whose buddy it is; and a control
 // that Qt names after the group box around it, for want of a label, is listed too, since the
 // group says where it stands, not what it is for. Controls are checked whether they are shown
-// or enabled or not: a hidden page or a disabled field is read as soon as it is reached. The
-// parts of a compound control (the field of an editable combo box or spin box, scroll bars,
-// the scroll buttons of a tab bar, the list a combo box drops down) are named by their owner and
-// are not listed.
+// or enabled or not: a hidden page or a disabled field is read as soon as it is reached. A
+// drop-down menu counts as a control: it is read by its name when it opens. The parts of a
+// compound control (the field of a spin box, scroll bars, the scroll buttons of a tab bar, the
+// list a combo box drops down) are named by their owner and are not listed; the field of an
+// editable combo box is, since assistive technology lists it as a child of its own and reads its
+// name when it has the focus.
 #pragma once
 
 #include <QAbstractButton>
@@ -25,12 +29,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <map>
+#include <utility>
 
 namespace ACCESSIBLE_NAMES {
 
@@ -57,7 +65,14 @@ inline bool IsOperable(const QWidget& widget)
                qobject_cast<const QAbstractSpinBox*>(&owner) != nullptr ||
                qobject_cast<const QTabBar*>(&owner) != nullptr;
     };
+    // The field of an editable combo box is a child of its own for assistive technology, which
+    // reads its name when the field has the focus.
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget.parentWidget());
+        combo != nullptr && combo->lineEdit() == &widget)
+        return !HasAncestor(*combo, isCompound);
     if (HasAncestor(widget, isCompound)) return false;
+    // A drop-down is read by its name when it opens.
+    if (qobject_cast<const QMenu*>(&widget) != nullptr) return true;
     if (qobject_cast<const QScrollBar*>(&widget) != nullptr) return false;
     if (const auto* text = qobject_cast<const QTextEdit*>(&widget)) return !text->isReadOnly();
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(&widget)) return !text->isReadOnly();
@@ -131,4 +146,31 @@ inline QStringList UnnamedControls(const QWidget& root)
     for (const QWidget* widget : widgets)
         if (IsOperable(*widget) && NameOf(*widget).isEmpty()) unnamed.append(Describe(*widget));
     return unnamed;
+}
+
+// The names that more than one control of a window in root carries (root included), one line
+// each: the name and the controls that carry it. A screen reader tells such controls apart only by
+// where they stand. The field of an editable combo box carries its box's name and counts as that
+// box.
+inline QStringList DoublyNamedControls(const QWidget& root)
+{
+    using namespace ACCESSIBLE_NAMES;
+    // By window: the controls of a drop-down are read apart from those of the window under it.
+    std::map<std::pair<const QWidget*, QString>, QStringList> holders;
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(&root));
+    for (const QWidget* widget : widgets) {
+        if (!IsOperable(*widget)) continue;
+        if (const auto* combo = qobject_cast<const QComboBox*>(widget->parentWidget());
+            combo != nullptr && combo->lineEdit() == widget)
+            continue;
+        const QString name = NameOf(*widget);
+        if (!name.isEmpty()) holders[{widget->window(), name}].append(Describe(*widget));
+    }
+    QStringList doubled;
+    for (const auto& [place, controls] : holders)
+        if (controls.size() > 1)
+            doubled.append(place.second + QStringLiteral(": ") +
+                           controls.join(QStringLiteral(", ")));
+    return doubled;
 }

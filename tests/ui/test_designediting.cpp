@@ -1,5 +1,6 @@
 // Editing in the design view, driven by real mouse and key events on the view's client area:
-// click and rubber-band selection under the layer rules and the Shift and Ctrl keys, Esc, the
+// click and rubber-band selection under the layer rules and the Shift and Ctrl keys, a double-click
+// that is one click (as the Instructor's page about selecting says), Esc, the
 // select commands, the Pan and Zoom drags, and the shape editor over the view (a new shape laid
 // out by a drag, Done, Cancel, undo back to the file as it was, the editor closing when its cut's
 // creation is undone, its overlay in a reference picture). In the main window: the ribbon shows
@@ -32,7 +33,9 @@
 #include "widgetclicks.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <algorithm>
@@ -222,6 +225,36 @@ class TestDesignEditing : public QObject
         QVERIFY2(SelectedNames(fixture.Document()) == after,
                  Describe(SelectedNames(fixture.Document())).c_str());
         QVERIFY(!fixture.view->IsRubberBanding());
+    }
+
+    // The view has no double-click: a double-click is one click (Ctrl takes a cut in once, not
+    // in and out again) and opens no editor. The Instructor's page about selecting says so, and
+    // sends the user to the Edit command to edit.
+    void aDoubleClickIsOneClick()
+    {
+        for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), kCtrl}) {
+            CSelectionView fixture;
+            fixture.Select({"C2"});
+            const QPoint at = fixture.At(PlaceOf("B1"));
+            // A double-click as the window system delivers it to a widget.
+            QTest::mouseClick(fixture.Client(), Qt::LeftButton, keys, at);
+            QTest::mouseDClick(fixture.Client(), Qt::LeftButton, keys, at);
+            QTest::mouseRelease(fixture.Client(), Qt::LeftButton, keys, at);
+            const CNames expected = keys == kCtrl ? CNames{"B1", "C2"} : CNames{"B1"};
+            QVERIFY2(SelectedNames(fixture.Document()) == expected,
+                     Describe(SelectedNames(fixture.Document())).c_str());
+            QCOMPARE(fixture.view->GetActiveEditor(), nullptr);
+        }
+        QFile file(QStringLiteral(MIRVEX_RESOURCE_DIR "/QuickHelp/select.htm"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(file.readAll()));
+        const QString text = page.toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("select it and press Edit")), qPrintable(text));
+        for (const QString& sentence : text.split(QLatin1Char('.')))
+            QVERIFY2(!sentence.contains(QStringLiteral("double-click"), Qt::CaseInsensitive) ||
+                         !sentence.contains(QStringLiteral("edit"), Qt::CaseInsensitive),
+                     qPrintable(sentence));
     }
 
     // Esc lets go of the selection; a press whose mouse another window took selects nothing.

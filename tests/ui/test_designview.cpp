@@ -334,9 +334,8 @@ class CDesignViewTest : public QObject
         QTest::addColumn<QString>("reference");
         QTest::newRow("normal") << EDisplayRotation::Normal
                                 << QStringLiteral("designview-everykind.png");
-        QTest::newRow("clockwise, zoomed out")
-            << EDisplayRotation::Clockwise90
-            << QStringLiteral("designview-everykind-clockwise.png");
+        QTest::newRow("clockwise") << EDisplayRotation::Clockwise90
+                                   << QStringLiteral("designview-everykind-clockwise.png");
     }
     // The fixture with every cut kind, its grid, axes and part outline, against the stored
     // picture: a pixel may differ by a little (anti-aliasing), only a few pixels by more.
@@ -346,10 +345,6 @@ class CDesignViewTest : public QObject
         QFETCH(QString, reference);
         CViewedDocument shown;
         shown.view->SetDisplayRotation(rotation);
-        // A quarter turn keeps the scale that fitted the part unturned; step back to see it all.
-        if (rotation != EDisplayRotation::Normal)
-            for (int i = 0; i < 4; ++i)
-                shown.view->Zoom(false);
         QCOMPARE(shown.view->GetCachedPicture().size(), kClient);
         CompareWithReference(shown.view->GetCachedPicture(), reference);
     }

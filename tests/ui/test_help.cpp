@@ -95,7 +95,8 @@ class CHelpTest : public QObject
     }
 
     // The Help button's face opens the help on its start page; the contents list every page the
-    // program ships, each by its own title; a link of a page opens the page it names.
+    // program ships, each by its own title, the topics in their reading order and the tool pages
+    // after them by title; a link of a page opens the page it names.
     void helpButtonOpensTheContents()
     {
         CShownProgram program;
@@ -116,6 +117,15 @@ class CHelpTest : public QObject
             QVERIFY2(fs::is_regular_file(topic.file), topic.file.c_str());
             QVERIFY2(!topic.title.endsWith(QStringLiteral(".htm")), topic.file.c_str());
         }
+        QStringList shown;
+        for (int row = 0; row < window->GetContents()->count(); ++row)
+            shown.append(window->GetContents()->item(row)->text());
+        const qsizetype topicCount = shown.size() - std::ssize(GetQuickHelpPages());
+        QCOMPARE(shown.mid(0, 3), (QStringList{"Mirvex Help", "Files", "Setting Up the Part"}));
+        const QStringList toolPages = shown.mid(topicCount);
+        for (qsizetype row = 1; row < toolPages.size(); ++row)
+            QVERIFY2(QString::localeAwareCompare(toolPages[row - 1], toolPages[row]) <= 0,
+                     qPrintable(toolPages[row - 1] + QStringLiteral(" before ") + toolPages[row]));
         // A click in the contents shows that page; a link of the page leads on.
         const int zoom = window->GetContents()->row(
             window->GetContents()->findItems(QStringLiteral("Zoom"), Qt::MatchExactly).value(0));
@@ -348,15 +358,30 @@ class CHelpTest : public QObject
         QVERIFY(instructor->isChecked());
     }
 
-    // The View tab's Rotate drop-down opens with a part and turns the display from its entries.
+    // The View tab's Rotate drop-down opens with a part and turns the display from its entries;
+    // each turn fits the part into the view again, so that all of it stays in sight.
     void displayRotationFromItsDropDown()
     {
         CShownProgram program;
         ClickCategory(program.Ribbon(), QStringLiteral("View"));
         QToolButton* rotate = VisibleElement(program.Ribbon(), 32906);
         QVERIFY(rotate != nullptr && rotate->isEnabled());
+        CDesignView& view = program.View();
+        const CBasePart& part = *program.Document().GetPart();
+        const QSize client = view.viewport()->size();
+        // The view is wider than the part is high, so the turned part would not fit its first
+        // scale.
+        QVERIFY(client.height() - 20 < part.GetWidth() * view.GetBaseScale());
         InDropDown(*rotate, [](QMenu& menu) { ClickEntry(menu, 32908); });
-        QCOMPARE(program.View().GetDisplayRotation(), EDisplayRotation::Clockwise90);
+        QCOMPARE(view.GetDisplayRotation(), EDisplayRotation::Clockwise90);
+        QCOMPARE(view.GetBaseScale(), view.ComputeBaseScale(client.width(), client.height()));
+        for (const double x : {-0.5, 0.5})
+            for (const double y : {-0.5, 0.5}) {
+                const QPoint corner =
+                    view.ModelToScreen(CDPoint2D(x * part.GetWidth(), y * part.GetHeight()), false);
+                QVERIFY2(QRect(QPoint(0, 0), client).adjusted(9, 9, -9, -9).contains(corner),
+                         qPrintable(QStringLiteral("%1, %2").arg(corner.x()).arg(corner.y())));
+            }
         InDropDown(*rotate, [](QMenu& menu) {
             for (QAction* entry : menu.actions())
                 if (entry->property("commandId").toInt() == 32908) QVERIFY(entry->isChecked());

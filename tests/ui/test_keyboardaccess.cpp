@@ -9,6 +9,7 @@
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonkeytips.h"
 #include "ui/ribbon/ribbontable.h"
+#include "ui/ribbon/ribbonundobutton.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -286,7 +287,8 @@ class CKeyboardAccessTest : public QObject
         QVERIFY(WaitForCount(printed, 1));
     }
 
-    // Every control of every page, of the top row and of every drop-down has a name.
+    // Every control of every page (the main ones and every editor's), of the top row and of every
+    // drop-down has a name, and no two controls of a page share one.
     void everyRibbonPageNamesItsControls()
     {
         CRibbonWindow shell;
@@ -298,9 +300,17 @@ class CKeyboardAccessTest : public QObject
             const QStringList unnamed = UnnamedControls(*category);
             QVERIFY2(unnamed.isEmpty(), qPrintable(category->GetName() + QStringLiteral(": ") +
                                                    unnamed.join(QStringLiteral("; "))));
+            const QStringList doubled = DoublyNamedControls(*category);
+            QVERIFY2(doubled.isEmpty(), qPrintable(category->GetName() + QStringLiteral(": ") +
+                                                   doubled.join(QStringLiteral("; "))));
         }
         const QStringList unnamed = UnnamedControls(ribbon);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+        // The drop-downs of the quick access bar are read by their buttons' names.
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*ribbon.GetUndoButton(true)->menu()),
+                 QStringLiteral("Undo"));
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*ribbon.GetUndoButton(false)->menu()),
+                 QStringLiteral("Redo"));
 
         // Fields are named by their labels, which are their buddies; icon-only buttons and the
         // one-letter Help button by their commands' titles.
@@ -319,10 +329,17 @@ class CKeyboardAccessTest : public QObject
         QCOMPARE(ACCESSIBLE_NAMES::BuddyText(*radius), QStringLiteral("Radius"));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*ribbon.FindElements(32802).front()),
                  QStringLiteral("Bold"));
+        // The polygon's two radii: its corners' rounding and its size.
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*field(2786, static_cast<QLineEdit*>(nullptr))),
+                 QStringLiteral("Corner Radius"));
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*field(2785, static_cast<QLineEdit*>(nullptr))),
+                 QStringLiteral("Radius"));
     }
 
-    // The rule can fail: an icon-only button, a field named only by its group box and a combo
-    // box with a value but no label are listed; a buddy, a text or an accessible name names.
+    // The rule can fail: an icon-only button, a field named only by its group box, a combo box
+    // with a value but no label, the field of a named editable combo box and a drop-down menu
+    // without a name are listed; a buddy, a text or an accessible name names. Two controls of
+    // one window with one name are listed, a drop-down's apart from its window's.
     void unnamedControlsAreFound()
     {
         QWidget window;
@@ -345,13 +362,31 @@ class CKeyboardAccessTest : public QObject
         auto* named = new QComboBox;
         named->setAccessibleName(QStringLiteral("Size"));
         auto* text = new QPushButton(QStringLiteral("&OK"));
-        for (QWidget* widget : std::initializer_list<QWidget*>{group, icon, valued, named, text})
+        auto* typed = new QComboBox;
+        typed->setEditable(true);
+        typed->setAccessibleName(QStringLiteral("Lines"));
+        typed->lineEdit()->setObjectName(QStringLiteral("typedField"));
+        auto* menu = new QMenu(icon);
+        menu->setObjectName(QStringLiteral("dropDown"));
+        auto* inMenu = new QPushButton(QStringLiteral("OK"), menu);
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{group, icon, valued, named, text, typed})
             layout->addWidget(widget);
 
         QCOMPARE(UnnamedControls(window),
-                 (QStringList{"QLineEdit inGroup", "QToolButton icon", "QComboBox valued"}));
+                 (QStringList{"QLineEdit inGroup", "QToolButton icon", "QMenu dropDown in icon",
+                              "QComboBox valued", "QLineEdit typedField"}));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*labelled), QStringLiteral("Width"));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*text), QStringLiteral("OK"));
+        QCOMPARE(DoublyNamedControls(window), QStringList());
+        typed->lineEdit()->setAccessibleName(QStringLiteral("Lines"));
+        menu->setAccessibleName(QStringLiteral("Tools"));
+        QCOMPARE(UnnamedControls(window),
+                 (QStringList{"QLineEdit inGroup", "QToolButton icon", "QComboBox valued"}));
+        QCOMPARE(DoublyNamedControls(window), QStringList());
+        named->setAccessibleName(QStringLiteral("Width"));
+        QCOMPARE(DoublyNamedControls(window), QStringList{"Width: QLineEdit, QComboBox"});
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*inMenu), QStringLiteral("OK"));
     }
 
     // The ToolPath Creation dialog names its fields after their labels, not their groups.

@@ -2,7 +2,8 @@
 // the origin chosen on a picture of the stock, Z zero marked on a cube), a round part in
 // millimetres typed under a decimal comma with the numbers converted when the unit changes, the
 // origin offset that is too small to count, each refusal (no default tool, sizes out of range, text
-// that is no size) keeping the dialog open, Cancel building nothing; and from the window, New
+// that is no size) keeping the dialog open, OK pressed by assistive technology while a refusal is
+// open asking nothing more, Cancel building nothing; and from the window, New
 // giving the user a part to draw on that OK accepts as it opens, and Part Options replacing it
 // without an undo step.
 #include "cuts/parts/registerparts.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -291,6 +293,52 @@ class CPartDlgTest : public QObject
             QVERIFY2(dialog->isVisible(), qPrintable(name));
             QCOMPARE(dialog->focusWidget(), Field<CNumberEdit>(*dialog, "width"));
             ClickButton(*dialog, QStringLiteral("Cancel"));
+            QVERIFY(dialog->TakePart() == nullptr);
+        }
+    }
+
+    // While OK's question is open ("Enter a number", or the list of problems), assistive
+    // technology can still press OK and Cancel, which the mouse and the keys cannot reach: each
+    // further OK is refused without another question, and Cancel ends the dialog with its
+    // question closed.
+    void okPressedPastItsOpenQuestion()
+    {
+        struct CCase
+        {
+            const char* name;
+            const char* width;
+            QString question;
+        };
+        for (const CCase& c :
+             {CCase{"no number", "abc", QStringLiteral("Part Setup")},
+              CCase{"too wide", "1e9", QStringLiteral("Part Configuration Errors and Warnings")}}) {
+            CProgram program;
+            const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
+            QVERIFY(ShowDialog(*dialog));
+            Type(*dialog, "width", c.width);
+            ClickRow(*Field<QListWidget>(*dialog, "defaultTool"), 1);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+            QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+            int okPresses = 0;
+            bool cancelled = false;
+            bool closedWithTheDialog = false;
+            CDialogScript script;
+            script.Then([&](QWidget* question) {
+                for (int press = 0; press < 3; ++press)
+                    okPresses += PressAccessibly(*ok) ? 1 : 0;
+                cancelled = PressAccessibly(*cancel) && !dialog->isVisible();
+                closedWithTheDialog = !question->isVisible();
+                if (question->isVisible()) qobject_cast<QDialog*>(question)->done(0);
+            });
+            ClickButton(*dialog, QStringLiteral("OK"));
+            QVERIFY2(script.IsDone(), c.name);
+            QCOMPARE(script.Titles(), QStringList{c.question});
+            QCOMPARE(okPresses, 3);
+            QCOMPARE(script.Unexpected(), QStringList());
+            QVERIFY2(cancelled, c.name);
+            QVERIFY2(closedWithTheDialog, c.name);
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
             QVERIFY(dialog->TakePart() == nullptr);
         }
     }

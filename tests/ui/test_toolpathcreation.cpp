@@ -15,6 +15,7 @@
 #include "ui/mainframe/recentfilelist.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
+#include "windowtestsupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -128,6 +129,28 @@ class CToolPathCreationTest : public QObject
         QCOMPARE(dialog.GetOptions().FileName, fs::path("a.sbp"));
         QCOMPARE(dialog.GetOptions().Units, ELengthUnit::Millimetres);
         QVERIFY(!dialog.GetOptions().SelectedOnly);
+    }
+
+    // The refusal does not hold OK back from assistive technology, which can press it again
+    // while the refusal is open: that press adds no second refusal.
+    void okPressedPastItsRefusalAddsNone()
+    {
+        CToolPathCreationDlg dialog(CToolPathOptions{}, false);
+        QVERIFY(ShowDialog(dialog));
+        QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        const auto shownRefusals = [&dialog] {
+            QList<QMessageBox*> shown = dialog.findChildren<QMessageBox*>();
+            shown.removeIf([](const QMessageBox* box) { return !box->isVisible(); });
+            return shown;
+        };
+        QVERIFY(PressAccessibly(*ok));
+        QCOMPARE(shownRefusals().size(), 1);
+        for (int press = 0; press < 3; ++press)
+            QVERIFY(PressAccessibly(*ok));
+        QCOMPARE(shownRefusals().size(), 1);
+        ClickButton(shownRefusals().front(), QStringLiteral("OK"));
+        QVERIFY(shownRefusals().isEmpty());
+        QVERIFY(dialog.isVisible());
     }
 
     // Under a decimal comma the dialog shows the radius with a comma and reads it back as it

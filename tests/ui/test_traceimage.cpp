@@ -229,11 +229,17 @@ class CTraceImageTest : public QObject
     {
         const auto viewed = ViewWithPicture();
         viewed->view->SetDisplayRotation(EDisplayRotation::Clockwise90);
-        // Turned clockwise, the red top-left quadrant lies at the top-right of the centre.
+        // Turned clockwise, the red top-left quadrant lies at the top-right of the centre, the
+        // green bottom-left one at its bottom-left. (Where the grid and the cuts cross them
+        // depends on the scale the turned part is fitted at.)
         const QImage& picture = viewed->view->GetCachedPicture();
         const QPoint centre(kClient.width() / 2, kClient.height() / 2);
-        QVERIFY(IsNear(picture.pixel(centre + QPoint(15, -20)), kRed));
-        QVERIFY(IsNear(picture.pixel(centre + QPoint(-15, 20)), kGreen));
+        const QPoint red = ColourBox(picture, kRed).center() - centre;
+        const QPoint green = ColourBox(picture, kGreen).center() - centre;
+        QVERIFY2(red.x() > 0 && red.y() < 0,
+                 qPrintable(QStringLiteral("%1,%2").arg(red.x()).arg(red.y())));
+        QVERIFY2(green.x() < 0 && green.y() > 0,
+                 qPrintable(QStringLiteral("%1,%2").arg(green.x()).arg(green.y())));
     }
 
     void rendersLikeTheReference_data()

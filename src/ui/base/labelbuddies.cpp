@@ -1,10 +1,12 @@
 #include "ui/base/labelbuddies.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -27,13 +29,16 @@ void Link(QWidget* labelWidget, QWidget* control)
     auto* label = qobject_cast<QLabel*>(labelWidget);
     if (label == nullptr) return;
     if (label->buddy() != nullptr) control = label->buddy();
-    if (!IsControl(control) || !control->accessibleName().isEmpty()) return;
-    QString text = label->text();
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    label->setBuddy(control);
-    control->setAccessibleName(text.trimmed());
+    if (!IsControl(control)) return;
+    if (control->accessibleName().isEmpty()) {
+        QString text = label->text();
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        label->setBuddy(control);
+        control->setAccessibleName(text.trimmed());
+    }
+    NameEditableField(*control);
 }
 
 void LinkGrid(QGridLayout& grid)
@@ -78,4 +83,12 @@ void LinkLabelsToControls(QWidget& root)
         else if (auto* box = qobject_cast<QBoxLayout*>(layout))
             LinkBox(*box);
     }
+}
+
+void NameEditableField(QWidget& control)
+{
+    auto* combo = qobject_cast<QComboBox*>(&control);
+    QLineEdit* field = combo != nullptr ? combo->lineEdit() : nullptr;
+    if (field != nullptr && field->accessibleName().isEmpty())
+        field->setAccessibleName(combo->accessibleName());
 }

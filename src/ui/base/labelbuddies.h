@@ -9,3 +9,8 @@ class QWidget;
 // of a grid or else the cell below, the next item of a box layout, the field of a form row) and
 // names that control, or the label's own buddy, by the label's text, unless it has a name.
 void LinkLabelsToControls(QWidget& root);
+
+// Names the field of an editable combo box as its box is named, when the field has no name of its
+// own: assistive technology lists the field as a child of the box and reads its name when it has
+// the focus. Any other control is left as it is.
+void NameEditableField(QWidget& control);

@@ -1,6 +1,7 @@
 #include "ui/base/numberedit.h"
 
 #include "ui/base/uistrings.h"
+#include "ui/base/windowquestion.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -97,11 +98,17 @@ std::optional<double> ReadNumberField(QLineEdit& box, ENumberRule rule)
 {
     const std::optional<double> value = ReadUserNumber(NumberLocaleOf(box), box.text());
     if (value && !BreaksRule(*value, rule)) return value;
+    // Pressed again while the window's question is open (only assistive technology can): that
+    // question still stands, no second one joins it.
+    QWidget& window = *box.window();
+    if (IsAskingOver(window)) return std::nullopt;
     box.setFocus();
     box.selectAll();
     const unsigned message =
         value ? UI_STRING::kEnterAPositiveNumberFor : UI_STRING::kEnterANumberFor;
-    QMessageBox::warning(box.window(), MessageTitle(box), UiString(message).arg(NameOf(box)));
+    QMessageBox refusal(QMessageBox::Warning, MessageTitle(box), UiString(message).arg(NameOf(box)),
+                        QMessageBox::Ok, &window);
+    [[maybe_unused]] const int answer = AskOver(refusal);
     return std::nullopt;
 }
 

@@ -49,6 +49,8 @@ enum class ENumberRule
 // The number typed into box, in its locale (NumberLocaleOf), under rule. Text that is no number
 // (blank too) or that breaks the rule is refused: the box gets the focus with its text selected, a
 // message over the box's window names the box (its accessible name), and nothing is answered.
+// While that window already has a question open (ui/base/windowquestion.h), it is refused without
+// a word; the message closes when its window does.
 [[nodiscard]] std::optional<double> ReadNumberField(QLineEdit& box,
                                                     ENumberRule rule = ENumberRule::Any);
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/errorwarningsdlg.h"
 
 #include "ui/base/uistrings.h"
+#include "ui/base/windowquestion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,14 +130,15 @@ void CErrorWarningsDlg::reject()
 bool AcceptValidation(QWidget* parent, const QString& title, const CResultWMessages& result)
 {
     if (result.Failed()) {
-        CErrorWarningsDlg(parent, title, true, CErrorWarningsDlg::kShowOK, result).exec();
+        CErrorWarningsDlg errors(parent, title, true, CErrorWarningsDlg::kShowOK, result);
+        [[maybe_unused]] const int answer = AskOver(errors);
         return false;
     }
     if (result == CResult::Warning && !result.GetWarnings().empty()) {
         CErrorWarningsDlg warnings(
             parent, title, true,
             CErrorWarningsDlg::kFixWarnings | CErrorWarningsDlg::kIgnoreWarnings, result);
-        return warnings.exec() == CErrorWarningsDlg::IDRETRY;
+        return AskOver(warnings) == CErrorWarningsDlg::IDRETRY;
     }
     return true;
 }

@@ -55,6 +55,8 @@ class CErrorWarningsDlg final : public QDialog
 // The judgement of an edit dialog's OK: an error lists the errors (with the hint, OK only) and
 // answers false (the dialog stays open); warnings are listed with "Fix Warnings" (false: back to
 // the dialog, entries kept) and "Ignore Warnings" (true); a result without messages answers true.
+// The list is asked over parent's window (ui/base/windowquestion.h): while that window has a
+// question open the answer is false and nothing is shown, and the list closes with the window.
 [[nodiscard]] bool AcceptValidation(QWidget* parent, const QString& title,
                                     const CResultWMessages& result);
 

@@ -8,6 +8,7 @@
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
+#include "ui/base/windowquestion.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/partoriginpicture.h"
 #include "ui/dialogs/partzeropicture.h"
@@ -346,21 +347,9 @@ CSimplePartAbstract::CConfig CPartDlg::ReadConfig() const
     return config;
 }
 
-bool CPartDlg::ConfirmProblems(const CResultWMessages& problems)
-{
-    if (problems == CResult::OK) return true;
-    const bool errors = problems.Failed();
-    CErrorWarningsDlg dialog(this, UiString(kConfigurationProblems), true,
-                             errors ? CErrorWarningsDlg::kShowOK
-                                    : CErrorWarningsDlg::kFixWarnings |
-                                          CErrorWarningsDlg::kIgnoreWarnings,
-                             problems);
-    const int answer = dialog.exec();
-    return !errors && answer == CErrorWarningsDlg::IDRETRY;
-}
-
 void CPartDlg::accept()
 {
+    if (IsAskingOver(*this)) return;
     if (m_defaultTool->count() <= 1) {
         using namespace TASK_DIALOG;
         CXTaskDialogClient noTools(this);
@@ -374,7 +363,9 @@ void CPartDlg::accept()
         return;
     }
     if (m_material->currentIndex() < 0) {
-        QMessageBox::critical(this, windowTitle(), UiString(UI_STRING::kInvalidMaterial));
+        QMessageBox refusal(QMessageBox::Critical, windowTitle(),
+                            UiString(UI_STRING::kInvalidMaterial), QMessageBox::Ok, this);
+        [[maybe_unused]] const int answer = AskOver(refusal);
         return;
     }
     if (!CheckNumbersEntered(*this)) return;
@@ -386,7 +377,7 @@ void CPartDlg::accept()
         part = std::make_unique<CRectangularPart>();
     CResultWMessages problems;
     part->ValidateSimpleConfig(problems, config);
-    if (!ConfirmProblems(problems)) return;
+    if (!AcceptValidation(this, UiString(kConfigurationProblems), problems)) return;
     if (auto* round = dynamic_cast<CRoundPart*>(part.get()))
         round->ApplyConfig(CRoundPart::CConfig(
             config.Height, config.Width, config.Thickness, config.DefaultCutDepth,

@@ -19,8 +19,9 @@
 // and the problems shown in "Part Configuration Errors and Warnings": errors keep the dialog open,
 // warnings may be fixed (the dialog stays) or ignored. Then the new part is built and the dialog
 // ends accepted; TakePart hands the part over. An offset smaller than 0.0005 in both directions
-// counts as none. Cancel builds nothing. The document is not touched here: its caller replaces the
-// part. User-interface thread only.
+// counts as none. Cancel builds nothing. OK pressed again while one of these questions is open
+// (assistive technology can press it) is refused, and the questions close with the dialog. The
+// document is not touched here: its caller replaces the part. User-interface thread only.
 #pragma once
 
 #include "cuts/parts/simplepart.h"
@@ -88,8 +89,6 @@ class CPartDlg final : public QDialog
     [[nodiscard]] std::string SelectedToolID() const;
     // The settings as the fields give them (material and tool unchecked).
     [[nodiscard]] CSimplePartAbstract::CConfig ReadConfig() const;
-    // Shows the problems of the settings; true when the user may go on.
-    [[nodiscard]] bool ConfirmProblems(const CResultWMessages& problems);
 
     const CMillToolLibrary& m_tools;
     std::unique_ptr<CBasePart> m_part;

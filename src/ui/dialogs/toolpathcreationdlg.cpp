@@ -5,6 +5,7 @@
 #include "ui/base/helpbutton.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
+#include "ui/base/windowquestion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,6 +236,8 @@ void CToolPathCreationDlg::ReadControls()
 
 void CToolPathCreationDlg::accept()
 {
+    // Pressed again while its refusal is open (assistive technology can): that one stands.
+    if (IsAskingOver(*this)) return;
     if (!CheckNumbersEntered(*this)) return;
     ReadControls();
     const CResultWMessages checked = m_options.Validate(false);

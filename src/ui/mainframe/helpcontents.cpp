@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -161,10 +162,17 @@ CHelpContents::CHelpContents(const std::filesystem::path& installed)
         const std::filesystem::path file = m_helpFolder / page;
         m_topics.push_back({file, TitleOf(file)});
     }
+    // The tool pages are numbered after their files; a reader looks for them by their titles.
+    std::vector<CHelpTopic> toolPages;
     for (const unsigned page : GetQuickHelpPages()) {
         const std::filesystem::path file = GetQuickHelpPage(page);
-        m_topics.push_back({file, TitleOf(file)});
+        toolPages.push_back({file, TitleOf(file)});
     }
+    std::stable_sort(toolPages.begin(), toolPages.end(),
+                     [](const CHelpTopic& a, const CHelpTopic& b) {
+                         return QString::localeAwareCompare(a.title, b.title) < 0;
+                     });
+    m_topics.insert(m_topics.end(), toolPages.begin(), toolPages.end());
 }
 
 std::filesystem::path CHelpContents::GetTopicPage(std::string_view fileName) const

@@ -9,7 +9,9 @@
 // - a dialog, by its object name: the page of what it sets; the start page for any other.
 //
 // Titles are the pages' own (their <title>); a page missing from the folder keeps its file name
-// as title and shows as missing when opened. Paths are absolute. A plain value: copy it freely.
+// as title and shows as missing when opened. The topics are listed in their reading order (the
+// start page's), the tool pages after them in the order of their titles. Paths are absolute. A
+// plain value: copy it freely.
 #pragma once
 
 #include "ui/dialogs/helpwindow.h"
@@ -24,7 +26,7 @@ class CHelpContents
     // installed: the folder that holds the "Help" and "QuickHelp" folders.
     explicit CHelpContents(const std::filesystem::path& installed);
 
-    // Every page, as the contents list them: the topics, then the tool pages.
+    // Every page, as the contents list them: the topics, then the tool pages by title.
     [[nodiscard]] const std::vector<CHelpTopic>& GetTopics() const { return m_topics; }
     [[nodiscard]] const std::filesystem::path& GetStartPage() const
     {

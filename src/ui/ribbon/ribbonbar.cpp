@@ -1,5 +1,6 @@
 #include "ui/ribbon/ribbonbar.h"
 
+#include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
 #include "ui/ribbon/ribbonaccessible.h"
 #include "ui/ribbon/ribboncommandtexts.h"
@@ -335,17 +336,34 @@ bool HasSubItems(std::span<const CRibbonRow> table, std::size_t index)
     return index + 1 < table.size() && (table[index + 1].flags & kSubItem) != 0;
 }
 
-// Names a field for assistive technology: by its own label, else by a label standing before it,
-// else by its command's title.
-void NameField(QWidget& field, const QString& text, int id, QLabel* labelBefore)
+// Names a field for assistive technology: by the name its row gives it, else by its own label,
+// else by a label standing before it (whose buddy it becomes), else by its command's title. The
+// field of an editable combo box, which assistive technology lists as a child of the box, is named
+// as the box is.
+void NameField(QWidget& field, const CRibbonRow& row, QLabel* labelBefore)
 {
-    if (!text.isEmpty()) {
-        field.setAccessibleName(text);
-    } else if (labelBefore != nullptr) {
-        labelBefore->setBuddy(&field);
-        field.setAccessibleName(labelBefore->text());
-    } else {
-        field.setAccessibleName(CommandTitle(id));
+    const QString text = SplitLabel(row.label).first;
+    if (text.isEmpty() && labelBefore != nullptr) labelBefore->setBuddy(&field);
+    QString name = QString::fromUtf8(row.name);
+    if (name.isEmpty() && !text.isEmpty()) name = text;
+    if (name.isEmpty() && labelBefore != nullptr) name = labelBefore->text();
+    if (name.isEmpty()) name = CommandTitle(row.id);
+    field.setAccessibleName(name);
+    NameEditableField(field);
+}
+
+// Names every drop-down of the ribbon after what opens it: a submenu after its entry, a button's
+// menu after the button. Assistive technology reads that name when the drop-down opens.
+void NameDropDowns(QWidget& ribbon)
+{
+    for (QMenu* menu : ribbon.findChildren<QMenu*>()) {
+        if (!menu->accessibleName().isEmpty()) continue;
+        QString name = StripMnemonics(menu->title());
+        if (const auto* owner = qobject_cast<QAbstractButton*>(menu->parentWidget());
+            name.isEmpty() && owner != nullptr)
+            name = owner->accessibleName().isEmpty() ? StripMnemonics(owner->text())
+                                                     : owner->accessibleName();
+        menu->setAccessibleName(name);
     }
 }
 
@@ -639,7 +657,7 @@ CRibbonBar::CLabelledElement CRibbonBar::MakeLabelled(const CRibbonRow& row, QWi
         label->setBuddy(field);
         layout->addWidget(label);
     }
-    NameField(*field, text, row.id, labelBefore);
+    NameField(*field, row, labelBefore);
     field->setParent(element);
     if (row.width > 0) FitWidth(*field, row.width);
     layout->addWidget(field);
@@ -664,6 +682,7 @@ QWidget* CRibbonBar::MakeToggle(const CRibbonRow& row, QWidget* parent)
         element = new CRibbonCheckBox(text, parent);
     else
         element = new CRibbonRadio(text, parent);
+    if (*row.name != '\0') element->setAccessibleName(QString::fromUtf8(row.name));
     SendOn(element, &QAbstractButton::clicked, AttachCommand(*element, row));
     return element;
 }
@@ -727,11 +746,14 @@ QWidget* CRibbonBar::MakeSlider(const CRibbonRow& row, QWidget* parent, QLabel* 
     slider->setRange(row.minimum, row.maximum);
     slider->setValue(row.value);
     slider->setFixedWidth(row.width);
-    NameField(*slider, SplitLabel(row.label).first, row.id, labelBefore);
+    NameField(*slider, row, labelBefore);
+    // The steps are named after their slider: two sliders of a category share no name.
     auto* minus = new QToolButton(element);
     minus->setText(QStringLiteral("-"));
+    minus->setAccessibleName(slider->accessibleName() + QStringLiteral(" -"));
     auto* plus = new QToolButton(element);
     plus->setText(QStringLiteral("+"));
+    plus->setAccessibleName(slider->accessibleName() + QStringLiteral(" +"));
     connect(minus, &QToolButton::clicked, slider,
             [slider] { slider->triggerAction(QAbstractSlider::SliderSingleStepSub); });
     connect(plus, &QToolButton::clicked, slider,
@@ -791,6 +813,7 @@ void CRibbonBar::Build()
     QHBoxLayout* tabRow = BuildTabRow(*layout);
     const std::map<int, QWidget*> hiddenElements = BuildFromTable(*tabRow);
     BuildQuickAccess(*quickAccess, hiddenElements);
+    NameDropDowns(*this);
 
     m_keyTips = new CRibbonKeyTips(*this);
     auto* openMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);

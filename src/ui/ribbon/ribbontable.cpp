@@ -105,6 +105,12 @@ CRibbonRow Combo(int id, const char* label, int width, ERibbonItems items, unsig
             .width = width,
             .items = items};
 }
+// row, with the name assistive technology calls it by.
+CRibbonRow Named(CRibbonRow row, const char* name)
+{
+    row.name = name;
+    return row;
+}
 CRibbonRow Slider(int id, int minimum, int maximum, int position)
 {
     return {.kind = ERibbonRow::Slider,
@@ -314,7 +320,7 @@ void AddDefaultCategories(Rows& rows)
     rows.push_back(Slider(32989, 1, 1000, 100));
     rows.push_back(EditWithText(32988, "Magnify", 50, 100));
     rows.push_back(Separator());
-    rows.push_back(Slider(32994, 1, 100, 100));
+    rows.push_back(Named(Slider(32994, 1, 100, 100), "Transparency Slider"));
     rows.push_back(EditWithText(32993, "Transparency", 50, 100));
 
     rows.push_back(Category("ToolPath & Machine", RIBBON_TAB::kToolPathMachine));
@@ -405,12 +411,13 @@ void AddSettingsPanel(Rows& rows, int icon, int image)
     rows.push_back(Panel("", icon, kJustify));
     rows.push_back(Large(33039, "Settings", image));
 }
-// A line-end panel of the parallel lines.
-void AddLineEndPanel(Rows& rows, const char* caption, int icon, int comboId, int invertId)
+// A line-end panel of the parallel lines; the names tell its two fields from the other end's.
+void AddLineEndPanel(Rows& rows, const char* caption, int icon, int comboId, int invertId,
+                     const char* shapeName, const char* invertName)
 {
     rows.push_back(Panel(caption, icon));
-    rows.push_back(Combo(comboId, "", 60, ERibbonItems::LineEnds));
-    rows.push_back(Check(invertId, "Invert Shape"));
+    rows.push_back(Named(Combo(comboId, "", 60, ERibbonItems::LineEnds), shapeName));
+    rows.push_back(Named(Check(invertId, "Invert Shape"), invertName));
 }
 
 void AddCutCategories(Rows& rows)
@@ -532,7 +539,7 @@ void AddCutCategories(Rows& rows)
     rows.push_back(Context("Configuration", 35, 35, "Configuration"));
     rows.push_back(Panel("Options", 0));
     rows.push_back(Combo(32897, "Sides", 20, ERibbonItems::PolygonSides, kHasEdit, 1));
-    rows.push_back(Edit(2786, "Radius", 30, 2));
+    rows.push_back(Named(Edit(2786, "Radius", 30, 2), "Corner Radius"));
     AddGeometryPanel(rows, 3, 2781, 2782);
     rows.push_back(Edit(2785, "Radius", 45));
     rows.push_back(Edit(2787, "Angle", 40));
@@ -545,8 +552,10 @@ void AddCutCategories(Rows& rows)
     rows.push_back(Check(32887, "Symmetric"));
     rows.push_back(Separator());
     rows.push_back(Combo(32882, "Lines", 30, ERibbonItems::LineCount, kHasEdit));
-    AddLineEndPanel(rows, "Left/Bottom End", 1, 32884, 32883);
-    AddLineEndPanel(rows, "Right/Top End", 2, 32886, 32885);
+    AddLineEndPanel(rows, "Left/Bottom End", 1, 32884, 32883, "Left/Bottom End Shape",
+                    "Invert Left/Bottom End Shape");
+    AddLineEndPanel(rows, "Right/Top End", 2, 32886, 32885, "Right/Top End Shape",
+                    "Invert Right/Top End Shape");
     AddGeometryPanel(rows, 3, 2789, 2788);
     AddSizeFields(rows, 2790, 2791, 2792);
     AddSettingsPanel(rows, 4, 5);
@@ -582,7 +591,7 @@ void AddToolAndContextCategories(Rows& rows)
     rows.push_back(Radio(32983, "Outside"));
     rows.push_back(Separator());
     rows.push_back(Label("Offset"));
-    rows.push_back(Edit(32980, "", 50));
+    rows.push_back(Named(Edit(32980, "", 50), "Offset Distance"));
     rows.push_back(Separator());
     rows.push_back(Large(32796, "Apply", 1));
     rows.push_back(Panel("", 2));

@@ -93,6 +93,10 @@ struct CRibbonRow
     const char* caption = "";     // context caption of a context category
     unsigned color = 0;           // initial colour (0x00BBGGRR) of a colour button; see kNoColor
     const char* menuKeyTip = "";  // key tip of a split entry's arrow; empty: none
+    // What assistive technology calls the element where its caption would not tell it from
+    // another element of its category; empty: its caption (or the label before it, or its
+    // command's title).
+    const char* name = "";
 };
 
 // A colour button without a colour.

@@ -274,6 +274,9 @@ void CDesignView::Pan(int dx, int dy)
 void CDesignView::SetDisplayRotation(EDisplayRotation rotation)
 {
     m_displayRotation = rotation;
+    // A quarter turn swaps the part's width and height on the screen: the part is fitted again,
+    // as a size change fits it, or its ends could fall out of sight.
+    if (HasPart()) FitToClient();
     UpdateTransforms();
     Refresh();
 }

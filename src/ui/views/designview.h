@@ -19,13 +19,16 @@
 // units only.
 //
 // Fitting: a new or opened document starts fitted, unzoomed, centred and unturned
-// (OnInitialUpdate); document changes keep the user's zoom, pan and display rotation.
+// (OnInitialUpdate); document changes keep the user's zoom, pan and display rotation. A size
+// change and a turn of the display fit the part again, keeping the zoom and the pan.
 //
 // Mouse: with the Select tool a click selects the cut under the pointer, Shift adds, Ctrl
 // toggles, and a drag past the system's drag distance selects with a rubber band
 // (designselection.h holds the rules); Esc or a click on empty space without Shift or Ctrl
 // empties the selection. The Zoom tool zooms one step per vertical move of a drag (up in, down
-// out); the Pan tool moves the picture with the pointer. The view has no context menu.
+// out); the Pan tool moves the picture with the pointer. The view has no context menu and no
+// double-click: the second press of a double-click does nothing, so a double-click selects as one
+// click does (editing a cut takes the Edit command).
 //
 // Editors: at most one editor (ui/editors/editors.h) lies over the view while a drawing or
 // editing tool is active. The view passes it every mouse event, key and command first, draws its
@@ -177,8 +180,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     void Zoom(bool zoomIn) override;
     // Moves the picture by the given pixels.
     void Pan(int dx, int dy) override;
-    // Turns the display; the transforms and rulers follow, the model origin stays where the last
-    // size or zoom put it.
+    // Turns the display and fits the part into the view again, as a size change does (the zoom
+    // factor and the pan stay); the transforms and rulers follow.
     void SetDisplayRotation(EDisplayRotation rotation);
     [[nodiscard]] double GetBaseScale() const { return m_baseScale; }
     [[nodiscard]] double GetZoomFactor() const { return m_zoomFactor; }
@@ -357,7 +360,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // A quick second click is a press like any other (the tools count clicks themselves).
+    // An editor takes a quick second click as a press like any other (the tools count clicks
+    // themselves); the view itself has no double-click: a double-click is one click to it.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

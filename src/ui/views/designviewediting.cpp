@@ -147,7 +147,9 @@ void CDesignView::mouseReleaseEvent(QMouseEvent* event)
 
 void CDesignView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    mousePressEvent(event);
+    // The second press of a double-click is swallowed by the view; the release that follows finds
+    // no press and only repaints, so Ctrl takes a cut in or out once.
+    if (GetMouseEditor() != nullptr) mousePressEvent(event);
 }
 
 void CDesignView::keyPressEvent(QKeyEvent* event)
