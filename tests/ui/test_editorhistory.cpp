@@ -1,9 +1,10 @@
 // An editor's history and the commands that reach it, in the main window, through the ribbon and
 // the keys: Cancel gives the document back as it was when the editor opened (also after more
 // steps than the history keeps); Redo inside an editor brings back only the editor's own steps,
-// a step undone before it opened waits until it closes; and a command that arrives while the
-// editor's message is open (an assistive press, a press queued before it) is refused, and the
-// editor, closed meanwhile by a new selection, is gone safely once the message is answered.
+// a step undone before it opened waits until it closes, and after the editor's Undo question is
+// answered No the keys reach Redo again; and a command that arrives while the editor's message
+// is open (an assistive press, a press queued before it) is refused, and the editor, closed
+// meanwhile by a new selection, is gone safely once the message is answered.
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
@@ -30,6 +31,10 @@ namespace {
 // The circle's radius box in its "Configuration" category.
 constexpr int kRadiusBox = 2804;
 constexpr int kConfiguration = 27;
+// The rectangle's width and height boxes in its "Configuration" category.
+constexpr int kWidthBox = 2763;
+constexpr int kHeightBox = 2764;
+constexpr int kRectangleConfiguration = 31;
 
 // The window with the part fixture, active, so that its keys reach the ribbon's commands.
 struct CEditingProgram : CShownProgram
@@ -58,15 +63,19 @@ struct CEditingProgram : CShownProgram
         QVERIFY(View().GetActiveEditor() != nullptr);
     }
     // Types a radius into the circle editor's "Configuration" category and presses Enter.
-    void TypeRadius(const QString& text)
+    void TypeRadius(const QString& text) { TypeInCategory(kConfiguration, kRadiusBox, text); }
+    // Types text into a box of a category, shown first, and presses Enter.
+    void TypeInCategory(int category, int box, const QString& text)
     {
         frame.UpdateFromDocument();
-        if (Ribbon().GetActiveCategory()->GetDataId() != kConfiguration)
-            ClickCategory(Ribbon(), Ribbon().FindCategoryByData(kConfiguration)->GetName());
-        TypeInBox(kRadiusBox, text);
+        if (Ribbon().GetActiveCategory()->GetDataId() != category)
+            ClickCategory(Ribbon(), Ribbon().FindCategoryByData(category)->GetName());
+        TypeInBox(box, text);
     }
+    // Presses keys in the window after the events before them are done, as a user's keys come.
     void Keys(QKeyCombination keys)
     {
+        QCoreApplication::processEvents();
         QTest::keyClick(&frame, keys.key(), keys.keyboardModifiers());
         frame.UpdateFromDocument();
     }
@@ -171,6 +180,45 @@ class TestEditorHistory : public QObject
         program.Send(CEditors::kDone);
         QCOMPARE(program.History().GetUndoCount(),
                  static_cast<int>(UNDO::CCommandManager::DOCUMENT_DEPTH));
+    }
+
+    // The editor's Undo question answered No leaves the editor's undone steps to Ctrl+Y: the
+    // window has its keys back once the question closes, and Done keeps what was redone.
+    void redoAfterTheUndoQuestion()
+    {
+        CEditingProgram program;
+        // Two steps before the editor, so that a third undo would leave it.
+        program.Send(RIBBON_COMMAND::kLayerVisible);
+        program.Send(RIBBON_COMMAND::kLayerVisible);
+        const CSharedPointerWContainer rectangle =
+            FirstCut(program.Document(), CRectangleCut::CLASS_NAME);
+        const auto size = [&rectangle] {
+            const auto& cut = dynamic_cast<const CRectangleCut&>(*rectangle->GetCut());
+            return QSizeF(cut.GetWidth(), cut.GetHeight());
+        };
+        const QSizeF drawn = size();
+        program.Edit(rectangle);
+        program.TypeInCategory(kRectangleConfiguration, kWidthBox, QStringLiteral("6"));
+        program.TypeInCategory(kRectangleConfiguration, kHeightBox, QStringLiteral("3"));
+        QCOMPARE(size(), QSizeF(6, 3));
+        program.Keys(kUndoKeys);
+        program.Keys(kUndoKeys);
+        QCOMPARE(size(), drawn);
+        {
+            CDialogScript script;
+            script.Click(TASK_DIALOG::IDNO);
+            program.Keys(kUndoKeys);
+            QVERIFY(script.IsDone());
+            QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
+        }
+        QCOMPARE(size(), drawn);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        program.Keys(kRedoKeys);
+        program.Keys(kRedoKeys);
+        QCOMPARE(size(), QSizeF(6, 3));
+        program.Send(CEditors::kDone);
+        QCOMPARE(size(), QSizeF(6, 3));
+        QVERIFY(!program.History().CanRedo());
     }
 
     // A radius beyond what a part file holds is refused with a message ("Change Circle"). Done,
