@@ -2,9 +2,10 @@
 // the keys: Cancel gives the document back as it was when the editor opened (also after more
 // steps than the history keeps); Redo inside an editor brings back only the editor's own steps,
 // a step undone before it opened waits until it closes, and after the editor's Undo question is
-// answered No the keys reach Redo again; and a command that arrives while the editor's message
-// is open (an assistive press, a press queued before it) is refused, and the editor, closed
-// meanwhile by a new selection, is gone safely once the message is answered.
+// answered No the keys reach Redo again; and a command that arrives while the editor's message is
+// open (an assistive press, a press queued before it, also while a drag's release waits on its
+// message) is refused, and the editor, closed meanwhile by a new selection, is gone safely once
+// the message is answered.
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
@@ -39,7 +40,9 @@ constexpr int kRectangleConfiguration = 31;
 // The window with the part fixture, active, so that its keys reach the ribbon's commands.
 struct CEditingProgram : CShownProgram
 {
-    CEditingProgram()
+    // The program with partText open (the part fixture unless given).
+    explicit CEditingProgram(const std::string& partText = ReadBytes(kFixture))
+        : CShownProgram(partText)
     {
         frame.activateWindow();
         if (!QTest::qWaitForWindowActive(&frame)) qFatal("the window did not become active");
@@ -80,6 +83,20 @@ struct CEditingProgram : CShownProgram
         frame.UpdateFromDocument();
     }
     [[nodiscard]] UNDO::CCommandManager& History() { return Document().GetCommandManager(); }
+    // Presses the enabled ribbon element of a command through the accessibility interface, as
+    // assistive technology presses it, also while a message holds the keyboard and mouse; false
+    // when no element took the press.
+    bool PressAccessibly(int id)
+    {
+        for (QWidget* element : Ribbon().FindElements(id)) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
+            if (!element->isEnabled() || button == nullptr || button->actionInterface() == nullptr)
+                continue;
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return true;
+        }
+        return false;
+    }
 };
 
 constexpr QKeyCombination kUndoKeys(Qt::ControlModifier, Qt::Key_Z);
@@ -238,13 +255,7 @@ class TestEditorHistory : public QObject
             const auto answer =
                 qScopeGuard([message] { ClickButton(message, UiString(UI_STRING::kOk)); });
             QSignalSpy triggered(done, &QAction::triggered);
-            for (QWidget* element : program.Ribbon().FindElements(CEditors::kDone)) {
-                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
-                if (button == nullptr || button->actionInterface() == nullptr) continue;
-                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-                pressed = triggered.wait();
-                break;
-            }
+            pressed = program.PressAccessibly(CEditors::kDone) && triggered.wait();
         });
         program.TypeRadius(QStringLiteral("1e9"));
         QVERIFY(script.IsDone());
@@ -253,6 +264,59 @@ class TestEditorHistory : public QObject
         QVERIFY(pressed);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         QCOMPARE(program.Radius(), radius);
+        QCOMPARE(program.UndoCount(), undoCount);
+
+        program.Send(CEditors::kDone);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+    }
+
+    // A drag of the size tool whose move would take the rectangle beyond what a part file holds
+    // is refused with a message ("Move"), shown once the move's run is over. Done, pressed while
+    // that message is open (as assistive technology presses it), is refused: the mouse handler
+    // that recorded the move is still running. The editor stays, nothing is recorded, and Done
+    // closes it afterwards.
+    void doneWhileADragsMessageIsOpenIsRefused()
+    {
+        // The rectangle reaches from x = -0.1 to 0.1 short of the largest length a file holds.
+        std::string part = ReadBytes(kFixture);
+        const std::string rectangleWidth = "<CRectangleCutData Version=\"1\">\n\t\t\t<Rectangle>\n"
+                                           "\t\t\t\t<CDRectData Version=\"1\">\n\t\t\t\t\t<Width>";
+        Replace(part, rectangleWidth + "1<", rectangleWidth + "1000000<");
+        Replace(part, "<X>-2.3999999999999999</X>", "<X>499999.90000000002</X>");
+        CEditingProgram program(part);
+        program.View().GetGrid().SetSnap(false);
+        CMirvexDoc& document = program.Document();
+        const CSharedPointerWContainer rectangle = FirstCut(document, CRectangleCut::CLASS_NAME);
+        document.SetSelectMode(true);
+        document.ClearSelection(true);
+        document.SelectCut(rectangle, false, true);
+        program.Send(CDesignView::kSizeTool);
+        QPointer<CEditors> editor = program.View().GetActiveEditor();
+        QVERIFY(editor != nullptr);
+        const std::string before = FileText(document);
+        const int undoCount = program.UndoCount();
+        QAction* done = program.Command(CEditors::kDone);
+        bool pressed = false;
+        bool locked = true;
+        CDialogScript script;
+        script.Then([&](QWidget* message) {
+            const auto answer =
+                qScopeGuard([message] { QTest::keyClick(message, Qt::Key_Escape); });
+            locked = document.IsChanging();
+            QSignalSpy triggered(done, &QAction::triggered);
+            pressed = program.PressAccessibly(CEditors::kDone) && triggered.wait();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        // Inside the rectangle, clear of its left side's handle.
+        const QPoint from = program.At(CDPoint2D(1.0, -0.25));
+        program.Drag(from, from + QPoint(40, 0));
+        QVERIFY(script.IsDone());
+        QCOMPARE(script.Titles().size(), 1);
+        QVERIFY(pressed);
+        QVERIFY(!locked);
+        QVERIFY(!editor.isNull());
+        QCOMPARE(program.View().GetActiveEditor(), editor.data());
+        QCOMPARE(FileText(document), before);
         QCOMPARE(program.UndoCount(), undoCount);
 
         program.Send(CEditors::kDone);
@@ -285,16 +349,7 @@ class TestEditorHistory : public QObject
             // refused, and the editor still shows its circle.
             QAction* cancel = program.Command(CEditors::kCancel);
             QSignalSpy triggered(cancel, &QAction::triggered);
-            bool pressed = false;
-            for (QWidget* element : program.Ribbon().FindElements(CEditors::kCancel)) {
-                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
-                if (!element->isEnabled() || button == nullptr ||
-                    button->actionInterface() == nullptr)
-                    continue;
-                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-                pressed = true;
-                break;
-            }
+            const bool pressed = program.PressAccessibly(CEditors::kCancel);
             refusedOnTheRibbon =
                 pressed && cancel->isEnabled() && triggered.wait() && stillEditing();
             // The same command reaching the editor past the ribbon (the view's own routing, as

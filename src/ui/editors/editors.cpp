@@ -83,17 +83,22 @@ CEditors::CEditors(CEditors& parent)
     parent.m_childEditor = this;
 }
 
-// Counts a command of the editor while it runs; the last one to return deletes an editor that
-// was destroyed meanwhile.
+// Counts a command while it runs in an editor and in each editor around it, which would delete
+// it with themselves; the last one to return deletes an editor that was destroyed meanwhile.
 class CEditors::CRunningCommand
 {
   public:
-    explicit CRunningCommand(CEditors& editor) : m_editor(editor) { ++m_editor.m_runningCommands; }
+    explicit CRunningCommand(CEditors& editor) : m_editor(editor)
+    {
+        for (CEditors* each = &m_editor; each != nullptr; each = each->m_parentEditor)
+            ++each->m_runningCommands;
+    }
     CRunningCommand(const CRunningCommand&) = delete;
     CRunningCommand& operator=(const CRunningCommand&) = delete;
     ~CRunningCommand()
     {
-        if (--m_editor.m_runningCommands == 0 && m_editor.m_bDestroying) m_editor.deleteLater();
+        for (CEditors* each = &m_editor; each != nullptr; each = each->m_parentEditor)
+            if (--each->m_runningCommands == 0 && each->m_bDestroying) each->deleteLater();
     }
 
   private:
@@ -471,9 +476,8 @@ CSharedPointerWContainer CEditors::AddNewCut(std::unique_ptr<CBaseCut> created)
 
 bool CEditors::RecordCreateCommand(std::unique_ptr<UNDO::CCommand> create)
 {
-    UNDO::CCommandManager& commands = m_document.GetCommandManager();
-    if (!commands.DoCommand(std::move(create), true)) return false;
-    m_createdCut = commands.GetCheckpoint();
+    if (!DoCommand(std::move(create), true)) return false;
+    m_createdCut = m_document.GetCommandManager().GetCheckpoint();
     return true;
 }
 
@@ -490,9 +494,17 @@ void CEditors::PutBackEditedCut() const
     });
 }
 
+bool CEditors::DoCommand(std::unique_ptr<UNDO::CCommand> command, bool silent)
+{
+    // Counted whichever road the command came by: a mouse or key handler's question or message
+    // holds the editor as a routed command's does.
+    const CRunningCommand running(*this);
+    return m_document.GetCommandManager().DoCommand(std::move(command), silent);
+}
+
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
 {
-    const bool done = m_document.GetCommandManager().DoCommand(std::move(command), true);
+    const bool done = DoCommand(std::move(command), true);
     m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
     return done;
 }

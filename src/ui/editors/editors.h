@@ -29,7 +29,9 @@
 // - One command at a time: while a command of the editor runs (it may wait on a message or a
 //   question, whose event loop delivers further presses), every other command routed to it is
 //   refused (answered, nothing done), and a Destroy during it ends the editor at once but deletes
-//   the object only after the running command has returned.
+//   the object only after the running command has returned. Every road a command comes by counts:
+//   routed to the editor (OnCmdMsg) or recorded by a mouse or key handler (DoCommand); it counts
+//   in its editor and in every editor around it, whose end would take it along.
 // - Its history: the editor holds the document's history from where it opened (a checkpoint that
 //   the depth of the history cannot drop), so Cancel undoes exactly the steps made since, however
 //   many. Redo is offered in the editor only for steps undone in it: a step undone before it
@@ -359,7 +361,11 @@ class CEditors : public QObject
     // Puts the edited cut (EditCut) back as its edit backup holds it and drops the backup, as a
     // live change: a gesture cancelled or cut short.
     void PutBackEditedCut() const;
-    // Records an editor's change: the command runs silently, then hint 5 from the view.
+    // Runs a command of the editor through the document's history, counted as a running command
+    // (see the contract) while it runs and asks or tells the user; answers whether it ran.
+    bool DoCommand(std::unique_ptr<UNDO::CCommand> command, bool silent);
+    // Records an editor's change: the command runs silently (DoCommand), then hint 5 from the
+    // view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its
     // model position.

@@ -466,7 +466,7 @@ void CLineCutEditor::EndHandleMove(const CDPoint2D& target)
     ChangeLive([this] { m_cut->GetCut()->DeleteBackup(); });
     MoveSelectedHandle(target);
     m_pDragCommand->SetEditFinished();
-    RecordLineCommand(std::move(m_pDragCommand));
+    RecordCommand(std::move(m_pDragCommand));
 }
 
 QRect CLineCutEditor::DragAffectedRect() const
@@ -537,7 +537,7 @@ void CLineCutEditor::AddSegmentTo(const CDPoint2D& p)
         if (line.GetEndPoint(end)) m_ptLast = end;
         // A segment the line refuses (of no length) is not recorded; the start moves on all
         // the same.
-        RecordLineCommand(std::make_unique<UNDO::CAddLineSegmentCommand>(
+        RecordCommand(std::make_unique<UNDO::CAddLineSegmentCommand>(
             GetDocument(), m_cut, SegmentTypeOfMode(m_nMode), *m_ptLast, p));
         RebuildPointSets();
         RepaintView();
@@ -550,7 +550,7 @@ void CLineCutEditor::AddAnchorAt(QPoint point)
 {
     const CDPoint2D p = SnappedModelPoint(point, &m_ptMouse);
     if (!GetLine().CanAddAnchorPoint(p)) return;
-    RecordLineCommand(std::make_unique<UNDO::CAddAnchorPointCommand>(GetDocument(), m_cut, p));
+    RecordCommand(std::make_unique<UNDO::CAddAnchorPointCommand>(GetDocument(), m_cut, p));
     RebuildPointSets();
     RepaintView();
 }
@@ -622,7 +622,7 @@ void CLineCutEditor::RemoveLastSegment()
         CDPoint2D start;
         if (line.GetStartPoint(start)) m_ptLast = start;
     }
-    RecordLineCommand(std::make_unique<UNDO::CRemoveLastLineSegmentCommand>(GetDocument(), m_cut));
+    RecordCommand(std::make_unique<UNDO::CRemoveLastLineSegmentCommand>(GetDocument(), m_cut));
     if (!GetLine().IsDefined()) {
         if (CEditors* child = GetChildEditor()) child->Destroy();
         m_nMode = kLineMode;
@@ -633,14 +633,6 @@ void CLineCutEditor::RemoveLastSegment()
         child->Refresh();
     else
         RepaintView();
-}
-
-bool CLineCutEditor::RecordLineCommand(std::unique_ptr<UNDO::CCommand> command)
-{
-    CMirvexDoc& document = GetDocument();
-    const bool done = document.GetCommandManager().DoCommand(std::move(command), true);
-    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
-    return done;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -726,8 +718,8 @@ void CLineCutEditor::ChoosePointTool(int id)
 
 void CLineCutEditor::ToggleClosed()
 {
-    RecordLineCommand(std::make_unique<UNDO::CChangeLineClosedCommand>(GetDocument(), m_cut,
-                                                                       !GetLine().IsClosed()));
+    RecordCommand(std::make_unique<UNDO::CChangeLineClosedCommand>(GetDocument(), m_cut,
+                                                                   !GetLine().IsClosed()));
     if (CEditors* child = GetChildEditor()) {
         child->Refresh();
         return;
@@ -750,8 +742,7 @@ void CLineCutEditor::ToggleFilled()
     const CCutToolPathConfig& config = GetLine().GetToolPathConfig();
     CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
                                       GetSettingsServices(), &GetHost().GetWidget());
-    RecordLineCommand(
-        std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled));
+    RecordCommand(std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled));
     if (!warning.DoModal() || GetRibbon() == nullptr || !IsCutAlive()) return;
     CCutToolPathConfig changed = GetLine().GetToolPathConfig();
     int mask = 0;
@@ -792,10 +783,10 @@ void CLineCutEditor::ChangeSelectedAnchors(int id)
 {
     CMirvexDoc& document = GetDocument();
     if (id == kDeletePoints)
-        RecordLineCommand(
+        RecordCommand(
             std::make_unique<UNDO::CDeleteAnchorPointsCommand>(document, m_cut, m_pointSets));
     else
-        RecordLineCommand(std::make_unique<UNDO::CToggleLineAnchorPointsSharpCommand>(
+        RecordCommand(std::make_unique<UNDO::CToggleLineAnchorPointsSharpCommand>(
             document, m_cut, m_pointSets, id == kSharpCorner));
     // Deleting every anchor takes the line out of the document: the editor closes.
     if (!IsCutAlive()) {

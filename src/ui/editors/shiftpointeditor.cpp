@@ -312,7 +312,7 @@ void CShiftPointEditor::EndPointMove(const CDPoint2D& target)
     if (selected >= 0 && IsCutAlive()) MovePoint(selected, target);
     ChangeLive([this] { m_cut->GetCut()->DeleteBackup(); });
     m_pending->SetEditFinished();
-    GetDocument().GetCommandManager().DoCommand(std::move(m_pending), true);
+    DoCommand(std::move(m_pending), true);
 }
 
 void CShiftPointEditor::AddShiftPointCommands()

@@ -385,10 +385,9 @@ void CTextCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifie
     case kPickMode: {
         const CSharedPointerWContainer path = HitCandidate(point);
         if (path.IsNull()) return;
-        GetDocument().GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(GetDocument(), m_cut,
-                                                                 GetTextCut().GetCurveType(), path),
-            true);
+        DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+                      GetDocument(), m_cut, GetTextCut().GetCurveType(), path),
+                  true);
         UpdatePathPoints();
         GetDocument().UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
                                      nullptr);
@@ -627,9 +626,9 @@ bool CTextCutEditor::OnCurveCommand(int id)
                                               : id == kVertical ? CTextCut::CURVATURE_VERTICAL
                                                                 : CTextCut::CURVATURE_PATH;
         if (type == text.GetCurveType()) return true;
-        document.GetCommandManager().DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
-                                                   document, m_cut, type, text.GetPathCut()),
-                                               true);
+        DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(document, m_cut, type,
+                                                                       text.GetPathCut()),
+                  true);
         UpdatePathPoints();
         document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
                                 nullptr);
@@ -641,8 +640,8 @@ bool CTextCutEditor::OnCurveCommand(int id)
         if (!HasPathCut()) return true;
         const bool milled =
             UNDO::CTextCutPathCutPathCommand::IsMilled(path->GetCut()->GetToolPathConfig());
-        document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, m_cut, !milled), true);
+        DoCommand(std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, m_cut, !milled),
+                  true);
         const CCutArray changed{path};
         document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings,
                                 &changed);
