@@ -136,7 +136,7 @@ void CDrillCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifier
     RefreshChildOrRepaint();
 }
 
-void CDrillCutEditor::OnCaptureChanged()
+void CDrillCutEditor::DropDrag()
 {
     m_bLButtonDown = false;
 }

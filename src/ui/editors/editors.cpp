@@ -126,6 +126,8 @@ void CEditors::Destroy()
     if (m_bDestroying) return;
     m_bDestroying = true;
     if (CEditors* child = GetChildEditor()) child->Destroy();
+    // A drag still under way goes with the editor: what it changed live is put back.
+    DropDrag();
     ReleaseContextTabs();
     if (m_parentEditor != nullptr) {
         if (!m_parentEditor->IsDestroying()) m_parentEditor->Redraw();
@@ -527,8 +529,16 @@ bool CEditors::OnCmdMsg(int id)
     // Refused: see the contract. Answered, so that nothing further along acts on it either.
     if (m_runningCommands > 0 || m_bDestroying) return true;
     const CRunningCommand running(*this);
+    // A command never cuts into a drag: the drag ends first, as the loss of the mouse ends it.
+    DropDrags();
     if (CEditors* child = GetChildEditor(); child != nullptr && child->OnCmdMsg(id)) return true;
     return OnCommand(id);
+}
+
+void CEditors::DropDrags()
+{
+    if (CEditors* child = GetChildEditor()) child->DropDrags();
+    DropDrag();
 }
 
 bool CEditors::OnCmdUi(CCommandUi& ui)

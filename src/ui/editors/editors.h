@@ -32,6 +32,11 @@
 //   the object only after the running command has returned. Every road a command comes by counts:
 //   routed to the editor (OnCmdMsg) or recorded by a mouse or key handler (DoCommand); it counts
 //   in its editor and in every editor around it, whose end would take it along.
+// - Drags: a drag of the left button ends with its release, which records it. Every other end
+//   drops it (DropDrag): Escape, the loss of the mouse, a command arriving while the button is
+//   held (the drag ends before the command runs) and the editor's end. Dropped, whatever it
+//   changed live is put back exactly and nothing is recorded; the release that follows does
+//   nothing. A drag is never kept half-way: no release said where it ends.
 // - Its history: the editor holds the document's history from where it opened (a checkpoint that
 //   the depth of the history cannot drop), so Cancel undoes exactly the steps made since, however
 //   many. Redo is offered in the editor only for steps undone in it: a step undone before it
@@ -167,8 +172,11 @@ class CEditors : public QObject
     virtual void OnMouseMove(QPoint /*point*/, Qt::MouseButtons /*buttons*/) {}
     virtual void OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
     virtual void OnRButtonDown(QPoint /*point*/) {}
-    // Another window took the mouse during a press.
-    virtual void OnCaptureChanged() {}
+    // Drops a drag under way (see the contract): what it changed live is put back, nothing is
+    // recorded, and the release that follows does nothing. Nothing while no drag runs; the
+    // gesture editors say how their drags go. The view calls it when another window took the
+    // mouse during a press.
+    virtual void DropDrag() {}
     // A key the editor may take; true when it did.
     virtual bool OnKeyPress(int /*key*/, Qt::KeyboardModifiers /*modifiers*/) { return false; }
     // One wheel turn: zooms the view when CanZoom agrees.
@@ -398,6 +406,8 @@ class CEditors : public QObject
     // Counts a running command of the editor for its lifetime (see the contract).
     class CRunningCommand;
 
+    // Drops the drags under way in the child editors and in this one (DropDrag).
+    void DropDrags();
     // What the row of the id in the command table answers.
     bool OnCommand(int id);
     bool OnUpdateCommand(CCommandUi& ui);

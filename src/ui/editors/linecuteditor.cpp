@@ -95,11 +95,7 @@ CLineCutEditor::CLineCutEditor(CEditorHost& host, const CSharedPointerWContainer
     host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
-CLineCutEditor::~CLineCutEditor()
-{
-    // A drag still under way leaves the live cut as it was before the press.
-    if (m_pDragCommand != nullptr && !m_cut.IsNull()) PutBackEditedCut();
-}
+CLineCutEditor::~CLineCutEditor() = default;
 
 // ---------------------------------------------------------------------------------------------
 // The cut and the handles
@@ -414,7 +410,7 @@ void CLineCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers)
     if (m_pDragCommand != nullptr && IsCutAlive()) FinishHandleDrag(point);
 }
 
-void CLineCutEditor::OnCaptureChanged()
+void CLineCutEditor::DropDrag()
 {
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;

@@ -94,7 +94,7 @@ void COffsetCutEditor::OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*mod
     m_bLButtonDown = false;
 }
 
-void COffsetCutEditor::OnCaptureChanged()
+void COffsetCutEditor::DropDrag()
 {
     m_bLButtonDown = false;
 }

@@ -199,7 +199,7 @@ bool CPrimativeCutEditor::LayOut()
     return true;
 }
 
-void CPrimativeCutEditor::OnCaptureChanged()
+void CPrimativeCutEditor::DropDrag()
 {
     DropLayoutDrag();
 }

@@ -79,11 +79,7 @@ void CShiftPointEditor::Start()
     GetHost().GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
-CShiftPointEditor::~CShiftPointEditor()
-{
-    // A drag still under way leaves the live cut as it was before the press.
-    if (m_pending != nullptr && !m_cut.IsNull()) PutBackEditedCut();
-}
+CShiftPointEditor::~CShiftPointEditor() = default;
 
 CPrimativeCut& CShiftPointEditor::GetShape() const
 {
@@ -248,9 +244,9 @@ void CShiftPointEditor::OnRButtonDown(QPoint point)
     RepaintView();
 }
 
-void CShiftPointEditor::OnCaptureChanged()
+void CShiftPointEditor::DropDrag()
 {
-    if (m_bLButtonDown && m_nMode == kPointMoveMode) CancelDrag();
+    if (m_pending != nullptr) CancelDrag();
 }
 
 bool CShiftPointEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)

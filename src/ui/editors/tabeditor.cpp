@@ -412,7 +412,7 @@ void CTabEditor::EndDrag()
     RepaintView();
 }
 
-void CTabEditor::OnCaptureChanged()
+void CTabEditor::DropDrag()
 {
     if (m_nMode == kAdjust) EndDrag();
 }

@@ -473,7 +473,7 @@ void CTextCutEditor::PutBackDragStart()
     });
 }
 
-void CTextCutEditor::OnCaptureChanged()
+void CTextCutEditor::DropDrag()
 {
     CancelDrag();
 }
