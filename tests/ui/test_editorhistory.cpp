@@ -2,10 +2,10 @@
 // the keys: Cancel gives the document back as it was when the editor opened (also after more
 // steps than the history keeps); Redo inside an editor brings back only the editor's own steps,
 // a step undone before it opened waits until it closes, and after the editor's Undo question is
-// answered No the keys reach Redo again; and a command that arrives while the editor's message is
-// open (an assistive press, a press queued before it, also while a drag's release waits on its
-// message) is refused, and the editor, closed meanwhile by a new selection, is gone safely once
-// the message is answered.
+// answered No the keys reach Redo again; an undo shows its value in the box just typed into; and
+// a command that arrives while the editor's message is open (an assistive press, a press queued
+// before it, also while a drag's release waits on its message) is refused, and the editor, closed
+// meanwhile by a new selection, is gone safely once the message is answered.
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
@@ -32,7 +32,8 @@ namespace {
 // The circle's radius box in its "Configuration" category.
 constexpr int kRadiusBox = 2804;
 constexpr int kConfiguration = 27;
-// The rectangle's width and height boxes in its "Configuration" category.
+// The rectangle's centre x, width and height boxes in its "Configuration" category.
+constexpr int kCentreXBox = 2762;
 constexpr int kWidthBox = 2763;
 constexpr int kHeightBox = 2764;
 constexpr int kRectangleConfiguration = 31;
@@ -236,6 +237,33 @@ class TestEditorHistory : public QObject
         program.Send(CEditors::kDone);
         QCOMPARE(size(), QSizeF(6, 3));
         QVERIFY(!program.History().CanRedo());
+    }
+
+    // A box typed into shows the value an undo gives back: the pointer still rests on the box
+    // after the click into it, but what was typed there is taken.
+    void undoShowsTheUndoneValueInTheBoxTypedInto()
+    {
+        CEditingProgram program;
+        const CSharedPointerWContainer rectangle =
+            FirstCut(program.Document(), CRectangleCut::CLASS_NAME);
+        program.Edit(rectangle);
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(),
+                      program.Ribbon().FindCategoryByData(kRectangleConfiguration)->GetName());
+        QLineEdit* box = VisibleBox(program.Ribbon(), kCentreXBox);
+        QVERIFY(box != nullptr);
+        for (const QString& typed : {QStringLiteral("4"), QStringLiteral("3")}) {
+            QTest::mouseMove(box);
+            QTest::mouseClick(box, Qt::LeftButton);
+            EnterInBox(box, typed);
+            program.frame.UpdateFromDocument();
+        }
+        QVERIFY(box->underMouse());
+        program.Keys(kUndoKeys);
+        CDPoint2D centre = dynamic_cast<const CRectangleCut&>(*rectangle->GetCut()).GetCenter();
+        program.Document().ConvertOrigin(centre, true);
+        QCOMPARE(centre.x, 4.0);
+        QCOMPARE(box->text(), QLocale().toString(4.0, 'f', 3));
     }
 
     // A radius beyond what a part file holds is refused with a message ("Change Circle"). Done,

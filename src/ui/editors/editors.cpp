@@ -402,7 +402,14 @@ QComboBox* CEditors::FindRibbonCombo(int id) const
 
 bool CEditors::IsRibbonElementInUse(const QWidget* element)
 {
-    return element != nullptr && (element->hasFocus() || element->underMouse());
+    if (element == nullptr) return false;
+    if (element->hasFocus()) return true;
+    const QLineEdit* edit = qobject_cast<const QLineEdit*>(element);
+    if (const auto* combo = qobject_cast<const QComboBox*>(element); combo != nullptr)
+        edit = combo->lineEdit();
+    // The pointer resting on a box whose value was taken keeps nothing of the user's: the value
+    // may change under it (an undo), and the box must follow.
+    return element->underMouse() && (edit == nullptr || edit->isModified());
 }
 
 QString CEditors::FormatRibbonNumber(double value, int decimals)
@@ -412,7 +419,15 @@ QString CEditors::FormatRibbonNumber(double value, int decimals)
 
 std::optional<double> CEditors::ReadRibbonNumber(QLineEdit& edit, ENumberRule rule)
 {
-    return ReadNumberField(edit, rule);
+    const std::optional<double> number = ReadNumberField(edit, rule);
+    if (number) edit.setModified(false);
+    return number;
+}
+
+std::string CEditors::TakeRibbonText(QLineEdit& edit)
+{
+    edit.setModified(false);
+    return edit.text().toStdString();
 }
 
 void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
@@ -771,9 +786,9 @@ bool CEditors::OnCutProperty(int id)
         return true;
     }
     case kName: {
-        const QLineEdit* edit = FindRibbonEdit(kName);
+        QLineEdit* edit = FindRibbonEdit(kName);
         if (edit == nullptr) return false;
-        const std::string name = edit->text().toStdString();
+        const std::string name = TakeRibbonText(*edit);
         if (name == each->GetName(false)) return true;
         m_document.GetCommandManager().DoCommand(
             std::make_unique<UNDO::CRenameCutCommand>(m_document, cut, name), true);

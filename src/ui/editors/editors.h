@@ -67,6 +67,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -339,16 +340,20 @@ class CEditors : public QObject
     [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;
     [[nodiscard]] QComboBox* FindRibbonCombo(int id) const;
     // Whether the user works in a ribbon element (focus or mouse on it), so that an update must
-    // not rewrite its value.
+    // not rewrite its value. The pointer on a box (an edit box, a combo box's edit field) counts
+    // only while the box holds text typed that the editor has not taken yet (ReadRibbonNumber,
+    // TakeRibbonText): a value taken shows as the cut has it, also after an undo.
     [[nodiscard]] static bool IsRibbonElementInUse(const QWidget* element);
     // A value for a ribbon box in the user's locale, with at least that many decimals
     // (FormatUserNumber, ui/base/numberedit.h).
     [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
-    // The number typed into a ribbon box in the user's locale under rule; text that is no number
-    // (blank too) or breaks the rule is refused with a message naming the box (ReadNumberField),
-    // and nothing is answered.
+    // The number typed into a ribbon box in the user's locale under rule, taken (see
+    // IsRibbonElementInUse); text that is no number (blank too) or breaks the rule is refused
+    // with a message naming the box (ReadNumberField), and nothing is answered.
     [[nodiscard]] static std::optional<double>
     ReadRibbonNumber(QLineEdit& edit, ENumberRule rule = ENumberRule::Any);
+    // The text typed into a ribbon box, taken.
+    [[nodiscard]] static std::string TakeRibbonText(QLineEdit& edit);
     // The ribbon element of a command id in the editor's own categories (GetContextTabs), the
     // first category first (null: none). One id stands in many categories; the editor's element
     // is the one the user works with, also while another category is shown.

@@ -616,6 +616,6 @@ void CTabEditor::OnDelete(int id)
 void CTabEditor::ShowInBox(int id, const QString& text) const
 {
     QLineEdit* box = FindTabsBox(GetRibbon(), id);
-    if (box == nullptr || box->hasFocus()) return;
+    if (box == nullptr || IsRibbonElementInUse(box)) return;
     if (box->text() != text) box->setText(text);
 }

@@ -52,12 +52,6 @@ T* FindFontLayoutControl(const CRibbonBar* ribbon, int id)
                              : nullptr;
 }
 
-// Whether the user is working in a box, so that its text must not be rewritten.
-bool IsTypingIn(const QWidget* box)
-{
-    return box != nullptr && box->hasFocus();
-}
-
 // Every cut whose geometry follows cut's, directly or through others.
 std::set<const CBaseCut*> DependentsOf(const CSharedPointerWContainer& cut)
 {
@@ -164,7 +158,7 @@ const CShownFontFace& CTextCutEditor::GetShownFace()
 void CTextCutEditor::ShowInBox(int id, const QString& text) const
 {
     QLineEdit* box = FindBox(id);
-    if (box == nullptr || IsTypingIn(box)) return;
+    if (box == nullptr || IsRibbonElementInUse(box)) return;
     if (box->text() != text) box->setText(text);
 }
 
@@ -538,9 +532,9 @@ bool CTextCutEditor::OnFontCommand(int id)
     const CTextCut& text = GetTextCut();
     switch (id) {
     case kText: {
-        const QLineEdit* box = FindBox(kText);
+        QLineEdit* box = FindBox(kText);
         if (box == nullptr) return true;
-        const std::string typed = box->text().toStdString();
+        const std::string typed = TakeRibbonText(*box);
         if (typed != text.GetText())
             Record(std::make_unique<UNDO::CTextCutTextCommand>(GetDocument(), m_cut, typed));
         return true;
