@@ -12,13 +12,22 @@
 //   command may keep state only one direction reads.
 // - Marking the document modified is the command manager's job, after every run that answered
 //   true, so no command can forget it and no failed run sets it.
+// - A run never asks or tells the user anything: the document is locked while it runs, and a
+//   message's event loop would run the program's other work meanwhile. What the user must agree
+//   to, or hear of while the change is worked out, comes before the first run (PrepareRun); why a
+//   run changed nothing is kept (Refuse) and told by the command manager once the run is over
+//   (TellRefusal).
 // User-interface thread only.
 #pragma once
 
+#include "core/result.h"
 #include "cuts/cutcontainer.h"
 
+#include <functional>
 #include <string>
 #include <utility>
+
+class CUserQuestionServices;
 
 namespace UNDO {
 
@@ -36,8 +45,26 @@ class CCommand
     // The text the undo and redo lists show.
     [[nodiscard]] std::string GetName() const { return m_description; }
 
+    // --- what the user is asked and told -------------------------------------------------------
+    // Gets the first run ready where the user may be asked and told: what the user must agree to
+    // is asked, and a change whose working out tells the user something (a notice) is worked out
+    // here; false when the user declines and nothing is to run. The command manager calls it
+    // once, before the first Execute and outside the document's bracket. Nothing here.
+    virtual bool PrepareRun();
+    // Tells the user why the last run changed nothing, when that run kept a reason (Refuse), and
+    // forgets it; nothing otherwise. The command manager calls it once the run is over.
+    void TellRefusal();
+
   protected:
     CCommand() = default;
+
+    // How the user is told why a run changed nothing.
+    using CTelling = std::function<void(CUserQuestionServices& questions)>;
+    // Keeps why this run changes nothing, for TellRefusal; answers false, for the run to return.
+    // Const, so that the checks a run makes (const themselves) may refuse.
+    bool Refuse(CTelling tell) const;
+    // Refuse with a result of messages, told as CUserQuestionServices::ReportResult shows one.
+    bool Refuse(CResultWMessages result) const;
 
     void SetDescription(std::string description) { m_description = std::move(description); }
     // The text of string stringId, a blank and the cut's name for one cut or "Cuts" (string 480)
@@ -46,6 +73,8 @@ class CCommand
 
   private:
     std::string m_description;
+    // The reason the last run kept, until it is told; a run's const checks write it.
+    mutable CTelling m_refusal;
 };
 
 }  // namespace UNDO

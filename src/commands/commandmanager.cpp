@@ -97,7 +97,7 @@ CCommandManager::~CCommandManager()
 bool CCommandManager::DoCommand(std::unique_ptr<CCommand> command, bool silent)
 {
     assert(command != nullptr && "DoCommand without a command");
-    if (command == nullptr) return false;
+    if (command == nullptr || !command->PrepareRun()) return false;
     if (!Run(*command, true, silent)) return false;
     ClearRedo();
     PushUndo({std::move(command), m_nextSerial++});
@@ -227,9 +227,15 @@ void CCommandManager::Release(const CCheckpoint& checkpoint)
 
 bool CCommandManager::Run(CCommand& command, bool execute, bool silent)
 {
-    CBracket bracket(m_host);
-    bracket.changed = execute ? command.Execute(silent) : command.Unexecute(silent);
-    return bracket.changed;
+    bool done = false;
+    {
+        CBracket bracket(m_host);
+        done = execute ? command.Execute(silent) : command.Unexecute(silent);
+        bracket.changed = done;
+    }
+    // Told with the document free again: the message's event loop runs the program's other work.
+    if (!done) command.TellRefusal();
+    return done;
 }
 
 const CCommand* CCommandManager::FromNewest(const CCommandList& list, int n)

@@ -13,6 +13,9 @@
 // - Every run goes through the host's bracket (commands/commandhost.h); the host marks the
 //   document modified after each successful Execute and Unexecute. A live change
 //   (RunLiveChange) goes through the bracket too, and marks nothing.
+// - The user is asked and told outside the bracket: DoCommand lets the command ask and tell what
+//   it must before its first run (CCommand::PrepareRun), and a run that changed nothing tells its
+//   reason (CCommand::TellRefusal) once its bracket has closed.
 // - Checkpoints: every command recorded gets the next serial number, which it keeps through undo
 //   and redo and which is never given again, so a checkpoint (a state of the history, taken
 //   before a series of steps) never mistakes a later command for the one it was taken at, and
@@ -99,8 +102,10 @@ class CCommandManager
     // Every hold of a checkpoint has ended.
     ~CCommandManager();
 
-    // Executes the command; on success it becomes the newest undo step and the redo list is
-    // dropped, on failure it is destroyed and the history is unchanged. The answer is Execute's.
+    // Prepares the command's first run (CCommand::PrepareRun), then executes it; on success it
+    // becomes the newest undo step and the redo list is dropped, on failure (the user declined, or
+    // Execute answered false) it is destroyed and the history is unchanged. The answer is whether
+    // it ran.
     bool DoCommand(std::unique_ptr<CCommand> command, bool silent);
     // Runs change inside the host's bracket without recording anything: a live change an editor
     // makes to the document during a gesture (a drag's step, an edit backup), which the
@@ -163,7 +168,8 @@ class CCommandManager
     // Drops the oldest commands while the list is deeper than the depth and no held checkpoint
     // needs them.
     void TrimToDepth();
-    // Runs the command's Execute or Unexecute inside the host's bracket.
+    // Runs the command's Execute or Unexecute inside the host's bracket; a run that changed
+    // nothing then tells its reason.
     bool Run(CCommand& command, bool execute, bool silent);
     [[nodiscard]] static const CCommand* FromNewest(const CCommandList& list, int n);
     void Hold(const CCheckpoint& checkpoint);

@@ -96,7 +96,8 @@ bool CDeleteCutCommand::Execute(bool silent)
         if (!(cut->GetCut()->GetParent() == m_parent)) return false;
     if (!m_parent.IsNull()) {
         const auto* combination = dynamic_cast<const CCombinedCut*>(m_parent->GetCut());
-        if (combination != nullptr && !combination->CanRemoveChildren(m_cuts, true)) return false;
+        if (combination != nullptr && !combination->CanRemoveChildren(m_cuts, false))
+            return Refuse(&CCombinedCut::ShowTargetError);
     }
     DetachCuts(m_document, m_cuts, m_positions);
     for (const CSharedPointerWContainer& cut : m_cuts)

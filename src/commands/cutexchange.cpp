@@ -1,6 +1,5 @@
 #include "commands/cutexchange.h"
 
-#include "core/applicationservices.h"
 #include "core/result.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
@@ -119,18 +118,17 @@ bool WithinFileLimits(const CCutArray& cuts)
     });
 }
 
-bool RefuseChange(const std::string& title, unsigned message)
+CResultWMessages ChangeRefused(const std::string& title, unsigned message)
 {
     CResultWMessages result;
     result.SetTitle(title);
     result.AddError(message);
-    GetUserQuestionServices().ReportResult(result);
-    return false;
+    return result;
 }
 
-bool RefuseBeyondFileLimits(const std::string& title)
+CResultWMessages BeyondFileLimits(const std::string& title)
 {
-    return RefuseChange(title, kBeyondFiles);
+    return ChangeRefused(title, kBeyondFiles);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,7 +153,7 @@ bool CChangedCopyCommand::Execute(bool silent)
         if (!MayChange(*m_cut->GetCut())) return false;
         CSharedPointerWContainer copy = m_cut->GetCut()->CloneShared();
         if (!Apply(*copy->GetCut())) return false;
-        if (!WithinFileLimits(CCutArray{copy})) return RefuseBeyondFileLimits(GetName());
+        if (!WithinFileLimits(CCutArray{copy})) return Refuse(BeyondFileLimits(GetName()));
         m_other = std::move(copy);
     }
     ExchangeCuts(m_document, CCutArray{m_cut}, CCutArray{m_other}, false);

@@ -12,6 +12,7 @@
 
 #include "commands/command.h"
 #include "commands/commandtarget.h"
+#include "core/result.h"
 #include "geometry/point2d.h"
 
 #include <string>
@@ -37,11 +38,11 @@ void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members
 // and centre a shape stores (of its members too), whether or not they give an outline. A document
 // the program saves must open again.
 [[nodiscard]] bool WithinFileLimits(const CCutArray& cuts);
-// Tells the user why the command called title changed nothing (the error message of string
-// message); always false, for the caller to return.
-bool RefuseChange(const std::string& title, unsigned message);
-// RefuseChange with the message that the cuts would lie beyond those lengths.
-bool RefuseBeyondFileLimits(const std::string& title);
+// Why the command called title changed nothing: a failed result holding the error message of
+// string message, for the user.
+[[nodiscard]] CResultWMessages ChangeRefused(const std::string& title, unsigned message);
+// ChangeRefused with the message that the cuts would lie beyond those lengths.
+[[nodiscard]] CResultWMessages BeyondFileLimits(const std::string& title);
 
 // A command that changes one cut (not a group or combination) by a copy: the first run changes a
 // copy of the cut (Apply) and exchanges it with the cut inside its container; every later run,
@@ -49,8 +50,8 @@ bool RefuseBeyondFileLimits(const std::string& title);
 // stored value as it was, whatever the setters do (normalise a rotation, clear the sizes of an
 // undefined shape). A run fails, changing nothing, when the cut has left the document, when
 // MayChange refuses the cut before the first run, when Apply refuses the change, or when the
-// changed cut would lie beyond the lengths a file may hold (told to the user). Hints as
-// TellExchanged gives them (members false).
+// changed cut would lie beyond the lengths a file may hold (kept for the user: CCommand::Refuse).
+// Hints as TellExchanged gives them (members false).
 class CChangedCopyCommand : public CCommand
 {
   public:

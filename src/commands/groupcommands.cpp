@@ -199,6 +199,14 @@ CCombineCutsCommand::CCombineCutsCommand(CCommandTarget& document, CCutArray tar
     SetDescription(std::move(text));
 }
 
+bool CCombineCutsCommand::PrepareRun()
+{
+    return !HasOpenLine(m_targets) ||
+           GetUserQuestionServices().AskYesNo(GetResourceString(kOpenLineTitle),
+                                              GetResourceString(kOpenLineInstruction),
+                                              GetResourceString(kOpenLineContent));
+}
+
 bool CCombineCutsCommand::Execute(bool silent)
 {
     if (m_targets.size() + m_operands.size() < 2) return false;
@@ -209,11 +217,6 @@ bool CCombineCutsCommand::Execute(bool silent)
     all.insert(all.end(), m_operands.begin(), m_operands.end());
     for (const CSharedPointerWContainer& cut : all)
         if (m_document.GetCutIndex(cut) < 0) return false;
-    if (!m_executedOnce && HasOpenLine(m_targets) &&
-        !GetUserQuestionServices().AskYesNo(GetResourceString(kOpenLineTitle),
-                                            GetResourceString(kOpenLineInstruction),
-                                            GetResourceString(kOpenLineContent)))
-        return false;
 
     DetachCuts(m_document, all, m_positions);
     if (m_parked != nullptr) {
@@ -232,12 +235,12 @@ bool CCombineCutsCommand::Execute(bool silent)
     if (m_combination->GetCut()->IsOutlineEmpty()) {
         ParkCombination();
         RestoreCuts();
-        GetUserQuestionServices().ShowError(GetResourceString(kEmptyCombinationTitle),
-                                            GetResourceString(kEmptyCombinationInstruction),
-                                            GetResourceString(kEmptyCombinationContent), {});
-        return false;
+        return Refuse([](CUserQuestionServices& questions) {
+            questions.ShowError(GetResourceString(kEmptyCombinationTitle),
+                                GetResourceString(kEmptyCombinationInstruction),
+                                GetResourceString(kEmptyCombinationContent), {});
+        });
     }
-    m_executedOnce = true;
     m_document.AddCut(m_combination, -1);
     TellViews(m_document, silent);
     return true;

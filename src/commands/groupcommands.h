@@ -66,8 +66,9 @@ class CExplodeGroupCommand final : public CCommand
 // "<first target> <operator> <operand>": the operator "-", "Intersection" or "+", the operand
 // the first operand's name (the second target's without operands) for two cuts, "Multiple Cuts"
 // for more. An open line among the targets is closed by the combination's area (its ends are
-// joined by a straight edge); the first execution asks the user to agree to that and fails on
-// No. A combination whose area is empty is refused with a message, the cuts back in place.
+// joined by a straight edge); the user is asked to agree to that before the command is recorded
+// (PrepareRun), and nothing runs on No. A combination whose area is empty is refused, the cuts
+// back in place, and the user is told (CCommand::Refuse).
 class CCombineCutsCommand final : public CCommand
 {
   public:
@@ -75,6 +76,7 @@ class CCombineCutsCommand final : public CCommand
     // CBooleanOps operation code (0 subtract, 1 intersection, 2 add).
     CCombineCutsCommand(CCommandTarget& document, CCutArray targets, CCutArray operands, int type);
 
+    bool PrepareRun() override;
     bool Execute(bool silent) override;
     bool Unexecute(bool silent) override;
     // The combination's container (empty while the command is undone).
@@ -86,7 +88,6 @@ class CCombineCutsCommand final : public CCommand
     // Takes the combination object out of its container and keeps it, without members.
     void ParkCombination();
 
-    bool m_executedOnce = false;
     CACutPosition m_positions;
     CCutArray m_targets;
     CCutArray m_operands;

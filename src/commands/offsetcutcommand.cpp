@@ -42,11 +42,15 @@ CCutArray CCreateOffsetCutCommand::MakeCopies() const
     return copies;
 }
 
+bool CCreateOffsetCutCommand::PrepareRun()
+{
+    if (m_created.empty() && m_distance >= kMinDistance) m_created = MakeCopies();
+    return true;
+}
+
 bool CCreateOffsetCutCommand::Execute(bool silent)
 {
-    if (!(m_distance >= kMinDistance)) return false;
-    if (m_created.empty()) m_created = MakeCopies();
-    if (m_created.empty()) return false;
+    if (!(m_distance >= kMinDistance) || m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;
     for (const CSharedPointerWContainer& copy : m_created)

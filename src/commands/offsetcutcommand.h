@@ -4,10 +4,11 @@
 //
 // Contract:
 // - The sources are cuts of the document (a programming error otherwise); they stay as they are.
-// - The first run makes the copies, each with a fresh id of the document, and appends them to
-//   the end of the cut list; a source whose kind makes no copy (an inside offset larger than the
-//   cut) is left out. A run fails, changing nothing, when the distance is below kMinDistance or
-//   no source gave a copy.
+// - The copies are made before the first run (PrepareRun, where a kind may show a notice while
+//   it offsets: a drill cut's), each with a fresh id of the document, and the first run appends
+//   them to the end of the cut list; a source whose kind makes no copy (an inside offset larger
+//   than the cut) is left out. A run fails, changing nothing, when the distance is below
+//   kMinDistance or no source gave a copy.
 // - Undo takes the copies out again; redo puts the very same cut objects back (their ids and
 //   anything later commands refer to stay valid) instead of offsetting anew.
 // - Description: "Offset" and the source's name, or "Offset Cuts" for several sources.
@@ -36,10 +37,11 @@ class CCreateOffsetCutCommand final : public CCommand
     CCreateOffsetCutCommand(CCommandTarget& document, CCutArray sources, EOffsetSide side,
                             double distance);
 
+    bool PrepareRun() override;
     bool Execute(bool silent) override;
     bool Unexecute(bool silent) override;
 
-    // The copies made by the first run (empty before it, and when it failed).
+    // The copies made for the first run (empty before it, and when it failed).
     [[nodiscard]] const CCutArray& GetCreatedCuts() const { return m_created; }
 
   private:

@@ -86,7 +86,8 @@ bool CSetTwoDefiningControlPointsCommand::MayChange(const CBaseCut& cut) const
 
 bool CSetTwoDefiningControlPointsCommand::Apply(CBaseCut& copy) const
 {
-    if (!m_corner1.IsFinite() || !m_corner2.IsFinite()) return RefuseChange(GetName(), kNotFinite);
+    if (!m_corner1.IsFinite() || !m_corner2.IsFinite())
+        return Refuse(ChangeRefused(GetName(), kNotFinite));
     auto* shape = dynamic_cast<CPrimativeCut*>(&copy);
     return shape != nullptr && shape->SetTwoDefiningPoints(m_corner1, m_corner2);
 }
@@ -107,7 +108,7 @@ CAddControlPointCommand::CAddControlPointCommand(CCommandTarget& document,
 
 bool CAddControlPointCommand::Apply(CBaseCut& copy) const
 {
-    if (!m_point.IsFinite()) return RefuseChange(GetName(), kNotFinite);
+    if (!m_point.IsFinite()) return Refuse(ChangeRefused(GetName(), kNotFinite));
     auto* shape = dynamic_cast<CPrimativeCut*>(&copy);
     return shape != nullptr && shape->AddDefiningPoint(m_point);
 }

@@ -1,7 +1,6 @@
 #include "commands/transformcommands.h"
 
 #include "commands/cutexchange.h"
-#include "core/applicationservices.h"
 #include "core/result.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
@@ -96,7 +95,7 @@ bool CTransformedCopiesCommand::Execute(bool silent)
         TransformCopies(m_copies);
         if (!WithinFileLimits(m_copies)) {
             m_copies.clear();
-            return RefuseBeyondFileLimits(GetName());
+            return Refuse(BeyondFileLimits(GetName()));
         }
     }
     ExchangeCuts(m_document, m_cuts, m_copies, m_members);
@@ -126,7 +125,7 @@ CTranslateCutCommand::CTranslateCutCommand(CCommandTarget& document, CCutArray c
 bool CTranslateCutCommand::MayTransform() const
 {
     if (!std::isfinite(m_offset.GetX()) || !std::isfinite(m_offset.GetY()))
-        return RefuseChange(GetName(), kNotFinite);
+        return Refuse(ChangeRefused(GetName(), kNotFinite));
     return true;
 }
 
@@ -150,7 +149,8 @@ CRotateCutCommand::CRotateCutCommand(CCommandTarget& document, CCutArray cuts, d
 
 bool CRotateCutCommand::MayTransform() const
 {
-    if (!std::isfinite(m_angle) || !m_centre.IsFinite()) return RefuseChange(GetName(), kNotFinite);
+    if (!std::isfinite(m_angle) || !m_centre.IsFinite())
+        return Refuse(ChangeRefused(GetName(), kNotFinite));
     return true;
 }
 
@@ -177,9 +177,9 @@ bool CResizeCutCommand::MayTransform() const
 {
     if (!std::isfinite(m_factors.GetX()) || !std::isfinite(m_factors.GetY()) ||
         !m_centre.IsFinite())
-        return RefuseChange(GetName(), kNotFinite);
+        return Refuse(ChangeRefused(GetName(), kNotFinite));
     if (m_factors.GetX() == 0.0 || m_factors.GetY() == 0.0)
-        return RefuseChange(GetName(), kZeroFactor);
+        return Refuse(ChangeRefused(GetName(), kZeroFactor));
     return true;
 }
 
@@ -219,8 +219,8 @@ CReflectCutsCommand::CReflectCutsCommand(CCommandTarget& document, CCutArray cut
 bool CReflectCutsCommand::MayTransform() const
 {
     if (!m_line.GetStart().IsFinite() || !m_line.GetEnd().IsFinite())
-        return RefuseChange(GetName(), kNotFinite);
-    if (m_indeterminate) return RefuseChange(GetName(), kLineTooShort);
+        return Refuse(ChangeRefused(GetName(), kNotFinite));
+    if (m_indeterminate) return Refuse(ChangeRefused(GetName(), kLineTooShort));
     return std::all_of(Cuts().begin(), Cuts().end(), [](const CSharedPointerWContainer& cut) {
         return (cut->GetCut()->GetCapabilities() & CBaseCut::CAPABILITY_MIRROR) != 0;
     });

@@ -13,8 +13,9 @@
 //   as new cuts with fresh ids, each named after its source with " Mirror".
 // - Runs fail, changing nothing, when a cut has left the document. A change whose numbers are not
 //   all finite, a resize by a factor of 0 and a reflection across a line too short to have a
-//   direction are refused: the user is told why (CUserQuestionServices::ReportResult) and nothing
-//   changes. A reflection also needs every cut to allow mirroring.
+//   direction are refused: nothing changes, and the user is told why once the run is over
+//   (CCommand::Refuse, shown as CUserQuestionServices::ReportResult shows a result). A reflection
+//   also needs every cut to allow mirroring.
 // - Hints: 2 with the cuts, or 0 when members of groups were exchanged or the selection had to be
 //   rebuilt; 6 for mirrored copies added and 7 for them removed.
 #pragma once
@@ -45,7 +46,7 @@ class CTransformedCopiesCommand : public CCommand
     // cuts: not empty, all in the document.
     CTransformedCopiesCommand(CCommandTarget& document, CCutArray cuts);
 
-    // Whether the change may run at all; a refusal the user must hear about is reported here.
+    // Whether the change may run at all; a refusal the user must hear about is kept (Refuse).
     [[nodiscard]] virtual bool MayTransform() const = 0;
     // Transforms the copies (one per cut, same order, equal to the cuts); called once, on the
     // first run.

@@ -249,12 +249,15 @@ bool CCombinedCut::CanRemoveChildren(const CCutArray& cuts, bool showMessage) co
         m_targets.begin(), m_targets.end(),
         [&cuts](const CSharedPointerWContainer& target) { return Contains(cuts, target); });
     if (!everyTarget) return true;
-    if (showMessage) {
-        GetUserQuestionServices().ShowError(GetResourceString(kTargetErrorTitle),
-                                            GetResourceString(kTargetErrorInstruction),
-                                            GetResourceString(kTargetErrorContent), {});
-    }
+    if (showMessage) ShowTargetError(GetUserQuestionServices());
     return false;
+}
+
+void CCombinedCut::ShowTargetError(CUserQuestionServices& questions)
+{
+    questions.ShowError(GetResourceString(kTargetErrorTitle),
+                        GetResourceString(kTargetErrorInstruction),
+                        GetResourceString(kTargetErrorContent), {});
 }
 
 // ---------------------------------------------------------------------------------------------

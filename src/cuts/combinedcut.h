@@ -31,6 +31,8 @@
 #include <memory>
 #include <string>
 
+class CUserQuestionServices;
+
 class CCombinedCut final : public CBaseCutWithChildren
 {
   public:
@@ -74,6 +76,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     // Whether the cuts (members) may be removed: not when that would leave a subtraction or an
     // intersection without a target; with showMessage the "Target Error" message is shown then.
     [[nodiscard]] bool CanRemoveChildren(const CCutArray& cuts, bool showMessage) const;
+    // The "Target Error" message: a subtraction or an intersection keeps a target.
+    static void ShowTargetError(CUserQuestionServices& questions);
     // The combination's area (see the contract); approximation is passed to the members.
     void BuildPolygons(CPolygonObjectsArray& out, EToleranceKind approximation) const;
 

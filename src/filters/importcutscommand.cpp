@@ -159,7 +159,7 @@ void CImportCutsCommand::PrepareCuts()
     if (const CBasePart* part = m_document.GetPart(); part != nullptr)
         FitImportedCutsToPart(m_cuts, part->GetWidth(), part->GetHeight());
     if (!WithinFileLimits(m_cuts)) {
-        RefuseBeyondFileLimits(GetResourceString(kImport));
+        GetUserQuestionServices().ReportResult(BeyondFileLimits(GetResourceString(kImport)));
         m_cuts.clear();
     }
 }

@@ -22,6 +22,7 @@ void CTestServices::ReportResult(const CResultWMessages& result)
 {
     ++reportCount;
     reportedResults.push_back(result);
+    if (onMessage) onMessage();
 }
 
 std::string CTestServices::GetMaterialName(int material) const
@@ -50,6 +51,7 @@ void CTestServices::ShowError(const std::string& title, const std::string& instr
                               const std::string& content, const std::string& details)
 {
     shownErrors.push_back({title, instruction, content, details});
+    if (onMessage) onMessage();
 }
 
 void CTestServices::RegisterCut(const CSharedPointerWContainer& cut, bool add)
@@ -117,6 +119,7 @@ bool CTestServices::AskYesNo(const std::string& title, const std::string& instru
                              const std::string& content)
 {
     yesNoQuestions.push_back({title, instruction, content, {}});
+    if (onMessage) onMessage();
     return yesNoAnswer;
 }
 
@@ -130,5 +133,6 @@ bool CTestServices::ShowWarningWithOptOut(const std::string& title, const std::s
                                           const std::string& content)
 {
     shownOptOutWarnings.push_back({title, instruction, content, {}});
+    if (onMessage) onMessage();
     return optOutAnswer;
 }

@@ -158,6 +158,9 @@ class CTestServices : public CActiveDocumentServices,
     bool yesNoAnswer = false;
     // The lists of cuts with invalid tools shown.
     std::vector<std::vector<std::string>> invalidToolLists;
+    // Called whenever a result is reported, an error or a warning shown or a yes/no question
+    // asked: a test's look at the moment it comes.
+    std::function<void()> onMessage;
 };
 
 // Every tolerance kind, for tests that go through them all.

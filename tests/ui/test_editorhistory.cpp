@@ -1,9 +1,11 @@
 // An editor's history and the commands that reach it, in the main window, through the ribbon and
 // the keys: Cancel gives the document back as it was when the editor opened (also after more
 // steps than the history keeps); Redo inside an editor brings back only the editor's own steps,
-// a step undone before it opened waits until it closes; and a command that arrives while the
-// editor's message is open (an assistive press, a press queued before it) is refused, and the
-// editor, closed meanwhile by a new selection, is gone safely once the message is answered.
+// a step undone before it opened waits until it closes, and after the editor's Undo question is
+// answered No the keys reach Redo again; an undo shows its value in the box just typed into; and
+// a command that arrives while the editor's message is open (an assistive press, a press queued
+// before it, also while a drag's release waits on its message) is refused, and the editor, closed
+// meanwhile by a new selection, is gone safely once the message is answered.
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
@@ -30,11 +32,18 @@ namespace {
 // The circle's radius box in its "Configuration" category.
 constexpr int kRadiusBox = 2804;
 constexpr int kConfiguration = 27;
+// The rectangle's centre x, width and height boxes in its "Configuration" category.
+constexpr int kCentreXBox = 2762;
+constexpr int kWidthBox = 2763;
+constexpr int kHeightBox = 2764;
+constexpr int kRectangleConfiguration = 31;
 
 // The window with the part fixture, active, so that its keys reach the ribbon's commands.
 struct CEditingProgram : CShownProgram
 {
-    CEditingProgram()
+    // The program with partText open (the part fixture unless given).
+    explicit CEditingProgram(const std::string& partText = ReadBytes(kFixture))
+        : CShownProgram(partText)
     {
         frame.activateWindow();
         if (!QTest::qWaitForWindowActive(&frame)) qFatal("the window did not become active");
@@ -58,19 +67,37 @@ struct CEditingProgram : CShownProgram
         QVERIFY(View().GetActiveEditor() != nullptr);
     }
     // Types a radius into the circle editor's "Configuration" category and presses Enter.
-    void TypeRadius(const QString& text)
+    void TypeRadius(const QString& text) { TypeInCategory(kConfiguration, kRadiusBox, text); }
+    // Types text into a box of a category, shown first, and presses Enter.
+    void TypeInCategory(int category, int box, const QString& text)
     {
         frame.UpdateFromDocument();
-        if (Ribbon().GetActiveCategory()->GetDataId() != kConfiguration)
-            ClickCategory(Ribbon(), Ribbon().FindCategoryByData(kConfiguration)->GetName());
-        TypeInBox(kRadiusBox, text);
+        if (Ribbon().GetActiveCategory()->GetDataId() != category)
+            ClickCategory(Ribbon(), Ribbon().FindCategoryByData(category)->GetName());
+        TypeInBox(box, text);
     }
+    // Presses keys in the window after the events before them are done, as a user's keys come.
     void Keys(QKeyCombination keys)
     {
+        QCoreApplication::processEvents();
         QTest::keyClick(&frame, keys.key(), keys.keyboardModifiers());
         frame.UpdateFromDocument();
     }
     [[nodiscard]] UNDO::CCommandManager& History() { return Document().GetCommandManager(); }
+    // Presses the enabled ribbon element of a command through the accessibility interface, as
+    // assistive technology presses it, also while a message holds the keyboard and mouse; false
+    // when no element took the press.
+    bool PressAccessibly(int id)
+    {
+        for (QWidget* element : Ribbon().FindElements(id)) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
+            if (!element->isEnabled() || button == nullptr || button->actionInterface() == nullptr)
+                continue;
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return true;
+        }
+        return false;
+    }
 };
 
 constexpr QKeyCombination kUndoKeys(Qt::ControlModifier, Qt::Key_Z);
@@ -173,6 +200,72 @@ class TestEditorHistory : public QObject
                  static_cast<int>(UNDO::CCommandManager::DOCUMENT_DEPTH));
     }
 
+    // The editor's Undo question answered No leaves the editor's undone steps to Ctrl+Y: the
+    // window has its keys back once the question closes, and Done keeps what was redone.
+    void redoAfterTheUndoQuestion()
+    {
+        CEditingProgram program;
+        // Two steps before the editor, so that a third undo would leave it.
+        program.Send(RIBBON_COMMAND::kLayerVisible);
+        program.Send(RIBBON_COMMAND::kLayerVisible);
+        const CSharedPointerWContainer rectangle =
+            FirstCut(program.Document(), CRectangleCut::CLASS_NAME);
+        const auto size = [&rectangle] {
+            const auto& cut = dynamic_cast<const CRectangleCut&>(*rectangle->GetCut());
+            return QSizeF(cut.GetWidth(), cut.GetHeight());
+        };
+        const QSizeF drawn = size();
+        program.Edit(rectangle);
+        program.TypeInCategory(kRectangleConfiguration, kWidthBox, QStringLiteral("6"));
+        program.TypeInCategory(kRectangleConfiguration, kHeightBox, QStringLiteral("3"));
+        QCOMPARE(size(), QSizeF(6, 3));
+        program.Keys(kUndoKeys);
+        program.Keys(kUndoKeys);
+        QCOMPARE(size(), drawn);
+        {
+            CDialogScript script;
+            script.Click(TASK_DIALOG::IDNO);
+            program.Keys(kUndoKeys);
+            QVERIFY(script.IsDone());
+            QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
+        }
+        QCOMPARE(size(), drawn);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        program.Keys(kRedoKeys);
+        program.Keys(kRedoKeys);
+        QCOMPARE(size(), QSizeF(6, 3));
+        program.Send(CEditors::kDone);
+        QCOMPARE(size(), QSizeF(6, 3));
+        QVERIFY(!program.History().CanRedo());
+    }
+
+    // A box typed into shows the value an undo gives back: the pointer still rests on the box
+    // after the click into it, but what was typed there is taken.
+    void undoShowsTheUndoneValueInTheBoxTypedInto()
+    {
+        CEditingProgram program;
+        const CSharedPointerWContainer rectangle =
+            FirstCut(program.Document(), CRectangleCut::CLASS_NAME);
+        program.Edit(rectangle);
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(),
+                      program.Ribbon().FindCategoryByData(kRectangleConfiguration)->GetName());
+        QLineEdit* box = VisibleBox(program.Ribbon(), kCentreXBox);
+        QVERIFY(box != nullptr);
+        for (const QString& typed : {QStringLiteral("4"), QStringLiteral("3")}) {
+            QTest::mouseMove(box);
+            QTest::mouseClick(box, Qt::LeftButton);
+            EnterInBox(box, typed);
+            program.frame.UpdateFromDocument();
+        }
+        QVERIFY(box->underMouse());
+        program.Keys(kUndoKeys);
+        CDPoint2D centre = dynamic_cast<const CRectangleCut&>(*rectangle->GetCut()).GetCenter();
+        program.Document().ConvertOrigin(centre, true);
+        QCOMPARE(centre.x, 4.0);
+        QCOMPARE(box->text(), QLocale().toString(4.0, 'f', 3));
+    }
+
     // A radius beyond what a part file holds is refused with a message ("Change Circle"). Done,
     // pressed while that message is open (as assistive technology presses it), is refused: the
     // editor stays, nothing is recorded, and Done closes it afterwards.
@@ -190,13 +283,7 @@ class TestEditorHistory : public QObject
             const auto answer =
                 qScopeGuard([message] { ClickButton(message, UiString(UI_STRING::kOk)); });
             QSignalSpy triggered(done, &QAction::triggered);
-            for (QWidget* element : program.Ribbon().FindElements(CEditors::kDone)) {
-                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
-                if (button == nullptr || button->actionInterface() == nullptr) continue;
-                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-                pressed = triggered.wait();
-                break;
-            }
+            pressed = program.PressAccessibly(CEditors::kDone) && triggered.wait();
         });
         program.TypeRadius(QStringLiteral("1e9"));
         QVERIFY(script.IsDone());
@@ -205,6 +292,59 @@ class TestEditorHistory : public QObject
         QVERIFY(pressed);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         QCOMPARE(program.Radius(), radius);
+        QCOMPARE(program.UndoCount(), undoCount);
+
+        program.Send(CEditors::kDone);
+        QCOMPARE(program.View().GetActiveEditor(), nullptr);
+    }
+
+    // A drag of the size tool whose move would take the rectangle beyond what a part file holds
+    // is refused with a message ("Move"), shown once the move's run is over. Done, pressed while
+    // that message is open (as assistive technology presses it), is refused: the mouse handler
+    // that recorded the move is still running. The editor stays, nothing is recorded, and Done
+    // closes it afterwards.
+    void doneWhileADragsMessageIsOpenIsRefused()
+    {
+        // The rectangle reaches from x = -0.1 to 0.1 short of the largest length a file holds.
+        std::string part = ReadBytes(kFixture);
+        const std::string rectangleWidth = "<CRectangleCutData Version=\"1\">\n\t\t\t<Rectangle>\n"
+                                           "\t\t\t\t<CDRectData Version=\"1\">\n\t\t\t\t\t<Width>";
+        Replace(part, rectangleWidth + "1<", rectangleWidth + "1000000<");
+        Replace(part, "<X>-2.3999999999999999</X>", "<X>499999.90000000002</X>");
+        CEditingProgram program(part);
+        program.View().GetGrid().SetSnap(false);
+        CMirvexDoc& document = program.Document();
+        const CSharedPointerWContainer rectangle = FirstCut(document, CRectangleCut::CLASS_NAME);
+        document.SetSelectMode(true);
+        document.ClearSelection(true);
+        document.SelectCut(rectangle, false, true);
+        program.Send(CDesignView::kSizeTool);
+        QPointer<CEditors> editor = program.View().GetActiveEditor();
+        QVERIFY(editor != nullptr);
+        const std::string before = FileText(document);
+        const int undoCount = program.UndoCount();
+        QAction* done = program.Command(CEditors::kDone);
+        bool pressed = false;
+        bool locked = true;
+        CDialogScript script;
+        script.Then([&](QWidget* message) {
+            const auto answer =
+                qScopeGuard([message] { QTest::keyClick(message, Qt::Key_Escape); });
+            locked = document.IsChanging();
+            QSignalSpy triggered(done, &QAction::triggered);
+            pressed = program.PressAccessibly(CEditors::kDone) && triggered.wait();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        // Inside the rectangle, clear of its left side's handle.
+        const QPoint from = program.At(CDPoint2D(1.0, -0.25));
+        program.Drag(from, from + QPoint(40, 0));
+        QVERIFY(script.IsDone());
+        QCOMPARE(script.Titles().size(), 1);
+        QVERIFY(pressed);
+        QVERIFY(!locked);
+        QVERIFY(!editor.isNull());
+        QCOMPARE(program.View().GetActiveEditor(), editor.data());
+        QCOMPARE(FileText(document), before);
         QCOMPARE(program.UndoCount(), undoCount);
 
         program.Send(CEditors::kDone);
@@ -237,16 +377,7 @@ class TestEditorHistory : public QObject
             // refused, and the editor still shows its circle.
             QAction* cancel = program.Command(CEditors::kCancel);
             QSignalSpy triggered(cancel, &QAction::triggered);
-            bool pressed = false;
-            for (QWidget* element : program.Ribbon().FindElements(CEditors::kCancel)) {
-                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(element);
-                if (!element->isEnabled() || button == nullptr ||
-                    button->actionInterface() == nullptr)
-                    continue;
-                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-                pressed = true;
-                break;
-            }
+            const bool pressed = program.PressAccessibly(CEditors::kCancel);
             refusedOnTheRibbon =
                 pressed && cancel->isEnabled() && triggered.wait() && stillEditing();
             // The same command reaching the editor past the ribbon (the view's own routing, as

@@ -205,30 +205,33 @@ class TestParentCutEditors : public QObject
         QCOMPARE(FileText(document), window.before);
     }
 
-    // A command that asks the user while it runs asks inside the document's bracket: a reader on
-    // another thread cannot take the data lock meanwhile, and the document holds no change of
-    // the run. "Intersect" of the two disjoint circles leaves nothing, says so, and leaves the
-    // document as it was.
-    void combinationAsksInsideTheBracket()
+    // A command tells the user why it changed nothing only once its run is over: while the
+    // message is open, a reader on another thread can take the data lock and the document holds
+    // nothing of the run. "Intersect" of the two disjoint circles leaves nothing, says so, and
+    // leaves the document as it was.
+    void combinationRefusalIsToldOutsideTheBracket()
     {
         CWindow window;
         CMirvexDoc& document = window.Document();
         window.PickTwoCircles();
-        bool readableWhileAsking = true;
-        bool changingWhileAsking = false;
+        bool readableWhileTelling = false;
+        bool changingWhileTelling = true;
+        bool untouchedWhileTelling = false;
         CDialogScript script;
         script.Then(ChooseFirstTarget);
         script.Then([&](QWidget* dialog) {
-            readableWhileAsking = CanReadFromAnotherThread(document);
-            changingWhileAsking = document.IsChanging();
+            readableWhileTelling = CanReadFromAnotherThread(document);
+            changingWhileTelling = document.IsChanging();
+            untouchedWhileTelling = FileText(document) == window.before;
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         ClickCategory(window.Ribbon(), QStringLiteral("Combinations"));
         ClickElement(window.Ribbon(), kIntersect);
         QVERIFY(script.IsDone());
         QVERIFY(script.Unexpected().isEmpty());
-        QVERIFY(!readableWhileAsking);
-        QVERIFY(changingWhileAsking);
+        QVERIFY(readableWhileTelling);
+        QVERIFY(!changingWhileTelling);
+        QVERIFY(untouchedWhileTelling);
         QVERIFY(CanReadFromAnotherThread(document));
         QVERIFY(!document.IsChanging());
         QCOMPARE(document.GetCommandManager().GetUndoCount(), 0);

@@ -136,7 +136,7 @@ void CDrillCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifier
     RefreshChildOrRepaint();
 }
 
-void CDrillCutEditor::OnCaptureChanged()
+void CDrillCutEditor::DropDrag()
 {
     m_bLButtonDown = false;
 }
@@ -187,10 +187,9 @@ void CDrillCutEditor::OnLayoutSettings()
                                 GetHost().GetSettings(), &GetHost().GetWidget());
     if (!sheet.Exec() || !IsCutAlive()) return;
     CMirvexDoc& document = GetDocument();
-    document.GetCommandManager().DoCommand(
-        std::make_unique<UNDO::CDrillCutOptionsCommand>(document, m_cut, sheet.GetConfig(),
-                                                        sheet.GetOptions()),
-        true);
+    DoCommand(std::make_unique<UNDO::CDrillCutOptionsCommand>(document, m_cut, sheet.GetConfig(),
+                                                              sheet.GetOptions()),
+              true);
     const CCutArray changed{m_cut};
     document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings, &changed);
     document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);

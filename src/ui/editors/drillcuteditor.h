@@ -47,7 +47,7 @@ class CDrillCutEditor : public CEditors
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
-    void OnCaptureChanged() override;
+    void DropDrag() override;
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
   protected:

@@ -83,17 +83,22 @@ CEditors::CEditors(CEditors& parent)
     parent.m_childEditor = this;
 }
 
-// Counts a command of the editor while it runs; the last one to return deletes an editor that
-// was destroyed meanwhile.
+// Counts a command while it runs in an editor and in each editor around it, which would delete
+// it with themselves; the last one to return deletes an editor that was destroyed meanwhile.
 class CEditors::CRunningCommand
 {
   public:
-    explicit CRunningCommand(CEditors& editor) : m_editor(editor) { ++m_editor.m_runningCommands; }
+    explicit CRunningCommand(CEditors& editor) : m_editor(editor)
+    {
+        for (CEditors* each = &m_editor; each != nullptr; each = each->m_parentEditor)
+            ++each->m_runningCommands;
+    }
     CRunningCommand(const CRunningCommand&) = delete;
     CRunningCommand& operator=(const CRunningCommand&) = delete;
     ~CRunningCommand()
     {
-        if (--m_editor.m_runningCommands == 0 && m_editor.m_bDestroying) m_editor.deleteLater();
+        for (CEditors* each = &m_editor; each != nullptr; each = each->m_parentEditor)
+            if (--each->m_runningCommands == 0 && each->m_bDestroying) each->deleteLater();
     }
 
   private:
@@ -121,6 +126,8 @@ void CEditors::Destroy()
     if (m_bDestroying) return;
     m_bDestroying = true;
     if (CEditors* child = GetChildEditor()) child->Destroy();
+    // A drag still under way goes with the editor: what it changed live is put back.
+    DropDrag();
     ReleaseContextTabs();
     if (m_parentEditor != nullptr) {
         if (!m_parentEditor->IsDestroying()) m_parentEditor->Redraw();
@@ -395,7 +402,14 @@ QComboBox* CEditors::FindRibbonCombo(int id) const
 
 bool CEditors::IsRibbonElementInUse(const QWidget* element)
 {
-    return element != nullptr && (element->hasFocus() || element->underMouse());
+    if (element == nullptr) return false;
+    if (element->hasFocus()) return true;
+    const QLineEdit* edit = qobject_cast<const QLineEdit*>(element);
+    if (const auto* combo = qobject_cast<const QComboBox*>(element); combo != nullptr)
+        edit = combo->lineEdit();
+    // The pointer resting on a box whose value was taken keeps nothing of the user's: the value
+    // may change under it (an undo), and the box must follow.
+    return element->underMouse() && (edit == nullptr || edit->isModified());
 }
 
 QString CEditors::FormatRibbonNumber(double value, int decimals)
@@ -405,7 +419,15 @@ QString CEditors::FormatRibbonNumber(double value, int decimals)
 
 std::optional<double> CEditors::ReadRibbonNumber(QLineEdit& edit, ENumberRule rule)
 {
-    return ReadNumberField(edit, rule);
+    const std::optional<double> number = ReadNumberField(edit, rule);
+    if (number) edit.setModified(false);
+    return number;
+}
+
+std::string CEditors::TakeRibbonText(QLineEdit& edit)
+{
+    edit.setModified(false);
+    return edit.text().toStdString();
 }
 
 void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
@@ -471,9 +493,8 @@ CSharedPointerWContainer CEditors::AddNewCut(std::unique_ptr<CBaseCut> created)
 
 bool CEditors::RecordCreateCommand(std::unique_ptr<UNDO::CCommand> create)
 {
-    UNDO::CCommandManager& commands = m_document.GetCommandManager();
-    if (!commands.DoCommand(std::move(create), true)) return false;
-    m_createdCut = commands.GetCheckpoint();
+    if (!DoCommand(std::move(create), true)) return false;
+    m_createdCut = m_document.GetCommandManager().GetCheckpoint();
     return true;
 }
 
@@ -490,9 +511,17 @@ void CEditors::PutBackEditedCut() const
     });
 }
 
+bool CEditors::DoCommand(std::unique_ptr<UNDO::CCommand> command, bool silent)
+{
+    // Counted whichever road the command came by: a mouse or key handler's question or message
+    // holds the editor as a routed command's does.
+    const CRunningCommand running(*this);
+    return m_document.GetCommandManager().DoCommand(std::move(command), silent);
+}
+
 bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
 {
-    const bool done = m_document.GetCommandManager().DoCommand(std::move(command), true);
+    const bool done = DoCommand(std::move(command), true);
     m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
     return done;
 }
@@ -515,8 +544,16 @@ bool CEditors::OnCmdMsg(int id)
     // Refused: see the contract. Answered, so that nothing further along acts on it either.
     if (m_runningCommands > 0 || m_bDestroying) return true;
     const CRunningCommand running(*this);
+    // A command never cuts into a drag: the drag ends first, as the loss of the mouse ends it.
+    DropDrags();
     if (CEditors* child = GetChildEditor(); child != nullptr && child->OnCmdMsg(id)) return true;
     return OnCommand(id);
+}
+
+void CEditors::DropDrags()
+{
+    if (CEditors* child = GetChildEditor()) child->DropDrags();
+    DropDrag();
 }
 
 bool CEditors::OnCmdUi(CCommandUi& ui)
@@ -749,9 +786,9 @@ bool CEditors::OnCutProperty(int id)
         return true;
     }
     case kName: {
-        const QLineEdit* edit = FindRibbonEdit(kName);
+        QLineEdit* edit = FindRibbonEdit(kName);
         if (edit == nullptr) return false;
-        const std::string name = edit->text().toStdString();
+        const std::string name = TakeRibbonText(*edit);
         if (name == each->GetName(false)) return true;
         m_document.GetCommandManager().DoCommand(
             std::make_unique<UNDO::CRenameCutCommand>(m_document, cut, name), true);

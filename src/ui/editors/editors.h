@@ -29,7 +29,14 @@
 // - One command at a time: while a command of the editor runs (it may wait on a message or a
 //   question, whose event loop delivers further presses), every other command routed to it is
 //   refused (answered, nothing done), and a Destroy during it ends the editor at once but deletes
-//   the object only after the running command has returned.
+//   the object only after the running command has returned. Every road a command comes by counts:
+//   routed to the editor (OnCmdMsg) or recorded by a mouse or key handler (DoCommand); it counts
+//   in its editor and in every editor around it, whose end would take it along.
+// - Drags: a drag of the left button ends with its release, which records it. Every other end
+//   drops it (DropDrag): Escape, the loss of the mouse, a command arriving while the button is
+//   held (the drag ends before the command runs) and the editor's end. Dropped, whatever it
+//   changed live is put back exactly and nothing is recorded; the release that follows does
+//   nothing. A drag is never kept half-way: no release said where it ends.
 // - Its history: the editor holds the document's history from where it opened (a checkpoint that
 //   the depth of the history cannot drop), so Cancel undoes exactly the steps made since, however
 //   many. Redo is offered in the editor only for steps undone in it: a step undone before it
@@ -60,6 +67,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -165,8 +173,11 @@ class CEditors : public QObject
     virtual void OnMouseMove(QPoint /*point*/, Qt::MouseButtons /*buttons*/) {}
     virtual void OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
     virtual void OnRButtonDown(QPoint /*point*/) {}
-    // Another window took the mouse during a press.
-    virtual void OnCaptureChanged() {}
+    // Drops a drag under way (see the contract): what it changed live is put back, nothing is
+    // recorded, and the release that follows does nothing. Nothing while no drag runs; the
+    // gesture editors say how their drags go. The view calls it when another window took the
+    // mouse during a press.
+    virtual void DropDrag() {}
     // A key the editor may take; true when it did.
     virtual bool OnKeyPress(int /*key*/, Qt::KeyboardModifiers /*modifiers*/) { return false; }
     // One wheel turn: zooms the view when CanZoom agrees.
@@ -329,16 +340,20 @@ class CEditors : public QObject
     [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;
     [[nodiscard]] QComboBox* FindRibbonCombo(int id) const;
     // Whether the user works in a ribbon element (focus or mouse on it), so that an update must
-    // not rewrite its value.
+    // not rewrite its value. The pointer on a box (an edit box, a combo box's edit field) counts
+    // only while the box holds text typed that the editor has not taken yet (ReadRibbonNumber,
+    // TakeRibbonText): a value taken shows as the cut has it, also after an undo.
     [[nodiscard]] static bool IsRibbonElementInUse(const QWidget* element);
     // A value for a ribbon box in the user's locale, with at least that many decimals
     // (FormatUserNumber, ui/base/numberedit.h).
     [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
-    // The number typed into a ribbon box in the user's locale under rule; text that is no number
-    // (blank too) or breaks the rule is refused with a message naming the box (ReadNumberField),
-    // and nothing is answered.
+    // The number typed into a ribbon box in the user's locale under rule, taken (see
+    // IsRibbonElementInUse); text that is no number (blank too) or breaks the rule is refused
+    // with a message naming the box (ReadNumberField), and nothing is answered.
     [[nodiscard]] static std::optional<double>
     ReadRibbonNumber(QLineEdit& edit, ENumberRule rule = ENumberRule::Any);
+    // The text typed into a ribbon box, taken.
+    [[nodiscard]] static std::string TakeRibbonText(QLineEdit& edit);
     // The ribbon element of a command id in the editor's own categories (GetContextTabs), the
     // first category first (null: none). One id stands in many categories; the editor's element
     // is the one the user works with, also while another category is shown.
@@ -359,7 +374,11 @@ class CEditors : public QObject
     // Puts the edited cut (EditCut) back as its edit backup holds it and drops the backup, as a
     // live change: a gesture cancelled or cut short.
     void PutBackEditedCut() const;
-    // Records an editor's change: the command runs silently, then hint 5 from the view.
+    // Runs a command of the editor through the document's history, counted as a running command
+    // (see the contract) while it runs and asks or tells the user; answers whether it ran.
+    bool DoCommand(std::unique_ptr<UNDO::CCommand> command, bool silent);
+    // Records an editor's change: the command runs silently (DoCommand), then hint 5 from the
+    // view.
     bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its
     // model position.
@@ -392,6 +411,8 @@ class CEditors : public QObject
     // Counts a running command of the editor for its lifetime (see the contract).
     class CRunningCommand;
 
+    // Drops the drags under way in the child editors and in this one (DropDrag).
+    void DropDrags();
     // What the row of the id in the command table answers.
     bool OnCommand(int id);
     bool OnUpdateCommand(CCommandUi& ui);

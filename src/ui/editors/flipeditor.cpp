@@ -191,7 +191,7 @@ void CFlipEditor::CancelLine()
     RepaintView();
 }
 
-void CFlipEditor::OnCaptureChanged()
+void CFlipEditor::DropDrag()
 {
     if (m_bLButtonDown) CancelLine();
 }

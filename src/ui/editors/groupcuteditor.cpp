@@ -47,10 +47,9 @@ void CGroupCutEditor::EditToolPathOptions()
                                 GetLibraryServices().GetToolLibrary(), document,
                                 &GetHost().GetWidget());
     if (sheet.exec() != QDialog::Accepted || !IsCutAlive()) return;
-    const bool changed = document.GetCommandManager().DoCommand(
-        std::make_unique<UNDO::CChangeGroupCutChildToolPathCommand>(
-            document, cut, sheet.GetConfig(), sheet.GetUseMemberTools()),
-        true);
+    const bool changed = DoCommand(std::make_unique<UNDO::CChangeGroupCutChildToolPathCommand>(
+                                       document, cut, sheet.GetConfig(), sheet.GetUseMemberTools()),
+                                   true);
     if (!changed) return;
     const CCutArray groups{cut};
     document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings, &groups);

@@ -95,11 +95,7 @@ CLineCutEditor::CLineCutEditor(CEditorHost& host, const CSharedPointerWContainer
     host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
-CLineCutEditor::~CLineCutEditor()
-{
-    // A drag still under way leaves the live cut as it was before the press.
-    if (m_pDragCommand != nullptr && !m_cut.IsNull()) PutBackEditedCut();
-}
+CLineCutEditor::~CLineCutEditor() = default;
 
 // ---------------------------------------------------------------------------------------------
 // The cut and the handles
@@ -414,7 +410,7 @@ void CLineCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers)
     if (m_pDragCommand != nullptr && IsCutAlive()) FinishHandleDrag(point);
 }
 
-void CLineCutEditor::OnCaptureChanged()
+void CLineCutEditor::DropDrag()
 {
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
@@ -466,7 +462,7 @@ void CLineCutEditor::EndHandleMove(const CDPoint2D& target)
     ChangeLive([this] { m_cut->GetCut()->DeleteBackup(); });
     MoveSelectedHandle(target);
     m_pDragCommand->SetEditFinished();
-    RecordLineCommand(std::move(m_pDragCommand));
+    RecordCommand(std::move(m_pDragCommand));
 }
 
 QRect CLineCutEditor::DragAffectedRect() const
@@ -537,7 +533,7 @@ void CLineCutEditor::AddSegmentTo(const CDPoint2D& p)
         if (line.GetEndPoint(end)) m_ptLast = end;
         // A segment the line refuses (of no length) is not recorded; the start moves on all
         // the same.
-        RecordLineCommand(std::make_unique<UNDO::CAddLineSegmentCommand>(
+        RecordCommand(std::make_unique<UNDO::CAddLineSegmentCommand>(
             GetDocument(), m_cut, SegmentTypeOfMode(m_nMode), *m_ptLast, p));
         RebuildPointSets();
         RepaintView();
@@ -550,7 +546,7 @@ void CLineCutEditor::AddAnchorAt(QPoint point)
 {
     const CDPoint2D p = SnappedModelPoint(point, &m_ptMouse);
     if (!GetLine().CanAddAnchorPoint(p)) return;
-    RecordLineCommand(std::make_unique<UNDO::CAddAnchorPointCommand>(GetDocument(), m_cut, p));
+    RecordCommand(std::make_unique<UNDO::CAddAnchorPointCommand>(GetDocument(), m_cut, p));
     RebuildPointSets();
     RepaintView();
 }
@@ -622,7 +618,7 @@ void CLineCutEditor::RemoveLastSegment()
         CDPoint2D start;
         if (line.GetStartPoint(start)) m_ptLast = start;
     }
-    RecordLineCommand(std::make_unique<UNDO::CRemoveLastLineSegmentCommand>(GetDocument(), m_cut));
+    RecordCommand(std::make_unique<UNDO::CRemoveLastLineSegmentCommand>(GetDocument(), m_cut));
     if (!GetLine().IsDefined()) {
         if (CEditors* child = GetChildEditor()) child->Destroy();
         m_nMode = kLineMode;
@@ -633,14 +629,6 @@ void CLineCutEditor::RemoveLastSegment()
         child->Refresh();
     else
         RepaintView();
-}
-
-bool CLineCutEditor::RecordLineCommand(std::unique_ptr<UNDO::CCommand> command)
-{
-    CMirvexDoc& document = GetDocument();
-    const bool done = document.GetCommandManager().DoCommand(std::move(command), true);
-    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
-    return done;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -726,8 +714,8 @@ void CLineCutEditor::ChoosePointTool(int id)
 
 void CLineCutEditor::ToggleClosed()
 {
-    RecordLineCommand(std::make_unique<UNDO::CChangeLineClosedCommand>(GetDocument(), m_cut,
-                                                                       !GetLine().IsClosed()));
+    RecordCommand(std::make_unique<UNDO::CChangeLineClosedCommand>(GetDocument(), m_cut,
+                                                                   !GetLine().IsClosed()));
     if (CEditors* child = GetChildEditor()) {
         child->Refresh();
         return;
@@ -750,8 +738,7 @@ void CLineCutEditor::ToggleFilled()
     const CCutToolPathConfig& config = GetLine().GetToolPathConfig();
     CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
                                       GetSettingsServices(), &GetHost().GetWidget());
-    RecordLineCommand(
-        std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled));
+    RecordCommand(std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled));
     if (!warning.DoModal() || GetRibbon() == nullptr || !IsCutAlive()) return;
     CCutToolPathConfig changed = GetLine().GetToolPathConfig();
     int mask = 0;
@@ -792,10 +779,10 @@ void CLineCutEditor::ChangeSelectedAnchors(int id)
 {
     CMirvexDoc& document = GetDocument();
     if (id == kDeletePoints)
-        RecordLineCommand(
+        RecordCommand(
             std::make_unique<UNDO::CDeleteAnchorPointsCommand>(document, m_cut, m_pointSets));
     else
-        RecordLineCommand(std::make_unique<UNDO::CToggleLineAnchorPointsSharpCommand>(
+        RecordCommand(std::make_unique<UNDO::CToggleLineAnchorPointsSharpCommand>(
             document, m_cut, m_pointSets, id == kSharpCorner));
     // Deleting every anchor takes the line out of the document: the editor closes.
     if (!IsCutAlive()) {

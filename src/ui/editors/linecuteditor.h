@@ -89,7 +89,7 @@ class CLineCutEditor : public CEditors
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
-    void OnCaptureChanged() override;
+    void DropDrag() override;
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- state for tests -----------------------------------------------------------------------
@@ -177,8 +177,6 @@ class CLineCutEditor : public CEditors
     void ShowSelectedPosition(CCommandUi& ui) const;
     // Shows or hides the Operations category; activate makes it the active one.
     void RefreshOperations(bool show, bool activate);
-    // Records a command of the line silently and tells the other views (hint 5).
-    bool RecordLineCommand(std::unique_ptr<UNDO::CCommand> command);
 
     LINE_CUT::CControlPointSetList m_pointSets;
     std::unique_ptr<UNDO::CMovePointCommand> m_pDragCommand;

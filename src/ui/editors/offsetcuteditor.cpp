@@ -94,7 +94,7 @@ void COffsetCutEditor::OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*mod
     m_bLButtonDown = false;
 }
 
-void COffsetCutEditor::OnCaptureChanged()
+void COffsetCutEditor::DropDrag()
 {
     m_bLButtonDown = false;
 }
@@ -154,7 +154,7 @@ void COffsetCutEditor::Apply()
     auto command =
         std::make_unique<UNDO::CCreateOffsetCutCommand>(document, m_sources, m_side, m_distance);
     const UNDO::CCreateOffsetCutCommand& offset = *command;
-    if (!document.GetCommandManager().DoCommand(std::move(command), true)) return;
+    if (!DoCommand(std::move(command), true)) return;
     // The manager keeps the command: its copies stay valid while it is in the history.
     m_applied.push_back(offset.GetCreatedCuts());
     // Every view, this one too: its cached picture gets the copies, which stay after the editor.

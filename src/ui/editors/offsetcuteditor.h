@@ -58,7 +58,7 @@ class COffsetCutEditor final : public CEditors
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
-    void OnCaptureChanged() override;
+    void DropDrag() override;
 
     // --- state for tests -----------------------------------------------------------------------
     [[nodiscard]] UNDO::EOffsetSide GetSide() const { return m_side; }

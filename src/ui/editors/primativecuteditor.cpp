@@ -185,10 +185,9 @@ void CPrimativeCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modi
 bool CPrimativeCutEditor::LayOut()
 {
     CMirvexDoc& document = GetDocument();
-    const bool done = document.GetCommandManager().DoCommand(
-        std::make_unique<UNDO::CSetTwoDefiningControlPointsCommand>(document, m_cut, m_ptDefine1,
-                                                                    m_ptDefine2),
-        true);
+    const bool done = DoCommand(std::make_unique<UNDO::CSetTwoDefiningControlPointsCommand>(
+                                    document, m_cut, m_ptDefine1, m_ptDefine2),
+                                true);
     if (!done || !IsCutAlive() || !GetPrimativeCut().IsDefined()) return false;
     document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
     if (CEditors* child = GetChildEditor()) {
@@ -200,7 +199,7 @@ bool CPrimativeCutEditor::LayOut()
     return true;
 }
 
-void CPrimativeCutEditor::OnCaptureChanged()
+void CPrimativeCutEditor::DropDrag()
 {
     DropLayoutDrag();
 }

@@ -57,7 +57,7 @@ class CPrimativeCutEditor : public CEditors
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
-    void OnCaptureChanged() override;
+    void DropDrag() override;
     // Escape drops a layout drag; other keys are not taken.
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 

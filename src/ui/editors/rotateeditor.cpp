@@ -211,7 +211,7 @@ void CRotateEditor::EndDrag(bool record, QPoint point)
     AfterChange(recorded);
 }
 
-void CRotateEditor::OnCaptureChanged()
+void CRotateEditor::DropDrag()
 {
     if (m_bLButtonDown) EndDrag(false, m_clientCentre);
 }

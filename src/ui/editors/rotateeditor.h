@@ -51,7 +51,7 @@ class CRotateEditor final : public CCutSetEditor
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
-    void OnCaptureChanged() override;
+    void DropDrag() override;
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- state for tests -----------------------------------------------------------------------

@@ -79,11 +79,7 @@ void CShiftPointEditor::Start()
     GetHost().GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
-CShiftPointEditor::~CShiftPointEditor()
-{
-    // A drag still under way leaves the live cut as it was before the press.
-    if (m_pending != nullptr && !m_cut.IsNull()) PutBackEditedCut();
-}
+CShiftPointEditor::~CShiftPointEditor() = default;
 
 CPrimativeCut& CShiftPointEditor::GetShape() const
 {
@@ -248,9 +244,9 @@ void CShiftPointEditor::OnRButtonDown(QPoint point)
     RepaintView();
 }
 
-void CShiftPointEditor::OnCaptureChanged()
+void CShiftPointEditor::DropDrag()
 {
-    if (m_bLButtonDown && m_nMode == kPointMoveMode) CancelDrag();
+    if (m_pending != nullptr) CancelDrag();
 }
 
 bool CShiftPointEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
@@ -312,7 +308,7 @@ void CShiftPointEditor::EndPointMove(const CDPoint2D& target)
     if (selected >= 0 && IsCutAlive()) MovePoint(selected, target);
     ChangeLive([this] { m_cut->GetCut()->DeleteBackup(); });
     m_pending->SetEditFinished();
-    GetDocument().GetCommandManager().DoCommand(std::move(m_pending), true);
+    DoCommand(std::move(m_pending), true);
 }
 
 void CShiftPointEditor::AddShiftPointCommands()

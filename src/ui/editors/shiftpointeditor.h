@@ -79,7 +79,7 @@ class CShiftPointEditor : public CEditors
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnRButtonDown(QPoint point) override;
-    void OnCaptureChanged() override;
+    void DropDrag() override;
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- state for tests -----------------------------------------------------------------------

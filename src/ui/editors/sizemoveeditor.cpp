@@ -211,7 +211,7 @@ void CSizeMoveEditor::EndDrag(bool record)
     AfterChange(recorded);
 }
 
-void CSizeMoveEditor::OnCaptureChanged()
+void CSizeMoveEditor::DropDrag()
 {
     if (m_bLButtonDown) EndDrag(false);
 }

@@ -167,7 +167,7 @@ void CSplitLineEditor::OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*mod
     m_bLButtonDown = false;
 }
 
-void CSplitLineEditor::OnCaptureChanged()
+void CSplitLineEditor::DropDrag()
 {
     m_bLButtonDown = false;
 }

@@ -49,7 +49,7 @@ class CSplitLineEditor : public CEditors
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
-    void OnCaptureChanged() override;
+    void DropDrag() override;
 
     // --- state for tests -----------------------------------------------------------------------
     [[nodiscard]] bool IsAtPoint() const { return m_bAtPoint; }

@@ -391,7 +391,7 @@ void CTabEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
                           ? m_tabs.AddPosition(m_selection.polygon, m_selection.contour, position)
                           : m_tabs.MovePosition(m_selection.polygon, m_selection.contour,
                                                 m_selection.tab, position);
-    GetDocument().GetCommandManager().DoCommand(
+    DoCommand(
         std::make_unique<UNDO::CChangeCutToolPathTabHoldersCommand>(
             GetDocument(), m_cut, m_tabs, UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_ADD),
         true);
@@ -412,7 +412,7 @@ void CTabEditor::EndDrag()
     RepaintView();
 }
 
-void CTabEditor::OnCaptureChanged()
+void CTabEditor::DropDrag()
 {
     if (m_nMode == kAdjust) EndDrag();
 }
@@ -430,7 +430,7 @@ bool CTabEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 void CTabEditor::Record(std::unique_ptr<UNDO::CCommand> command, bool rebuild)
 {
     CMirvexDoc& document = GetDocument();
-    document.GetCommandManager().DoCommand(std::move(command), true);
+    DoCommand(std::move(command), true);
     const CCutArray changed{m_cut};
     document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings, &changed);
     if (rebuild) {
@@ -616,6 +616,6 @@ void CTabEditor::OnDelete(int id)
 void CTabEditor::ShowInBox(int id, const QString& text) const
 {
     QLineEdit* box = FindTabsBox(GetRibbon(), id);
-    if (box == nullptr || box->hasFocus()) return;
+    if (box == nullptr || IsRibbonElementInUse(box)) return;
     if (box->text() != text) box->setText(text);
 }

@@ -52,12 +52,6 @@ T* FindFontLayoutControl(const CRibbonBar* ribbon, int id)
                              : nullptr;
 }
 
-// Whether the user is working in a box, so that its text must not be rewritten.
-bool IsTypingIn(const QWidget* box)
-{
-    return box != nullptr && box->hasFocus();
-}
-
 // Every cut whose geometry follows cut's, directly or through others.
 std::set<const CBaseCut*> DependentsOf(const CSharedPointerWContainer& cut)
 {
@@ -164,7 +158,7 @@ const CShownFontFace& CTextCutEditor::GetShownFace()
 void CTextCutEditor::ShowInBox(int id, const QString& text) const
 {
     QLineEdit* box = FindBox(id);
-    if (box == nullptr || IsTypingIn(box)) return;
+    if (box == nullptr || IsRibbonElementInUse(box)) return;
     if (box->text() != text) box->setText(text);
 }
 
@@ -385,10 +379,9 @@ void CTextCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifie
     case kPickMode: {
         const CSharedPointerWContainer path = HitCandidate(point);
         if (path.IsNull()) return;
-        GetDocument().GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(GetDocument(), m_cut,
-                                                                 GetTextCut().GetCurveType(), path),
-            true);
+        DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+                      GetDocument(), m_cut, GetTextCut().GetCurveType(), path),
+                  true);
         UpdatePathPoints();
         GetDocument().UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
                                      nullptr);
@@ -474,7 +467,7 @@ void CTextCutEditor::PutBackDragStart()
     });
 }
 
-void CTextCutEditor::OnCaptureChanged()
+void CTextCutEditor::DropDrag()
 {
     CancelDrag();
 }
@@ -539,9 +532,9 @@ bool CTextCutEditor::OnFontCommand(int id)
     const CTextCut& text = GetTextCut();
     switch (id) {
     case kText: {
-        const QLineEdit* box = FindBox(kText);
+        QLineEdit* box = FindBox(kText);
         if (box == nullptr) return true;
-        const std::string typed = box->text().toStdString();
+        const std::string typed = TakeRibbonText(*box);
         if (typed != text.GetText())
             Record(std::make_unique<UNDO::CTextCutTextCommand>(GetDocument(), m_cut, typed));
         return true;
@@ -627,9 +620,9 @@ bool CTextCutEditor::OnCurveCommand(int id)
                                               : id == kVertical ? CTextCut::CURVATURE_VERTICAL
                                                                 : CTextCut::CURVATURE_PATH;
         if (type == text.GetCurveType()) return true;
-        document.GetCommandManager().DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
-                                                   document, m_cut, type, text.GetPathCut()),
-                                               true);
+        DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(document, m_cut, type,
+                                                                       text.GetPathCut()),
+                  true);
         UpdatePathPoints();
         document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::EditorGeometry,
                                 nullptr);
@@ -641,8 +634,8 @@ bool CTextCutEditor::OnCurveCommand(int id)
         if (!HasPathCut()) return true;
         const bool milled =
             UNDO::CTextCutPathCutPathCommand::IsMilled(path->GetCut()->GetToolPathConfig());
-        document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, m_cut, !milled), true);
+        DoCommand(std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, m_cut, !milled),
+                  true);
         const CCutArray changed{path};
         document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings,
                                 &changed);

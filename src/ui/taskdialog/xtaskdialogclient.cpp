@@ -4,6 +4,7 @@
 #include "ui/taskdialog/xtaskdialog.h"
 
 #include <QApplication>
+#include <QPointer>
 
 void CXTaskDialogClient::SetWindowTitle(unsigned id)
 {
@@ -85,10 +86,14 @@ unsigned CXTaskDialogClient::ModifyFlags(unsigned remove, unsigned add)
 int CXTaskDialogClient::DoModal()
 {
     QWidget* parent = m_parent != nullptr ? m_parent : QApplication::activeWindow();
+    const QPointer<QWidget> over = parent != nullptr ? parent->window() : nullptr;
     CXTaskDialog dialog(m_config, parent, this);
     m_running = &dialog;
     dialog.exec();
     m_running = nullptr;
+    // The window asked over takes the keys again: without a window manager to hand them back, the
+    // next shortcut would reach no window.
+    if (over != nullptr && over->isVisible()) over->activateWindow();
     m_selectedButton = dialog.GetSelectedButton();
     m_selectedRadioButton = dialog.GetSelectedRadioButton();
     m_verificationChecked = dialog.IsVerificationChecked();

@@ -58,7 +58,8 @@ class CXTaskDialogClient : public CTaskDialogObserver
     // Clears the remove flags, then sets the add flags (TASK_DIALOG::EFlag); the new flags.
     unsigned ModifyFlags(unsigned remove, unsigned add);
 
-    // Shows the dialog modally; the id of the button that closed it.
+    // Shows the dialog modally, then activates the window it was shown over again; the id of the
+    // button that closed it.
     int DoModal();
 
     [[nodiscard]] int GetSelectedButton() const { return m_selectedButton; }

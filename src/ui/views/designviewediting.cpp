@@ -193,7 +193,7 @@ bool CDesignView::viewportEvent(QEvent* event)
 void CDesignView::OnCaptureChanged()
 {
     if (CEditors* editor = GetMouseEditor()) {
-        editor->OnCaptureChanged();
+        editor->DropDrag();
         return;
     }
     if (m_currentTool != kSelectTool || m_pressEnded) return;
