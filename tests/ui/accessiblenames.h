@@ -15,9 +15,9 @@
 // or enabled or not: a hidden page or a disabled field is read as soon as it is reached. A
 // drop-down menu counts as a control: it is read by its name when it opens. The parts of a
 // compound control (the field of a spin box, scroll bars, the scroll buttons of a tab bar, the
-// list a combo box drops down) are named by their owner and are not listed; the field of an
-// editable combo box is, since assistive technology lists it as a child of its own and reads its
-// name when it has the focus.
+// list a combo box drops down, the headers and corner button of a table) are named by their
+// owner and are not listed; the field of an editable combo box is, since assistive technology
+// lists it as a child of its own and reads its name when it has the focus.
 #pragma once
 
 #include <QAbstractButton>
@@ -57,6 +57,18 @@ inline bool HasAncestor(const QWidget& widget, bool (*is)(const QWidget&))
     return false;
 }
 
+// Whether widget stands in an item view outside its viewport: a table's or tree's header, the
+// button in a table's corner. Assistive technology reads these as the view's header cells, parts
+// of the view, not as controls of their own. What stands in the viewport (a cell's editor, a
+// widget placed in a cell) is a control.
+inline bool IsPartOfItemView(const QWidget& widget)
+{
+    for (const QWidget* up = widget.parentWidget(); up != nullptr; up = up->parentWidget())
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(up))
+            return !view->viewport()->isAncestorOf(&widget);
+    return false;
+}
+
 // Whether a user operates the widget itself (not a part of a control that owns it).
 inline bool IsOperable(const QWidget& widget)
 {
@@ -70,7 +82,7 @@ inline bool IsOperable(const QWidget& widget)
     if (const auto* combo = qobject_cast<const QComboBox*>(widget.parentWidget());
         combo != nullptr && combo->lineEdit() == &widget)
         return !HasAncestor(*combo, isCompound);
-    if (HasAncestor(widget, isCompound)) return false;
+    if (HasAncestor(widget, isCompound) || IsPartOfItemView(widget)) return false;
     // A drop-down is read by its name when it opens.
     if (qobject_cast<const QMenu*>(&widget) != nullptr) return true;
     if (qobject_cast<const QScrollBar*>(&widget) != nullptr) return false;

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -116,9 +117,12 @@ class CDialogInspector final : public QObject
         const bool qtPicker = qobject_cast<QFileDialog*>(dialog) != nullptr ||
                               qobject_cast<QColorDialog*>(dialog) != nullptr ||
                               qobject_cast<QFontDialog*>(dialog) != nullptr;
-        if (!qtPicker)
+        if (!qtPicker) {
             for (const QString& control : UnnamedControls(*dialog))
                 problems.append(name + QStringLiteral(": ") + control);
+            for (const QString& doubled : DoublyNamedControls(*dialog))
+                problems.append(name + QStringLiteral(": ") + doubled);
+        }
         dialog->reject();
         // A question without Cancel is left some other way.
         if (dialog->isVisible()) dialog->done(QDialog::Rejected);
@@ -337,9 +341,11 @@ class CKeyboardAccessTest : public QObject
     }
 
     // The rule can fail: an icon-only button, a field named only by its group box, a combo box
-    // with a value but no label, the field of a named editable combo box and a drop-down menu
-    // without a name are listed; a buddy, a text or an accessible name names. Two controls of
-    // one window with one name are listed, a drop-down's apart from its window's.
+    // with a value but no label, the field of a named editable combo box, a drop-down menu
+    // without a name and a field placed in a table's cell are listed; a buddy, a text or an
+    // accessible name names. A table's headers and corner button are parts of the table, neither
+    // listed nor sharing its name. Two controls of one window with one name are listed, a
+    // drop-down's apart from its window's.
     void unnamedControlsAreFound()
     {
         QWidget window;
@@ -369,18 +375,27 @@ class CKeyboardAccessTest : public QObject
         auto* menu = new QMenu(icon);
         menu->setObjectName(QStringLiteral("dropDown"));
         auto* inMenu = new QPushButton(QStringLiteral("OK"), menu);
+        auto* table = new QTableWidget(2, 2);
+        table->setObjectName(QStringLiteral("table"));
+        table->setAccessibleName(QStringLiteral("Tools"));
+        table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Diameter")});
+        auto* inCell = new QLineEdit;
+        inCell->setObjectName(QStringLiteral("inCell"));
+        table->setCellWidget(0, 1, inCell);
         for (QWidget* widget :
-             std::initializer_list<QWidget*>{group, icon, valued, named, text, typed})
+             std::initializer_list<QWidget*>{group, icon, valued, named, text, typed, table})
             layout->addWidget(widget);
 
         QCOMPARE(UnnamedControls(window),
                  (QStringList{"QLineEdit inGroup", "QToolButton icon", "QMenu dropDown in icon",
-                              "QComboBox valued", "QLineEdit typedField"}));
+                              "QComboBox valued", "QLineEdit typedField",
+                              "QLineEdit inCell in qt_scrollarea_viewport"}));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*labelled), QStringLiteral("Width"));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*text), QStringLiteral("OK"));
         QCOMPARE(DoublyNamedControls(window), QStringList());
         typed->lineEdit()->setAccessibleName(QStringLiteral("Lines"));
         menu->setAccessibleName(QStringLiteral("Tools"));
+        inCell->setAccessibleName(QStringLiteral("Diameter"));
         QCOMPARE(UnnamedControls(window),
                  (QStringList{"QLineEdit inGroup", "QToolButton icon", "QComboBox valued"}));
         QCOMPARE(DoublyNamedControls(window), QStringList());
@@ -389,16 +404,24 @@ class CKeyboardAccessTest : public QObject
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*inMenu), QStringLiteral("OK"));
     }
 
-    // The ToolPath Creation dialog names its fields after their labels, not their groups.
+    // The ToolPath Creation dialog names its fields after their labels, not their groups; the
+    // surface's file field after the choice that labels it, and each "..." after its field.
     void toolPathCreationNamesItsFields()
     {
         CToolPathCreationDlg dialog(CToolPathOptions{}, false);
         const QStringList unnamed = UnnamedControls(dialog);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
-        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*dialog.findChild<QWidget*>(QStringLiteral("fileName"))),
-                 QStringLiteral("Filename"));
-        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*dialog.findChild<QWidget*>(QStringLiteral("radius"))),
-                 QStringLiteral("Radius"));
+        const QStringList doubled = DoublyNamedControls(dialog);
+        QVERIFY2(doubled.isEmpty(), qPrintable(doubled.join(QStringLiteral("; "))));
+        const auto nameOf = [&dialog](const char* objectName) {
+            return ACCESSIBLE_NAMES::NameOf(
+                *dialog.findChild<QWidget*>(QString::fromLatin1(objectName)));
+        };
+        QCOMPARE(nameOf("fileName"), QStringLiteral("Filename"));
+        QCOMPARE(nameOf("browseOutput"), QStringLiteral("Filename ..."));
+        QCOMPARE(nameOf("radius"), QStringLiteral("Radius"));
+        QCOMPARE(nameOf("dataFile"), QStringLiteral("Data file based surface Filename"));
+        QCOMPARE(nameOf("browseDataFile"), QStringLiteral("Data file based surface Filename ..."));
     }
 
     // Keys alone open the application menu and reach Make ToolPath: Alt, the tab's tip, the

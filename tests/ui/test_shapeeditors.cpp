@@ -460,6 +460,8 @@ class TestShapeEditors : public QObject
         QVERIFY(dialog->isVisible());
         const QStringList unnamed = UnnamedControls(*dialog);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        const QStringList doubled = DoublyNamedControls(*dialog);
+        QVERIFY2(doubled.isEmpty(), qPrintable(doubled.join(QLatin1Char('\n'))));
 
         // Centre anchor: X and Y show the shape's centre in part-origin coordinates.
         QTest::mouseClick(dialog->GetAnchorButtons().GetButton(EOriginAnchor::Centre),

@@ -529,6 +529,9 @@ class CToolDialogsTest : public QObject
             const QStringList unnamed = UnnamedControls(*dialog);
             QVERIFY2(unnamed.isEmpty(), qPrintable(dialog->objectName() + QLatin1Char(' ') +
                                                    unnamed.join(QLatin1Char('\n'))));
+            const QStringList doubled = DoublyNamedControls(*dialog);
+            QVERIFY2(doubled.isEmpty(), qPrintable(dialog->objectName() + QLatin1Char(' ') +
+                                                   doubled.join(QLatin1Char('\n'))));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "ui/base/labelbuddies.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,6 +9,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QWidget>
+
+#include <cassert>
 
 namespace {
 
@@ -91,4 +94,15 @@ void NameEditableField(QWidget& control)
     QLineEdit* field = combo != nullptr ? combo->lineEdit() : nullptr;
     if (field != nullptr && field->accessibleName().isEmpty())
         field->setAccessibleName(combo->accessibleName());
+}
+
+QString QualifiedName(const QString& owner, const QString& name)
+{
+    return owner + QLatin1Char(' ') + name;
+}
+
+void NameAfterServed(QAbstractButton& button, const QWidget& served)
+{
+    assert(!served.accessibleName().isEmpty() && "a sign named after a nameless control");
+    button.setAccessibleName(QualifiedName(served.accessibleName(), button.text()));
 }

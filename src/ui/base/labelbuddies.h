@@ -3,6 +3,9 @@
 // label beside its field, so this links them after the layouts are filled.
 #pragma once
 
+#include <QString>
+
+class QAbstractButton;
 class QWidget;
 
 // Makes every label in root's layouts the buddy of the control that follows it (the next column
@@ -14,3 +17,12 @@ void LinkLabelsToControls(QWidget& root);
 // own: assistive technology lists the field as a child of the box and reads its name when it has
 // the focus. Any other control is left as it is.
 void NameEditableField(QWidget& control);
+
+// The name of a control that its own label or text would not tell from another of its window:
+// what it belongs to, then what it is ("Speed" "Significant Digits", "Left" "Invert Shape").
+[[nodiscard]] QString QualifiedName(const QString& owner, const QString& name);
+
+// Names a button that shows only a sign (a slider's "-" and "+", the "..." that browses for a
+// field's file) after the control it serves, followed by its sign, so that two such buttons of a
+// window are told apart by what they serve. served must have its name already.
+void NameAfterServed(QAbstractButton& button, const QWidget& served);

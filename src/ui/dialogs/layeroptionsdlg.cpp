@@ -90,10 +90,7 @@ CLayerOptionsDlg::CLayerOptionsDlg(CMirvexDoc& document, QWidget* parent)
 {
     setObjectName(QStringLiteral("layerOptionsDlg"));
     setWindowTitle(UiString(UI_STRING::kLayerSettings));
-    m_rowPainter = new CRibbonLayerComboBox(this);
-    m_rowPainter->hide();
-    // Only paints the rows; it is never shown, but readers list hidden controls too.
-    m_rowPainter->setAccessibleName(UiString(UI_STRING::kLayerSettings));
+    m_rowPainter = std::make_unique<CRibbonLayerComboBox>();
     auto* layout = new QGridLayout(this);
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("layerList"));

@@ -16,6 +16,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 
 class CMirvexDoc;
 class CRibbonLayerComboBox;
@@ -51,8 +52,9 @@ class CLayerOptionsDlg final : public QDialog
     void OnRename(const QString& name);
 
     CMirvexDoc& m_document;
-    // Draws the entries' icons and swatches as the ribbon's layer box does; never shown.
-    CRibbonLayerComboBox* m_rowPainter = nullptr;
+    // Draws the entries' icons and swatches as the ribbon's layer box does. It is never shown and
+    // belongs to no window, so that assistive technology finds no second layer box here.
+    std::unique_ptr<CRibbonLayerComboBox> m_rowPainter;
     QListWidget* m_list = nullptr;
     QPushButton* m_new = nullptr;
     QPushButton* m_delete = nullptr;

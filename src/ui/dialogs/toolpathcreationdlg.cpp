@@ -3,6 +3,7 @@
 #include "core/units.h"
 #include "machine/machineconfiguration.h"
 #include "ui/base/helpbutton.h"
+#include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/base/windowquestion.h"
@@ -116,6 +117,7 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     // The label names the field itself, not the row that holds it with its button.
     toolPathLayout->addRow(LabelFor(m_fileName, UiString(UI_STRING::kFilename)),
                            WithBrowseButton(m_fileName, browseOutput));
+    NameAfterServed(*browseOutput, *m_fileName);
 
     m_spindleControl = new QCheckBox(UiString(UI_STRING::kSpindleControl));
     m_spindleControl->setObjectName(QStringLiteral("spindleControl"));
@@ -156,8 +158,13 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     m_radius->setObjectName(QStringLiteral("radius"));
     m_dataFileSurface = new QRadioButton(UiString(UI_STRING::kDataFileSurface));
     m_dataFile = new QLineEdit;
-    m_dataFile->setAccessibleName(m_dataFileSurface->text());
+    m_dataFile->setObjectName(QStringLiteral("dataFile"));
+    // The surface's choice labels its file's field; the name tells the field from the choice.
+    m_dataFile->setAccessibleName(
+        QualifiedName(UiString(UI_STRING::kDataFileSurface), UiString(UI_STRING::kFilename)));
     auto* browseDataFile = new QPushButton(QStringLiteral("..."));
+    browseDataFile->setObjectName(QStringLiteral("browseDataFile"));
+    NameAfterServed(*browseDataFile, *m_dataFile);
     auto* surface = new QGroupBox(UiString(UI_STRING::kAdjustmentSurface));
     auto* surfaceLayout = new QGridLayout(surface);
     surfaceLayout->addWidget(usePatch, 0, 0, 1, 2);

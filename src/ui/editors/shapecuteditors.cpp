@@ -42,9 +42,9 @@ constexpr std::array<CShapeField, 10> kParallelLineFields = {{
     {F::Option, V::Symmetric, UI_STRING::kSymmetric},
     {F::Lines, V::Lines, UI_STRING::kLines},
     {F::EndShape, V::LeftEnd, UI_STRING::kLeftEnd},
-    {F::Option, V::LeftInvert, UI_STRING::kInvertShape},
+    {F::Option, V::LeftInvert, UI_STRING::kInvertShape, UI_STRING::kLeftEnd},
     {F::EndShape, V::RightEnd, UI_STRING::kRightEnd},
-    {F::Option, V::RightInvert, UI_STRING::kInvertShape},
+    {F::Option, V::RightInvert, UI_STRING::kInvertShape, UI_STRING::kRightEnd},
 }};
 
 // What a new shape's controls show the first time: the centre at the part origin and these sizes.

@@ -4,6 +4,7 @@
 #include "commands/shapegeometrycommands.h"
 #include "core/utilities.h"
 #include "cuts/primativecut.h"
+#include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editorhost.h"
@@ -130,8 +131,12 @@ QWidget* CShapeOptionsDlg::MakeField(const CShapeField& field, QWidget* parent)
             list->addItem(UiString(kEndShapes[shape]), shape);
         return list;
     }
-    case EShapeField::Option:
-        return new QCheckBox(UiString(field.label), parent);
+    case EShapeField::Option: {
+        auto* check = new QCheckBox(UiString(field.label), parent);
+        if (field.owner != 0)
+            check->setAccessibleName(QualifiedName(UiString(field.owner), check->text()));
+        return check;
+    }
     }
     return nullptr;
 }

@@ -41,6 +41,9 @@ struct CShapeField
     EShapeField kind;
     EShapeValue value;
     unsigned label;
+    // The label of what the field belongs to (0: nothing), which leads the field's name for
+    // assistive technology where its own label would not tell it from another field.
+    unsigned owner = 0;
 };
 
 class CShapeOptionsDlg final : public CAbstractOriginDlg

@@ -3,6 +3,7 @@
 #include "core/filecode.h"
 #include "machine/materials.h"
 #include "ui/base/helpbutton.h"
+#include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
@@ -84,6 +85,11 @@ CMachineConfigDlg::CMachineConfigDlg(const CMillMachineConfiguration& configurat
     auto* digitsLayout = new QFormLayout(digits);
     digitsLayout->addRow(UiString(UI_STRING::kPosition), m_positionDigits);
     digitsLayout->addRow(UiString(UI_STRING::kSpeed), m_speedDigits);
+    // The digit lists are named with their group: "Speed" alone names the default speed unit.
+    for (const auto& [list, label] : {std::pair{m_positionDigits, UI_STRING::kPosition},
+                                      std::pair{m_speedDigits, UI_STRING::kSpeed}})
+        list->setAccessibleName(
+            QualifiedName(UiString(label), UiString(UI_STRING::kSignificantDigits)));
     auto* numbers = new QFormLayout;
     numbers->addRow(UiString(UI_STRING::kCurveApproximationLength), m_curveApproximation);
     numbers->addRow(UiString(UI_STRING::kSafeZHeight), m_safeZ);

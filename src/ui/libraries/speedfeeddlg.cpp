@@ -57,7 +57,9 @@ void CSpeedFeedDlg::BuildControls()
         m_rateUnits->addItem(QString::fromStdString(rate.name), ToFileNumber(rate.id));
     m_surfaceUnits = new QComboBox;
     m_surfaceUnits->setObjectName(QStringLiteral("surfaceUnits"));
-    m_surfaceUnits->setAccessibleName(UiString(UI_STRING::kUnits));
+    // "Units" alone names the rate's units.
+    m_surfaceUnits->setAccessibleName(
+        QualifiedName(UiString(UI_STRING::kSurfaceSpeed), UiString(UI_STRING::kUnits)));
     m_surfaceUnits->addItem(UiString(UI_STRING::kFeetPerMinute),
                             static_cast<int>(CSpeedFeed::ESurfaceSpeedUnit::FeetPerMinute));
     m_surfaceUnits->addItem(UiString(UI_STRING::kMetresPerMinute),

@@ -750,10 +750,10 @@ QWidget* CRibbonBar::MakeSlider(const CRibbonRow& row, QWidget* parent, QLabel* 
     // The steps are named after their slider: two sliders of a category share no name.
     auto* minus = new QToolButton(element);
     minus->setText(QStringLiteral("-"));
-    minus->setAccessibleName(slider->accessibleName() + QStringLiteral(" -"));
+    NameAfterServed(*minus, *slider);
     auto* plus = new QToolButton(element);
     plus->setText(QStringLiteral("+"));
-    plus->setAccessibleName(slider->accessibleName() + QStringLiteral(" +"));
+    NameAfterServed(*plus, *slider);
     connect(minus, &QToolButton::clicked, slider,
             [slider] { slider->triggerAction(QAbstractSlider::SliderSingleStepSub); });
     connect(plus, &QToolButton::clicked, slider,
