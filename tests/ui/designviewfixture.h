@@ -42,6 +42,14 @@ class CViewInput
     {
         QTest::mouseClick(Client(), Qt::LeftButton, keys, at);
     }
+    // A double-click as the window system delivers it to a widget: a press and a release, then a
+    // double-click event in place of the second press, and its release.
+    void DoubleClick(QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) const
+    {
+        QTest::mouseClick(Client(), Qt::LeftButton, keys, at);
+        QTest::mouseDClick(Client(), Qt::LeftButton, keys, at);
+        QTest::mouseRelease(Client(), Qt::LeftButton, keys, at);
+    }
     // A press at from, steps moves along the straight way to to, and the release there.
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier,
               int steps = 4) const

@@ -236,10 +236,7 @@ class TestDesignEditing : public QObject
             CSelectionView fixture;
             fixture.Select({"C2"});
             const QPoint at = fixture.At(PlaceOf("B1"));
-            // A double-click as the window system delivers it to a widget.
-            QTest::mouseClick(fixture.Client(), Qt::LeftButton, keys, at);
-            QTest::mouseDClick(fixture.Client(), Qt::LeftButton, keys, at);
-            QTest::mouseRelease(fixture.Client(), Qt::LeftButton, keys, at);
+            fixture.DoubleClick(at, keys);
             const CNames expected = keys == kCtrl ? CNames{"B1", "C2"} : CNames{"B1"};
             QVERIFY2(SelectedNames(fixture.Document()) == expected,
                      Describe(SelectedNames(fixture.Document())).c_str());

@@ -2,6 +2,7 @@
 // that split lines and shift the points of shapes: the anchors are measured in part units
 // afterwards (a part in inches and one in millimetres), handles are dragged, anchors inserted,
 // selected, deleted and moved to typed positions, and undo must give the file back byte for byte.
+// A double-click while drawing is one click, as the Instructor's drawing page says.
 #include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/linecut.h"
@@ -13,6 +14,7 @@
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
 #include "programfixture.h"
+#include "ui/base/uistrings.h"
 #include "ui/editors/linecuteditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/shiftpointeditor.h"
@@ -22,7 +24,9 @@
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <cmath>
@@ -216,6 +220,77 @@ class TestLineEditing : public QObject
         QVERIFY(fixture.view->OnCmdMsg(CEditors::kCancel));
         QCOMPARE(FileText(document), before);
         QVERIFY(!document.CanUndo());
+    }
+
+    // A double-click while drawing is one click, whatever the kind of segment: it adds one
+    // segment to where it was made and drawing goes on from there (the second press neither
+    // drags the new end nor adds a second segment, and records nothing). A click on the start
+    // point adds a segment that ends there; the contour stays open until Closed closes it.
+    void doubleClickWhileDrawingIsOneClick_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("line") << CDesignView::kLineTool << CLineCutEditor::kLineMode;
+        QTest::newRow("arc") << CDesignView::kArcTool << CLineCutEditor::kArcMode;
+        QTest::newRow("smooth") << CDesignView::kSmoothTool << CLineCutEditor::kSmoothMode;
+        QTest::newRow("sharp") << CDesignView::kSharpTool << CLineCutEditor::kSharpMode;
+    }
+    void doubleClickWhileDrawingIsOneClick()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, mode);
+        CLineView fixture;
+        QVERIFY(fixture.view->OnCmdMsg(tool));
+        CLineCutEditor* editor = fixture.LineEditor();
+        const QPoint start(100, 300);
+        const QPoint doubled(250, 300);
+        fixture.Click(start);
+        fixture.DoubleClick(doubled);
+        QCOMPARE(fixture.UndoCount(), 2);
+        QCOMPARE(LineOf(editor->GetEditedCut()).GetSegmentCount(), 1);
+        QVERIFY(!editor->IsDragging());
+        QCOMPARE(editor->GetMode(), mode);
+        QVERIFY(Near(*editor->GetLastPoint(), fixture.ModelAt(doubled)));
+
+        fixture.Click({250, 150});
+        fixture.DoubleClick(start);
+        QCOMPARE(fixture.UndoCount(), 4);
+        const CLineCut& line = LineOf(editor->GetEditedCut());
+        QCOMPARE(line.GetSegmentCount(), 3);
+        QVERIFY(!line.IsClosed());
+        QVERIFY(Near(AnchorsOf(line).back(), fixture.ModelAt(start)));
+        QVERIFY(fixture.view->OnCmdMsg(CLineCutEditor::kClosed));
+        QVERIFY(LineOf(editor->GetEditedCut()).IsClosed());
+        QCOMPARE(fixture.view->GetActiveEditor(), editor);
+    }
+
+    // The Instructor's page for drawing says what the editor does: a double-click is one click,
+    // Esc takes back the last segment, Closed closes the shape and Done finishes the line;
+    // neither a double-click nor Esc ends the drawing.
+    void drawingPageSaysWhatTheEditorDoes()
+    {
+        CLineView fixture;
+        QVERIFY(fixture.view->OnCmdMsg(CDesignView::kLineTool));
+        const QString page =
+            UiString(static_cast<unsigned>(fixture.LineEditor()->GetHelpTopicId()));
+        QFile file(QStringLiteral(MIRVEX_RESOURCE_DIR "/QuickHelp/") + page);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(file.readAll()));
+        const QString text = document.toPlainText().simplified();
+        for (const char* told :
+             {"A double-click adds one point, as one click does.",
+              "Press Esc, or Remove Last, to take back the last segment",
+              "To close the shape, check Closed.", "Press Done to finish the line"})
+            QVERIFY2(text.contains(QString::fromUtf8(told)), qPrintable(text));
+        for (const QString& sentence : text.split(QLatin1Char('.'))) {
+            const bool finishes = sentence.contains(QStringLiteral("finish")) ||
+                                  sentence.contains(QStringLiteral("stop")) ||
+                                  sentence.contains(QStringLiteral("keep"));
+            QVERIFY2(!finishes || (!sentence.contains(QStringLiteral("ouble-click")) &&
+                                   !sentence.contains(QStringLiteral("Esc"))),
+                     qPrintable(sentence));
+        }
     }
 
     // In Point Move every handle drags: an arc's apex bends it so that it passes through the

@@ -31,7 +31,9 @@
 // click does (editing a cut takes the Edit command).
 //
 // Editors: at most one editor (ui/editors/editors.h) lies over the view while a drawing or
-// editing tool is active. The view passes it every mouse event, key and command first, draws its
+// editing tool is active. The view passes it every mouse event, key and command first (but the
+// second press of a double-click, which no editor takes either: a double-click is one click to
+// each, and the release that follows finds no press), draws its
 // overlay over the cached picture in each paint (so a drag repaints only what the editor
 // invalidates), refreshes it after document changes, and closes it when the selection changes,
 // the part goes or another tool starts. The editors know the view only as their host
@@ -360,8 +362,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // An editor takes a quick second click as a press like any other (the tools count clicks
-    // themselves); the view itself has no double-click: a double-click is one click to it.
+    // Neither the view nor an editor has a double-click: the second press is swallowed, so that
+    // a double-click is one click.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -145,11 +145,11 @@ void CDesignView::mouseReleaseEvent(QMouseEvent* event)
     OnSelectRelease(point, event->modifiers());
 }
 
-void CDesignView::mouseDoubleClickEvent(QMouseEvent* event)
+void CDesignView::mouseDoubleClickEvent(QMouseEvent* /*event*/)
 {
-    // The second press of a double-click is swallowed by the view; the release that follows finds
-    // no press and only repaints, so Ctrl takes a cut in or out once.
-    if (GetMouseEditor() != nullptr) mousePressEvent(event);
+    // The second press of a double-click is swallowed, with an editor as without; the release
+    // that follows finds no press: the view only repaints (so Ctrl takes a cut in or out once),
+    // and an editor ends no gesture (a line's new end is not taken as a handle to drag).
 }
 
 void CDesignView::keyPressEvent(QKeyEvent* event)
