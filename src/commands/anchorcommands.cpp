@@ -1,6 +1,7 @@
 #include "commands/anchorcommands.h"
 
 #include "commands/cutcommands.h"
+#include "commands/cutexchange.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/combinedcut.h"
 #include "cuts/linecut.h"
@@ -45,6 +46,8 @@ bool CDeleteAnchorPointsCommand::Execute(bool silent)
         DetachCuts(m_document, {m_line}, m_positions);
     } else {
         if (m_other.IsNull()) return false;
+        // The curve fitted across the deleted anchors may reach beyond the contour it replaces.
+        if (!WithinFileLimits({m_other})) return Refuse(BeyondFileLimits(GetName()));
         m_line->SwapCuts(m_other);
     }
     if (!silent) m_document.UpdateAllViews(EViewHint::Full, nullptr);

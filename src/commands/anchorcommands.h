@@ -2,7 +2,8 @@
 // (CLineCut::DeleteAnchorPoints). When the deletion leaves the contour without a segment, the
 // cut itself leaves the document in the same step, so no empty, invisible cut stays behind; a
 // deletion that would take the last target out of a subtraction or intersection is refused with
-// the combination's message.
+// the combination's message, and one whose fitted curve would reach beyond the lengths a file
+// may hold with that message (commands/cutexchange.h).
 //
 // The edited contour is worked out once, when the command is made; its runs exchange the cut
 // with that copy inside the cut's own container, so every holder of the container sees the

@@ -1,5 +1,6 @@
 #include "commands/cutcommands.h"
 
+#include "commands/cutexchange.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/combinedcut.h"
 
@@ -56,6 +57,7 @@ CCreateCutCommand::CCreateCutCommand(CCommandTarget& document, CSharedPointerWCo
 bool CCreateCutCommand::Execute(bool silent)
 {
     if (m_cut.IsNull() || m_document.IsCutInDocument(m_cut)) return false;
+    if (!WithinFileLimits({m_cut})) return Refuse(BeyondFileLimits(GetName()));
     m_document.AddCut(m_cut, -1);
     if (!silent) {
         const CCutArray created{m_cut};

@@ -5,7 +5,9 @@
 //
 // Contract: a created cut must not be in the document yet and is not a group or combination; the
 // cuts of a deletion are in the document and share one parent. Runs fail, changing nothing, when
-// their cuts are not where they expect them. Hints: 6 for cuts created, 7 removed, 8 restored.
+// their cuts are not where they expect them; a creation is refused with a message when the cut
+// lies beyond the lengths a file may hold (commands/cutexchange.h). Hints: 6 for cuts created, 7
+// removed, 8 restored.
 #pragma once
 
 #include "commands/command.h"

@@ -34,9 +34,9 @@ bool RepairSelection(CCommandTarget& document);
 // hint 0 with the cuts when members were exchanged, else hint 2 with the cuts.
 void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members, bool silent);
 
-// Whether every cut lies within the lengths a part file may hold: its outline's box, and the sizes
-// and centre a shape stores (of its members too), whether or not they give an outline. A document
-// the program saves must open again.
+// Whether every cut lies within the lengths a part file may hold: every coordinate and length it
+// and its members store (CBaseCut::IsWithinFileLimits), whether or not they give an outline, and
+// its outline's box. A document the program saves must open again.
 [[nodiscard]] bool WithinFileLimits(const CCutArray& cuts);
 // Why the command called title changed nothing: a failed result holding the error message of
 // string message, for the user.

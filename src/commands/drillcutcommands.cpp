@@ -1,8 +1,10 @@
 #include "commands/drillcutcommands.h"
 
+#include "commands/cutexchange.h"
 #include "core/stringtable.h"
 
 #include <cassert>
+#include <functional>
 
 namespace UNDO {
 
@@ -32,6 +34,15 @@ bool PlacedAt(const CDrillCut& drill, CDPoint2D& at)
     if (!layout.IsPositionSet()) return false;
     at = layout.GetReferencePoint();
     return true;
+}
+
+// Whether the drill cut, once change has been made on a copy of it, still writes only what a part
+// file takes back: a reference point is stored as the layout's origin, which an anchor moves.
+bool FitsFileAfter(const CDrillCut& drill, const std::function<void(CDrillCut&)>& change)
+{
+    CDrillCut changed(drill);
+    change(changed);
+    return changed.IsWithinFileLimits();
 }
 
 void Notify(CCommandTarget& document, const CSharedPointerWContainer& cut, bool silent)
@@ -71,6 +82,9 @@ bool CDrillCutPositionCommand::Execute(bool silent)
     CDPoint2D current;
     if (!m_unsetPosition && PlacedAt(*drill, current) && current.IsNear(m_point, POINT_TOLERANCE))
         return false;
+    if (!FitsFileAfter(*drill,
+                       [this](CDrillCut& moved) { moved.SetReferencePoint(m_point, false); }))
+        return Refuse(BeyondFileLimits(GetName()));
     Swap(*drill, silent);
     return true;
 }
@@ -111,6 +125,17 @@ CDrillCutOptionsCommand::CDrillCutOptionsCommand(CCommandTarget& document,
 {
     AssertDrillCut(document, cut);
     SetDescription(GetResourceString(kOptions) + " " + cut->GetCut()->GetName(false));
+}
+
+bool CDrillCutOptionsCommand::Execute(bool silent)
+{
+    const CDrillCut* drill = DrillCutOf(m_document, m_cut);
+    if (drill != nullptr && !FitsFileAfter(*drill, [this](CDrillCut& changed) {
+            changed.SetToolPathConfig(m_config, false);
+            changed.SetOptions(m_options);
+        }))
+        return Refuse(BeyondFileLimits(GetName()));
+    return Swap(silent);
 }
 
 bool CDrillCutOptionsCommand::Swap(bool silent)

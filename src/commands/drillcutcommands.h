@@ -9,8 +9,9 @@
 // - Options: a run gives the cut the command's configuration (tabs kept) and options (the
 //   layout of the selected style only: the cut keeps its other two layouts) and keeps what the
 //   cut had; it always succeeds.
-// - Runs fail, changing nothing, when the cut has left the document. Hint 2 with the cut unless
-//   silent.
+// - Runs fail, changing nothing, when the cut has left the document, and are refused (kept for
+//   the user: CCommand::Refuse) when the cut would store a place or a start point beyond what a
+//   part file holds (commands/cutexchange.h). Hint 2 with the cut unless silent.
 // - The cut must be a drill cut registered in the document when a command is made (programming
 //   error otherwise).
 // User-interface thread only.
@@ -53,7 +54,7 @@ class CDrillCutOptionsCommand final : public CCommand
     CDrillCutOptionsCommand(CCommandTarget& document, const CSharedPointerWContainer& cut,
                             const CCutToolPathConfig& config,
                             const DrillCutData::COptions& options);
-    bool Execute(bool silent) override { return Swap(silent); }
+    bool Execute(bool silent) override;
     bool Unexecute(bool silent) override { return Swap(silent); }
 
   private:

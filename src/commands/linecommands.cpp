@@ -1,6 +1,7 @@
 #include "commands/linecommands.h"
 
 #include "commands/cutcommands.h"
+#include "commands/cutexchange.h"
 #include "core/stringtable.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/linecut.h"
@@ -84,6 +85,9 @@ CConvertCutToLinesCommand::CConvertCutToLinesCommand(CCommandTarget& document, C
 
 bool CConvertCutToLinesCommand::Execute(bool silent)
 {
+    // A text's letters, laid out but not stored, may reach beyond what a file holds once stored
+    // as lines.
+    if (!WithinFileLimits(m_converted)) return Refuse(BeyondFileLimits(GetName()));
     if (m_sources.empty() || !Swap(true)) return false;
     TellViews(m_document, silent);
     return true;

@@ -6,7 +6,9 @@
 // Contract: the cuts given are in the document. Conversion and split do their geometric work
 // once, when the command is made; their runs only exchange objects, so undo brings back the very
 // same cuts. Connect rebuilds its result from fresh copies on every run and never changes the
-// cuts it joins. Every run sends hint 0 unless silent.
+// cuts it joins. A conversion whose lines would lie beyond the lengths a file may hold (a text's
+// letters are laid out, not stored) is refused with a message. Every run sends hint 0 unless
+// silent.
 #pragma once
 
 #include "commands/command.h"

@@ -1,5 +1,6 @@
 #include "commands/offsetcutcommand.h"
 
+#include "commands/cutexchange.h"
 #include "cuts/basecut.h"
 
 #include <cassert>
@@ -53,6 +54,7 @@ bool CCreateOffsetCutCommand::Execute(bool silent)
     if (!(m_distance >= kMinDistance) || m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;
+    if (!WithinFileLimits(m_created)) return Refuse(BeyondFileLimits(GetName()));
     for (const CSharedPointerWContainer& copy : m_created)
         m_document.AddCut(copy, -1);
     if (!silent) m_document.UpdateAllViews(EViewHint::CutsAdded, &m_created);

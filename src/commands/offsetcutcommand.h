@@ -8,7 +8,8 @@
 //   it offsets: a drill cut's), each with a fresh id of the document, and the first run appends
 //   them to the end of the cut list; a source whose kind makes no copy (an inside offset larger
 //   than the cut) is left out. A run fails, changing nothing, when the distance is below
-//   kMinDistance or no source gave a copy.
+//   kMinDistance or no source gave a copy, and is refused with a message when a copy would lie
+//   beyond the lengths a file may hold (commands/cutexchange.h).
 // - Undo takes the copies out again; redo puts the very same cut objects back (their ids and
 //   anything later commands refer to stay valid) instead of offsetting anew.
 // - Description: "Offset" and the source's name, or "Offset Cuts" for several sources.

@@ -43,7 +43,13 @@ bool CEditCutCommand::Execute(bool silent)
 {
     assert(m_editFinished && "an edit command runs once the edit is finished");
     if (!m_document.IsCutInDocument(m_cut)) return false;
-    // The live cut carries the edit already when the command first runs.
+    // The live cut carries the edit already when the command first runs; an edit a file could
+    // not hold is taken back.
+    if (!m_executedOnce && !WithinFileLimits({m_cut})) {
+        m_cut->SwapCuts(m_backup);
+        TellExchanged(m_document, {m_cut}, false, silent);
+        return Refuse(BeyondFileLimits(GetName()));
+    }
     if (m_executedOnce) m_cut->SwapCuts(m_backup);
     m_executedOnce = true;
     TellExchanged(m_document, {m_cut}, false, silent);

@@ -9,8 +9,9 @@
 //   SetEditFinished after the last change, and runs the command. The first run only publishes the
 //   change; every undo and redo exchanges the live cut and the copy inside their containers, so
 //   the cut's container stays the same object and holds the state before or after the edit.
-//   Edit commands never fail while their cut is in the document; they do not edit groups or
-//   combinations.
+//   Edit commands never fail while their cut is in the document, except that a first run finding
+//   the live cut beyond the lengths a file may hold puts the copy back and is refused with a
+//   message; they do not edit groups or combinations.
 // - A layout command needs a shape cut (CPrimativeCut) that is not defined yet. A layout that
 //   does not define the shape fails and leaves the cut exactly as it was; an undo puts the cut
 //   back exactly as it was before the layout. A point that is not finite is refused with a

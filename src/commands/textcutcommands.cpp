@@ -1,5 +1,6 @@
 #include "commands/textcutcommands.h"
 
+#include "commands/cutexchange.h"
 #include "core/stringtable.h"
 
 #include <cassert>
@@ -66,6 +67,13 @@ CTextCutCenterPositionCommand::CTextCutCenterPositionCommand(CCommandTarget& doc
       m_position(position)
 {
     SetDescription(Describe(kPosition));
+}
+
+bool CTextCutCenterPositionCommand::Execute(bool silent)
+{
+    // Execute always holds the new position here: each run keeps the one it replaced for the next.
+    if (!m_position.IsWithinFileLimits()) return Refuse(BeyondFileLimits(GetName()));
+    return Exchange(silent);
 }
 
 bool CTextCutCenterPositionCommand::Exchange(bool silent)

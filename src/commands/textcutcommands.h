@@ -6,8 +6,8 @@
 // - Each command holds one value. A run puts it on the cut through the cut's setter and keeps
 //   the value it replaced, so the next run (undo, then redo) puts that one back.
 // - A run that changes nothing answers false (the setters' tolerances decide), so the manager
-//   records no empty step; the position command always succeeds. A run fails, changing nothing,
-//   when the text cut has left the document.
+//   records no empty step; the position command succeeds unless the place lies beyond what a
+//   part file holds. A run fails, changing nothing, when the text cut has left the document.
 // - Hints unless silent: 2 with the text cut; 11 with the path cut for the path-milling command.
 // - The cut must be a text cut registered in the document when a command is made (programming
 //   error otherwise).
@@ -71,13 +71,14 @@ class CTextCutValueCommand : public CTextCutCommand
     TValue m_value;
 };
 
-// "Position <name>": moves the centre of the text; never refused.
+// "Position <name>": moves the centre of the text; refused (kept for the user: CCommand::Refuse)
+// only at a place a part file cannot hold (commands/cutexchange.h).
 class CTextCutCenterPositionCommand final : public CTextCutCommand
 {
   public:
     CTextCutCenterPositionCommand(CCommandTarget& document, const CSharedPointerWContainer& cut,
                                   const CDPoint2D& position);
-    bool Execute(bool silent) override { return Exchange(silent); }
+    bool Execute(bool silent) override;
     bool Unexecute(bool silent) override { return Exchange(silent); }
 
   private:

@@ -1,5 +1,7 @@
 #include "commands/textcutoptionscommand.h"
 
+#include "commands/cutexchange.h"
+
 #include <utility>
 
 namespace UNDO {
@@ -18,6 +20,12 @@ CTextCutDialogOptionsCommand::CTextCutDialogOptionsCommand(CCommandTarget& docum
       m_startShift(static_cast<const CTextCut*>(cut->GetCut())->GetPathStartShift())
 {
     SetDescription(Describe(kOptions));
+}
+
+bool CTextCutDialogOptionsCommand::Execute(bool silent)
+{
+    if (!m_options.Center.IsWithinFileLimits()) return Refuse(BeyondFileLimits(GetName()));
+    return Exchange(silent, false);
 }
 
 bool CTextCutDialogOptionsCommand::Exchange(bool silent, bool undo)

@@ -4,8 +4,9 @@
 //
 // Contract (beyond the text commands' contract in textcutcommands.h):
 // - Each run puts its values on the cut and keeps the ones they replaced, so undo and redo swap
-//   them back; a run always succeeds, also when nothing changed, so an unchanged OK of the
-//   dialog is still one step.
+//   them back; a run succeeds also when nothing changed, so an unchanged OK of the dialog is
+//   still one step. A centre beyond what a part file holds is refused (kept for the user:
+//   CCommand::Refuse).
 // - A change of layout resets the cut's start shift along its path; undo puts the shift back
 //   that the cut had before, so one undo restores the cut completely.
 // - Hint 2 with the cut unless silent; a run fails, changing nothing, once the cut has left the
@@ -34,7 +35,7 @@ class CTextCutDialogOptionsCommand final : public CTextCutCommand
     CTextCutDialogOptionsCommand(CCommandTarget& document, const CSharedPointerWContainer& cut,
                                  CTextCutOptions options);
 
-    bool Execute(bool silent) override { return Exchange(silent, false); }
+    bool Execute(bool silent) override;
     bool Unexecute(bool silent) override { return Exchange(silent, true); }
 
   private:

@@ -1,5 +1,6 @@
 #include "commands/toolpathcommands.h"
 
+#include "commands/cutexchange.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/cutrepresentation.h"
@@ -96,6 +97,7 @@ bool CChangeCutToolPathCommand::Execute(bool silent)
 {
     if (!m_document.IsCutInDocument(m_cut) || m_cut->GetCut()->GetToolPathConfig() == m_config)
         return false;
+    if (!m_config.IsWithinFileLimits()) return Refuse(BeyondFileLimits(GetName()));
     Swap(silent);
     return true;
 }
@@ -234,6 +236,7 @@ bool CChangeGroupCutChildToolPathCommand::Execute(bool silent)
     if (group == nullptr || (group->GetUseMemberToolPaths() == m_useMemberTools &&
                              group->GetToolPathConfig() == m_config))
         return false;
+    if (!m_config.IsWithinFileLimits()) return Refuse(BeyondFileLimits(GetName()));
     Swap(silent);
     return true;
 }

@@ -7,7 +7,9 @@
 // - Each command holds the values to put in next: the new ones before its first run, afterwards
 //   always the ones the last run replaced, so undo and redo alternate the same two states.
 // - A run that would change nothing fails and is not recorded; so does one whose cut has left the
-//   document. The change masks only choose the description; they never change what is done.
+//   document. A configuration whose zig-zag start point lies beyond what a part file holds is
+//   refused (kept for the user: CCommand::Refuse). The change masks only choose the description;
+//   they never change what is done.
 // - Hint 11 with the cut; 2 when a configuration change fills or empties the cut, which changes
 //   its outline and so what the design view draws.
 #pragma once

@@ -269,6 +269,10 @@ bool CReflectCutsCommand::Execute(bool silent)
             Reflect(*mirrored, m_line.GetStart());
             m_mirrorCopies.push_back(std::move(copy));
         }
+        if (!WithinFileLimits(m_mirrorCopies)) {
+            m_mirrorCopies.clear();
+            return Refuse(BeyondFileLimits(GetName()));
+        }
     }
     return AddMirrorCopies(silent);
 }

@@ -13,9 +13,10 @@
 //   as new cuts with fresh ids, each named after its source with " Mirror".
 // - Runs fail, changing nothing, when a cut has left the document. A change whose numbers are not
 //   all finite, a resize by a factor of 0 and a reflection across a line too short to have a
-//   direction are refused: nothing changes, and the user is told why once the run is over
-//   (CCommand::Refuse, shown as CUserQuestionServices::ReportResult shows a result). A reflection
-//   also needs every cut to allow mirroring.
+//   direction are refused, as is a change that leaves a cut or a mirrored copy (members too)
+//   beyond the lengths a file may hold: nothing changes, and the user is told why once the run is
+//   over (CCommand::Refuse, shown as CUserQuestionServices::ReportResult shows a result). A
+//   reflection also needs every cut to allow mirroring.
 // - Hints: 2 with the cuts, or 0 when members of groups were exchanged or the selection had to be
 //   rebuilt; 6 for mirrored copies added and 7 for them removed.
 #pragma once

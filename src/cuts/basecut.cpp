@@ -526,6 +526,11 @@ CResultWMessages CBaseCut::WriteXML(CXmlMarkup& markup) const
     return result;
 }
 
+bool CBaseCut::IsWithinFileLimits() const
+{
+    return m_config.IsWithinFileLimits();
+}
+
 CResultWMessages CBaseCut::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result;

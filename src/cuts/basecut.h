@@ -332,6 +332,10 @@ class CBaseCut
     // value), Name, GUID, Layer (the top-most ancestor's, so members are written on their group's
     // layer) and "ToolpathInfo" holding the configuration's element.
     virtual CResultWMessages WriteXML(CXmlMarkup& markup) const;
+    // Whether a part file takes back every coordinate and length WriteXML writes, none lying
+    // beyond the file's limits (geometry/filelimits.h), so that a document holding the cut opens
+    // again. Here the configuration's; each kind adds its geometry, a parent its members.
+    [[nodiscard]] virtual bool IsWithinFileLimits() const;
 
   protected:
     // Colour NO_COLOR, out of date, in no container, no parent or dependents, GUID 0, empty name,

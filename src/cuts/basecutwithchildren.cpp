@@ -280,6 +280,16 @@ bool CBaseCutWithChildren::IsWritable(const CBaseCut& cut)
     return cut.IsDefined();
 }
 
+bool CBaseCutWithChildren::IsWithinFileLimits() const
+{
+    const CCutArray members = GetMembers();
+    return CBaseCut::IsWithinFileLimits() &&
+           std::all_of(members.begin(), members.end(), [](const CSharedPointerWContainer& m) {
+               const CBaseCut* member = m->PeekCut();
+               return member == nullptr || !IsWritable(*member) || member->IsWithinFileLimits();
+           });
+}
+
 void CBaseCutWithChildren::WriteMember(CXmlMarkup& markup, CResultWMessages& result,
                                        const CBaseCut& member, const char* attribute,
                                        int attributeValue)

@@ -128,6 +128,8 @@ class CBaseCutWithChildren : public CBaseCut
     // Whether a cut writes an element that reads back: a parent with something to write, or a
     // defined cut of another kind.
     [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
+    // The base part's answer and every member's that is written (IsWritable).
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
   protected:
     CBaseCutWithChildren();

@@ -225,6 +225,8 @@ class CCutToolPathConfig
     [[nodiscard]] CResultWMessages ReadXMLData(CXmlMarkup& markup, std::string_view cutName);
     // ReadXMLData with an empty cut name.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
+    // Whether a reader takes back the zig-zag start point, the one place WriteXML stores.
+    [[nodiscard]] bool IsWithinFileLimits() const { return m_zigZagStart.IsWithinFileLimits(); }
 
     // Asserts the invariants in debug builds: finish depth, offset, stepover, repeat and ramp
     // angle within their limits. A named tool missing from the library is not asserted: the

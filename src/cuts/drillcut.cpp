@@ -394,6 +394,11 @@ CResultWMessages CDrillCut::WriteXML(CXmlMarkup& markup) const
     return result;
 }
 
+bool CDrillCut::IsWithinFileLimits() const
+{
+    return CBaseCut::IsWithinFileLimits() && GetActiveLayout().GetOrigin().IsWithinFileLimits();
+}
+
 CResultWMessages CDrillCut::ReadXML(CXmlMarkup& markup)
 {
     SetDefaults();

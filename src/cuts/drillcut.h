@@ -172,6 +172,8 @@ class CDrillCut final : public CBaseCut
     // reading; a style outside the three is an error naming the data element; a negative
     // diameter becomes 0 with a warning.
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
+    // The base cut's answer and the active layout's origin, placed or not.
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
   protected:
     // Per hole a circle of the hole radius with a small cross at its centre.

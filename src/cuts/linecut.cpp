@@ -12,6 +12,7 @@
 #include "geometry/polygonwithholes.h"
 #include "geometry/transforms.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -563,6 +564,13 @@ CResultWMessages CLineCut::WriteXML(CXmlMarkup& markup) const
     result &= markup.LeaveElement();
     result &= markup.LeaveElement();
     return result;
+}
+
+bool CLineCut::IsWithinFileLimits() const
+{
+    return CBaseCut::IsWithinFileLimits() &&
+           std::all_of(m_segments.begin(), m_segments.end(),
+                       [](const auto& segment) { return segment->IsWithinFileLimits(); });
 }
 
 CResultWMessages CLineCut::ReadXML(CXmlMarkup& markup)

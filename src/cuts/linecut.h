@@ -272,6 +272,8 @@ class CLineCut : public CBaseCut
     // contour whose flattening exceeds the outline's budget (CDPathSequence::MAX_POINTS) is an
     // error too; the cut keeps it, and its outline stops at the budget.
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
+    // The base cut's answer and every segment's.
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
   protected:
     // One path sequence of the segments (coarse flattening, the part's unit, closed as the

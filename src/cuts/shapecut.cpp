@@ -23,6 +23,11 @@ void CShapeCut::ConvertToLineCuts()
     ReplaceByLineCut(*this, IsDefined() ? &GetShape() : nullptr);
 }
 
+bool CShapeCut::IsWithinFileLimits() const
+{
+    return CBaseCut::IsWithinFileLimits() && GetShape().IsWithinFileLimits();
+}
+
 void CShapeCut::Transform(const CMatrix3DSlow& matrix)
 {
     if (GetDefinitionState() != STATE_NO_CENTRE) EditShape().Rotate(matrix);

@@ -33,6 +33,8 @@ class CShapeCut : public CPrimativeCut
     // The primitive's own hit test, whatever the state.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     void ConvertToLineCuts() override;
+    // The base cut's answer and the primitive's.
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
     void Transform(const CMatrix3DSlow& matrix) override;
     void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;

@@ -459,6 +459,11 @@ CResultWMessages CTextCut::WriteXML(CXmlMarkup& markup) const
     return result;
 }
 
+bool CTextCut::IsWithinFileLimits() const
+{
+    return CBaseCut::IsWithinFileLimits() && m_origin.IsWithinFileLimits();
+}
+
 CResultWMessages CTextCut::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result;

@@ -263,6 +263,8 @@ class CTextCut : public CBaseCut, public CRotatableCut
     // Reads "CTextCutData"; a missing key is an error without a message, after which the keys
     // that follow are not taken. The path is resolved later (ResolveReferences).
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
+    // The base cut's answer and the origin's: the laid-out glyphs are not stored.
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
   protected:
     // One path sequence per contour, closed and filled: counter-clockwise ones as primitives,

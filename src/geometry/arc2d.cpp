@@ -267,6 +267,11 @@ CResultWMessages CDArc2D::SaveXML(CXmlMarkup& xml) const
     return result;
 }
 
+bool CDArc2D::IsWithinFileLimits() const
+{
+    return IsFileLength(m_mag) && m_start.IsWithinFileLimits() && m_end.IsWithinFileLimits();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The path interface
 

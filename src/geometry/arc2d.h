@@ -92,6 +92,7 @@ class CDArc2D final : public CDPath2D
     // are still read.
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
     // --- the path interface -------------------------------------------------------------------
     // Splits the quarter nearest to p at its point nearest to p, or at the apex when that is the

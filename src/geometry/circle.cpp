@@ -219,3 +219,8 @@ CResultWMessages CDCircle::SaveXML(CXmlMarkup& xml) const
     result &= xml.LeaveElement();
     return result;
 }
+
+bool CDCircle::IsWithinFileLimits() const
+{
+    return IsFileLength(m_radius) && m_origin.IsWithinFileLimits();
+}

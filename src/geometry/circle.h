@@ -102,6 +102,7 @@ class CDCircle final : public CDPrimative2D
     // gives an error result without a message, the values read so far kept.
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
   private:
     // The number of steps a quarter turn is flattened into for toleranceKind in units.

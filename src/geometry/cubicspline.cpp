@@ -652,6 +652,12 @@ CResultWMessages CDCubicSpline::SaveXML(CXmlMarkup& xml) const
     return result;
 }
 
+bool CDCubicSpline::IsWithinFileLimits() const
+{
+    return std::all_of(m_points.begin(), m_points.end(),
+                       [](const CDPoint2D& point) { return point.IsWithinFileLimits(); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // The path interface
 

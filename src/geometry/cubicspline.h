@@ -131,6 +131,7 @@ class CDCubicSpline final : public CDPath2D
     // keeps that point, and the other points are still read.
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
     // --- the path interface -------------------------------------------------------------------
     // Splits at the curve point nearest to p (not at p itself): appends the piece before it

@@ -17,14 +17,29 @@ bool Refuse(CXmlClassReader& reader, CXmlName field, double read)
     return false;
 }
 
+bool IsUnsetMark(double x, double y)
+{
+    return x == y && std::fabs(x) <= MAX_UNSET_MARK;
+}
+
 }  // namespace
+
+bool IsFileLength(double value)
+{
+    return std::fabs(value) <= MAX_FILE_LENGTH;
+}
+
+bool IsFilePoint(double x, double y)
+{
+    return IsUnsetMark(x, y) || (IsFileLength(x) && IsFileLength(y));
+}
 
 bool ReadFileLength(CXmlClassReader& reader, CXmlName field, double& value,
                     std::optional<CXmlMissing> discipline)
 {
     double read = value;
     if (!reader.ReadField(field, read, discipline)) return false;
-    if (std::fabs(read) > MAX_FILE_LENGTH) return Refuse(reader, field, read);
+    if (!IsFileLength(read)) return Refuse(reader, field, read);
     value = read;
     return true;
 }
@@ -35,9 +50,7 @@ void ReadFilePoint(CXmlClassReader& reader, CXmlName xField, CXmlName yField, do
     double readY = y;
     const bool haveX = reader.ReadField(xField, readX);
     const bool haveY = reader.ReadField(yField, readY);
-    const bool mark = haveX && haveY && readX == readY && std::fabs(readX) <= MAX_UNSET_MARK;
-    if (haveX && (mark || std::fabs(readX) <= MAX_FILE_LENGTH || Refuse(reader, xField, readX)))
-        x = readX;
-    if (haveY && (mark || std::fabs(readY) <= MAX_FILE_LENGTH || Refuse(reader, yField, readY)))
-        y = readY;
+    const bool mark = haveX && haveY && IsUnsetMark(readX, readY);
+    if (haveX && (mark || IsFileLength(readX) || Refuse(reader, xField, readX))) x = readX;
+    if (haveY && (mark || IsFileLength(readY) || Refuse(reader, yField, readY))) y = readY;
 }

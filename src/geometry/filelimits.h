@@ -21,6 +21,14 @@ inline constexpr double MAX_FILE_LENGTH = 1e6;
 // without it, a document holding a shape the user has only started could be saved but not opened.
 inline constexpr double MAX_UNSET_MARK = 1e7;
 
+// Whether a reader takes a length as it stands: its magnitude is at most MAX_FILE_LENGTH (a value
+// that is not finite never is). Writers ask this of what they would store, so that a document the
+// program keeps opens again.
+[[nodiscard]] bool IsFileLength(double value);
+// Whether a reader takes a point as it stands: both coordinates are file lengths, or the point is
+// an unset shape's mark (two equal coordinates within MAX_UNSET_MARK).
+[[nodiscard]] bool IsFilePoint(double x, double y);
+
 // Reads a length field as CXmlClassReader::ReadField does. A value whose magnitude exceeds
 // MAX_FILE_LENGTH is refused: value keeps what it held, the reader's result becomes an error
 // naming the class element, the field and the value, and the answer is false.

@@ -372,6 +372,11 @@ CResultWMessages CDLine2D::SaveXML(CXmlMarkup& xml) const
     return result;
 }
 
+bool CDLine2D::IsWithinFileLimits() const
+{
+    return start.IsWithinFileLimits() && end.IsWithinFileLimits();
+}
+
 // ---- the path interface -------------------------------------------------------------------
 
 bool CDLine2D::Split(const CDPoint2D& at, std::vector<std::shared_ptr<CDPath2D>>& pieces) const

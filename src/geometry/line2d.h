@@ -151,6 +151,7 @@ class CDLine2D final : public CDPath2D
     // what could not be read, while the other end is still read.
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
     // --- the path interface -------------------------------------------------------------------
     // Splits at the projection of at onto the segment when it lies strictly between the ends.

@@ -215,3 +215,8 @@ CResultWMessages CDPathSequence::SaveXML(CXmlMarkup& /*xml*/) const
     assert(false && "a path sequence is not stored as XML");
     return CResultWMessages(false);
 }
+
+bool CDPathSequence::IsWithinFileLimits() const
+{
+    return true;
+}

@@ -99,6 +99,8 @@ class CDPathSequence : public CDPrimative2D
     // without messages.
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    // True: a path sequence is never stored.
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
   private:
     // Clones and flattens one input part (see the constructors).

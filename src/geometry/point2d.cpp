@@ -229,3 +229,8 @@ CResultWMessages CDPoint2D::SaveXML(CXmlMarkup& xml) const
     result &= xml.LeaveElement();
     return result;
 }
+
+bool CDPoint2D::IsWithinFileLimits() const
+{
+    return IsFilePoint(x, y);
+}

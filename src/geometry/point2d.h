@@ -182,6 +182,7 @@ class CDPoint2D final : public CDPoint2DBase, public CDPath2D
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     // Fails only when a coordinate is not a finite number.
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
     // --- the point as a path ------------------------------------------------------------------
     // A point cannot be split or give a tangent: programming errors, false, outputs unchanged.

@@ -393,6 +393,12 @@ CResultWMessages CDPointSequence::SaveXML(CXmlMarkup& xml) const
     return result;
 }
 
+bool CDPointSequence::IsWithinFileLimits() const
+{
+    return std::all_of(points.begin(), points.end(),
+                       [](const CDPoint2D& point) { return point.IsWithinFileLimits(); });
+}
+
 CResultWMessages CDPointSequence::LoadXML(CXmlMarkup& xml)
 {
     CResultWMessages result;

@@ -141,6 +141,7 @@ class CDPointSequence : public CDPath2D
     // missing element give an error without a message, keeping the points read before it.
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
     // --- the path interface -------------------------------------------------------------------
     // A polyline is not split: programming error, false, pieces unchanged.

@@ -108,6 +108,9 @@ class CDPrimative2D
     virtual CResultWMessages LoadXML(CXmlMarkup& xml) = 0;
     // Writes the class element at the navigator's current position.
     virtual CResultWMessages SaveXML(CXmlMarkup& xml) const = 0;
+    // Whether LoadXML takes back every coordinate and length SaveXML writes (IsFilePoint and
+    // IsFileLength of geometry/filelimits.h); true for a kind that is never stored.
+    [[nodiscard]] virtual bool IsWithinFileLimits() const = 0;
 
   protected:
     CDPrimative2D() = default;

@@ -349,6 +349,11 @@ CResultWMessages CDRect::SaveXML(CXmlMarkup& xml) const
     return result;
 }
 
+bool CDRect::IsWithinFileLimits() const
+{
+    return IsFileLength(m_width) && IsFileLength(m_height) && m_origin.IsWithinFileLimits();
+}
+
 CResultWMessages CDRect::LoadRectWithin(CXmlMarkup& xml, const char* dataTag)
 {
     CResultWMessages result;

@@ -121,6 +121,7 @@ class CDRect : public CDPrimative2D
     // other fields are still read. Values are stored as read (no clamping, no folding).
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
     // --- offsets and moves --------------------------------------------------------------------
     // The outline grown (or, inward, shrunk) first by sharpOffset with square corners, then by

@@ -274,3 +274,8 @@ CResultWMessages CDRectRounded::SaveXML(CXmlMarkup& xml) const
     result &= xml.LeaveElement();
     return result;
 }
+
+bool CDRectRounded::IsWithinFileLimits() const
+{
+    return IsFileLength(m_rounding) && CDRect::IsWithinFileLimits();
+}

@@ -88,6 +88,7 @@ class CDRectRounded final : public CDRect
     // a message and keeps its value.
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
     // With g = sharpOffset + roundOffset (neither negative: programming error, counted as 0),
     // negated when inward: the outline of a copy with both sizes grown by 2g (at least 0) and the

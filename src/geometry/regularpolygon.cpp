@@ -478,3 +478,8 @@ CResultWMessages CDRegularPolygon::SaveXML(CXmlMarkup& xml) const
     result &= xml.LeaveElement();
     return result;
 }
+
+bool CDRegularPolygon::IsWithinFileLimits() const
+{
+    return IsFileLength(m_radius) && IsFileLength(m_cornerRadius) && m_origin.IsWithinFileLimits();
+}

@@ -147,6 +147,7 @@ class CDRegularPolygon final : public CDPrimative2D
     // field and the side count stays.
     CResultWMessages LoadXML(CXmlMarkup& xml) override;
     CResultWMessages SaveXML(CXmlMarkup& xml) const override;
+    [[nodiscard]] bool IsWithinFileLimits() const override;
 
   private:
     // The step between vertices and the angle of vertex 0.

@@ -12,6 +12,7 @@
 // named while the text lies straight, the path layout asked for with another cut, drill cuts and
 // members of groups (exploded later) as paths, and texts moved before their paths.
 //
+// The default run takes the first seeds and then the seeds that once found a fault (kFoundSeeds).
 // To replay or widen the search:
 //   MIRVEX_COMMAND_SEED=<seed>    starts from that seed (alone, unless a count is given too)
 //   MIRVEX_COMMAND_SEEDS=<count>  runs that many seeds (the default fits the sanitised CI run in
@@ -64,6 +65,9 @@ constexpr std::uint32_t kFirstSeed = 1;
 constexpr int kDefaultSeeds = 60;
 constexpr int kSteps = 40;
 constexpr int kMaxFailedSeeds = 500;
+// Seeds beyond the default range that found faults: 881 resized a combination whose members left
+// what a file holds while its outline did not show it.
+constexpr std::uint32_t kFoundSeeds[] = {881};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -875,10 +879,17 @@ TEST_F(CommandProperty, EveryStepUndoesRedoesAndReadsBackExactly)
     // Each seed runs on after another seed failed, so that one run shows several failures.
     const testing::TestResult& result =
         *testing::UnitTest::GetInstance()->current_test_info()->result();
+    std::vector<std::uint32_t> seeds;
+    for (int i = 0; i < count; ++i)
+        seeds.push_back(firstSeed + static_cast<std::uint32_t>(i));
+    if (single < 0 && std::getenv("MIRVEX_COMMAND_SEEDS") == nullptr)
+        for (const std::uint32_t found : kFoundSeeds)
+            if (std::find(seeds.begin(), seeds.end(), found) == seeds.end()) seeds.push_back(found);
     int failedSeeds = 0;
-    for (int i = 0; i < count && failedSeeds < kMaxFailedSeeds; ++i) {
+    for (const std::uint32_t seed : seeds) {
+        if (failedSeeds >= kMaxFailedSeeds) break;
         const int partsBefore = result.total_part_count();
-        RunSeed(firstSeed + static_cast<std::uint32_t>(i), makers);
+        RunSeed(seed, makers);
         if (result.total_part_count() > partsBefore) ++failedSeeds;
     }
 }

@@ -47,6 +47,7 @@ class COtherPath final : public CDPath2D
     [[nodiscard]] bool IsEqual(const CDPrimative2D& other) const override { return &other == this; }
     CResultWMessages LoadXML(CXmlMarkup& /*xml*/) override { return CResultWMessages(false); }
     CResultWMessages SaveXML(CXmlMarkup& /*xml*/) const override { return CResultWMessages(false); }
+    [[nodiscard]] bool IsWithinFileLimits() const override { return true; }
     bool Split(const CDPoint2D& /*at*/,
                std::vector<std::shared_ptr<CDPath2D>>& /*pieces*/) const override
     {
