@@ -13,6 +13,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -69,6 +72,7 @@ CCutToolPathConfig::CCutToolPathConfig() : m_part(GetActiveDocumentServices().Ge
 // holders are copied, never default-constructed from the remembered defaults).
 CCutToolPathConfig::CCutToolPathConfig(const CCutToolPathConfig& other)
     : m_libraryToolToUse(other.m_libraryToolToUse),
+      m_setAsideTool(other.m_setAsideTool),
       m_finishDepth(other.m_finishDepth),
       m_startDepth(other.m_startDepth),
       m_overrideDefault(other.m_overrideDefault),
@@ -100,6 +104,7 @@ CCutToolPathConfig& CCutToolPathConfig::operator=(const CCutToolPathConfig& othe
 {
     if (this == &other) return *this;
     m_libraryToolToUse = other.m_libraryToolToUse;
+    m_setAsideTool = other.m_setAsideTool;
     m_finishDepth = other.m_finishDepth;
     m_startDepth = other.m_startDepth;
     m_overrideDefault = other.m_overrideDefault;
@@ -131,7 +136,8 @@ CCutToolPathConfig::~CCutToolPathConfig() = default;
 bool CCutToolPathConfig::operator==(const CCutToolPathConfig& other) const
 {
     if (this == &other) return true;
-    return m_libraryToolToUse == other.m_libraryToolToUse && m_finishDepth == other.m_finishDepth &&
+    return m_libraryToolToUse == other.m_libraryToolToUse &&
+           m_setAsideTool == other.m_setAsideTool && m_finishDepth == other.m_finishDepth &&
            m_startDepth == other.m_startDepth && m_overrideDefault == other.m_overrideDefault &&
            m_filled == other.m_filled && m_locationType == other.m_locationType &&
            m_pocketType == other.m_pocketType && m_plungeType == other.m_plungeType &&
@@ -153,6 +159,7 @@ bool CCutToolPathConfig::operator==(const CCutToolPathConfig& other) const
 
 void CCutToolPathConfig::SetLibraryToolToUse(std::string_view toolID)
 {
+    if (toolID != m_libraryToolToUse) m_setAsideTool.reset();
     m_libraryToolToUse = toolID;
     AssertValid();
 }
@@ -286,7 +293,11 @@ CResultWMessages CCutToolPathConfig::WriteXML(CXmlMarkup& markup) const
 {
     if (!AddClassElement(markup, DATA_TAG)) return CResultWMessages(false);
     CResultWMessages result;
-    result &= markup.AddElement("LibraryToolToUse", std::string_view(m_libraryToolToUse));
+    // A tool set aside on reading goes back as the file named it, with what the file said of it.
+    const CSetAsideTool* setAside =
+        m_setAsideTool && m_libraryToolToUse.empty() ? &*m_setAsideTool : nullptr;
+    const std::string& toolID = setAside != nullptr ? setAside->ToolID : m_libraryToolToUse;
+    result &= markup.AddElement("LibraryToolToUse", std::string_view(toolID));
     result &= AddDoubleWithAttribute(markup, "FinishDepth", m_finishDepth, kLengthDecimals,
                                      "OverrideDefault", Flag(m_overrideDefault));
     result &= AddToolDouble(markup, "StartDepth", m_startDepth, kLengthDecimals);
@@ -338,12 +349,18 @@ CResultWMessages CCutToolPathConfig::WriteXML(CXmlMarkup& markup) const
     }
 
     // What the tool was when saved, so that a reader can tell whether the library changed. A
-    // tool missing from the library writes the default tool description's values.
+    // tool missing from the library writes the default tool description's values, unless the
+    // file that named it said what it was.
     CMillToolConfiguration tool;
     ResolveTool(tool);
-    result &=
-        AddToolDouble(markup, "Diameter", tool.GetGeometry().GetMainDiameter(), kLengthDecimals);
-    result &= markup.AddElement("EndType", tool.GetGeometry().GetEndType());
+    double diameter = tool.GetGeometry().GetMainDiameter();
+    int endType = tool.GetGeometry().GetEndType();
+    if (setAside != nullptr) {
+        diameter = setAside->Diameter.value_or(diameter);
+        endType = setAside->EndType.value_or(endType);
+    }
+    result &= AddToolDouble(markup, "Diameter", diameter, kLengthDecimals);
+    result &= markup.AddElement("EndType", endType);
 
     result &= markup.LeaveElement();
     return result;
@@ -361,6 +378,7 @@ CResultWMessages CCutToolPathConfig::ReadXMLData(CXmlMarkup& markup, std::string
     CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
 
+    m_setAsideTool.reset();
     bool toolPresent = false;
     double expectedDiameter = 0.0;
     bool diameterPresent = false;
@@ -385,7 +403,10 @@ CResultWMessages CCutToolPathConfig::ReadXMLData(CXmlMarkup& markup, std::string
             warning += " - ";
             warning += GetResourceString(kToolChangedSinceSaved);
             result.AddWarning(warning);
-            m_libraryToolToUse.clear();
+            m_setAsideTool = CSetAsideTool{
+                std::exchange(m_libraryToolToUse, std::string()),
+                diameterPresent ? std::optional<double>(expectedDiameter) : std::nullopt,
+                endTypePresent ? std::optional<int>(expectedEndType) : std::nullopt};
         }
     }
     return result;

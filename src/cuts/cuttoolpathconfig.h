@@ -13,6 +13,11 @@
 // - The effective tool is the library tool named by LibraryToolToUse, or by the part's
 //   DefaultToolID when that is empty; it is looked up in the application's tool library at every
 //   query, nothing is cached.
+// - A tool a file names that the library does not hold as saved is set aside when the file is
+//   read: the cut uses the part's default tool (LibraryToolToUse empty), and the configuration
+//   keeps what the file said (the tool's ID, diameter and end type) and writes it back, so that
+//   opening a part on another tool library and saving it never loses the user's choice. Choosing
+//   another tool for the cut (SetLibraryToolToUse) drops it.
 // - A tool that is missing from the library is an error for the cut. CheckTool (and HasTool)
 //   tell it with a message; whoever turns a configuration into tool paths calls CheckTool first
 //   and refuses the cut when it fails. The value queries themselves never fail: for a missing
@@ -41,6 +46,7 @@
 #include "machine/toolmaterialsettings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -157,6 +163,7 @@ class CCutToolPathConfig
     [[nodiscard]] const CRoughingToolInfo& GetRoughingToolInfo() const { return m_roughing; }
     [[nodiscard]] int GetRepeat() const { return m_repeat; }
 
+    // A toolID other than the current one also drops a tool set aside when the file was read.
     void SetLibraryToolToUse(std::string_view toolID);
     // Not above 0 is stored as 0.
     void SetFinishDepth(double depth);
@@ -215,13 +222,15 @@ class CCutToolPathConfig
     // Appends "CCutToolPathConfigData" after the current element and leaves the markup after it.
     // Lengths are written with 3 decimals (angles 2) when that text reads back as the same value,
     // else exactly; "UseTabs" is written whenever tabs are on; "RoughingToolInfo" holds the
-    // roughing settings whenever they differ from the defaults, with or without a tool.
+    // roughing settings whenever they differ from the defaults, with or without a tool. A tool set
+    // aside on reading is written as the file gave it: its ID, and the "Diameter" and "EndType"
+    // the file held (the effective tool's where the file held none).
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // Reads "CCutToolPathConfigData" among the current element's children. cutName (the owning
     // cut's name) prefixes the tool warning 929 given when the named tool is gone from the
-    // library or differs from the one saved; the cut then uses the part's default tool. A missing
-    // key gives "Missing tag: CCutToolPathConfigData <key>"; fields read stay set even when the
-    // result is an error.
+    // library or differs from the one saved; the cut then uses the part's default tool and the
+    // named tool is set aside (see the contract). A missing key gives "Missing tag:
+    // CCutToolPathConfigData <key>"; fields read stay set even when the result is an error.
     [[nodiscard]] CResultWMessages ReadXMLData(CXmlMarkup& markup, std::string_view cutName);
     // ReadXMLData with an empty cut name.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
@@ -318,6 +327,16 @@ class CCutToolPathConfig
     }
 
   private:
+    // What a file said of a tool the reader set aside; a value the file did not hold is empty.
+    struct CSetAsideTool
+    {
+        [[nodiscard]] bool operator==(const CSetAsideTool& other) const = default;
+
+        std::string ToolID;
+        std::optional<double> Diameter;
+        std::optional<int> EndType;
+    };
+
     // The pinned snapshot, or else the application's library.
     [[nodiscard]] const CMillToolLibrary& ToolLibrary() const;
     // The effective tool from the library; false (tool left as a default description) when
@@ -348,6 +367,8 @@ class CCutToolPathConfig
     void ReadRoughing(CXmlClassReader& reader);
 
     std::string m_libraryToolToUse;
+    // Written only while LibraryToolToUse is empty; substitutes for another tool drop it.
+    std::optional<CSetAsideTool> m_setAsideTool;
     double m_finishDepth = 0.0;
     double m_startDepth = 0.0;
     bool m_overrideDefault = false;

@@ -356,7 +356,7 @@ bool CCutToolPathConfig::GetDragStepover(double& stepover) const
 void CCutToolPathConfig::GetResolvedCopy(CCutToolPathConfig& resolved) const
 {
     resolved = *this;
-    if (resolved.m_libraryToolToUse.empty()) resolved.m_libraryToolToUse = GetPartDefaultToolID();
+    if (resolved.m_libraryToolToUse.empty()) resolved.SetLibraryToolToUse(GetPartDefaultToolID());
 }
 
 bool CCutToolPathConfig::GetBallEndConfig(CCutToolPathConfig& ballEnd) const
@@ -369,7 +369,7 @@ bool CCutToolPathConfig::GetBallEndConfig(CCutToolPathConfig& ballEnd) const
     const int endType = tool.GetGeometry().GetEndType();
     if (endType == CMillToolGeometry::END_BALL) {
         ballEnd = *this;
-        ballEnd.m_libraryToolToUse = toolID;
+        ballEnd.SetLibraryToolToUse(toolID);
         return true;
     }
     if (endType != CMillToolGeometry::END_FLAT) return false;
@@ -402,6 +402,6 @@ bool CCutToolPathConfig::GetBallEndConfig(CCutToolPathConfig& ballEnd) const
     }
     if (chosen.empty()) return false;
     ballEnd = *this;
-    ballEnd.m_libraryToolToUse = chosen;
+    ballEnd.SetLibraryToolToUse(chosen);
     return true;
 }

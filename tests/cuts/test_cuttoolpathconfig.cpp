@@ -584,7 +584,56 @@ TEST_F(CutToolPathConfig, ReadingChecksTheSavedToolAgainstTheLibrary)
             EXPECT_EQ(result.GetWarnings(), CTexts{ToolWarning("Pocket 3")});
             EXPECT_EQ(config.GetLibraryToolToUse(), "") << "the cut falls back on the default";
         }
+        if (c.keepsTool) continue;
+        // The tool set aside is written back as the file named it.
+        pugi::xml_document given;
+        pugi::xml_document written;
+        const pugi::xml_node file = DataElement(given, ConfigDocument(c.replace));
+        const pugi::xml_node saved = DataElement(written, WriteConfig(config));
+        for (const char* key : {"LibraryToolToUse", "Diameter", "EndType"}) {
+            if (file.child(key)) {
+                EXPECT_STREQ(saved.child_value(key), file.child_value(key)) << key;
+            }
+        }
     }
+}
+
+// A tool set aside on reading stays the cut's stated tool until the user chooses another: a copy
+// and a configuration read from what it wrote keep it, choosing the tool the cut already uses
+// (the default) keeps it, and choosing another tool drops it.
+TEST_F(CutToolPathConfig, AToolSetAsideIsKeptUntilAnotherToolIsChosen)
+{
+    m_services->toolLibrary = CMillToolLibrary();
+    m_services->toolLibrary.AddTool(MakeTestTool("1", CMillToolGeometry::END_FLAT, 0.25));
+    const std::string file =
+        ConfigDocument({{"LibraryToolToUse", "<LibraryToolToUse>9</LibraryToolToUse>"},
+                        {"Diameter", "<Diameter>0.125</Diameter>"},
+                        {"EndType", "<EndType>2</EndType>"}});
+    CCutToolPathConfig read;
+    static_cast<void>(ReadConfig(file, read));
+    const auto toolOf = [](const CCutToolPathConfig& config) {
+        pugi::xml_document document;
+        const pugi::xml_node data = DataElement(document, WriteConfig(config));
+        return std::string(data.child_value("LibraryToolToUse")) + " " +
+               data.child_value("Diameter") + " " + data.child_value("EndType");
+    };
+    EXPECT_EQ(toolOf(read), "9 0.125 2");
+
+    CCutToolPathConfig copy(read);
+    EXPECT_EQ(copy, read);
+    CCutToolPathConfig again;
+    static_cast<void>(ReadConfig(WriteConfig(read), again));
+    EXPECT_EQ(toolOf(again), "9 0.125 2") << "read back on the same library";
+
+    copy.SetLibraryToolToUse("");
+    EXPECT_EQ(toolOf(copy), "9 0.125 2") << "the default it already uses";
+    EXPECT_EQ(copy, read);
+
+    copy.SetLibraryToolToUse("1");
+    EXPECT_EQ(toolOf(copy), "1 0.250 1");
+    copy.SetLibraryToolToUse("");
+    EXPECT_EQ(toolOf(copy), " 0.250 1") << "the part's default tool, chosen";
+    EXPECT_NE(copy, read);
 }
 
 struct CLimitCase

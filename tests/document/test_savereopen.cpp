@@ -2,7 +2,8 @@
 // commands leave it in goes through save, open and save again byte for byte, in both units; a
 // text along a path keeps following that path after its document was reopened and inside a
 // worker's snapshot; and parts the program saved with texts along a polygon and along a circle
-// open and save to the same bytes, whichever document is active meanwhile.
+// open and save to the same bytes, whichever document is active meanwhile, and keep the tool
+// their cuts name when the tool library lacks it.
 #include "commandfixture.h"
 #include "core/dynamic.h"
 #include "core/xmlmarkup.h"
@@ -267,6 +268,36 @@ TEST(SavedParts, TextsAlongTheirPathsOpenAndSaveToTheSameBytes)
                     ++along;
             EXPECT_EQ(along, 1) << "the text follows its path";
         }
+    }
+}
+
+// The same parts opened where the tool library does not hold the tool their cuts name: each cut
+// machines with the part's default tool for the session (the user chose one when asked), and
+// saving writes the tool the file named with what the file said of it, so that the user's choice
+// comes back on a library that holds it.
+TEST(SavedParts, CutsKeepTheToolTheirFileNamedWhenTheLibraryLacksIt)
+{
+    const std::filesystem::path folder = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "document";
+    for (const char* name : {"text-along-polygon-reopens-horizontal.MirvexPart",
+                             "text-along-circle-reopens-horizontal.MirvexPart"}) {
+        SCOPED_TRACE(name);
+        CScopedTestServices services;
+        InstallLibraries(*services);
+        services->missingToolAnswer = kPartTool;
+        CMirvexDoc opened;
+        const CScopedDocumentServices active(opened);
+        ASSERT_TRUE(opened.OnOpenDocument(folder / name));
+        EXPECT_EQ(services->missingToolQuestions, 1);
+        for (const CSharedPointerWContainer& cut : AllCutsOf(opened))
+            EXPECT_EQ(cut->GetCut()->GetToolPathConfig().GetLibraryToolToUse(), "")
+                << "machined with the part's default tool";
+        std::string expected = ReadFileText(folder / name);
+        const std::string defaultTool = "<DefaultToolID>1</DefaultToolID>";
+        const std::size_t at = expected.find(defaultTool);
+        ASSERT_NE(at, std::string::npos);
+        expected.replace(at, defaultTool.size(),
+                         std::string("<DefaultToolID>") + kPartTool + "</DefaultToolID>");
+        EXPECT_TRUE(SameText(XmlOf(opened), expected)) << "only the default tool the user chose";
     }
 }
 
