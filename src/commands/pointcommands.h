@@ -46,8 +46,6 @@ class CEditCutCommand : public CCommand
     bool Unexecute(bool silent) override;
 
   private:
-    void Exchange(bool silent);
-
     CCommandTarget& m_document;
     CSharedPointerWContainer m_cut;
     CSharedPointerWContainer m_backup;  // the state the live cut does not hold

@@ -40,14 +40,6 @@ struct CCanvasBrush
     friend bool operator==(const CCanvasBrush&, const CCanvasBrush&) = default;
 };
 
-// An affine device transform applied after the primitive's own mapping: (x, y) becomes
-// (m11 x + m21 y + dx, m12 x + m22 y + dy). The identity leaves pixels where they are.
-struct CCanvasTransform
-{
-    double m11 = 1.0, m12 = 0.0, m21 = 0.0, m22 = 1.0, dx = 0.0, dy = 0.0;
-    friend bool operator==(const CCanvasTransform&, const CCanvasTransform&) = default;
-};
-
 class CCanvas
 {
   public:
@@ -61,14 +53,6 @@ class CCanvas
     virtual bool DrawBeziers(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) = 0;
     // The ellipse inscribed in the rectangle with top-left corner (left, top).
     virtual bool DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height) = 0;
-    virtual bool DrawRectangle(const CCanvasPen& pen, int left, int top, int width, int height) = 0;
-    // A closed polygon; the closing edge is implied.
-    virtual bool DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) = 0;
-    virtual bool FillPolygon(const CCanvasBrush& brush,
-                             const std::vector<CCanvasPoint>& points) = 0;
     virtual bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
                                int height) = 0;
-
-    virtual void SetTransform(const CCanvasTransform& transform) = 0;
-    [[nodiscard]] virtual CCanvasTransform GetTransform() const = 0;
 };

@@ -102,11 +102,6 @@ CScreenRect CControlPointSet::GetPointRect(int index) const
     return SquareAround(m_screenPoints[static_cast<std::size_t>(index)], GetDrawSize());
 }
 
-CScreenRect CControlPointSet::GetHitRect(int index) const
-{
-    return IsIndex(index) ? m_hitRects[static_cast<std::size_t>(index)] : CScreenRect{};
-}
-
 bool CControlPointSet::HitTestPoint(const CCanvasPoint& point, int index) const
 {
     return IsIndex(index) && m_hitRects[static_cast<std::size_t>(index)].Contains(point);

@@ -90,7 +90,6 @@ class CControlPointSet
     void SetScreenPoint(const CCanvasPoint& point, int index);
     // The rectangle the handle is drawn in: the draw-size square around the screen point.
     [[nodiscard]] CScreenRect GetPointRect(int index) const;
-    [[nodiscard]] CScreenRect GetHitRect(int index) const;
     [[nodiscard]] bool HitTestPoint(const CCanvasPoint& point, int index) const;
     // The hit point searching from the last point in use down to point 0 (point 1 with
     // skipFirst), so the higher index wins where rectangles overlap; -1 when none is hit.

@@ -55,7 +55,6 @@ class COvalCut : public CFrameCut
 
     // --- geometry -----------------------------------------------------------------------------
     // Sizes, rotation, their setters and the definition state come from CFrameCut.
-    [[nodiscard]] const CDOval& GetOval() const { return m_oval; }
     [[nodiscard]] bool IsCenterDefined() const override { return m_centreDefined; }
     // Invalidates the cut and stores the centre, which is then defined.
     void SetCenter(const CDPoint2D& centre) override;

@@ -35,8 +35,6 @@ class CAIImportGeometry
     // (clamped to a small positive value).
     explicit CAIImportGeometry(double flatness);
 
-    [[nodiscard]] double GetFlatness() const { return m_flatness; }
-
     // The points of a line cut's contour, flattened: its start and then the end of every piece.
     [[nodiscard]] CDPoint2DArray Contour(const CLineCut& line) const;
     // The cut's area as polygons (see the contract).

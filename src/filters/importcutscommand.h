@@ -46,8 +46,6 @@ class CImportCutsCommand final : public CCommand
     bool Execute(bool silent) override;
     bool Unexecute(bool silent) override;
 
-    // The cuts the command adds (empty when it fails).
-    [[nodiscard]] const CCutArray& GetCuts() const { return m_cuts; }
     // True when the data was read and gave no cut: pasted data that cannot be used, which the
     // caller takes off the clipboard so that it is not offered again.
     [[nodiscard]] bool IsDataUnusable() const { return m_unusable; }

@@ -56,8 +56,6 @@ class CArray2D
         m_columns = 0;
         m_rows = 0;
     }
-    [[nodiscard]] int GetRowCount() const { return m_rows; }
-    [[nodiscard]] int GetColumnCount() const { return m_columns; }
     [[nodiscard]] bool IsEmpty() const { return m_data.empty(); }
 
     // The elements of one row; a row index outside the table is a programming error and gives

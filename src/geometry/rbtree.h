@@ -87,7 +87,6 @@ class CBinaryTree
     [[nodiscard]] int GetInsertionCounter() const { return m_insertionCounter; }
     // Set by every insertion, cleared by RemoveAll.
     [[nodiscard]] bool IsModified() const { return m_modified; }
-    [[nodiscard]] bool IsUniqueKeys() const { return m_uniqueKeys; }
     // In unique-key mode a repeated key only raises its node's repeat count.
     void SetUniqueKeys(bool unique) { m_uniqueKeys = unique; }
 

@@ -216,10 +216,8 @@ class CMillToolConfigurationGeneric
     // The rate unit of every style's settings, without converting any value.
     void SetUnits(ERateUnit rateUnit);
 
-    // The settings of one style as a whole, for the setup pages and the tests.
+    // The edge style's settings as a whole, for the setup pages and the tests.
     [[nodiscard]] const CEndmillToolSettings& GetEdgeSettings() const { return m_edge; }
-    [[nodiscard]] const CEndmillToolSettings& GetSlotSettings() const { return m_slot; }
-    [[nodiscard]] const CDragToolSettings& GetScratchSettings() const { return m_scratch; }
 
     // The values of one style, with messages that begin with the material's name (from the
     // application's materials library) and ": ". A material other than 0 that uses the default

@@ -74,14 +74,6 @@ std::array<float, 3> CMatrix4F::TransformPoint(const std::array<float, 3>& p) co
     return {out[0] / out[3], out[1] / out[3], out[2] / out[3]};
 }
 
-std::array<float, 3> CMatrix4F::TransformDirection(const std::array<float, 3>& d) const
-{
-    std::array<float, 3> out{};
-    for (int row = 0; row < 3; ++row)
-        out[row] = At(row, 0) * d[0] + At(row, 1) * d[1] + At(row, 2) * d[2];
-    return out;
-}
-
 CMatrix4F Get3DViewWorldMatrix(const C3DViewTransform& transform)
 {
     // Left-handed rotations: a positive yaw turns +x toward -z (the eye), a positive pitch turns

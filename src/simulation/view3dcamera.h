@@ -53,8 +53,6 @@ struct CMatrix4F
     [[nodiscard]] CMatrix4F operator*(const CMatrix4F& right) const;
     // The point (x, y, z, 1) transformed, divided by its w.
     [[nodiscard]] std::array<float, 3> TransformPoint(const std::array<float, 3>& p) const;
-    // The direction (x, y, z, 0) transformed.
-    [[nodiscard]] std::array<float, 3> TransformDirection(const std::array<float, 3>& d) const;
 };
 
 // The world matrix of the transform (see the contract).

@@ -124,7 +124,6 @@ class CToolPather
     // The dialect of the program written (G-code until set); its writer (dialectwriter.h) says
     // every line.
     void SetDialect(EProgramDialect dialect);
-    [[nodiscard]] EProgramDialect GetDialect() const { return m_dialect; }
 
     // Messages about the whole program, and about the cut being generated and written.
     [[nodiscard]] CResultWMessages& GetWarnings() { return m_warnings; }
@@ -136,8 +135,6 @@ class CToolPather
     {
         return m_surface;
     }
-    [[nodiscard]] const CToolPatherLibraries& GetLibraries() const { return m_libraries; }
-    [[nodiscard]] ELengthUnit GetOutputUnits() const { return m_outputUnits; }
     [[nodiscard]] double GetSafeZ() const { return m_safeZ; }
     [[nodiscard]] double GetCurveApproximation() const { return m_curveApproximation; }
     [[nodiscard]] double GetPointTolerance() const { return m_pointTolerance; }
@@ -146,14 +143,10 @@ class CToolPather
     [[nodiscard]] double GetMinHalfCutWidth() const { return m_minHalfCutWidth; }
     // How far above a run's first point the rapid approach stops.
     [[nodiscard]] double GetApproachClearance() const { return m_approachClearance; }
-    [[nodiscard]] int GetPositionDigits() const { return m_positionDigits; }
-    [[nodiscard]] int GetSpeedDigits() const { return m_speedDigits; }
     // Whether the program sets the spindle's speed and starts and stops it.
     [[nodiscard]] bool GetSpindleControl() const { return m_spindleControl; }
     // Internal coordinates to program coordinates (row vectors, see matrix3dslow.h).
     [[nodiscard]] const CMatrix3DSlow& GetOutputMatrix() const { return m_output; }
-    // The first spindle speed the program asked for; -1 before any.
-    [[nodiscard]] int GetFirstRPM() const { return m_firstRPM; }
 
     // ---- statistics ----------------------------------------------------------------------
     // The record of the configuration's tool (its library tool, else the part's default tool),

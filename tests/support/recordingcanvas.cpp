@@ -48,30 +48,9 @@ bool CRecordingCanvas::DrawBeziers(const CCanvasPen& pen, const std::vector<CCan
     return Record(PointsCall(CCanvasCall::EKind::Beziers, pen, points));
 }
 
-bool CRecordingCanvas::DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points)
-{
-    return Record(PointsCall(CCanvasCall::EKind::Polygon, pen, points));
-}
-
-bool CRecordingCanvas::FillPolygon(const CCanvasBrush& brush,
-                                   const std::vector<CCanvasPoint>& points)
-{
-    CCanvasCall call = PointsCall(CCanvasCall::EKind::FillPolygon, CCanvasPen(), points);
-    call.brush = brush;
-    return Record(std::move(call));
-}
-
 bool CRecordingCanvas::DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height)
 {
     CCanvasCall call = BoxCall(CCanvasCall::EKind::Ellipse, left, top, width, height);
-    call.pen = pen;
-    return Record(std::move(call));
-}
-
-bool CRecordingCanvas::DrawRectangle(const CCanvasPen& pen, int left, int top, int width,
-                                     int height)
-{
-    CCanvasCall call = BoxCall(CCanvasCall::EKind::Rectangle, left, top, width, height);
     call.pen = pen;
     return Record(std::move(call));
 }

@@ -13,9 +13,6 @@ struct CCanvasCall
         Lines,
         Beziers,
         Ellipse,
-        Rectangle,
-        Polygon,
-        FillPolygon,
         FillRectangle
     };
 
@@ -33,13 +30,8 @@ class CRecordingCanvas : public CCanvas
     bool DrawLines(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
     bool DrawBeziers(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
     bool DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height) override;
-    bool DrawRectangle(const CCanvasPen& pen, int left, int top, int width, int height) override;
-    bool DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
-    bool FillPolygon(const CCanvasBrush& brush, const std::vector<CCanvasPoint>& points) override;
     bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
                        int height) override;
-    void SetTransform(const CCanvasTransform& transform) override { m_transform = transform; }
-    [[nodiscard]] CCanvasTransform GetTransform() const override { return m_transform; }
 
     std::vector<CCanvasCall> calls;
     // What every drawing call answers; a test sets it false to see failures passed on.
@@ -47,5 +39,4 @@ class CRecordingCanvas : public CCanvas
 
   private:
     bool Record(CCanvasCall call);
-    CCanvasTransform m_transform;
 };

@@ -82,7 +82,6 @@ class CMirvexApp final : public CActiveDocumentServices,
 
     // The window the dialogs are modal over (null: the active window).
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
-    [[nodiscard]] QWidget* GetDialogParent() const { return m_dialogParent; }
 
     // --- the active document: the one document ------------------------------------------------
     [[nodiscard]] ELengthUnit GetDocumentUnits() const override;

@@ -37,10 +37,7 @@ Qt::PenStyle ToPenStyle(ECanvasDash dash)
 
 }  // namespace
 
-CQtCanvas::CQtCanvas(QPainter& painter, double penScale)
-    : m_painter(painter),
-      m_base(painter.transform()),
-      m_penScale(penScale)
+CQtCanvas::CQtCanvas(QPainter& painter, double penScale) : m_painter(painter), m_penScale(penScale)
 {}
 
 void CQtCanvas::UsePen(const CCanvasPen& pen)
@@ -55,12 +52,6 @@ void CQtCanvas::UsePen(const CCanvasPen& pen)
     m_lastPen = pen;
     m_painter.setPen(m_qpen);
     m_painter.setBrush(Qt::NoBrush);
-}
-
-void CQtCanvas::UseBrush(const CCanvasBrush& brush)
-{
-    m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(QBrush(ToColor(brush.argb)));
 }
 
 bool CQtCanvas::DrawLine(const CCanvasPen& pen, CCanvasPoint from, CCanvasPoint to)
@@ -96,39 +87,10 @@ bool CQtCanvas::DrawEllipse(const CCanvasPen& pen, int left, int top, int width,
     return true;
 }
 
-bool CQtCanvas::DrawRectangle(const CCanvasPen& pen, int left, int top, int width, int height)
-{
-    UsePen(pen);
-    m_painter.drawRect(left, top, width, height);
-    return true;
-}
-
-bool CQtCanvas::DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points)
-{
-    UsePen(pen);
-    m_painter.drawPolygon(ToPolygon(points));
-    return true;
-}
-
-bool CQtCanvas::FillPolygon(const CCanvasBrush& brush, const std::vector<CCanvasPoint>& points)
-{
-    UseBrush(brush);
-    m_painter.drawPolygon(ToPolygon(points));
-    return true;
-}
-
 bool CQtCanvas::FillRectangle(const CCanvasBrush& brush, int left, int top, int width, int height)
 {
     m_painter.fillRect(left, top, width, height, ToColor(brush.argb));
     return true;
-}
-
-void CQtCanvas::SetTransform(const CCanvasTransform& transform)
-{
-    m_transform = transform;
-    m_painter.setTransform(QTransform(transform.m11, transform.m12, transform.m21, transform.m22,
-                                      transform.dx, transform.dy) *
-                           m_base);
 }
 
 std::uint32_t LayerColorToArgb(std::uint32_t colorReference)

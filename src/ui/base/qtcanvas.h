@@ -1,14 +1,13 @@
 // CQtCanvas: the core's drawing surface (core/canvas.h) on a QPainter. Points arrive in device
-// pixels; the canvas transform is applied on top of the painter's own. Pens map to QPen (colour,
-// width times the pen scale, dash), brushes to solid QBrush; every call answers true, a painter
-// draws or ignores. A view that draws the device pixels of a screen whose pixel ratio is above 1
+// pixels and are drawn under the painter's own transform. Pens map to QPen (colour, width times
+// the pen scale, dash), brushes to solid colours; every call answers true, a painter draws or
+// ignores. A view that draws the device pixels of a screen whose pixel ratio is above 1
 // gives that ratio as the pen scale, so lines keep their width on screen.
 #pragma once
 
 #include "core/canvas.h"
 
 #include <QPen>
-#include <QTransform>
 
 #include <cstdint>
 #include <optional>
@@ -25,23 +24,14 @@ class CQtCanvas final : public CCanvas
     bool DrawLines(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
     bool DrawBeziers(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
     bool DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height) override;
-    bool DrawRectangle(const CCanvasPen& pen, int left, int top, int width, int height) override;
-    bool DrawPolygon(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points) override;
-    bool FillPolygon(const CCanvasBrush& brush, const std::vector<CCanvasPoint>& points) override;
     bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
                        int height) override;
-    void SetTransform(const CCanvasTransform& transform) override;
-    [[nodiscard]] CCanvasTransform GetTransform() const override { return m_transform; }
 
   private:
     void UsePen(const CCanvasPen& pen);
-    void UseBrush(const CCanvasBrush& brush);
 
     QPainter& m_painter;
-    // The painter's own transform, under the canvas transform.
-    QTransform m_base;
     double m_penScale;
-    CCanvasTransform m_transform;
     // The pen set last, as asked and as made.
     std::optional<CCanvasPen> m_lastPen;
     QPen m_qpen;

@@ -41,7 +41,6 @@ class CBugReportDlg final : public QDialog
     // The report of what the three texts now hold.
     [[nodiscard]] QString GetReport() const;
 
-    [[nodiscard]] QPlainTextEdit* GetSystemInfoEdit() const { return m_systemInfo; }
     [[nodiscard]] QPlainTextEdit* GetDescriptionEdit() const { return m_description; }
     [[nodiscard]] QPlainTextEdit* GetStepsEdit() const { return m_steps; }
     [[nodiscard]] QPushButton* GetCopyButton() const { return m_copy; }

@@ -27,7 +27,6 @@ class CHyperlink final : public QAbstractButton
 
     void SetURL(const QString& url) { m_url = url; }
     void SetURLPrefix(const QString& prefix) { m_prefix = prefix; }
-    [[nodiscard]] const QString& GetURL() const { return m_url; }
     [[nodiscard]] const QString& GetURLPrefix() const { return m_prefix; }
     // What a click opens: the prefix and the URL (or the text when the URL is empty).
     [[nodiscard]] QString GetTarget() const;

@@ -21,7 +21,6 @@ class CPartZeroPicture final : public QWidget
     explicit CPartZeroPicture(QWidget* parent = nullptr);
 
     void SetZeroAt(EZeroAt zeroAt);
-    [[nodiscard]] EZeroAt GetZeroAt() const { return m_zeroAt; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

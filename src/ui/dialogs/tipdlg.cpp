@@ -101,7 +101,6 @@ void CTipDlg::ShowNextTip()
     const int n = m_settings.value(currentKey, 0).toInt();
     const std::filesystem::path page = GetTipPath(m_installed, n);
     std::error_code error;
-    m_shownTip = n;
     m_showingFile = std::filesystem::is_regular_file(page, error);
     if (m_showingFile) {
         m_view->Navigate(QString::fromStdString(page.string()));

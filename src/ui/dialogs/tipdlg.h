@@ -40,8 +40,6 @@ class CTipDlg final : public QDialog
     [[nodiscard]] QCheckBox* GetShowCheck() const { return m_show; }
     [[nodiscard]] QPushButton* GetNextButton() const { return m_next; }
     [[nodiscard]] QPushButton* GetCloseButton() const { return m_close; }
-    // The number of the tip shown (-1: none yet).
-    [[nodiscard]] int GetShownTip() const { return m_shownTip; }
     // The page file of tip number n.
     [[nodiscard]] static std::filesystem::path GetTipPath(const std::filesystem::path& installed,
                                                           int n);
@@ -62,7 +60,6 @@ class CTipDlg final : public QDialog
     QCheckBox* m_show;
     QPushButton* m_next;
     QPushButton* m_close;
-    int m_shownTip = -1;
     bool m_showingFile = false;
     bool m_fitted = false;
 };

@@ -87,7 +87,6 @@ class CAbstractOriginDlg : public QDialog
     // --- building the dialog -------------------------------------------------------------------
     // The layout the kind's groups go into, above the buttons; the "XY Origin" group is in it.
     [[nodiscard]] QVBoxLayout& GetBodyLayout() const { return *m_body; }
-    [[nodiscard]] QGroupBox& GetOriginGroup() const { return *m_originGroup; }
     // Adds the buttons, names the controls and places the dialog; the end of a kind's
     // constructor calls it, after its fields, and then loads them.
     void FinishLayout();

@@ -38,8 +38,6 @@ class CCutSetEditor : public CEditors
     [[nodiscard]] CSharedPointerWContainer GetEditedCut() const override;
     void GetContextTabs(std::vector<int>& tabIds, int& activeCategory) const override;
 
-    [[nodiscard]] const CCutArray& GetCuts() const { return m_cuts; }
-
   protected:
     // The child editor of parent on its one cut.
     CCutSetEditor(CEditors& parent, const CSharedPointerWContainer& cut,

@@ -202,7 +202,6 @@ void CEditors::ActivateContextTabs(bool /*isChild*/)
 
 void CEditors::SetCursorId(int cursorId)
 {
-    m_cursorId = cursorId;
     m_host->ShowEditorCursor(cursorId);
 }
 

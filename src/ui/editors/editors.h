@@ -194,7 +194,6 @@ class CEditors : public QObject
     [[nodiscard]] CEditors* GetChildEditor() const;
     [[nodiscard]] CMirvexDoc& GetDocument() const { return m_document; }
     [[nodiscard]] int GetMode() const { return m_nMode; }
-    [[nodiscard]] int GetCursorId() const { return m_cursorId; }
     [[nodiscard]] CDPoint2D ScreenToModel(QPoint client) const;
     [[nodiscard]] QPoint ModelToScreen(const CDPoint2D& point) const;
     // The view's grid snapping (unchanged while the grid is hidden or snapping off).
@@ -430,7 +429,6 @@ class CEditors : public QObject
     CMirvexDoc& m_document;
     QPointer<CEditors> m_childEditor;
     std::map<int, CCommandRow> m_commands;
-    int m_cursorId = kArrowCursor;
     // Set from construction until the editor has started (Open): Refresh does nothing meanwhile.
     bool m_bInitializing = true;
     bool m_bDestroying = false;

@@ -52,9 +52,6 @@ class CFlipEditor final : public CCutSetEditor
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- state for tests -----------------------------------------------------------------------
-    [[nodiscard]] UNDO::EReflection GetReflection() const { return m_reflection; }
-    [[nodiscard]] bool HasFirstPoint() const { return m_hasFirstPoint; }
-    [[nodiscard]] const CDPoint2D& GetCurrentPoint() const { return m_current; }
     // The reflection the preview shows now (none before a line has a length).
     [[nodiscard]] std::optional<CMatrix3DSlow> GetPreviewReflection() const;
     // The string number of the instructions for the next click.

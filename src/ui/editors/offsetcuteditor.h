@@ -61,7 +61,6 @@ class COffsetCutEditor final : public CEditors
     void DropDrag() override;
 
     // --- state for tests -----------------------------------------------------------------------
-    [[nodiscard]] UNDO::EOffsetSide GetSide() const { return m_side; }
     [[nodiscard]] double GetDistance() const { return m_distance; }
     // The copies of each successful Apply, oldest first.
     [[nodiscard]] const std::vector<CCutArray>& GetAppliedOffsets() const { return m_applied; }

@@ -66,8 +66,6 @@ class CPrimativeCutEditor : public CEditors
 
     // --- state for tests and subclasses --------------------------------------------------------
     [[nodiscard]] bool HasCreatedCut() const { return m_bCreatedCut; }
-    [[nodiscard]] const CDPoint2D& GetDefine1() const { return m_ptDefine1; }
-    [[nodiscard]] const CDPoint2D& GetDefine2() const { return m_ptDefine2; }
     // The ribbon category of each shape kind (0: not a shape kind).
     [[nodiscard]] static int GetCutCategory(const std::string& className);
 

@@ -59,7 +59,6 @@ class CRotateEditor final : public CCutSetEditor
     [[nodiscard]] const std::array<QRect, 4>& GetHandles() const { return m_handles; }
     // The client box the four handles frame for the cuts' present box.
     [[nodiscard]] QRect GetHandleBox() const;
-    [[nodiscard]] bool IsDragging() const { return m_bLButtonDown; }
 
   private:
     CRotateEditor(CEditors& parent, const CSharedPointerWContainer& cut);

@@ -61,8 +61,6 @@ class CShapeOptionsDlg final : public CAbstractOriginDlg
     // A round shape's size choice (null for the other kinds).
     [[nodiscard]] QRadioButton* GetDiameterButton() const { return m_diameter; }
     [[nodiscard]] QRadioButton* GetRadiusButton() const { return m_radius; }
-    // The values the dialog keeps (the centre in model coordinates).
-    [[nodiscard]] const CShapeValues& GetValues() const { return m_values; }
 
   protected:
     void LoadFields() override;

@@ -43,8 +43,6 @@ class CControlPointList
     // defining point is no longer listed becomes nothing.
     int GetSelectedIndex(bool clear);
     [[nodiscard]] int FindSelected() const;
-    // The selected handle's defining-point index (nothing: none).
-    [[nodiscard]] const std::optional<int>& GetSelectedDefiningIndex() const { return m_selected; }
     void Select(std::optional<int> definingIndex) { m_selected = definingIndex; }
 
   private:

@@ -71,7 +71,6 @@ class CSizeMoveEditor final : public CCutSetEditor
     // --- state for tests -----------------------------------------------------------------------
     [[nodiscard]] const CMyRectTracker& GetTracker() const { return m_tracker; }
     [[nodiscard]] EOrigin GetOrigin() const { return m_origin; }
-    [[nodiscard]] bool IsDragging() const { return m_bLButtonDown; }
 
   private:
     CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut);

@@ -52,8 +52,6 @@ class CSplitLineEditor : public CEditors
     void DropDrag() override;
 
     // --- state for tests -----------------------------------------------------------------------
-    [[nodiscard]] bool IsAtPoint() const { return m_bAtPoint; }
-    [[nodiscard]] int GetSelectedSegment() const { return m_nSelectedSegment; }
     [[nodiscard]] const LINE_CUT::CControlPointSetList& GetControlPoints() const
     {
         return m_controlPoints;

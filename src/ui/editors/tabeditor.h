@@ -63,8 +63,6 @@ class CToolPathTabDisplayObject
     void SetSelected(int i, bool selected);
     void SetVisible(int i, bool visible);
     void SetAllSelected(bool selected);
-    [[nodiscard]] QRect GetRect(int i) const { return m_rects.at(Index(i)); }
-    [[nodiscard]] bool IsSelected(int i) const { return m_selected.at(Index(i)); }
     // The first visible marker holding p; -1 when none.
     [[nodiscard]] int HitTest(QPoint p) const;
     // Every visible marker's picture centred in its rectangle.
@@ -125,7 +123,6 @@ class CTabEditor : public CEditors
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- state for tests -----------------------------------------------------------------------
-    [[nodiscard]] const CToolPathTabHolders& GetWorkingTabs() const { return m_tabs; }
     // The selected tab as polygon, contour and index (index -1: none).
     struct CSelection
     {

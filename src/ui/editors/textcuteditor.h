@@ -94,7 +94,6 @@ class CTextCutEditor : public CEditors
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- state for tests -----------------------------------------------------------------------
-    [[nodiscard]] const CCutArray& GetPathCandidates() const { return m_pathCandidates; }
     // The client rectangle of the handle of the current mode (empty outside Spacing and Shift).
     [[nodiscard]] QRect GetActiveHandleRect() const;
 

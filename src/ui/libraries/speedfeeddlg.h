@@ -33,8 +33,6 @@ class CSpeedFeedDlg final : public QDialog
     // The tool's diameter changed; everything is recalculated.
     void SetDiameter(double diameter);
 
-    [[nodiscard]] const CSpeedFeed& GetCalculator() const { return m_calculator; }
-
     // Hides the window (Done, Enter, Escape).
     void done(int result) override;
 

@@ -48,7 +48,6 @@ class CToolSetupDlg final : public QDialog
 
     // The tool as edited so far (the page's values are stored on the actions named above).
     [[nodiscard]] const CMillToolConfiguration& GetWorkingCopy() const { return m_working; }
-    [[nodiscard]] CSpeedFeedDlg* GetCalculator() const { return m_calculator; }
 
     void OnToolGeometry();
     void OnSelectMaterials();

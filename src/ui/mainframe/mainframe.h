@@ -148,7 +148,6 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     // Combines the selected top-level cuts (type 0 subtract, 1 intersection, 2 add) around the
     // targets the user picks; the combination becomes the selection.
     void OnCombine(int type);
-    [[nodiscard]] CTransferCommands& GetTransferCommands() const { return *m_transfers; }
 
     // Asks for the tool-path choices and starts the job; returns at once when the command is not
     // available or the user cancels.
@@ -192,8 +191,6 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     void OnStartupTips();
     // At start-up: the tip of the day, when the user has not turned it off.
     void ShowStartupTipsIfWanted();
-    // Null until the tips were first shown.
-    [[nodiscard]] CTipDlg* GetTipDialog() const { return m_tipDialog; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

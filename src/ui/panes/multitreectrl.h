@@ -178,7 +178,6 @@ class CMultiTreeCtrl
     // The next item in tree order (children first), or null after the last.
     [[nodiscard]] CItem* GetNextItem(const CItem* item) const;
     [[nodiscard]] CItem* GetFocusItem() const { return m_focus; }
-    [[nodiscard]] CItem* GetAnchorItem() const { return m_anchor; }
     // While off, display reports are held back; switching on reports what was held.
     void SetRedraw(bool redraw);
 

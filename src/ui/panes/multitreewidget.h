@@ -28,7 +28,6 @@ class CMultiTreeWidget final : public QTreeView, public CMultiTreeCtrl::CDisplay
     CMultiTreeWidget& operator=(const CMultiTreeWidget&) = delete;
     ~CMultiTreeWidget() override;
 
-    [[nodiscard]] CMultiTreeCtrl& GetControl() const { return m_control; }
     // The model index of an item, and the item of an index (null for an invalid one).
     [[nodiscard]] QModelIndex IndexOf(const CMultiTreeCtrl::CItem* item) const;
     [[nodiscard]] static CMultiTreeCtrl::CItem* ItemOf(const QModelIndex& index);

@@ -48,9 +48,7 @@ class CPhotoRender final : public QObject
     [[nodiscard]] const CRayTraceDlg::CSettings& GetSettings() const { return m_settings; }
     // The preview window of the picture under way (null: none).
     [[nodiscard]] CRenderFrameWnd* GetFrame() const { return m_frame; }
-    // The message of the last job that failed (empty: none failed).
-    [[nodiscard]] const QString& GetLastMessage() const { return m_lastOutcome.message; }
-    // Its details: the renderer's whole output (empty: none).
+    // The renderer's whole output from the last job that failed (empty: none).
     [[nodiscard]] const QString& GetLastDetails() const { return m_lastOutcome.details; }
 
     // Shows "Picture Options" and keeps what the user accepts; false when refused or cancelled.

@@ -387,10 +387,9 @@ QWidget* MakeButtonGroup(QWidget* parent)
 
 }  // namespace
 
-CRibbonPanel::CRibbonPanel(const QString& caption, int icon, QWidget* parent)
+CRibbonPanel::CRibbonPanel(const QString& caption, QWidget* parent)
     : QFrame(parent),
-      m_caption(caption),
-      m_icon(icon)
+      m_caption(caption)
 {
     setFrameShape(QFrame::StyledPanel);
     setObjectName(QStringLiteral("panel"));
@@ -908,7 +907,7 @@ std::map<int, QWidget*> CRibbonBar::BuildFromTable(QHBoxLayout& tabRow)
 void CRibbonBar::StartPanel(CTableWalk& walk, const CRibbonRow& row)
 {
     CRibbonCategory* category = walk.category;
-    auto* panel = new CRibbonPanel(QString::fromUtf8(row.label), row.smallImage, category);
+    auto* panel = new CRibbonPanel(QString::fromUtf8(row.label), category);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(3, 3, 3, 1);
     walk.cursor = {new QHBoxLayout, nullptr, 0};

@@ -51,17 +51,15 @@ class CRibbonPanel final : public QFrame
     Q_OBJECT
 
   public:
-    CRibbonPanel(const QString& caption, int icon, QWidget* parent);
+    CRibbonPanel(const QString& caption, QWidget* parent);
 
     [[nodiscard]] const QString& GetCaption() const { return m_caption; }
-    [[nodiscard]] int GetIcon() const { return m_icon; }
     // The panel's elements, in order (drop-down entries are in the elements' menus).
     [[nodiscard]] const std::vector<QWidget*>& GetElements() const { return m_elements; }
 
   private:
     friend class CRibbonBar;
     QString m_caption;
-    int m_icon;
     std::vector<QWidget*> m_elements;
 };
 

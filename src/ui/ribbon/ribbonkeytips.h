@@ -54,8 +54,6 @@ class CKeyTipMatcher
     [[nodiscard]] int GetCompleted() const { return m_completed; }
     // Whether tip index still begins with the letters typed.
     [[nodiscard]] bool IsCandidate(int index) const;
-    [[nodiscard]] const QString& GetTyped() const { return m_typed; }
-    [[nodiscard]] const QStringList& GetTips() const { return m_tips; }
 
   private:
     QStringList m_tips;

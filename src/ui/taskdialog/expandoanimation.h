@@ -25,9 +25,6 @@ class CExpandoAnimation
     void Step();
 
     [[nodiscard]] int GetHeight() const { return m_height; }
-    [[nodiscard]] int GetTarget() const { return m_target; }
-    // The pixels one tick moves.
-    [[nodiscard]] int GetStep() const { return m_step; }
     [[nodiscard]] bool IsFinished() const { return m_height == m_target; }
 
   private:

@@ -609,7 +609,6 @@ int CXTaskDialog::SetProgressBarPosition(int position)
 
 void CXTaskDialog::SetProgressBarState(EProgressState state)
 {
-    m_progressState = state;
     if (m_progress == nullptr) return;
     QPalette palette = m_progress->palette();
     palette.setColor(QPalette::Highlight, state == EProgressState::Error ? kProgressErrorColour

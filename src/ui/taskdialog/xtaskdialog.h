@@ -87,10 +87,6 @@ class CXTaskDialog final : public QDialog
     // The label of a text element (null: the dialog shows none).
     [[nodiscard]] QLabel* GetElementLabel(TASK_DIALOG::EElement element) const;
     [[nodiscard]] QProgressBar* GetProgressBar() const { return m_progress; }
-    [[nodiscard]] TASK_DIALOG::EProgressState GetProgressBarState() const
-    {
-        return m_progressState;
-    }
     [[nodiscard]] bool IsMarquee() const { return m_marquee; }
 
     // ---- Requests (the owner's, while the dialog runs; a missing element changes nothing)
@@ -166,7 +162,6 @@ class CXTaskDialog final : public QDialog
     QLabel* m_footer = nullptr;
     QCheckBox* m_verification = nullptr;
     QProgressBar* m_progress = nullptr;
-    TASK_DIALOG::EProgressState m_progressState = TASK_DIALOG::EProgressState::Normal;
     bool m_marquee = false;
     // The range and position the bar shows when it is no marquee.
     int m_progressMinimum = 0;

@@ -93,7 +93,6 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
 
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
 
-    [[nodiscard]] EMouseMode GetMouseMode() const { return m_mouseMode; }
     void SetQuality(EQuality quality);
     [[nodiscard]] const CSettings& GetSettings() const { return m_settings; }
     [[nodiscard]] const C3DViewTransform& GetTransform() const { return m_transform; }
@@ -127,9 +126,6 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     [[nodiscard]] bool IsRefining() const { return m_refining; }
     // The mesh now shown (null: none).
     [[nodiscard]] std::shared_ptr<const C3DViewMesh> GetMesh() const { return m_mesh; }
-    // The lines now shown.
-    [[nodiscard]] const C3DViewLineStrips& GetToolPathLines() const { return m_toolPathLines; }
-    [[nodiscard]] const C3DViewLineStrips& GetRapidLines() const { return m_rapidLines; }
     // The number of direction-symbol vertices now shown (tool paths and rapids together).
     [[nodiscard]] std::size_t GetSymbolVertexCount() const;
     // The OpenGL surface: null until the tab first shows, and on a computer without OpenGL 3.3.
@@ -218,7 +214,6 @@ class C3DViewCanvas final : public QOpenGLWindow
     void ClearScene();
     // Drops the stock mesh, keeping the lines.
     void ClearMesh();
-    [[nodiscard]] bool IsReady() const { return m_ready; }
 
   protected:
     void initializeGL() override;

@@ -315,7 +315,6 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // Called by a top-level editor's constructor.
     void AttachEditor(CEditors* editor) override;
     [[nodiscard]] CEditorRegistry& GetEditorRegistry() override { return m_editors; }
-    [[nodiscard]] const CEditorRegistry& GetEditorRegistry() const { return m_editors; }
     int PushContextTabs(std::span<const int> tabIds, int activeCategory) override;
     void RemoveContextTabs(int key) override;
     void ApplyContextTabs();
@@ -323,7 +322,6 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     [[nodiscard]] const CContextTabStack& GetContextTabStack() const { return m_contextTabs; }
     // The window that holds the view (null: none); it must outlive the view or be replaced.
     void SetFrame(CDesignViewFrame* frame) { m_frame = frame; }
-    [[nodiscard]] CDesignViewFrame* GetFrame() const { return m_frame; }
     // The frame's ribbon (null without a frame).
     [[nodiscard]] CRibbonBar* GetRibbon() const override;
     // The frame's settings (null without a frame).
@@ -344,7 +342,6 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
 
     // --- selection state (client pixels) ------------------------------------------------------
     [[nodiscard]] bool IsRubberBanding() const { return m_rubberBand && !m_pressEnded; }
-    [[nodiscard]] QRect GetRubberBand() const { return m_rubberRect; }
 
   signals:
     // An editor or the select tool wants this quick-help page (a string number) shown.
