@@ -524,8 +524,13 @@ TEST_F(CSimplePartXml, UnansweredMaterialStillGivesAPart)
     CResultWMessages result;
     const auto read = PART_TEST::ReadDocument(text, result);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(result.GetState(), CResult::Warning);
-    EXPECT_FALSE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetState(), CResult::OK);
+    EXPECT_TRUE(read->IsConfigured());
+    EXPECT_EQ(m_services->missingMaterialQuestions, 0);  // reading asks nothing
+
+    const CResultWMessages asked = read->AskForMissingMaterialAndTool();
+    EXPECT_EQ(asked.GetState(), CResult::Warning);
+    EXPECT_FALSE(asked.GetWarnings().empty());
     EXPECT_TRUE(read->IsConfigured());
     EXPECT_EQ(read->GetMaterial(), 55);
     EXPECT_EQ(m_services->missingMaterialQuestions, 1);
