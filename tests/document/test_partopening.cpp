@@ -155,6 +155,56 @@ TEST_F(PartOpening, FileThatDoesNotOpenAsksNothing)
     ExpectUntouched();
 }
 
+// A part value the reader cannot take is named in the file's problems, which come before any
+// question: a size or depth the part cannot have is replaced with a warning and the file opens;
+// a size that is no number, or a unit code that is none of the program's, keeps the file from
+// opening, and nothing is asked of a file that does not open. The part's material is lost in
+// every case, so a question asked too early, or asked at all, would show.
+TEST_F(PartOpening, DamagedPartValuesAreNamedBeforeAnythingIsAsked)
+{
+    const struct
+    {
+        const char* field;
+        const char* value;
+        const char* named;
+        bool opens;
+    } cases[] = {
+        {"Width", "abc", "CSimplePartAbstractData Width: \"abc\" is not a number.", false},
+        {"Height", "", "CSimplePartAbstractData Height: \"\" is not a number.", false},
+        {"Units", "99", "The part file holds an unknown value for \"Units\".", false},
+        {"Units", "mm", "CBasePartData Units: \"mm\" is not a number.", false},
+        // Opened last: the open document changes.
+        {"Width", "-12", "Invalid value: CSimplePartAbstractData Width", true},
+        {"Thickness", "0", "Invalid value: CSimplePartAbstractData Thickness", true},
+        {"DefaultCutDepth", "-1", "Invalid value: CBasePartData DefaultCutDepth", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        ResetTestServices();
+        InstallLibraries(*services);
+        services->missingMaterialAnswer = kPartMaterial;
+        // What the user meets, in order: the file's problems, or a question.
+        std::vector<std::string> met;
+        services->onMessage = [this, &met] {
+            met.push_back("problems:\n" + MessagesOf({services->reportedResults.back()}));
+        };
+        services->whileAsking = [&met] { met.emplace_back("question"); };
+
+        const bool opened =
+            document.OnOpenDocument(Write(WithField(SavedPartText(), c.field, c.value)));
+        EXPECT_EQ(opened, c.opens);
+        ASSERT_FALSE(met.empty());
+        EXPECT_NE(met.front().find(c.named), std::string::npos) << met.front();
+        if (c.opens) {
+            EXPECT_EQ(met, (std::vector<std::string>{met.front(), "question"}));
+            EXPECT_EQ(document.GetPart()->GetMaterial(), kPartMaterial);
+        } else {
+            EXPECT_EQ(met.size(), 1U) << "a file that does not open asks nothing";
+            ExpectUntouched();
+        }
+    }
+}
+
 // What runs while a question is open (a repaint, a timer) finds the document the user has open,
 // as it was: never the one being read.
 TEST_F(PartOpening, QuestionsSeeTheOpenDocumentAsItWas)
