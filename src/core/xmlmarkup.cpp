@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 
@@ -218,6 +219,31 @@ bool IsOverflow(std::string_view number)
         if (negative) exponent = -exponent;
     }
     return magnitude + exponent > 0;
+}
+
+// Whether a text the parsers read as a number holds that number and nothing but white space around
+// it: "12abc", "1.5" for an integer and "3 4" are damaged values, not the number they start with.
+// The text must have been read as CXmlNumberStatus::Number.
+bool IsWholeNumber(std::string_view text, bool decimal)
+{
+    bool negative = false;
+    const std::size_t start = SkipSpaceAndSign(text, negative);
+    std::size_t end = start;
+    if (decimal) {
+        double ignored = 0.0;
+        const char* const first = text.data() + start;
+        const auto [last, error] =
+            std::from_chars(first, text.data() + text.size(), ignored, std::chars_format::general);
+        if (error != std::errc() && error != std::errc::result_out_of_range) return false;
+        end = static_cast<std::size_t>(last - text.data());
+    } else {
+        while (end < text.size() && IsDigit(text[end]))
+            ++end;
+    }
+    if (end == start) return false;
+    while (end < text.size() && IsSpace(text[end]))
+        ++end;
+    return end == text.size();
 }
 
 // The sign and decimal digits at the start of an integer text.
@@ -786,7 +812,9 @@ template <class T, class Parse>
 bool ReadChecked(const char* text, T& value, Parse parse)
 {
     T read{};
-    if (parse(text, read) == CXmlNumberStatus::Unreadable) return false;
+    if (parse(text, read) != CXmlNumberStatus::Number ||
+        !IsWholeNumber(text, std::is_floating_point_v<T>))
+        return false;
     value = read;
     return true;
 }
@@ -959,9 +987,11 @@ bool CXmlClassReader::ReadNumberField(CXmlName field, T& value,
                                       CXmlNumberStatus (*parse)(std::string_view, T&))
 {
     if (!FindField(field, discipline)) return false;
+    const std::string_view text = m_markup.PeekChildText();
     T read{};
-    if (parse(m_markup.PeekChildText(), read) == CXmlNumberStatus::Unreadable) {
-        Unreadable(field, m_markup.PeekChildText(), discipline);
+    if (parse(text, read) != CXmlNumberStatus::Number ||
+        !IsWholeNumber(text, std::is_floating_point_v<T>)) {
+        Unreadable(field, text, discipline);
         return false;
     }
     value = read;

@@ -190,8 +190,9 @@ class CXmlMarkup
     [[nodiscard]] int GetChildAttributeInt(CXmlName name) const;
 
     // Checked forms: false, with value unchanged, when there is nothing to read (no current
-    // child, an absent attribute) or the number is Unreadable. Text without a number reads 0.
-    // Numbers are read in place from the document's text: nothing is copied.
+    // child, an absent attribute), the text is not one number with nothing but white space
+    // around it (an empty text, "abc", "12abc", "1.5" for an integer) or the number is
+    // Unreadable. Numbers are read in place from the document's text: nothing is copied.
     [[nodiscard]] bool ReadChildDouble(double& value) const;
     [[nodiscard]] bool ReadChildInt(int& value) const;
     [[nodiscard]] bool ReadAttributeInt(CXmlName name, int& value) const;
@@ -276,10 +277,12 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 //   reader.LeaveClassElement();
 //   return result;
 //
-// A field found with text that is Unreadable (not finite, too large) keeps its value and makes the
-// result an error: under Reported with "Missing tag: <dataTag> <field>", otherwise naming the class
-// element, the field and the text ("<dataTag> <field>: "nan" is not a number."). A value that
-// cannot be taken is never silent.
+// A number field is read only from a text that is one number with nothing but white space around
+// it. A field found with any other text ("abc", an empty text, "12abc", "1.5" for an integer) or
+// with one that is Unreadable (not finite, too large) keeps its value and makes the result an
+// error: under Reported with "Missing tag: <dataTag> <field>", otherwise naming the class element,
+// the field and the text ("<dataTag> <field>: "nan" is not a number."). A value that cannot be
+// taken is never silent, nor read as the 0 or the leading number the plain parsers give.
 class CXmlClassReader
 {
   public:
@@ -311,7 +314,7 @@ class CXmlClassReader
     bool FindField(CXmlName field, const std::optional<CXmlMissing>& discipline = {});
 
     // Finds the field and reads its text into value; true when value was set. A bool is read
-    // as an int, non-zero being true.
+    // as an int, non-zero being true. A text that is not one number is refused (see above).
     bool ReadField(CXmlName field, double& value,
                    const std::optional<CXmlMissing>& discipline = {});
     bool ReadField(CXmlName field, int& value, const std::optional<CXmlMissing>& discipline = {});

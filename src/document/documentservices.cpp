@@ -54,17 +54,10 @@ bool CDocumentServices::DeselectCut(const CSharedPointerWContainer& cut, bool wi
 }
 
 CScopedDocumentServices::CScopedDocumentServices(CMirvexDoc& document)
-    : m_previous(GetApplicationServices()),
-      m_document(document),
-      m_services{m_document, m_previous.questions, m_previous.settings, m_previous.libraries}
-{
-    SetApplicationServices(&m_services);
-}
-
-CScopedDocumentServices::~CScopedDocumentServices()
-{
-    SetApplicationServices(&m_previous);
-}
+    : m_document(document),
+      m_installed(CApplicationServices{m_document, GetUserQuestionServices(), GetSettingsServices(),
+                                       GetLibraryServices()})
+{}
 
 CScopedWrittenDocument::CScopedWrittenDocument(const CMirvexDoc& document)
     : m_document(document),

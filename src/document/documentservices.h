@@ -5,9 +5,12 @@
 //
 // The document reader installs one for a document it fills before that document is shown, so
 // that the cuts it creates share that document's part and take ids from it; tests install one
-// for the document they drive. CScopedDocumentServices installs it for a scope and puts the
-// previous services back at the end. A document that writes its file answers the questions of
-// its own cuts while they write (CScopedWrittenDocument). User-interface thread only.
+// for the document they drive. CScopedDocumentServices installs it for the calling thread and
+// the scope only (CScopedThreadServices) and puts the previous services back at the end: the
+// services installed for the program stay as they are, so nothing that runs outside the scope
+// is answered from a document that is still being read. A document that writes its file answers
+// the questions of its own cuts while they write (CScopedWrittenDocument). User-interface thread
+// only.
 #pragma once
 
 #include "core/applicationservices.h"
@@ -37,20 +40,19 @@ class CDocumentServices final : public CActiveDocumentServices
     CMirvexDoc* m_changed = nullptr;
 };
 
-// Installs CDocumentServices as the active document for the scope, with the installed services'
-// other concerns.
+// Installs CDocumentServices as the active document of the calling thread for the scope, with
+// the other concerns of the services the thread had.
 class CScopedDocumentServices
 {
   public:
     explicit CScopedDocumentServices(CMirvexDoc& document);
     CScopedDocumentServices(const CScopedDocumentServices&) = delete;
     CScopedDocumentServices& operator=(const CScopedDocumentServices&) = delete;
-    ~CScopedDocumentServices();
+    ~CScopedDocumentServices() = default;
 
   private:
-    CApplicationServices& m_previous;
     CDocumentServices m_document;
-    CApplicationServices m_services;
+    CScopedThreadServices m_installed;
 };
 
 // Makes document the active one for the calling thread while it writes its file (the scope): the

@@ -248,7 +248,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // selection and edited cuts are dropped and hint 0 is sent. On error this document is left
     // exactly as it was and the result names what could not be read. A group or combination
     // with nothing to write is left out with a warning (CBaseCutWithChildren::KeepReadCut), so a
-    // save writes back every cut read.
+    // save writes back every cut read. Nothing is asked: a material or default tool the
+    // libraries no longer hold stays as the file gives it (OnOpenDocument asks for them).
     [[nodiscard]] CResultWMessages LoadFromXml(CXmlMarkup& markup);
     // LoadFromXml of the part file at path as PART_FILE::LoadFile reads it, but read a cut at a
     // time (core/xmldocumentreader.h) instead of as one text and one tree: neither is ever
@@ -268,7 +269,13 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     void DeleteContents();
     // A new document; unless first, the user is asked for a part (which may be refused).
     bool OnNewDocument(bool first);
-    // Reads the file; the outcome is reported to the user. False (document untouched) on error.
+    // Reads the file into a document of its own, a cut at a time when it is a sound document of
+    // that form, else parsed whole. On error the problem is shown and the answer is false, this
+    // document untouched and nothing asked. Otherwise the file's problems are shown, then the
+    // user is asked once for a material or default tool the libraries no longer hold
+    // (CBasePart::AskForMissingMaterialAndTool; an unanswered question is reported in its turn),
+    // and only then does the file's content take the place of this document's: whatever runs
+    // while a question is open meets this document as it was.
     bool OnOpenDocument(const std::filesystem::path& path);
     // Writes the file atomically; the outcome is reported to the user. False on error, and the
     // document stays modified.
@@ -312,8 +319,14 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     void AdoptContents(CMirvexDoc& read);
     // Takes the contents of a document read from a file (AdoptContents) and tells the views.
     void AdoptRead(CMirvexDoc& read);
-    // Reads the part document into this (fresh) document, which is the active document
-    // meanwhile.
+    // Read the part document of a loaded markup object, or of the file at path a cut at a time
+    // (no result when that takes no answer, as LoadFileStreamed), into this fresh document;
+    // nothing is adopted or asked.
+    [[nodiscard]] CResultWMessages ReadParsed(CXmlMarkup& markup);
+    [[nodiscard]] std::optional<CResultWMessages>
+    ReadFileStreamed(const std::filesystem::path& path);
+    // Reads the part document into this (fresh) document, which is the active document of this
+    // thread meanwhile.
     [[nodiscard]] CResultWMessages ReadPartDocumentActive(CPartDocumentChildren& children);
     [[nodiscard]] CResultWMessages ReadPartDocument(CPartDocumentChildren& children);
     // ReadPartDocumentActive a child at a time: no result when the read failed or the text is

@@ -136,21 +136,32 @@ CResultWMessages CMirvexDoc::ExportCuts(std::string& text, const CCutArray& cuts
 CResultWMessages CMirvexDoc::LoadFromXml(CXmlMarkup& markup)
 {
     CMirvexDoc read;
-    CParsedPartChildren children(markup);
-    const CResultWMessages result = read.ReadPartDocumentActive(children);
+    const CResultWMessages result = read.ReadParsed(markup);
     if (result.Succeeded()) AdoptRead(read);
     return result;
 }
 
 std::optional<CResultWMessages> CMirvexDoc::LoadFileStreamed(const std::filesystem::path& path)
 {
+    CMirvexDoc read;
+    const std::optional<CResultWMessages> result = read.ReadFileStreamed(path);
+    if (result) AdoptRead(read);
+    return result;
+}
+
+CResultWMessages CMirvexDoc::ReadParsed(CXmlMarkup& markup)
+{
+    CParsedPartChildren children(markup);
+    return ReadPartDocumentActive(children);
+}
+
+std::optional<CResultWMessages> CMirvexDoc::ReadFileStreamed(const std::filesystem::path& path)
+{
     CPartFileText text(path);
     if (!text.IsOpen()) return std::nullopt;
-    CMirvexDoc read;
-    const std::optional<CResultWMessages> result = read.ReadPartDocumentStreamed(text);
+    const std::optional<CResultWMessages> result = ReadPartDocumentStreamed(text);
     // The text must also be the whole file, unchanged, and UTF-8.
     if (!result || !text.IsWholeText()) return std::nullopt;
-    AdoptRead(read);
     return result;
 }
 

@@ -14,6 +14,8 @@
 #include "machine/toollibrary.h"
 
 #include <algorithm>
+#include <cassert>
+#include <memory>
 
 namespace {
 
@@ -74,12 +76,16 @@ bool CMirvexDoc::OnNewDocument(bool first)
 
 bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
 {
+    auto read = std::make_unique<CMirvexDoc>();
     CResultWMessages loaded;
-    std::optional<CResultWMessages> result = LoadFileStreamed(path);
+    std::optional<CResultWMessages> result = read->ReadFileStreamed(path);
     if (!result) {
+        // The whole parse starts from a fresh document: the streamed read may have stopped
+        // half-way.
+        read = std::make_unique<CMirvexDoc>();
         CXmlMarkup markup;
         loaded = PART_FILE::LoadFile(path, markup);
-        if (loaded.Succeeded()) result = LoadFromXml(markup);
+        if (loaded.Succeeded()) result = read->ReadParsed(markup);
     }
     if (loaded.Failed()) {
         // The details name the file and the system's reason (the file is missing, unreadable,
@@ -94,6 +100,12 @@ bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
     }
     Report(*result, kLoadProblemsTitle, kLoadErrorTitle, kLoadErrorInstruction, kLoadErrorContent);
     if (result->Failed()) return false;
+    // Asked once the file is known to open and its problems were shown, while this document is
+    // still the one open: what the question's event loop runs never meets the read half-way.
+    assert(read->GetPart() != nullptr && "a part document read without error has its part");
+    Report(read->GetPart()->AskForMissingMaterialAndTool(), kLoadProblemsTitle, kLoadErrorTitle,
+           kLoadErrorInstruction, kLoadErrorContent);
+    AdoptRead(*read);
     m_pathName = path;
     ValidateCutTools();
     m_modified = false;

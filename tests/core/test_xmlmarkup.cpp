@@ -564,11 +564,10 @@ TEST_F(XmlNavigator, TextsAndAttributes)
 
     int checked = 5;
     EXPECT_FALSE(markup.ReadAttributeInt("Absent", checked));
-    EXPECT_TRUE(markup.ReadAttributeInt("Bad", checked));
-    EXPECT_EQ(checked, 0);
-    checked = 5;
-    EXPECT_TRUE(markup.ReadAttributeInt("Empty", checked)) << "present, without a number";
-    EXPECT_EQ(checked, 0);
+    EXPECT_FALSE(markup.ReadAttributeInt("Bad", checked));
+    EXPECT_EQ(checked, 5);
+    EXPECT_FALSE(markup.ReadAttributeInt("Empty", checked)) << "present, without a number";
+    EXPECT_EQ(checked, 5);
     EXPECT_FALSE(markup.ReadChildAttributeInt("Count", checked)) << "no current child";
 
     ASSERT_TRUE(markup.FindChildElement("C"));
@@ -584,8 +583,8 @@ TEST_F(XmlNavigator, TextsAndAttributes)
     ASSERT_TRUE(markup.FindChildElement("Empty"));
     EXPECT_EQ(markup.GetChildText(), "");
     real = 4.0;
-    EXPECT_TRUE(markup.ReadChildDouble(real)) << "a child without text reads 0";
-    EXPECT_EQ(real, 0.0);
+    EXPECT_FALSE(markup.ReadChildDouble(real)) << "a child without text holds no number";
+    EXPECT_EQ(real, 4.0);
     ASSERT_TRUE(markup.FindChildElement("Spaces"));
     EXPECT_EQ(markup.GetChildText(), "  ");
 }
@@ -606,12 +605,12 @@ TEST_F(XmlNavigator, CheckedReadersTellUnreadableValues)
     ASSERT_TRUE(child("Big"));
     EXPECT_FALSE(markup.ReadChildDouble(d));
     EXPECT_EQ(d, 7.0);
+    // Text that is not one number is refused too, not read as 0 or as the number it starts with.
     ASSERT_TRUE(child("Word"));
-    EXPECT_TRUE(markup.ReadChildDouble(d));
-    EXPECT_EQ(d, 0.0);
+    EXPECT_FALSE(markup.ReadChildDouble(d));
     ASSERT_TRUE(child("Prefix"));
-    EXPECT_TRUE(markup.ReadChildDouble(d));
-    EXPECT_EQ(d, 12.0);
+    EXPECT_FALSE(markup.ReadChildDouble(d));
+    EXPECT_EQ(d, 7.0);
 
     int i = 3;
     ASSERT_TRUE(child("IntBig"));
@@ -1144,7 +1143,8 @@ TEST(XmlClassElements, ReaderKeepsANameMadeAtRunTime)
 
 // Values in a field that cannot be taken: the field keeps its value and the result says so with a
 // message naming the field and the text, also for an optional field ("Missing tag" where missing
-// fields are reported). Prefixes read as the C run time reads them.
+// fields are reported). A text that is not one number is such a value too, though the plain
+// parsers read it as 0 or as the number it starts with.
 TEST(XmlClassElements, UnreadableValues)
 {
     struct CCase
@@ -1172,9 +1172,30 @@ TEST(XmlClassElements, UnreadableValues)
          1.5,
          CResult::Error,
          {"CTestShapeData Radius: \"-1.#IND\" is not a number."}},
-        {"12abc", CXmlMissing::Reported, 12.0, CResult::OK, {}},
-        {"abc", CXmlMissing::Reported, 0.0, CResult::OK, {}},
-        {"", CXmlMissing::Reported, 0.0, CResult::OK, {}},
+        {"12abc",
+         CXmlMissing::Reported,
+         1.5,
+         CResult::Error,
+         {"Missing tag: CTestShapeData Radius"}},
+        {"abc",
+         CXmlMissing::Required,
+         1.5,
+         CResult::Error,
+         {"CTestShapeData Radius: \"abc\" is not a number."}},
+        {"",
+         CXmlMissing::Optional,
+         1.5,
+         CResult::Error,
+         {"CTestShapeData Radius: \"\" is not a number."}},
+        {"0.5 0.5",
+         CXmlMissing::Optional,
+         1.5,
+         CResult::Error,
+         {"CTestShapeData Radius: \"0.5 0.5\" is not a number."}},
+        {" 0.25\n", CXmlMissing::Reported, 0.25, CResult::OK, {}},
+        {"2.", CXmlMissing::Reported, 2.0, CResult::OK, {}},
+        {"-.5e-1", CXmlMissing::Reported, -0.05, CResult::OK, {}},
+        {"1e-400", CXmlMissing::Reported, 0.0, CResult::OK, {}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1188,8 +1209,10 @@ TEST(XmlClassElements, UnreadableValues)
         EXPECT_EQ(shape.sides, 5);
     }
 
-    // An integer field the same, whether its number does not fit or is no number at all.
-    for (const char* sides : {"4294967296", "nan", "-inf", "1.#INF"}) {
+    // An integer field the same, whether its number does not fit, is no number at all or is not
+    // a whole number.
+    for (const char* sides :
+         {"4294967296", "nan", "-inf", "1.#INF", "five", "5.0", "5 sides", ""}) {
         SCOPED_TRACE(sides);
         CTestShape shape;
         const CResultWMessages result = ReadShape(

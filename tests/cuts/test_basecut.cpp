@@ -603,6 +603,23 @@ TEST_F(BaseCut, AnEmptyNameIsKeptAsRead)
     EXPECT_EQ(box.GetName(false), "");
 }
 
+// A field whose text is not a number is refused as a value that is not finite is: the cut is not
+// read, and the message names the field. The plain parsers would give 0, a layer the reader then
+// moved to 1 with a warning.
+TEST_F(BaseCut, TextThatIsNoNumberIsRefused)
+{
+    for (const char* layer : {"top", "nan", "2 3", ""}) {
+        SCOPED_TRACE(layer);
+        CTestBoxCut box;
+        const CResultWMessages result = ReadBase(
+            box, BaseElement(std::string("<Color>0</Color><Name>N</Name><GUID>5</GUID><Layer>") +
+                             layer + "</Layer>"));
+        EXPECT_EQ(result.GetState(), CResult::Error);
+        EXPECT_EQ(result.GetErrors(), std::vector<std::string>{"Missing tag: CBaseCutData Layer"});
+        EXPECT_EQ(box.GetLayer(), 1);
+    }
+}
+
 struct CHostileCase
 {
     const char* name;
@@ -649,7 +666,6 @@ INSTANTIATE_TEST_SUITE_P(
         CHostileCase{"PartDesignLayer", "0", "5", "0", 0, 5, 1, {kLayerWarning}},
         CHostileCase{"NegativeLayer", "0", "5", "-3", 0, 5, 1, {kLayerWarning}},
         CHostileCase{"LayerBeyondTheWord", "0", "5", "64", 0, 5, 1, {kLayerWarning}},
-        CHostileCase{"LayerNoNumber", "0", "5", "top", 0, 5, 1, {kLayerWarning}},
         CHostileCase{
             "Everything", "-7", "-1", "0", -1, 0, 1, {kColorWarning, kGuidWarning, kLayerWarning}}),
     [](const testing::TestParamInfo<CHostileCase>& param) { return param.param.name; });

@@ -879,10 +879,10 @@ TEST_F(GroupCut, NestingDepthIsLimited)
 TEST_F(GroupCut, ReadingLeavesOutWhatWouldNotBeWritten)
 {
     const std::string circle = "<Child>" + CircleText() + "</Child>";
-    // A circle the reader takes but that has no geometry: its radius is no number.
+    // A circle the reader takes but that has no geometry: its radius is 0.
     std::string blank = circle;
     const std::size_t radius = blank.find("<Radius>") + std::string("<Radius>").size();
-    blank.replace(radius, blank.find("</Radius>") - radius, "x");
+    blank.replace(radius, blank.find("</Radius>") - radius, "0");
     blank.replace(blank.find("Wheel"), 5, "Blank");
     const std::string emptyGroup = "<Child>" + GroupText("") + "</Child>";
     const std::string prefix = "A cut without geometry was not taken from the file or clipboard: ";

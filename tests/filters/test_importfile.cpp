@@ -276,7 +276,12 @@ TEST_F(DesignImportTest, ADamagedCutIsNamedAndLeftOut)
     for (const CCase& each :
          {CCase{"design-unknown-class.MirvexDesign", 1, "This kind of cut is unknown: CNoSuchCut"},
           CCase{"design-line-bad-segment.MirvexDesign", 0,
-                "This element could not be read: NewCut 1 (CLineCut)"}}) {
+                "This element could not be read: NewCut 1 (CLineCut)"},
+          // Fields whose text is not a number: empty ones, and a radius of "x".
+          CCase{"design-empty-group.MirvexDesign", 0,
+                "This element could not be read: NewCut 1 (CGroupCut)"},
+          CCase{"design-group-member-without-geometry.MirvexDesign", 0,
+                "This element could not be read: NewCut 1 (CGroupCut)"}}) {
         for (const bool keep : {true, false}) {
             SCOPED_TRACE(std::string(each.file) + (keep ? " kept" : " dropped"));
             context.continueAnswer = keep;
@@ -311,7 +316,17 @@ TEST_F(DesignImportTest, WhatWouldNotBeWrittenBackIsLeftOutAndNamed)
                               CCase{"design-group-member-without-geometry.MirvexDesign",
                                     {prefix + "c", prefix + "g"}}}) {
         SCOPED_TRACE(each.file);
-        const std::string group = ReadFileText(repro / each.file);
+        // The reproductions hold number fields without a number (empty, and a radius of "x"),
+        // which the reader refuses (ADamagedCutIsNamedAndLeftOut); given as zeros, the groups are
+        // read and left out for what they hold.
+        std::string group = ReadFileText(repro / each.file);
+        for (const char* field : {"Tool", "Color", "GUID", "Layer", "Radius"})
+            for (const std::string& text : {std::string(), std::string("x")}) {
+                const std::string damaged = "<" + std::string(field) + ">" + text + "</";
+                for (std::size_t at = group.find(damaged); at != std::string::npos;
+                     at = group.find(damaged))
+                    group.replace(at, damaged.size(), "<" + std::string(field) + ">0</");
+            }
         const std::string inner = group.substr(
             group.find("<NewCut"), group.rfind("</MirvexExportedCutData>") - group.find("<NewCut"));
         const std::string circles = Design(2);

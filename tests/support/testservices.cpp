@@ -34,6 +34,7 @@ std::string CTestServices::GetMaterialName(int material) const
 bool CTestServices::ChooseMissingMaterial(int& material)
 {
     ++missingMaterialQuestions;
+    if (whileAsking) whileAsking();
     if (!missingMaterialAnswer) return false;
     material = *missingMaterialAnswer;
     return true;
@@ -42,6 +43,7 @@ bool CTestServices::ChooseMissingMaterial(int& material)
 bool CTestServices::ChooseMissingDefaultTool(int /*material*/, std::string& toolID)
 {
     ++missingToolQuestions;
+    if (whileAsking) whileAsking();
     if (!missingToolAnswer) return false;
     toolID = *missingToolAnswer;
     return true;

@@ -109,6 +109,9 @@ class CTestServices : public CActiveDocumentServices,
     std::optional<std::string> missingToolAnswer;
     int missingMaterialQuestions = 0;
     int missingToolQuestions = 0;
+    // Runs while either of the two questions is asked, as the events a modal question's loop
+    // delivers (a repaint, a timer) would run.
+    std::function<void()> whileAsking;
     // Errors shown: title, instruction and content each.
     struct CShownError
     {

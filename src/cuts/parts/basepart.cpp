@@ -206,7 +206,6 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
     m_material = 0;
 
     CResultWMessages result;
-    bool materialRead = false;
     CXmlClassReader reader(xml, result, MakeDataTag(CLASS_NAME), CXmlMissing::Required);
     if (reader.EnterClassElement(CXmlSearch::FromFirstChild)) {
         // A code outside its range would reach unit conversions and the origin placement of the
@@ -232,10 +231,6 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
             m_units = *units;
             return true;
         };
-        const auto readMaterial = [&] {
-            materialRead = reader.ReadField("Material", m_material);
-            return materialRead;
-        };
         // Once a field is missing the ones after it are not read and keep their values.
         (void)(readCode("XYOriginType", m_xyOriginType, kLastXYOriginType) &&
                readCode("ZOrigin", m_zOrigin, kLastZOrigin) && readUnits() &&
@@ -243,33 +238,46 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
                reader.ReadObject(
                    "OriginOffset",
                    [this](CXmlMarkup& markup) { return m_originOffset.LoadXML(markup); }) &&
-               reader.ReadField("UseOriginOffset", m_useOriginOffset) && readMaterial() &&
+               reader.ReadField("UseOriginOffset", m_useOriginOffset) &&
+               reader.ReadField("Material", m_material) &&
                reader.ReadField("DefaultToolID", m_defaultToolID) &&
                reader.ReadField("Name", m_name));
         reader.LeaveClassElement();
     }
 
-    // A material or default tool the libraries no longer hold is not an error: the user picks
-    // a replacement now, whatever the outcome of the reading. So does a material the file did
-    // not give.
-    const CLibraryServices& libraries = GetLibraryServices();
+    m_configured = result.Succeeded();
+    return result;
+}
+
+bool CBasePart::IsMaterialMissing() const
+{
+    return !IsMaterialInLibrary(GetLibraryServices().GetMaterials(), m_material);
+}
+
+bool CBasePart::IsDefaultToolMissing() const
+{
+    return !IsToolForMaterial(GetLibraryServices().GetToolLibrary(), m_material, m_defaultToolID);
+}
+
+CResultWMessages CBasePart::AskForMissingMaterialAndTool()
+{
+    CResultWMessages result;
     CUserQuestionServices& questions = GetUserQuestionServices();
-    if (!materialRead || !IsMaterialInLibrary(libraries.GetMaterials(), m_material)) {
+    if (IsMaterialMissing()) {
         int chosen = m_material;
         if (questions.ChooseMissingMaterial(chosen))
             m_material = chosen;
         else
             result.AddWarning(kMaterialNotReplacedText);
     }
-    if (!IsToolForMaterial(libraries.GetToolLibrary(), m_material, m_defaultToolID)) {
+    // Asked after the material: the tool must serve the material the part now has.
+    if (IsDefaultToolMissing()) {
         std::string chosen = m_defaultToolID;
         if (questions.ChooseMissingDefaultTool(m_material, chosen))
             m_defaultToolID = std::move(chosen);
         else
             result.AddWarning(kToolNotReplacedText);
     }
-
-    m_configured = result.Succeeded();
     return result;
 }
 

@@ -128,9 +128,26 @@ class CBasePart
 
     // --- persistence --------------------------------------------------------------------------
     // The "CBasePartData" element among the children of the current element (read) or at the
-    // navigator's position (write). Called by the kinds' readers and writers.
+    // navigator's position (write). Called by the kinds' readers and writers. Reading asks the
+    // user nothing: a material or default tool the libraries no longer hold is kept as read (see
+    // AskForMissingMaterialAndTool).
     virtual CResultWMessages ReadXML(CXmlMarkup& xml);
     virtual CResultWMessages WriteXML(CXmlMarkup& xml) const;
+
+    // --- library choices ----------------------------------------------------------------------
+    // Whether the materials library lacks the part's material ("Default", 0, is in every
+    // library), and whether the tool library offers no tool of the part's default tool id for
+    // its material.
+    [[nodiscard]] bool IsMaterialMissing() const;
+    [[nodiscard]] bool IsDefaultToolMissing() const;
+    // Asks the user for a replacement of a missing material ("Material Missing"), then of a
+    // default tool missing for the material the part then has ("Tool Missing"); an answer
+    // replaces the value. A question left without an answer keeps the value and adds a warning:
+    // the part must be set up again before it is machined. Nothing is asked when neither is
+    // missing. The document asks once a file it read is known to open, after the file's problems
+    // were shown, never while it reads: a read may be repeated, and a question's event loop must
+    // not meet a half-read document.
+    CResultWMessages AskForMissingMaterialAndTool();
 
     // --- getters ------------------------------------------------------------------------------
     [[nodiscard]] bool IsConfigured() const { return m_configured; }

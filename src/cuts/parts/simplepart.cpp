@@ -5,6 +5,7 @@
 #include "geometry/polygonwithholes.h"
 #include "geometry/primitives3d.h"
 #include "geometry/rect.h"
+#include "machine/toolsupport.h"
 
 #include <cassert>
 #include <cmath>
@@ -59,6 +60,30 @@ void CheckSide(CResultWMessages& result, double value, const CSizeLimits& limits
 [[nodiscard]] double AtLeast(double value, double minimum)
 {
     return value > minimum && std::isfinite(value) ? value : minimum;
+}
+
+// Names each value of a record read from a file that validation replaces (a size below its
+// minimum, a negative default cut depth): a damaged file opens, but never with a size or depth
+// other than its own unsaid.
+void NameReplacedValues(CResultWMessages& result, const CSimplePartAbstract::CConfig& read)
+{
+    CSimplePartAbstract::CConfig taken(read);
+    taken.Validate();
+    const std::string sizes = MakeDataTag(CSimplePartAbstract::CLASS_NAME);
+    const std::string settings = MakeDataTag(CBasePart::CLASS_NAME);
+    const struct
+    {
+        const std::string& dataTag;
+        const char* field;
+        double read;
+        double taken;
+    } values[] = {{sizes, "Height", read.Height, taken.Height},
+                  {sizes, "Width", read.Width, taken.Width},
+                  {sizes, "Thickness", read.Thickness, taken.Thickness},
+                  {settings, "DefaultCutDepth", read.DefaultCutDepth, taken.DefaultCutDepth}};
+    for (const auto& value : values)
+        if (value.read != value.taken)
+            result.AddWarning(InvalidValueMessage(value.dataTag, value.field));
 }
 
 // Fills a part's outline array with one closed, filled polygon without holes.
@@ -210,10 +235,11 @@ CResultWMessages CSimplePartAbstract::ReadKindXML(CXmlMarkup& xml, const char* c
     result &= CSimplePartAbstract::ReadXML(xml);
     reader.LeaveClassElement();
     if (result.Succeeded()) {
-        ApplySimpleConfig(CConfig(m_simpleHeight, m_simpleWidth, m_simpleThickness,
-                                  GetDefaultCutDepth(), GetXYOriginType(), GetZOrigin(), GetUnits(),
-                                  GetMaterial(), GetDefaultToolID(), GetOriginOffset(),
-                                  GetUseOriginOffset(), GetName()));
+        const CConfig read(m_simpleHeight, m_simpleWidth, m_simpleThickness, GetDefaultCutDepth(),
+                           GetXYOriginType(), GetZOrigin(), GetUnits(), GetMaterial(),
+                           GetDefaultToolID(), GetOriginOffset(), GetUseOriginOffset(), GetName());
+        NameReplacedValues(result, read);
+        ApplySimpleConfig(read);
     }
     return result;
 }

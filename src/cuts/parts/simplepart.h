@@ -7,7 +7,8 @@
 //   outline is centred on the origin.
 // - ApplyConfig is the only way a part gets its configuration: it raises sizes below the
 //   minimums (0.1 for Width and Height, 0.05 for Thickness) and a negative depth to 0 silently;
-//   the part dialog reports such values first with ValidateSimpleConfig.
+//   the part dialog reports such values first with ValidateSimpleConfig, and reading a file
+//   names each one it held.
 // - The outline polygon runs counter-clockwise: the rectangle from its top-left corner
 //   (-W/2, +H/2) down to (-W/2, -H/2), (+W/2, -H/2), (+W/2, +H/2); the stadium as
 //   C3DPrimatives::GetStadiumOutline gives it, with 18 segments per half circle, 36 for
@@ -94,7 +95,9 @@ class CSimplePartAbstract : public CBasePart
     // The kind's level of the file, the same for every kind: "NewPart" (Class = className)
     // holding the kind's data element (className + "Data") with this level inside. Reading
     // expects "NewPart" to be the current element; on success the sizes and settings read are
-    // applied as by ApplySimpleConfig.
+    // applied as by ApplySimpleConfig, and each value read that the part cannot take as it
+    // stands (a size below its minimum, a negative default cut depth) is named by the warning
+    // "Invalid value: <dataTag> <field>".
     [[nodiscard]] CResultWMessages ReadKindXML(CXmlMarkup& xml, const char* className);
     [[nodiscard]] CResultWMessages WriteKindXML(CXmlMarkup& xml, const char* className) const;
 

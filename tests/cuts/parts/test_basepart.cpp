@@ -410,11 +410,11 @@ TEST_F(CBasePartXml, MissingUnitsLeavesTheLaterSettings)
     EXPECT_EQ(m_part.GetDefaultCutDepth(), 0.3);
     EXPECT_EQ(m_part.GetOriginOffset(), CDPoint2D(7, 8));
     EXPECT_EQ(m_part.GetName(), "Before");
-    // Material and tool were cleared first; the user was asked for both.
-    EXPECT_EQ(m_services->missingMaterialQuestions, 1);
-    EXPECT_EQ(m_services->missingToolQuestions, 1);
-    EXPECT_EQ(m_part.GetMaterial(), kOak);
-    EXPECT_EQ(m_part.GetDefaultToolID(), "T1");
+    // Material and tool were cleared first; a part that was not read asks nothing.
+    EXPECT_EQ(m_part.GetMaterial(), 0);
+    EXPECT_EQ(m_part.GetDefaultToolID(), "");
+    EXPECT_EQ(m_services->missingMaterialQuestions, 0);
+    EXPECT_EQ(m_services->missingToolQuestions, 0);
 }
 
 TEST_F(CBasePartXml, MissingElementIsAnErrorWithoutText)
@@ -444,13 +444,27 @@ TEST_F(CBasePartXml, UnknownCodesAreRefused)
     }
 }
 
+// Reading asks nothing: the document asks once it knows the file opens.
+TEST_F(CBasePartXml, ReadingKeepsAMissingMaterialAndToolWithoutAsking)
+{
+    std::string data = BaseData();
+    data.replace(data.find("<Material>7</Material>"), 22, "<Material>55</Material>");
+    m_services->missingMaterialAnswer = kFoam;
+    EXPECT_EQ(ReadBase(data).GetState(), CResult::OK);
+    EXPECT_EQ(m_services->missingMaterialQuestions, 0);
+    EXPECT_EQ(m_services->missingToolQuestions, 0);
+    EXPECT_EQ(m_part.GetMaterial(), 55);
+    EXPECT_TRUE(m_part.IsMaterialMissing());
+    EXPECT_TRUE(m_part.IsDefaultToolMissing());  // "T2" serves foam alone
+}
+
 TEST_F(CBasePartXml, ReplacesAMissingMaterialAndToolByTheUsersChoice)
 {
     std::string data = BaseData();
     data.replace(data.find("<Material>7</Material>"), 22, "<Material>55</Material>");
     m_services->missingMaterialAnswer = kFoam;
-    const CResultWMessages result = ReadBase(data);
-    EXPECT_EQ(result.GetState(), CResult::OK);
+    ASSERT_EQ(ReadBase(data).GetState(), CResult::OK);
+    EXPECT_EQ(m_part.AskForMissingMaterialAndTool().GetState(), CResult::OK);
     EXPECT_EQ(m_part.GetMaterial(), kFoam);
     EXPECT_EQ(m_services->missingMaterialQuestions, 1);
     EXPECT_EQ(m_services->missingToolQuestions, 0);  // "T2" serves foam
@@ -459,9 +473,12 @@ TEST_F(CBasePartXml, ReplacesAMissingMaterialAndToolByTheUsersChoice)
     data = BaseData();
     data.replace(data.find("<Material>7</Material>"), 22, "<Material>3</Material>");
     m_services->missingToolAnswer = "T1";
-    EXPECT_EQ(ReadBase(data).GetState(), CResult::OK);
+    ASSERT_EQ(ReadBase(data).GetState(), CResult::OK);
+    EXPECT_EQ(m_part.AskForMissingMaterialAndTool().GetState(), CResult::OK);
     EXPECT_EQ(m_part.GetDefaultToolID(), "T1");
+    EXPECT_EQ(m_services->missingMaterialQuestions, 1);
     EXPECT_EQ(m_services->missingToolQuestions, 1);
+    EXPECT_FALSE(m_part.IsMaterialMissing() || m_part.IsDefaultToolMissing());
 }
 
 // "Default" (0) is a material of every library: a part stored with it has no material chosen
@@ -472,6 +489,7 @@ TEST_F(CBasePartXml, DefaultMaterialIsNotMissing)
     data.replace(data.find("<Material>7</Material>"), 22, "<Material>0</Material>");
     m_services->missingMaterialAnswer = kFoam;
     static_cast<void>(ReadBase(data));
+    static_cast<void>(m_part.AskForMissingMaterialAndTool());
     EXPECT_EQ(m_services->missingMaterialQuestions, 0);
     EXPECT_EQ(m_part.GetMaterial(), 0);
 }
@@ -480,7 +498,8 @@ TEST_F(CBasePartXml, UnansweredQuestionsKeepTheValuesWithAWarning)
 {
     std::string data = BaseData();
     data.replace(data.find("<Material>7</Material>"), 22, "<Material>55</Material>");
-    const CResultWMessages result = ReadBase(data);
+    ASSERT_EQ(ReadBase(data).GetState(), CResult::OK);
+    const CResultWMessages result = m_part.AskForMissingMaterialAndTool();
     EXPECT_EQ(result.GetState(), CResult::Warning);
     EXPECT_EQ(result.GetWarnings().size(), 2U);  // the material, then the tool
     EXPECT_EQ(m_part.GetMaterial(), 55);

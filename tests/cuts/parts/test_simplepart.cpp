@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -455,19 +456,62 @@ TEST_F(CSimplePartXml, RoundTripOfBothKinds)
     }
 }
 
-TEST_F(CSimplePartXml, ReadingAppliesTheSizeMinimums)
+// A size below its minimum or a negative default depth cannot be taken as the file gives it: the
+// part gets the minimum, and the result names each value replaced, so the file's problems say so.
+TEST_F(CSimplePartXml, ReadingNamesTheValuesItRaisesToTheMinimums)
 {
     CRectangularPart part;
     part.ApplyConfig(OakConfig<CRectangularPart::CConfig>());
-    std::string text = PART_TEST::WriteDocument(part);
-    text.replace(text.find("<Width>10</Width>"), 17, "<Width>-5</Width>");
-    text.replace(text.find("<DefaultCutDepth>0.1000"), 23, "<DefaultCutDepth>-0.5000");
-    CResultWMessages result;
-    const auto read = PART_TEST::ReadDocument(text, result);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(result.GetState(), CResult::OK);
-    EXPECT_EQ(read->GetWidth(), 0.1);
-    EXPECT_EQ(read->GetDefaultCutDepth(), 0.0);
+    const std::string good = PART_TEST::WriteDocument(part);
+    const std::string sizes = "Invalid value: CSimplePartAbstractData ";
+    using CReplacements = std::vector<std::pair<std::string, std::string>>;
+    struct CTaken
+    {
+        double height, width, thickness, depth;
+    };
+    const struct
+    {
+        CReplacements replaced;
+        CTexts named;
+        CTaken taken;
+    } cases[] = {
+        {{{"<Width>10<", "<Width>-12<"}}, {sizes + "Width"}, {10, 0.1, 1, 0.1}},
+        {{{"<Thickness>1<", "<Thickness>0<"}}, {sizes + "Thickness"}, {10, 10, 0.05, 0.1}},
+        {{{"<Height>10<", "<Height>0.05<"}}, {sizes + "Height"}, {0.1, 10, 1, 0.1}},
+        {{{"<DefaultCutDepth>0.1000<", "<DefaultCutDepth>-0.5<"}},
+         {"Invalid value: CBasePartData DefaultCutDepth"},
+         {10, 10, 1, 0.0}},
+        {{{"<Height>10<", "<Height>-1<"}, {"<Width>10<", "<Width>0<"}},
+         {sizes + "Height", sizes + "Width"},
+         {0.1, 0.1, 1, 0.1}},
+        // The minimums themselves and a depth of 0 are taken as they stand.
+        {{{"<Height>10<", "<Height>0.1<"},
+          {"<Width>10<", "<Width>0.1<"},
+          {"<Thickness>1<", "<Thickness>0.05<"},
+          {"<DefaultCutDepth>0.1000<", "<DefaultCutDepth>0<"}},
+         {},
+         {0.1, 0.1, 0.05, 0.0}},
+    };
+    for (const auto& c : cases) {
+        std::string text = good;
+        for (const auto& [element, damaged] : c.replaced) {
+            SCOPED_TRACE(damaged);
+            const std::size_t at = text.find(element);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, element.size(), damaged);
+        }
+        SCOPED_TRACE(text);
+        CResultWMessages result;
+        const auto read = PART_TEST::ReadDocument(text, result);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(result.GetState(), c.named.empty() ? CResult::OK : CResult::Warning);
+        EXPECT_EQ(result.GetWarnings(), c.named);
+        EXPECT_TRUE(read->IsConfigured());
+        EXPECT_EQ(read->GetHeight(), c.taken.height);
+        EXPECT_EQ(read->GetWidth(), c.taken.width);
+        EXPECT_EQ(read->GetThickness(), c.taken.thickness);
+        EXPECT_EQ(read->GetDefaultCutDepth(), c.taken.depth);
+    }
 }
 
 TEST_F(CSimplePartXml, UnusableSizesAreRefused)
@@ -475,7 +519,7 @@ TEST_F(CSimplePartXml, UnusableSizesAreRefused)
     CRectangularPart part;
     part.ApplyConfig(OakConfig<CRectangularPart::CConfig>());
     const std::string good = PART_TEST::WriteDocument(part);
-    for (const char* bad : {"nan", "inf", "-inf", "1e400", "<Height>"}) {
+    for (const char* bad : {"nan", "inf", "-inf", "1e400", "abc", "", "12abc", "<Height>"}) {
         SCOPED_TRACE(bad);
         std::string text = good;
         const std::string heightElement = "<Height>10</Height>";
@@ -488,6 +532,11 @@ TEST_F(CSimplePartXml, UnusableSizesAreRefused)
         const auto read = PART_TEST::ReadDocument(text, result);
         ASSERT_NE(read, nullptr);
         EXPECT_TRUE(result.Failed());
+        // A text that is there is named; a missing element is an error without a text.
+        if (std::string(bad) != "<Height>") {
+            EXPECT_EQ(result.GetErrors(), CTexts{"CSimplePartAbstractData Height: \"" +
+                                                 std::string(bad) + "\" is not a number."});
+        }
         EXPECT_FALSE(read->IsConfigured());
         EXPECT_EQ(read->GetOutlineArea().GetOutline().GetPrimitiveCount(), 0);
         // The base level was not read, so nobody was asked anything.
@@ -524,8 +573,13 @@ TEST_F(CSimplePartXml, UnansweredMaterialStillGivesAPart)
     CResultWMessages result;
     const auto read = PART_TEST::ReadDocument(text, result);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(result.GetState(), CResult::Warning);
-    EXPECT_FALSE(result.GetWarnings().empty());
+    EXPECT_EQ(result.GetState(), CResult::OK);
+    EXPECT_TRUE(read->IsConfigured());
+    EXPECT_EQ(m_services->missingMaterialQuestions, 0);  // reading asks nothing
+
+    const CResultWMessages asked = read->AskForMissingMaterialAndTool();
+    EXPECT_EQ(asked.GetState(), CResult::Warning);
+    EXPECT_FALSE(asked.GetWarnings().empty());
     EXPECT_TRUE(read->IsConfigured());
     EXPECT_EQ(read->GetMaterial(), 55);
     EXPECT_EQ(m_services->missingMaterialQuestions, 1);
