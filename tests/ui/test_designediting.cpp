@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -480,6 +481,78 @@ class TestDesignEditing : public QObject
         QCOMPARE(stack.Top().activeCategory, 3);
         stack.RememberActive(4);
         QCOMPARE(stack.Top().activeCategory, 4);
+
+        // A category shown in a set is the set's: the ribbon follows only when the top set
+        // changed; a set below shows it once it is on top again.
+        using EActivate = CContextTabStack::EActivate;
+        constexpr int kMain = CContextTabStack::kMainKey;
+        QVERIFY(stack.ShowCategory(kMain, 40, EActivate::No));
+        QVERIFY(!stack.ShowCategory(kMain, 40, EActivate::No));
+        QCOMPARE(stack.Top().activeCategory, 4);
+        const int editorKey = stack.Push(editor, 26, 4);
+        QVERIFY(stack.ShowCategory(editorKey, 40, EActivate::Yes));
+        QCOMPARE(stack.Top().activeCategory, 40);
+        QVERIFY(!stack.ShowCategory(editorKey, 40, EActivate::Yes));
+        QVERIFY(!stack.HideCategory(kMain, 40));
+        QVERIFY(!stack.ShowCategory(kMain, 40, EActivate::Yes));
+        QVERIFY(stack.Remove(editorKey));
+        QCOMPARE(stack.Top().tabIds, (std::vector<int>{2, 3, 4, 40}));
+        QCOMPARE(stack.Top().activeCategory, 40);
+        // A category hidden while it is the active one is forgotten as such.
+        QVERIFY(stack.HideCategory(kMain, 40));
+        QCOMPARE(stack.Top().tabIds, (std::vector<int>{2, 3, 4}));
+        QCOMPARE(stack.Top().activeCategory, 0);
+        QVERIFY(!stack.HideCategory(kMain, 40));
+    }
+
+    // The ribbon shows what the view's stack of category sets says, whoever wants a category
+    // shown: the selected cut's ToolPath category that the user looks at is there again, in
+    // front, when an editor opened and closed over it; the one the Filled warning brings forward
+    // in an editor stays in front through a child editor opening and closing, and through a
+    // visit to the 3D view.
+    void theRibbonShowsTheTopSet()
+    {
+        constexpr int kFilledCommand = 32841;
+        CShownProgram program;
+        CRibbonBar& ribbon = program.Ribbon();
+        CDesignView& view = program.View();
+        const auto toolPathInFront = [&]() {
+            const CRibbonCategory* active = ribbon.GetActiveCategory();
+            return active != nullptr && active->GetDataId() == CCutToolPathRibbon::kCategory &&
+                   view.GetContextTabStack().Matches(ribbon);
+        };
+        SelectFirstCircle(program.Document());
+        program.frame.UpdateFromDocument();
+        ClickCategory(ribbon, QStringLiteral("ToolPath"));
+        program.Send(CDesignView::kEditTool);
+        QVERIFY(view.GetActiveEditor() != nullptr);
+        program.Send(CEditors::kDone);
+        QCOMPARE(view.GetActiveEditor(), nullptr);
+        QVERIFY(toolPathInFront());
+
+        program.Send(CDesignView::kEditTool);
+        CEditors* editor = view.GetActiveEditor();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 26);
+        CDialogScript script;
+        script.Click(CToolpathOffsetWarningDlg::kShowOffsetOptions);
+        ClickElement(ribbon, kFilledCommand);
+        QVERIFY(script.IsDone());
+        QVERIFY(toolPathInFront());
+        program.Send(CEditors::kSizeMode);
+        QVERIFY(editor->GetChildEditor() != nullptr);
+        program.Send(CEditors::kDone);
+        QCOMPARE(editor->GetChildEditor(), nullptr);
+        QVERIFY(toolPathInFront());
+
+        CTabbedView& tabs = *program.frame.GetTabbedView();
+        QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {},
+                          tabs.tabBar()->tabRect(CTabbedView::k3DViewTab).center());
+        QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {},
+                          tabs.tabBar()->tabRect(CTabbedView::kDesignTab).center());
+        QCOMPARE(view.GetActiveEditor(), editor);
+        QVERIFY(toolPathInFront());
+        QVERIFY(script.Unexpected().isEmpty());
     }
 
     // In the main window: the Edit command opens the editor of the selected circle, the ribbon

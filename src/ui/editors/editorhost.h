@@ -78,6 +78,9 @@ class CEditorHost
     // that removes it again.
     virtual int PushContextTabs(std::span<const int> tabIds, int activeCategory) = 0;
     virtual void RemoveContextTabs(int key) = 0;
+    // Shows a category in the set with that key (beside its own, when it is not among them) and
+    // makes it the set's active one; the ribbon follows when the set is on top.
+    virtual void ShowContextCategory(int key, int category) = 0;
     // The settings the program keeps the user's choices in (null: none, as in a host a test
     // holds on its own).
     [[nodiscard]] virtual const QSettings* GetSettings() const = 0;

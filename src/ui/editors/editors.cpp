@@ -820,14 +820,8 @@ void CEditors::OnFilled(const CSharedPointerWContainer& cut)
         SetToolPathSide(cut, CCutToolPathConfig::LOCATION_INSIDE);
         break;
     case CToolpathOffsetWarningDlg::kShowOffsetOptions:
-        if (CRibbonBar* ribbon = GetRibbon()) {
-            std::vector<int> shown;
-            for (const CRibbonCategory* category : ribbon->GetVisibleCategories())
-                shown.push_back(category->GetDataId());
-            if (std::find(shown.begin(), shown.end(), CCutToolPathRibbon::kCategory) == shown.end())
-                shown.push_back(CCutToolPathRibbon::kCategory);
-            ribbon->ShowCategories(shown, CCutToolPathRibbon::kCategory);
-        }
+        if (m_nContextTabsKey != -1)
+            m_host->ShowContextCategory(m_nContextTabsKey, CCutToolPathRibbon::kCategory);
         break;
     default:
         break;

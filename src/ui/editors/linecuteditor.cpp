@@ -756,14 +756,7 @@ void CLineCutEditor::ToggleFilled()
                UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET;
         break;
     case CToolpathOffsetWarningDlg::kShowOffsetOptions:
-        if (CRibbonBar* ribbon = GetRibbon(); ribbon->FindCategoryByData(kToolPathTab) != nullptr) {
-            const std::vector<CRibbonCategory*> shown = ribbon->GetVisibleCategories();
-            std::vector<int> ids;
-            for (const CRibbonCategory* category : shown)
-                ids.push_back(category->GetDataId());
-            if (std::find(ids.begin(), ids.end(), kToolPathTab) != ids.end())
-                ribbon->ShowCategories(ids, kToolPathTab);
-        }
+        if (m_nContextTabsKey != -1) GetHost().ShowContextCategory(m_nContextTabsKey, kToolPathTab);
         return;
     default:
         return;

@@ -241,8 +241,12 @@ void CMainFrame::CreateRibbon()
     Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
     Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     ConnectDocumentCommands();
-    m_cutToolPath =
-        new CCutToolPathRibbon(*m_ribbon, m_application.GetDocument(), GetLibraryServices(), this);
+    // The selected cut's ToolPath category is the main category set's, on the design view's
+    // stack, so that an editor's set coming and going leaves it as the selection wants it.
+    m_cutToolPath = new CCutToolPathRibbon(
+        *m_ribbon, m_application.GetDocument(), GetLibraryServices(), this, [this](bool shown) {
+            GetDesignView().SetMainCategoryShown(CCutToolPathRibbon::kCategory, shown);
+        });
     m_libraryCommands = new CLibraryCommands(*m_ribbon, m_application, this);
     // The design view prints; the frame gives Print its key.
     m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
@@ -463,7 +467,9 @@ void CMainFrame::UpdateTitle()
 void CMainFrame::OnInitialUpdate()
 {
     GetDesignView().OnInitialUpdate();
-    m_ribbon->ShowDefaultCategories();
+    // The design view's stack, back to its main set, is what the Design tab shows (even before
+    // the window is shown); the 3D tab keeps its own categories.
+    if (m_tabbedView->currentIndex() == CTabbedView::kDesignTab) GetDesignView().ApplyContextTabs();
 }
 
 bool CMainFrame::OpenDocument(const std::function<CDocTemplateWPart::EOutcome()>& open)

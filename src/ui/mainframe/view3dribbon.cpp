@@ -5,6 +5,7 @@
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/view3d/view3d.h"
+#include "ui/views/designview.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -50,8 +51,10 @@ void C3DViewRibbon::OnTabChanged(int index)
     if (index == CTabbedView::k3DViewTab) {
         m_ribbon.ShowCategories(kCategories, m_activeCategory);
         if (m_setPositionText) m_setPositionText(QString());
-    } else {
-        m_ribbon.ShowDefaultCategories();
+    } else if (CDesignView* design = m_tabs.GetDesignView()) {
+        // The Design tab shows its view's top category set, which only the view's stack decides
+        // (also on a minimised ribbon, where the view's activation leaves the ribbon alone).
+        design->ApplyContextTabs(m_ribbon);
     }
     UpdateCommands();
 }

@@ -1,10 +1,11 @@
 // C3DViewRibbon: ties the 3D view to the ribbon. While the "3D View" tab is active the ribbon
 // shows the view's two categories ("3D Display" and "ToolPath"), the one last active there
-// brought back; the other tabs get the default categories again. Each command of the two
-// categories goes to the view, with the value its element holds (a slider's position, a colour
-// button's colour, a gallery's item), and every element shows what the view says of its command
-// (enabled, checked, visible) whenever the view's state changes. Showing the 3D tab empties the
-// cursor position pane, which has nothing to say about the 3D view.
+// brought back; the "Design" tab shows the design view's top category set again (its stack of
+// sets, contexttabstack.h). Each command of the two categories goes to the view, with the value
+// its element holds (a slider's position, a colour button's colour, a gallery's item), and every
+// element shows what the view says of its command (enabled, checked, visible) whenever the view's
+// state changes. Showing the 3D tab empties the cursor position pane, which has nothing to say
+// about the 3D view.
 //
 // User-interface thread only. The ribbon, the tabbed view and its 3D view must outlive this.
 #pragma once

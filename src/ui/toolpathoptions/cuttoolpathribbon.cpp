@@ -10,9 +10,8 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include <algorithm>
 #include <cassert>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -36,13 +35,15 @@ constexpr CLocationCommand kLocations[] = {
 }  // namespace
 
 CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
-                                       const CLibraryServices& services, QWidget* dialogParent)
+                                       const CLibraryServices& services, QWidget* dialogParent,
+                                       CShowCategory showCategory)
     : QObject(dialogParent),
       m_ribbon(ribbon),
       m_document(document),
       m_services(services),
       m_dialogParent(dialogParent),
-      m_commands(document)
+      m_commands(document),
+      m_showCategory(std::move(showCategory))
 {
     connect(m_ribbon.GetCommand(kOptions), &QAction::triggered, this,
             &CCutToolPathRibbon::OnOptions);
@@ -80,26 +81,10 @@ void CCutToolPathRibbon::Update()
             FormatUserNumber(QLocale(), offset, offsetEnabled ? kOffsetDecimals : 0);
         if (m_offset->text() != text) m_offset->setText(text);
     }
-    ShowCategory(hasCut);
-}
-
-void CCutToolPathRibbon::ShowCategory(bool shown)
-{
-    std::vector<int> ids;
-    bool isShown = false;
-    for (const CRibbonCategory* category : m_ribbon.GetVisibleCategories()) {
-        if (category->GetDataId() == kCategory)
-            isShown = true;
-        else
-            ids.push_back(category->GetDataId());
-    }
-    if (isShown == shown) return;
-    if (shown) ids.push_back(kCategory);
-    const CRibbonCategory* active = m_ribbon.GetActiveCategory();
-    const int activeId = active != nullptr && active->GetDataId() != kCategory
-                             ? active->GetDataId()
-                             : (ids.empty() ? 0 : ids.front());
-    m_ribbon.ShowCategories(ids, activeId);
+    // Out of select mode an editor holds the document, from its opening to its last step: the
+    // selection has no say over the category meanwhile, so the category the user looked at is
+    // there when the editor's set goes.
+    if (m_document.IsSelectMode()) m_showCategory(hasCut);
 }
 
 void CCutToolPathRibbon::OnOffsetEdited()

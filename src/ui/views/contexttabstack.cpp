@@ -44,6 +44,41 @@ void CContextTabStack::RememberActive(int activeCategory)
     if (!m_sets.empty()) m_sets.back().activeCategory = activeCategory;
 }
 
+bool CContextTabStack::ShowCategory(int key, int category, EActivate activate)
+{
+    CRibbonTabPopper* set = Find(key);
+    if (set == nullptr) return false;
+    bool changed = false;
+    if (std::find(set->tabIds.begin(), set->tabIds.end(), category) == set->tabIds.end()) {
+        set->tabIds.push_back(category);
+        changed = true;
+    }
+    if (activate == EActivate::Yes && set->activeCategory != category) {
+        set->activeCategory = category;
+        changed = true;
+    }
+    return changed && set == &m_sets.back();
+}
+
+bool CContextTabStack::HideCategory(int key, int category)
+{
+    CRibbonTabPopper* set = Find(key);
+    if (set == nullptr) return false;
+    const auto found = std::find(set->tabIds.begin(), set->tabIds.end(), category);
+    if (found == set->tabIds.end()) return false;
+    set->tabIds.erase(found);
+    if (set->activeCategory == category) set->activeCategory = 0;
+    return set == &m_sets.back();
+}
+
+CRibbonTabPopper* CContextTabStack::Find(int key)
+{
+    const auto found = std::find_if(m_sets.begin(), m_sets.end(),
+                                    [key](const CRibbonTabPopper& set) { return set.key == key; });
+    assert(found != m_sets.end() && "a context-tab key that is not on the stack");
+    return found != m_sets.end() ? &*found : nullptr;
+}
+
 const CRibbonTabPopper& CContextTabStack::Top() const
 {
     assert(!m_sets.empty());

@@ -317,7 +317,14 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     [[nodiscard]] CEditorRegistry& GetEditorRegistry() override { return m_editors; }
     int PushContextTabs(std::span<const int> tabIds, int activeCategory) override;
     void RemoveContextTabs(int key) override;
+    void ShowContextCategory(int key, int category) override;
+    // Whether the main set shows a category beside the default ones (the selected cut's
+    // ToolPath): the main window asks while no editor is open.
+    void SetMainCategoryShown(int category, bool shown);
+    // Shows the stack's top set on the frame's ribbon (nothing without one), or on ribbon (the
+    // main set when the stack is empty).
     void ApplyContextTabs();
+    void ApplyContextTabs(CRibbonBar& ribbon);
     void ResetContextTabs(bool apply);
     [[nodiscard]] const CContextTabStack& GetContextTabStack() const { return m_contextTabs; }
     // The window that holds the view (null: none); it must outlive the view or be replaced.

@@ -336,11 +336,32 @@ void CDesignView::RemoveContextTabs(int key)
     if (m_contextTabs.Remove(key) && isVisible()) ApplyContextTabs();
 }
 
+void CDesignView::ShowContextCategory(int key, int category)
+{
+    if (m_contextTabs.ShowCategory(key, category, CContextTabStack::EActivate::Yes) && isVisible())
+        ApplyContextTabs();
+}
+
+void CDesignView::SetMainCategoryShown(int category, bool shown)
+{
+    if (m_contextTabs.IsEmpty()) ResetContextTabs(false);
+    const bool changed = shown ? m_contextTabs.ShowCategory(CContextTabStack::kMainKey, category,
+                                                            CContextTabStack::EActivate::No)
+                               : m_contextTabs.HideCategory(CContextTabStack::kMainKey, category);
+    if (changed && isVisible()) ApplyContextTabs();
+}
+
 void CDesignView::ApplyContextTabs()
 {
     CRibbonBar* ribbon = GetRibbon();
     if (ribbon == nullptr || m_contextTabs.IsEmpty()) return;
     m_contextTabs.ApplyTo(*ribbon);
+}
+
+void CDesignView::ApplyContextTabs(CRibbonBar& ribbon)
+{
+    if (m_contextTabs.IsEmpty()) ResetContextTabs(false);
+    m_contextTabs.ApplyTo(ribbon);
 }
 
 void CDesignView::ResetContextTabs(bool apply)
