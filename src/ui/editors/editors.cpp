@@ -5,7 +5,6 @@
 #include "commands/toolpathcommands.h"
 #include "core/applicationservices.h"
 #include "cuts/basecut.h"
-#include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
@@ -47,8 +46,6 @@ constexpr int kConfigureTabs = 32978;
 constexpr int kToolPathOptions = 32982;
 // A colour of -1 is a cut without a colour of its own.
 constexpr int kNoCutColor = -1;
-// An offset typed into the ribbon that differs from the cut's by no more than this is no change.
-constexpr double kOffsetTolerance = 0.001;
 // The Undo warning's texts.
 constexpr unsigned kUndoRemovesCut = 1500;
 constexpr unsigned kUndoStopsEditing = 1501;
@@ -67,7 +64,8 @@ CEditors::CEditors(CEditorHost& parent)
     : QObject(&parent.GetWidget()),
       m_host(&parent),
       m_parentEditor(nullptr),
-      m_document(parent.GetDoc())
+      m_document(parent.GetDoc()),
+      m_toolPath(m_document, EditedCutBinding())
 {
     Init();
     m_host->AttachEditor(this);
@@ -77,7 +75,8 @@ CEditors::CEditors(CEditors& parent)
     : QObject(&parent),
       m_host(parent.m_host),
       m_parentEditor(&parent),
-      m_document(parent.m_document)
+      m_document(parent.m_document),
+      m_toolPath(m_document, EditedCutBinding())
 {
     Init();
     parent.m_childEditor = this;
@@ -769,7 +768,9 @@ bool CEditors::OnCutProperty(int id)
         return true;
     }
     case kFilled:
-        OnFilled(cut);
+        ChangeFilled(
+            std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, !each->IsFilled()),
+            !each->IsFilled());
         return true;
     case kLayer: {
         const CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(kLayer));
@@ -800,24 +801,22 @@ bool CEditors::OnCutProperty(int id)
     }
 }
 
-void CEditors::OnFilled(const CSharedPointerWContainer& cut)
+void CEditors::ChangeFilled(std::unique_ptr<UNDO::CCommand> change, bool filled)
 {
-    const CBaseCut* each = cut->GetCut();
-    const bool filled = !each->IsFilled();
-    // A group hands its tool-path settings to its members: its side is not its own to warn about.
-    const bool ownSide = dynamic_cast<const CGroupCut*>(each) == nullptr;
-    const CCutToolPathConfig& config = each->GetToolPathConfig();
-    CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
-                                      GetSettingsServices(), &m_host->GetWidget());
-    if (!RecordCommand(std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, filled)))
-        return;
-    if (!ownSide || !warning.DoModal()) return;
-    switch (warning.GetChoice()) {
+    // The side is judged as it is before the change; a group has none of its own to warn about.
+    std::optional<CToolpathOffsetWarningDlg> warning;
+    if (const CSharedPointerWContainer cut = m_toolPath.GetCut(); !cut.IsNull()) {
+        const CCutToolPathConfig& config = cut->GetCut()->GetToolPathConfig();
+        warning.emplace(filled, config.GetLocationType(), config.GetOffset(), GetSettingsServices(),
+                        &m_host->GetWidget());
+    }
+    if (!RecordCommand(std::move(change)) || !warning || !warning->DoModal()) return;
+    switch (warning->GetChoice()) {
     case CToolpathOffsetWarningDlg::kSwitchToOn:
-        SetToolPathSide(cut, CCutToolPathConfig::LOCATION_ON_LINE);
+        m_toolPath.SwitchSideForFill(CCutToolPathConfig::LOCATION_ON_LINE);
         break;
     case CToolpathOffsetWarningDlg::kSwitchToInside:
-        SetToolPathSide(cut, CCutToolPathConfig::LOCATION_INSIDE);
+        m_toolPath.SwitchSideForFill(CCutToolPathConfig::LOCATION_INSIDE);
         break;
     case CToolpathOffsetWarningDlg::kShowOffsetOptions:
         if (m_nContextTabsKey != -1)
@@ -828,20 +827,18 @@ void CEditors::OnFilled(const CSharedPointerWContainer& cut)
     }
 }
 
-void CEditors::SetToolPathSide(const CSharedPointerWContainer& cut, int location)
+CCutToolPathCommands::CBinding CEditors::EditedCutBinding()
 {
-    if ((cut->GetCut()->GetAllowedLocationTypes() & location) == 0) return;
-    CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
-    config.SetLocationType(location);
-    config.SetOffset(0.0);
-    m_document.GetCommandManager().DoCommand(
-        std::make_unique<UNDO::CChangeCutToolPathCommand>(
-            m_document, cut, config,
-            UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION |
-                UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET),
-        true);
-    const CCutArray changed{cut};
-    m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::ToolPathSettings, &changed);
+    return {
+        [this] { return GetEditedCut(); },
+        [this](std::unique_ptr<UNDO::CCommand> change) {
+            const CCutArray changed{GetEditedCut()};
+            const bool done = DoCommand(std::move(change), true);
+            m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::ToolPathSettings,
+                                      &changed);
+            return done;
+        },
+    };
 }
 
 bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
@@ -896,50 +893,16 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
 bool CEditors::OnToolPathCommand(int id)
 {
     if (DefersToParent()) return false;
-    const CSharedPointerWContainer cut = GetEditedCut();
-    CRibbonBar* ribbon = GetRibbon();
-    if (cut.IsNull() || ribbon == nullptr) return true;
+    if (GetEditedCut().IsNull() || GetRibbon() == nullptr) return true;
     if (id == kConfigureTabs) return OnEditMode(id);
-    // A group hands its tool-path settings to its members in its own editor.
-    if (dynamic_cast<const CGroupCut*>(cut->GetCut()) != nullptr) return true;
-    CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
-    int mask = 0;
-    const auto setLocation = [&](int location) {
-        if (config.GetLocationType() == location) return;
-        config.SetLocationType(location);
-        mask = UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION;
-    };
-    switch (id) {
-    case kOnLine:
-        setLocation(CCutToolPathConfig::LOCATION_ON_LINE);
-        break;
-    case kInside:
-        setLocation(CCutToolPathConfig::LOCATION_INSIDE);
-        break;
-    case kOutside:
-        setLocation(CCutToolPathConfig::LOCATION_OUTSIDE);
-        break;
-    case kOffset: {
-        QLineEdit* edit = FindRibbonEdit(kOffset);
-        if (edit == nullptr) return true;
-        const std::optional<double> typed = ReadRibbonNumber(*edit);
-        if (!typed) return true;
-        // A negative offset is none.
-        const double offset = std::max(0.0, *typed);
-        if (std::abs(offset - config.GetOffset()) > kOffsetTolerance) {
-            config.SetOffset(offset);
-            mask = UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET;
-        }
-        break;
+    if (const int location = CCutToolPathRibbon::GetCommandLocation(id); location != 0) {
+        m_toolPath.SetLocation(location);
+        return true;
     }
-    default:
-        return false;
-    }
-    if (mask == 0) return true;
-    m_document.GetCommandManager().DoCommand(
-        std::make_unique<UNDO::CChangeCutToolPathCommand>(m_document, cut, config, mask), true);
-    const CCutArray changed{cut};
-    m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::ToolPathSettings, &changed);
+    if (id != kOffset) return false;
+    QLineEdit* edit = FindRibbonEdit(kOffset);
+    if (edit == nullptr || !m_toolPath.CanSetOffset()) return true;
+    if (const std::optional<double> typed = ReadRibbonNumber(*edit)) m_toolPath.SetOffset(*typed);
     return true;
 }
 
@@ -951,42 +914,22 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         ui.enabled = false;
         return true;
     }
-    const CBaseCut* each = cut->GetCut();
-    const int location = each->GetToolPathConfig().GetLocationType();
-    const auto radio = [&](int bit) {
-        ui.enabled = (each->GetAllowedLocationTypes() & bit) != 0;
-        ui.checked = location == bit;
-    };
-    switch (ui.id) {
-    case kConfigureTabs:
+    if (ui.id == kConfigureTabs) {
+        const CBaseCut* each = cut->GetCut();
         ui.enabled = each->IsDefined() && !each->IsFilled() &&
                      m_host->GetEditorRegistry().HasToolEditor(EToolEditor::Tabs);
-        break;
-    case kOnLine:
-        radio(CCutToolPathConfig::LOCATION_ON_LINE);
-        break;
-    case kInside:
-        radio(CCutToolPathConfig::LOCATION_INSIDE);
-        break;
-    case kOutside:
-        radio(CCutToolPathConfig::LOCATION_OUTSIDE);
-        break;
-    case kOffset: {
-        const bool offsetting = location == CCutToolPathConfig::LOCATION_INSIDE ||
-                                location == CCutToolPathConfig::LOCATION_OUTSIDE;
-        ui.enabled = offsetting;
-        if (QLineEdit* edit = FindRibbonEdit(kOffset);
-            edit != nullptr && !IsRibbonElementInUse(edit)) {
-            const QString text = offsetting
-                                     ? FormatRibbonNumber(each->GetToolPathConfig().GetOffset(),
-                                                          CCutToolPathRibbon::kOffsetDecimals)
-                                     : FormatRibbonNumber(0.0, 0);
-            if (edit->text() != text) edit->setText(text);
-        }
-        break;
+        return true;
     }
-    default:
-        return false;
+    if (const int location = CCutToolPathRibbon::GetCommandLocation(ui.id); location != 0) {
+        ui.enabled = m_toolPath.CanSetLocation(location);
+        ui.checked = m_toolPath.IsLocation(location);
+        return true;
+    }
+    if (ui.id != kOffset) return false;
+    ui.enabled = m_toolPath.CanSetOffset();
+    if (QLineEdit* edit = FindRibbonEdit(kOffset); edit != nullptr && !IsRibbonElementInUse(edit)) {
+        const QString text = CCutToolPathRibbon::FormatOffset(m_toolPath);
+        if (edit->text() != text) edit->setText(text);
     }
     return true;
 }

@@ -56,6 +56,7 @@
 #include "cuts/linecutcontrolpoints.h"
 #include "geometry/point2d.h"
 #include "ui/base/numberedit.h"
+#include "ui/toolpathoptions/cuttoolpathcommands.h"
 
 #include <QObject>
 #include <QPoint>
@@ -289,14 +290,16 @@ class CEditors : public QObject
     bool OnTemporaryTool(int id);
     bool OnUpdateTemporaryTool(CCommandUi& ui) const;
     bool OnCutProperty(int id);
-    // Fills or empties the cut (one undo step), then, when the side its tool runs on no longer
-    // fits, asks whether to keep the side, switch it (one more undo step) or show the cut's
-    // ToolPath category.
-    void OnFilled(const CSharedPointerWContainer& cut);
-    // The cut's tool runs on that side with no offset (one undo step); a side the cut's kind does
-    // not allow changes nothing.
-    void SetToolPathSide(const CSharedPointerWContainer& cut, int location);
+    // Fills or empties the edited cut (filled: the new state) by recording change, one undo step;
+    // then, when the side its tool runs on no longer fits the new state, asks whether to keep the
+    // side, switch it (one more undo step, CCutToolPathCommands::SwitchSideForFill) or bring the
+    // cut's ToolPath category forward in the editor's category set. Nothing is asked when the
+    // change changed nothing or the cut is a group.
+    void ChangeFilled(std::unique_ptr<UNDO::CCommand> change, bool filled);
     bool OnUpdateCutProperty(CCommandUi& ui) const;
+    // On, Inside, Outside and the offset box act on the edited cut through the editor's
+    // CCutToolPathCommands (the same rules as the selected cut's ToolPath category); Configure
+    // Tabs opens the tab editor.
     bool OnToolPathCommand(int id);
     bool OnUpdateToolPathCommand(CCommandUi& ui) const;
     // Layout, Size, Point Move, Rotate; only editors that offer them route these ids here.
@@ -421,12 +424,17 @@ class CEditors : public QObject
     void AddEditorCommands();
     // Help page and ribbon categories, once the subclass is complete.
     void OnEditorCreated();
+    // The tool-path commands' binding: the edited cut (GetEditedCut), each change run as the
+    // editor's command (DoCommand, silent) and followed by hint 11 with the cut.
+    CCutToolPathCommands::CBinding EditedCutBinding();
 
     // What IsCutAlive asks of the edited cut's kind (EditCut); null: any kind.
     bool (*m_isEditedKind)(const CBaseCut&) = nullptr;
     CEditorHost* m_host;
     CEditors* m_parentEditor;
     CMirvexDoc& m_document;
+    // The side and offset of the edited cut's tool path.
+    CCutToolPathCommands m_toolPath;
     QPointer<CEditors> m_childEditor;
     std::map<int, CCommandRow> m_commands;
     // Set from construction until the editor has started (Open): Refresh does nothing meanwhile.

@@ -4,8 +4,6 @@
 #include "commands/cutcommands.h"
 #include "commands/lineeditcommands.h"
 #include "commands/pointcommands.h"
-#include "commands/toolpathcommands.h"
-#include "core/applicationservices.h"
 #include "cuts/linecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
@@ -17,7 +15,6 @@
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
-#include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -735,37 +732,8 @@ void CLineCutEditor::ToggleFilled()
 {
     if (!GetLine().IsClosed()) return;
     const bool filled = !GetLine().IsFilled();
-    const CCutToolPathConfig& config = GetLine().GetToolPathConfig();
-    CToolpathOffsetWarningDlg warning(filled, config.GetLocationType(), config.GetOffset(),
-                                      GetSettingsServices(), &GetHost().GetWidget());
-    RecordCommand(std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled));
-    if (!warning.DoModal() || GetRibbon() == nullptr || !IsCutAlive()) return;
-    CCutToolPathConfig changed = GetLine().GetToolPathConfig();
-    int mask = 0;
-    switch (warning.GetChoice()) {
-    case CToolpathOffsetWarningDlg::kSwitchToOn:
-        if (changed.GetLocationType() == CCutToolPathConfig::LOCATION_ON_LINE) return;
-        changed.SetLocationType(CCutToolPathConfig::LOCATION_ON_LINE);
-        mask = UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION;
-        break;
-    case CToolpathOffsetWarningDlg::kSwitchToInside:
-        if (changed.GetLocationType() == CCutToolPathConfig::LOCATION_INSIDE) return;
-        changed.SetLocationType(CCutToolPathConfig::LOCATION_INSIDE);
-        changed.SetOffset(0.0);
-        mask = UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION |
-               UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET;
-        break;
-    case CToolpathOffsetWarningDlg::kShowOffsetOptions:
-        if (m_nContextTabsKey != -1) GetHost().ShowContextCategory(m_nContextTabsKey, kToolPathTab);
-        return;
-    default:
-        return;
-    }
-    CMirvexDoc& document = GetDocument();
-    document.GetCommandManager().DoCommand(
-        std::make_unique<UNDO::CChangeCutToolPathCommand>(document, m_cut, changed, mask), true);
-    const CCutArray cuts{m_cut};
-    document.UpdateAllViews(GetHost().GetDocumentObserver(), EViewHint::ToolPathSettings, &cuts);
+    ChangeFilled(std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled),
+                 filled);
 }
 
 void CLineCutEditor::ChangeSelectedAnchors(int id)

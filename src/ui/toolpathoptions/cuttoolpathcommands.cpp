@@ -6,18 +6,34 @@
 #include "document/mirvexdoc.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
-#include <memory>
-#include <string_view>
+#include <utility>
 
-CCutToolPathCommands::CCutToolPathCommands(CMirvexDoc& document) : m_document(document) {}
+CCutToolPathCommands::CBinding CCutToolPathCommands::SelectionOf(CMirvexDoc& document)
+{
+    return {
+        [&document]() -> CSharedPointerWContainer {
+            if (document.GetPart() == nullptr || !document.IsSelectMode()) return {};
+            return document.GetSingleSelectedCut();
+        },
+        [&document](std::unique_ptr<UNDO::CCommand> change) {
+            return document.GetCommandManager().DoCommand(std::move(change), false);
+        },
+    };
+}
+
+CCutToolPathCommands::CCutToolPathCommands(CMirvexDoc& document, CBinding binding)
+    : m_document(document),
+      m_binding(std::move(binding))
+{
+    assert(m_binding.cut && m_binding.record && "a tool-path binding without its cut or record");
+}
 
 CSharedPointerWContainer CCutToolPathCommands::GetCut() const
 {
-    if (m_document.GetPart() == nullptr || !m_document.IsSelectMode()) return {};
-    CSharedPointerWContainer cut = m_document.GetSingleSelectedCut();
-    if (cut.IsNull() || std::string_view(cut->GetCut()->GetClassName()) == CGroupCut::CLASS_NAME)
-        return {};
+    CSharedPointerWContainer cut = m_binding.cut();
+    if (cut.IsNull() || dynamic_cast<const CGroupCut*>(cut->GetCut()) != nullptr) return {};
     return cut;
 }
 
@@ -35,10 +51,26 @@ bool CCutToolPathCommands::IsLocation(int location) const
 
 bool CCutToolPathCommands::SetLocation(int location)
 {
+    return ChangeSide(location, UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION);
+}
+
+bool CCutToolPathCommands::SwitchSideForFill(int location)
+{
+    // A filled cut's pocket follows its outline: the switch to inside starts from no offset.
+    return ChangeSide(location, location == CCutToolPathConfig::LOCATION_INSIDE
+                                    ? UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION |
+                                          UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET
+                                    : UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION);
+}
+
+bool CCutToolPathCommands::ChangeSide(int location, int mask)
+{
     if (!CanSetLocation(location) || IsLocation(location)) return false;
-    CCutToolPathConfig config = GetCut()->GetCut()->GetToolPathConfig();
+    const CSharedPointerWContainer cut = GetCut();
+    CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
     config.SetLocationType(location);
-    return Apply(config, UNDO::CChangeCutToolPathCommand::CHANGE_LOCATION);
+    if ((mask & UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET) != 0) config.SetOffset(0.0);
+    return Apply(cut, config, mask);
 }
 
 bool CCutToolPathCommands::CanSetOffset() const
@@ -58,20 +90,22 @@ bool CCutToolPathCommands::SetOffset(double offset)
     if (!CanSetOffset()) return false;
     offset = std::max(offset, 0.0);
     if (std::abs(offset - GetOffset()) <= kOffsetTolerance) return false;
-    CCutToolPathConfig config = GetCut()->GetCut()->GetToolPathConfig();
+    const CSharedPointerWContainer cut = GetCut();
+    CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
     config.SetOffset(offset);
-    return Apply(config, UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET);
+    return Apply(cut, config, UNDO::CChangeCutToolPathCommand::CHANGE_OFFSET);
 }
 
 bool CCutToolPathCommands::ApplyOptions(const CCutToolPathConfig& config)
 {
-    if (!CanEditOptions()) return false;
-    return Apply(config, UNDO::CChangeCutToolPathCommand::CHANGE_OTHER);
+    const CSharedPointerWContainer cut = GetCut();
+    if (cut.IsNull()) return false;
+    return Apply(cut, config, UNDO::CChangeCutToolPathCommand::CHANGE_OTHER);
 }
 
-bool CCutToolPathCommands::Apply(const CCutToolPathConfig& config, int mask)
+bool CCutToolPathCommands::Apply(const CSharedPointerWContainer& cut,
+                                 const CCutToolPathConfig& config, int mask)
 {
-    return m_document.GetCommandManager().DoCommand(
-        std::make_unique<UNDO::CChangeCutToolPathCommand>(m_document, GetCut(), config, mask),
-        false);
+    return m_binding.record(
+        std::make_unique<UNDO::CChangeCutToolPathCommand>(m_document, cut, config, mask));
 }

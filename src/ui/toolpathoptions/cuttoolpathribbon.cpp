@@ -34,6 +34,20 @@ constexpr CLocationCommand kLocations[] = {
 
 }  // namespace
 
+int CCutToolPathRibbon::GetCommandLocation(int id)
+{
+    for (const CLocationCommand& command : kLocations)
+        if (command.id == id) return command.location;
+    return 0;
+}
+
+QString CCutToolPathRibbon::FormatOffset(const CCutToolPathCommands& commands)
+{
+    return commands.CanSetOffset()
+               ? FormatUserNumber(QLocale(), commands.GetOffset(), kOffsetDecimals)
+               : FormatUserNumber(QLocale(), 0.0, 0);
+}
+
 CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
                                        const CLibraryServices& services, QWidget* dialogParent,
                                        CShowCategory showCategory)
@@ -42,7 +56,7 @@ CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
       m_document(document),
       m_services(services),
       m_dialogParent(dialogParent),
-      m_commands(document),
+      m_commands(document, CCutToolPathCommands::SelectionOf(document)),
       m_showCategory(std::move(showCategory))
 {
     connect(m_ribbon.GetCommand(kOptions), &QAction::triggered, this,
@@ -50,6 +64,7 @@ CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
     for (const CLocationCommand& command : kLocations)
         connect(m_ribbon.GetCommand(command.id), &QAction::triggered, this,
                 [this, location = command.location] {
+                    if (m_categoryRule == ECategoryRule::LeftToEditor) return;
                     m_commands.SetLocation(location);
                     Update();
                 });
@@ -72,13 +87,10 @@ void CCutToolPathRibbon::Update()
         action->setEnabled(m_commands.CanSetLocation(command.location));
         action->setChecked(m_commands.IsLocation(command.location));
     }
-    const bool offsetEnabled = m_commands.CanSetOffset();
     // The box's element follows its command, whoever sets it.
-    m_ribbon.GetCommand(kOffset)->setEnabled(offsetEnabled);
+    m_ribbon.GetCommand(kOffset)->setEnabled(m_commands.CanSetOffset());
     if (!m_offset->hasFocus()) {
-        const double offset = offsetEnabled ? m_commands.GetOffset() : 0.0;
-        const QString text =
-            FormatUserNumber(QLocale(), offset, offsetEnabled ? kOffsetDecimals : 0);
+        const QString text = FormatOffset(m_commands);
         if (m_offset->text() != text) m_offset->setText(text);
     }
     // Out of select mode an editor holds the document, from its opening to its last step: the

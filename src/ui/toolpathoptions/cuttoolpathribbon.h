@@ -1,21 +1,22 @@
 // CCutToolPathRibbon: the ribbon's "ToolPath" category for the selected cut — "Options" (the
 // option sheet), the radio buttons "On", "Inside" and "Outside", and the "Offset" box — tied to
-// CCutToolPathCommands. The category is wanted beside the others while a cut is selected whose
-// tool path can be set, and not when there is none; it says so through the function it was given
-// (the design view's stack of category sets, which the ribbon follows), never to the ribbon
-// itself. The box shows the cut's offset with at least four decimals (in the user's locale)
-// whenever the user is not typing in it, and a number typed there is taken when the user leaves
-// the box or presses Enter (text that is no number is refused with a message, and stays in the
-// box for the user to mend).
+// CCutToolPathCommands bound to the selection. The category is wanted beside the others while a
+// cut is selected whose tool path can be set, and not when there is none; it says so through the
+// function it was given (the design view's stack of category sets, which the ribbon follows),
+// never to the ribbon itself. The box shows the cut's offset with at least four decimals (in the
+// user's locale) whenever the user is not typing in it, and a number typed there is taken when
+// the user leaves the box or presses Enter (text that is no number is refused with a message,
+// and stays in the box for the user to mend).
 //
 // While an editor is open the category and its elements are the editor's (it shows the edited
-// cut's values and takes what is typed, through the same number rules); this object leaves them
-// alone until the editor closes.
+// cut's values and takes what is typed, through its own CCutToolPathCommands and the same number
+// rules); this object leaves them alone until the editor closes.
 #pragma once
 
 #include "ui/toolpathoptions/cuttoolpathcommands.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -42,6 +43,13 @@ class CCutToolPathRibbon final : public QObject
     // library and is modal over dialogParent.
     CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document, const CLibraryServices& services,
                        QWidget* dialogParent, CShowCategory showCategory);
+
+    // The side of the line a command of the category sets (CCutToolPathConfig::LOCATION_...); 0
+    // for any other command.
+    [[nodiscard]] static int GetCommandLocation(int id);
+    // What the offset box shows for the commands' cut: the offset with at least kOffsetDecimals
+    // decimals where it applies, else 0.
+    [[nodiscard]] static QString FormatOffset(const CCutToolPathCommands& commands);
 
     // Who decides whether the category is wanted: the selection, or an open editor, which shows
     // its own categories (this one among them) and takes them away when it closes.
