@@ -14,6 +14,23 @@ namespace {
 
 constexpr unsigned kNotADrawing = 1283;
 
+// A table row: makes the filter, which serves one call.
+using CMakeFilter = std::unique_ptr<CBaseFilter> (*)();
+
+template <class TFilter>
+std::unique_ptr<CBaseFilter> Make()
+{
+    return std::make_unique<TFilter>();
+}
+
+// Every import filter, in the order the file dialog lists them and a file is offered to them.
+// The order decides what a file is read as: the design filter comes first, and the Illustrator
+// filter before the EPS filter, so that it takes every PostScript file, whatever its extension.
+// The picture recognisers' signatures exclude one another, so their order shows only in the
+// dialog.
+constexpr CMakeFilter kFilters[] = {Make<CMirvexFilter>, Make<CAIFilter>,  Make<CEPSFilter>,
+                                    Make<CJPEGFilter>,   Make<CPNGFilter>, Make<CGIFFilter>};
+
 }  // namespace
 
 EImportCode CBaseFilter::ImportFile(const std::filesystem::path& path, CCutArray& cuts,
@@ -32,12 +49,8 @@ EImportCode CBaseFilter::ImportFile(const std::filesystem::path& path, CCutArray
         if (file.gcount() != wanted) return EImportCode::CannotOpen;
     }
 
-    const std::unique_ptr<CBaseFilter> filters[] = {
-        std::make_unique<CMirvexFilter>(), std::make_unique<CAIFilter>(),
-        std::make_unique<CEPSFilter>(),    std::make_unique<CGIFFilter>(),
-        std::make_unique<CPNGFilter>(),    std::make_unique<CJPEGFilter>()};
-    for (const auto& filter : filters) {
-        switch (filter->Import(path, magic, cuts, messages, context)) {
+    for (const CMakeFilter make : kFilters) {
+        switch (make()->Import(path, magic, cuts, messages, context)) {
         case EImportCode::NotMine:
             messages = CResult::OK;
             continue;
@@ -53,10 +66,6 @@ EImportCode CBaseFilter::ImportFile(const std::filesystem::path& path, CCutArray
 
 void CBaseFilter::GetFilterStrings(std::vector<std::string>& strings)
 {
-    const std::unique_ptr<CBaseFilter> filters[] = {
-        std::make_unique<CMirvexFilter>(), std::make_unique<CAIFilter>(),
-        std::make_unique<CEPSFilter>(),    std::make_unique<CJPEGFilter>(),
-        std::make_unique<CPNGFilter>(),    std::make_unique<CGIFFilter>()};
-    for (const auto& filter : filters)
-        strings.push_back(filter->GetFilterString());
+    for (const CMakeFilter make : kFilters)
+        strings.push_back(make()->GetFilterString());
 }

@@ -1,9 +1,10 @@
 // CBaseFilter: the import filter framework. Every imported file goes through
 // CBaseFilter::ImportFile, which reads the file's first MAGIC_BYTES bytes (all of a shorter file,
 // the rest zero) and offers the file to the filters in a fixed order (design files, Illustrator,
-// EPS, GIF, PNG, JPEG) until one claims it. A filter decides from those bytes alone whether the
-// file is its format; the filter that claims it reads it (reopening it by its path) and puts the
-// cuts it builds into the caller's array.
+// EPS, JPEG, PNG, GIF: the file dialog's order) until one claims it. A new filter is one row of
+// the table in basefilter.cpp. A filter decides from those bytes alone whether the file is its
+// format; the filter that claims it reads it (reopening it by its path) and puts the cuts it
+// builds into the caller's array.
 //
 // Contract:
 // - Files are outside input: a filter never trusts a byte of them. Whatever a file holds, a

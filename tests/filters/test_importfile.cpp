@@ -6,6 +6,7 @@
 #include "document/partfile.h"
 #include "filters/importsupport.h"
 #include "filters/mirvexfilter.h"
+#include "filters/rasterfilters.h"
 #include "support/tempfolder.h"
 #include "support/testservices.h"
 
@@ -177,6 +178,32 @@ TEST(ImportFile, FilterStringsAreAppendedInTheDialogsOrder)
                            "Adobe Illustrator Files (*.ai)|*.ai", "EPS Files (*.eps)|*.eps",
                            "JPEG Files (*.jpg)|*.jpg; *.jpeg", "PNG Files (*.png)|*.png",
                            "GIF Files (*.gif)|*.gif"}));
+}
+
+// A file is offered to the picture recognisers in the dialog's order; that order decides nothing
+// only while no picture is claimed by two of them.
+TEST(ImportFile, EachPictureIsClaimedByItsOwnRecogniserAlone)
+{
+    const std::pair<const char*, std::string> pictures[] = {
+        {"GIF", "GIF89a"}, {"PNG", "\x89PNG\r\n\x1a\n"}, {"JPEG", "\xff\xd8\xff\xe0"}};
+    CGIFFilter gif;
+    CPNGFilter png;
+    CJPEGFilter jpeg;
+    const std::pair<const char*, CBaseFilter*> recognisers[] = {
+        {"GIF", &gif}, {"PNG", &png}, {"JPEG", &jpeg}};
+    for (const auto& [format, bytes] : pictures) {
+        CBaseFilter::CMagicBytes magic{};
+        std::copy(bytes.begin(), bytes.end(), magic.begin());
+        for (const auto& [name, recogniser] : recognisers) {
+            SCOPED_TRACE(std::string(format) + " offered to " + name);
+            CScriptedImportContext context;
+            CCutArray cuts;
+            CResultWMessages messages;
+            const EImportCode code = recogniser->Import("picture", magic, cuts, messages, context);
+            EXPECT_EQ(code,
+                      std::string(format) == name ? EImportCode::Handled : EImportCode::NotMine);
+        }
+    }
 }
 
 // --- design files -------------------------------------------------------------------------------
