@@ -902,12 +902,12 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 
 bool AddClassElement(CXmlMarkup& markup, CXmlName dataTag)
 {
-    return markup.AddAndEnterElement(dataTag, "Version", "1");
+    return markup.AddAndEnterElement(dataTag, XML_NAME::VERSION, "1");
 }
 
 bool AddClassWrapper(CXmlMarkup& markup, CXmlName wrapper, std::string_view className)
 {
-    return markup.AddAndEnterElement(wrapper, "Class", className);
+    return markup.AddAndEnterElement(wrapper, XML_NAME::CLASS, className);
 }
 
 CXmlClassReader::CXmlClassReader(CXmlMarkup& markup, CResultWMessages& result, const char* dataTag,

@@ -244,6 +244,14 @@ enum class CXmlSearch
     AfterCurrentChild,  // after the previous hit, so consecutive objects of a list read in order
 };
 
+// The attributes every persistent class's elements share: a class element's version (1 in every
+// file written so far; a document's root holds the program's version) and the class a wrapper
+// names for its reader to create.
+namespace XML_NAME {
+inline constexpr const char* VERSION = "Version";
+inline constexpr const char* CLASS = "Class";
+}  // namespace XML_NAME
+
 // The class element name of a run-time class: the class name followed by "Data".
 [[nodiscard]] std::string MakeDataTag(std::string_view className);
 
@@ -258,11 +266,11 @@ enum class CXmlSearch
 void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string_view dataTag,
                    std::string_view field = {});
 
-// Adds the class element dataTag with "Version" = 1 after the current element and enters it.
+// Adds the class element dataTag with its version 1 after the current element and enters it.
 // The caller leaves it when its fields are written.
 [[nodiscard]] bool AddClassElement(CXmlMarkup& markup, CXmlName dataTag);
 // Adds the wrapper of an object whose class is chosen when it is read ("NewCut", "NewPart")
-// with the attribute "Class" = className and enters it.
+// with its class attribute = className and enters it.
 [[nodiscard]] bool AddClassWrapper(CXmlMarkup& markup, CXmlName wrapper,
                                    std::string_view className);
 

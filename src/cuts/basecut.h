@@ -97,6 +97,9 @@ class CBaseCut
   public:
     static constexpr const char* CLASS_NAME = "CBaseCut";
     static constexpr const char* DATA_TAG = "CBaseCutData";
+    // The element that wraps a whole cut in a file or on the clipboard, its class attribute
+    // naming the kind to create.
+    static constexpr const char* NEW_CUT_TAG = "NewCut";
 
     // Color when the cut has no colour of its own.
     static constexpr int NO_COLOR = -1;

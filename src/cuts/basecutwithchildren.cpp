@@ -377,7 +377,7 @@ int CBaseCutWithChildren::ReadMembers(
             markup.LeaveElement();
             break;
         }
-        const std::string className = markup.GetAttribute(CLASS_ATTRIBUTE);
+        const std::string className = markup.GetAttribute(XML_NAME::CLASS);
         if (!className.empty()) {
             std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(className);
             if (created == nullptr) {

@@ -46,8 +46,6 @@ class CBaseCutWithChildren : public CBaseCut
     static constexpr const char* CLASS_NAME = "CBaseCutWithChildren";
     // Element names of the nested form.
     static constexpr const char* CHILD_TAG = "Child";
-    static constexpr const char* NEW_CUT_TAG = "NewCut";
-    static constexpr const char* CLASS_ATTRIBUTE = "Class";
     // The deepest nesting of "Child" elements a reader accepts.
     static constexpr int MAX_NESTING_DEPTH = 256;
     // Index (and a combination's extra memory) of a position entry that named no member.

@@ -372,7 +372,8 @@ void CDrillCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
 CResultWMessages CDrillCut::WriteXML(CXmlMarkup& markup) const
 {
     const bool wrapped = std::string_view(CLASS_NAME) == GetClassName();
-    if (wrapped && !AddClassWrapper(markup, "NewCut", CLASS_NAME)) return CResultWMessages(false);
+    if (wrapped && !AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME))
+        return CResultWMessages(false);
 
     CResultWMessages result;
     if (AddClassElement(markup, DATA_TAG)) {

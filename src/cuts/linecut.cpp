@@ -534,7 +534,7 @@ bool CLineCut::IsWithinHitBounds(const CDPoint2D& p) const
 CResultWMessages CLineCut::WriteXML(CXmlMarkup& markup) const
 {
     CResultWMessages result;
-    if (!AddClassWrapper(markup, "NewCut", CLASS_NAME)) return CResultWMessages(false);
+    if (!AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME)) return CResultWMessages(false);
     if (!AddClassElement(markup, DATA_TAG)) {
         result &= false;
         result &= markup.LeaveElement();
@@ -547,9 +547,7 @@ CResultWMessages CLineCut::WriteXML(CXmlMarkup& markup) const
     result &= contour;
     if (contour) {
         for (const auto& segment : m_segments) {
-            const bool entered = markup.AddElement("Segment") &&
-                                 markup.SetAttribute("Class", segment->GetClassName()) &&
-                                 markup.EnterElement();
+            const bool entered = AddClassWrapper(markup, "Segment", segment->GetClassName());
             result &= entered;
             if (!entered) break;
             const CResultWMessages written = segment->SaveXML(markup);
@@ -594,7 +592,7 @@ CResultWMessages CLineCut::ReadXML(CXmlMarkup& markup)
         const bool announcedRead = xml.ReadAttributeInt("Count", announced);
         CResultWMessages contour;
         while (result.Succeeded() && contour.Succeeded() && xml.FindChildElement("Segment")) {
-            const std::string className = xml.GetChildAttribute("Class");
+            const std::string className = xml.GetChildAttribute(XML_NAME::CLASS);
             std::unique_ptr<CDPath2D> segment;
             if (!className.empty()) segment = DYNAMIC::CreateObject<CDPath2D>(className);
             // Only the three segment kinds may stand in a contour, whatever else a factory

@@ -453,7 +453,8 @@ CResultWMessages CParallelLineCut::WriteXML(CXmlMarkup& markup) const
 {
     CResultWMessages result;
     const bool wrapped = std::string_view(GetClassName()) == CLASS_NAME;
-    if (wrapped && !AddClassWrapper(markup, "NewCut", CLASS_NAME)) return CResultWMessages(false);
+    if (wrapped && !AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME))
+        return CResultWMessages(false);
     if (AddClassElement(markup, DATA_TAG)) {
         result &= markup.AddElement("NumberLines", m_numberLines);
         result &= markup.AddElement("Vertical", m_vertical ? 1 : 0);

@@ -134,7 +134,8 @@ CResultWMessages WriteShapeCutXML(const CBaseCut& cut, CXmlMarkup& markup,
 {
     CResultWMessages result;
     const bool wrapped = className == cut.GetClassName();
-    if (wrapped && !AddClassWrapper(markup, "NewCut", className)) return CResultWMessages(false);
+    if (wrapped && !AddClassWrapper(markup, CBaseCut::NEW_CUT_TAG, className))
+        return CResultWMessages(false);
 
     const std::string dataTag = MakeDataTag(className);
     if (AddClassElement(markup, dataTag)) {

@@ -412,7 +412,8 @@ CResultWMessages CTextCut::WriteXML(CXmlMarkup& markup) const
 {
     CResultWMessages result;
     const bool wrapped = std::string_view(GetClassName()) == CLASS_NAME;
-    if (wrapped && !AddClassWrapper(markup, "NewCut", CLASS_NAME)) return CResultWMessages(false);
+    if (wrapped && !AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME))
+        return CResultWMessages(false);
     if (!AddClassElement(markup, DATA_TAG)) {
         result &= false;
         if (wrapped) result &= markup.LeaveElement();

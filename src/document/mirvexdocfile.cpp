@@ -73,7 +73,7 @@ bool OpenFileRoot(CXmlDocumentStream& stream, const char* root)
 {
     CXmlMarkup& head = stream.Markup();
     return head.AddXMLDeclaration() && head.AddElement(root) &&
-           head.SetAttribute(PART_FILE::VERSION, PART_FILE::ProgramFileVersion()) &&
+           head.SetAttribute(XML_NAME::VERSION, PART_FILE::ProgramFileVersion()) &&
            stream.OpenRoot();
 }
 
@@ -205,7 +205,7 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
         result.AddError(MissingTagMessage(PART_FILE::PART_ROOT));
         return result;
     }
-    if (PART_FILE::PackFileVersion(root->GetAttribute(PART_FILE::VERSION)) >
+    if (PART_FILE::PackFileVersion(root->GetAttribute(XML_NAME::VERSION)) >
         PART_FILE::PackFileVersion(PART_FILE::ProgramFileVersion())) {
         result.AddError(kNewerVersion);
         return result;
@@ -220,12 +220,12 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
     m_layers = ReadLayers(*layers, result);
 
     children.Rewind();
-    CXmlMarkup* partElement = children.FindNext(PART_FILE::NEW_PART);
+    CXmlMarkup* partElement = children.FindNext(CBasePart::NEW_PART_TAG);
     if (partElement == nullptr) {
-        result.AddError(MissingTagMessage(PART_FILE::NEW_PART));
+        result.AddError(MissingTagMessage(CBasePart::NEW_PART_TAG));
         return result;
     }
-    const std::string partClass = partElement->GetAttribute(PART_FILE::CLASS);
+    const std::string partClass = partElement->GetAttribute(XML_NAME::CLASS);
     std::unique_ptr<CBasePart> part = DYNAMIC::CreateObject<CBasePart>(partClass);
     if (part == nullptr) {
         result.AddError(Text(kUnknownPart, partClass));
@@ -235,17 +235,17 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
     result &= partRead;
     if (partRead.Failed()) {
         result.AddError(
-            Text(kUnreadable, std::string(PART_FILE::NEW_PART) + " (" + partClass + ")"));
+            Text(kUnreadable, std::string(CBasePart::NEW_PART_TAG) + " (" + partClass + ")"));
         return result;
     }
     m_part->SetPart(std::move(part));
     UpdateTitle();
 
     int number = 0;
-    while (CXmlMarkup* cutElement = children.FindNext(PART_FILE::NEW_CUT)) {
+    while (CXmlMarkup* cutElement = children.FindNext(CBaseCut::NEW_CUT_TAG)) {
         CXmlMarkup& markup = *cutElement;
         ++number;
-        const std::string cutClass = markup.GetAttribute(PART_FILE::CLASS);
+        const std::string cutClass = markup.GetAttribute(XML_NAME::CLASS);
         if (cutClass.empty()) continue;
         std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(cutClass);
         if (created == nullptr) {

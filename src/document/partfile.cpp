@@ -2,6 +2,7 @@
 
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
+#include "cuts/basecut.h"
 
 #include <algorithm>
 #include <array>
@@ -185,8 +186,8 @@ std::string UnknownCutMessage(const std::string& cutClass)
 
 std::string UnreadableCutMessage(int number, const std::string& cutClass)
 {
-    return MessageWithDetail(kUnreadable, std::string(NEW_CUT) + " " + std::to_string(number) +
-                                              " (" + cutClass + ")");
+    return MessageWithDetail(kUnreadable, std::string(CBaseCut::NEW_CUT_TAG) + " " +
+                                              std::to_string(number) + " (" + cutClass + ")");
 }
 
 }  // namespace PART_FILE

@@ -1,6 +1,8 @@
 // The part document (".MirvexPart") and exported design (".MirvexDesign") files: their element
 // names, the file version rule and the loading of a file's text. The document's readers and
-// writers (CMirvexDoc::LoadFromXml, SaveToXml, ExportCuts) use them.
+// writers (CMirvexDoc::LoadFromXml, SaveToXml, ExportCuts) use them. The wrappers the part and
+// the cuts write themselves are named where they are written (CBasePart::NEW_PART_TAG,
+// CBaseCut::NEW_CUT_TAG), their attributes in the XML layer (XML_NAME).
 //
 // A part document is UTF-8 XML without a byte-order mark:
 //   <?xml version="1.0" encoding="UTF-8"?>
@@ -30,12 +32,8 @@ namespace PART_FILE {
 
 inline constexpr const char* PART_ROOT = "MirvexPartAndCutsData";
 inline constexpr const char* DESIGN_ROOT = "MirvexExportedCutData";
-inline constexpr const char* VERSION = "Version";
 inline constexpr const char* LAYERS = "LayersData";
 inline constexpr const char* COUNT = "Count";
-inline constexpr const char* NEW_PART = "NewPart";
-inline constexpr const char* NEW_CUT = "NewCut";
-inline constexpr const char* CLASS = "Class";
 inline constexpr const char* PART_EXTENSION = ".MirvexPart";
 inline constexpr const char* DESIGN_EXTENSION = ".MirvexDesign";
 

@@ -73,7 +73,7 @@ bool CMirvexFilter::ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool f
     markup.ResetMainPosition();
     if (!markup.FindElement(PART_FILE::DESIGN_ROOT)) {
         messages.AddError(unusable);
-    } else if (PART_FILE::PackFileVersion(markup.GetAttribute(PART_FILE::VERSION)) >
+    } else if (PART_FILE::PackFileVersion(markup.GetAttribute(XML_NAME::VERSION)) >
                PART_FILE::PackFileVersion(PART_FILE::ProgramFileVersion())) {
         messages.AddError(kNewerVersion);
         return false;
@@ -83,11 +83,11 @@ bool CMirvexFilter::ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool f
     int leftOut = 0;  // cuts read that hold nothing to keep, each named by a warning
     if (messages.Succeeded() && markup.EnterElement()) {
         int number = 0;
-        while (messages.Succeeded() && markup.FindElement(PART_FILE::NEW_CUT)) {
+        while (messages.Succeeded() && markup.FindElement(CBaseCut::NEW_CUT_TAG)) {
             ++number;
             // A class that is not a cut kind creates nothing, exactly like an unknown one. Either
             // problem is named, and the damaged cut is left out: reading stops before it.
-            const std::string cutClass = markup.GetAttribute(PART_FILE::CLASS);
+            const std::string cutClass = markup.GetAttribute(XML_NAME::CLASS);
             std::unique_ptr<CBaseCut> created = DYNAMIC::CreateObject<CBaseCut>(cutClass);
             if (created == nullptr) {
                 messages.AddError(PART_FILE::UnknownCutMessage(cutClass));

@@ -635,7 +635,7 @@ CResultWMessages CDCubicSpline::SaveXML(CXmlMarkup& xml) const
 {
     CResultWMessages result;
     if (!xml.AddElement(DATA_TAG)) return CResultWMessages(false);
-    result &= xml.SetAttribute("Version", 1);
+    result &= xml.SetAttribute(XML_NAME::VERSION, 1);
     result &= xml.SetAttribute("SmoothStart", m_smoothStart ? 1 : 0);
     result &= xml.SetAttribute("SmoothEnd", m_smoothEnd ? 1 : 0);
     if (!xml.EnterElement()) return CResultWMessages(false);

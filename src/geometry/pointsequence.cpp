@@ -370,7 +370,7 @@ CResultWMessages CDPointSequence::SaveXML(CXmlMarkup& xml) const
 {
     CResultWMessages result;
     result &= xml.AddElement(DATA_TAG);
-    result &= xml.SetAttribute("Version", 1);
+    result &= xml.SetAttribute(XML_NAME::VERSION, 1);
     if (result.Failed()) return result;
     const int count = static_cast<int>(points.size());
     result &= xml.SetAttribute("Closed", Closed ? 1 : 0);

@@ -289,7 +289,7 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
 
 bool CMaterial::WriteLibrary(CXmlMarkup& markup) const
 {
-    bool written = markup.AddElement(kRootTag) && markup.SetAttribute("Version", 1) &&
+    bool written = markup.AddElement(kRootTag) && markup.SetAttribute(XML_NAME::VERSION, 1) &&
                    markup.SetAttribute("Count", static_cast<int>(m_list.size())) &&
                    markup.SetAttribute("NextID", m_nextUserID) && markup.EnterElement();
     if (!written) return false;

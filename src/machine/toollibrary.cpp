@@ -162,7 +162,7 @@ std::string CMillToolLibrary::WriteDocument(CResultWMessages& result) const
 {
     CXmlMarkup markup;
     result &= markup.AddXMLDeclaration();
-    if (markup.AddElement(ROOT_TAG) && markup.SetAttribute("Version", 1) &&
+    if (markup.AddElement(ROOT_TAG) && markup.SetAttribute(XML_NAME::VERSION, 1) &&
         markup.SetAttribute("Count", static_cast<int>(m_tools.size())) && markup.EnterElement()) {
         for (const CMillToolConfiguration& tool : m_tools) {
             if (!markup.AddElement(TOOL_TAG) || !markup.EnterElement()) {

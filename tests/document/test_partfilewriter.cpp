@@ -28,7 +28,7 @@ void OpenRoot(CXmlMarkup& markup, const char* root)
 {
     ASSERT_TRUE(markup.AddXMLDeclaration());
     ASSERT_TRUE(markup.AddElement(root) &&
-                markup.SetAttribute(PART_FILE::VERSION, PART_FILE::ProgramFileVersion()) &&
+                markup.SetAttribute(XML_NAME::VERSION, PART_FILE::ProgramFileVersion()) &&
                 markup.EnterElement());
 }
 

@@ -58,6 +58,8 @@ class CBasePart
 {
   public:
     static constexpr const char* CLASS_NAME = "CBasePart";
+    // The element that wraps the part in a document, its class attribute naming the kind.
+    static constexpr const char* NEW_PART_TAG = "NewPart";
 
     // The settings record the part dialog fills and the validators check. Plain and copyable;
     // the kinds' records extend it by the sizes.

@@ -37,9 +37,6 @@ constexpr CSizeLimits kSideLimitsMillimetres{25.0, 2500.0};
 constexpr CSizeLimits kThicknessLimitsInches{0.1, 10.0};
 constexpr CSizeLimits kThicknessLimitsMillimetres{4.0, 250.0};
 
-// The element that wraps a part whose kind is chosen when it is read.
-constexpr const char* kWrapperElement = "NewPart";
-
 // A size that is not greater than 0, or not a finite number, cannot be used.
 [[nodiscard]] bool IsUsableSize(double value)
 {
@@ -247,7 +244,7 @@ CResultWMessages CSimplePartAbstract::ReadKindXML(CXmlMarkup& xml, const char* c
 CResultWMessages CSimplePartAbstract::WriteKindXML(CXmlMarkup& xml, const char* className) const
 {
     CheckValid();
-    if (!AddClassWrapper(xml, kWrapperElement, className)) return CResultWMessages(false);
+    if (!AddClassWrapper(xml, NEW_PART_TAG, className)) return CResultWMessages(false);
     CResultWMessages result;
     if (AddClassElement(xml, MakeDataTag(className))) {
         result &= CSimplePartAbstract::WriteXML(xml);
