@@ -307,6 +307,7 @@ CResultWMessages CCircleCut::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result = ReadShapeCutXML(*this, markup, CLASS_NAME, SHAPE_ELEMENT, m_circle);
     double radius = m_circle.GetRadius();
-    if (!LimitReadSize(result, CDCircle::DATA_TAG, "Radius", radius)) m_circle.SetRadius(radius);
+    if (!LimitReadSize(result, CDCircle::DATA_TAG, CDCircle::RADIUS_TAG, radius))
+        m_circle.SetRadius(radius);
     return result;
 }

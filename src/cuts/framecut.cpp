@@ -326,6 +326,7 @@ void CFrameCut::CheckReadFrame(CResultWMessages& result)
     CDRect& frame = EditFrame();
     double width = frame.GetWidth();
     double height = frame.GetHeight();
-    if (!LimitReadSize(result, CDRect::DATA_TAG, "Width", width)) frame.SetWidth(width);
-    if (!LimitReadSize(result, CDRect::DATA_TAG, "Height", height)) frame.SetHeight(height);
+    if (!LimitReadSize(result, CDRect::DATA_TAG, CDRect::WIDTH_TAG, width)) frame.SetWidth(width);
+    if (!LimitReadSize(result, CDRect::DATA_TAG, CDRect::HEIGHT_TAG, height))
+        frame.SetHeight(height);
 }

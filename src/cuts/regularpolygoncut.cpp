@@ -327,10 +327,11 @@ CResultWMessages CRegularPolygonCut::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result = ReadShapeCutXML(*this, markup, CLASS_NAME, SHAPE_ELEMENT, m_polygon);
     double radius = m_polygon.GetRadius();
-    if (!LimitReadSize(result, CDRegularPolygon::DATA_TAG, "Radius", radius))
+    if (!LimitReadSize(result, CDRegularPolygon::DATA_TAG, CDRegularPolygon::RADIUS_TAG, radius))
         m_polygon.SetRadius(radius);
     double corner = m_polygon.GetCornerRadius();
-    if (!LimitReadSize(result, CDRegularPolygon::DATA_TAG, "CornerRadius", corner))
+    if (!LimitReadSize(result, CDRegularPolygon::DATA_TAG, CDRegularPolygon::CORNER_RADIUS_TAG,
+                       corner))
         m_polygon.SetCornerRadius(corner);
     return result;
 }

@@ -101,7 +101,7 @@ CResultWMessages CRoundedRectangleCut::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result = ReadShapeXML(markup, CLASS_NAME);
     double rounding = m_rect.GetRounding();
-    if (!LimitReadSize(result, CDRectRounded::DATA_TAG, "Rounding", rounding))
+    if (!LimitReadSize(result, CDRectRounded::DATA_TAG, CDRectRounded::ROUNDING_TAG, rounding))
         m_rect.SetRounding(rounding);
     return result;
 }

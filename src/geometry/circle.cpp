@@ -198,7 +198,7 @@ CResultWMessages CDCircle::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    ReadFileLength(reader, "Radius", m_radius, CXmlMissing::Optional);
+    ReadFileLength(reader, RADIUS_TAG, m_radius, CXmlMissing::Optional);
     reader.ReadObject("Origin", [this](CXmlMarkup& markup) { return m_origin.LoadXML(markup); });
     reader.LeaveClassElement();
     return result;
@@ -208,7 +208,7 @@ CResultWMessages CDCircle::SaveXML(CXmlMarkup& xml) const
 {
     if (!AddClassElement(xml, DATA_TAG)) return CResultWMessages(false);
     CResultWMessages result;
-    result &= xml.AddElement("Radius", m_radius);
+    result &= xml.AddElement(RADIUS_TAG, m_radius);
     // A field that could not be added must not receive the centre's element elsewhere.
     if (xml.AddElement("Origin") && xml.EnterElement()) {
         result &= m_origin.SaveXML(xml);

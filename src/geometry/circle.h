@@ -32,6 +32,8 @@ class CDCircle final : public CDPrimative2D
     // The run-time class name and the XML element of a circle.
     static constexpr const char* CLASS_NAME = "CDCircle";
     static constexpr const char* DATA_TAG = "CDCircleData";
+    // Its size field, which the cuts' readers also name in a warning about a size out of range.
+    static constexpr const char* RADIUS_TAG = "Radius";
 
     // Circles below this radius are not drawn or flattened.
     static constexpr double MIN_RADIUS = 0.02;

@@ -323,8 +323,8 @@ CResultWMessages CDRect::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    ReadFileLength(reader, "Width", m_width);
-    ReadFileLength(reader, "Height", m_height);
+    ReadFileLength(reader, WIDTH_TAG, m_width);
+    ReadFileLength(reader, HEIGHT_TAG, m_height);
     reader.ReadField("Rotation", m_rotation);
     reader.ReadObject("Origin", [this](CXmlMarkup& markup) { return m_origin.LoadXML(markup); });
     reader.LeaveClassElement();
@@ -335,8 +335,8 @@ CResultWMessages CDRect::SaveXML(CXmlMarkup& xml) const
 {
     if (!AddClassElement(xml, DATA_TAG)) return CResultWMessages(false);
     CResultWMessages result;
-    result &= xml.AddElement("Width", m_width);
-    result &= xml.AddElement("Height", m_height);
+    result &= xml.AddElement(WIDTH_TAG, m_width);
+    result &= xml.AddElement(HEIGHT_TAG, m_height);
     result &= xml.AddElement("Rotation", m_rotation);
     // A field that could not be added must not receive the centre's element elsewhere.
     if (xml.AddElement("Origin") && xml.EnterElement()) {

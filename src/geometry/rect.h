@@ -38,6 +38,9 @@ class CDRect : public CDPrimative2D
     // The run-time class name and the XML element of a rectangle.
     static constexpr const char* CLASS_NAME = "CDRect";
     static constexpr const char* DATA_TAG = "CDRectData";
+    // Its size fields, which the cuts' readers also name in a warning about a size out of range.
+    static constexpr const char* WIDTH_TAG = "Width";
+    static constexpr const char* HEIGHT_TAG = "Height";
 
     // Sides below this are not drawn or flattened.
     static constexpr double MIN_SIDE = 0.01;

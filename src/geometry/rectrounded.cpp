@@ -257,7 +257,7 @@ CResultWMessages CDRectRounded::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    ReadFileLength(reader, "Rounding", m_rounding);
+    ReadFileLength(reader, ROUNDING_TAG, m_rounding);
     // The rectangle's element is looked for after "Rounding" (from the first child when
     // "Rounding" is missing).
     result &= CDRect::LoadXML(xml);
@@ -269,7 +269,7 @@ CResultWMessages CDRectRounded::SaveXML(CXmlMarkup& xml) const
 {
     if (!AddClassElement(xml, DATA_TAG)) return CResultWMessages(false);
     CResultWMessages result;
-    result &= xml.AddElement("Rounding", m_rounding);
+    result &= xml.AddElement(ROUNDING_TAG, m_rounding);
     result &= CDRect::SaveXML(xml);
     result &= xml.LeaveElement();
     return result;

@@ -29,6 +29,8 @@ class CDRectRounded final : public CDRect
     // The run-time class name and the XML element of a rounded rectangle.
     static constexpr const char* CLASS_NAME = "CDRectRounded";
     static constexpr const char* DATA_TAG = "CDRectRoundedData";
+    // Its size field, which the cuts' readers also name in a warning about a size out of range.
+    static constexpr const char* ROUNDING_TAG = "Rounding";
 
     // Effective roundings below this leave the corners sharp.
     static constexpr double MIN_ROUNDING = 0.01;

@@ -443,7 +443,7 @@ CResultWMessages CDRegularPolygon::LoadXML(CXmlMarkup& xml)
     CResultWMessages result;
     CXmlClassReader reader(xml, result, DATA_TAG, CXmlMissing::Required);
     if (!reader.EnterClassElement(CXmlSearch::AfterCurrentChild)) return result;
-    ReadFileLength(reader, "Radius", m_radius);
+    ReadFileLength(reader, RADIUS_TAG, m_radius);
     // The side count sizes every outline: a count from a file is used only when it is one the
     // polygon can have.
     if (reader.FindField("Sides")) {
@@ -453,7 +453,7 @@ CResultWMessages CDRegularPolygon::LoadXML(CXmlMarkup& xml)
         else
             result.AddError(SidesRefusedMessage(xml.GetChildText()));
     }
-    ReadFileLength(reader, "CornerRadius", m_cornerRadius);
+    ReadFileLength(reader, CORNER_RADIUS_TAG, m_cornerRadius);
     reader.ReadField("Rotation", m_rotation);
     reader.ReadObject("Origin", [this](CXmlMarkup& markup) { return m_origin.LoadXML(markup); });
     reader.LeaveClassElement();
@@ -464,9 +464,9 @@ CResultWMessages CDRegularPolygon::SaveXML(CXmlMarkup& xml) const
 {
     if (!AddClassElement(xml, DATA_TAG)) return CResultWMessages(false);
     CResultWMessages result;
-    result &= xml.AddElement("Radius", m_radius);
+    result &= xml.AddElement(RADIUS_TAG, m_radius);
     result &= xml.AddElement("Sides", m_sides);
-    result &= xml.AddElement("CornerRadius", m_cornerRadius);
+    result &= xml.AddElement(CORNER_RADIUS_TAG, m_cornerRadius);
     result &= xml.AddElement("Rotation", m_rotation);
     // A field that could not be added must not receive the point's element elsewhere.
     if (xml.AddElement("Origin") && xml.EnterElement()) {

@@ -40,6 +40,9 @@ class CDRegularPolygon final : public CDPrimative2D
     // The run-time class name and the XML element of the class.
     static constexpr const char* CLASS_NAME = "CDRegularPolygon";
     static constexpr const char* DATA_TAG = "CDRegularPolygonData";
+    // Its size fields, which the cuts' readers also name in a warning about a size out of range.
+    static constexpr const char* RADIUS_TAG = "Radius";
+    static constexpr const char* CORNER_RADIUS_TAG = "CornerRadius";
 
     // The side counts a polygon can have: the range regular-polygon cuts offer.
     static constexpr int MIN_SIDES = 3;

@@ -308,8 +308,8 @@ void CMillToolConfiguration::ReadConfigurations(CXmlMarkup& markup, CResultWMess
                             return other.GetMaterial() == configuration.GetMaterial();
                         });
         if (repeated)
-            result.AddWarning(
-                InvalidValueMessage(CMillToolConfigurationGeneric::DATA_TAG, "Material"));
+            result.AddWarning(InvalidValueMessage(CMillToolConfigurationGeneric::DATA_TAG,
+                                                  CMillToolConfigurationGeneric::MATERIAL_TAG));
         else
             m_configurations.push_back(configuration);
     }

@@ -494,7 +494,7 @@ CResultWMessages CMillToolConfigurationGeneric::WriteXML(CXmlMarkup& markup) con
         result &= false;
         return result;
     }
-    result &= markup.AddElement("Material", m_material);
+    result &= markup.AddElement(MATERIAL_TAG, m_material);
     result &= markup.AddElement("UseDefault", m_useDefault ? 1 : 0);
     result &= markup.AddElement("BoundaryDirection", ToFileNumber(m_boundaryDirection));
     result &= markup.AddElement("InteriorDirection", ToFileNumber(m_interiorDirection));
@@ -519,7 +519,7 @@ CResultWMessages CMillToolConfigurationGeneric::ReadXML(CXmlMarkup& markup)
     CResultWMessages result;
     CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
-    reader.ReadField("Material", m_material);
+    reader.ReadField(MATERIAL_TAG, m_material);
     reader.ReadField("UseDefault", m_useDefault);
     int boundaryDirection = ToFileNumber(m_boundaryDirection);
     int interiorDirection = ToFileNumber(m_interiorDirection);

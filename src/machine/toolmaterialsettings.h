@@ -146,6 +146,8 @@ class CMillToolConfigurationGeneric
 {
   public:
     static constexpr const char* DATA_TAG = "CMillToolConfigurationGenericData";
+    // Its material field, which the tool's reader also names when a material comes twice.
+    static constexpr const char* MATERIAL_TAG = "Material";
     // The root element of the tool clipboard form.
     static constexpr const char* CLIPBOARD_ROOT = "ClipBoard";
     // The name under which the system clipboard holds a copied configuration.
