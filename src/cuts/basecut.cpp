@@ -112,7 +112,7 @@ ELengthUnit CBaseCut::OutlineUnits() const
 {
     // Cuts without a part (a configuration made while no document is open) measure in inches,
     // the unit every tolerance is defined in.
-    return m_config.HasPart() ? m_config.GetPartUnits() : ELengthUnit::Inches;
+    return m_config.GetPartUnits();
 }
 
 const CDOutline& CBaseCut::GetOutline() const

@@ -424,8 +424,7 @@ bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
     const std::string suffix = "-" + GetResourceString(kOffsetText);
     const std::string lineName = GetResourceString(kLineText) + suffix;
     const int layer = GetActiveDocumentServices().GetCurrentLayerIndex();
-    const ELengthUnit units =
-        GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits() : ELengthUnit::Inches;
+    const ELengthUnit units = GetToolPathConfig().GetPartUnits();
     const double tolerance = GetLibraryServices().GetTolerance(kMachineApproximation, units);
 
     CPolygonObjectsArray polygons;

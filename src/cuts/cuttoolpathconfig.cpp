@@ -250,7 +250,7 @@ const CBasePart* CCutToolPathConfig::GetPart() const
 
 ELengthUnit CCutToolPathConfig::GetPartUnits() const
 {
-    return HasPart() ? m_part->GetPart()->GetUnits() : ELengthUnit::Inches;
+    return PartUnitsOrInches(m_part != nullptr ? m_part->GetPart() : nullptr);
 }
 
 int CCutToolPathConfig::GetPartMaterial() const

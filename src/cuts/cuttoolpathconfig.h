@@ -211,6 +211,7 @@ class CCutToolPathConfig
     [[nodiscard]] bool HasPart() const;
     // The part; null (asserted) when there is none.
     [[nodiscard]] const CBasePart* GetPart() const;
+    // The part's length unit; inches when there is no part (PartUnitsOrInches).
     [[nodiscard]] ELengthUnit GetPartUnits() const;
     [[nodiscard]] int GetPartMaterial() const;
     [[nodiscard]] int GetPartZOrigin() const;

@@ -208,8 +208,7 @@ void CGroupCut::RebuildOutline(CDOutline& outline) const
     if (points.empty()) {
         // Members that are machined as points (drill holes) give no polygon; their own outlines
         // still place the group, so that it can be seen, hit and selected.
-        const ELengthUnit units = GetToolPathConfig().HasPart() ? GetToolPathConfig().GetPartUnits()
-                                                                : ELengthUnit::Inches;
+        const ELengthUnit units = GetToolPathConfig().GetPartUnits();
         for (const CSharedPointerWContainer& member : m_members) {
             const CBaseCut* cut = member->PeekCut();
             if (cut != nullptr && !cut->IsOutlineEmpty())

@@ -14,8 +14,7 @@ CDocumentServices::CDocumentServices(const CMirvexDoc& document) : m_document(do
 
 ELengthUnit CDocumentServices::GetDocumentUnits() const
 {
-    const CBasePart* part = m_document.GetPart();
-    return part == nullptr ? ELengthUnit::Inches : part->GetUnits();
+    return PartUnitsOrInches(m_document.GetPart());
 }
 
 int CDocumentServices::GetNextCutId()

@@ -58,8 +58,7 @@ ELengthUnit CSnapshotServices::GetCurveApproximationUnits() const
 
 ELengthUnit CSnapshotServices::GetDocumentUnits() const
 {
-    const CBasePart* part = m_snapshot->Part ? m_snapshot->Part->GetPart() : nullptr;
-    return part == nullptr ? ELengthUnit::Inches : part->GetUnits();
+    return PartUnitsOrInches(m_snapshot->Part ? m_snapshot->Part->GetPart() : nullptr);
 }
 
 int CSnapshotServices::GetNextCutId()

@@ -224,3 +224,10 @@ class CBasePartContainer final
   private:
     std::unique_ptr<CBasePart> m_part;
 };
+
+// The length unit of part, or inches where there is none (an empty document, a configuration
+// linked to no part): inches are the unit every tolerance is defined in.
+[[nodiscard]] inline ELengthUnit PartUnitsOrInches(const CBasePart* part)
+{
+    return part != nullptr ? part->GetUnits() : ELengthUnit::Inches;
+}

@@ -130,8 +130,7 @@ ELengthUnit CMirvexApp::GetCurveApproximationUnits() const
 
 ELengthUnit CMirvexApp::GetDocumentUnits() const
 {
-    const CBasePart* part = m_document.GetPart();
-    return part == nullptr ? ELengthUnit::Inches : part->GetUnits();
+    return PartUnitsOrInches(m_document.GetPart());
 }
 
 int CMirvexApp::GetNextCutId()

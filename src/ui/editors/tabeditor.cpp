@@ -305,10 +305,8 @@ bool CTabEditor::HitTestContours(QPoint point, bool select)
         m_dragContour = nullptr;
     }
     if (!UsesTabs()) return false;
-    const CBasePart* part = GetDocument().GetPart();
-    const double reach =
-        CUnits::ConvertLength(kReachInches, ELengthUnit::Inches,
-                              part != nullptr ? part->GetUnits() : ELengthUnit::Inches);
+    const double reach = CUnits::ConvertLength(kReachInches, ELengthUnit::Inches,
+                                               PartUnitsOrInches(GetDocument().GetPart()));
     const CDPoint2D model = ScreenToModel(point);
     for (int i = 0; i < static_cast<int>(m_polygons.size()); ++i)
         for (int j = 0; j <= m_polygons[static_cast<std::size_t>(i)].GetHoleCount(); ++j) {

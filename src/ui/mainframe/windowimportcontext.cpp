@@ -16,8 +16,7 @@ constexpr unsigned kDataProblemTitle = 1045;
 
 ELengthUnit CWindowImportContext::GetTargetUnits() const
 {
-    const CBasePart* part = m_document.GetPart();
-    return part != nullptr ? part->GetUnits() : ELengthUnit::Inches;
+    return PartUnitsOrInches(m_document.GetPart());
 }
 
 bool CWindowImportContext::AskImportOptions(CImportOptions& options)
