@@ -7,6 +7,21 @@
 #include <cassert>
 #include <cmath>
 
+namespace {
+
+// matrix = T(−centre) · linear · T(centre): linear acting about centre, which stays where it is,
+// instead of about the origin.
+CMatrix3DSlow& SetAbout(CMatrix3DSlow& matrix, const CMatrix3DSlow& linear, const CDPoint3D& centre)
+{
+    CMatrix3DSlow back;
+    back.SetTranslation(centre.x, centre.y, centre.z);
+    matrix.SetTranslation(-centre.x, -centre.y, -centre.z);
+    matrix.Multiply(linear, 0);
+    return matrix.Multiply(back, 0);
+}
+
+}  // namespace
+
 CMatrix3DSlow::CMatrix3DSlow()
 {
     SetIdentity();
@@ -38,11 +53,7 @@ CMatrix3DSlow& CMatrix3DSlow::SetRotationAbout(double angle, const CDPoint2D& ce
 {
     CMatrix3DSlow rotation;
     rotation.SetRotation(angle);
-    CMatrix3DSlow back;
-    back.SetTranslation(centre.x, centre.y, 0.0);
-    SetTranslation(-centre.x, -centre.y, 0.0);
-    Multiply(rotation, 0);
-    return Multiply(back, 0);
+    return SetAbout(*this, rotation, CDPoint3D(centre.x, centre.y, 0.0));
 }
 
 CMatrix3DSlow& CMatrix3DSlow::SetScale(double sx, double sy, double sz)
@@ -68,22 +79,14 @@ CMatrix3DSlow& CMatrix3DSlow::SetScaleAbout2D(const CDScale2D& s, const CDPoint2
 {
     CMatrix3DSlow scale;
     scale.SetScale(s.sx, s.sy, 1.0);
-    CMatrix3DSlow back;
-    back.SetTranslation(centre.x, centre.y, 0.0);
-    SetTranslation(-centre.x, -centre.y, 0.0);
-    Multiply(scale, 0);
-    return Multiply(back, 0);
+    return SetAbout(*this, scale, CDPoint3D(centre.x, centre.y, 0.0));
 }
 
 CMatrix3DSlow& CMatrix3DSlow::SetScaleAbout3D(const CDScale3D& s, const CDPoint3D& centre)
 {
     CMatrix3DSlow scale;
     scale.SetScale(s.sx, s.sy, s.sz);
-    CMatrix3DSlow back;
-    back.SetTranslation(centre.x, centre.y, centre.z);
-    SetTranslation(-centre.x, -centre.y, -centre.z);
-    Multiply(scale, 0);
-    return Multiply(back, 0);
+    return SetAbout(*this, scale, centre);
 }
 
 CMatrix3DSlow& CMatrix3DSlow::SetTranslation(double tx, double ty, double tz)
