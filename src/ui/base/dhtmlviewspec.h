@@ -22,6 +22,14 @@
 #include <map>
 #include <string>
 
+// What every window that shows the help pages (this view, the help window) reads them by: the id
+// the Instructor pages' "Hide these instructions" link names, and the program's own page shown
+// where a page file cannot be read.
+namespace HELP_PAGE {
+inline constexpr const char* kCloseQuickHelp = "CloseQuickHelp";
+inline constexpr const char* kMissingFile = ":/builtin/missingfile.html";
+}  // namespace HELP_PAGE
+
 class CDHtmlViewSpec : public QTextBrowser
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/dialogs/helpwindow.h"
 
+#include "ui/base/dhtmlviewspec.h"
 #include "ui/base/uistrings.h"
 
 #include <QDesktopServices>
@@ -17,10 +18,6 @@ namespace {
 constexpr int kWidth = 820;
 constexpr int kHeight = 560;
 constexpr int kContentsWidth = 220;
-// Shown when a page file cannot be read.
-const QString kMissingPage = QStringLiteral(":/builtin/missingfile.html");
-// The Instructor pages' link that hides their pane.
-const QString kCloseElement = QStringLiteral("CloseQuickHelp");
 
 bool IsPageFile(const QUrl& link)
 {
@@ -85,7 +82,7 @@ void CHelpWindow::ShowPage(const std::filesystem::path& page)
     if (QFileInfo(file).isFile() && QFileInfo(file).isReadable())
         m_view->setSource(QUrl::fromLocalFile(file));
     else
-        m_view->setSource(QUrl(QStringLiteral("qrc") + kMissingPage));
+        m_view->setSource(QUrl(QStringLiteral("qrc") + QString::fromUtf8(HELP_PAGE::kMissingFile)));
     int row = -1;
     for (std::size_t i = 0; i < m_topics.size(); ++i)
         if (m_topics[i].file == page) row = static_cast<int>(i);
@@ -95,7 +92,7 @@ void CHelpWindow::ShowPage(const std::filesystem::path& page)
 
 void CHelpWindow::OnLink(const QUrl& link)
 {
-    if (link.fragment() == kCloseElement && link.path().isEmpty()) {
+    if (link.fragment() == QLatin1String(HELP_PAGE::kCloseQuickHelp) && link.path().isEmpty()) {
         close();
         return;
     }

@@ -11,10 +11,6 @@ namespace {
 
 // The page the pane opens on ("introduction.htm").
 constexpr unsigned kIntroductionPage = 365;
-// The element of a page that hides the pane.
-constexpr const char* kCloseElement = "CloseQuickHelp";
-// Shown when a page file is missing.
-const QString kMissingFilePage = QStringLiteral(":/builtin/missingfile.html");
 
 constexpr std::array<unsigned, 28> kPages = {
     360, 362, 363, 364, 365, 366, 367, 368, 370, 371, 372, 373, 374, 375,
@@ -31,7 +27,7 @@ std::span<const unsigned> GetQuickHelpPages()
 CQuickHelpView::CQuickHelpView(QWidget* parent) : CDHtmlViewSpec(parent)
 {
     setObjectName(QStringLiteral("quickHelpView"));
-    BindElementClick(kCloseElement, [this] { emit CloseQuickHelp(); });
+    BindElementClick(HELP_PAGE::kCloseQuickHelp, [this] { emit CloseQuickHelp(); });
 }
 
 CQuickHelpPane::CQuickHelpPane(std::filesystem::path resources, QWidget* parent)
@@ -65,5 +61,5 @@ void CQuickHelpPane::ShowPage(unsigned pageId)
     if (std::filesystem::is_regular_file(path, error) && QFileInfo(file).isReadable())
         m_view->Navigate(file);
     else
-        m_view->LoadFromResource(kMissingFilePage);
+        m_view->LoadFromResource(QString::fromUtf8(HELP_PAGE::kMissingFile));
 }
