@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -102,6 +103,10 @@ class CToolPathJob
     // Asks the worker to stop; returns at once. Any thread.
     void Cancel() { m_worker.request_stop(); }
     [[nodiscard]] bool IsCancelled() const { return m_worker.get_stop_token().stop_requested(); }
+    // The stop that Cancel and the destructor ask for, for a thread that waits until it comes
+    // (std::stop_callback, std::condition_variable_any) instead of asking IsCancelled again and
+    // again.
+    [[nodiscard]] std::stop_token GetStopToken() const { return m_worker.get_stop_token(); }
     [[nodiscard]] bool IsRunning() const { return m_running.load(); }
     // Waits for the worker and answers its outcome.
     [[nodiscard]] const CToolPathJobOutcome& Wait();

@@ -22,11 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <latch>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace DOCUMENT_TEST {
@@ -598,18 +601,22 @@ TEST_F(ToolPathJob, AJobGoneBeforeItsWorkerStopsItAndWritesNothing)
     const fs::path old = folder.Write("sign.nc", kOldProgram);
     // The worker waits in its first progress report until it has been asked to stop, so the
     // owner surely goes while it runs.
-    std::atomic<CToolPathJob*> running{nullptr};
+    CToolPathJob* running = nullptr;
+    std::latch known(1);
     bool finished = false;
     {
         CToolPathJob job(
             Input(Options()),
             [&](int) {
-                CToolPathJob* self = nullptr;
-                while ((self = running.load()) == nullptr || !self->IsCancelled())
-                    std::this_thread::yield();
+                known.wait();
+                std::mutex mutex;
+                std::condition_variable_any stopped;
+                std::unique_lock lock(mutex);
+                stopped.wait(lock, running->GetStopToken(), [] { return false; });
             },
             [&](const CToolPathJobOutcome& outcome) { finished = outcome.Cancelled; });
         running = &job;
+        known.count_down();
     }  // the owner goes: the job is cancelled and joined
     EXPECT_TRUE(finished);
     EXPECT_EQ(ReadFileText(old), kOldProgram);

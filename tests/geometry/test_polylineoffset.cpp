@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <latch>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -248,14 +248,13 @@ TEST(PolylineOffsetCancel, FlagRaisedByAnotherThread)
         star.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
     }
     CCancelSource cancel;
-    std::atomic<bool> started{false};
+    std::latch started(1);
     std::thread canceller([&] {
-        while (!started.load())
-            std::this_thread::yield();
+        started.wait();
         cancel.Cancel();
     });
     CContours rings;
-    started.store(true);
+    started.count_down();
     const bool done = star.OffsetPolygon(rings, 1.0, false, 0.01, cancel.GetToken());
     canceller.join();
     if (done) {
