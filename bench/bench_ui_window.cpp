@@ -8,7 +8,12 @@
 //   command, and the events processed until the design view has drawn it. Goal: under 0.29 s,
 //   also for the first open of the process, the one a user meets, on memory the process has not
 //   touched yet (--benchmark_min_time=0.01 times that one alone).
-// Both are measured on Qt's offscreen platform unless another is chosen. The tip of the day, a
+// - HintStates/<what is open>: the states of the ribbon's commands and boxes brought up to date
+//   with the document, as after every document hint (CMainFrame::UpdateFromDocument: each command
+//   of the full ribbon asked of the design view and its editor, which fill their ribbon boxes), in
+//   the shown window of a part of 60 mixed cuts: one rectangle selected and no editor open, that
+//   rectangle's editor open, and a line cut's editor open.
+// All are measured on Qt's offscreen platform unless another is chosen. The tip of the day, a
 // dialog the user closes, is left out.
 #include "mixedcuts.h"
 #include "support/tempfolder.h"
@@ -16,6 +21,9 @@
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/mainframe/recentfilelist.h"
+#include "ui/mainframe/tabbedview.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/views/designview.h"
 #include "windowbenchmain.h"
 
 #include <QApplication>
@@ -52,6 +60,7 @@ class CProgramWindow
     }
 
     [[nodiscard]] CMainFrame& Frame() { return m_frame; }
+    [[nodiscard]] CMirvexDoc& Document() { return m_application.GetDocument(); }
     [[nodiscard]] bool IsShown() const
     {
         return m_frame.windowHandle() != nullptr && m_frame.windowHandle()->isExposed();
@@ -93,12 +102,12 @@ BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);
 // the cuts use, serve every material.
 constexpr int kMaterial = 13;
 
-// The part file of 10,000 mixed cuts on a 200 x 200 in part, written with the program's own
+// The part file of count mixed cuts on a 200 x 200 in part, written with the program's own
 // libraries.
-std::string MixedPartFile()
+std::string MixedPartFile(int count)
 {
     CMirvexDoc document;
-    FillWithMixedCuts(document, 200.0, 200.0, 10000, 100, 0.8, kMaterial);
+    FillWithMixedCuts(document, 200.0, 200.0, count, 100, 0.8, kMaterial);
     std::string text;
     static_cast<void>(document.SaveToXml(text));
     return text;
@@ -108,7 +117,7 @@ void OpenMixedPart10k(benchmark::State& state)
 {
     const CTempFolder folder;
     CProgramWindow window(folder);
-    const std::filesystem::path file = folder.Write("mixed.MirvexPart", MixedPartFile());
+    const std::filesystem::path file = folder.Write("mixed.MirvexPart", MixedPartFile(10000));
     for (auto _ : state) {
         if (!window.Frame().OpenFile(file)) state.SkipWithError("the part did not open");
         CProgramWindow::WaitForEvents();
@@ -119,6 +128,40 @@ void OpenMixedPart10k(benchmark::State& state)
     }
 }
 BENCHMARK(OpenMixedPart10k)->Unit(benchmark::kMillisecond);
+
+// What is open while the states are brought up to date.
+enum class EOpenEditor
+{
+    None,       // a rectangle selected
+    Rectangle,  // the rectangle's editor
+    LineCut,    // a line cut's editor
+};
+
+void HintStates(benchmark::State& state, EOpenEditor open)
+{
+    const CTempFolder folder;
+    CProgramWindow window(folder);
+    const std::filesystem::path file = folder.Write("mixed.MirvexPart", MixedPartFile(60));
+    if (!window.Frame().OpenFile(file)) state.SkipWithError("the part did not open");
+    CProgramWindow::WaitForEvents();
+    CMirvexDoc& document = window.Document();
+    // The mixed cuts take turns by kind: the first is a rectangle, the second a line cut.
+    auto cut = document.GetCutList().begin();
+    if (open == EOpenEditor::LineCut) ++cut;
+    document.SelectCut(*cut, true, true);
+    CDesignView& view = *window.Frame().GetTabbedView()->GetDesignView();
+    if (open != EOpenEditor::None && !view.OnCmdMsg(CDesignView::kEditTool))
+        state.SkipWithError("the editor did not open");
+    CProgramWindow::WaitForEvents();
+    for (auto _ : state)
+        window.Frame().UpdateFromDocument();
+    state.counters["RibbonWidgets"] =
+        static_cast<double>(window.Frame().GetRibbon()->findChildren<QWidget*>().size());
+}
+BENCHMARK_CAPTURE(HintStates, NoEditor, EOpenEditor::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HintStates, RectangleEditor, EOpenEditor::Rectangle)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HintStates, LineCutEditor, EOpenEditor::LineCut)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
