@@ -366,21 +366,15 @@ CRibbonBar* CEditors::GetRibbon() const
 
 QWidget* CEditors::FindRibbonControl(int id, const QMetaObject& kind) const
 {
-    const auto within = [&kind](QWidget* element) -> QWidget* {
-        if (kind.cast(element) != nullptr) return element;
-        for (QWidget* inside : element->findChildren<QWidget*>())
-            if (kind.cast(inside) != nullptr) return inside;
-        return nullptr;
-    };
     if (QWidget* own = FindEditorElement(id); own != nullptr)
-        if (QWidget* found = within(own); found != nullptr) return found;
+        if (QWidget* found = CRibbonBar::FindControlIn(*own, kind); found != nullptr) return found;
     const CRibbonBar* ribbon = GetRibbon();
     if (ribbon == nullptr) return nullptr;
     // Two categories may hold a box of the same id: the one the ribbon shows is the one the user
     // typed into.
     QWidget* hidden = nullptr;
     for (QWidget* element : ribbon->FindElements(id)) {
-        QWidget* found = within(element);
+        QWidget* found = CRibbonBar::FindControlIn(*element, kind);
         if (found == nullptr) continue;
         if (found->isVisible()) return found;
         if (hidden == nullptr) hidden = found;

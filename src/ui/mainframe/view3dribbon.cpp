@@ -76,9 +76,8 @@ void C3DViewRibbon::UpdateCommands()
 
 int C3DViewRibbon::ReadSlider(int id) const
 {
-    for (QWidget* element : m_ribbon.FindElements(id))
-        if (auto* slider = element->findChild<QSlider*>()) return slider->value();
-    return 0;
+    const QSlider* slider = m_ribbon.FindControl<QSlider>(id);
+    return slider != nullptr ? slider->value() : 0;
 }
 
 unsigned C3DViewRibbon::ReadColour(int id) const

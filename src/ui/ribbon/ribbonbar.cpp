@@ -1195,11 +1195,27 @@ std::vector<QWidget*> CRibbonBar::FindElements(int id) const
     return elements;
 }
 
+QWidget* CRibbonBar::FindControlIn(QWidget& element, const QMetaObject& kind)
+{
+    if (kind.cast(&element) != nullptr) return &element;
+    for (QWidget* inside : element.findChildren<QWidget*>())
+        if (kind.cast(inside) != nullptr) return inside;
+    return nullptr;
+}
+
+QWidget* CRibbonBar::FindControl(int id, const QMetaObject& kind,
+                                 const CRibbonCategory* category) const
+{
+    for (QWidget* element : FindElements(id)) {
+        if (category != nullptr && !category->isAncestorOf(element)) continue;
+        if (QWidget* found = FindControlIn(*element, kind)) return found;
+    }
+    return nullptr;
+}
+
 CRibbonLayerComboBox* CRibbonBar::GetLayerComboBox(int id) const
 {
-    for (QWidget* element : FindElements(id))
-        if (auto* box = element->findChild<CRibbonLayerComboBox*>()) return box;
-    return nullptr;
+    return FindControl<CRibbonLayerComboBox>(id);
 }
 
 int CRibbonBar::TakeGallerySelection(int id)

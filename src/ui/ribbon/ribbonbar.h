@@ -150,11 +150,24 @@ class CRibbonBar final : public QWidget
 
     // Every element made for a command id, on panels, in menus and in the quick access bar.
     [[nodiscard]] std::vector<QWidget*> FindElements(int id) const;
-    // The widget of kind T of the element made for a command id in the category with a data id:
-    // the element itself or the first of its children of that kind. While that category is not
-    // built, the first such widget of the id anywhere (null: none).
+    // The control of a kind in an element: the element itself, else the first of its descendants
+    // of that kind (null: none). A labelled box is an element holding its label and its field.
+    [[nodiscard]] static QWidget* FindControlIn(QWidget& element, const QMetaObject& kind);
+    // The control of kind T of the first element made for a command id that holds one (null:
+    // none).
     template <class T>
-    [[nodiscard]] T* FindInCategory(int categoryDataId, int id) const;
+    [[nodiscard]] T* FindControl(int id) const
+    {
+        return qobject_cast<T*>(FindControl(id, T::staticMetaObject, nullptr));
+    }
+    // The same among the elements in the category with a data id; while that category is not
+    // built, among all elements of the id.
+    template <class T>
+    [[nodiscard]] T* FindInCategory(int categoryDataId, int id) const
+    {
+        return qobject_cast<T*>(
+            FindControl(id, T::staticMetaObject, FindCategoryByData(categoryDataId)));
+    }
     // The first layer combo box of a command id (null: none).
     [[nodiscard]] CRibbonLayerComboBox* GetLayerComboBox(int id) const;
     // The icon last picked in a gallery (-1: none); reading it clears it.
@@ -219,6 +232,9 @@ class CRibbonBar final : public QWidget
     void BuildGallery(QToolButton* button, const CRibbonRow& row);
     void BuildColorMenu(QToolButton* button, const CRibbonRow& row);
     void RefreshTabs(int activeId);
+    // FindControl of a kind, among the elements inside category (null: all of them).
+    [[nodiscard]] QWidget* FindControl(int id, const QMetaObject& kind,
+                                       const CRibbonCategory* category) const;
 
     std::map<int, QAction*> m_commands;
     std::map<int, int> m_gallerySelection;
@@ -236,15 +252,3 @@ class CRibbonBar final : public QWidget
     CRibbonKeyTips* m_keyTips = nullptr;
     bool m_minimized = false;
 };
-
-template <class T>
-T* CRibbonBar::FindInCategory(int categoryDataId, int id) const
-{
-    const CRibbonCategory* category = FindCategoryByData(categoryDataId);
-    for (QWidget* element : FindElements(id)) {
-        if (category != nullptr && !category->isAncestorOf(element)) continue;
-        if (auto* found = qobject_cast<T*>(element)) return found;
-        if (auto* inside = element->findChild<T*>()) return inside;
-    }
-    return nullptr;
-}

@@ -69,9 +69,8 @@ CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
                     Update();
                 });
     // The "Offset Cut" category has a box of the same id; only this category's box is ours.
-    if (const CRibbonCategory* category = m_ribbon.FindCategoryByData(kCategory))
-        for (QWidget* element : m_ribbon.FindElements(kOffset))
-            if (category->isAncestorOf(element)) m_offset = element->findChild<QLineEdit*>();
+    assert(m_ribbon.FindCategoryByData(kCategory) != nullptr && "the ribbon has no ToolPath tab");
+    m_offset = m_ribbon.FindInCategory<QLineEdit>(kCategory, kOffset);
     assert(m_offset != nullptr && "the ToolPath category has no offset box");
     m_offset->setObjectName(QStringLiteral("toolPathOffset"));
     connect(m_offset, &QLineEdit::editingFinished, this, &CCutToolPathRibbon::OnOffsetEdited);

@@ -23,17 +23,6 @@
 
 namespace {
 
-// The control of the wanted kind inside the ribbon element of a command, or null.
-template <class T>
-T* FindControl(const CRibbonBar& ribbon, int id)
-{
-    for (QWidget* element : ribbon.FindElements(id)) {
-        if (auto* found = qobject_cast<T*>(element)) return found;
-        if (auto* inside = element->findChild<T*>()) return inside;
-    }
-    return nullptr;
-}
-
 QString OneDecimal(double value)
 {
     return FormatUserNumber(QLocale(), value, 1);
@@ -70,17 +59,17 @@ void SetText(QLineEdit* edit, const QString& text)
 void CDesignView::ConnectTraceImageEdits(CRibbonBar& ribbon)
 {
     for (const int id : {kTraceMagnifyEdit, kTraceTransparencyEdit})
-        if (auto* edit = FindControl<QLineEdit>(ribbon, id); edit != nullptr)
+        if (auto* edit = ribbon.FindControl<QLineEdit>(id); edit != nullptr)
             connect(edit, &QLineEdit::editingFinished, edit,
                     [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
     for (const int id : {kTraceX, kTraceY})
-        if (auto* spin = FindControl<QSpinBox>(ribbon, id); spin != nullptr) {
+        if (auto* spin = ribbon.FindControl<QSpinBox>(id); spin != nullptr) {
             // A value counts once it is entered or stepped, not at every key.
             spin->setKeyboardTracking(false);
             connect(spin, &QSpinBox::valueChanged, spin,
                     [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
         }
-    if (auto* spin = FindControl<QDoubleSpinBox>(ribbon, kTraceRotation); spin != nullptr) {
+    if (auto* spin = ribbon.FindControl<QDoubleSpinBox>(kTraceRotation); spin != nullptr) {
         spin->setKeyboardTracking(false);
         connect(spin, &QDoubleSpinBox::valueChanged, spin,
                 [command = ribbon.GetCommand(kTraceRotation)] { CRibbonBar::SendLater(command); });
@@ -112,36 +101,36 @@ void CDesignView::OnTraceImageCommand(int id)
         OnLoadTraceImage(*ribbon);
         return;
     case kTraceMagnifyEdit:
-        if (auto* edit = FindControl<QLineEdit>(*ribbon, id); edit != nullptr) {
+        if (auto* edit = ribbon->FindControl<QLineEdit>(id); edit != nullptr) {
             // Text that is no magnification is refused, and the setting shown again.
             const std::optional<double> value = ReadNumberField(*edit, ENumberRule::Positive);
             changed = value && m_traceImage.SetMagnification(*value);
             if (!value) SetText(edit, OneDecimal(m_traceImage.GetMagnification()));
             if (changed)
-                SetSlider(FindControl<QSlider>(*ribbon, kTraceMagnifySlider),
+                SetSlider(ribbon->FindControl<QSlider>(kTraceMagnifySlider),
                           static_cast<int>(m_traceImage.GetMagnification()));
         }
         break;
     case kTraceMagnifySlider:
-        if (auto* slider = FindControl<QSlider>(*ribbon, id); slider != nullptr) {
+        if (auto* slider = ribbon->FindControl<QSlider>(id); slider != nullptr) {
             changed = m_traceImage.SetMagnification(slider->value());
             if (changed)
-                SetText(FindControl<QLineEdit>(*ribbon, kTraceMagnifyEdit),
+                SetText(ribbon->FindControl<QLineEdit>(kTraceMagnifyEdit),
                         OneDecimal(m_traceImage.GetMagnification()));
         }
         break;
     case kTraceX:
     case kTraceY:
-        if (auto* spin = FindControl<QSpinBox>(*ribbon, id); spin != nullptr)
+        if (auto* spin = ribbon->FindControl<QSpinBox>(id); spin != nullptr)
             changed = id == kTraceX ? m_traceImage.SetPosition(spin->value(), m_traceImage.GetY())
                                     : m_traceImage.SetPosition(m_traceImage.GetX(), spin->value());
         break;
     case kTraceRotation:
-        if (auto* spin = FindControl<QDoubleSpinBox>(*ribbon, id); spin != nullptr)
+        if (auto* spin = ribbon->FindControl<QDoubleSpinBox>(id); spin != nullptr)
             changed = m_traceImage.SetRotation(spin->value());
         break;
     case kTraceTransparencyEdit:
-        if (auto* edit = FindControl<QLineEdit>(*ribbon, id); edit != nullptr) {
+        if (auto* edit = ribbon->FindControl<QLineEdit>(id); edit != nullptr) {
             const std::optional<double> value = ReadNumberField(*edit);
             changed =
                 value &&
@@ -149,15 +138,15 @@ void CDesignView::OnTraceImageCommand(int id)
                     *value, 0.0, static_cast<double>(CBackgroundTraceImage::kMaxTransparency))));
             SetText(edit, Whole(m_traceImage.GetTransparency()));
             if (changed)
-                SetSlider(FindControl<QSlider>(*ribbon, kTraceTransparencySlider),
+                SetSlider(ribbon->FindControl<QSlider>(kTraceTransparencySlider),
                           m_traceImage.GetTransparency());
         }
         break;
     case kTraceTransparencySlider:
-        if (auto* slider = FindControl<QSlider>(*ribbon, id); slider != nullptr) {
+        if (auto* slider = ribbon->FindControl<QSlider>(id); slider != nullptr) {
             changed = m_traceImage.SetTransparency(slider->value());
             if (changed)
-                SetText(FindControl<QLineEdit>(*ribbon, kTraceTransparencyEdit),
+                SetText(ribbon->FindControl<QLineEdit>(kTraceTransparencyEdit),
                         Whole(m_traceImage.GetTransparency()));
         }
         break;
@@ -200,16 +189,16 @@ void CDesignView::OnLoadTraceImage(CRibbonBar& ribbon)
 
 void CDesignView::FillTraceImageControls(CRibbonBar& ribbon) const
 {
-    SetSpin(FindControl<QDoubleSpinBox>(ribbon, kTraceRotation), m_traceImage.GetRotation());
-    SetSpin(FindControl<QSpinBox>(ribbon, kTraceY), m_traceImage.GetY());
-    SetSpin(FindControl<QSpinBox>(ribbon, kTraceX), m_traceImage.GetX());
-    SetText(FindControl<QLineEdit>(ribbon, kTraceTransparencyEdit),
+    SetSpin(ribbon.FindControl<QDoubleSpinBox>(kTraceRotation), m_traceImage.GetRotation());
+    SetSpin(ribbon.FindControl<QSpinBox>(kTraceY), m_traceImage.GetY());
+    SetSpin(ribbon.FindControl<QSpinBox>(kTraceX), m_traceImage.GetX());
+    SetText(ribbon.FindControl<QLineEdit>(kTraceTransparencyEdit),
             Whole(m_traceImage.GetTransparency()));
-    SetSlider(FindControl<QSlider>(ribbon, kTraceTransparencySlider),
+    SetSlider(ribbon.FindControl<QSlider>(kTraceTransparencySlider),
               m_traceImage.GetTransparency());
-    SetText(FindControl<QLineEdit>(ribbon, kTraceMagnifyEdit),
+    SetText(ribbon.FindControl<QLineEdit>(kTraceMagnifyEdit),
             OneDecimal(m_traceImage.GetMagnification()));
-    SetSlider(FindControl<QSlider>(ribbon, kTraceMagnifySlider),
+    SetSlider(ribbon.FindControl<QSlider>(kTraceMagnifySlider),
               static_cast<int>(m_traceImage.GetMagnification()));
 }
 
