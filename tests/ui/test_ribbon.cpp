@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <span>
@@ -340,6 +341,41 @@ class CRibbonTest : public QObject
         QCOMPARE(sent.count(), 0);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(sent.count(), 3);
+    }
+
+    // The elements of a command id are found, from a lookup that walks none of the bar's widgets,
+    // as the bar holds them: all of them, in the order of the table (category by category); one
+    // deleted drops out.
+    void elementsAreFoundByTheirId()
+    {
+        CRibbonBar ribbon;
+        std::map<int, std::vector<QWidget*>> held;
+        for (QWidget* widget : ribbon.findChildren<QWidget*>())
+            if (widget->property("commandId").isValid()) held[CommandOf(widget)].push_back(widget);
+        QVERIFY(held.size() > 100);
+        const auto categoryIndex = [&ribbon](const QWidget* element) {
+            const std::vector<CRibbonCategory*>& categories = ribbon.GetCategories();
+            for (std::size_t i = 0; i < categories.size(); ++i)
+                if (categories[i]->isAncestorOf(element)) return i;
+            return categories.size();  // the quick access bar and the row of tabs
+        };
+        for (auto& [id, elements] : held) {
+            const QByteArray name = QByteArray::number(id);
+            std::vector<QWidget*> found = ribbon.FindElements(id);
+            QVERIFY2(std::is_sorted(found.begin(), found.end(),
+                                    [&](const QWidget* a, const QWidget* b) {
+                                        return categoryIndex(a) < categoryIndex(b);
+                                    }),
+                     name.constData());
+            std::sort(found.begin(), found.end());
+            std::sort(elements.begin(), elements.end());
+            QVERIFY2(found == elements, name.constData());
+        }
+        QVERIFY(ribbon.FindElements(1).empty());
+        const std::vector<QWidget*> select = ribbon.FindElements(32914);
+        delete select.front();
+        QCOMPARE(ribbon.FindElements(32914),
+                 std::vector<QWidget*>(select.begin() + 1, select.end()));
     }
 
     void startShowsTheDefaultCategories()

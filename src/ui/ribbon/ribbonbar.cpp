@@ -225,17 +225,6 @@ void FollowCommand(QAction* entry, QAction* command)
     SendOn(entry, &QAction::triggered, command);
 }
 
-void MarkElement(QObject* element, const CRibbonRow& row)
-{
-    const auto [text, keyTip] = SplitLabel(row.label);
-    element->setProperty("commandId", row.id);
-    element->setProperty("ribbonLabel", text);
-    if (!keyTip.isEmpty()) element->setProperty("keyTip", keyTip);
-    if (*row.menuKeyTip != '\0')
-        element->setProperty("menuKeyTip", QString::fromUtf8(row.menuKeyTip));
-    element->setObjectName(QStringLiteral("element%1").arg(row.id));
-}
-
 // Draws the captions of context categories in a strip above their tabs.
 class CContextStrip final : public QWidget
 {
@@ -428,6 +417,24 @@ QAction* CRibbonBar::GetCommand(int id) const
     return found == m_commands.end() ? nullptr : found->second;
 }
 
+void CRibbonBar::MarkElement(QObject& element, const CRibbonRow& row)
+{
+    const auto [text, keyTip] = SplitLabel(row.label);
+    element.setProperty("commandId", row.id);
+    element.setProperty("ribbonLabel", text);
+    if (!keyTip.isEmpty()) element.setProperty("keyTip", keyTip);
+    if (*row.menuKeyTip != '\0')
+        element.setProperty("menuKeyTip", QString::fromUtf8(row.menuKeyTip));
+    element.setObjectName(QStringLiteral("element%1").arg(row.id));
+    if (element.isWidgetType()) FileElement(static_cast<QWidget&>(element), row.id);
+}
+
+void CRibbonBar::FileElement(QWidget& element, int id)
+{
+    assert(isAncestorOf(&element) && "a ribbon element stands in the ribbon");
+    m_elements[id].emplace_back(&element);
+}
+
 QAction* CRibbonBar::MakeCommand(const CRibbonRow& row)
 {
     if (row.id == 0 || row.id == -1) return nullptr;
@@ -450,7 +457,7 @@ QAction* CRibbonBar::MakeCommand(const CRibbonRow& row)
 QToolButton* CRibbonBar::MakeButton(const CRibbonRow& row, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    MarkElement(button, row);
+    MarkElement(*button, row);
     const bool large = IsLarge(row);
     QString text = SplitLabel(row.label).first;
     button->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
@@ -500,7 +507,7 @@ void CRibbonBar::AddToMenu(QMenu* menu, const CRibbonRow& row)
         break;
     }
     QAction* entry = menu->addAction(GetRibbonIcon(row.id), SplitLabel(row.label).first);
-    MarkElement(entry, row);
+    MarkElement(*entry, row);
     QAction* command = MakeCommand(row);
     if (command == nullptr) return;
     entry->setToolTip(command->toolTip());
@@ -635,7 +642,7 @@ struct CRibbonBar::CTableWalk
 
 QAction* CRibbonBar::AttachCommand(QWidget& element, const CRibbonRow& row)
 {
-    MarkElement(&element, row);
+    MarkElement(element, row);
     QAction* command = MakeCommand(row);
     if (command != nullptr) {
         element.setToolTip(command->toolTip());
@@ -779,7 +786,7 @@ QWidget* CRibbonBar::MakeElement(const CRibbonRow& row, QWidget* parent, QLabel*
     case ERibbonRow::Label: {
         auto* label = new QLabel(SplitLabel(row.label).first, parent);
         label->setWordWrap((row.flags & kMultiLine) != 0);
-        MarkElement(label, row);
+        MarkElement(*label, row);
         return label;
     }
     case ERibbonRow::PanelSeparator:
@@ -928,7 +935,7 @@ void CRibbonBar::StartPanel(CTableWalk& walk, const CRibbonRow& row)
 QToolButton* CRibbonBar::MakeTabRowButton(const CRibbonRow& row)
 {
     auto* button = new QToolButton(this);
-    MarkElement(button, row);
+    MarkElement(*button, row);
     button->setText(QString::fromUtf8(row.label));
     button->setAutoRaise(true);
     auto* menu = new QMenu(button);
@@ -966,7 +973,7 @@ void CRibbonBar::AddApplicationMenuEntry(CTableWalk& walk, std::size_t index)
     } else if (row.kind == ERibbonRow::Button && HasSubItems(walk.table, index)) {
         walk.applicationSubMenu =
             m_applicationMenu->addMenu(GetRibbonIcon(row.id), SplitLabel(row.label).first);
-        MarkElement(walk.applicationSubMenu->menuAction(), row);
+        MarkElement(*walk.applicationSubMenu->menuAction(), row);
         MakeCommand(row);
     } else {
         if ((row.flags & kBottom) != 0) m_applicationMenu->addSeparator();
@@ -994,7 +1001,7 @@ QWidget* CRibbonBar::MakeHiddenElement(CRibbonCategory& category, const CRibbonR
     CRibbonUndoButton* button = row.kind == ERibbonRow::RedoButton
                                     ? new CRibbonRedoButton(QString::fromUtf8(row.label), this)
                                     : new CRibbonUndoButton(QString::fromUtf8(row.label), this);
-    MarkElement(button, row);
+    MarkElement(*button, row);
     button->setIcon(GetRibbonIcon(row.id));
     button->setAutoRaise(true);
     QAction* command = MakeCommand(row);
@@ -1046,6 +1053,7 @@ void CRibbonBar::BuildQuickAccess(QHBoxLayout& quickAccess,
             QAction* command = GetCommand(id);
             button->setObjectName(QStringLiteral("quickAccess%1").arg(id));
             button->setProperty("commandId", id);
+            FileElement(*button, id);
             button->setIcon(command->icon());
             button->setToolTip(command->toolTip());
             button->setAccessibleName(CommandTitle(id));
@@ -1190,8 +1198,10 @@ int CRibbonBar::GetUndoRedoActionCount(int id) const
 std::vector<QWidget*> CRibbonBar::FindElements(int id) const
 {
     std::vector<QWidget*> elements;
-    for (QWidget* widget : findChildren<QWidget*>())
-        if (widget->property("commandId").toInt() == id) elements.push_back(widget);
+    const auto filed = m_elements.find(id);
+    if (filed == m_elements.end()) return elements;
+    for (const QPointer<QWidget>& element : filed->second)
+        if (!element.isNull()) elements.push_back(element.data());
     return elements;
 }
 

@@ -27,6 +27,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -148,7 +149,10 @@ class CRibbonBar final : public QWidget
     // any other id.
     [[nodiscard]] int GetUndoRedoActionCount(int id) const;
 
-    // Every element made for a command id, on panels, in menus and in the quick access bar.
+    // Every element made for a command id, on panels, in menus and in the quick access bar, in
+    // the order they were made (the table's). The elements are filed by id as they are made, so
+    // a lookup never walks the bar's widgets (editors look up their boxes on every document
+    // change).
     [[nodiscard]] std::vector<QWidget*> FindElements(int id) const;
     // The control of a kind in an element: the element itself, else the first of its descendants
     // of that kind (null: none). A labelled box is an element holding its label and its field.
@@ -232,11 +236,18 @@ class CRibbonBar final : public QWidget
     void BuildGallery(QToolButton* button, const CRibbonRow& row);
     void BuildColorMenu(QToolButton* button, const CRibbonRow& row);
     void RefreshTabs(int activeId);
+    // Gives an element (a widget or a menu entry) the properties of its row; a widget is filed
+    // under its command id.
+    void MarkElement(QObject& element, const CRibbonRow& row);
+    void FileElement(QWidget& element, int id);
     // FindControl of a kind, among the elements inside category (null: all of them).
     [[nodiscard]] QWidget* FindControl(int id, const QMetaObject& kind,
                                        const CRibbonCategory* category) const;
 
     std::map<int, QAction*> m_commands;
+    // The elements by command id, in the order they were made. An element deleted before the bar
+    // (none is today) drops out.
+    std::map<int, std::vector<QPointer<QWidget>>> m_elements;
     std::map<int, int> m_gallerySelection;
     std::vector<CRibbonCategory*> m_categories;
     std::vector<QWidget*> m_quickAccess;
