@@ -234,7 +234,7 @@ CResultWMessages CBasePart::ReadXML(CXmlMarkup& xml)
         // Once a field is missing the ones after it are not read and keep their values.
         (void)(readCode("XYOriginType", m_xyOriginType, kLastXYOriginType) &&
                readCode("ZOrigin", m_zOrigin, kLastZOrigin) && readUnits() &&
-               reader.ReadField("DefaultCutDepth", m_defaultCutDepth) &&
+               reader.ReadField(DEFAULT_CUT_DEPTH_TAG, m_defaultCutDepth) &&
                reader.ReadObject(
                    "OriginOffset",
                    [this](CXmlMarkup& markup) { return m_originOffset.LoadXML(markup); }) &&
@@ -291,7 +291,7 @@ CResultWMessages CBasePart::WriteXML(CXmlMarkup& xml) const
     result &= xml.AddElement("Units", ToFileNumber(m_units));
     // Four decimals as the format has always had them, unless the depth needs more to read back
     // as the same value.
-    result &= AddToolDouble(xml, "DefaultCutDepth", m_defaultCutDepth, kDepthDecimals);
+    result &= AddToolDouble(xml, DEFAULT_CUT_DEPTH_TAG, m_defaultCutDepth, kDepthDecimals);
     // A field that could not be added must not receive the point's element elsewhere.
     if (xml.AddElement("OriginOffset") && xml.EnterElement()) {
         result &= m_originOffset.SaveXML(xml);

@@ -60,6 +60,9 @@ class CBasePart
     static constexpr const char* CLASS_NAME = "CBasePart";
     // The element that wraps the part in a document, its class attribute naming the kind.
     static constexpr const char* NEW_PART_TAG = "NewPart";
+    // Its default cut depth field, which a kind's reader also names when the depth read is
+    // replaced.
+    static constexpr const char* DEFAULT_CUT_DEPTH_TAG = "DefaultCutDepth";
 
     // The settings record the part dialog fills and the validators check. Plain and copyable;
     // the kinds' records extend it by the sizes.

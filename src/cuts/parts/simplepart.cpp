@@ -74,10 +74,11 @@ void NameReplacedValues(CResultWMessages& result, const CSimplePartAbstract::CCo
         const char* field;
         double read;
         double taken;
-    } values[] = {{sizes, "Height", read.Height, taken.Height},
-                  {sizes, "Width", read.Width, taken.Width},
-                  {sizes, "Thickness", read.Thickness, taken.Thickness},
-                  {settings, "DefaultCutDepth", read.DefaultCutDepth, taken.DefaultCutDepth}};
+    } values[] = {
+        {sizes, "Height", read.Height, taken.Height},
+        {sizes, "Width", read.Width, taken.Width},
+        {sizes, "Thickness", read.Thickness, taken.Thickness},
+        {settings, CBasePart::DEFAULT_CUT_DEPTH_TAG, read.DefaultCutDepth, taken.DefaultCutDepth}};
     for (const auto& value : values)
         if (value.read != value.taken)
             result.AddWarning(InvalidValueMessage(value.dataTag, value.field));
