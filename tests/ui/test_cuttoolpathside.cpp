@@ -385,9 +385,19 @@ class TestCutToolPathSide : public QObject
             QVERIFY(element != nullptr);
             QVERIFY2(!element->isEnabled(), qPrintable(QString::number(id)));
         }
-        for (const int id : {kOnLine, kInside, kOutside})
+        // Pressed as a user would, the disabled sides do nothing, and the view shows the group as
+        // it was; the handlers refuse the group too, for a road that skips the elements' state.
+        const QImage picture = program.Client()->grab().toImage();
+        const int steps = program.UndoCount();
+        for (const int id : {kOnLine, kInside, kOutside}) {
+            QWidget* element = VisibleWidget(ribbon, id);
+            QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(4, element->height() / 2));
+            RunSentCommands();
             program.View().OnCmdMsg(id);
+        }
         QCOMPARE(FileText(document), before);
+        QCOMPARE(program.UndoCount(), steps);
+        QCOMPARE(CountDifferences(program.Client()->grab().toImage(), picture, 0), 0);
     }
 };
 

@@ -14,19 +14,17 @@
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
 #include "programfixture.h"
-#include "ui/base/uistrings.h"
 #include "ui/editors/linecuteditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/shiftpointeditor.h"
 #include "ui/editors/splitlineeditor.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/mainframe/tabbedview.h"
+#include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
 
-#include <QFile>
 #include <QLineEdit>
-#include <QTextDocument>
 #include <QtTest>
 
 #include <cmath>
@@ -108,6 +106,15 @@ struct CLineView : CViewedDocument
             Document().GetCommandManager().Undo(false);
     }
 };
+
+// Presses a drawing tool on the Insert tab, as a user does; the line editor it opens.
+CLineCutEditor* StartDrawing(CShownProgram& program, int tool)
+{
+    program.frame.UpdateFromDocument();
+    ClickCategory(program.Ribbon(), QStringLiteral("Insert"));
+    ClickElement(program.Ribbon(), tool);
+    return qobject_cast<CLineCutEditor*>(program.View().GetActiveEditor());
+}
 
 }  // namespace
 
@@ -225,7 +232,8 @@ class TestLineEditing : public QObject
     // A double-click while drawing is one click, whatever the kind of segment: it adds one
     // segment to where it was made and drawing goes on from there (the second press neither
     // drags the new end nor adds a second segment, and records nothing). A click on the start
-    // point adds a segment that ends there; the contour stays open until Closed closes it.
+    // point adds a segment that ends there; the contour stays open until Closed closes it. The
+    // tool and Closed are pressed on the ribbon, and the view shows the line as it is drawn.
     void doubleClickWhileDrawingIsOneClick_data()
     {
         QTest::addColumn<int>("tool");
@@ -239,45 +247,52 @@ class TestLineEditing : public QObject
     {
         QFETCH(int, tool);
         QFETCH(int, mode);
-        CLineView fixture;
-        QVERIFY(fixture.view->OnCmdMsg(tool));
-        CLineCutEditor* editor = fixture.LineEditor();
-        const QPoint start(100, 300);
-        const QPoint doubled(250, 300);
-        fixture.Click(start);
-        fixture.DoubleClick(doubled);
-        QCOMPARE(fixture.UndoCount(), 2);
+        CShownProgram program;
+        program.View().GetGrid().SetSnap(false);
+        CLineCutEditor* editor = StartDrawing(program, tool);
+        QVERIFY(editor != nullptr);
+        const QPoint middle = program.Client()->rect().center();
+        const QPoint start = middle + QPoint(-120, 80);
+        const QPoint doubled = middle + QPoint(40, 80);
+        program.Click(start);
+        program.DoubleClick(doubled);
+        QCOMPARE(program.UndoCount(), 2);
         QCOMPARE(LineOf(editor->GetEditedCut()).GetSegmentCount(), 1);
         QVERIFY(!editor->IsDragging());
         QCOMPARE(editor->GetMode(), mode);
-        QVERIFY(Near(*editor->GetLastPoint(), fixture.ModelAt(doubled)));
+        QVERIFY(Near(*editor->GetLastPoint(), program.ModelAt(doubled)));
+        QVERIFY(program.ShowsInHighlight(*editor->GetEditedCut()->GetCut()));
 
-        fixture.Click({250, 150});
-        fixture.DoubleClick(start);
-        QCOMPARE(fixture.UndoCount(), 4);
+        program.Click(middle + QPoint(40, -80));
+        program.DoubleClick(start);
+        QCOMPARE(program.UndoCount(), 4);
         const CLineCut& line = LineOf(editor->GetEditedCut());
         QCOMPARE(line.GetSegmentCount(), 3);
         QVERIFY(!line.IsClosed());
-        QVERIFY(Near(AnchorsOf(line).back(), fixture.ModelAt(start)));
-        QVERIFY(fixture.view->OnCmdMsg(CLineCutEditor::kClosed));
+        QVERIFY(Near(AnchorsOf(line).back(), program.ModelAt(start)));
+        QVERIFY(program.ShowsInHighlight(*editor->GetEditedCut()->GetCut()));
+
+        program.frame.UpdateFromDocument();
+        ClickCategory(program.Ribbon(), QStringLiteral("Line Cut"));
+        ClickElement(program.Ribbon(), CLineCutEditor::kClosed);
         QVERIFY(LineOf(editor->GetEditedCut()).IsClosed());
-        QCOMPARE(fixture.view->GetActiveEditor(), editor);
+        QCOMPARE(program.View().GetActiveEditor(), editor);
+        QVERIFY(program.ShowsInHighlight(*editor->GetEditedCut()->GetCut()));
     }
 
-    // The Instructor's page for drawing says what the editor does: a double-click is one click,
-    // Esc takes back the last segment, Closed closes the shape and Done finishes the line;
-    // neither a double-click nor Esc ends the drawing.
+    // The Instructor's page for drawing, as the pane shows it once the Line tool is pressed, says
+    // what the editor does: a double-click is one click, Esc takes back the last segment, Closed
+    // closes the shape and Done finishes the line; neither a double-click nor Esc ends the
+    // drawing.
     void drawingPageSaysWhatTheEditorDoes()
     {
-        CLineView fixture;
-        QVERIFY(fixture.view->OnCmdMsg(CDesignView::kLineTool));
-        const QString page =
-            UiString(static_cast<unsigned>(fixture.LineEditor()->GetHelpTopicId()));
-        QFile file(QStringLiteral(MIRVEX_RESOURCE_DIR "/QuickHelp/") + page);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        QTextDocument document;
-        document.setHtml(QString::fromUtf8(file.readAll()));
-        const QString text = document.toPlainText().simplified();
+        CShownProgram program;
+        QVERIFY(StartDrawing(program, CDesignView::kLineTool) != nullptr);
+        const CQuickHelpPane& pane = *program.frame.GetInstructorPane();
+        QCOMPARE(
+            QString::fromStdString(pane.GetPagePath(pane.GetCurrentPage()).filename().string()),
+            QStringLiteral("line_cut.htm"));
+        const QString text = pane.GetView()->toPlainText().simplified();
         for (const char* told :
              {"A double-click adds one point, as one click does.",
               "Press Esc, or Remove Last, to take back the last segment",
