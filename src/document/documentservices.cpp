@@ -52,14 +52,23 @@ bool CDocumentServices::DeselectCut(const CSharedPointerWContainer& cut, bool wi
     return m_changed->DeselectCut(cut, withDescendants, true);
 }
 
+namespace {
+
+// The services the thread has, with document as its active document.
+CApplicationServices WithDocument(CDocumentServices& document)
+{
+    return CApplicationServices{document, GetUserQuestionServices(), GetSettingsServices(),
+                                GetLibraryServices()};
+}
+
+}  // namespace
+
 CScopedDocumentServices::CScopedDocumentServices(CMirvexDoc& document)
     : m_document(document),
-      m_installed(CApplicationServices{m_document, GetUserQuestionServices(), GetSettingsServices(),
-                                       GetLibraryServices()})
+      m_installed(WithDocument(m_document))
 {}
 
-CScopedWrittenDocument::CScopedWrittenDocument(const CMirvexDoc& document)
+CScopedDocumentServices::CScopedDocumentServices(const CMirvexDoc& document)
     : m_document(document),
-      m_thread(CApplicationServices{m_document, GetUserQuestionServices(), GetSettingsServices(),
-                                    GetLibraryServices()})
+      m_installed(WithDocument(m_document))
 {}

@@ -9,8 +9,8 @@
 // the scope only (CScopedThreadServices) and puts the previous services back at the end: the
 // services installed for the program stay as they are, so nothing that runs outside the scope
 // is answered from a document that is still being read. A document that writes its file answers
-// the questions of its own cuts while they write (CScopedWrittenDocument). User-interface thread
-// only.
+// the questions of its own cuts while they write (CScopedDocumentServices of a const document).
+// User-interface thread only.
 #pragma once
 
 #include "core/applicationservices.h"
@@ -41,11 +41,16 @@ class CDocumentServices final : public CActiveDocumentServices
 };
 
 // Installs CDocumentServices as the active document of the calling thread for the scope, with
-// the other concerns of the services the thread had.
+// the other concerns of the services the thread had. Made of a const document, the services only
+// answer: a document writing its file installs itself so, and the cuts it writes ask it, not
+// whichever document the thread has bound, whether a cut they name is one of its own (a text names
+// its path in the file exactly when the document holds that path, so a document writes the same
+// bytes whichever document is active).
 class CScopedDocumentServices
 {
   public:
     explicit CScopedDocumentServices(CMirvexDoc& document);
+    explicit CScopedDocumentServices(const CMirvexDoc& document);
     CScopedDocumentServices(const CScopedDocumentServices&) = delete;
     CScopedDocumentServices& operator=(const CScopedDocumentServices&) = delete;
     ~CScopedDocumentServices() = default;
@@ -53,20 +58,4 @@ class CScopedDocumentServices
   private:
     CDocumentServices m_document;
     CScopedThreadServices m_installed;
-};
-
-// Makes document the active one for the calling thread while it writes its file (the scope): the
-// cuts it writes ask it, not whichever document the thread has bound, whether a cut they name is
-// one of its own. A text names its path in the file exactly when the document holds that path,
-// so a document writes the same bytes whichever document is active.
-class CScopedWrittenDocument
-{
-  public:
-    explicit CScopedWrittenDocument(const CMirvexDoc& document);
-    CScopedWrittenDocument(const CScopedWrittenDocument&) = delete;
-    CScopedWrittenDocument& operator=(const CScopedWrittenDocument&) = delete;
-
-  private:
-    CDocumentServices m_document;
-    CScopedThreadServices m_thread;
 };

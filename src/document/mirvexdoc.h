@@ -241,7 +241,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // is written a cut at a time, never held as one tree: a document of 100,000 cuts saves in
     // about the time of reading it. Without a part the result is an error and only the layers
     // are written. The cuts ask this document, whichever is active, whether a cut they name is
-    // one of its own (CScopedWrittenDocument), so the bytes depend on this document alone.
+    // one of its own (CScopedDocumentServices of a const document), so the bytes depend on this
+    // document alone.
     [[nodiscard]] CResultWMessages SaveToXml(std::string& text) const;
     // Reads a part document from a loaded markup object into a fresh document and, when that
     // succeeded (OK or warning), puts its contents in place of this document's: history,

@@ -81,7 +81,7 @@ bool OpenFileRoot(CXmlDocumentStream& stream, const char* root)
 
 CResultWMessages CMirvexDoc::SaveToXml(std::string& text) const
 {
-    const CScopedWrittenDocument written(*this);
+    const CScopedDocumentServices written(*this);
     CResultWMessages result;
     CXmlDocumentStream stream(text);
     result &= OpenFileRoot(stream, PART_FILE::PART_ROOT);
@@ -115,7 +115,7 @@ CResultWMessages CMirvexDoc::SaveToXml(std::string& text) const
 
 CResultWMessages CMirvexDoc::ExportCuts(std::string& text, const CCutArray& cuts) const
 {
-    const CScopedWrittenDocument written(*this);
+    const CScopedDocumentServices written(*this);
     CResultWMessages result;
     if (cuts.empty()) {
         result.AddWarning(kNothingToExport);

@@ -86,24 +86,13 @@ void PressByKeys(CShownProgram& program, int id)
     program.frame.UpdateFromDocument();
     program.frame.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&program.frame));
-    QTest::keyClick(&program.frame, Qt::Key_Alt);
-    const std::vector<CRibbonCategory*> tabs = ribbon.GetVisibleCategories();
-    const auto toolPath = std::find(tabs.begin(), tabs.end(),
-                                    ribbon.FindCategoryByData(CCutToolPathRibbon::kCategory));
-    QVERIFY(toolPath != tabs.end());
-    const QString tabTip =
-        ribbon.GetKeyTips().GetTipOfTab(static_cast<int>(toolPath - tabs.begin()));
-    QVERIFY(!tabTip.isEmpty());
-    QTest::keyClicks(&program.frame, tabTip.toLower());
-    QCOMPARE(ribbon.GetActiveCategory(), *toolPath);
+    OpenCategoryByKeyTip(program.frame, ribbon, CCutToolPathRibbon::kCategory);
     QWidget* element = VisibleWidget(ribbon, id);
     QVERIFY2(element != nullptr && element->isEnabled(), qPrintable(QString::number(id)));
     auto* button = qobject_cast<QAbstractButton*>(element);
     if (button == nullptr) button = element->findChild<QAbstractButton*>();
     QVERIFY(button != nullptr);
-    for (int step = 0; step < 20 && QApplication::focusWidget() != button; ++step)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), button);
+    TabTo(button);
     QTest::keyClick(button, Qt::Key_Space);
     RunSentCommands();
 }

@@ -440,22 +440,11 @@ class CKeyboardAccessTest : public QObject
         QTest::keyClick(ribbon.GetApplicationMenu(), Qt::Key_Escape);
         QVERIFY(!ribbon.GetApplicationMenu()->isVisible());
 
-        QTest::keyClick(&program.frame, Qt::Key_Alt);
-        const std::vector<CRibbonCategory*> tabs = ribbon.GetVisibleCategories();
-        const auto machine = std::find(tabs.begin(), tabs.end(),
-                                       ribbon.FindCategoryByData(RIBBON_TAB::kToolPathMachine));
-        QVERIFY(machine != tabs.end());
-        const QString tip =
-            ribbon.GetKeyTips().GetTipOfTab(static_cast<int>(machine - tabs.begin()));
-        QVERIFY2(!tip.isEmpty(), qPrintable(ribbon.GetKeyTips().GetShownTips().join(',')));
-        QTest::keyClicks(&program.frame, tip.toLower());
-        QCOMPARE(ribbon.GetActiveCategory(), *machine);
+        OpenCategoryByKeyTip(program.frame, ribbon, RIBBON_TAB::kToolPathMachine);
 
         QToolButton* toolPath = ShownButton(ribbon, kMakeToolPath);
         QVERIFY(toolPath != nullptr && toolPath->isEnabled());
-        for (int step = 0; step < 20 && QApplication::focusWidget() != toolPath; ++step)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), toolPath);
+        TabTo(toolPath);
 
         CDialogScript script;
         script.Escape();

@@ -6,6 +6,7 @@
 
 #include "partfixture.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbonkeytips.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +20,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 // The child of parent with that object name (null, with a warning, when there is none).
 template <class TWidget>
@@ -106,6 +109,29 @@ inline QWidget* VisibleWidget(const CRibbonBar& ribbon, int id)
 inline QToolButton* VisibleElement(const CRibbonBar& ribbon, int id)
 {
     return qobject_cast<QToolButton*>(VisibleWidget(ribbon, id));
+}
+
+// Opens a ribbon tab with keys alone, as a user does: Alt in the window, then the tab's key tip
+// (which puts the focus on its page). categoryData: the tab's data in the ribbon table.
+inline void OpenCategoryByKeyTip(QWidget& window, CRibbonBar& ribbon, int categoryData)
+{
+    QTest::keyClick(&window, Qt::Key_Alt);
+    const std::vector<CRibbonCategory*> tabs = ribbon.GetVisibleCategories();
+    const auto category =
+        std::find(tabs.begin(), tabs.end(), ribbon.FindCategoryByData(categoryData));
+    QVERIFY(category != tabs.end());
+    const QString tip = ribbon.GetKeyTips().GetTipOfTab(static_cast<int>(category - tabs.begin()));
+    QVERIFY2(!tip.isEmpty(), qPrintable(ribbon.GetKeyTips().GetShownTips().join(',')));
+    QTest::keyClicks(&window, tip.toLower());
+    QCOMPARE(ribbon.GetActiveCategory(), *category);
+}
+
+// Moves the focus with Tab until target has it (a page holds fewer than 20 stops before it).
+inline void TabTo(QWidget* target)
+{
+    for (int step = 0; step < 20 && QApplication::focusWidget() != target; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), target);
 }
 
 // Lets the commands the ribbon sends after a press (a queued call) run.
