@@ -13,6 +13,7 @@
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
+#include "ui/base/numberedit.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonkeytips.h"
 #include "ui/ribbon/ribbontable.h"
@@ -24,6 +25,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -38,6 +41,7 @@ constexpr int kOnLine = 32981;
 constexpr int kInside = 32979;
 constexpr int kOutside = 32983;
 constexpr int kOffsetBox = 32980;
+constexpr int kOptions = 32982;
 constexpr int kFilled = 32841;
 constexpr int kClosed = 32811;
 constexpr int kEdit = 32830;
@@ -339,6 +343,53 @@ class TestCutToolPathSide : public QObject
 
         while (program.UndoCount() > steps)
             program.Send(RIBBON_COMMAND::kUndo);
+        if (c.road == ERoad::Editor) program.Send(kDone);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // "Options" opens the tool-path sheet on the road's cut, the pocket pages left out of a cut
+    // that is not filled; the start depth typed into it under the user's locale is one undo step
+    // on OK, and undoing it gives the file back byte for byte.
+    void theOptionSheetOnEveryRoad_data() { everyRoadKeepsOneRule_data(); }
+    void theOptionSheetOnEveryRoad()
+    {
+        QFETCH(int, road);
+        const CRoad& c = kRoads[road];
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const int steps = program.UndoCount();
+        const CSharedPointerWContainer cut = FirstCut(document, c.cutClass);
+        QVERIFY(!cut.IsNull() && !cut->GetCut()->IsFilled());
+        document.SetSelectMode(true);
+        document.ClearSelection(true);
+        document.SelectCut(cut, false, true);
+        if (c.road == ERoad::Editor) {
+            program.Send(kEdit);
+            QVERIFY(program.View().GetActiveEditor() != nullptr);
+        }
+
+        QStringList pages;
+        CDialogScript script;
+        script.Then([&pages](QWidget* sheet) {
+            auto* tabs = Child<QTabWidget>(sheet, "pages");
+            for (int page = 0; page < tabs->count(); ++page)
+                pages.append(tabs->tabText(page));
+            QTabBar* bar = tabs->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+            QCOMPARE(tabs->currentIndex(), 1);
+            TypeInto(Child<CNumberEdit>(sheet, "startDepth"), QStringLiteral("0,2"));
+            ClickOk(sheet);
+        });
+        ClickOnToolPath(program, kOptions);
+        QVERIFY(script.IsDone());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QCOMPARE(pages, (QStringList{"Tool", "Depth"}));
+        QCOMPARE(cut->GetCut()->GetToolPathConfig().GetStartDepth(), 0.2);
+        QCOMPARE(program.UndoCount(), steps + 1);
+
+        program.Send(RIBBON_COMMAND::kUndo);
         if (c.road == ERoad::Editor) program.Send(kDone);
         QCOMPARE(FileText(document), before);
     }

@@ -18,6 +18,7 @@
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
+#include "ui/toolpathoptions/toolpathoptionssheet.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -618,13 +619,19 @@ void CEditors::AddEditorCommands()
         {kOnLine, kInside, kOutside, kOffset, kConfigureTabs},
         [this](int id) { return OnToolPathCommand(id); },
         [this](CCommandUi& ui) { return OnUpdateToolPathCommand(ui); });
-    // The option pages of a cut's tool path open from the cut-properties work; until then the
-    // command is not offered.
-    AddCommand(kToolPathOptions, {}, [this](CCommandUi& ui) {
-        if (DefersToParent()) return false;
-        ui.enabled = false;
-        return true;
-    });
+    // The sheet edits the cut of the editor that runs it, a child editor's own cut included;
+    // whether it is offered follows the child-editor rule like every other cut command.
+    AddCommand(
+        kToolPathOptions,
+        [this](int /*id*/) {
+            EditToolPathOptions();
+            return true;
+        },
+        [this](CCommandUi& ui) {
+            if (DefersToParent()) return false;
+            ui.enabled = m_toolPath.CanEditOptions();
+            return true;
+        });
 }
 
 void CEditors::AddTemporaryTools()
@@ -898,6 +905,19 @@ bool CEditors::OnToolPathCommand(int id)
     if (edit == nullptr || !m_toolPath.CanSetOffset()) return true;
     if (const std::optional<double> typed = ReadRibbonNumber(*edit)) m_toolPath.SetOffset(*typed);
     return true;
+}
+
+void CEditors::EditToolPathOptions()
+{
+    const CSharedPointerWContainer cut = m_toolPath.GetCut();
+    if (cut.IsNull()) return;
+    const CBaseCut* each = cut->GetCut();
+    CToolPathOptionsSheet sheet(each->GetToolPathConfig(), each->IsFilled(),
+                                GetLibraryServices().GetToolLibrary(), m_document,
+                                &m_host->GetWidget());
+    // The sheet is modal but the document is not: a cut that went meanwhile takes nothing.
+    if (sheet.exec() != QDialog::Accepted || !IsCutAlive() || m_toolPath.GetCut() != cut) return;
+    m_toolPath.ApplyOptions(sheet.GetConfig());
 }
 
 bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const

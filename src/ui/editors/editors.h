@@ -302,6 +302,10 @@ class CEditors : public QObject
     // Tabs opens the tab editor.
     bool OnToolPathCommand(int id);
     bool OnUpdateToolPathCommand(CCommandUi& ui) const;
+    // Opens the tool-path option sheet on the edited cut (its pocket pages only when the cut is
+    // filled); OK puts the sheet's configuration in as one undo step, when it changed anything.
+    // A group's editor opens the group's own sheet instead.
+    virtual void EditToolPathOptions();
     // Layout, Size, Point Move, Rotate; only editors that offer them route these ids here.
     bool OnEditMode(int id);
     bool OnUpdateEditMode(CCommandUi& ui) const;

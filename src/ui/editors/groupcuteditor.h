@@ -26,7 +26,7 @@ class CGroupCutEditor final : public CBasicCutEditor
     CGroupCutEditor(CEditorHost& host, const CSharedPointerWContainer& group);
 
     // The group's sheet; OK records what changed.
-    void EditToolPathOptions();
+    void EditToolPathOptions() override;
 
     friend class CEditors;
 };
