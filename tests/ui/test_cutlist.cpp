@@ -329,6 +329,12 @@ class CutListTest : public QObject
         QApplication::sendEvent(viewport, &move);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(list.TreeSelection().size(), std::size_t{2});
+        // A press that loses the focus to another window is over: its release keeps both.
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        list.program.frame.setFocus();
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(list.TreeSelection().size(), std::size_t{2});
+        list.Widget().setFocus();
         list.Click(list.Root(0));
         QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(0))});
 

@@ -2,6 +2,7 @@
 // design layer and two layers of cuts): what each layer allows, new and deleted layers as undo
 // steps that Undo takes back to the file as it was, the question before a layer with cuts goes,
 // renaming, the 63-layer limit, and the picked layer becoming the current one.
+#include "accessiblenames.h"
 #include "commands/layercommands.h"
 #include "core/xmlmarkup.h"
 #include "cuts/parts/registerparts.h"
@@ -143,10 +144,16 @@ class CLayerOptionsDlgTest : public QObject
         PickLayer(document, fixture.Layers(), layer);
         {
             CDialogScript script;
-            script.Then([](QWidget* ask) { QTest::keyClick(ask, Qt::Key_Escape); });
+            // Opened only from Layer Settings, the question is checked for its names here.
+            QStringList unnamed;
+            script.Then([&unnamed](QWidget* ask) {
+                unnamed = UnnamedControls(*ask) + DoublyNamedControls(*ask);
+                QTest::keyClick(ask, Qt::Key_Escape);
+            });
             QTest::mouseClick(Button(dialog, "deleteLayer"), Qt::LeftButton);
             QVERIFY(script.IsDone());
             QCOMPARE(script.Titles(), QStringList{QStringLiteral("Layer Delete")});
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
         }
         QCOMPARE(document.GetLayers().size(), std::size_t{3});
         const int before = CutsOn(document, other);

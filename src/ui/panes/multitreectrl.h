@@ -219,7 +219,8 @@ class CMultiTreeCtrl
     // platform's trees do.
     void OnKeyDown(EKey which, int key, bool shift);
     void OnSetFocus();
-    // The mouse capture went to another window.
+    // The press in progress ended elsewhere: the focus (and with it the mouse) went to another
+    // widget or window.
     void OnCaptureLost();
 
   private:

@@ -433,5 +433,8 @@ void CMultiTreeWidget::focusInEvent(QFocusEvent* event)
 void CMultiTreeWidget::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    // A press ends when the focus goes elsewhere under it (a message, another window): its
+    // release, wherever it lands, no longer selects.
+    m_control.OnCaptureLost();
     viewport()->update();
 }
