@@ -9,6 +9,7 @@
 #include "geometry/arc2d.h"
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/linecuteditor.h"
 #include "windowbenchmain.h"
 
@@ -65,7 +66,7 @@ void HandleDragStep(benchmark::State& state)
     CViewFixture fixture(0);
     const CSharedPointerWContainer line = AddZigzag(fixture.document);
     fixture.document.SelectCut(line, true, true);
-    fixture.view.OnCmdMsg(CDesignView::kEditTool);
+    fixture.view.OnCmdMsg(RIBBON_COMMAND::kEdit);
     auto* editor = qobject_cast<CLineCutEditor*>(fixture.view.GetActiveEditor());
     if (editor == nullptr) {
         state.SkipWithError("the line editor did not open");

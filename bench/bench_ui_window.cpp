@@ -18,6 +18,7 @@
 #include "mixedcuts.h"
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
+#include "ui/base/commandids.h"
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/mainframe/recentfilelist.h"
@@ -150,7 +151,7 @@ void HintStates(benchmark::State& state, EOpenEditor open)
     if (open == EOpenEditor::LineCut) ++cut;
     document.SelectCut(*cut, true, true);
     CDesignView& view = *window.Frame().GetTabbedView()->GetDesignView();
-    if (open != EOpenEditor::None && !view.OnCmdMsg(CDesignView::kEditTool))
+    if (open != EOpenEditor::None && !view.OnCmdMsg(RIBBON_COMMAND::kEdit))
         state.SkipWithError("the editor did not open");
     CProgramWindow::WaitForEvents();
     for (auto _ : state)

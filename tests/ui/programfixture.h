@@ -11,6 +11,7 @@
 #include "picturecompare.h"
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/editors.h"
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
@@ -125,7 +126,7 @@ struct CShownProgram : CProgram, CViewInput
     {
         frame.UpdateFromDocument();
         ClickCategory(Ribbon(), QStringLiteral("Insert"));
-        QToolButton* shapes = VisibleElement(Ribbon(), CDesignView::kShapes);
+        QToolButton* shapes = VisibleElement(Ribbon(), RIBBON_COMMAND::kShapes);
         QVERIFY(shapes != nullptr && shapes->isEnabled());
         InDropDown(*shapes, [item](QMenu& menu) {
             auto* picture = menu.findChild<QToolButton*>(QStringLiteral("galleryIcon%1").arg(item));

@@ -13,6 +13,7 @@
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonkeytips.h"
@@ -36,16 +37,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kOnLine = 32981;
-constexpr int kInside = 32979;
-constexpr int kOutside = 32983;
-constexpr int kOffsetBox = 32980;
-constexpr int kOptions = 32982;
-constexpr int kFilled = 32841;
-constexpr int kClosed = 32811;
-constexpr int kEdit = 32830;
-constexpr int kDone = 32829;
 
 constexpr int kOn = CCutToolPathConfig::LOCATION_ON_LINE;
 constexpr int kIn = CCutToolPathConfig::LOCATION_INSIDE;
@@ -295,43 +286,44 @@ class TestCutToolPathSide : public QObject
         document.SelectCut(cut, false, true);
         QString editorCategory;
         if (c.road == ERoad::Editor) {
-            program.Send(kEdit);
+            program.Send(RIBBON_COMMAND::kEdit);
             QVERIFY(program.View().GetActiveEditor() != nullptr);
             editorCategory = ribbon.GetActiveCategory()->GetName();
         }
 
-        PressByKeys(program, kOutside);
+        PressByKeys(program, RIBBON_COMMAND::kOutside);
         QCOMPARE(config().GetLocationType(), kOut);
-        QVERIFY(program.Command(kOutside)->isChecked());
-        program.TypeInBox(kOffsetBox, QLocale().toString(0.25));
+        QVERIFY(program.Command(RIBBON_COMMAND::kOutside)->isChecked());
+        program.TypeInBox(RIBBON_COMMAND::kOffsetDistance, QLocale().toString(0.25));
         QCOMPARE(config().GetOffset(), 0.25);
-        ClickOnToolPath(program, kOnLine);
+        ClickOnToolPath(program, RIBBON_COMMAND::kOnLine);
         QCOMPARE(config().GetLocationType(), kOn);
         QCOMPARE(config().GetOffset(), 0.25);
-        QVERIFY(!program.IsEnabled(kOffsetBox));
-        QCOMPARE(program.Box(kOffsetBox)->text(), QStringLiteral("0"));
-        ClickOnToolPath(program, kInside);
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kOffsetDistance));
+        QCOMPARE(program.Box(RIBBON_COMMAND::kOffsetDistance)->text(), QStringLiteral("0"));
+        ClickOnToolPath(program, RIBBON_COMMAND::kInside);
         QCOMPARE(config().GetLocationType(), kIn);
         QCOMPARE(config().GetOffset(), 0.25);
-        QCOMPARE(program.Box(kOffsetBox)->text(), QLocale().toString(0.25, 'f', 4));
-        ClickOnToolPath(program, kOnLine);
+        QCOMPARE(program.Box(RIBBON_COMMAND::kOffsetDistance)->text(),
+                 QLocale().toString(0.25, 'f', 4));
+        ClickOnToolPath(program, RIBBON_COMMAND::kOnLine);
         QCOMPARE(program.UndoCount(), steps + 5);
 
         if (c.road == ERoad::Editor) {
             ClickCategory(ribbon, editorCategory);
-            if (c.closeFirst) ClickElement(ribbon, kClosed);
+            if (c.closeFirst) ClickElement(ribbon, RIBBON_COMMAND::kClosed);
             const int closedSteps = program.UndoCount();
             CDialogScript script;
             script.Click(CToolpathOffsetWarningDlg::kSwitchToInside)
                 .Click(CToolpathOffsetWarningDlg::kSwitchToOn);
-            ClickElement(ribbon, kFilled);
+            ClickElement(ribbon, RIBBON_COMMAND::kFilled);
             QVERIFY(cut->GetCut()->IsFilled());
             QCOMPARE(config().GetLocationType(), kIn);
             QCOMPARE(config().GetOffset(), 0.0);
             QVERIFY2(NewestStep(document).endsWith(QStringLiteral(" ToolPath")),
                      qPrintable(NewestStep(document)));
             program.frame.UpdateFromDocument();
-            ClickElement(ribbon, kFilled);
+            ClickElement(ribbon, RIBBON_COMMAND::kFilled);
             QVERIFY(script.IsDone());
             QVERIFY(script.Unexpected().isEmpty());
             QVERIFY(!cut->GetCut()->IsFilled());
@@ -343,7 +335,7 @@ class TestCutToolPathSide : public QObject
 
         while (program.UndoCount() > steps)
             program.Send(RIBBON_COMMAND::kUndo);
-        if (c.road == ERoad::Editor) program.Send(kDone);
+        if (c.road == ERoad::Editor) program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(FileText(document), before);
     }
 
@@ -366,7 +358,7 @@ class TestCutToolPathSide : public QObject
         document.ClearSelection(true);
         document.SelectCut(cut, false, true);
         if (c.road == ERoad::Editor) {
-            program.Send(kEdit);
+            program.Send(RIBBON_COMMAND::kEdit);
             QVERIFY(program.View().GetActiveEditor() != nullptr);
         }
 
@@ -382,7 +374,7 @@ class TestCutToolPathSide : public QObject
             TypeInto(Child<CNumberEdit>(sheet, "startDepth"), QStringLiteral("0,2"));
             ClickOk(sheet);
         });
-        ClickOnToolPath(program, kOptions);
+        ClickOnToolPath(program, RIBBON_COMMAND::kToolPathOptions);
         QVERIFY(script.IsDone());
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QCOMPARE(pages, (QStringList{"Tool", "Depth"}));
@@ -390,7 +382,7 @@ class TestCutToolPathSide : public QObject
         QCOMPARE(program.UndoCount(), steps + 1);
 
         program.Send(RIBBON_COMMAND::kUndo);
-        if (c.road == ERoad::Editor) program.Send(kDone);
+        if (c.road == ERoad::Editor) program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(FileText(document), before);
     }
 
@@ -411,15 +403,17 @@ class TestCutToolPathSide : public QObject
         const std::vector<CRibbonCategory*> shown = ribbon.GetVisibleCategories();
         QVERIFY(std::find(shown.begin(), shown.end(),
                           ribbon.FindCategoryByData(CCutToolPathRibbon::kCategory)) == shown.end());
-        for (const int id : {kOnLine, kInside, kOutside, kOffsetBox})
+        for (const int id : {RIBBON_COMMAND::kOnLine, RIBBON_COMMAND::kInside,
+                             RIBBON_COMMAND::kOutside, RIBBON_COMMAND::kOffsetDistance})
             QVERIFY2(!program.IsEnabled(id), qPrintable(QString::number(id)));
 
         const std::string before = FileText(document);
-        program.Send(kEdit);
+        program.Send(RIBBON_COMMAND::kEdit);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         program.frame.UpdateFromDocument();
         ShowToolPathCategory(ribbon);
-        for (const int id : {kOnLine, kInside, kOutside, kOffsetBox}) {
+        for (const int id : {RIBBON_COMMAND::kOnLine, RIBBON_COMMAND::kInside,
+                             RIBBON_COMMAND::kOutside, RIBBON_COMMAND::kOffsetDistance}) {
             QVERIFY2(!program.IsEnabled(id), qPrintable(QString::number(id)));
             QWidget* element = VisibleWidget(ribbon, id);
             QVERIFY(element != nullptr);
@@ -429,7 +423,8 @@ class TestCutToolPathSide : public QObject
         // it was; the handlers refuse the group too, for a road that skips the elements' state.
         const QImage picture = program.Client()->grab().toImage();
         const int steps = program.UndoCount();
-        for (const int id : {kOnLine, kInside, kOutside}) {
+        for (const int id :
+             {RIBBON_COMMAND::kOnLine, RIBBON_COMMAND::kInside, RIBBON_COMMAND::kOutside}) {
             QWidget* element = VisibleWidget(ribbon, id);
             QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(4, element->height() / 2));
             RunSentCommands();

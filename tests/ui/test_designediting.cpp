@@ -20,6 +20,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/mainframe/tabbedview.h"
@@ -281,22 +282,22 @@ class TestDesignEditing : public QObject
     {
         CSelectionView fixture;
         CDesignView& view = *fixture.view;
-        QVERIFY(view.OnCmdMsg(CDesignView::kSelectAll));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSelectAll));
         QCOMPARE(SelectedNames(fixture.Document()), (CNames{"A1", "A2", "B1", "C2"}));
         fixture.Document().SetCurrentLayerIndex(2);
-        QVERIFY(view.OnCmdMsg(CDesignView::kSelectAllInLayer));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSelectAllInLayer));
         QCOMPARE(SelectedNames(fixture.Document()), (CNames{"A2", "C2"}));
-        QCOMPARE(view.GetCurrentTool(), CDesignView::kSelectTool);
+        QCOMPARE(view.GetCurrentTool(), RIBBON_COMMAND::kSelect);
 
         CLayerArray& layers = fixture.Document().GetLayers();
         layers[1].Visible = false;
         layers[2].Locked = true;
-        for (const int id : {CDesignView::kSelectAll, CDesignView::kSelectAllInLayer}) {
+        for (const int id : {RIBBON_COMMAND::kSelectAll, RIBBON_COMMAND::kSelectAllInLayer}) {
             CCommandUi ui{id};
             QVERIFY(view.OnCmdUi(ui));
             QVERIFY(!ui.enabled);
         }
-        CCommandUi select{CDesignView::kSelectTool};
+        CCommandUi select{RIBBON_COMMAND::kSelect};
         QVERIFY(view.OnCmdUi(select));
         QVERIFY(select.enabled && select.checked);
     }
@@ -307,7 +308,7 @@ class TestDesignEditing : public QObject
     {
         CSelectionView fixture;
         CDesignView& view = *fixture.view;
-        QVERIFY(view.OnCmdMsg(CDesignView::kPanTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kPan));
         const QPoint from(100, 120);
         const QPoint to(260, 60);
         const CDPoint2D grabbed = view.ScreenToModel(from, false);
@@ -319,7 +320,7 @@ class TestDesignEditing : public QObject
         QVERIFY(std::abs(underPointer.y - grabbed.y) <= pixel);
         QVERIFY(fixture.Document().GetSelectedCuts().empty());
 
-        QVERIFY(view.OnCmdMsg(CDesignView::kZoomTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kZoom));
         const QPoint centre(fixture.Client()->width() / 2, fixture.Client()->height() / 2);
         const CDPoint2D atCentre = view.ScreenToModel(centre, false);
         QTest::mouseMove(fixture.Client(), {200, 150});
@@ -380,9 +381,9 @@ class TestDesignEditing : public QObject
         fixture.Drag(fixture.At({2.0, -3.0}), fixture.At({3.0, -2.5}));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
 
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         QCOMPARE(view.GetActiveEditor(), nullptr);
-        QCOMPARE(view.GetCurrentTool(), CDesignView::kSelectTool);
+        QCOMPARE(view.GetCurrentTool(), RIBBON_COMMAND::kSelect);
         QVERIFY(document.GetEditedCuts().empty());
         QVERIFY(document.IsSelectMode());
         QCOMPARE(document.GetCutCount(), cuts + 1);
@@ -404,7 +405,7 @@ class TestDesignEditing : public QObject
         QVERIFY(view.GetActiveEditor() != nullptr);
         fixture.Drag(fixture.At({-2.0, -3.0}), fixture.At({-1.0, -2.0}));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), 2);
-        QVERIFY(view.OnCmdMsg(CEditors::kCancel));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kCancel));
         QCOMPARE(view.GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
         QVERIFY(!document.CanUndo());
@@ -425,15 +426,15 @@ class TestDesignEditing : public QObject
         CMirvexDoc& document = fixture.Document();
         CDesignView& view = *fixture.view;
         fixture.Select({"B1"});
-        CCommandUi edit{CDesignView::kEditTool};
+        CCommandUi edit{RIBBON_COMMAND::kEdit};
         QVERIFY(view.OnCmdUi(edit));
         QVERIFY(edit.enabled);
-        QVERIFY(view.OnCmdMsg(CDesignView::kEditTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kEdit));
         CEditors* editor = view.GetActiveEditor();
         QVERIFY(editor != nullptr);
         QVERIFY(editor->GetEditedCut() == CutNamed(document, "B1"));
         QVERIFY(document.IsEditedCut(CutNamed(document, "B1")));
-        QCOMPARE(view.GetCurrentTool(), CDesignView::kEditTool);
+        QCOMPARE(view.GetCurrentTool(), RIBBON_COMMAND::kEdit);
         QCOMPARE(view.GetHelpTopic(), 362);
 
         // The editor takes the mouse: a click selects nothing while it is open.
@@ -512,7 +513,6 @@ class TestDesignEditing : public QObject
     // visit to the 3D view.
     void theRibbonShowsTheTopSet()
     {
-        constexpr int kFilledCommand = 32841;
         CShownProgram program;
         CRibbonBar& ribbon = program.Ribbon();
         CDesignView& view = program.View();
@@ -524,24 +524,24 @@ class TestDesignEditing : public QObject
         SelectFirstCircle(program.Document());
         program.frame.UpdateFromDocument();
         ClickCategory(ribbon, QStringLiteral("ToolPath"));
-        program.Send(CDesignView::kEditTool);
+        program.Send(RIBBON_COMMAND::kEdit);
         QVERIFY(view.GetActiveEditor() != nullptr);
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(view.GetActiveEditor(), nullptr);
         QVERIFY(toolPathInFront());
 
-        program.Send(CDesignView::kEditTool);
+        program.Send(RIBBON_COMMAND::kEdit);
         CEditors* editor = view.GetActiveEditor();
         QVERIFY(editor != nullptr);
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 26);
         CDialogScript script;
         script.Click(CToolpathOffsetWarningDlg::kShowOffsetOptions);
-        ClickElement(ribbon, kFilledCommand);
+        ClickElement(ribbon, RIBBON_COMMAND::kFilled);
         QVERIFY(script.IsDone());
         QVERIFY(toolPathInFront());
-        program.Send(CEditors::kSizeMode);
+        program.Send(RIBBON_COMMAND::kSize);
         QVERIFY(editor->GetChildEditor() != nullptr);
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(editor->GetChildEditor(), nullptr);
         QVERIFY(toolPathInFront());
 
@@ -574,20 +574,20 @@ class TestDesignEditing : public QObject
         program.frame.UpdateFromDocument();
         const int mainActive = ribbon.GetActiveCategory()->GetDataId();
         const std::vector<CRibbonCategory*> mainShown = ribbon.GetVisibleCategories();
-        QVERIFY(program.IsEnabled(CDesignView::kEditTool));
-        program.Command(CDesignView::kEditTool)->trigger();
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kEdit));
+        program.Command(RIBBON_COMMAND::kEdit)->trigger();
         QVERIFY(view.GetActiveEditor() != nullptr);
         std::vector<int> shown;
         for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
             shown.push_back(category->GetDataId());
         QCOMPARE(shown, (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 26, 27, 40}));
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 26);
-        QVERIFY(program.IsEnabled(CEditors::kDone));
-        QVERIFY(!program.IsEnabled(CEditors::kLayoutMode));
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kDone));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kLayout));
 
-        program.Command(CEditors::kDone)->trigger();
+        program.Command(RIBBON_COMMAND::kDone)->trigger();
         QCOMPARE(view.GetActiveEditor(), nullptr);
-        QVERIFY(!program.IsEnabled(CEditors::kDone));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kDone));
         QVERIFY(ribbon.GetVisibleCategories() == mainShown);
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), mainActive);
     }
@@ -605,17 +605,17 @@ class TestDesignEditing : public QObject
         const std::string before = FileText(document);
         SelectFirstCircle(document);
 
-        program.Command(CDesignView::kEditTool)->trigger();
+        program.Command(RIBBON_COMMAND::kEdit)->trigger();
         QVERIFY(view.GetActiveEditor() != nullptr);
         QVERIFY(!document.IsModified());
         QVERIFY(!program.frame.isWindowModified());
-        program.Command(CEditors::kDone)->trigger();
+        program.Command(RIBBON_COMMAND::kDone)->trigger();
         QCOMPARE(view.GetActiveEditor(), nullptr);
         QVERIFY(!document.IsModified());
         QVERIFY(!program.frame.isWindowModified());
         QCOMPARE(FileText(document), before);
 
-        program.Command(CDesignView::kEditTool)->trigger();
+        program.Command(RIBBON_COMMAND::kEdit)->trigger();
         QCOMPARE(program.frame.GetRibbon()->GetActiveCategory()->GetDataId(), 26);
         CDialogScript script;
         program.frame.close();
@@ -636,7 +636,7 @@ class TestDesignEditing : public QObject
         CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
         CMirvexDoc& document = program.Document();
         const CSharedPointerWContainer circle = SelectFirstCircle(document);
-        program.Command(CDesignView::kEditTool)->trigger();
+        program.Command(RIBBON_COMMAND::kEdit)->trigger();
         CEditors* editor = view.GetActiveEditor();
         QVERIFY(editor != nullptr);
         // A change made in the editor: the cut's name typed into the ribbon.
@@ -705,7 +705,6 @@ class TestDesignEditing : public QObject
     // category.
     void filledAsksAboutTheSide()
     {
-        constexpr int kFilledCommand = 32841;
         CShownProgram program;
         CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
         CMirvexDoc& document = program.Document();
@@ -726,12 +725,12 @@ class TestDesignEditing : public QObject
         document.SetSelectMode(true);
         document.ClearSelection(true);
         document.SelectCut(cut, false, true);
-        QVERIFY(view.OnCmdMsg(CDesignView::kEditTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kEdit));
         QVERIFY(view.GetActiveEditor() != nullptr);
 
         CDialogScript script;
         script.Click(CToolpathOffsetWarningDlg::kSwitchToInside);
-        program.Command(kFilledCommand)->trigger();
+        program.Command(RIBBON_COMMAND::kFilled)->trigger();
         QVERIFY(script.IsDone());
         QVERIFY(cut->GetCut()->IsFilled());
         QCOMPARE(cut->GetCut()->GetToolPathConfig().GetLocationType(),
@@ -742,17 +741,17 @@ class TestDesignEditing : public QObject
                  CCutToolPathConfig::LOCATION_ON_LINE);
 
         // Unfilled again on the line: that fits, nothing is asked.
-        program.Command(kFilledCommand)->trigger();
+        program.Command(RIBBON_COMMAND::kFilled)->trigger();
         QVERIFY(!cut->GetCut()->IsFilled());
         script.Escape();
-        program.Command(kFilledCommand)->trigger();
+        program.Command(RIBBON_COMMAND::kFilled)->trigger();
         QVERIFY(script.IsDone());
         QVERIFY(cut->GetCut()->IsFilled());
         QCOMPARE(cut->GetCut()->GetToolPathConfig().GetLocationType(),
                  CCutToolPathConfig::LOCATION_ON_LINE);
-        program.Command(kFilledCommand)->trigger();
+        program.Command(RIBBON_COMMAND::kFilled)->trigger();
         script.Click(CToolpathOffsetWarningDlg::kShowOffsetOptions);
-        program.Command(kFilledCommand)->trigger();
+        program.Command(RIBBON_COMMAND::kFilled)->trigger();
         QVERIFY(script.IsDone());
         const CRibbonCategory* active = program.frame.GetRibbon()->GetActiveCategory();
         QVERIFY(active != nullptr);

@@ -6,6 +6,7 @@
 #include "designviewfixture.h"
 #include "dialogscript.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/views/designprinter.h"
 #include "ui/views/designview.h"
@@ -299,9 +300,9 @@ class CDesignPrintTest : public QObject
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CDesignView& view = *program.frame.findChild<CDesignView*>();
-        QVERIFY(program.IsEnabled(CDesignView::kFilePrint));
-        QVERIFY(program.IsEnabled(CDesignView::kFilePrintDirect));
-        QVERIFY(program.IsEnabled(CDesignView::kFilePrintPreview));
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kFilePrint));
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kFilePrintDirect));
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kFilePrintPreview));
         const QString pdf = Pdf("command.pdf");
         UsePdf(view.GetPrinter(), pdf);
 
@@ -309,7 +310,7 @@ class CDesignPrintTest : public QObject
             // Cancel in the options question prints nothing.
             CDialogScript script;
             script.Escape();
-            program.Command(CDesignView::kFilePrintDirect)->trigger();
+            program.Command(RIBBON_COMMAND::kFilePrintDirect)->trigger();
             QVERIFY(script.IsDone());
             QCOMPARE(script.Titles(), QStringList{UiString(UI_STRING::kPrintOptions)});
             QVERIFY(!QFile::exists(pdf));
@@ -318,7 +319,7 @@ class CDesignPrintTest : public QObject
             // Quick Print fitted: one page, no print dialog.
             CDialogScript script;
             script.Click(101);
-            program.Command(CDesignView::kFilePrintDirect)->trigger();
+            program.Command(RIBBON_COMMAND::kFilePrintDirect)->trigger();
             QVERIFY(script.IsDone());
             QVERIFY(script.Unexpected().isEmpty());
             QCOMPARE(PageCount(pdf), 1);
@@ -336,7 +337,7 @@ class CDesignPrintTest : public QObject
                 QVERIFY(qobject_cast<QPrintDialog*>(dialog) != nullptr);
                 QMetaObject::invokeMethod(dialog, "accept");
             });
-            program.Command(CDesignView::kFilePrint)->trigger();
+            program.Command(RIBBON_COMMAND::kFilePrint)->trigger();
             QVERIFY(script.IsDone());
             QCOMPARE(PageCount(pdf), actualPages);
         }
@@ -360,7 +361,7 @@ class CDesignPrintTest : public QObject
                 }
                 QMetaObject::invokeMethod(dialog, "reject");
             });
-            program.Command(CDesignView::kFilePrintPreview)->trigger();
+            program.Command(RIBBON_COMMAND::kFilePrintPreview)->trigger();
             QVERIFY(script.IsDone());
             QCOMPARE(shown, pages);
         }
@@ -369,9 +370,9 @@ class CDesignPrintTest : public QObject
     void printNeedsAPart()
     {
         CProgram program;
-        QVERIFY(!program.IsEnabled(CDesignView::kFilePrint));
-        QVERIFY(!program.IsEnabled(CDesignView::kFilePrintDirect));
-        QVERIFY(!program.IsEnabled(CDesignView::kFilePrintPreview));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kFilePrint));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kFilePrintDirect));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kFilePrintPreview));
     }
 };
 

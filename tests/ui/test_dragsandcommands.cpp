@@ -12,6 +12,7 @@
 #include "cuts/textcut.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/linecuteditor.h"
 #include "ui/editors/rotateeditor.h"
@@ -91,7 +92,7 @@ struct CGesture
 
 void OpenSizeTool(CGestureWindow& window)
 {
-    window.Open("CRectangleCut", CDesignView::kSizeTool);
+    window.Open("CRectangleCut", RIBBON_COMMAND::kSize);
 }
 
 std::function<QPoint(CGestureWindow&)> TrackerHandle(ETrackerHit hit)
@@ -109,26 +110,26 @@ std::function<QPoint(CGestureWindow&)> TrackerHandle(ETrackerHit hit)
 // A text "HIH" drawn in the text tool, then opened in its editor's Spacing mode.
 void OpenTextSpacing(CGestureWindow& window)
 {
-    window.Send(CDesignView::kTextTool);
-    window.TypeInBox(CTextCutEditor::kText, QStringLiteral("HIH"));
-    window.Send(CEditors::kDone);
+    window.Send(RIBBON_COMMAND::kText);
+    window.TypeInBox(RIBBON_COMMAND::kTextString, QStringLiteral("HIH"));
+    window.Send(RIBBON_COMMAND::kDone);
     CMirvexDoc& document = window.Document();
     document.SetSelectMode(true);
     document.ClearSelection(true);
     document.SelectCut(FirstCut(document, CTextCut::CLASS_NAME), false, true);
-    window.Send(CDesignView::kEditTool);
-    window.Send(CTextCutEditor::kSpacingMode);
+    window.Send(RIBBON_COMMAND::kEdit);
+    window.Send(RIBBON_COMMAND::kTextSpacing);
 }
 
 // The circle's tab editor with tabs on and one tab put on its outline by a click.
 void OpenTabs(CGestureWindow& window)
 {
-    window.Open("CCircleCut", CDesignView::kEditTool);
+    window.Open("CCircleCut", RIBBON_COMMAND::kEdit);
     window.frame.UpdateFromDocument();
     ClickCategory(window.Ribbon(), QStringLiteral("ToolPath"));
     ClickElement(window.Ribbon(), kConfigureTabs);
     window.frame.UpdateFromDocument();
-    ClickElement(window.Ribbon(), CTabEditor::kUseTabs);
+    ClickElement(window.Ribbon(), RIBBON_COMMAND::kUseTabs);
     const auto& circle =
         dynamic_cast<const CCircleCut&>(*CutNamed(window.Document(), "CCircleCut")->GetCut());
     const CDPoint2D east(circle.GetCenter().x + circle.GetRadius(), circle.GetCenter().y);
@@ -164,7 +165,7 @@ class TestDragsAndCommands : public QObject
         QTest::newRow("move") << CGesture{&OpenSizeTool, TrackerHandle(ETrackerHit::Middle),
                                           QPoint(40, -25)};
         QTest::newRow("rotate") << CGesture{
-            [](CGestureWindow& window) { window.Open("CRectangleCut", CDesignView::kRotateTool); },
+            [](CGestureWindow& window) { window.Open("CRectangleCut", RIBBON_COMMAND::kRotate); },
             [](CGestureWindow& window) {
                 const CRotateEditor* editor = window.Editor<CRotateEditor>();
                 if (editor == nullptr) return QPoint();
@@ -174,8 +175,8 @@ class TestDragsAndCommands : public QObject
             QPoint(-10, 40)};
         QTest::newRow("point move") << CGesture{
             [](CGestureWindow& window) {
-                window.Open("CCircleCut", CDesignView::kEditTool);
-                window.Send(CEditors::kPointMoveMode);
+                window.Open("CCircleCut", RIBBON_COMMAND::kEdit);
+                window.Send(RIBBON_COMMAND::kPointMove);
             },
             [](CGestureWindow& window) {
                 const CShiftPointEditor* editor = window.Editor<CShiftPointEditor>();
@@ -184,10 +185,10 @@ class TestDragsAndCommands : public QObject
             },
             QPoint(30, -10)};
         QTest::newRow("line handle") << CGesture{
-            [](CGestureWindow& window) { window.Open("Path ü✓", CDesignView::kEditTool); },
+            [](CGestureWindow& window) { window.Open("Path ü✓", RIBBON_COMMAND::kEdit); },
             [](CGestureWindow& window) {
                 const CLineCutEditor* editor = window.Editor<CLineCutEditor>();
-                if (editor == nullptr || editor->GetMode() != CEditors::kPointMoveMode)
+                if (editor == nullptr || editor->GetMode() != RIBBON_COMMAND::kPointMove)
                     return QPoint();
                 return window.At(editor->GetPointSets().front().GetPositions().front());
             },

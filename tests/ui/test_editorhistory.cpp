@@ -12,6 +12,7 @@
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -63,7 +64,7 @@ struct CEditingProgram : CShownProgram
         document.SetSelectMode(true);
         document.ClearSelection(true);
         document.SelectCut(cut, false, true);
-        Send(CDesignView::kEditTool);
+        Send(RIBBON_COMMAND::kEdit);
         QVERIFY(View().GetActiveEditor() != nullptr);
     }
     // Types a radius into the circle editor's "Configuration" category and presses Enter.
@@ -126,7 +127,7 @@ class TestEditorHistory : public QObject
         program.Edit(program.Circle());
         program.TypeRadius(QStringLiteral("0.75"));
         QCOMPARE(program.Radius(), 0.75);
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         program.Keys(kUndoKeys);
         QCOMPARE(program.Radius(), radius);
         const std::string before = FileText(program.Document());
@@ -135,7 +136,7 @@ class TestEditorHistory : public QObject
         QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kRedo));
         program.Keys(kRedoKeys);
         QCOMPARE(program.Radius(), radius);
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(FileText(program.Document()), before);
 
         QVERIFY(program.IsEnabled(RIBBON_COMMAND::kRedo));
@@ -167,7 +168,7 @@ class TestEditorHistory : public QObject
         QCOMPARE(program.Radius(), 0.75);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
 
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(program.Document()), before);
         QCOMPARE(program.History().GetUndoCount(), 2);
@@ -188,14 +189,14 @@ class TestEditorHistory : public QObject
             program.TypeRadius(QLocale().toString(1.0 + step / 100.0));
         QCOMPARE(program.History().GetUndoCount(), steps);
 
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(program.Document()), before);
 
         program.Edit(program.Circle());
         for (int step = 1; step <= steps; ++step)
             program.TypeRadius(QLocale().toString(2.0 + step / 100.0));
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(program.History().GetUndoCount(),
                  static_cast<int>(UNDO::CCommandManager::DOCUMENT_DEPTH));
     }
@@ -234,7 +235,7 @@ class TestEditorHistory : public QObject
         program.Keys(kRedoKeys);
         program.Keys(kRedoKeys);
         QCOMPARE(size(), QSizeF(6, 3));
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(size(), QSizeF(6, 3));
         QVERIFY(!program.History().CanRedo());
     }
@@ -275,7 +276,7 @@ class TestEditorHistory : public QObject
         const double radius = program.Radius();
         program.Edit(program.Circle());
         const int undoCount = program.UndoCount();
-        QAction* done = program.Command(CEditors::kDone);
+        QAction* done = program.Command(RIBBON_COMMAND::kDone);
         QVERIFY(done->isEnabled());
         bool pressed = false;
         CDialogScript script;
@@ -283,7 +284,7 @@ class TestEditorHistory : public QObject
             const auto answer =
                 qScopeGuard([message] { ClickButton(message, UiString(UI_STRING::kOk)); });
             QSignalSpy triggered(done, &QAction::triggered);
-            pressed = program.PressAccessibly(CEditors::kDone) && triggered.wait();
+            pressed = program.PressAccessibly(RIBBON_COMMAND::kDone) && triggered.wait();
         });
         program.TypeRadius(QStringLiteral("1e9"));
         QVERIFY(script.IsDone());
@@ -294,7 +295,7 @@ class TestEditorHistory : public QObject
         QCOMPARE(program.Radius(), radius);
         QCOMPARE(program.UndoCount(), undoCount);
 
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
     }
 
@@ -318,12 +319,12 @@ class TestEditorHistory : public QObject
         document.SetSelectMode(true);
         document.ClearSelection(true);
         document.SelectCut(rectangle, false, true);
-        program.Send(CDesignView::kSizeTool);
+        program.Send(RIBBON_COMMAND::kSize);
         QPointer<CEditors> editor = program.View().GetActiveEditor();
         QVERIFY(editor != nullptr);
         const std::string before = FileText(document);
         const int undoCount = program.UndoCount();
-        QAction* done = program.Command(CEditors::kDone);
+        QAction* done = program.Command(RIBBON_COMMAND::kDone);
         bool pressed = false;
         bool locked = true;
         CDialogScript script;
@@ -332,7 +333,7 @@ class TestEditorHistory : public QObject
                 qScopeGuard([message] { QTest::keyClick(message, Qt::Key_Escape); });
             locked = document.IsChanging();
             QSignalSpy triggered(done, &QAction::triggered);
-            pressed = program.PressAccessibly(CEditors::kDone) && triggered.wait();
+            pressed = program.PressAccessibly(RIBBON_COMMAND::kDone) && triggered.wait();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
         // Inside the rectangle, clear of its left side's handle.
@@ -347,7 +348,7 @@ class TestEditorHistory : public QObject
         QCOMPARE(FileText(document), before);
         QCOMPARE(program.UndoCount(), undoCount);
 
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
     }
 
@@ -375,14 +376,15 @@ class TestEditorHistory : public QObject
             // Cancel pressed on the ribbon, as assistive technology presses it while the message
             // holds the keyboard and mouse: the enabled button sends its command, which is
             // refused, and the editor still shows its circle.
-            QAction* cancel = program.Command(CEditors::kCancel);
+            QAction* cancel = program.Command(RIBBON_COMMAND::kCancel);
             QSignalSpy triggered(cancel, &QAction::triggered);
-            const bool pressed = program.PressAccessibly(CEditors::kCancel);
+            const bool pressed = program.PressAccessibly(RIBBON_COMMAND::kCancel);
             refusedOnTheRibbon =
                 pressed && cancel->isEnabled() && triggered.wait() && stillEditing();
             // The same command reaching the editor past the ribbon (the view's own routing, as
             // a key or a menu of the view would send it) is refused too.
-            refusedPastTheRibbon = program.View().OnCmdMsg(CEditors::kCancel) && stillEditing();
+            refusedPastTheRibbon =
+                program.View().OnCmdMsg(RIBBON_COMMAND::kCancel) && stillEditing();
             program.View().CloseEditor();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             closed = program.View().GetActiveEditor() == nullptr && !editor.isNull();

@@ -16,6 +16,7 @@
 #include "geometry/outline.h"
 #include "geometry/point2darray.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/flipeditor.h"
@@ -70,7 +71,7 @@ struct CEditorWindow : CShownProgram
     void CloseEditors()
     {
         for (int open = 0; open < 3 && View().GetActiveEditor() != nullptr; ++open)
-            Send(CEditors::kDone);
+            Send(RIBBON_COMMAND::kDone);
         QCOMPARE(View().GetActiveEditor(), nullptr);
     }
 };
@@ -109,7 +110,7 @@ const std::array<CEditorCase, 11>& EditorCases()
         {"shape", "Circle", CDAxisAlignedRect(-3.0, -0.3, -0.6, 2.0),
          [](CEditorWindow& window) {
              window.Select("Circle");
-             window.Send(CDesignView::kEditTool);
+             window.Send(RIBBON_COMMAND::kEdit);
          },
          [](CEditorWindow& window) {
              window.TypeInBox(kCircleX, QStringLiteral("1.6"));
@@ -119,79 +120,79 @@ const std::array<CEditorCase, 11>& EditorCases()
         {"size", "Rectangle", CDAxisAlignedRect(-1.1, 0.2, 1.5, 2.0),
          [](CEditorWindow& window) {
              window.Select("Rectangle");
-             window.Send(CDesignView::kSizeTool);
+             window.Send(RIBBON_COMMAND::kSize);
          },
          [](CEditorWindow& window) {
-             window.TypeInBox(CSizeMoveEditor::kWidthBox, QStringLiteral("1.5"));
-             window.TypeInBox(CSizeMoveEditor::kXBox, QStringLiteral("2.6"));
+             window.TypeInBox(RIBBON_COMMAND::kSizeWidth, QStringLiteral("1.5"));
+             window.TypeInBox(RIBBON_COMMAND::kSizeX, QStringLiteral("2.6"));
          }},
         {"rotate", "Ellipse", CDAxisAlignedRect(0.9, 0.0, 3.0, 2.0),
          [](CEditorWindow& window) {
              window.Select("Ellipse");
-             window.Send(CDesignView::kRotateTool);
+             window.Send(RIBBON_COMMAND::kRotate);
          },
          [](CEditorWindow& window) {
-             window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("30"));
+             window.TypeInBox(RIBBON_COMMAND::kRotateAngle, QStringLiteral("30"));
          }},
         {"combination", "Combination", CDAxisAlignedRect(0.9, -2.0, 3.0, -0.1),
          [](CEditorWindow& window) {
              window.Select("Combination");
-             window.Send(CDesignView::kEditTool);
-             window.Send(CEditors::kSizeMode);
+             window.Send(RIBBON_COMMAND::kEdit);
+             window.Send(RIBBON_COMMAND::kSize);
          },
          [](CEditorWindow& window) {
-             window.TypeInBox(CSizeMoveEditor::kXBox, QStringLiteral("4.5"));
-             window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("0.8"));
+             window.TypeInBox(RIBBON_COMMAND::kSizeX, QStringLiteral("4.5"));
+             window.TypeInBox(RIBBON_COMMAND::kSizeHeight, QStringLiteral("0.8"));
          }},
         {"group", "Group", CDAxisAlignedRect(-1.1, -2.0, 1.1, -0.1),
          [](CEditorWindow& window) {
              window.Select("Group");
-             window.Send(CDesignView::kEditTool);
-             window.Send(CEditors::kRotateMode);
+             window.Send(RIBBON_COMMAND::kEdit);
+             window.Send(RIBBON_COMMAND::kRotate);
          },
          [](CEditorWindow& window) {
-             window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("20"));
+             window.TypeInBox(RIBBON_COMMAND::kRotateAngle, QStringLiteral("20"));
          }},
         {"point", "Rectangle", CDAxisAlignedRect(-1.1, 0.2, 1.5, 2.0),
          [](CEditorWindow& window) {
              window.Select("Rectangle");
-             window.Send(CDesignView::kPointMoveTool);
+             window.Send(RIBBON_COMMAND::kPointMove);
              // The right button picks the top-left corner's handle without moving it.
              QTest::mouseClick(window.Client(), Qt::RightButton, Qt::NoModifier,
                                window.AtPart(2.4, 3.5));
          },
          [](CEditorWindow& window) {
-             window.TypeInBox(CShiftPointEditor::kPointX, QStringLiteral("2.2"));
-             window.TypeInBox(CShiftPointEditor::kPointY, QStringLiteral("3.8"));
-             window.Send(CShiftPointEditor::kApply);
+             window.TypeInBox(RIBBON_COMMAND::kPointMoveX, QStringLiteral("2.2"));
+             window.TypeInBox(RIBBON_COMMAND::kPointMoveY, QStringLiteral("3.8"));
+             window.Send(RIBBON_COMMAND::kPointMoveApply);
          }},
         {"line", "Path", CDAxisAlignedRect(-3.0, -2.0, -0.5, -0.1),
          [](CEditorWindow& window) {
              window.Select("Path");
-             window.Send(CDesignView::kEditTool);
-             window.Send(CLineCutEditor::kSelectMode);
+             window.Send(RIBBON_COMMAND::kEdit);
+             window.Send(RIBBON_COMMAND::kSelectPoints);
              window.Click(window.AtPart(1.6, 0.4));
          },
          [](CEditorWindow& window) {
-             window.TypeInBox(CLineCutEditor::kUpdateX, QStringLiteral("1.9"));
-             window.TypeInBox(CLineCutEditor::kUpdateY, QStringLiteral("0.7"));
+             window.TypeInBox(RIBBON_COMMAND::kPointX, QStringLiteral("1.9"));
+             window.TypeInBox(RIBBON_COMMAND::kPointY, QStringLiteral("0.7"));
          }},
         // On the circle, whose tabs spread evenly whatever rule keeps tabs off corners.
         {"tabs", "Circle", CDAxisAlignedRect(-3.0, -0.3, -0.6, 2.0),
          [](CEditorWindow& window) {
              window.Select("Circle");
-             window.Send(CDesignView::kConfigureTabs);
+             window.Send(RIBBON_COMMAND::kConfigureTabs);
          },
          [](CEditorWindow& window) {
-             ClickElement(window.Ribbon(), CTabEditor::kUseTabs);
-             window.TypeInBox(CTabEditor::kNumber, QStringLiteral("4"));
-             ClickElement(window.Ribbon(), CTabEditor::kBuild);
+             ClickElement(window.Ribbon(), RIBBON_COMMAND::kUseTabs);
+             window.TypeInBox(RIBBON_COMMAND::kTabCount, QStringLiteral("4"));
+             ClickElement(window.Ribbon(), RIBBON_COMMAND::kTabBuild);
          },
          false},
         {"mirror", "Ellipse", CDAxisAlignedRect(-0.8, 0.0, 3.0, 2.0),
          [](CEditorWindow& window) {
              window.Select("Ellipse");
-             window.Send(CDesignView::kMirrorVertical);
+             window.Send(RIBBON_COMMAND::kMirrorVertical);
              QTest::mouseMove(window.Client(), window.At(CDPoint2D(kMirrorFirstX, 1.0)));
          },
          [](CEditorWindow& window) {
@@ -203,7 +204,7 @@ const std::array<CEditorCase, 11>& EditorCases()
         {"flip", "Ellipse", CDAxisAlignedRect(0.9, 0.0, 3.6, 2.0),
          [](CEditorWindow& window) {
              window.Select("Ellipse");
-             window.Send(CDesignView::kFlipLine);
+             window.Send(RIBBON_COMMAND::kFlipLine);
              window.Click(window.At(kFlipStart));
              QTest::mouseMove(window.Client(), window.At(kFlipUpright));
          },
@@ -216,11 +217,11 @@ const std::array<CEditorCase, 11>& EditorCases()
         {"offset", "Rectangle", CDAxisAlignedRect(-1.1, 0.2, 1.5, 2.0),
          [](CEditorWindow& window) {
              window.Select("Rectangle");
-             window.Send(CDesignView::kOffsetTool);
+             window.Send(RIBBON_COMMAND::kOffsetCut);
          },
          [](CEditorWindow& window) {
-             window.TypeInBox(COffsetCutEditor::kDistance, QStringLiteral("0.2"));
-             window.Send(COffsetCutEditor::kApply);
+             window.TypeInBox(RIBBON_COMMAND::kOffsetDistance, QStringLiteral("0.2"));
+             window.Send(RIBBON_COMMAND::kOffsetApply);
          },
          false},
     }};

@@ -7,6 +7,7 @@
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/productinfo.h"
 #include "ui/dialogs/helpwindow.h"
 #include "ui/mainframe/contexthelp.h"
@@ -177,7 +178,7 @@ class CHelpTest : public QObject
         QCOMPARE(PageName(*window), QStringLiteral("introduction.htm"));
 
         ClickCategory(program.Ribbon(), QStringLiteral("View"));
-        ClickElement(program.Ribbon(), CDesignView::kZoomTool);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kZoom);
         program.Client()->setFocus();
         QTest::keyClick(program.Client(), Qt::Key_F1);
         QCOMPARE(HelpBeside(program.frame), window);
@@ -191,7 +192,7 @@ class CHelpTest : public QObject
         CShownProgram program;
         CRibbonBar& ribbon = program.Ribbon();
         ClickCategory(ribbon, QStringLiteral("View"));
-        QWidget* pan = VisibleWidget(ribbon, CDesignView::kPanTool);
+        QWidget* pan = VisibleWidget(ribbon, RIBBON_COMMAND::kPan);
         pan->setFocus();
         QTest::keyClick(pan, Qt::Key_F1);
         QCOMPARE(PageName(*HelpBeside(program.frame)), QStringLiteral("pan.htm"));
@@ -201,11 +202,11 @@ class CHelpTest : public QObject
         QTest::keyClick(program.Client(), Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(help.IsInHelpMode());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
-        ClickElement(ribbon, CDesignView::kZoomTool);
+        ClickElement(ribbon, RIBBON_COMMAND::kZoom);
         QVERIFY(!help.IsInHelpMode());
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QCOMPARE(PageName(*HelpBeside(program.frame)), QStringLiteral("zoom.htm"));
-        QCOMPARE(program.View().GetCurrentTool(), CDesignView::kSelectTool);
+        QCOMPARE(program.View().GetCurrentTool(), RIBBON_COMMAND::kSelect);
 
         QTest::keyClick(program.Client(), Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(help.IsInHelpMode());
@@ -314,10 +315,10 @@ class CHelpTest : public QObject
         };
         QCOMPARE(page(), QStringLiteral("introduction.htm"));
         ClickCategory(ribbon, QStringLiteral("View"));
-        ClickElement(ribbon, CDesignView::kZoomTool);
+        ClickElement(ribbon, RIBBON_COMMAND::kZoom);
         QCOMPARE(page(), QStringLiteral("zoom.htm"));
         ClickCategory(ribbon, QStringLiteral("Edit"));
-        ClickElement(ribbon, CDesignView::kSelectTool);
+        ClickElement(ribbon, RIBBON_COMMAND::kSelect);
         QCOMPARE(page(), QStringLiteral("select.htm"));
 
         // The rectangle of the Shapes gallery.
@@ -330,7 +331,7 @@ class CHelpTest : public QObject
         program.Document().SelectCut(FirstCut(program.Document(), "CRectangleCut"), true, true);
         program.frame.UpdateFromDocument();
         ClickCategory(ribbon, QStringLiteral("ToolPath"));
-        ClickElement(ribbon, CDesignView::kConfigureTabs);
+        ClickElement(ribbon, RIBBON_COMMAND::kConfigureTabs);
         QCOMPARE(page(), QStringLiteral("toolpath_tabs.htm"));
         program.View().CloseEditor();
 

@@ -8,6 +8,7 @@
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/libraries/librarycommands.h"
@@ -127,7 +128,7 @@ class CLibraryDialogsTest : public QObject
         const std::string original = ReadBytes(file);
         QVERIFY(!original.empty());
         const CMillMachineConfiguration start = program.app.GetMachineConfiguration();
-        QVERIFY(program.IsEnabled(CLibraryCommands::kMachine));
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kMachine));
 
         // Cancel after edits, then OK with nothing changed: the file keeps its bytes.
         CDialogScript script;
@@ -137,10 +138,10 @@ class CLibraryDialogsTest : public QObject
                 QTest::keyClick(dialog, Qt::Key_Escape);
             })
             .Then([](QWidget* dialog) { ClickOk(dialog); });
-        program.Command(CLibraryCommands::kMachine)->trigger();
+        program.Command(RIBBON_COMMAND::kMachine)->trigger();
         QVERIFY(program.app.GetMachineConfiguration() == start);
         QCOMPARE(ReadBytes(file), original);
-        program.Command(CLibraryCommands::kMachine)->trigger();
+        program.Command(RIBBON_COMMAND::kMachine)->trigger();
         QVERIFY(script.IsDone());
         QVERIFY(program.app.GetMachineConfiguration() == start);
         QCOMPARE(ReadBytes(file), original);
@@ -225,7 +226,7 @@ class CLibraryDialogsTest : public QObject
     void materialsCommandWritesTheFile()
     {
         CProgram program;
-        QVERIFY(program.IsEnabled(CLibraryCommands::kMaterials));
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kMaterials));
         const fs::path file = program.app.GetFolders().userData / kMaterialsFileName;
         const std::string original = ReadBytes(file);
         QVERIFY(!original.empty());

@@ -14,6 +14,7 @@
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/linecuteditor.h"
 #include "ui/editors/primativecuteditor.h"
 #include "ui/editors/shiftpointeditor.h"
@@ -147,18 +148,18 @@ class TestLineEditing : public QObject
         const std::string before = FileText(document);
         const std::vector<QPoint> clicks{{60, 320}, {160, 320}, {220, 220}, {300, 160}, {400, 220}};
 
-        QVERIFY(view.OnCmdMsg(CDesignView::kLineTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kLine));
         CLineCutEditor* editor = fixture.LineEditor();
         QVERIFY(editor != nullptr);
-        QCOMPARE(editor->GetMode(), CLineCutEditor::kLineMode);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kLine);
         QCOMPARE(fixture.UndoCount(), 1);
         fixture.Click(clicks[0]);
         QCOMPARE(fixture.UndoCount(), 1);
         QVERIFY(editor->GetLastPoint().has_value());
         fixture.Click(clicks[1]);
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kArcMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kArc));
         fixture.Click(clicks[2]);
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kSmoothMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSmooth));
         fixture.Click(clicks[3]);
         fixture.Click(clicks[4]);
         QCOMPARE(fixture.UndoCount(), 5);
@@ -195,7 +196,7 @@ class TestLineEditing : public QObject
         fixture.Key(Qt::Key_Escape);
         QCOMPARE(LineOf(editor->GetEditedCut()).GetSegmentCount(), 3);
         QCOMPARE(fixture.UndoCount(), 6);
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         QCOMPARE(view.GetActiveEditor(), nullptr);
         fixture.UndoAll(6);
         QCOMPARE(FileText(document), before);
@@ -208,7 +209,7 @@ class TestLineEditing : public QObject
         CLineView fixture;
         CMirvexDoc& document = fixture.Document();
         const std::string before = FileText(document);
-        QVERIFY(fixture.view->OnCmdMsg(CDesignView::kSharpTool));
+        QVERIFY(fixture.view->OnCmdMsg(RIBBON_COMMAND::kSharp));
         CLineCutEditor* editor = fixture.LineEditor();
         fixture.Click({100, 100});
         fixture.Key(Qt::Key_Escape);
@@ -224,7 +225,7 @@ class TestLineEditing : public QObject
         const std::vector<CDPoint2D> anchors = AnchorsOf(LineOf(editor->GetEditedCut()));
         QCOMPARE(anchors.size(), std::size_t{2});
         QVERIFY(Near(anchors[0], fixture.ModelAt({100, 100})));
-        QVERIFY(fixture.view->OnCmdMsg(CEditors::kCancel));
+        QVERIFY(fixture.view->OnCmdMsg(RIBBON_COMMAND::kCancel));
         QCOMPARE(FileText(document), before);
         QVERIFY(!document.CanUndo());
     }
@@ -238,10 +239,10 @@ class TestLineEditing : public QObject
     {
         QTest::addColumn<int>("tool");
         QTest::addColumn<int>("mode");
-        QTest::newRow("line") << CDesignView::kLineTool << CLineCutEditor::kLineMode;
-        QTest::newRow("arc") << CDesignView::kArcTool << CLineCutEditor::kArcMode;
-        QTest::newRow("smooth") << CDesignView::kSmoothTool << CLineCutEditor::kSmoothMode;
-        QTest::newRow("sharp") << CDesignView::kSharpTool << CLineCutEditor::kSharpMode;
+        QTest::newRow("line") << RIBBON_COMMAND::kLine << RIBBON_COMMAND::kLine;
+        QTest::newRow("arc") << RIBBON_COMMAND::kArc << RIBBON_COMMAND::kArc;
+        QTest::newRow("smooth") << RIBBON_COMMAND::kSmooth << RIBBON_COMMAND::kSmooth;
+        QTest::newRow("sharp") << RIBBON_COMMAND::kSharp << RIBBON_COMMAND::kSharp;
     }
     void doubleClickWhileDrawingIsOneClick()
     {
@@ -274,7 +275,7 @@ class TestLineEditing : public QObject
 
         program.frame.UpdateFromDocument();
         ClickCategory(program.Ribbon(), QStringLiteral("Line Cut"));
-        ClickElement(program.Ribbon(), CLineCutEditor::kClosed);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kClosed);
         QVERIFY(LineOf(editor->GetEditedCut()).IsClosed());
         QCOMPARE(program.View().GetActiveEditor(), editor);
         QVERIFY(program.ShowsInHighlight(*editor->GetEditedCut()->GetCut()));
@@ -287,7 +288,7 @@ class TestLineEditing : public QObject
     void drawingPageSaysWhatTheEditorDoes()
     {
         CShownProgram program;
-        QVERIFY(StartDrawing(program, CDesignView::kLineTool) != nullptr);
+        QVERIFY(StartDrawing(program, RIBBON_COMMAND::kLine) != nullptr);
         const CQuickHelpPane& pane = *program.frame.GetInstructorPane();
         QCOMPARE(
             QString::fromStdString(pane.GetPagePath(pane.GetCurrentPage()).filename().string()),
@@ -316,21 +317,21 @@ class TestLineEditing : public QObject
         CLineView fixture;
         CMirvexDoc& document = fixture.Document();
         CDesignView& view = *fixture.view;
-        QVERIFY(view.OnCmdMsg(CDesignView::kArcTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kArc));
         fixture.Click({100, 300});
         fixture.Click({300, 300});
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kLineMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kLine));
         fixture.Click({300, 150});
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         const CSharedPointerWContainer cut = document.GetCutList().back();
         document.SelectCut(cut, true, true);
         const std::string before = FileText(document);
         const int steps = fixture.UndoCount();
 
-        QVERIFY(view.OnCmdMsg(CDesignView::kEditTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kEdit));
         CLineCutEditor* editor = fixture.LineEditor();
         QVERIFY(editor != nullptr);
-        QCOMPARE(editor->GetMode(), CEditors::kPointMoveMode);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kPointMove);
         QCOMPARE(editor->GetPointSets().size(), std::size_t{2});
         const QPoint apex = fixture.At(editor->GetPointSets()[0].GetPositions()[2]);
 
@@ -367,7 +368,7 @@ class TestLineEditing : public QObject
         fixture.Drag(joint, moved);
         const std::vector<CDPoint2D> anchors = AnchorsOf(LineOf(cut));
         QVERIFY(Near(anchors[1], fixture.ModelAt(moved)));
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         fixture.UndoAll(2);
         QCOMPARE(FileText(document), before);
     }
@@ -378,14 +379,14 @@ class TestLineEditing : public QObject
     {
         CLineView fixture;
         CDesignView& view = *fixture.view;
-        QVERIFY(view.OnCmdMsg(CDesignView::kSmoothTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSmooth));
         for (const QPoint at : {QPoint(80, 330), QPoint(200, 230), QPoint(320, 330)})
             fixture.Click(at);
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kArcMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kArc));
         fixture.Click({420, 230});
-        QVERIFY(view.OnCmdMsg(CEditors::kPointMoveMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kPointMove));
         CLineCutEditor* editor = fixture.LineEditor();
-        QCOMPARE(editor->GetMode(), CEditors::kPointMoveMode);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kPointMove);
         const QPoint handle = fixture.At(editor->GetPointSets()[1].GetPositions()[2]);
         QTest::mousePress(fixture.Client(), Qt::LeftButton, Qt::NoModifier, handle);
         CompareWithReference(fixture.Client()->grab().toImage(),
@@ -405,11 +406,11 @@ class TestLineEditing : public QObject
             {fixture.ModelAt({80, 300}), fixture.ModelAt({240, 300}), fixture.ModelAt({400, 300})},
             false);
         const std::string before = FileText(document);
-        QVERIFY(view.OnCmdMsg(CDesignView::kEditTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kEdit));
         CLineCutEditor* editor = fixture.LineEditor();
         QVERIFY(editor != nullptr);
 
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kAddPointMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kAddPoint));
         fixture.Click({160, 200});
         QCOMPARE(fixture.UndoCount(), 0);
         fixture.Click({160, 300});
@@ -417,7 +418,7 @@ class TestLineEditing : public QObject
         QCOMPARE(QString::fromStdString(document.GetCommandManager().GetUndoName(0)),
                  QStringLiteral("New Anchor Point drawn"));
 
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kSelectMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSelectPoints));
         QVERIFY(editor->IsOperationsShown());
         const auto selected = [editor] {
             std::vector<int> at;
@@ -437,21 +438,21 @@ class TestLineEditing : public QObject
         QCOMPARE(selected(), (std::vector<int>{1, 2, 3, 4}));
 
         fixture.Click({240, 300});
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kDeletePoints));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDeletePoints));
         QCOMPARE(LineOf(cut).GetSegmentCount(), 2);
         const std::vector<CDPoint2D> anchors = AnchorsOf(LineOf(cut));
         QVERIFY(Near(anchors[1], fixture.ModelAt({160, 300})));
 
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kLineMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kLine));
         QVERIFY(!editor->IsOperationsShown());
-        QVERIFY(view.OnCmdMsg(CLineCutEditor::kClosed));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kClosed));
         QVERIFY(LineOf(cut).IsClosed());
-        QCOMPARE(editor->GetMode(), CLineCutEditor::kSelectMode);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kSelectPoints);
         QVERIFY(editor->IsOperationsShown());
         QCOMPARE(QString::fromStdString(document.GetCommandManager().GetUndoName(0)),
                  QStringLiteral("Closed drawn"));
         const int steps = fixture.UndoCount();
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         fixture.UndoAll(steps);
         QCOMPARE(FileText(document), before);
     }
@@ -470,21 +471,21 @@ class TestLineEditing : public QObject
                             false);
         const std::string before = FileText(document);
         const int cuts = document.GetCutCount();
-        QVERIFY(view.OnCmdMsg(CDesignView::kSplit));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSplit));
         auto* editor = qobject_cast<CSplitLineEditor*>(view.GetActiveEditor());
         QVERIFY(editor != nullptr);
-        CCommandUi done{CEditors::kDone};
+        CCommandUi done{RIBBON_COMMAND::kDone};
         QVERIFY(view.OnCmdUi(done));
         QVERIFY(!done.enabled);
         fixture.Click({200, 300});
         QVERIFY(view.OnCmdUi(done));
         QVERIFY(done.enabled);
-        QVERIFY(view.OnCmdMsg(CSplitLineEditor::kAtSegment));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSplitAtSegment));
         QVERIFY(view.OnCmdUi(done));
         QVERIFY2(!done.enabled, "switching kinds clears the selection");
-        QVERIFY(view.OnCmdMsg(CSplitLineEditor::kAtPoint));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSplitAtPoint));
         fixture.Click({200, 300});
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         QCOMPARE(view.GetActiveEditor(), nullptr);
         QVERIFY(!document.IsCutInDocument(cut));
         QCOMPARE(document.GetCutCount(), cuts + 1);
@@ -499,15 +500,15 @@ class TestLineEditing : public QObject
         // The last segment of an open line: asked first; "Cancel current operation." keeps the
         // editor, "Create a new single line." splits.
         document.SelectCut(cut, true, true);
-        QVERIFY(view.OnCmdMsg(CDesignView::kSplit));
-        QVERIFY(view.OnCmdMsg(CSplitLineEditor::kAtSegment));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSplit));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSplitAtSegment));
         fixture.Click({350, 200});
         {
             CDialogScript script;
             script.Click(CSplitLineEditor::kCancelSplit).Click(CSplitLineEditor::kCreateLine);
-            QVERIFY(view.OnCmdMsg(CEditors::kDone));
+            QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
             QVERIFY(view.GetActiveEditor() != nullptr);
-            QVERIFY(view.OnCmdMsg(CEditors::kDone));
+            QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
             QVERIFY(script.IsDone());
             QCOMPARE(script.Titles(), QStringList({QStringLiteral("Split Cut Info"),
                                                    QStringLiteral("Split Cut Info")}));
@@ -521,19 +522,19 @@ class TestLineEditing : public QObject
         const CSharedPointerWContainer single =
             fixture.AddLine({fixture.ModelAt({80, 100}), fixture.ModelAt({200, 100})}, false);
         const int stepsBefore = fixture.UndoCount();
-        QVERIFY(view.OnCmdMsg(CDesignView::kSplit));
-        QVERIFY(view.OnCmdMsg(CSplitLineEditor::kAtSegment));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSplit));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSplitAtSegment));
         fixture.Click({140, 100});
         {
             CDialogScript script;
             script.Click(CSplitLineEditor::kCreateLine).Click(TASK_DIALOG::IDOK);
-            QVERIFY(view.OnCmdMsg(CEditors::kDone));
+            QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
             QVERIFY(script.IsDone());
         }
         QVERIFY(view.GetActiveEditor() != nullptr);
         QVERIFY(document.IsCutInDocument(single));
         QCOMPARE(fixture.UndoCount(), stepsBefore);
-        QVERIFY(view.OnCmdMsg(CEditors::kCancel));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kCancel));
     }
 
     // Point Move on a circle's editor: dragging the radius handle sets the radius to the drop
@@ -551,10 +552,10 @@ class TestLineEditing : public QObject
         QVERIFY(!circle.IsNull());
         document.SelectCut(circle, true, true);
         const std::string before = FileText(document);
-        QVERIFY(view.OnCmdMsg(CDesignView::kEditTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kEdit));
         CEditors* shapeEditor = view.GetActiveEditor();
         QVERIFY(qobject_cast<CPrimativeCutEditor*>(shapeEditor) != nullptr);
-        QVERIFY(view.OnCmdMsg(CEditors::kPointMoveMode));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kPointMove));
         auto* shift = qobject_cast<CShiftPointEditor*>(shapeEditor->GetChildEditor());
         QVERIFY(shift != nullptr);
         QCOMPARE(view.GetMouseEditor(), static_cast<CEditors*>(shift));
@@ -585,14 +586,14 @@ class TestLineEditing : public QObject
         QCOMPARE(shift->GetControlPoints().FindSelected(), 0);
         QCOMPARE(fixture.UndoCount(), 1);
 
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         QCOMPARE(shapeEditor->GetChildEditor(), nullptr);
         QCOMPARE(view.GetActiveEditor(), shapeEditor);
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
 
         // The view's Point Move tool opens it over the view; Cancel closes it and keeps the move.
         document.SelectCut(circle, true, true);
-        QVERIFY(view.OnCmdMsg(CDesignView::kPointMoveTool));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kPointMove));
         auto* tool = qobject_cast<CShiftPointEditor*>(view.GetActiveEditor());
         QVERIFY(tool != nullptr);
         const QPoint centreHandle = fixture.At(centre);
@@ -600,7 +601,7 @@ class TestLineEditing : public QObject
         const CDPoint2D movedCentre =
             dynamic_cast<const CCircleCut&>(*circle->GetCut()).GetCenter();
         QVERIFY(Near(movedCentre, fixture.ModelAt(centreHandle + QPoint(-20, 15))));
-        QVERIFY(view.OnCmdMsg(CEditors::kCancel));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kCancel));
         QCOMPARE(view.GetActiveEditor(), nullptr);
         QCOMPARE(fixture.UndoCount(), 2);
         fixture.UndoAll(2);
@@ -632,22 +633,22 @@ class TestLineEditing : public QObject
         // Add pressed on the ribbon, its state brought up to date as the window does when idle.
         const auto add = [&program, &ribbon] {
             program.frame.UpdateFromDocument();
-            ClickElement(ribbon, CLineCutEditor::kAdd);
+            ClickElement(ribbon, RIBBON_COMMAND::kAddAtPosition);
         };
         const auto inPart = [&document](CDPoint2D p) {
             document.ConvertOrigin(p, true);
             return p;
         };
 
-        program.Command(CDesignView::kLineTool)->trigger();
+        program.Command(RIBBON_COMMAND::kLine)->trigger();
         CLineCutEditor* editor = qobject_cast<CLineCutEditor*>(view.GetActiveEditor());
         QVERIFY(editor != nullptr);
-        type(CLineCutEditor::kAddX, QStringLiteral("1,5"));
-        type(CLineCutEditor::kAddY, QStringLiteral("2,25"));
+        type(RIBBON_COMMAND::kAddX, QStringLiteral("1,5"));
+        type(RIBBON_COMMAND::kAddY, QStringLiteral("2,25"));
         add();
         QVERIFY(!LineOf(editor->GetEditedCut()).IsDefined());
-        type(CLineCutEditor::kAddX, QStringLiteral("4"));
-        type(CLineCutEditor::kAddY, QStringLiteral("abc"));
+        type(RIBBON_COMMAND::kAddX, QStringLiteral("4"));
+        type(RIBBON_COMMAND::kAddY, QStringLiteral("abc"));
         {
             QString message;
             CDialogScript script;
@@ -656,31 +657,31 @@ class TestLineEditing : public QObject
             QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")), qPrintable(message));
         }
         QVERIFY2(!LineOf(editor->GetEditedCut()).IsDefined(), "no number, no segment");
-        type(CLineCutEditor::kAddY, QStringLiteral("3"));
+        type(RIBBON_COMMAND::kAddY, QStringLiteral("3"));
         add();
         QVERIFY(program.ShowsInHighlight(*editor->GetEditedCut()->GetCut()));
         const std::vector<CDPoint2D> anchors = AnchorsOf(LineOf(editor->GetEditedCut()));
         QCOMPARE(anchors.size(), std::size_t{2});
         QVERIFY(Near(inPart(anchors[0]), CDPoint2D(1.5, 2.25)));
         QVERIFY(Near(inPart(anchors[1]), CDPoint2D(4, 3)));
-        program.Command(CEditors::kDone)->trigger();
+        program.Command(RIBBON_COMMAND::kDone)->trigger();
 
         CSharedPointerWContainer circle;
         for (const CSharedPointerWContainer& cut : document.GetCutList())
             if (std::string_view(cut->GetCut()->GetClassName()) == CCircleCut::CLASS_NAME)
                 circle = cut;
         document.SelectCut(circle, true, true);
-        program.Command(CDesignView::kEditTool)->trigger();
-        QVERIFY(view.OnCmdMsg(CEditors::kPointMoveMode));
+        program.Command(RIBBON_COMMAND::kEdit)->trigger();
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kPointMove));
         auto* shift = qobject_cast<CShiftPointEditor*>(view.GetMouseEditor());
         QVERIFY(shift != nullptr);
         const CDPoint2D centre = dynamic_cast<const CCircleCut&>(*circle->GetCut()).GetCenter();
         QTest::mouseClick(view.viewport(), Qt::RightButton, Qt::NoModifier,
                           view.ModelToScreen(centre, false));
         QCOMPARE(shift->GetControlPoints().FindSelected(), 0);
-        type(CShiftPointEditor::kPointX, QStringLiteral("0,5"));
-        type(CShiftPointEditor::kPointY, QStringLiteral("0,75"));
-        QVERIFY(view.OnCmdMsg(CShiftPointEditor::kApply));
+        type(RIBBON_COMMAND::kPointMoveX, QStringLiteral("0,5"));
+        type(RIBBON_COMMAND::kPointMoveY, QStringLiteral("0,75"));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kPointMoveApply));
         const CDPoint2D moved = dynamic_cast<const CCircleCut&>(*circle->GetCut()).GetCenter();
         QVERIFY2(Near(inPart(moved), CDPoint2D(0.5, 0.75)), qPrintable(Describe(inPart(moved))));
         QCOMPARE(QString::fromStdString(document.GetCommandManager().GetUndoName(0)),

@@ -11,6 +11,7 @@
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/base/applicationlook.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editors.h"
 #include "ui/mainframe/doctemplatewpart.h"
@@ -552,7 +553,7 @@ class CMainFrameTest : public QObject
         QVERIFY(view.GetActiveEditor() != nullptr);
         QVERIFY(view.GetActiveEditor()->GetEditedCut() == document.GetSingleSelectedCut());
         QVERIFY(!program.IsEnabled(kGroupExplode));
-        program.Command(CEditors::kDone)->trigger();
+        program.Command(RIBBON_COMMAND::kDone)->trigger();
         QCOMPARE(view.GetActiveEditor(), nullptr);
         QVERIFY(program.IsEnabled(kGroupExplode) && !program.IsEnabled(kUncombine));
         program.frame.GetRibbon()->GetCommand(kGroupExplode)->trigger();

@@ -14,6 +14,7 @@
 #include "dialogscript.h"
 #include "geometry/axisalignedrect.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/basiccuteditor.h"
 #include "ui/editors/groupcuteditor.h"
 #include "ui/editors/offsetcuteditor.h"
@@ -189,14 +190,14 @@ class TestParentCutEditors : public QObject
         QCOMPARE(combination->GetCut()->GetName(false), std::string("joined"));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 2);
 
-        ClickElement(ribbon, CEditors::kDone);
+        ClickElement(ribbon, RIBBON_COMMAND::kDone);
         QCOMPARE(window.View().GetActiveEditor(), nullptr);
         QVERIFY(combination->GetCut()->IsFilled());
 
         // The Edit tool opens the same editor again; undoing the combination closes it.
         document.SelectCut(combination, true, true);
         window.frame.UpdateFromDocument();
-        window.Command(CDesignView::kEditTool)->trigger();
+        window.Command(RIBBON_COMMAND::kEdit)->trigger();
         QVERIFY(qobject_cast<CCombinedCutEditor*>(window.View().GetActiveEditor()) != nullptr);
         document.GetCommandManager().Undo(false);
         document.GetCommandManager().Undo(false);
@@ -260,8 +261,8 @@ class TestParentCutEditors : public QObject
         QCOMPARE(ShownCategories(ribbon),
                  (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 22, 40}));
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 22);
-        QVERIFY(!window.IsEnabled(CGroupCutEditor::kConfigureTabs));
-        QVERIFY(window.IsEnabled(CGroupCutEditor::kToolPathOptions));
+        QVERIFY(!window.IsEnabled(RIBBON_COMMAND::kConfigureTabs));
+        QVERIFY(window.IsEnabled(RIBBON_COMMAND::kToolPathOptions));
         const int steps = document.GetCommandManager().GetUndoCount();
 
         // Switched and cancelled, then opened and closed unchanged: nothing recorded.
@@ -281,8 +282,8 @@ class TestParentCutEditors : public QObject
                 })
                 .Then([](QWidget* sheet) { ClickOk(sheet); });
             ClickCategory(ribbon, QStringLiteral("ToolPath"));
-            ClickElement(ribbon, CGroupCutEditor::kToolPathOptions);
-            ClickElement(ribbon, CGroupCutEditor::kToolPathOptions);
+            ClickElement(ribbon, RIBBON_COMMAND::kToolPathOptions);
+            ClickElement(ribbon, RIBBON_COMMAND::kToolPathOptions);
             QVERIFY(script.IsDone());
         }
         QVERIFY(groupCut.GetUseMemberToolPaths());
@@ -302,7 +303,7 @@ class TestParentCutEditors : public QObject
             QVERIFY(tools->isEnabled());
             ClickOk(sheet);
         });
-        ClickElement(ribbon, CGroupCutEditor::kToolPathOptions);
+        ClickElement(ribbon, RIBBON_COMMAND::kToolPathOptions);
         QVERIFY(choose.IsDone());
         QVERIFY(!groupCut.GetUseMemberToolPaths());
         QCOMPARE(document.GetCommandManager().GetUndoCount(), steps + 1);
@@ -310,7 +311,7 @@ class TestParentCutEditors : public QObject
                  std::string("Group Use member tools"));
 
         ClickCategory(ribbon, QStringLiteral("Group Cut"));
-        ClickElement(ribbon, CEditors::kDone);
+        ClickElement(ribbon, RIBBON_COMMAND::kDone);
         QCOMPARE(window.View().GetActiveEditor(), nullptr);
         window.UndoAll();
         QCOMPARE(FileText(document), window.before);
@@ -335,17 +336,17 @@ class TestParentCutEditors : public QObject
         const auto number = [&](double value) { return locale.toString(value, 'f', 2); };
         window.ClickAt(kB1);
         ClickCategory(ribbon, QStringLiteral("Advanced"));
-        ClickElement(ribbon, COffsetCutEditor::kOffsetMode);
+        ClickElement(ribbon, RIBBON_COMMAND::kOffsetCut);
         auto* editor = qobject_cast<COffsetCutEditor*>(window.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         QCOMPARE(ShownCategories(ribbon),
                  (std::vector<int>{RIBBON_TAB::kView, RIBBON_TAB::kTraceImage, 12}));
         QCOMPARE(ribbon.GetActiveCategory()->GetDataId(), 12);
         QCOMPARE(window.View().GetHelpTopic(), COffsetCutEditor::kOffsetHelp);
-        QLineEdit* box = VisibleBox(ribbon, COffsetCutEditor::kDistance);
+        QLineEdit* box = VisibleBox(ribbon, RIBBON_COMMAND::kOffsetDistance);
         QVERIFY(box != nullptr);
         QCOMPARE(box->text(), locale.toString(0.0, 'f', 4));
-        QVERIFY(!window.IsEnabled(COffsetCutEditor::kApply));
+        QVERIFY(!window.IsEnabled(RIBBON_COMMAND::kOffsetApply));
 
         // A negative distance is stored as 0, shown so once the user leaves the box.
         EnterInBox(box, QStringLiteral("-1"));
@@ -353,15 +354,15 @@ class TestParentCutEditors : public QObject
         window.Client()->setFocus();
         window.frame.UpdateFromDocument();
         QCOMPARE(box->text(), locale.toString(0.0, 'f', 4));
-        QVERIFY(!window.IsEnabled(COffsetCutEditor::kApply));
+        QVERIFY(!window.IsEnabled(RIBBON_COMMAND::kOffsetApply));
 
         const int cuts = document.GetCutCount();
         EnterInBox(box, number(0.25));
-        QVERIFY(window.IsEnabled(COffsetCutEditor::kApply));
-        ClickElement(ribbon, COffsetCutEditor::kApply);
-        ClickElement(ribbon, COffsetCutEditor::kInside);
+        QVERIFY(window.IsEnabled(RIBBON_COMMAND::kOffsetApply));
+        ClickElement(ribbon, RIBBON_COMMAND::kOffsetApply);
+        ClickElement(ribbon, RIBBON_COMMAND::kInside);
         EnterInBox(box, number(0.2));
-        ClickElement(ribbon, COffsetCutEditor::kApply);
+        ClickElement(ribbon, RIBBON_COMMAND::kOffsetApply);
         QCOMPARE(document.GetCutCount(), cuts + 2);
         QCOMPARE(editor->GetAppliedOffsets().size(), 2U);
         QCOMPARE(document.GetCommandManager().GetUndoName(0), std::string("Offset B1"));
@@ -378,7 +379,7 @@ class TestParentCutEditors : public QObject
 
         // An inside offset that swallows the circle makes nothing.
         EnterInBox(box, number(0.75));
-        ClickElement(ribbon, COffsetCutEditor::kApply);
+        ClickElement(ribbon, RIBBON_COMMAND::kOffsetApply);
         QCOMPARE(editor->GetAppliedOffsets().size(), 2U);
         QCOMPARE(document.GetCutCount(), cuts + 2);
 
@@ -389,7 +390,7 @@ class TestParentCutEditors : public QObject
         QVERIFY(!document.IsCutInDocument(editor->GetAppliedOffsets()[1].front()));
         QVERIFY(document.IsCutInDocument(editor->GetAppliedOffsets()[0].front()));
 
-        ClickElement(ribbon, CEditors::kCancel);
+        ClickElement(ribbon, RIBBON_COMMAND::kCancel);
         QCOMPARE(window.View().GetActiveEditor(), nullptr);
         QVERIFY(!document.CanUndo());
         QCOMPARE(FileText(document), window.before);
@@ -397,11 +398,11 @@ class TestParentCutEditors : public QObject
         // Done keeps the copies; undo takes them back.
         window.ClickAt(kB1);
         ClickCategory(ribbon, QStringLiteral("Advanced"));
-        ClickElement(ribbon, COffsetCutEditor::kOffsetMode);
-        box = VisibleBox(ribbon, COffsetCutEditor::kDistance);
+        ClickElement(ribbon, RIBBON_COMMAND::kOffsetCut);
+        box = VisibleBox(ribbon, RIBBON_COMMAND::kOffsetDistance);
         EnterInBox(box, number(0.5));
-        ClickElement(ribbon, COffsetCutEditor::kApply);
-        ClickElement(ribbon, CEditors::kDone);
+        ClickElement(ribbon, RIBBON_COMMAND::kOffsetApply);
+        ClickElement(ribbon, RIBBON_COMMAND::kDone);
         QCOMPARE(window.View().GetActiveEditor(), nullptr);
         QCOMPARE(document.GetCutCount(), cuts + 1);
         window.UndoAll();

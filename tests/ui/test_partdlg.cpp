@@ -11,6 +11,7 @@
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/partdlg.h"

@@ -21,6 +21,7 @@
 #include "geometry/pointsequence.h"
 #include "picturecompare.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/propertysheetwstyles.h"
@@ -153,7 +154,7 @@ class TestPlacementEditors : public QObject
         const std::string before = FileText(document);
         const int steps = program.UndoCount();
 
-        program.Send(CDesignView::kTextTool);
+        program.Send(RIBBON_COMMAND::kText);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         QCOMPARE(program.UndoCount(), steps + 1);
@@ -162,7 +163,7 @@ class TestPlacementEditors : public QObject
         QCOMPARE(program.Ribbon().GetActiveCategory()->GetDataId(),
                  CTextCutEditor::kFontLayoutCategory);
 
-        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HIH"));
+        program.TypeInBox(RIBBON_COMMAND::kTextString, QStringLiteral("HIH"));
         QCOMPARE(text.GetText(), std::string("HIH"));
         QCOMPARE(program.UndoCount(), steps + 2);
         const CDAxisAlignedRect small = BoundsOf(text);
@@ -170,10 +171,10 @@ class TestPlacementEditors : public QObject
         QVERIFY2(height > 0.65 * em && height < 0.78 * em,
                  qPrintable(QString::number(height / em)));
         // The same text again is no change.
-        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HIH"));
+        program.TypeInBox(RIBBON_COMMAND::kTextString, QStringLiteral("HIH"));
         QCOMPARE(program.UndoCount(), steps + 2);
 
-        program.TypeInBox(CTextCutEditor::kPointSize, QStringLiteral("144"));
+        program.TypeInBox(RIBBON_COMMAND::kPointSize, QStringLiteral("144"));
         QCOMPARE(text.GetSizing(), 144);
         const CDAxisAlignedRect large = BoundsOf(text);
         QVERIFY(std::abs(large.GetHeight() - 2.0 * height) < 1e-6 * em);
@@ -185,7 +186,7 @@ class TestPlacementEditors : public QObject
         {
             CDialogScript script;
             script.EscapeMessage(message);
-            program.TypeInBox(CTextCutEditor::kPointSize, QStringLiteral("big"));
+            program.TypeInBox(RIBBON_COMMAND::kPointSize, QStringLiteral("big"));
             QVERIFY(script.IsDone());
         }
         QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")) &&
@@ -194,11 +195,11 @@ class TestPlacementEditors : public QObject
         QCOMPARE(text.GetSizing(), 144);
         QCOMPARE(program.UndoCount(), steps + 3);
 
-        ClickElement(program.Ribbon(), CTextCutEditor::kBold);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kBold);
         QVERIFY(text.GetFontInfo().Bold);
         QCOMPARE(program.UndoCount(), steps + 4);
 
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
     }
@@ -216,14 +217,14 @@ class TestPlacementEditors : public QObject
         QCOMPARE(installed, QStringLiteral("Liberation Sans"));
         const QImage empty = ShownWindow(program);
 
-        program.Send(CDesignView::kTextTool);
+        program.Send(RIBBON_COMMAND::kText);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
         QCOMPARE(text.GetFontInfo().Face, std::string(CTextCut::DEFAULT_FACE));
         program.frame.UpdateFromDocument();
         QFontComboBox* fonts = nullptr;
-        for (QWidget* element : program.Ribbon().FindElements(CTextCutEditor::kFont)) {
+        for (QWidget* element : program.Ribbon().FindElements(RIBBON_COMMAND::kFont)) {
             auto* box = qobject_cast<QFontComboBox*>(element);
             if (box == nullptr) box = element->findChild<QFontComboBox*>();
             if (box != nullptr && box->isVisible()) fonts = box;
@@ -253,10 +254,10 @@ class TestPlacementEditors : public QObject
         // The shown face chosen again keeps "Arial": nothing is recorded.
         const int steps = program.UndoCount();
         fonts->setCurrentText(installed);
-        program.Send(CTextCutEditor::kFont);
+        program.Send(RIBBON_COMMAND::kFont);
         QCOMPARE(text.GetFontInfo().Face, std::string(CTextCut::DEFAULT_FACE));
         QCOMPARE(program.UndoCount(), steps);
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(FileText(program.Document()), before);
     }
 
@@ -267,16 +268,16 @@ class TestPlacementEditors : public QObject
         CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
-        program.Send(CDesignView::kTextTool);
+        program.Send(RIBBON_COMMAND::kText);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
-        program.TypeInBox(CTextCutEditor::kCenterY, QStringLiteral("-1,5"));
-        program.TypeInBox(CTextCutEditor::kCenterX, QStringLiteral("2,25"));
+        program.TypeInBox(RIBBON_COMMAND::kTextCentreY, QStringLiteral("-1,5"));
+        program.TypeInBox(RIBBON_COMMAND::kTextCentreX, QStringLiteral("2,25"));
         CDPoint2D expected(2.25, -1.5);
         document.ConvertOrigin(expected, false);
         QVERIFY(text.GetOriginPoint().IsNear(expected, 1e-9));
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         program.Send(RIBBON_COMMAND::kUndo);
         program.Send(RIBBON_COMMAND::kUndo);
         program.Send(RIBBON_COMMAND::kUndo);
@@ -297,23 +298,23 @@ class TestPlacementEditors : public QObject
         CMirvexDoc& document = program.Document();
         const QString typed = FormatUserNumber(locale, value);
 
-        program.Send(CDesignView::kTextTool);
+        program.Send(RIBBON_COMMAND::kText);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
-        program.TypeInBox(CTextCutEditor::kCenterX, typed);
+        program.TypeInBox(RIBBON_COMMAND::kTextCentreX, typed);
         for (const double y : {4.0, -1.5}) {
-            program.TypeInBox(CTextCutEditor::kCenterY, FormatUserNumber(locale, y));
+            program.TypeInBox(RIBBON_COMMAND::kTextCentreY, FormatUserNumber(locale, y));
             CDPoint2D centre = text.GetOriginPoint();
             document.ConvertOrigin(centre, true);
             QVERIFY2(std::abs(centre.x - value) < 1e-9,
-                     qPrintable(program.Box(CTextCutEditor::kCenterX)->text()));
+                     qPrintable(program.Box(RIBBON_COMMAND::kTextCentreX)->text()));
             QVERIFY(std::abs(centre.y - y) < 1e-9);
-            const QString shownX = program.Box(CTextCutEditor::kCenterX)->text();
+            const QString shownX = program.Box(RIBBON_COMMAND::kTextCentreX)->text();
             const std::optional<double> back = ReadUserNumber(locale, shownX);
             QVERIFY2(back && std::abs(*back - value) < 1e-9, qPrintable(shownX));
         }
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
 
         const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
@@ -321,17 +322,17 @@ class TestPlacementEditors : public QObject
         document.SelectCut(circle, true, true);
         program.frame.UpdateFromDocument();
         ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
-        ClickElement(program.Ribbon(), CDesignView::kConfigureTabs);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kConfigureTabs);
         QVERIFY(qobject_cast<CTabEditor*>(program.View().GetActiveEditor()) != nullptr);
         program.frame.UpdateFromDocument();
-        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kUseTabs);
         const CToolPathTabHolders& tabs = circle->GetCut()->GetToolPathConfig().GetTabHolders();
         const double length = tabs.GetLength();
         const int steps = program.UndoCount();
         QString message;
         CDialogScript script;
         if (value < 0) script.EscapeMessage(message);
-        program.TypeInBox(CTabEditor::kLength, typed);
+        program.TypeInBox(RIBBON_COMMAND::kTabLength, typed);
         QVERIFY(script.Unexpected().isEmpty());
         if (value < 0) {
             QCOMPARE(message, UiString(UI_STRING::kEnterAPositiveNumberFor).arg("Length"));
@@ -344,12 +345,12 @@ class TestPlacementEditors : public QObject
             QCOMPARE(tabs.GetLength(), expected);
             QCOMPARE(program.UndoCount(), recorded);
             // Enter on what the box shows is the same length: nothing more is recorded.
-            const QString shown = program.Box(CTabEditor::kLength)->text();
+            const QString shown = program.Box(RIBBON_COMMAND::kTabLength)->text();
             QCOMPARE(ReadUserNumber(locale, shown), std::optional(expected));
-            program.TypeInBox(CTabEditor::kLength, shown);
+            program.TypeInBox(RIBBON_COMMAND::kTabLength, shown);
             QCOMPARE(program.UndoCount(), recorded);
         }
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
     }
 
     // "Details" opens the Text Options dialog of the edited text; its OK changes the text as one
@@ -359,11 +360,11 @@ class TestPlacementEditors : public QObject
         CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
-        program.Send(CDesignView::kTextTool);
+        program.Send(RIBBON_COMMAND::kText);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
-        program.Send(CTextCutEditor::kDetails);
+        program.Send(RIBBON_COMMAND::kCutDetails);
         auto* dialog = program.View().findChild<CTextCutEditorRawDlg*>();
         QVERIFY(dialog != nullptr);
         QVERIFY(dialog->isVisible());
@@ -378,7 +379,7 @@ class TestPlacementEditors : public QObject
         QVERIFY(!dialog->isVisible());
         QCOMPARE(QString::fromStdString(text.GetText()), QStringLiteral("MIRVEX"));
         QCOMPARE(program.UndoCount(), steps + 1);
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         for (int step = program.UndoCount(); step > 0; --step)
             program.Send(RIBBON_COMMAND::kUndo);
         QCOMPARE(FileText(document), before);
@@ -392,23 +393,23 @@ class TestPlacementEditors : public QObject
         CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
-        program.Send(CDesignView::kTextTool);
+        program.Send(RIBBON_COMMAND::kText);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
-        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HHHH"));
+        program.TypeInBox(RIBBON_COMMAND::kTextString, QStringLiteral("HHHH"));
         const CDAxisAlignedRect flat = BoundsOf(text);
         QVERIFY(flat.GetWidth() > flat.GetHeight());
 
-        ClickElement(program.Ribbon(), CTextCutEditor::kVertical);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kTextVertical);
         QCOMPARE(text.GetCurveType(), CTextCut::CURVATURE_VERTICAL);
         const CDAxisAlignedRect column = BoundsOf(text);
         QVERIFY(column.GetHeight() > 3.0 * column.GetWidth());
 
-        ClickElement(program.Ribbon(), CTextCutEditor::kPath);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kTextOnPath);
         program.frame.UpdateFromDocument();
-        ClickElement(program.Ribbon(), CTextCutEditor::kPickMode);
-        QCOMPARE(editor->GetMode(), CTextCutEditor::kPickMode);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kTextPickPath);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kTextPickPath);
         const CSharedPointerWContainer circle = CutNamed(document, "CCircleCut");
         QTest::mouseClick(program.Client(), Qt::LeftButton, {},
                           program.At({kCircleCentre.x + kCircleRadius, kCircleCentre.y}));
@@ -424,7 +425,7 @@ class TestPlacementEditors : public QObject
             QVERIFY(corner.GetDistance(kCircleCentre) < reach * std::sqrt(2.0));
         QVERIFY(along.GetWidth() < 2.0 * reach && along.GetHeight() < 2.0 * reach);
 
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(FileText(document), before);
     }
 
@@ -435,22 +436,22 @@ class TestPlacementEditors : public QObject
     {
         CShownProgram program;
         CMirvexDoc& document = program.Document();
-        program.Send(CDesignView::kTextTool);
+        program.Send(RIBBON_COMMAND::kText);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
-        program.TypeInBox(CTextCutEditor::kText, QStringLiteral("HIH"));
-        program.Send(CEditors::kDone);
+        program.TypeInBox(RIBBON_COMMAND::kTextString, QStringLiteral("HIH"));
+        program.Send(RIBBON_COMMAND::kDone);
         const std::string before = FileText(document);
         const CSharedPointerWContainer cut = FirstCut(document, CTextCut::CLASS_NAME);
         const auto& text = static_cast<const CTextCut&>(*cut->GetCut());
 
         document.SetSelectMode(true);
         document.SelectCut(cut, true, true);
-        program.Send(CDesignView::kEditTool);
+        program.Send(RIBBON_COMMAND::kEdit);
         editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
-        program.Send(CTextCutEditor::kSpacingMode);
-        QCOMPARE(editor->GetMode(), CTextCutEditor::kSpacingMode);
+        program.Send(RIBBON_COMMAND::kTextSpacing);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kTextSpacing);
         program.Client()->repaint();
         const QPoint handle = editor->GetActiveHandleRect().center();
         QVERIFY(!editor->GetActiveHandleRect().isEmpty());
@@ -474,7 +475,7 @@ class TestPlacementEditors : public QObject
         QVERIFY(std::abs(text.GetSpacing() - dragged / 2.0) < 1e-9);
         QVERIFY(std::abs(BoundsOf(text).GetWidth() - (width + dragged)) < 1e-6);
 
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
         program.Send(RIBBON_COMMAND::kUndo);
         QCOMPARE(FileText(document), before);
     }
@@ -495,7 +496,7 @@ class TestPlacementEditors : public QObject
         QVERIFY(!circle.IsNull());
         document.SetSelectMode(true);
         document.SelectCut(circle, true, true);
-        program.Send(CDesignView::kEditTool);
+        program.Send(RIBBON_COMMAND::kEdit);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         program.frame.UpdateFromDocument();
         ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
@@ -504,7 +505,7 @@ class TestPlacementEditors : public QObject
         QVERIFY(tabs != nullptr);
         QCOMPARE(program.Ribbon().GetActiveCategory()->GetDataId(), CTabEditor::kTabsCategory);
         program.frame.UpdateFromDocument();
-        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kUseTabs);
         QVERIFY(circle->GetCut()->GetToolPathConfig().GetUseTabs());
         QVERIFY(circle->GetCut()->GetToolPathConfig().GetTabHolders().IsEmpty());
 
@@ -569,21 +570,21 @@ class TestPlacementEditors : public QObject
         QVERIFY(nowAt.IsNear(target, 0.02));
 
         program.frame.UpdateFromDocument();
-        QVERIFY(program.IsEnabled(CTabEditor::kDeleteSelected));
-        ClickElement(program.Ribbon(), CTabEditor::kDeleteSelected);
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kTabDeleteSelected));
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kTabDeleteSelected);
         QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0).size(),
                  std::size_t(1));
 
-        program.TypeInBox(CTabEditor::kNumber, QStringLiteral("4"));
+        program.TypeInBox(RIBBON_COMMAND::kTabCount, QStringLiteral("4"));
         program.frame.UpdateFromDocument();
-        ClickElement(program.Ribbon(), CTabEditor::kBuild);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kTabBuild);
         QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0),
                  (std::vector<double>{0.0, 25.0, 50.0, 75.0}));
 
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         QVERIFY(!circle->GetCut()->GetToolPathConfig().GetUseTabs());
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(FileText(document), before);
     }
 
@@ -599,13 +600,13 @@ class TestPlacementEditors : public QObject
         document.SelectCut(circle, true, true);
         program.frame.UpdateFromDocument();
         ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
-        ClickElement(program.Ribbon(), CDesignView::kConfigureTabs);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kConfigureTabs);
         QVERIFY(qobject_cast<CTabEditor*>(program.View().GetActiveEditor()) != nullptr);
         program.frame.UpdateFromDocument();
-        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
-        program.TypeInBox(CTabEditor::kNumber, QStringLiteral("3"));
-        ClickElement(program.Ribbon(), CTabEditor::kBuild);
-        program.Send(CEditors::kDone);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kUseTabs);
+        program.TypeInBox(RIBBON_COMMAND::kTabCount, QStringLiteral("3"));
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kTabBuild);
+        program.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(circle->GetCut()->GetToolPathConfig().GetTabHolders().GetPositions(0, 0).size(),
                  std::size_t(3));
@@ -628,13 +629,13 @@ class TestPlacementEditors : public QObject
         document.SelectCut(rectangle, true, true);
         program.frame.UpdateFromDocument();
         ClickCategory(program.Ribbon(), QStringLiteral("ToolPath"));
-        ClickElement(program.Ribbon(), CDesignView::kConfigureTabs);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kConfigureTabs);
         auto* tabs = qobject_cast<CTabEditor*>(program.View().GetActiveEditor());
         QVERIFY(tabs != nullptr);
         program.frame.UpdateFromDocument();
-        ClickElement(program.Ribbon(), CTabEditor::kUseTabs);
-        program.TypeInBox(CTabEditor::kNumber, QStringLiteral("4"));
-        ClickElement(program.Ribbon(), CTabEditor::kBuild);
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kUseTabs);
+        program.TypeInBox(RIBBON_COMMAND::kTabCount, QStringLiteral("4"));
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kTabBuild);
 
         const CToolPathTabHolders& built = rectangle->GetCut()->GetToolPathConfig().GetTabHolders();
         QCOMPARE(built.GetPositions(0, 0).size(), std::size_t(4));
@@ -656,7 +657,7 @@ class TestPlacementEditors : public QObject
                                         .arg(tab.y)
                                         .arg(corner.x)
                                         .arg(corner.y)));
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(FileText(document), before);
     }
 
@@ -673,7 +674,7 @@ class TestPlacementEditors : public QObject
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
         const int steps = program.UndoCount();
-        program.Send(CDesignView::kDrillTool);
+        program.Send(RIBBON_COMMAND::kDrill);
         auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         QCOMPARE(program.UndoCount(), steps + 1);
@@ -699,11 +700,11 @@ class TestPlacementEditors : public QObject
         QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
 
         // With Zoom active a click does not move the hole.
-        program.Send(CEditors::kZoomMode);
+        program.Send(RIBBON_COMMAND::kZoom);
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, at + QPoint(40, 0));
         QCOMPARE(program.UndoCount(), steps + 2);
-        program.Send(CDrillCutEditor::kDrillPositionMode);
-        QCOMPARE(editor->GetMode(), CDrillCutEditor::kDrillPositionMode);
+        program.Send(RIBBON_COMMAND::kDrillPosition);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kDrillPosition);
 
         document.GetCommandManager().Undo(false);
         QVERIFY(!drill.IsDefined());
@@ -711,7 +712,7 @@ class TestPlacementEditors : public QObject
         drill.GetHolePositions(holes);
         QVERIFY(holes[0].IsNear(program.View().ScreenToModel(at, false), 1e-9));
 
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(program.View().GetActiveEditor(), nullptr);
         QCOMPARE(FileText(document), before);
     }
@@ -722,7 +723,7 @@ class TestPlacementEditors : public QObject
     void gridChosenByAssistiveTechnology()
     {
         CShownProgram program;
-        program.Send(CDesignView::kDrillTool);
+        program.Send(RIBBON_COMMAND::kDrill);
         auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
@@ -742,7 +743,7 @@ class TestPlacementEditors : public QObject
             QVERIFY(use->isChecked());
             QVERIFY(columns->isEnabled());
         });
-        program.Send(CDrillCutEditor::kLayoutSettings);
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
         QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
     }
 
@@ -763,7 +764,7 @@ class TestPlacementEditors : public QObject
         CShownProgram program;
         CMirvexDoc& document = program.Document();
         const std::string before = FileText(document);
-        program.Send(CDesignView::kDrillTool);
+        program.Send(RIBBON_COMMAND::kDrill);
         auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
@@ -791,7 +792,7 @@ class TestPlacementEditors : public QObject
             QTest::mouseClick(bottomLeft, Qt::LeftButton);
             QVERIFY(bottomLeft->isChecked());
         });
-        program.Send(CDrillCutEditor::kLayoutSettings);
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
         QCOMPARE(program.UndoCount(), steps + 1);
         QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
         CDPoint2DArray holes;
@@ -818,7 +819,7 @@ class TestPlacementEditors : public QObject
         QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Single);
         drill.GetHolePositions(holes);
         QVERIFY(holes.size() == 1 && holes[0].IsNear(single, 1e-9));
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(FileText(document), before);
     }
 
@@ -834,7 +835,7 @@ class TestPlacementEditors : public QObject
         Replace(text, "<Height>10</Height>", "<Height>8</Height>");
         CShownProgram program(text);
         CMirvexDoc& document = program.Document();
-        program.Send(CDesignView::kDrillTool);
+        program.Send(RIBBON_COMMAND::kDrill);
         auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
@@ -857,7 +858,7 @@ class TestPlacementEditors : public QObject
             TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), QStringLiteral("0.5"));
             TypeInto(Child<QLineEdit>(&sheet, "rowSpacing"), QStringLiteral("0.5"));
         });
-        program.Send(CDrillCutEditor::kLayoutSettings);
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
         QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
         CDPoint2DArray holes;
         drill.GetHolePositions(holes);
@@ -870,7 +871,7 @@ class TestPlacementEditors : public QObject
             QVERIFY(std::abs(column - std::round(column)) < 1e-9 && column > -0.5 && column < 2.5);
             QVERIFY(std::abs(row - std::round(row)) < 1e-9 && row > -0.5 && row < 1.5);
         }
-        program.Send(CEditors::kDone);
+        program.Send(RIBBON_COMMAND::kDone);
 
         const std::filesystem::path target = program.folder / "grid.nc";
         QString results;
@@ -904,7 +905,7 @@ class TestPlacementEditors : public QObject
     {
         const CScopedUserLocale userLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         CShownProgram program;
-        program.Send(CDesignView::kDrillTool);
+        program.Send(RIBBON_COMMAND::kDrill);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({0.0, 0.0}));
         WhenSheetOpens([](QWidget& sheet) {
@@ -912,15 +913,15 @@ class TestPlacementEditors : public QObject
             ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
             TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), QStringLiteral("1500"));
         });
-        program.Send(CDrillCutEditor::kLayoutSettings);
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
         QString shown;
         WhenSheetOpens([&shown](QWidget& sheet) {
             shown = Child<QLineEdit>(&sheet, "columnSpacing")->text();
         });
-        program.Send(CDrillCutEditor::kLayoutSettings);
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
         QCOMPARE(shown, QStringLiteral("1500.000"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        program.Send(CEditors::kCancel);
+        program.Send(RIBBON_COMMAND::kCancel);
     }
 
     // Radial holes lie on the typed radius around the reference point; counts, spacings and
@@ -940,7 +941,7 @@ class TestPlacementEditors : public QObject
         if (zeroAtBottom) Replace(text, "<ZOrigin>0</ZOrigin>", "<ZOrigin>1</ZOrigin>");
         CShownProgram program(text);
         CMirvexDoc& document = program.Document();
-        program.Send(CDesignView::kDrillTool);
+        program.Send(RIBBON_COMMAND::kDrill);
         auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
         QVERIFY(editor != nullptr);
         const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
@@ -962,7 +963,7 @@ class TestPlacementEditors : public QObject
             ClickIndicator(Child<QRadioButton>(&sheet, "specifyDiameter"));
             TypeInto(Child<QLineEdit>(&sheet, "diameter"), QStringLiteral("6000"));
         });
-        program.Send(CDrillCutEditor::kLayoutSettings);
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
         QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Radial);
         QCOMPARE(drill.GetDiameter(), CDrillCutHoleDimensionPage::MAX_DIAMETER);
         CDPoint2DArray holes;
@@ -981,7 +982,7 @@ class TestPlacementEditors : public QObject
             ShowPage(&sheet, QStringLiteral("Hole Size"));
             TypeInto(Child<QLineEdit>(&sheet, "diameter"), QStringLiteral("0"));
         });
-        program.Send(CDrillCutEditor::kLayoutSettings);
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
         QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Grid);
         const DrillCutData::COptions options = drill.GetOptions();
         QCOMPARE(options.Grid.GetColumnCount(), 1);
@@ -996,7 +997,7 @@ class TestPlacementEditors : public QObject
             ShowPage(&sheet, QStringLiteral("Single Hole"));
             ClickIndicator(Child<QRadioButton>(&sheet, "useSingle"));
         });
-        program.Send(CDrillCutEditor::kLayoutSettings);
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
         QCOMPARE(drill.GetLayoutStyle(), EDrillLayoutStyle::Single);
         QCOMPARE(drill.GetOptions().Radial.GetRadius(), 2.5);
     }

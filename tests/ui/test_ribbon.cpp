@@ -3,6 +3,7 @@
 // captions), the command texts of the tooltips, and its own elements: the check and radio marks,
 // the layer combo box and the redo button; boxes wide enough for their values and a picture on
 // every button.
+#include "ui/base/commandids.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -372,9 +373,9 @@ class CRibbonTest : public QObject
             QVERIFY2(found == elements, name.constData());
         }
         QVERIFY(ribbon.FindElements(1).empty());
-        const std::vector<QWidget*> select = ribbon.FindElements(32914);
+        const std::vector<QWidget*> select = ribbon.FindElements(RIBBON_COMMAND::kSelect);
         delete select.front();
-        QCOMPARE(ribbon.FindElements(32914),
+        QCOMPARE(ribbon.FindElements(RIBBON_COMMAND::kSelect),
                  std::vector<QWidget*>(select.begin() + 1, select.end()));
     }
 

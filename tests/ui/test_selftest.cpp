@@ -8,6 +8,7 @@
 #include "geometry/boundingrectselftest.h"
 #include "geometry/cantest.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/commandids.h"
 #include "ui/views/designview.h"
 #include "ui/views/testingthread.h"
 
@@ -220,7 +221,7 @@ class CSelfTestTest : public QObject
         CWorkerWatch watch;
         CViewedDocument viewed;
         QSignalSpy shown(viewed.view.get(), &CDesignView::TestPictureShown);
-        QVERIFY(viewed.view->OnCmdMsg(CDesignView::kRunTest));
+        QVERIFY(viewed.view->OnCmdMsg(RIBBON_COMMAND::kRunTest));
         QVERIFY(shown.wait(10000));
         QVERIFY(!viewed.view->GetSelfTests().front()->IsFinished());
         QVERIFY(watch.WorkerSeen());

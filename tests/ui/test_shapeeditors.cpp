@@ -20,6 +20,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/gridoptions.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
@@ -223,7 +224,7 @@ class TestShapeEditors : public QObject
                  "Change " + program.Cut().GetName(false));
         QCOMPARE(program.Box(shape.sizeBox)->text(), QLocale().toString(size, 'f', 3));
 
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         while (document.GetCommandManager().CanUndo())
             document.GetCommandManager().Undo(false);
         QCOMPARE(FileText(document), before);
@@ -293,7 +294,7 @@ class TestShapeEditors : public QObject
         document.GetCommandManager().Undo(false);
         QVERIFY(!program.Cut().IsDefined());
         // The next new shape of the kind offers the value entered last.
-        QVERIFY(program.View().OnCmdMsg(CEditors::kDone));
+        QVERIFY(program.View().OnCmdMsg(RIBBON_COMMAND::kDone));
         program.View().OnShapes(shape.galleryItem);
         program.Update();
         QCOMPARE(program.Box(shape.sizeBox)->text(), QLocale().toString(3.0, 'f', 3));
@@ -377,7 +378,7 @@ class TestShapeEditors : public QObject
         for (const auto& [item, sides] : {std::pair{5, 3}, std::pair{6, 4}, std::pair{7, 5}}) {
             view.OnShapes(item);
             QCOMPARE(dynamic_cast<const CRegularPolygonCut&>(program.Cut()).GetSides(), sides);
-            QVERIFY(view.OnCmdMsg(CEditors::kCancel));
+            QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kCancel));
         }
         view.OnShapes(7);
         program.TypeInBox(2785, QStringLiteral("2"));
@@ -390,7 +391,7 @@ class TestShapeEditors : public QObject
         QCOMPARE(polygon().GetSides(), 3);
         program.EnterInList(32897, QStringLiteral("20"));
         QCOMPARE(polygon().GetSides(), 20);
-        QVERIFY(view.OnCmdMsg(CEditors::kDone));
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
 
         view.OnShapes(10);
         const auto& lines = [&]() -> const CParallelLineCut& {
@@ -455,7 +456,7 @@ class TestShapeEditors : public QObject
         QVERIFY(dialog != nullptr);
         QVERIFY(!dialog->isVisible());
         program.Update();
-        program.Command(CShapeCutEditor::kSettings)->trigger();
+        program.Command(RIBBON_COMMAND::kCutDetails)->trigger();
         RunSentCommands();
         QVERIFY(dialog->isVisible());
         const QStringList unnamed = UnnamedControls(*dialog);
@@ -507,7 +508,7 @@ class TestShapeEditors : public QObject
         QCOMPARE(program.Box(shape.sizeBox)->text(),
                  QLocale().toString(values[shape.sizeValue], 'f', 3));
 
-        QVERIFY(program.View().OnCmdMsg(CEditors::kDone));
+        QVERIFY(program.View().OnCmdMsg(RIBBON_COMMAND::kDone));
         while (document.GetCommandManager().CanUndo())
             document.GetCommandManager().Undo(false);
         QCOMPARE(FileText(document), before);

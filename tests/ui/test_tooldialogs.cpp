@@ -10,6 +10,7 @@
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/libraries/librarycommands.h"
 #include "ui/libraries/materialdlg.h"
@@ -133,7 +134,7 @@ class CToolDialogsTest : public QObject
     {
         const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CProgram program;
-        QVERIFY(program.IsEnabled(CLibraryCommands::kTools));
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kTools));
         const fs::path file = program.app.GetFolders().userData / kToolLibraryFileName;
         const std::string original = ReadBytes(file);
         QVERIFY(!original.empty());

@@ -8,6 +8,7 @@
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/mainframe/doctemplatewpart.h"

@@ -14,6 +14,7 @@
 #include "machine/toollibrary.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/ribbon/ribbonbar.h"

@@ -9,6 +9,7 @@
 #include "designviewfixture.h"
 #include "dialogscript.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/views/backgroundtraceimage.h"
 #include "ui/views/designview.h"
@@ -297,28 +298,28 @@ class CTraceImageTest : public QObject
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         CDesignView& view = *program.frame.findChild<CDesignView*>();
-        QVERIFY(!program.IsEnabled(CDesignView::kTraceUse));
-        QVERIFY(!program.IsEnabled(CDesignView::kTraceMagnifyEdit));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kTraceUse));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kTraceMagnifyEdit));
 
         CDialogScript script;
         script.ChooseFile(m_picture);
-        program.Command(CDesignView::kTraceLoad)->trigger();
+        program.Command(RIBBON_COMMAND::kTraceLoad)->trigger();
         QVERIFY(script.IsDone());
         QVERIFY(view.GetTraceImage().IsShown());
-        QVERIFY(program.IsEnabled(CDesignView::kTraceMagnifyEdit));
-        QVERIFY(program.Command(CDesignView::kTraceUse)->isChecked());
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kTraceMagnifyEdit));
+        QVERIFY(program.Command(RIBBON_COMMAND::kTraceUse)->isChecked());
 
         // Typed in the user's locale, with a decimal comma.
         const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         auto* magnify =
-            ribbon.FindElements(CDesignView::kTraceMagnifyEdit).front()->findChild<QLineEdit*>();
+            ribbon.FindElements(RIBBON_COMMAND::kTraceMagnifyEdit).front()->findChild<QLineEdit*>();
         TypeInto(magnify, QStringLiteral("150,5"));
         QTest::keyClick(magnify, Qt::Key_Return);
         RunSentCommands();
         QCOMPARE(view.GetTraceImage().GetMagnification(), 150.5);
         // The slider follows the typed magnification (whole percent) within its 1 to 1000.
         auto* slider =
-            ribbon.FindElements(CDesignView::kTraceMagnifySlider).front()->findChild<QSlider*>();
+            ribbon.FindElements(RIBBON_COMMAND::kTraceMagnifySlider).front()->findChild<QSlider*>();
         QCOMPARE(slider->minimum(), 1);
         QCOMPARE(slider->maximum(), 1000);
         QCOMPARE(slider->value(), 150);
@@ -336,7 +337,7 @@ class CTraceImageTest : public QObject
         QCOMPARE(view.GetTraceImage().GetMagnification(), 150.5);
         QCOMPARE(magnify->text(), QStringLiteral("150,5"));
 
-        auto* x = ribbon.FindElements(CDesignView::kTraceX).front()->findChild<QSpinBox*>();
+        auto* x = ribbon.FindElements(RIBBON_COMMAND::kTraceX).front()->findChild<QSpinBox*>();
         x->setFocus();
         x->selectAll();
         QTest::keyClicks(x, QStringLiteral("25"));
@@ -344,23 +345,23 @@ class CTraceImageTest : public QObject
         RunSentCommands();
         QCOMPARE(view.GetTraceImage().GetX(), 25);
 
-        auto* fade = ribbon.FindElements(CDesignView::kTraceTransparencySlider)
+        auto* fade = ribbon.FindElements(RIBBON_COMMAND::kTraceTransparencySlider)
                          .front()
                          ->findChild<QSlider*>();
         fade->setValue(40);
         RunSentCommands();
         QCOMPARE(view.GetTraceImage().GetTransparency(), 40);
-        auto* fadeEdit = ribbon.FindElements(CDesignView::kTraceTransparencyEdit)
+        auto* fadeEdit = ribbon.FindElements(RIBBON_COMMAND::kTraceTransparencyEdit)
                              .front()
                              ->findChild<QLineEdit*>();
         QCOMPARE(fadeEdit->text(), QStringLiteral("40"));
 
-        program.Command(CDesignView::kTraceUse)->trigger();
+        program.Command(RIBBON_COMMAND::kTraceUse)->trigger();
         RunSentCommands();
         QVERIFY(!view.GetTraceImage().IsShown());
-        QVERIFY(!program.IsEnabled(CDesignView::kTraceMagnifyEdit));
-        QVERIFY(program.IsEnabled(CDesignView::kTraceUse));
-        QVERIFY(!program.Command(CDesignView::kTraceUse)->isChecked());
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kTraceMagnifyEdit));
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kTraceUse));
+        QVERIFY(!program.Command(RIBBON_COMMAND::kTraceUse)->isChecked());
     }
 
     // The rotation takes decimals typed in the user's locale, within -180 to 180 degrees.
@@ -386,15 +387,15 @@ class CTraceImageTest : public QObject
         CDesignView& view = *program.frame.findChild<CDesignView*>();
         CDialogScript script;
         script.ChooseFile(m_picture);
-        program.Command(CDesignView::kTraceLoad)->trigger();
+        program.Command(RIBBON_COMMAND::kTraceLoad)->trigger();
         QVERIFY(script.IsDone());
         ClickCategory(ribbon, QStringLiteral("Trace Image"));
 
         auto* rotation =
-            qobject_cast<QDoubleSpinBox*>(VisibleWidget(ribbon, CDesignView::kTraceRotation));
+            qobject_cast<QDoubleSpinBox*>(VisibleWidget(ribbon, RIBBON_COMMAND::kTraceRotation));
         if (rotation == nullptr)
             rotation =
-                VisibleWidget(ribbon, CDesignView::kTraceRotation)->findChild<QDoubleSpinBox*>();
+                VisibleWidget(ribbon, RIBBON_COMMAND::kTraceRotation)->findChild<QDoubleSpinBox*>();
         QVERIFY(rotation != nullptr);
         QCOMPARE(rotation->minimum(), -180.0);
         QCOMPARE(rotation->maximum(), 180.0);
@@ -428,9 +429,9 @@ class CTraceImageTest : public QObject
         QTest::addColumn<QString>("thousand");
         const QLocale english(QLocale::English, QLocale::UnitedStates);
         const QLocale german(QLocale::German, QLocale::Germany);
-        const int magnify = CDesignView::kTraceMagnifyEdit;
-        const int x = CDesignView::kTraceX;
-        const int y = CDesignView::kTraceY;
+        const int magnify = RIBBON_COMMAND::kTraceMagnifyEdit;
+        const int x = RIBBON_COMMAND::kTraceX;
+        const int y = RIBBON_COMMAND::kTraceY;
         QTest::newRow("magnify 1500") << english << magnify << "1500" << 1500.0 << "1000.0";
         // Refused: the magnification stays at 100.
         QTest::newRow("magnify 2,500.5 refused")
@@ -463,7 +464,7 @@ class CTraceImageTest : public QObject
             program.frame.findChild<CDesignView*>()->GetTraceImage();
         CDialogScript script;
         script.ChooseFile(m_picture);
-        program.Command(CDesignView::kTraceLoad)->trigger();
+        program.Command(RIBBON_COMMAND::kTraceLoad)->trigger();
         QVERIFY(script.IsDone());
         ClickCategory(ribbon, QStringLiteral("Trace Image"));
         const auto box = [&ribbon](int id) -> QLineEdit* {
@@ -471,12 +472,12 @@ class CTraceImageTest : public QObject
             return element != nullptr ? element->findChild<QLineEdit*>() : nullptr;
         };
         const auto read = [&] {
-            if (command == CDesignView::kTraceMagnifyEdit) return trace.GetMagnification();
-            return double(command == CDesignView::kTraceX ? trace.GetX() : trace.GetY());
+            if (command == RIBBON_COMMAND::kTraceMagnifyEdit) return trace.GetMagnification();
+            return double(command == RIBBON_COMMAND::kTraceX ? trace.GetX() : trace.GetY());
         };
         QVERIFY(box(command) != nullptr);
         const bool grouped =
-            command == CDesignView::kTraceMagnifyEdit && typed.contains(locale.groupSeparator());
+            command == RIBBON_COMMAND::kTraceMagnifyEdit && typed.contains(locale.groupSeparator());
         QString message;
         if (grouped) {
             CDialogScript refusal;
@@ -492,16 +493,16 @@ class CTraceImageTest : public QObject
         QCOMPARE(read(), value);
 
         auto* slider =
-            VisibleWidget(ribbon, CDesignView::kTraceMagnifySlider)->findChild<QSlider*>();
+            VisibleWidget(ribbon, RIBBON_COMMAND::kTraceMagnifySlider)->findChild<QSlider*>();
         QVERIFY(slider != nullptr);
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_Home);
         QTest::keyClick(slider, Qt::Key_End);
         RunSentCommands();
         QCOMPARE(trace.GetMagnification(), 1000.0);
-        QCOMPARE(box(CDesignView::kTraceMagnifyEdit)->text(), thousand);
-        EnterInBox(box(CDesignView::kTraceMagnifyEdit),
-                   box(CDesignView::kTraceMagnifyEdit)->text());
+        QCOMPARE(box(RIBBON_COMMAND::kTraceMagnifyEdit)->text(), thousand);
+        EnterInBox(box(RIBBON_COMMAND::kTraceMagnifyEdit),
+                   box(RIBBON_COMMAND::kTraceMagnifyEdit)->text());
         QCOMPARE(trace.GetMagnification(), 1000.0);
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
     }
@@ -514,7 +515,7 @@ class CTraceImageTest : public QObject
         {
             CDialogScript loads;
             loads.ChooseFile(m_picture);
-            program.Command(CDesignView::kTraceLoad)->trigger();
+            program.Command(RIBBON_COMMAND::kTraceLoad)->trigger();
             QVERIFY(loads.IsDone());
         }
         QVERIFY(view.GetTraceImage().IsShown());
@@ -522,12 +523,12 @@ class CTraceImageTest : public QObject
         const QString broken = QString::fromStdString(m_folder.Write("broken.jpg", "no picture"));
         CDialogScript fails;
         fails.ChooseFile(broken).Escape();
-        program.Command(CDesignView::kTraceLoad)->trigger();
+        program.Command(RIBBON_COMMAND::kTraceLoad)->trigger();
         QVERIFY(fails.IsDone());
         QCOMPARE(fails.Titles().at(1), UiString(UI_STRING::kTraceLoadError));
         QVERIFY(!view.GetTraceImage().IsShown());
-        QVERIFY(!program.IsEnabled(CDesignView::kTraceMagnifyEdit));
-        QVERIFY(!program.IsEnabled(CDesignView::kTraceUse));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kTraceMagnifyEdit));
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kTraceUse));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/mainframe/cutclipboard.h"
 #include "ui/mainframe/transfercommands.h"
@@ -411,14 +412,14 @@ class CTransferCommandsTest : public QObject
         {
             CDialogScript script;
             script.Escape();
-            ClickInImportMenu(program, CTransferCommands::kExportAI);
+            ClickInImportMenu(program, RIBBON_COMMAND::kExportAI);
             QVERIFY(script.IsDone());
         }
         QVERIFY(!fs::exists(program.folder / "drawing.ai"));
         {
             CDialogScript script;
             script.ChooseFile(ToQString(program.folder / "drawing"));
-            ClickInImportMenu(program, CTransferCommands::kExportAI);
+            ClickInImportMenu(program, RIBBON_COMMAND::kExportAI);
             QVERIFY(script.IsDone());
             QVERIFY(script.Unexpected().isEmpty());
         }

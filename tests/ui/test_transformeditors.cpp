@@ -23,6 +23,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/flipeditor.h"
 #include "ui/editors/primativecuteditor.h"
@@ -339,7 +340,7 @@ class TestTransformEditors : public QObject
         QVERIFY(!cuts.front().IsNull());
         window.Select(cuts);
         const CDAxisAlignedRect start = window.ModelBox(cuts);
-        window.Send(CDesignView::kSizeTool);
+        window.Send(RIBBON_COMMAND::kSize);
         auto* editor = window.Editor<CSizeMoveEditor>();
         QVERIFY(editor != nullptr);
         QVERIFY(editor->GetTracker().HasHandle(ETrackerHit::Right) &&
@@ -399,7 +400,7 @@ class TestTransformEditors : public QObject
         if (hit == ETrackerHit::Right) QVERIFY(std::abs(tracker.GetRect().left - frame.left) <= 1);
         if (hit == ETrackerHit::Top)
             QVERIFY(std::abs(tracker.GetRect().bottom - frame.bottom) <= 1);
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
         window.UndoAll(1);
         QCOMPARE(FileText(window.Document()), window.before);
@@ -409,7 +410,7 @@ class TestTransformEditors : public QObject
     void escapeCancelsADrag()
     {
         CTransformWindow window;
-        window.Send(CDesignView::kSizeTool);
+        window.Send(RIBBON_COMMAND::kSize);
         auto* editor = window.Editor<CSizeMoveEditor>();
         QVERIFY(editor != nullptr);
         const QPoint from = Centre(editor->GetTracker().GetHandleRect(ETrackerHit::BottomRight));
@@ -439,7 +440,7 @@ class TestTransformEditors : public QObject
         const CCutArray cuts{window.rectangle, CutNamed(window.Document(), "CCircleCut")};
         window.Select(cuts);
         const CDPoint2D start = window.ModelBox(cuts).GetCenter();
-        window.Send(CDesignView::kSizeTool);
+        window.Send(RIBBON_COMMAND::kSize);
         QVERIFY(window.Editor<CSizeMoveEditor>() != nullptr);
         const int undoBefore = window.UndoCount();
         QTest::keyClick(window.Client(), Qt::Key_Right);
@@ -474,15 +475,15 @@ class TestTransformEditors : public QObject
         const CScopedUserLocale user{QLocale(locale)};
         CTransformWindow window(millimetres);
         const CCutArray cuts{window.rectangle};
-        window.Send(CDesignView::kSizeTool);
+        window.Send(RIBBON_COMMAND::kSize);
         QVERIFY(window.Editor<CSizeMoveEditor>() != nullptr);
         const bool uniform = (window.rectangle->GetCut()->GetCapabilities() &
                               CBaseCut::CAPABILITY_SCALE_UNIFORM) != 0;
         const int undoBefore = window.UndoCount();
         const QLocale shown(locale);
-        window.TypeInBox(CSizeMoveEditor::kXBox, shown.toString(1.25));
-        window.TypeInBox(CSizeMoveEditor::kYBox, shown.toString(-0.5));
-        window.TypeInBox(CSizeMoveEditor::kWidthBox, QStringLiteral("2"));
+        window.TypeInBox(RIBBON_COMMAND::kSizeX, shown.toString(1.25));
+        window.TypeInBox(RIBBON_COMMAND::kSizeY, shown.toString(-0.5));
+        window.TypeInBox(RIBBON_COMMAND::kSizeWidth, QStringLiteral("2"));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         // The lower-left corner stays where X and Y put it.
         ExpectBox(window.PartBox(cuts), 1.25, -0.5, 2.0, uniform ? 3.0 : 1.5, 1e-9);
@@ -492,19 +493,19 @@ class TestTransformEditors : public QObject
         {
             CDialogScript script;
             script.EscapeMessage(noNumber).EscapeMessage(noSize);
-            window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("abc"));
-            window.TypeInBox(CSizeMoveEditor::kHeightBox, QStringLiteral("0"));
+            window.TypeInBox(RIBBON_COMMAND::kSizeHeight, QStringLiteral("abc"));
+            window.TypeInBox(RIBBON_COMMAND::kSizeHeight, QStringLiteral("0"));
             QVERIFY(script.IsDone());
         }
         QCOMPARE(noNumber, QStringLiteral("Enter a number: Height"));
         QCOMPARE(noSize, QStringLiteral("Enter a number greater than 0: Height"));
-        window.TypeInBox(CSizeMoveEditor::kWidthBox, shown.toString(2.0005));
+        window.TypeInBox(RIBBON_COMMAND::kSizeWidth, shown.toString(2.0005));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         window.frame.UpdateFromDocument();
-        QCOMPARE(window.Box(CSizeMoveEditor::kWidthBox)->text(), shown.toString(2.0, 'f', 3));
+        QCOMPARE(window.Box(RIBBON_COMMAND::kSizeWidth)->text(), shown.toString(2.0, 'f', 3));
         // Another origin moves nothing; X and Y then show that corner.
         auto* origins = window.frame.GetRibbon()
-                            ->FindElements(CSizeMoveEditor::kOriginList)
+                            ->FindElements(RIBBON_COMMAND::kSizeOrigin)
                             .front()
                             ->findChild<QComboBox*>();
         QVERIFY(origins != nullptr);
@@ -516,10 +517,10 @@ class TestTransformEditors : public QObject
         window.Client()->setFocus();
         window.frame.UpdateFromDocument();
         const double top = uniform ? 2.5 : 1.0;
-        QCOMPARE(window.Box(CSizeMoveEditor::kXBox)->text(), shown.toString(3.25, 'f', 3));
-        QCOMPARE(window.Box(CSizeMoveEditor::kYBox)->text(), shown.toString(top, 'f', 3));
+        QCOMPARE(window.Box(RIBBON_COMMAND::kSizeX)->text(), shown.toString(3.25, 'f', 3));
+        QCOMPARE(window.Box(RIBBON_COMMAND::kSizeY)->text(), shown.toString(top, 'f', 3));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
-        window.Send(CEditors::kCancel);
+        window.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         window.UndoAll(3);
         QCOMPARE(FileText(window.Document()), window.before);
@@ -540,7 +541,7 @@ class TestTransformEditors : public QObject
         window.view->OnRotateDisplay(static_cast<int>(rotation));
         const CCutArray cuts{window.rectangle};
         const CDAxisAlignedRect start = window.ModelBox(cuts);
-        window.Send(CDesignView::kRotateTool);
+        window.Send(RIBBON_COMMAND::kRotate);
         auto* editor = window.Editor<CRotateEditor>();
         QVERIFY(editor != nullptr);
         window.Client()->repaint();
@@ -577,7 +578,7 @@ class TestTransformEditors : public QObject
         const CDAxisAlignedRect after = window.ModelBox(cuts);
         QVERIFY(std::abs(after.GetWidth() - start.GetHeight()) < 0.08);
         QVERIFY(std::abs(after.GetCenter().x - start.GetCenter().x) < 1e-9);
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
         window.UndoAll(1);
         QCOMPARE(FileText(window.Document()), window.before);
     }
@@ -588,16 +589,16 @@ class TestTransformEditors : public QObject
     {
         CTransformWindow window;
         const CCutArray cuts{window.rectangle};
-        window.Send(CDesignView::kRotateTool);
+        window.Send(RIBBON_COMMAND::kRotate);
         QVERIFY(window.Editor<CRotateEditor>() != nullptr);
         const int undoBefore = window.UndoCount();
-        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("30"));
-        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("30"));
+        window.TypeInBox(RIBBON_COMMAND::kRotateAngle, QStringLiteral("30"));
+        window.TypeInBox(RIBBON_COMMAND::kRotateAngle, QStringLiteral("30"));
         {
             QString message;
             CDialogScript script;
             script.EscapeMessage(message);
-            window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("abc"));
+            window.TypeInBox(RIBBON_COMMAND::kRotateAngle, QStringLiteral("abc"));
             QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")), qPrintable(message));
         }
         QCOMPARE(window.UndoCount(), undoBefore + 1);
@@ -605,22 +606,22 @@ class TestTransformEditors : public QObject
         const double s = std::sin(std::numbers::pi / 6);
         ExpectBox(window.ModelBox(cuts), -2.4 - (c + 1.5 * s) / 2, -0.25 - (s + 1.5 * c) / 2,
                   c + 1.5 * s, s + 1.5 * c, 1e-9);
-        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("45"));
+        window.TypeInBox(RIBBON_COMMAND::kRotateAngle, QStringLiteral("45"));
         QCOMPARE(window.UndoCount(), undoBefore + 2);
         QVERIFY(
             std::abs(dynamic_cast<const CRotatableCut*>(window.rectangle->GetCut())->GetRotation() -
                      std::numbers::pi / 4) < 1e-9);
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
 
         const CCutArray pair{window.rectangle, CutNamed(window.Document(), "CCircleCut")};
         window.Select(pair);
         const CDPoint2D centre = window.ModelBox(pair).GetCenter();
-        window.Send(CDesignView::kRotateTool);
-        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("90"));
+        window.Send(RIBBON_COMMAND::kRotate);
+        window.TypeInBox(RIBBON_COMMAND::kRotateAngle, QStringLiteral("90"));
         QCOMPARE(window.UndoCount(), undoBefore + 3);
         QVERIFY(std::abs(window.ModelBox(pair).GetCenter().x - centre.x) < 1e-9);
         QVERIFY(std::abs(window.ModelBox(pair).GetCenter().y - centre.y) < 1e-9);
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
         window.UndoAll(3);
         QCOMPARE(FileText(window.Document()), window.before);
     }
@@ -632,13 +633,14 @@ class TestTransformEditors : public QObject
         QTest::addColumn<int>("command");
         QTest::addColumn<EDisplayRotation>("rotation");
         const EDisplayRotation normal = EDisplayRotation::Normal;
-        QTest::newRow("Mirror Vertical") << CDesignView::kMirrorVertical << normal;
-        QTest::newRow("Mirror Horizontal") << CDesignView::kMirrorHorizontal << normal;
-        QTest::newRow("Mirror Line") << CDesignView::kMirrorLine << normal;
-        QTest::newRow("Flip Line") << CDesignView::kFlipLine << normal;
+        QTest::newRow("Mirror Vertical") << RIBBON_COMMAND::kMirrorVertical << normal;
+        QTest::newRow("Mirror Horizontal") << RIBBON_COMMAND::kMirrorHorizontal << normal;
+        QTest::newRow("Mirror Line") << RIBBON_COMMAND::kMirrorLine << normal;
+        QTest::newRow("Flip Line") << RIBBON_COMMAND::kFlipLine << normal;
         QTest::newRow("Mirror Vertical turned")
-            << CDesignView::kMirrorVertical << EDisplayRotation::Clockwise90;
-        QTest::newRow("Flip Line turned") << CDesignView::kFlipLine << EDisplayRotation::Rotate180;
+            << RIBBON_COMMAND::kMirrorVertical << EDisplayRotation::Clockwise90;
+        QTest::newRow("Flip Line turned")
+            << RIBBON_COMMAND::kFlipLine << EDisplayRotation::Rotate180;
     }
     void flipAndMirror()
     {
@@ -651,9 +653,10 @@ class TestTransformEditors : public QObject
         window.Send(command);
         auto* editor = window.Editor<CFlipEditor>();
         QVERIFY(editor != nullptr);
-        const bool line = command == CDesignView::kMirrorLine || command == CDesignView::kFlipLine;
+        const bool line =
+            command == RIBBON_COMMAND::kMirrorLine || command == RIBBON_COMMAND::kFlipLine;
         const auto* label = qobject_cast<QLabel*>(
-            window.frame.GetRibbon()->FindElements(CFlipEditor::kInstructions).front());
+            window.frame.GetRibbon()->FindElements(RIBBON_COMMAND::kFlipInstructions).front());
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(),
                  UiString(line ? UI_STRING::kStartFlipLine : UI_STRING::kFlipAboutPoint));
@@ -661,11 +664,11 @@ class TestTransformEditors : public QObject
         const QPoint second = window.At({4.0, 2.0});
         if (line) {
             window.frame.UpdateFromDocument();
-            QVERIFY(!window.IsEnabled(CFlipEditor::kStartOver));
+            QVERIFY(!window.IsEnabled(RIBBON_COMMAND::kFlipStartOver));
             QTest::mouseClick(window.Client(), Qt::LeftButton, {}, first);
             QCOMPARE(label->text(), UiString(UI_STRING::kFinishFlipLine));
             window.frame.UpdateFromDocument();
-            QVERIFY(window.IsEnabled(CFlipEditor::kStartOver));
+            QVERIFY(window.IsEnabled(RIBBON_COMMAND::kFlipStartOver));
             // Escape forgets the first point; so would Start Over.
             QTest::keyClick(window.Client(), Qt::Key_Escape);
             QCOMPARE(label->text(), UiString(UI_STRING::kStartFlipLine));
@@ -687,13 +690,13 @@ class TestTransformEditors : public QObject
             const CDPoint2D axis = window.ModelAt(first);
             CDPoint2D probe(axis.x + 1.0, axis.y + 2.0);
             preview->TransformPoint(probe);
-            const bool vertical = command == CDesignView::kMirrorVertical;
+            const bool vertical = command == RIBBON_COMMAND::kMirrorVertical;
             QVERIFY(std::abs(probe.x - (vertical ? axis.x - 1.0 : axis.x + 1.0)) < kTolerance);
             QVERIFY(std::abs(probe.y - (vertical ? axis.y + 2.0 : axis.y - 2.0)) < kTolerance);
             QTest::mouseClick(window.Client(), Qt::LeftButton, {}, first);
         }
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
-        const bool mirror = command != CDesignView::kFlipLine;
+        const bool mirror = command != RIBBON_COMMAND::kFlipLine;
         QCOMPARE(window.Document().GetCutCount(), cutsBefore + (mirror ? 1 : 0));
         const CSharedPointerWContainer result =
             mirror ? window.Document().GetCutList().back() : window.rectangle;
@@ -706,9 +709,9 @@ class TestTransformEditors : public QObject
         CDAxisAlignedRect expected;
         for (const CDPoint2D& corner : {ul, lr, CDPoint2D(ul.x, lr.y), CDPoint2D(lr.x, ul.y)}) {
             CDPoint2D image = corner;
-            if (command == CDesignView::kMirrorVertical) {
+            if (command == RIBBON_COMMAND::kMirrorVertical) {
                 image.x = 2 * a.x - corner.x;
-            } else if (command == CDesignView::kMirrorHorizontal) {
+            } else if (command == RIBBON_COMMAND::kMirrorHorizontal) {
                 image.y = 2 * a.y - corner.y;
             } else {
                 const double dx = b.x - a.x;
@@ -735,10 +738,10 @@ class TestTransformEditors : public QObject
     {
         CTransformWindow window;
         const int undoBefore = window.UndoCount();
-        window.Send(CDesignView::kMirrorLine);
+        window.Send(RIBBON_COMMAND::kMirrorLine);
         QVERIFY(window.Editor<CFlipEditor>() != nullptr);
         QTest::mouseClick(window.Client(), Qt::LeftButton, {}, window.At({3.0, 1.0}));
-        window.Send(CEditors::kCancel);
+        window.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
         QCOMPARE(window.UndoCount(), undoBefore);
         QCOMPARE(FileText(window.Document()), window.before);
@@ -766,7 +769,7 @@ class TestTransformEditors : public QObject
             return changed && counts.outside == 0;
         };
 
-        window.Send(CDesignView::kSizeTool);
+        window.Send(RIBBON_COMMAND::kSize);
         const auto* size = window.Editor<CSizeMoveEditor>();
         QVERIFY(size != nullptr);
         const QPoint middle = Centre(size->GetTracker().GetRect());
@@ -778,18 +781,18 @@ class TestTransformEditors : public QObject
         QTest::keyClick(window.Client(), Qt::Key_Escape);
         QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, side + QPoint(25, 0));
         QVERIFY(changedInside());
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
 
-        window.Send(CDesignView::kRotateTool);
+        window.Send(RIBBON_COMMAND::kRotate);
         const auto* rotate = window.Editor<CRotateEditor>();
         QVERIFY(rotate != nullptr);
         window.Client()->repaint();
         const QPoint handle = rotate->GetHandles()[1].center();
         window.Drag(handle, handle + QPoint(-30, 40));
         QVERIFY(changedInside());
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
 
-        window.Send(CDesignView::kPointMoveTool);
+        window.Send(RIBBON_COMMAND::kPointMove);
         const auto* shift = window.Editor<CShiftPointEditor>();
         QVERIFY(shift != nullptr);
         const QPoint point = window.At(shift->GetControlPoints().GetPoints().front().GetPosition());
@@ -798,10 +801,10 @@ class TestTransformEditors : public QObject
         const QPoint moved = window.At(shift->GetControlPoints().GetPoints().front().GetPosition());
         QTest::mouseClick(window.Client(), Qt::RightButton, {}, moved);
         window.frame.UpdateFromDocument();
-        EnterInBox(VisibleBox(window.Ribbon(), CShiftPointEditor::kPointX), QStringLiteral("1"));
-        window.Send(CShiftPointEditor::kApply);
+        EnterInBox(VisibleBox(window.Ribbon(), RIBBON_COMMAND::kPointMoveX), QStringLiteral("1"));
+        window.Send(RIBBON_COMMAND::kPointMoveApply);
         QVERIFY(changedInside());
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(window.UndoCount(), 5);
     }
 
@@ -810,22 +813,22 @@ class TestTransformEditors : public QObject
     void childEditorsOfTheShapeEditor()
     {
         CTransformWindow window;
-        window.Send(CDesignView::kEditTool);
+        window.Send(RIBBON_COMMAND::kEdit);
         QVERIFY(window.Editor<CPrimativeCutEditor>() != nullptr);
         const CDPoint2D start = window.ModelBox({window.rectangle}).GetCenter();
-        window.Send(CEditors::kSizeMode);
+        window.Send(RIBBON_COMMAND::kSize);
         QVERIFY(window.Editor<CSizeMoveEditor>() != nullptr);
         QTest::keyClick(window.Client(), Qt::Key_Left);
         QVERIFY(std::abs(window.ModelBox({window.rectangle}).GetCenter().x - start.x +
                          window.Pixel()) < kTolerance);
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
         QVERIFY(window.Editor<CPrimativeCutEditor>() != nullptr);
-        window.Send(CEditors::kRotateMode);
+        window.Send(RIBBON_COMMAND::kRotate);
         QVERIFY(window.Editor<CRotateEditor>() != nullptr);
-        window.TypeInBox(CRotateEditor::kAngleBox, QStringLiteral("90"));
-        window.Send(CEditors::kDone);
+        window.TypeInBox(RIBBON_COMMAND::kRotateAngle, QStringLiteral("90"));
+        window.Send(RIBBON_COMMAND::kDone);
         QVERIFY(window.Editor<CPrimativeCutEditor>() != nullptr);
-        window.Send(CEditors::kDone);
+        window.Send(RIBBON_COMMAND::kDone);
         QCOMPARE(window.view->GetActiveEditor(), nullptr);
         window.UndoAll(2);
         QCOMPARE(FileText(window.Document()), window.before);

@@ -2,6 +2,7 @@
 // says so in place of the picture, computes nothing and goes away cleanly.
 #include "document/mirvexdoc.h"
 #include "support/view3dfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/view3d/view3d.h"
 
 #include <QLabel>
@@ -55,7 +56,7 @@ void CView3DWithoutOpenGL::saysSoInsteadOfCrashing()
 
 void CView3DWithoutOpenGL::withoutOpenGLOrAPartEveryCommandIsDisabled()
 {
-    using namespace VIEW3D_COMMAND;
+    using namespace RIBBON_COMMAND;
     // The transparency slider's opacities.
     for (const auto& [slider, opacity] : std::initializer_list<std::pair<int, int>>{
              {0, 0}, {50, 127}, {98, 249}, {99, 255}, {100, 255}})
@@ -66,14 +67,14 @@ void CView3DWithoutOpenGL::withoutOpenGLOrAPartEveryCommandIsDisabled()
         // No part: nothing to show and nothing to do.
         C3DView view(document);
         QCOMPARE(view.GetStatusText(), QStringLiteral("No Part Defined"));
-        for (const int id : kAll) {
+        for (const int id : VIEW3D_COMMAND::kAll) {
             const C3DViewCommandState state = view.GetCommandState(id);
-            const bool offered = id == kReCenter || id == kResetRotation;
+            const bool offered = id == kReCenter || id == k3DResetRotation;
             QVERIFY2(state.enabled == offered, qPrintable(QString::number(id)));
         }
-        QVERIFY(view.GetCommandState(kRenderStart).visible);
-        QVERIFY(!view.GetCommandState(kRenderStop).visible);
-        view.OnDisplayCommand(kWireframe);
+        QVERIFY(view.GetCommandState(k3DRenderStart).visible);
+        QVERIFY(!view.GetCommandState(k3DRenderStop).visible);
+        view.OnDisplayCommand(k3DWireframe);
         QVERIFY(!view.GetSettings().drawing.wireframe);
     }
     document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
@@ -81,10 +82,10 @@ void CView3DWithoutOpenGL::withoutOpenGLOrAPartEveryCommandIsDisabled()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     // A part but no OpenGL: the mouse modes still choose, the display commands do nothing.
-    QVERIFY(view.GetCommandState(kRotate).checked);
-    QVERIFY(!view.GetCommandState(kWireframe).enabled);
-    QVERIFY(!view.GetCommandState(kRenderStart).enabled);
-    view.OnDisplayCommand(kShowToolPaths);
+    QVERIFY(view.GetCommandState(k3DRotate).checked);
+    QVERIFY(!view.GetCommandState(k3DWireframe).enabled);
+    QVERIFY(!view.GetCommandState(k3DRenderStart).enabled);
+    view.OnDisplayCommand(k3DShowToolPaths);
     QVERIFY(view.GetSettings().drawing.showToolPaths);
     SetApplicationServices(nullptr);
 }

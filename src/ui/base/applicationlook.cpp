@@ -1,5 +1,7 @@
 #include "ui/base/applicationlook.h"
 
+#include "ui/base/commandids.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QSettings>
@@ -24,27 +26,33 @@ struct CScheme
 // Names: "Classic", "Flat", "System", "Classic Blue", "Tabbed Light", "Tabbed Dark", "Modern",
 // "Blue", "Black", "Silver" and "Aqua".
 constexpr std::array kLooks{
-    CApplicationLook{33006, 1449, true}, CApplicationLook{33003, 1450, true},
-    CApplicationLook{33007, 1451, true}, CApplicationLook{32998, 1452, false},
-    CApplicationLook{33004, 1453, true}, CApplicationLook{33005, 1454, true},
-    CApplicationLook{33008, 1455, true}, CApplicationLook{33001, 1456, true},
-    CApplicationLook{33000, 1457, true}, CApplicationLook{33002, 1458, true},
-    CApplicationLook{32999, 1459, true},
+    CApplicationLook{RIBBON_COMMAND::kLookClassic, 1449, true},
+    CApplicationLook{RIBBON_COMMAND::kLookFlat, 1450, true},
+    CApplicationLook{RIBBON_COMMAND::kLookSystem, 1451, true},
+    CApplicationLook{RIBBON_COMMAND::kLookClassicBlue, 1452, false},
+    CApplicationLook{RIBBON_COMMAND::kLookTabbedLight, 1453, true},
+    CApplicationLook{RIBBON_COMMAND::kLookTabbedDark, 1454, true},
+    CApplicationLook{RIBBON_COMMAND::kLookModern, 1455, true},
+    CApplicationLook{RIBBON_COMMAND::kLookBlue, 1456, true},
+    CApplicationLook{RIBBON_COMMAND::kLookBlack, 1457, true},
+    CApplicationLook{RIBBON_COMMAND::kLookSilver, 1458, true},
+    CApplicationLook{RIBBON_COMMAND::kLookAqua, 1459, true},
 };
 
 // The system look has no scheme: it keeps the style's own palette.
-constexpr unsigned kSystemLook = 33007;
 constexpr std::array kSchemes{
-    CScheme{33006, 0xffd4d0c8, 0xffffffff, 0xffd4d0c8, 0xff0a246a, false},
-    CScheme{33003, 0xfff0f0f0, 0xffffffff, 0xffe8e8e8, 0xff316ac5, false},
-    CScheme{32998, 0xffc4daf6, 0xffffffff, 0xffdde9f8, 0xff316ac5, false},
-    CScheme{33004, 0xffeeede5, 0xffffffff, 0xfff5f4ee, 0xff3d95ff, false},
-    CScheme{33005, 0xff3c3c3c, 0xff252526, 0xff454545, 0xff007acc, true},
-    CScheme{33008, 0xfff5f6f7, 0xffffffff, 0xffffffff, 0xff3399ff, false},
-    CScheme{33001, 0xffd5e4f2, 0xffffffff, 0xffe3edf8, 0xff3d6ea8, false},
-    CScheme{33000, 0xff535353, 0xff3a3a3a, 0xff5e5e5e, 0xff8aa9d6, true},
-    CScheme{33002, 0xffdde1e6, 0xffffffff, 0xffeceef1, 0xff6a88b0, false},
-    CScheme{32999, 0xffd3e3e8, 0xffffffff, 0xffe4eff3, 0xff4a8ca4, false},
+    CScheme{RIBBON_COMMAND::kLookClassic, 0xffd4d0c8, 0xffffffff, 0xffd4d0c8, 0xff0a246a, false},
+    CScheme{RIBBON_COMMAND::kLookFlat, 0xfff0f0f0, 0xffffffff, 0xffe8e8e8, 0xff316ac5, false},
+    CScheme{RIBBON_COMMAND::kLookClassicBlue, 0xffc4daf6, 0xffffffff, 0xffdde9f8, 0xff316ac5,
+            false},
+    CScheme{RIBBON_COMMAND::kLookTabbedLight, 0xffeeede5, 0xffffffff, 0xfff5f4ee, 0xff3d95ff,
+            false},
+    CScheme{RIBBON_COMMAND::kLookTabbedDark, 0xff3c3c3c, 0xff252526, 0xff454545, 0xff007acc, true},
+    CScheme{RIBBON_COMMAND::kLookModern, 0xfff5f6f7, 0xffffffff, 0xffffffff, 0xff3399ff, false},
+    CScheme{RIBBON_COMMAND::kLookBlue, 0xffd5e4f2, 0xffffffff, 0xffe3edf8, 0xff3d6ea8, false},
+    CScheme{RIBBON_COMMAND::kLookBlack, 0xff535353, 0xff3a3a3a, 0xff5e5e5e, 0xff8aa9d6, true},
+    CScheme{RIBBON_COMMAND::kLookSilver, 0xffdde1e6, 0xffffffff, 0xffeceef1, 0xff6a88b0, false},
+    CScheme{RIBBON_COMMAND::kLookAqua, 0xffd3e3e8, 0xffffffff, 0xffe4eff3, 0xff4a8ca4, false},
 };
 
 const CScheme* FindScheme(unsigned id)
@@ -117,7 +125,8 @@ unsigned ReadApplicationLook(const QSettings& settings)
 void ApplyApplicationLook(unsigned id, QSettings& settings)
 {
     const CScheme* scheme = FindScheme(id);
-    if (scheme == nullptr && id != kSystemLook) scheme = FindScheme(APPLICATION_LOOK::kDefault);
+    if (scheme == nullptr && id != RIBBON_COMMAND::kLookSystem)
+        scheme = FindScheme(APPLICATION_LOOK::kDefault);
     QApplication::setPalette(scheme != nullptr ? MakePalette(*scheme)
                                                : QApplication::style()->standardPalette());
     settings.setValue(APPLICATION_LOOK::kSettingsKey, id);

@@ -5,6 +5,8 @@
 // run never looks as if it could.
 #pragma once
 
+#include "ui/base/commandids.h"
+
 #include <QString>
 
 #include <span>
@@ -19,7 +21,7 @@ struct CApplicationLook
 };
 
 namespace APPLICATION_LOOK {
-inline constexpr unsigned kDefault = 33001;
+inline constexpr unsigned kDefault = RIBBON_COMMAND::kLookBlue;
 // The settings value that holds the current look.
 inline const QString kSettingsKey = QStringLiteral("ApplicationLook");
 }  // namespace APPLICATION_LOOK

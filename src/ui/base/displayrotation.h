@@ -4,10 +4,12 @@
 // turn with it.
 #pragma once
 
+#include "ui/base/commandids.h"
+
 enum class EDisplayRotation : int
 {
-    Normal = 32910,
-    Clockwise90 = 32908,
-    CounterClockwise90 = 32907,
-    Rotate180 = 32909,
+    Normal = RIBBON_COMMAND::kRotateDisplayNormal,
+    Clockwise90 = RIBBON_COMMAND::kRotateDisplayClockwise90,
+    CounterClockwise90 = RIBBON_COMMAND::kRotateDisplayCounterClockwise90,
+    Rotate180 = RIBBON_COMMAND::kRotateDisplay180,
 };

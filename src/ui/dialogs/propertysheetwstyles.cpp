@@ -1,6 +1,7 @@
 #include "ui/dialogs/propertysheetwstyles.h"
 
 #include "ui/base/applicationlook.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 
 #include <QDialogButtonBox>
@@ -18,10 +19,6 @@
 
 namespace {
 
-// The looks with a header band of their own; every other look has the blue one.
-constexpr unsigned kBlackLook = 33000;
-constexpr unsigned kAquaLook = 32999;
-constexpr unsigned kSilverLook = 33002;
 constexpr int kMinimumHeaderHeight = 60;
 constexpr int kNavigationWidth = 100;
 // The text area inside the header, and the room taken off when the text wraps.
@@ -35,11 +32,11 @@ constexpr int kLineSpacing = 8;
 QColor BandColor(unsigned look)
 {
     switch (look) {
-    case kBlackLook:
+    case RIBBON_COMMAND::kLookBlack:
         return QColor(0x4a, 0x4a, 0x4a);
-    case kAquaLook:
+    case RIBBON_COMMAND::kLookAqua:
         return QColor(0x7f, 0x9d, 0xb0);
-    case kSilverLook:
+    case RIBBON_COMMAND::kLookSilver:
         return QColor(0xc8, 0xcc, 0xd2);
     default:
         return QColor(0x5b, 0x8e, 0xd0);

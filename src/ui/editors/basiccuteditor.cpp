@@ -4,6 +4,7 @@
 #include "cuts/combinedcut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
@@ -18,7 +19,7 @@ CBasicCutEditor::CBasicCutEditor(CEditorHost& host, const CSharedPointerWContain
 {
     EditCut<CBaseCut>(cut);
     assert(!m_cut.IsNull() && "an editor of an existing cut");
-    m_nMode = kLayoutMode;
+    m_nMode = RIBBON_COMMAND::kLayout;
     AddToolsAndEditModes(EPointMove::NotOffered);
     GetDocument().SetEditedCut(nullptr, m_cut);
     Redraw();
@@ -40,7 +41,7 @@ void CBasicCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient
 
 void CBasicCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) m_ptLastMouse = point;
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) m_ptLastMouse = point;
 }
 
 void CBasicCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)

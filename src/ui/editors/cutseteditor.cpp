@@ -3,6 +3,7 @@
 #include "cuts/basecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
@@ -52,7 +53,7 @@ int CCutSetEditor::GetCapabilities() const
 
 bool CCutSetEditor::IsPanOrZoomMode() const
 {
-    return m_nMode == kZoomMode || m_nMode == kPanMode;
+    return m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan;
 }
 
 bool CCutSetEditor::IsEditable() const
@@ -119,9 +120,10 @@ void CCutSetEditor::AfterChange(bool hintSent)
 void CCutSetEditor::AddCutSetCommands()
 {
     // Every change is recorded as it is made: closing keeps them all.
-    AddCloseCommands({kDone, kCancel});
+    AddCloseCommands({RIBBON_COMMAND::kDone, RIBBON_COMMAND::kCancel});
     AddCommands(
-        {m_tool.mode, kZoomMode, kPanMode}, [this](int id) { return OnModeCommand(id); },
+        {m_tool.mode, RIBBON_COMMAND::kZoom, RIBBON_COMMAND::kPan},
+        [this](int id) { return OnModeCommand(id); },
         [this](CCommandUi& ui) { return OnUpdateModeCommand(ui); });
 }
 

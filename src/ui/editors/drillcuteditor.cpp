@@ -5,6 +5,7 @@
 #include "cuts/drillcut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/drillcutoptionpages.h"
 #include "ui/editors/editorcursors.h"
@@ -37,7 +38,7 @@ CDrillCutEditor::CDrillCutEditor(CEditorHost& host, const CSharedPointerWContain
     : CEditors(host)
 {
     EditCut<CDrillCut>(cut);
-    m_nMode = kDrillPositionMode;
+    m_nMode = RIBBON_COMMAND::kDrillPosition;
     AddDrillCommands();
     if (m_cut.IsNull()) {
         AddNewCut(std::make_unique<CDrillCut>());
@@ -59,7 +60,7 @@ const CDrillCut& CDrillCutEditor::GetDrillCut() const
 
 void CDrillCutEditor::ResumeLayoutMode()
 {
-    m_nMode = kDrillPositionMode;
+    m_nMode = RIBBON_COMMAND::kDrillPosition;
     if (CEditors* child = GetChildEditor()) child->Destroy();
     Refresh();
 }
@@ -67,7 +68,7 @@ void CDrillCutEditor::ResumeLayoutMode()
 int CDrillCutEditor::GetHelpTopicId() const
 {
     const int topic = GetModeHelpTopicId(kDrillHelp);
-    assert((m_nMode == kDrillPositionMode || topic != kDrillHelp) &&
+    assert((m_nMode == RIBBON_COMMAND::kDrillPosition || topic != kDrillHelp) &&
            "a mode the drill editor does not have");
     return topic;
 }
@@ -79,7 +80,7 @@ void CDrillCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient
     DrawCut(m_cut, canvas, modelToClient);
     const CDrillCut& drill = GetDrillCut();
     if (!drill.IsDefined()) return;
-    if (m_nMode != kDrillPositionMode) {
+    if (m_nMode != RIBBON_COMMAND::kDrillPosition) {
         drill.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
         return;
     }
@@ -103,7 +104,7 @@ void CDrillCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCatego
 
 void CDrillCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 {
-    if (m_nMode == kDrillPositionMode)
+    if (m_nMode == RIBBON_COMMAND::kDrillPosition)
         SetCursorId(kDrillCursor);
     else
         CEditors::UpdateCursor(point, leftButtonDown);
@@ -116,7 +117,7 @@ void CDrillCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
 {
     if (!IsCutAlive()) return;
     m_bLButtonDown = true;
-    if (m_nMode == kPanMode || m_nMode == kZoomMode) m_ptLastMouse = point;
+    if (m_nMode == RIBBON_COMMAND::kPan || m_nMode == RIBBON_COMMAND::kZoom) m_ptLastMouse = point;
 }
 
 void CDrillCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
@@ -129,7 +130,7 @@ void CDrillCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifier
 {
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
-    if (m_nMode != kDrillPositionMode || !IsCutAlive()) return;
+    if (m_nMode != RIBBON_COMMAND::kDrillPosition || !IsCutAlive()) return;
     // The hole goes where the user clicked, not to the nearest grid point.
     RecordCommand(std::make_unique<UNDO::CDrillCutPositionCommand>(GetDocument(), m_cut,
                                                                    ScreenToModel(point)));
@@ -155,25 +156,25 @@ void CDrillCutEditor::AddDrillCommands()
 {
     AddTemporaryTools();
     AddCommands(
-        {kSizeMode, kRotateMode}, [this](int id) { return OnEditMode(id); },
+        {RIBBON_COMMAND::kSize, RIBBON_COMMAND::kRotate}, [this](int id) { return OnEditMode(id); },
         [this](CCommandUi& ui) { return OnUpdateEditMode(ui); });
     // A drill pattern is placed by its position and has no points to move.
-    AddAnsweredCommands({kLayoutMode, kPointMoveMode}, {},
+    AddAnsweredCommands({RIBBON_COMMAND::kLayout, RIBBON_COMMAND::kPointMove}, {},
                         [](CCommandUi& ui) { ui.enabled = false; });
     AddAnsweredCommands(
-        {kDrillPositionMode},
+        {RIBBON_COMMAND::kDrillPosition},
         [this](int /*id*/) {
             if (!IsCutAlive() || GetRibbon() == nullptr) return;
-            m_nMode = kDrillPositionMode;
+            m_nMode = RIBBON_COMMAND::kDrillPosition;
             ShowHelpTopic(GetHelpTopicId());
             SetCursorId(kDrillCursor);
         },
         [this](CCommandUi& ui) {
             ui.enabled = IsCutAlive();
-            ui.checked = ui.enabled && m_nMode == kDrillPositionMode;
+            ui.checked = ui.enabled && m_nMode == RIBBON_COMMAND::kDrillPosition;
         });
     AddAnsweredCommands(
-        {kLayoutSettings},
+        {RIBBON_COMMAND::kDrillLayoutSettings},
         [this](int /*id*/) {
             if (IsCutAlive()) OnLayoutSettings();
         },

@@ -27,8 +27,6 @@ class CDrillCutEditor : public CEditors
     Q_OBJECT
 
   public:
-    static constexpr int kDrillPositionMode = 33053;
-    static constexpr int kLayoutSettings = 33052;
     static constexpr int kDrillCutCategory = 21;
     static constexpr int kDrillCursor = 1148;
     static constexpr int kDrillHelp = 756;

@@ -8,6 +8,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
+#include "ui/base/commandids.h"
 #include "ui/base/gridoptions.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/qtcanvas.h"
@@ -33,18 +34,6 @@
 
 namespace {
 
-// The commands every editor handles.
-constexpr int kFilled = 32841;
-constexpr int kLayer = 32856;
-constexpr int kName = 32873;
-constexpr int kColor = 32812;
-constexpr int kNoColorCommand = 32813;
-constexpr int kOnLine = 32981;
-constexpr int kInside = 32979;
-constexpr int kOutside = 32983;
-constexpr int kOffset = 32980;
-constexpr int kConfigureTabs = 32978;
-constexpr int kToolPathOptions = 32982;
 // A colour of -1 is a cut without a colour of its own.
 constexpr int kNoCutColor = -1;
 // The Undo warning's texts.
@@ -174,7 +163,7 @@ bool CEditors::IsCutAlive() const
 
 void CEditors::ResumeLayoutMode()
 {
-    m_nMode = kLayoutMode;
+    m_nMode = RIBBON_COMMAND::kLayout;
     if (CEditors* child = GetChildEditor()) child->Destroy();
     Refresh();
 }
@@ -190,9 +179,9 @@ void CEditors::GetContextTabs(std::vector<int>& /*tabIds*/, int& /*activeCategor
 
 void CEditors::UpdateCursor(QPoint /*point*/, bool /*leftButtonDown*/)
 {
-    SetCursorId(m_nMode == kZoomMode  ? kZoomCursor
-                : m_nMode == kPanMode ? kPanCursor
-                                      : kArrowCursor);
+    SetCursorId(m_nMode == RIBBON_COMMAND::kZoom  ? kZoomCursor
+                : m_nMode == RIBBON_COMMAND::kPan ? kPanCursor
+                                                  : kArrowCursor);
 }
 
 void CEditors::ActivateContextTabs(bool /*isChild*/)
@@ -271,11 +260,11 @@ void CEditors::HandlePanZoomMove(Qt::MouseButtons buttons, QPoint point, bool up
 {
     if (updateRulers) m_host->UpdateRulerTrackers(point);
     if (!(buttons & Qt::LeftButton)) return;
-    if (m_nMode == kPanMode) {
+    if (m_nMode == RIBBON_COMMAND::kPan) {
         const QPoint delta = point - m_ptLastMouse;
         m_ptLastMouse = point;
         m_host->Pan(delta.x(), delta.y());
-    } else if (m_nMode == kZoomMode && point.y() != m_ptLastMouse.y()) {
+    } else if (m_nMode == RIBBON_COMMAND::kZoom && point.y() != m_ptLastMouse.y()) {
         const bool zoomIn = point.y() < m_ptLastMouse.y();
         m_ptLastMouse = point;
         m_host->Zoom(zoomIn);
@@ -284,7 +273,8 @@ void CEditors::HandlePanZoomMove(Qt::MouseButtons buttons, QPoint point, bool up
 
 void CEditors::TrackMouse(QPoint point, Qt::MouseButtons buttons)
 {
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) HandlePanZoomMove(buttons, point, false);
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan)
+        HandlePanZoomMove(buttons, point, false);
     m_host->UpdateRulerTrackers(point);
     m_host->ShowCursorPosition(point);
 }
@@ -457,15 +447,15 @@ int CEditors::GetModeHelpTopicId(int ownTopic) const
 {
     if (const CEditors* child = GetChildEditor()) return child->GetHelpTopicId();
     switch (m_nMode) {
-    case kSizeMode:
+    case RIBBON_COMMAND::kSize:
         return kSizeHelp;
-    case kPanMode:
+    case RIBBON_COMMAND::kPan:
         return kPanHelp;
-    case kPointMoveMode:
+    case RIBBON_COMMAND::kPointMove:
         return kPointMoveHelp;
-    case kRotateMode:
+    case RIBBON_COMMAND::kRotate:
         return kRotateHelp;
-    case kZoomMode:
+    case RIBBON_COMMAND::kZoom:
         return kZoomHelp;
     default:
         return ownTopic;
@@ -605,24 +595,27 @@ void CEditors::AddCloseCommands(std::initializer_list<int> ids)
 void CEditors::AddEditorCommands()
 {
     AddCommands(
-        {kDone, kCancel}, [this](int id) { return OnDoneCancel(id); },
+        {RIBBON_COMMAND::kDone, RIBBON_COMMAND::kCancel},
+        [this](int id) { return OnDoneCancel(id); },
         [this](CCommandUi& ui) { return OnUpdateDoneCancel(ui); });
-    AddCommand(kUndo, [this](int /*id*/) { return OnEditUndo(); }, {});
+    AddCommand(RIBBON_COMMAND::kUndo, [this](int /*id*/) { return OnEditUndo(); }, {});
     AddCommand(
-        kRedo, [this](int /*id*/) { return OnEditRedo(); },
+        RIBBON_COMMAND::kRedo, [this](int /*id*/) { return OnEditRedo(); },
         [this](CCommandUi& ui) { return OnUpdateEditRedo(ui); });
     AddCommands(
-        {kFilled, kLayer, kName, kColor, kNoColorCommand},
+        {RIBBON_COMMAND::kFilled, RIBBON_COMMAND::kCutLayer, RIBBON_COMMAND::kCutName,
+         RIBBON_COMMAND::kCutColor, RIBBON_COMMAND::kCutNoColor},
         [this](int id) { return OnCutProperty(id); },
         [this](CCommandUi& ui) { return OnUpdateCutProperty(ui); });
     AddCommands(
-        {kOnLine, kInside, kOutside, kOffset, kConfigureTabs},
+        {RIBBON_COMMAND::kOnLine, RIBBON_COMMAND::kInside, RIBBON_COMMAND::kOutside,
+         RIBBON_COMMAND::kOffsetDistance, RIBBON_COMMAND::kConfigureTabs},
         [this](int id) { return OnToolPathCommand(id); },
         [this](CCommandUi& ui) { return OnUpdateToolPathCommand(ui); });
     // The sheet edits the cut of the editor that runs it, a child editor's own cut included;
     // whether it is offered follows the child-editor rule like every other cut command.
     AddCommand(
-        kToolPathOptions,
+        RIBBON_COMMAND::kToolPathOptions,
         [this](int /*id*/) {
             EditToolPathOptions();
             return true;
@@ -637,7 +630,8 @@ void CEditors::AddEditorCommands()
 void CEditors::AddTemporaryTools()
 {
     AddCommands(
-        {kZoomMode, kPanMode}, [this](int id) { return OnTemporaryTool(id); },
+        {RIBBON_COMMAND::kZoom, RIBBON_COMMAND::kPan},
+        [this](int id) { return OnTemporaryTool(id); },
         [this](CCommandUi& ui) { return OnUpdateTemporaryTool(ui); });
 }
 
@@ -646,8 +640,9 @@ void CEditors::AddToolsAndEditModes(EPointMove pointMove)
     AddTemporaryTools();
     const CCommandRun run = [this](int id) { return OnEditMode(id); };
     const CCommandUpdate update = [this](CCommandUi& ui) { return OnUpdateEditMode(ui); };
-    AddCommands({kLayoutMode, kSizeMode, kRotateMode}, run, update);
-    if (pointMove == EPointMove::Offered) AddCommand(kPointMoveMode, run, update);
+    AddCommands({RIBBON_COMMAND::kLayout, RIBBON_COMMAND::kSize, RIBBON_COMMAND::kRotate}, run,
+                update);
+    if (pointMove == EPointMove::Offered) AddCommand(RIBBON_COMMAND::kPointMove, run, update);
 }
 
 bool CEditors::DefersToParent() const
@@ -665,11 +660,11 @@ bool CEditors::OnUpdateDoneCancel(CCommandUi& ui) const
 bool CEditors::OnDoneCancel(int id)
 {
     if (DefersToParent()) return false;
-    if (id == kDone) {
+    if (id == RIBBON_COMMAND::kDone) {
         Destroy();
         return true;
     }
-    if (id != kCancel) return false;
+    if (id != RIBBON_COMMAND::kCancel) return false;
     CMirvexDoc& document = m_document;
     if (DestroyAndUndo(true) != 0) document.UpdateAllViews(EViewHint::Full, nullptr);
     return true;
@@ -688,7 +683,8 @@ bool CEditors::OnEditUndo()
 {
     if (m_parentEditor != nullptr) return false;
     const CRibbonBar* ribbon = GetRibbon();
-    const int count = ribbon != nullptr ? ribbon->GetUndoRedoActionCount(kUndo) : -1;
+    const int count =
+        ribbon != nullptr ? ribbon->GetUndoRedoActionCount(RIBBON_COMMAND::kUndo) : -1;
     if (count == 0) return true;
     const UNDO::CCommandManager& commands = m_document.GetCommandManager();
     const int steps = std::min(count < 0 ? 1 : count, commands.GetUndoCount());
@@ -728,8 +724,8 @@ bool CEditors::OnTemporaryTool(int id)
     if (id == m_nMode) return true;
     if (CEditors* child = GetChildEditor()) child->Destroy();
     m_nMode = id;
-    ShowHelpTopic(id == kZoomMode ? kZoomHelp : kPanHelp);
-    SetCursorId(id == kZoomMode ? kZoomCursor : kPanCursor);
+    ShowHelpTopic(id == RIBBON_COMMAND::kZoom ? kZoomHelp : kPanHelp);
+    SetCursorId(id == RIBBON_COMMAND::kZoom ? kZoomCursor : kPanCursor);
     Redraw();
     return true;
 }
@@ -750,15 +746,15 @@ bool CEditors::OnCutProperty(int id)
     if (cut.IsNull() || ribbon == nullptr) return true;
     CBaseCut* each = cut->GetCut();
     switch (id) {
-    case kNoColorCommand:
+    case RIBBON_COMMAND::kCutNoColor:
         if (each->GetColor() != kNoCutColor) {
             RecordCommand(std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut},
                                                                          kNoCutColor));
             Redraw();
         }
         return true;
-    case kColor: {
-        const QWidget* button = FindEditorElement(kColor);
+    case RIBBON_COMMAND::kCutColor: {
+        const QWidget* button = FindEditorElement(RIBBON_COMMAND::kCutColor);
         if (button == nullptr) return true;
         const int color = static_cast<int>(button->property("color").toUInt());
         if (color != each->GetColor()) {
@@ -768,13 +764,13 @@ bool CEditors::OnCutProperty(int id)
         }
         return true;
     }
-    case kFilled:
+    case RIBBON_COMMAND::kFilled:
         ChangeFilled(
             std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, !each->IsFilled()),
             !each->IsFilled());
         return true;
-    case kLayer: {
-        const CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(kLayer));
+    case RIBBON_COMMAND::kCutLayer: {
+        const CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(RIBBON_COMMAND::kCutLayer));
         if (box == nullptr || box->currentIndex() < 0) return true;
         const int layer = static_cast<int>(box->GetLayerWord(-1) & 0x3FU);
         if (layer == each->GetLayer()) return true;
@@ -786,8 +782,8 @@ bool CEditors::OnCutProperty(int id)
             std::make_unique<UNDO::CChangeCutLayerCommand>(m_document, CCutArray{cut}, layer));
         return true;
     }
-    case kName: {
-        QLineEdit* edit = FindRibbonEdit(kName);
+    case RIBBON_COMMAND::kCutName: {
+        QLineEdit* edit = FindRibbonEdit(RIBBON_COMMAND::kCutName);
         if (edit == nullptr) return false;
         const std::string name = TakeRibbonText(*edit);
         if (name == each->GetName(false)) return true;
@@ -853,16 +849,16 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
     const CBaseCut* each = cut->GetCut();
     ui.enabled = true;
     switch (ui.id) {
-    case kNoColorCommand:
+    case RIBBON_COMMAND::kCutNoColor:
         ui.checked = each->GetColor() == kNoCutColor;
         break;
-    case kFilled:
+    case RIBBON_COMMAND::kFilled:
         ui.checked = each->IsFilled();
         break;
-    case kLayer: {
+    case RIBBON_COMMAND::kCutLayer: {
         // A member of a group or combination keeps its parent's layer.
         ui.enabled = each->GetParent().IsNull();
-        CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(kLayer));
+        CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(RIBBON_COMMAND::kCutLayer));
         if (box == nullptr || IsRibbonElementInUse(box)) break;
         const QSignalBlocker blocker(box);
         const CLayerArray& layers = m_document.GetLayers();
@@ -878,8 +874,8 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         }
         break;
     }
-    case kName:
-        if (QLineEdit* edit = FindRibbonEdit(kName);
+    case RIBBON_COMMAND::kCutName:
+        if (QLineEdit* edit = FindRibbonEdit(RIBBON_COMMAND::kCutName);
             edit != nullptr && !IsRibbonElementInUse(edit)) {
             const QString name = QString::fromStdString(each->GetName(false));
             if (edit->text() != name) edit->setText(name);
@@ -895,13 +891,13 @@ bool CEditors::OnToolPathCommand(int id)
 {
     if (DefersToParent()) return false;
     if (GetEditedCut().IsNull() || GetRibbon() == nullptr) return true;
-    if (id == kConfigureTabs) return OnEditMode(id);
+    if (id == RIBBON_COMMAND::kConfigureTabs) return OnEditMode(id);
     if (const int location = CCutToolPathRibbon::GetCommandLocation(id); location != 0) {
         m_toolPath.SetLocation(location);
         return true;
     }
-    if (id != kOffset) return false;
-    QLineEdit* edit = FindRibbonEdit(kOffset);
+    if (id != RIBBON_COMMAND::kOffsetDistance) return false;
+    QLineEdit* edit = FindRibbonEdit(RIBBON_COMMAND::kOffsetDistance);
     if (edit == nullptr || !m_toolPath.CanSetOffset()) return true;
     if (const std::optional<double> typed = ReadRibbonNumber(*edit)) m_toolPath.SetOffset(*typed);
     return true;
@@ -928,7 +924,7 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         ui.enabled = false;
         return true;
     }
-    if (ui.id == kConfigureTabs) {
+    if (ui.id == RIBBON_COMMAND::kConfigureTabs) {
         const CBaseCut* each = cut->GetCut();
         ui.enabled = each->IsDefined() && !each->IsFilled() &&
                      m_host->GetEditorRegistry().HasToolEditor(EToolEditor::Tabs);
@@ -939,9 +935,10 @@ bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
         ui.checked = m_toolPath.IsLocation(location);
         return true;
     }
-    if (ui.id != kOffset) return false;
+    if (ui.id != RIBBON_COMMAND::kOffsetDistance) return false;
     ui.enabled = m_toolPath.CanSetOffset();
-    if (QLineEdit* edit = FindRibbonEdit(kOffset); edit != nullptr && !IsRibbonElementInUse(edit)) {
+    if (QLineEdit* edit = FindRibbonEdit(RIBBON_COMMAND::kOffsetDistance);
+        edit != nullptr && !IsRibbonElementInUse(edit)) {
         const QString text = CCutToolPathRibbon::FormatOffset(m_toolPath);
         if (edit->text() != text) edit->setText(text);
     }
@@ -962,9 +959,9 @@ struct CEditModeTool
 };
 
 constexpr CEditModeTool kEditModeTools[] = {
-    {CEditors::kSizeMode, CBaseCut::CAPABILITY_MOVE_AND_SIZE, EToolEditor::SizeMove},
-    {CEditors::kPointMoveMode, CBaseCut::CAPABILITY_MOVE_POINTS, EToolEditor::ShiftPoint},
-    {CEditors::kRotateMode, CBaseCut::CAPABILITY_ROTATE, EToolEditor::Rotate},
+    {RIBBON_COMMAND::kSize, CBaseCut::CAPABILITY_MOVE_AND_SIZE, EToolEditor::SizeMove},
+    {RIBBON_COMMAND::kPointMove, CBaseCut::CAPABILITY_MOVE_POINTS, EToolEditor::ShiftPoint},
+    {RIBBON_COMMAND::kRotate, CBaseCut::CAPABILITY_ROTATE, EToolEditor::Rotate},
 };
 
 const CEditModeTool* FindEditModeTool(int id)
@@ -981,15 +978,15 @@ bool CEditors::OnEditMode(int id)
     if (DefersToParent()) return false;
     const CSharedPointerWContainer cut = GetEditedCut();
     if (cut.IsNull()) return true;
-    if (id == kLayoutMode) {
-        m_nMode = kLayoutMode;
+    if (id == RIBBON_COMMAND::kLayout) {
+        m_nMode = RIBBON_COMMAND::kLayout;
         if (CEditors* child = GetChildEditor()) child->Destroy();
         Redraw();
         return true;
     }
     const CBaseCut* each = cut->GetCut();
     EToolEditor tool = EToolEditor::Tabs;
-    if (id == 32978) {
+    if (id == RIBBON_COMMAND::kConfigureTabs) {
         if (!each->IsDefined() || each->IsFilled()) return true;
     } else {
         const CEditModeTool* mode = FindEditModeTool(id);
@@ -1016,7 +1013,7 @@ bool CEditors::OnUpdateEditMode(CCommandUi& ui) const
     }
     const CBaseCut* each = cut->GetCut();
     ui.checked = ui.id == m_nMode;
-    if (ui.id == kLayoutMode) {
+    if (ui.id == RIBBON_COMMAND::kLayout) {
         ui.enabled = !each->IsDefined();
         return true;
     }

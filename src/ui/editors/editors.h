@@ -41,8 +41,8 @@
 //   the depth of the history cannot drop), so Cancel undoes exactly the steps made since, however
 //   many. Redo is offered in the editor only for steps undone in it: a step undone before it
 //   opened would change the document under the editor, and Cancel would take it away again.
-// - Modes are named by command ids: Layout (32823), Zoom (33014) and Pan (32877) are known here;
-//   subclasses use more.
+// - Modes are named by the command ids that choose them (ui/base/commandids.h): Layout, Zoom and
+//   Pan are known here; subclasses use more.
 // - Coordinates: client pixels of the view's viewport (x right, y down) and model coordinates
 //   (the part's length unit, y up).
 // - Every change an editor makes to the document runs inside the document's bracket: a command
@@ -102,17 +102,6 @@ class CEditors : public QObject
     Q_OBJECT
 
   public:
-    // Modes and commands this class knows.
-    static constexpr int kLayoutMode = 32823;
-    static constexpr int kZoomMode = 33014;
-    static constexpr int kPanMode = 32877;
-    static constexpr int kSizeMode = 32872;
-    static constexpr int kPointMoveMode = 32890;
-    static constexpr int kRotateMode = 32903;
-    static constexpr int kDone = 32829;
-    static constexpr int kCancel = 32799;
-    static constexpr int kUndo = 33049;
-    static constexpr int kRedo = 33050;
     // Cursor resources of the modes.
     static constexpr int kArrowCursor = 2509;
     static constexpr int kZoomCursor = 2740;

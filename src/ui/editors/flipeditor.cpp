@@ -5,6 +5,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editorhost.h"
@@ -21,7 +22,7 @@
 namespace {
 
 // Line Define mode, its help page, the "Flip and Mirror" category; the cuts must allow mirroring.
-constexpr CTransformTool kTool{CFlipEditor::kLineDefine, 364, CFlipEditor::kFlipCategory,
+constexpr CTransformTool kTool{RIBBON_COMMAND::kFlipLineDefine, 364, CFlipEditor::kFlipCategory,
                                CBaseCut::CAPABILITY_MIRROR};
 // A line whose ends lie this near in both coordinates (part units) has no direction.
 constexpr double kShortestLine = 0.001;
@@ -42,7 +43,7 @@ CFlipEditor::CFlipEditor(CEditorHost& host, const CCutArray& cuts, UNDO::EReflec
            reflection >= UNDO::EReflection::MirrorHorizontal);
     SetCursorId(kArrowCursor);
     AddAnsweredCommands(
-        {kStartOver},
+        {RIBBON_COMMAND::kFlipStartOver},
         [this](int /*id*/) {
             m_hasFirstPoint = false;
             ShowInstructions();
@@ -70,7 +71,7 @@ void CFlipEditor::ShowInstructions() const
     const CRibbonBar* ribbon = GetRibbon();
     if (ribbon == nullptr) return;
     const QString text = UiString(GetInstructionId());
-    for (QWidget* element : ribbon->FindElements(kInstructions))
+    for (QWidget* element : ribbon->FindElements(RIBBON_COMMAND::kFlipInstructions))
         if (auto* label = qobject_cast<QLabel*>(element); label != nullptr && label->text() != text)
             label->setText(text);
 }

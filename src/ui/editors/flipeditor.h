@@ -28,10 +28,7 @@ class CFlipEditor final : public CCutSetEditor
     Q_OBJECT
 
   public:
-    // The ribbon's commands and category.
-    static constexpr int kLineDefine = 32845;
-    static constexpr int kStartOver = 32935;
-    static constexpr int kInstructions = 32843;
+    // The ribbon category.
     static constexpr int kFlipCategory = 10;
     // The preview: the reflected cuts in opaque blue, the line in dotted grey.
     static constexpr CCanvasPen kPreviewPen{0xff0000ffU, 1.0f, ECanvasDash::Solid};

@@ -4,6 +4,7 @@
 #include "core/applicationservices.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/editorhost.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
 
@@ -22,13 +23,13 @@ CGroupCutEditor::CGroupCutEditor(CEditorHost& host, const CSharedPointerWContain
     // group as one cut. Inside another editor, the state is the next target's.
     const CCommandUpdate update = [this](CCommandUi& ui) {
         if (GetParentEditor() != nullptr) return false;
-        ui.enabled = !GetEditedCut().IsNull() && ui.id == kToolPathOptions;
+        ui.enabled = !GetEditedCut().IsNull() && ui.id == RIBBON_COMMAND::kToolPathOptions;
         return true;
     };
     AddCommand(
-        kConfigureTabs, [](int /*id*/) { return true; }, update);
+        RIBBON_COMMAND::kConfigureTabs, [](int /*id*/) { return true; }, update);
     AddCommand(
-        kToolPathOptions,
+        RIBBON_COMMAND::kToolPathOptions,
         [this](int /*id*/) {
             EditToolPathOptions();
             return true;

@@ -16,8 +16,6 @@ class CGroupCutEditor final : public CBasicCutEditor
   public:
     // The ribbon category of a group.
     static constexpr int kGroupCutCategory = 22;
-    static constexpr int kToolPathOptions = 32982;
-    static constexpr int kConfigureTabs = 32978;
 
     // Opens the editor over host on a group of the document; the host owns it.
     static CGroupCutEditor* Open(CEditorHost& host, const CSharedPointerWContainer& group);

@@ -8,6 +8,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/line2d.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
@@ -47,14 +48,14 @@ QPoint ToQPoint(const CCanvasPoint& p)
 
 // The commands of the line itself and the edit modes that work on it as a whole.
 constexpr int kLineCommands[] = {
-    CLineCutEditor::kLineMode,     CLineCutEditor::kArcMode,      CLineCutEditor::kSmoothMode,
-    CLineCutEditor::kSharpMode,    CLineCutEditor::kAddPointMode, CLineCutEditor::kRemoveLast,
-    CLineCutEditor::kClosed,       CLineCutEditor::kFilled,       CLineCutEditor::kSelectMode,
-    CLineCutEditor::kDeletePoints, CLineCutEditor::kSharpCorner,  CLineCutEditor::kSmoothCorner,
-    CLineCutEditor::kUpdateX,      CLineCutEditor::kUpdateY,      CLineCutEditor::kAdd,
+    RIBBON_COMMAND::kLine,         RIBBON_COMMAND::kArc,         RIBBON_COMMAND::kSmooth,
+    RIBBON_COMMAND::kSharp,        RIBBON_COMMAND::kAddPoint,    RIBBON_COMMAND::kRemoveLast,
+    RIBBON_COMMAND::kClosed,       RIBBON_COMMAND::kFilled,      RIBBON_COMMAND::kSelectPoints,
+    RIBBON_COMMAND::kDeletePoints, RIBBON_COMMAND::kSharpCorner, RIBBON_COMMAND::kSmoothCorner,
+    RIBBON_COMMAND::kPointX,       RIBBON_COMMAND::kPointY,      RIBBON_COMMAND::kAddAtPosition,
 };
-constexpr int kLineEditModes[] = {CEditors::kSizeMode, CEditors::kPointMoveMode,
-                                  CEditors::kRotateMode, CLineCutEditor::kConfigureTabs};
+constexpr int kLineEditModes[] = {RIBBON_COMMAND::kSize, RIBBON_COMMAND::kPointMove,
+                                  RIBBON_COMMAND::kRotate, RIBBON_COMMAND::kConfigureTabs};
 
 }  // namespace
 
@@ -79,12 +80,12 @@ CLineCutEditor::CLineCutEditor(CEditorHost& host, const CSharedPointerWContainer
     } else {
         assert(dynamic_cast<const CLineCut*>(m_cut->GetCut()) != nullptr);
         if (GetLine().IsDefined()) {
-            m_nMode = kPointMoveMode;
+            m_nMode = RIBBON_COMMAND::kPointMove;
             CDPoint2D end;
             if (GetLine().GetEndPoint(end)) m_ptLast = end;
             RebuildPointSets();
         } else {
-            m_nMode = kLineMode;
+            m_nMode = RIBBON_COMMAND::kLine;
         }
         GetDocument().SetEditedCut(nullptr, m_cut);
         Redraw();
@@ -109,17 +110,18 @@ CLineCut& CLineCutEditor::GetLine()
 
 bool CLineCutEditor::IsDrawingMode(int mode)
 {
-    return mode == kLineMode || mode == kArcMode || mode == kSmoothMode || mode == kSharpMode;
+    return mode == RIBBON_COMMAND::kLine || mode == RIBBON_COMMAND::kArc ||
+           mode == RIBBON_COMMAND::kSmooth || mode == RIBBON_COMMAND::kSharp;
 }
 
 int CLineCutEditor::SegmentTypeOfMode(int mode)
 {
     switch (mode) {
-    case kArcMode:
+    case RIBBON_COMMAND::kArc:
         return CLineCut::SEGMENT_ARC;
-    case kSmoothMode:
+    case RIBBON_COMMAND::kSmooth:
         return CLineCut::SEGMENT_SMOOTH_SPLINE;
-    case kSharpMode:
+    case RIBBON_COMMAND::kSharp:
         return CLineCut::SEGMENT_SHARP_SPLINE;
     default:
         return CLineCut::SEGMENT_LINE;
@@ -130,13 +132,13 @@ int CLineCutEditor::ModeOfSegmentType(int segmentType)
 {
     switch (segmentType) {
     case CLineCut::SEGMENT_ARC:
-        return kArcMode;
+        return RIBBON_COMMAND::kArc;
     case CLineCut::SEGMENT_SMOOTH_SPLINE:
-        return kSmoothMode;
+        return RIBBON_COMMAND::kSmooth;
     case CLineCut::SEGMENT_SHARP_SPLINE:
-        return kSharpMode;
+        return RIBBON_COMMAND::kSharp;
     default:
-        return kLineMode;
+        return RIBBON_COMMAND::kLine;
     }
 }
 
@@ -145,7 +147,7 @@ void CLineCutEditor::RebuildPointSets()
     const CLineCut& line = GetLine();
     if (IsDrawingMode(m_nMode))
         line.GetControlPointSets(m_pointSets, true);
-    else if (m_nMode == kAddPointMode || m_nMode == kSelectMode)
+    else if (m_nMode == RIBBON_COMMAND::kAddPoint || m_nMode == RIBBON_COMMAND::kSelectPoints)
         line.GetAnchorPointSets(m_pointSets, false);
     else
         line.GetControlPointSets(m_pointSets, false);
@@ -212,22 +214,23 @@ void CLineCutEditor::OnRefresh()
         return;
     }
     const CLineCut& line = GetLine();
-    if (line.IsClosed() && IsDrawingMode(m_nMode)) m_nMode = kSelectMode;
+    if (line.IsClosed() && IsDrawingMode(m_nMode)) m_nMode = RIBBON_COMMAND::kSelectPoints;
     if (!line.IsDefined()) {
         m_ptLast.reset();
-        if (m_nMode == kPointMoveMode || m_nMode == kAddPointMode || m_nMode == kSelectMode)
-            m_nMode = kLineMode;
+        if (m_nMode == RIBBON_COMMAND::kPointMove || m_nMode == RIBBON_COMMAND::kAddPoint ||
+            m_nMode == RIBBON_COMMAND::kSelectPoints)
+            m_nMode = RIBBON_COMMAND::kLine;
     }
     RebuildPointSets();
-    RefreshOperations(m_nMode == kSelectMode, false);
+    RefreshOperations(m_nMode == RIBBON_COMMAND::kSelectPoints, false);
     RepaintView();
 }
 
 int CLineCutEditor::GetHelpTopicId() const
 {
-    const int ownTopic = m_nMode == kAddPointMode ? kAddPointHelp
-                         : m_nMode == kSelectMode ? kSelectHelp
-                                                  : kDrawingHelp;
+    const int ownTopic = m_nMode == RIBBON_COMMAND::kAddPoint       ? kAddPointHelp
+                         : m_nMode == RIBBON_COMMAND::kSelectPoints ? kSelectHelp
+                                                                    : kDrawingHelp;
     return GetModeHelpTopicId(ownTopic);
 }
 
@@ -252,16 +255,16 @@ void CLineCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
         return;
     }
     switch (m_nMode) {
-    case kAddPointMode:
+    case RIBBON_COMMAND::kAddPoint:
         SetCursorId(IsCutAlive() &&
                             GetLine().CanAddAnchorPoint(SnappedModelPoint(point, &m_ptMouse))
                         ? kSomethingHereCursor
                         : kNothingHereCursor);
         return;
-    case kPointMoveMode:
+    case RIBBON_COMMAND::kPointMove:
         SetCursorId(HitTest(point, EHitAction::Test) ? onHandle : kArrowCursor);
         return;
-    case kSelectMode:
+    case RIBBON_COMMAND::kSelectPoints:
         SetCursorId(HitTest(point, EHitAction::Test) ? kSomethingHereCursor : kNothingHereCursor);
         return;
     default:
@@ -296,9 +299,9 @@ void CLineCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
         const CDAxisAlignedRect box = segment->GetAxisAlignedRect();
         if (box.Intersects(&modelArea)) segment->Draw(&canvas, kHighlightPen, modelToClient);
     }
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) return;
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) return;
     UpdateScreenPoints(m_pointSets);
-    if (m_nMode == kAddPointMode || m_nMode == kSelectMode) {
+    if (m_nMode == RIBBON_COMMAND::kAddPoint || m_nMode == RIBBON_COMMAND::kSelectPoints) {
         for (const LINE_CUT::CControlPointSet& set : m_pointSets)
             for (int i = 0; i < 2; ++i)
                 if (visible(set.GetScreenPoint(i)))
@@ -346,13 +349,13 @@ void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
         return;
     }
     switch (m_nMode) {
-    case kAddPointMode:
+    case RIBBON_COMMAND::kAddPoint:
         if (GetLine().IsDefined()) AddAnchorAt(point);
         return;
-    case kPointMoveMode:
+    case RIBBON_COMMAND::kPointMove:
         if (HitTest(point, EHitAction::Select)) StartHandleDrag();
         return;
-    case kSelectMode:
+    case RIBBON_COMMAND::kSelectPoints:
         if (!modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
             for (LINE_CUT::CControlPointSet& set : m_pointSets)
                 set.ClearPointFlags();
@@ -364,8 +367,8 @@ void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
         m_bLButtonDown = true;
         host.GetViewport().setFocus(Qt::MouseFocusReason);
         return;
-    case kZoomMode:
-    case kPanMode:
+    case RIBBON_COMMAND::kZoom:
+    case RIBBON_COMMAND::kPan:
         m_bLButtonDown = true;
         m_ptLastMouse = point;
         host.GetViewport().setFocus(Qt::MouseFocusReason);
@@ -388,9 +391,9 @@ void CLineCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         }
     } else if (IsDrawingMode(m_nMode)) {
         MoveRubberLine(point);
-    } else if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    } else if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) {
         HandlePanZoomMove(buttons, point, false);
-    } else if (m_nMode == kSelectMode && m_bLButtonDown) {
+    } else if (m_nMode == RIBBON_COMMAND::kSelectPoints && m_bLButtonDown) {
         MoveSelectionBand(point);
     }
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
@@ -400,7 +403,7 @@ void CLineCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers)
 {
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
-    if (m_nMode == kSelectMode) {
+    if (m_nMode == RIBBON_COMMAND::kSelectPoints) {
         FinishSelection(point, modifiers);
         return;
     }
@@ -411,7 +414,7 @@ void CLineCutEditor::DropDrag()
 {
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
-    if (m_nMode == kSelectMode) {
+    if (m_nMode == RIBBON_COMMAND::kSelectPoints) {
         m_bBandActive = false;
         RepaintView();
     }
@@ -618,9 +621,11 @@ void CLineCutEditor::RemoveLastSegment()
     RecordCommand(std::make_unique<UNDO::CRemoveLastLineSegmentCommand>(GetDocument(), m_cut));
     if (!GetLine().IsDefined()) {
         if (CEditors* child = GetChildEditor()) child->Destroy();
-        m_nMode = kLineMode;
+        m_nMode = RIBBON_COMMAND::kLine;
     }
-    if (!IsDrawingMode(m_nMode) && m_nMode != kZoomMode && m_nMode != kPanMode) m_nMode = kLineMode;
+    if (!IsDrawingMode(m_nMode) && m_nMode != RIBBON_COMMAND::kZoom &&
+        m_nMode != RIBBON_COMMAND::kPan)
+        m_nMode = RIBBON_COMMAND::kLine;
     RebuildPointSets();
     if (CEditors* child = GetChildEditor())
         child->Refresh();
@@ -638,7 +643,7 @@ void CLineCutEditor::AddLineCommands()
         AddCommand(
             id, [this](int each) { return OnLineCommand(each); }, updateLine);
     // The boxes of a typed point take no command of their own, only their state.
-    AddCommands({kAddX, kAddY}, {}, updateLine);
+    AddCommands({RIBBON_COMMAND::kAddX, RIBBON_COMMAND::kAddY}, {}, updateLine);
     for (const int id : kLineEditModes)
         AddCommand(
             id, [this](int each) { return OnLineEditMode(each); },
@@ -651,35 +656,35 @@ bool CLineCutEditor::OnLineCommand(int id)
     if (id == m_nMode || !IsCutAlive()) return true;
     const bool noChild = GetChildEditor() == nullptr;
     switch (id) {
-    case kLineMode:
-    case kArcMode:
-    case kSmoothMode:
-    case kSharpMode:
+    case RIBBON_COMMAND::kLine:
+    case RIBBON_COMMAND::kArc:
+    case RIBBON_COMMAND::kSmooth:
+    case RIBBON_COMMAND::kSharp:
         ChooseDrawingMode(id);
         break;
-    case kAddPointMode:
-    case kSelectMode:
+    case RIBBON_COMMAND::kAddPoint:
+    case RIBBON_COMMAND::kSelectPoints:
         ChoosePointTool(id);
         break;
-    case kRemoveLast:
+    case RIBBON_COMMAND::kRemoveLast:
         if (GetLine().CanExtend() || !GetLine().IsDefined()) RemoveLastSegment();
         break;
-    case kClosed:
+    case RIBBON_COMMAND::kClosed:
         ToggleClosed();
         break;
-    case kFilled:
+    case RIBBON_COMMAND::kFilled:
         ToggleFilled();
         break;
-    case kDeletePoints:
-    case kSharpCorner:
-    case kSmoothCorner:
-        if (m_nMode == kSelectMode && noChild) ChangeSelectedAnchors(id);
+    case RIBBON_COMMAND::kDeletePoints:
+    case RIBBON_COMMAND::kSharpCorner:
+    case RIBBON_COMMAND::kSmoothCorner:
+        if (m_nMode == RIBBON_COMMAND::kSelectPoints && noChild) ChangeSelectedAnchors(id);
         break;
-    case kUpdateX:
-    case kUpdateY:
-        if (m_nMode == kSelectMode && noChild) MoveSelectedPointToTyped();
+    case RIBBON_COMMAND::kPointX:
+    case RIBBON_COMMAND::kPointY:
+        if (m_nMode == RIBBON_COMMAND::kSelectPoints && noChild) MoveSelectedPointToTyped();
         break;
-    case kAdd:
+    case RIBBON_COMMAND::kAddAtPosition:
         AddTypedPoint();
         break;
     default:
@@ -705,7 +710,7 @@ void CLineCutEditor::ChoosePointTool(int id)
     m_nMode = id;
     RebuildPointSets();
     RepaintView();
-    RefreshOperations(id == kSelectMode, id == kSelectMode);
+    RefreshOperations(id == RIBBON_COMMAND::kSelectPoints, id == RIBBON_COMMAND::kSelectPoints);
     ShowHelpTopic(GetHelpTopicId());
 }
 
@@ -718,12 +723,13 @@ void CLineCutEditor::ToggleClosed()
         return;
     }
     const CLineCut& line = GetLine();
-    if (line.IsClosed() && IsDrawingMode(m_nMode)) m_nMode = kSelectMode;
+    if (line.IsClosed() && IsDrawingMode(m_nMode)) m_nMode = RIBBON_COMMAND::kSelectPoints;
     if (!line.IsDefined() &&
-        (m_nMode == kPointMoveMode || m_nMode == kAddPointMode || m_nMode == kSelectMode))
-        m_nMode = kLineMode;
+        (m_nMode == RIBBON_COMMAND::kPointMove || m_nMode == RIBBON_COMMAND::kAddPoint ||
+         m_nMode == RIBBON_COMMAND::kSelectPoints))
+        m_nMode = RIBBON_COMMAND::kLine;
     RebuildPointSets();
-    RefreshOperations(m_nMode == kSelectMode, false);
+    RefreshOperations(m_nMode == RIBBON_COMMAND::kSelectPoints, false);
     RepaintView();
     ShowHelpTopic(GetHelpTopicId());
 }
@@ -739,12 +745,12 @@ void CLineCutEditor::ToggleFilled()
 void CLineCutEditor::ChangeSelectedAnchors(int id)
 {
     CMirvexDoc& document = GetDocument();
-    if (id == kDeletePoints)
+    if (id == RIBBON_COMMAND::kDeletePoints)
         RecordCommand(
             std::make_unique<UNDO::CDeleteAnchorPointsCommand>(document, m_cut, m_pointSets));
     else
         RecordCommand(std::make_unique<UNDO::CToggleLineAnchorPointsSharpCommand>(
-            document, m_cut, m_pointSets, id == kSharpCorner));
+            document, m_cut, m_pointSets, id == RIBBON_COMMAND::kSharpCorner));
     // Deleting every anchor takes the line out of the document: the editor closes.
     if (!IsCutAlive()) {
         Refresh();
@@ -753,7 +759,7 @@ void CLineCutEditor::ChangeSelectedAnchors(int id)
     RebuildPointSets();
     if (!GetLine().IsDefined()) {
         m_ptLast.reset();
-        m_nMode = kLineMode;
+        m_nMode = RIBBON_COMMAND::kLine;
         RefreshOperations(false, false);
     }
     RepaintView();
@@ -776,7 +782,7 @@ std::optional<CDPoint2D> CLineCutEditor::ReadTypedPoint(int xId, int yId) const
 void CLineCutEditor::AddTypedPoint()
 {
     if (!IsDrawingMode(m_nMode)) return;
-    const std::optional<CDPoint2D> p = ReadTypedPoint(kAddX, kAddY);
+    const std::optional<CDPoint2D> p = ReadTypedPoint(RIBBON_COMMAND::kAddX, RIBBON_COMMAND::kAddY);
     if (p.has_value()) AddSegmentTo(*p);
 }
 
@@ -784,7 +790,8 @@ void CLineCutEditor::MoveSelectedPointToTyped()
 {
     const int selected = FindSelectedSet();
     if (selected < 0) return;
-    const std::optional<CDPoint2D> p = ReadTypedPoint(kUpdateX, kUpdateY);
+    const std::optional<CDPoint2D> p =
+        ReadTypedPoint(RIBBON_COMMAND::kPointX, RIBBON_COMMAND::kPointY);
     if (!p.has_value()) return;
     const int point = m_pointSets[static_cast<std::size_t>(selected)].GetLastSelectedPoint();
     // A typed position takes the road of a handle's drag, in one step.
@@ -805,49 +812,49 @@ bool CLineCutEditor::OnUpdateLineCommand(CCommandUi& ui)
     }
     const CLineCut& line = GetLine();
     const bool drawing = IsDrawingMode(m_nMode);
-    const bool selecting = m_nMode == kSelectMode && GetChildEditor() == nullptr;
+    const bool selecting = m_nMode == RIBBON_COMMAND::kSelectPoints && GetChildEditor() == nullptr;
     switch (ui.id) {
-    case kLineMode:
-    case kArcMode:
-    case kSmoothMode:
-    case kSharpMode:
+    case RIBBON_COMMAND::kLine:
+    case RIBBON_COMMAND::kArc:
+    case RIBBON_COMMAND::kSmooth:
+    case RIBBON_COMMAND::kSharp:
         ui.enabled = !line.IsClosed();
         ui.checked = m_nMode == ui.id;
         break;
-    case kAddPointMode:
-    case kSelectMode:
+    case RIBBON_COMMAND::kAddPoint:
+    case RIBBON_COMMAND::kSelectPoints:
         ui.enabled = line.IsDefined();
         ui.checked = m_nMode == ui.id;
         break;
-    case kRemoveLast:
+    case RIBBON_COMMAND::kRemoveLast:
         ui.enabled = line.IsDefined() ? line.CanExtend() : m_ptLast.has_value();
         break;
-    case kClosed:
+    case RIBBON_COMMAND::kClosed:
         ui.enabled = line.IsDefined();
         ui.checked = line.IsClosed();
         break;
-    case kFilled:
+    case RIBBON_COMMAND::kFilled:
         ui.enabled = line.IsClosed();
         ui.checked = line.IsFilled();
         break;
-    case kDeletePoints:
-    case kSharpCorner:
-    case kSmoothCorner:
+    case RIBBON_COMMAND::kDeletePoints:
+    case RIBBON_COMMAND::kSharpCorner:
+    case RIBBON_COMMAND::kSmoothCorner:
         ui.enabled = selecting && CountSelectedPoints() > 0;
         break;
-    case kAdd: {
-        const QLineEdit* x = FindRibbonEdit(kAddX);
-        const QLineEdit* y = FindRibbonEdit(kAddY);
+    case RIBBON_COMMAND::kAddAtPosition: {
+        const QLineEdit* x = FindRibbonEdit(RIBBON_COMMAND::kAddX);
+        const QLineEdit* y = FindRibbonEdit(RIBBON_COMMAND::kAddY);
         ui.enabled =
             drawing && x != nullptr && y != nullptr && !x->text().isEmpty() && !y->text().isEmpty();
         break;
     }
-    case kAddX:
-    case kAddY:
+    case RIBBON_COMMAND::kAddX:
+    case RIBBON_COMMAND::kAddY:
         ui.enabled = drawing;
         break;
-    case kUpdateX:
-    case kUpdateY:
+    case RIBBON_COMMAND::kPointX:
+    case RIBBON_COMMAND::kPointY:
         ui.enabled = selecting && CountSelectedPoints() == 1;
         ShowSelectedPosition(ui);
         break;
@@ -870,7 +877,7 @@ void CLineCutEditor::ShowSelectedPosition(CCommandUi& ui) const
         m_pointSets[static_cast<std::size_t>(FindSelectedSet())];
     CDPoint2D p = set.GetPositions()[static_cast<std::size_t>(set.GetLastSelectedPoint())];
     GetDocument().ConvertOrigin(p, true);
-    const QString text = FormatRibbonNumber(ui.id == kUpdateX ? p.x : p.y, 3);
+    const QString text = FormatRibbonNumber(ui.id == RIBBON_COMMAND::kPointX ? p.x : p.y, 3);
     if (box->text() != text) box->setText(text);
 }
 
@@ -882,25 +889,25 @@ bool CLineCutEditor::OnLineEditMode(int id)
         CEditorRegistry& editors = GetHost().GetEditorRegistry();
         const CEditorParent parent{nullptr, this};
         switch (id) {
-        case kSizeMode:
+        case RIBBON_COMMAND::kSize:
             editors.CreateToolEditor(EToolEditor::SizeMove, parent, CCutArray{m_cut});
             break;
-        case kRotateMode:
+        case RIBBON_COMMAND::kRotate:
             editors.CreateToolEditor(EToolEditor::Rotate, parent, CCutArray{m_cut});
             break;
-        case kConfigureTabs:
+        case RIBBON_COMMAND::kConfigureTabs:
             if (!GetLine().IsFilled())
                 editors.CreateToolEditor(EToolEditor::Tabs, parent, CCutArray{m_cut});
             break;
         default:
-            m_nMode = kPointMoveMode;
+            m_nMode = RIBBON_COMMAND::kPointMove;
             RebuildPointSets();
             ShowHelpTopic(GetHelpTopicId());
             break;
         }
         Redraw();
     }
-    RefreshOperations(m_nMode == kSelectMode, false);
+    RefreshOperations(m_nMode == RIBBON_COMMAND::kSelectPoints, false);
     return true;
 }
 
@@ -913,14 +920,14 @@ bool CLineCutEditor::OnUpdateLineEditMode(CCommandUi& ui) const
     const CLineCut& line = GetLine();
     const CEditorRegistry& editors = GetHost().GetEditorRegistry();
     switch (ui.id) {
-    case kConfigureTabs:
+    case RIBBON_COMMAND::kConfigureTabs:
         ui.enabled =
             line.IsDefined() && !line.IsFilled() && editors.HasToolEditor(EToolEditor::Tabs);
         return true;
-    case kSizeMode:
+    case RIBBON_COMMAND::kSize:
         ui.enabled = line.IsDefined() && editors.HasToolEditor(EToolEditor::SizeMove);
         break;
-    case kRotateMode:
+    case RIBBON_COMMAND::kRotate:
         ui.enabled = line.IsDefined() && editors.HasToolEditor(EToolEditor::Rotate);
         break;
     default:

@@ -44,26 +44,6 @@ class CLineCutEditor : public CEditors
     Q_OBJECT
 
   public:
-    // The drawing modes and the point tools (command ids).
-    static constexpr int kLineMode = 32862;
-    static constexpr int kArcMode = 32797;
-    static constexpr int kSmoothMode = 32820;
-    static constexpr int kSharpMode = 32819;
-    static constexpr int kAddPointMode = 32784;
-    static constexpr int kSelectMode = 32917;
-    // The editor's commands.
-    static constexpr int kRemoveLast = 32898;
-    static constexpr int kClosed = 32811;
-    static constexpr int kFilled = 32841;
-    static constexpr int kDeletePoints = 32824;
-    static constexpr int kSharpCorner = 32800;
-    static constexpr int kSmoothCorner = 32801;
-    static constexpr int kUpdateX = 1146;
-    static constexpr int kUpdateY = 1148;
-    static constexpr int kAdd = 3201;
-    static constexpr int kAddX = 3202;
-    static constexpr int kAddY = 3203;
-    static constexpr int kConfigureTabs = 32978;
     // The ribbon categories: the editor's own and the one shown in Select mode.
     static constexpr int kLineCutTab = 38;
     static constexpr int kOperationsTab = 39;

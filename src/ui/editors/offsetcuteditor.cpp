@@ -3,6 +3,7 @@
 #include "cuts/basecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
@@ -29,7 +30,7 @@ COffsetCutEditor::COffsetCutEditor(CEditorHost& host, const CCutArray& cuts)
       m_sources(cuts)
 {
     assert(!m_sources.empty() && "an offset needs cuts to offset");
-    m_nMode = kOffsetMode;
+    m_nMode = RIBBON_COMMAND::kOffsetCut;
     AddOffsetCommands();
     SetCursorId(kArrowCursor);
     host.GetViewport().setFocus(Qt::OtherFocusReason);
@@ -77,7 +78,8 @@ bool COffsetCutEditor::CanZoom() const
 
 void COffsetCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
-    if (m_bLButtonDown || (m_nMode != kPanMode && m_nMode != kZoomMode)) return;
+    if (m_bLButtonDown || (m_nMode != RIBBON_COMMAND::kPan && m_nMode != RIBBON_COMMAND::kZoom))
+        return;
     m_bLButtonDown = true;
     m_ptLastMouse = point;
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
@@ -106,32 +108,34 @@ void COffsetCutEditor::AddOffsetCommands()
 {
     AddTemporaryTools();
     AddAnsweredCommands(
-        {kCancel}, [this](int /*id*/) { Cancel(); }, [](CCommandUi& ui) { ui.enabled = true; });
-    AddCloseCommands({kDone});
+        {RIBBON_COMMAND::kCancel}, [this](int /*id*/) { Cancel(); },
+        [](CCommandUi& ui) { ui.enabled = true; });
+    AddCloseCommands({RIBBON_COMMAND::kDone});
     AddAnsweredCommands(
-        {kOffsetMode},
+        {RIBBON_COMMAND::kOffsetCut},
         [this](int /*id*/) {
-            m_nMode = kOffsetMode;
+            m_nMode = RIBBON_COMMAND::kOffsetCut;
             SetCursorId(kArrowCursor);
             ShowHelpTopic(kOffsetHelp);
             Redraw();
         },
         [this](CCommandUi& ui) {
             ui.enabled = true;
-            ui.checked = m_nMode == kOffsetMode;
+            ui.checked = m_nMode == RIBBON_COMMAND::kOffsetCut;
         });
     AddAnsweredCommands(
-        {kInside, kOutside},
+        {RIBBON_COMMAND::kInside, RIBBON_COMMAND::kOutside},
         [this](int id) {
-            m_side = id == kInside ? UNDO::EOffsetSide::Inside : UNDO::EOffsetSide::Outside;
+            m_side = id == RIBBON_COMMAND::kInside ? UNDO::EOffsetSide::Inside
+                                                   : UNDO::EOffsetSide::Outside;
         },
         [this](CCommandUi& ui) {
             ui.enabled = true;
-            ui.checked = m_side == (ui.id == kInside ? UNDO::EOffsetSide::Inside
-                                                     : UNDO::EOffsetSide::Outside);
+            ui.checked = m_side == (ui.id == RIBBON_COMMAND::kInside ? UNDO::EOffsetSide::Inside
+                                                                     : UNDO::EOffsetSide::Outside);
         });
     AddAnsweredCommands(
-        {kDistance}, [this](int /*id*/) { TakeDistanceBox(); },
+        {RIBBON_COMMAND::kOffsetDistance}, [this](int /*id*/) { TakeDistanceBox(); },
         [this](CCommandUi& ui) {
             ui.enabled = true;
             if (QLineEdit* box = GetDistanceBox(); box != nullptr && !IsRibbonElementInUse(box)) {
@@ -140,7 +144,7 @@ void COffsetCutEditor::AddOffsetCommands()
             }
         });
     AddAnsweredCommands(
-        {kApply}, [this](int /*id*/) { Apply(); },
+        {RIBBON_COMMAND::kOffsetApply}, [this](int /*id*/) { Apply(); },
         [this](CCommandUi& ui) {
             const QLineEdit* box = GetDistanceBox();
             ui.enabled = (box != nullptr ? ReadDistance(*box) : m_distance) > 0.0;
@@ -170,7 +174,7 @@ void COffsetCutEditor::Cancel()
 
 QLineEdit* COffsetCutEditor::GetDistanceBox() const
 {
-    return FindRibbonEdit(kDistance);
+    return FindRibbonEdit(RIBBON_COMMAND::kOffsetDistance);
 }
 
 double COffsetCutEditor::ReadDistance(const QLineEdit& box)

@@ -32,12 +32,6 @@ class COffsetCutEditor final : public CEditors
     Q_OBJECT
 
   public:
-    // The editor's mode and its commands (the side and distance ids are the ToolPath category's).
-    static constexpr int kOffsetMode = 32874;
-    static constexpr int kApply = 32796;
-    static constexpr int kInside = 32979;
-    static constexpr int kOutside = 32983;
-    static constexpr int kDistance = 32980;
     // The ribbon category of the editor and its help page (a string number).
     static constexpr int kOffsetCutCategory = 12;
     static constexpr int kOffsetHelp = 370;

@@ -13,6 +13,7 @@
 #include "cuts/roundedrectanglecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorhost.h"
@@ -49,7 +50,7 @@ CPrimativeCutEditor::CPrimativeCutEditor(CEditorHost& host, const std::string& c
     : CEditors(host)
 {
     EditCut<CPrimativeCut>(cut);
-    m_nMode = kLayoutMode;
+    m_nMode = RIBBON_COMMAND::kLayout;
     AddToolsAndEditModes(EPointMove::Offered);
     if (m_cut.IsNull()) {
         CreateCut(className);
@@ -114,7 +115,7 @@ void CPrimativeCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCa
 
 void CPrimativeCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 {
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) {
         CEditors::UpdateCursor(point, leftButtonDown);
         return;
     }
@@ -127,11 +128,11 @@ void CPrimativeCutEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 void CPrimativeCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!IsCutAlive()) return;
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) {
         m_ptLastMouse = point;
         return;
     }
-    if (m_nMode != kLayoutMode || GetPrimativeCut().IsDefined()) return;
+    if (m_nMode != RIBBON_COMMAND::kLayout || GetPrimativeCut().IsDefined()) return;
     m_bLButtonDown = true;
     m_ptButtonDown = point;
     // The press is the first corner as the user put it; only the dragged corner snaps.
@@ -147,14 +148,14 @@ void CPrimativeCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
     CEditorHost& host = GetHost();
     UpdateCursor(point, buttons.testFlag(Qt::LeftButton));
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) {
         host.UpdateRulerTrackers(point);
         host.ShowCursorPosition(point);
         HandlePanZoomMove(buttons, point, false);
         return;
     }
-    const bool dragging =
-        m_nMode == kLayoutMode && m_bLButtonDown && IsCutAlive() && !GetPrimativeCut().IsDefined();
+    const bool dragging = m_nMode == RIBBON_COMMAND::kLayout && m_bLButtonDown && IsCutAlive() &&
+                          !GetPrimativeCut().IsDefined();
     if (!dragging) {
         host.UpdateRulerTrackers(point);
         host.ShowCursorPosition(point);

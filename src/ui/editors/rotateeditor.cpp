@@ -6,6 +6,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorhost.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // Rotate mode, its help page, the "Rotate" category; the cuts must allow turning.
-constexpr CTransformTool kTool{CEditors::kRotateMode, 377, CRotateEditor::kRotateCategory,
+constexpr CTransformTool kTool{RIBBON_COMMAND::kRotate, 377, CRotateEditor::kRotateCategory,
                                CBaseCut::CAPABILITY_ROTATE};
 // The cursor over a handle.
 constexpr int kTurnCursor = 2687;
@@ -174,7 +175,8 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     }
     const double angle = GetAngle(point, m_clientCentre);
     const double shown = ToDegrees(angle - m_pressAngle + m_angleOffset);
-    if (QLineEdit* box = FindRibbonEdit(kAngleBox)) box->setText(FormatRibbonNumber(shown, 1));
+    if (QLineEdit* box = FindRibbonEdit(RIBBON_COMMAND::kRotateAngle))
+        box->setText(FormatRibbonNumber(shown, 1));
     QString text = UiString(UI_STRING::kAngleFormat);
     const QString field = QStringLiteral("%.1f");
     text.replace(text.indexOf(field), field.size(), FormatRibbonNumber(shown, 1));
@@ -229,13 +231,13 @@ bool CRotateEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 void CRotateEditor::AddAngleCommand()
 {
     AddCommand(
-        kAngleBox, [this](int /*id*/) { return OnAngleCommand(); },
+        RIBBON_COMMAND::kRotateAngle, [this](int /*id*/) { return OnAngleCommand(); },
         [this](CCommandUi& ui) { return OnUpdateAngleCommand(ui); });
 }
 
 bool CRotateEditor::OnAngleCommand()
 {
-    QLineEdit* box = FindRibbonEdit(kAngleBox);
+    QLineEdit* box = FindRibbonEdit(RIBBON_COMMAND::kRotateAngle);
     if (box == nullptr || !AreCutsAlive()) return true;
     // Text that is no number is refused and turns nothing.
     const std::optional<double> degrees = ReadRibbonNumber(*box);
@@ -257,7 +259,7 @@ bool CRotateEditor::OnAngleCommand()
 bool CRotateEditor::OnUpdateAngleCommand(CCommandUi& ui) const
 {
     ui.enabled = true;
-    QLineEdit* box = FindRibbonEdit(kAngleBox);
+    QLineEdit* box = FindRibbonEdit(RIBBON_COMMAND::kRotateAngle);
     if (box == nullptr || IsRibbonElementInUse(box) || !AreCutsAlive()) return true;
     const QString text = HasCarriedRotation()
                              ? FormatRibbonNumber(ToDegrees(GetCarriedRotation()), 1)

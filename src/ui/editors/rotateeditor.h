@@ -33,8 +33,7 @@ class CRotateEditor final : public CCutSetEditor
     Q_OBJECT
 
   public:
-    // The ribbon's angle box and category.
-    static constexpr int kAngleBox = 32795;
+    // The ribbon category.
     static constexpr int kRotateCategory = 15;
     // The handle pictures' size and the smallest box the handles frame (pixels).
     static constexpr int kHandlePicture = 32;

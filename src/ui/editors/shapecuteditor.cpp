@@ -5,6 +5,7 @@
 #include "core/utilities.h"
 #include "cuts/primativecut.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
@@ -132,7 +133,7 @@ void CShapeCutEditor::AddShapeCommands()
             {id}, [this, box](int /*id*/) { OnShapeCommand(box); },
             [this, box](CCommandUi& ui) { OnUpdateShapeCommand(box, ui); });
     };
-    add(kSettings, nullptr);
+    add(RIBBON_COMMAND::kCutDetails, nullptr);
     for (const CShapeBox& box : m_kind.boxes)
         add(box.id, &box);
 }

@@ -100,8 +100,6 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     Q_OBJECT
 
   public:
-    // The button that shows the options dialog.
-    static constexpr int kSettings = 33039;
     // A typed length within this of the cut's is no change (part units).
     static constexpr double kLengthTolerance = 0.0005;
     // A typed angle within this of the cut's rotation is no change (radians).

@@ -10,6 +10,7 @@
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 
 #include <array>
@@ -80,9 +81,9 @@ const TCut& CutOf(const CPrimativeCut& cut)
 
 using UNDO::CUpdateCircleGeometryCommand;
 constexpr std::array<CShapeBox, 3> kCircleBoxes = {{
-    {2756, B::CentreX, V::CentreX, CUpdateCircleGeometryCommand::CENTRE},
-    {2757, B::CentreY, V::CentreY, CUpdateCircleGeometryCommand::CENTRE},
-    {2804, B::Length, V::Radius, CUpdateCircleGeometryCommand::RADIUS},
+    {RIBBON_COMMAND::kCircleCentreX, B::CentreX, V::CentreX, CUpdateCircleGeometryCommand::CENTRE},
+    {RIBBON_COMMAND::kCircleCentreY, B::CentreY, V::CentreY, CUpdateCircleGeometryCommand::CENTRE},
+    {RIBBON_COMMAND::kCircleRadius, B::Length, V::Radius, CUpdateCircleGeometryCommand::RADIUS},
 }};
 
 CShapeValues ReadCircle(const CPrimativeCut& cut)
@@ -117,9 +118,16 @@ constexpr std::array<CShapeBox, 5> FrameBoxes(int x, int y, int width, int heigh
              {angle, B::Angle, V::Rotation, C::ROTATION}}};
 }
 
-constexpr auto kEllipseBoxes = FrameBoxes<CEllipseCut>(2772, 2771, 2773, 2774, 2775);
-constexpr auto kOvalBoxes = FrameBoxes<COvalCut>(2767, 2766, 2768, 2769, 2770);
-constexpr auto kRectangleBoxes = FrameBoxes<CRectangleCut>(2762, 2761, 2763, 2764, 2765);
+constexpr auto kEllipseBoxes = FrameBoxes<CEllipseCut>(
+    RIBBON_COMMAND::kEllipseCentreX, RIBBON_COMMAND::kEllipseCentreY, RIBBON_COMMAND::kEllipseWidth,
+    RIBBON_COMMAND::kEllipseHeight, RIBBON_COMMAND::kEllipseAngle);
+constexpr auto kOvalBoxes = FrameBoxes<COvalCut>(
+    RIBBON_COMMAND::kOvalCentreX, RIBBON_COMMAND::kOvalCentreY, RIBBON_COMMAND::kOvalWidth,
+    RIBBON_COMMAND::kOvalHeight, RIBBON_COMMAND::kOvalAngle);
+constexpr auto kRectangleBoxes =
+    FrameBoxes<CRectangleCut>(RIBBON_COMMAND::kRectangleCentreX, RIBBON_COMMAND::kRectangleCentreY,
+                              RIBBON_COMMAND::kRectangleWidth, RIBBON_COMMAND::kRectangleHeight,
+                              RIBBON_COMMAND::kRectangleAngle);
 
 // Every kind whose geometry is a frame (CFrameCut) reads it alike.
 CShapeValues ReadFrame(const CPrimativeCut& cut)
@@ -166,12 +174,18 @@ constexpr CShapeKind FrameKind(unsigned title, int category, std::span<const CSh
 
 using UNDO::CUpdateRRectangleGeometryCommand;
 constexpr std::array<CShapeBox, 6> kRoundedRectangleBoxes = {{
-    {2777, B::CentreX, V::CentreX, CUpdateRRectangleGeometryCommand::CENTRE},
-    {2776, B::CentreY, V::CentreY, CUpdateRRectangleGeometryCommand::CENTRE},
-    {2778, B::Length, V::Width, CUpdateRRectangleGeometryCommand::WIDTH},
-    {2779, B::Length, V::Height, CUpdateRRectangleGeometryCommand::HEIGHT},
-    {2780, B::Angle, V::Rotation, CUpdateRRectangleGeometryCommand::ROTATION},
-    {32911, B::Length, V::CornerRadius, CUpdateRRectangleGeometryCommand::ROUNDING},
+    {RIBBON_COMMAND::kRoundedRectangleCentreX, B::CentreX, V::CentreX,
+     CUpdateRRectangleGeometryCommand::CENTRE},
+    {RIBBON_COMMAND::kRoundedRectangleCentreY, B::CentreY, V::CentreY,
+     CUpdateRRectangleGeometryCommand::CENTRE},
+    {RIBBON_COMMAND::kRoundedRectangleWidth, B::Length, V::Width,
+     CUpdateRRectangleGeometryCommand::WIDTH},
+    {RIBBON_COMMAND::kRoundedRectangleHeight, B::Length, V::Height,
+     CUpdateRRectangleGeometryCommand::HEIGHT},
+    {RIBBON_COMMAND::kRoundedRectangleAngle, B::Angle, V::Rotation,
+     CUpdateRRectangleGeometryCommand::ROTATION},
+    {RIBBON_COMMAND::kRoundedRectangleRadius, B::Length, V::CornerRadius,
+     CUpdateRRectangleGeometryCommand::ROUNDING},
 }};
 
 CShapeValues ReadRoundedRectangle(const CPrimativeCut& cut)
@@ -199,12 +213,16 @@ std::unique_ptr<UNDO::CCommand> MakeRoundedRectangleCommand(CMirvexDoc& document
 
 using UNDO::CUpdateRPolygonGeometryCommand;
 constexpr std::array<CShapeBox, 6> kPolygonBoxes = {{
-    {2781, B::CentreX, V::CentreX, CUpdateRPolygonGeometryCommand::CENTRE},
-    {2782, B::CentreY, V::CentreY, CUpdateRPolygonGeometryCommand::CENTRE},
-    {2785, B::Length, V::Radius, CUpdateRPolygonGeometryCommand::RADIUS},
-    {2786, B::Length, V::CornerRadius, CUpdateRPolygonGeometryCommand::CORNER_RADIUS},
-    {2787, B::Angle, V::Rotation, CUpdateRPolygonGeometryCommand::ROTATION},
-    {32897, B::Sides, V::Sides, CUpdateRPolygonGeometryCommand::SIDES},
+    {RIBBON_COMMAND::kPolygonCentreX, B::CentreX, V::CentreX,
+     CUpdateRPolygonGeometryCommand::CENTRE},
+    {RIBBON_COMMAND::kPolygonCentreY, B::CentreY, V::CentreY,
+     CUpdateRPolygonGeometryCommand::CENTRE},
+    {RIBBON_COMMAND::kPolygonRadius, B::Length, V::Radius, CUpdateRPolygonGeometryCommand::RADIUS},
+    {RIBBON_COMMAND::kPolygonCornerRadius, B::Length, V::CornerRadius,
+     CUpdateRPolygonGeometryCommand::CORNER_RADIUS},
+    {RIBBON_COMMAND::kPolygonAngle, B::Angle, V::Rotation,
+     CUpdateRPolygonGeometryCommand::ROTATION},
+    {RIBBON_COMMAND::kPolygonSides, B::Sides, V::Sides, CUpdateRPolygonGeometryCommand::SIDES},
 }};
 
 // The sides of a new polygon whose variant names none.
@@ -246,18 +264,22 @@ void PrepareNewPolygon(CBaseCut& cut, int sides)
 using UNDO::CUpdatePLGeometryCommand;
 // In the order a new cut reads them: the frame, the lines, the right end, then the left.
 constexpr std::array<CShapeBox, 12> kParallelLineBoxes = {{
-    {2789, B::CentreX, V::CentreX, CUpdatePLGeometryCommand::CENTRE},
-    {2788, B::CentreY, V::CentreY, CUpdatePLGeometryCommand::CENTRE},
-    {2790, B::Length, V::Width, CUpdatePLGeometryCommand::WIDTH},
-    {2791, B::Length, V::Height, CUpdatePLGeometryCommand::HEIGHT},
-    {2792, B::Angle, V::Rotation, CUpdatePLGeometryCommand::ROTATION},
-    {32882, B::Lines, V::Lines, CUpdatePLGeometryCommand::NUMBER_LINES},
-    {32886, B::EndShape, V::RightEnd, CUpdatePLGeometryCommand::RIGHT_END_TYPE},
-    {32884, B::EndShape, V::LeftEnd, CUpdatePLGeometryCommand::LEFT_END_TYPE},
-    {32888, B::Toggle, V::Vertical, CUpdatePLGeometryCommand::VERTICAL},
-    {32887, B::Toggle, V::Symmetric, CUpdatePLGeometryCommand::SYMMETRIC},
-    {32883, B::Toggle, V::LeftInvert, CUpdatePLGeometryCommand::LEFT_INVERT},
-    {32885, B::Toggle, V::RightInvert, CUpdatePLGeometryCommand::RIGHT_INVERT},
+    {RIBBON_COMMAND::kLinesCentreX, B::CentreX, V::CentreX, CUpdatePLGeometryCommand::CENTRE},
+    {RIBBON_COMMAND::kLinesCentreY, B::CentreY, V::CentreY, CUpdatePLGeometryCommand::CENTRE},
+    {RIBBON_COMMAND::kLinesWidth, B::Length, V::Width, CUpdatePLGeometryCommand::WIDTH},
+    {RIBBON_COMMAND::kLinesHeight, B::Length, V::Height, CUpdatePLGeometryCommand::HEIGHT},
+    {RIBBON_COMMAND::kLinesAngle, B::Angle, V::Rotation, CUpdatePLGeometryCommand::ROTATION},
+    {RIBBON_COMMAND::kLinesCount, B::Lines, V::Lines, CUpdatePLGeometryCommand::NUMBER_LINES},
+    {RIBBON_COMMAND::kLinesRightEnd, B::EndShape, V::RightEnd,
+     CUpdatePLGeometryCommand::RIGHT_END_TYPE},
+    {RIBBON_COMMAND::kLinesLeftEnd, B::EndShape, V::LeftEnd,
+     CUpdatePLGeometryCommand::LEFT_END_TYPE},
+    {RIBBON_COMMAND::kLinesVertical, B::Toggle, V::Vertical, CUpdatePLGeometryCommand::VERTICAL},
+    {RIBBON_COMMAND::kLinesSymmetric, B::Toggle, V::Symmetric, CUpdatePLGeometryCommand::SYMMETRIC},
+    {RIBBON_COMMAND::kLinesLeftInvert, B::Toggle, V::LeftInvert,
+     CUpdatePLGeometryCommand::LEFT_INVERT},
+    {RIBBON_COMMAND::kLinesRightInvert, B::Toggle, V::RightInvert,
+     CUpdatePLGeometryCommand::RIGHT_INVERT},
 }};
 
 // The gallery's variants of a new cut.

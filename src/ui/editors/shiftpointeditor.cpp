@@ -3,6 +3,7 @@
 #include "commands/pointcommands.h"
 #include "core/applicationservices.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
@@ -67,7 +68,7 @@ CShiftPointEditor::CShiftPointEditor(CEditors& parent, const CSharedPointerWCont
 
 void CShiftPointEditor::Start()
 {
-    m_nMode = kPointMoveMode;
+    m_nMode = RIBBON_COMMAND::kPointMove;
     AddShiftPointCommands();
     // The editor-level commands (undo, the cut's properties) answer for this editor's cut.
     m_bDeferToParent = false;
@@ -124,10 +125,10 @@ void CShiftPointEditor::UpdateRibbonValues()
     if (selected < 0) return;
     CDPoint2D p = m_points.GetPoints()[static_cast<std::size_t>(selected)].GetPosition();
     GetDocument().ConvertOrigin(p, true);
-    for (const int id : {kPointX, kPointY}) {
+    for (const int id : {RIBBON_COMMAND::kPointMoveX, RIBBON_COMMAND::kPointMoveY}) {
         QLineEdit* box = FindRibbonEdit(id);
         if (box == nullptr) continue;
-        const QString text = FormatRibbonNumber(id == kPointX ? p.x : p.y, 3);
+        const QString text = FormatRibbonNumber(id == RIBBON_COMMAND::kPointMoveX ? p.x : p.y, 3);
         if (box->text() != text) box->setText(text);
     }
 }
@@ -189,7 +190,7 @@ void CShiftPointEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClie
 void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!IsCutAlive()) return;
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) {
         m_ptLastMouse = point;
         return;
     }
@@ -206,7 +207,7 @@ void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modi
 void CShiftPointEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
     CEditorHost& host = GetHost();
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) {
         HandlePanZoomMove(buttons, point, true);
         host.ShowCursorPosition(point);
         return;
@@ -230,7 +231,7 @@ void CShiftPointEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifi
 {
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
-    if (m_nMode != kPointMoveMode || m_pending == nullptr) return;
+    if (m_nMode != RIBBON_COMMAND::kPointMove || m_pending == nullptr) return;
     m_lastMouse = SnapPoint(point, &m_lastMouse);
     EndPointMove(ScreenToModel(m_lastMouse));
     SetCursorId(kMoveCursor);
@@ -239,7 +240,7 @@ void CShiftPointEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifi
 
 void CShiftPointEditor::OnRButtonDown(QPoint point)
 {
-    if (m_nMode != kPointMoveMode || m_bLButtonDown || !IsCutAlive()) return;
+    if (m_nMode != RIBBON_COMMAND::kPointMove || m_bLButtonDown || !IsCutAlive()) return;
     SelectAt(point, true);
     RepaintView();
 }
@@ -252,7 +253,7 @@ void CShiftPointEditor::DropDrag()
 bool CShiftPointEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (key != Qt::Key_Escape) return false;
-    if (m_bLButtonDown && m_nMode == kPointMoveMode) CancelDrag();
+    if (m_bLButtonDown && m_nMode == RIBBON_COMMAND::kPointMove) CancelDrag();
     return true;
 }
 
@@ -274,8 +275,8 @@ void CShiftPointEditor::Apply()
     if (m_pending != nullptr) return;
     const int selected = m_points.GetSelectedIndex(true);
     if (selected < 0 || !IsCutAlive()) return;
-    QLineEdit* xBox = FindRibbonEdit(kPointX);
-    QLineEdit* yBox = FindRibbonEdit(kPointY);
+    QLineEdit* xBox = FindRibbonEdit(RIBBON_COMMAND::kPointMoveX);
+    QLineEdit* yBox = FindRibbonEdit(RIBBON_COMMAND::kPointMoveY);
     if (xBox == nullptr || yBox == nullptr) return;
     const std::optional<double> x = ReadRibbonNumber(*xBox);
     if (!x) return;
@@ -314,12 +315,14 @@ void CShiftPointEditor::EndPointMove(const CDPoint2D& target)
 void CShiftPointEditor::AddShiftPointCommands()
 {
     AddAnsweredCommands(
-        {kZoomMode, kPanMode, kPointMoveMode},
+        {RIBBON_COMMAND::kZoom, RIBBON_COMMAND::kPan, RIBBON_COMMAND::kPointMove},
         [this](int id) {
             if (id == m_nMode) return;
             m_nMode = id;
             ShowHelpTopic(GetHelpTopicId());
-            SetCursorId(id == kZoomMode ? kZoomCursor : id == kPanMode ? kPanCursor : kArrowCursor);
+            SetCursorId(id == RIBBON_COMMAND::kZoom  ? kZoomCursor
+                        : id == RIBBON_COMMAND::kPan ? kPanCursor
+                                                     : kArrowCursor);
             Redraw();
         },
         [this](CCommandUi& ui) {
@@ -327,17 +330,18 @@ void CShiftPointEditor::AddShiftPointCommands()
             ui.checked = ui.id == m_nMode;
         });
     // Every recorded move stays.
-    AddCloseCommands({kDone, kCancel});
+    AddCloseCommands({RIBBON_COMMAND::kDone, RIBBON_COMMAND::kCancel});
     const CCommandState whileSelected = [this](CCommandUi& ui) {
         ui.enabled = m_points.GetSelectedIndex(true) >= 0;
-        if (ui.enabled || ui.id == kApply) return;
+        if (ui.enabled || ui.id == RIBBON_COMMAND::kPointMoveApply) return;
         // Nothing selected: the boxes show nothing, unless the user is typing in them.
         if (QLineEdit* box = FindRibbonEdit(ui.id);
             box != nullptr && !IsRibbonElementInUse(box) && !box->text().isEmpty())
             box->clear();
     };
     AddAnsweredCommands(
-        {kApply}, [this](int /*id*/) { Apply(); }, whileSelected);
+        {RIBBON_COMMAND::kPointMoveApply}, [this](int /*id*/) { Apply(); }, whileSelected);
     // The boxes take no command of their own, only their state.
-    AddAnsweredCommands({kPointX, kPointY}, {}, whileSelected);
+    AddAnsweredCommands({RIBBON_COMMAND::kPointMoveX, RIBBON_COMMAND::kPointMoveY}, {},
+                        whileSelected);
 }

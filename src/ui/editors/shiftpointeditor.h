@@ -55,9 +55,6 @@ class CShiftPointEditor : public CEditors
     Q_OBJECT
 
   public:
-    static constexpr int kApply = 32814;
-    static constexpr int kPointX = 32815;
-    static constexpr int kPointY = 32816;
     // The editor's ribbon category.
     static constexpr int kSizeAndMoveTab = 17;
 

@@ -6,6 +6,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/editorhost.h"
 
 #include <QComboBox>
@@ -17,7 +18,7 @@
 namespace {
 
 // Size mode, its help page, the "Size and Move" category; the cuts must be movable.
-constexpr CTransformTool kTool{CEditors::kSizeMode, 381, CSizeMoveEditor::kSizeCategory,
+constexpr CTransformTool kTool{RIBBON_COMMAND::kSize, 381, CSizeMoveEditor::kSizeCategory,
                                CBaseCut::CAPABILITY_MOVE_AND_SIZE};
 // A typed value this near the present one (part units) changes nothing.
 constexpr double kValueTolerance = 0.001;
@@ -255,7 +256,8 @@ bool CSizeMoveEditor::Nudge(int dx, int dy)
 void CSizeMoveEditor::AddValueCommands()
 {
     AddCommands(
-        {kHeightBox, kOriginList, kXBox, kYBox, kWidthBox},
+        {RIBBON_COMMAND::kSizeHeight, RIBBON_COMMAND::kSizeOrigin, RIBBON_COMMAND::kSizeX,
+         RIBBON_COMMAND::kSizeY, RIBBON_COMMAND::kSizeWidth},
         [this](int id) { return OnValueCommand(id); },
         [this](CCommandUi& ui) { return OnUpdateValueCommand(ui); });
 }
@@ -263,8 +265,8 @@ void CSizeMoveEditor::AddValueCommands()
 bool CSizeMoveEditor::OnValueCommand(int id)
 {
     if (!AreCutsAlive()) return true;
-    if (id == kOriginList) {
-        const QComboBox* list = FindRibbonCombo(kOriginList);
+    if (id == RIBBON_COMMAND::kSizeOrigin) {
+        const QComboBox* list = FindRibbonCombo(RIBBON_COMMAND::kSizeOrigin);
         if (list != nullptr && list->currentIndex() >= 0)
             m_origin = static_cast<EOrigin>(list->currentData().toInt());
         return true;
@@ -272,7 +274,7 @@ bool CSizeMoveEditor::OnValueCommand(int id)
     QLineEdit* box = FindRibbonEdit(id);
     if (box == nullptr) return true;
     // Text that is no number, or a size not above 0, is refused and changes nothing.
-    const bool size = id == kWidthBox || id == kHeightBox;
+    const bool size = id == RIBBON_COMMAND::kSizeWidth || id == RIBBON_COMMAND::kSizeHeight;
     const std::optional<double> value =
         ReadRibbonNumber(*box, size ? ENumberRule::Positive : ENumberRule::Any);
     if (!value) return true;
@@ -312,13 +314,13 @@ std::unique_ptr<UNDO::CCommand> CSizeMoveEditor::MakeValueCommand(int id, double
             GetDocument(), m_cuts, alongX ? CDDelta2D(change, 0.0) : CDDelta2D(0.0, change));
     };
     switch (id) {
-    case kHeightBox:
+    case RIBBON_COMMAND::kSizeHeight:
         return resize(CBaseCut::CAPABILITY_STRAIGHT_LINES, box.GetHeight(), false);
-    case kWidthBox:
+    case RIBBON_COMMAND::kSizeWidth:
         return resize(CBaseCut::CAPABILITY_SCALE_ONE_AXIS, box.GetWidth(), true);
-    case kXBox:
+    case RIBBON_COMMAND::kSizeX:
         return move(true);
-    case kYBox:
+    case RIBBON_COMMAND::kSizeY:
         return move(false);
     default:
         return nullptr;
@@ -331,11 +333,11 @@ double CSizeMoveEditor::GetShownValue(int id) const
     CDPoint2D origin = GetOriginPoint(box);
     GetDocument().ConvertOrigin(origin, true);
     switch (id) {
-    case kWidthBox:
+    case RIBBON_COMMAND::kSizeWidth:
         return box.GetWidth();
-    case kHeightBox:
+    case RIBBON_COMMAND::kSizeHeight:
         return box.GetHeight();
-    case kXBox:
+    case RIBBON_COMMAND::kSizeX:
         return origin.x;
     default:
         return origin.y;
@@ -345,7 +347,8 @@ double CSizeMoveEditor::GetShownValue(int id) const
 void CSizeMoveEditor::ShowRibbonValues() const
 {
     if (!AreCutsAlive()) return;
-    for (const int id : {kWidthBox, kHeightBox, kXBox, kYBox}) {
+    for (const int id : {RIBBON_COMMAND::kSizeWidth, RIBBON_COMMAND::kSizeHeight,
+                         RIBBON_COMMAND::kSizeX, RIBBON_COMMAND::kSizeY}) {
         QLineEdit* box = FindRibbonEdit(id);
         if (box == nullptr || IsRibbonElementInUse(box)) continue;
         const QString text = FormatRibbonNumber(GetShownValue(id), 3);
@@ -362,18 +365,18 @@ bool CSizeMoveEditor::OnUpdateValueCommand(CCommandUi& ui) const
     const int capabilities = GetCapabilities();
     const bool uniform = (capabilities & CBaseCut::CAPABILITY_SCALE_UNIFORM) != 0;
     switch (ui.id) {
-    case kOriginList: {
+    case RIBBON_COMMAND::kSizeOrigin: {
         ui.enabled = true;
-        QComboBox* list = FindRibbonCombo(kOriginList);
+        QComboBox* list = FindRibbonCombo(RIBBON_COMMAND::kSizeOrigin);
         if (list == nullptr || IsRibbonElementInUse(list)) return true;
         const int wanted = static_cast<int>(m_origin);
         if (list->currentData().toInt() != wanted) list->setCurrentIndex(list->findData(wanted));
         return true;
     }
-    case kWidthBox:
+    case RIBBON_COMMAND::kSizeWidth:
         ui.enabled = uniform || (capabilities & CBaseCut::CAPABILITY_SCALE_ONE_AXIS) != 0;
         break;
-    case kHeightBox:
+    case RIBBON_COMMAND::kSizeHeight:
         ui.enabled = uniform || (capabilities & CBaseCut::CAPABILITY_STRAIGHT_LINES) != 0;
         break;
     default:

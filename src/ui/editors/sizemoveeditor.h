@@ -34,12 +34,6 @@ class CSizeMoveEditor final : public CCutSetEditor
     Q_OBJECT
 
   public:
-    // The ribbon's controls.
-    static constexpr int kHeightBox = 32920;
-    static constexpr int kOriginList = 32921;
-    static constexpr int kXBox = 32922;
-    static constexpr int kYBox = 32923;
-    static constexpr int kWidthBox = 32924;
     // The ribbon category.
     static constexpr int kSizeCategory = 16;
 

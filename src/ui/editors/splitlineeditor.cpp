@@ -4,6 +4,7 @@
 #include "core/stringtable.h"
 #include "cuts/linecut.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorhost.h"
@@ -43,7 +44,7 @@ CSplitLineEditor::CSplitLineEditor(CEditorHost& host, const CSharedPointerWConta
     EditCut<CLineCut>(cut);
     assert(IsCutAlive());
     AddSplitCommands();
-    m_nMode = kSelectMode;
+    m_nMode = RIBBON_COMMAND::kSplitSelect;
     SetCursorId(kNothingHereCursor);
     GetLine().GetControlPointSets(m_controlPoints, false);
     UpdateScreenPoints(m_controlPoints);
@@ -58,7 +59,7 @@ const CLineCut& CSplitLineEditor::GetLine() const
 
 bool CSplitLineEditor::HitTest(QPoint point, bool select)
 {
-    assert(m_nMode == kSelectMode);
+    assert(m_nMode == RIBBON_COMMAND::kSplitSelect);
     if (m_bAtPoint) {
         if (select)
             for (LINE_CUT::CControlPointSet& set : m_controlPoints)
@@ -117,7 +118,7 @@ void CSplitLineEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCateg
 
 void CSplitLineEditor::UpdateCursor(QPoint point, bool leftButtonDown)
 {
-    if (m_nMode != kSelectMode) {
+    if (m_nMode != RIBBON_COMMAND::kSplitSelect) {
         CEditors::UpdateCursor(point, leftButtonDown);
         return;
     }
@@ -148,7 +149,7 @@ void CSplitLineEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modif
     if (!IsCutAlive()) return;
     m_bLButtonDown = true;
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
-    if (m_nMode == kZoomMode || m_nMode == kPanMode) {
+    if (m_nMode == RIBBON_COMMAND::kZoom || m_nMode == RIBBON_COMMAND::kPan) {
         m_ptLastMouse = point;
         return;
     }
@@ -179,33 +180,33 @@ void CSplitLineEditor::AddSplitCommands()
 {
     AddTemporaryTools();
     // Nothing is recorded before Done: Cancel only closes the editor.
-    AddCloseCommands({kCancel});
+    AddCloseCommands({RIBBON_COMMAND::kCancel});
     AddAnsweredCommands(
-        {kDone},
+        {RIBBON_COMMAND::kDone},
         [this](int /*id*/) {
             if (HasSelection()) OnDone();
         },
         [this](CCommandUi& ui) { ui.enabled = HasSelection(); });
     AddAnsweredCommands(
-        {kAtPoint, kAtSegment},
+        {RIBBON_COMMAND::kSplitAtPoint, RIBBON_COMMAND::kSplitAtSegment},
         [this](int id) {
-            if (m_bAtPoint != (id == kAtPoint)) ClearSelection();
-            m_bAtPoint = id == kAtPoint;
+            if (m_bAtPoint != (id == RIBBON_COMMAND::kSplitAtPoint)) ClearSelection();
+            m_bAtPoint = id == RIBBON_COMMAND::kSplitAtPoint;
             Redraw();
         },
         [this](CCommandUi& ui) {
             ui.enabled = true;
-            ui.checked = m_bAtPoint == (ui.id == kAtPoint);
+            ui.checked = m_bAtPoint == (ui.id == RIBBON_COMMAND::kSplitAtPoint);
         });
     AddAnsweredCommands(
-        {kSelectMode},
+        {RIBBON_COMMAND::kSplitSelect},
         [this](int /*id*/) {
-            m_nMode = kSelectMode;
+            m_nMode = RIBBON_COMMAND::kSplitSelect;
             ShowHelpTopic(GetHelpTopicId());
         },
         [this](CCommandUi& ui) {
             ui.enabled = true;
-            ui.checked = m_nMode == kSelectMode;
+            ui.checked = m_nMode == RIBBON_COMMAND::kSplitSelect;
         });
 }
 

@@ -27,9 +27,6 @@ class CSplitLineEditor : public CEditors
     Q_OBJECT
 
   public:
-    static constexpr int kSelectMode = 32934;
-    static constexpr int kAtPoint = 32932;
-    static constexpr int kAtSegment = 32933;
     // The editor's ribbon category.
     static constexpr int kSplitLineTab = 11;
     // The question's answers (custom buttons).

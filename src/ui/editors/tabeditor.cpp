@@ -10,6 +10,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorhost.h"
@@ -146,7 +147,7 @@ CTabEditor::CTabEditor(CEditorHost& host, const CSharedPointerWContainer& cut) :
 void CTabEditor::Init()
 {
     m_bDeferToParent = false;
-    m_nMode = kAdjust;
+    m_nMode = RIBBON_COMMAND::kTabAdjust;
     AddTabCommands();
     m_markerSize = CTabMarkerSize::ForScreenHeight(GetSettingsServices().GetScreenHeight());
     CCutRepresentationArray representations;
@@ -335,7 +336,7 @@ QRect CTabEditor::DragPictureRect() const
 void CTabEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!IsCutAlive()) return;
-    if (m_nMode == kPanMode || m_nMode == kZoomMode) {
+    if (m_nMode == RIBBON_COMMAND::kPan || m_nMode == RIBBON_COMMAND::kZoom) {
         m_ptLastMouse = point;
         return;
     }
@@ -354,7 +355,7 @@ void CTabEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 {
     CEditorHost& host = GetHost();
     host.UpdateRulerTrackers(point);
-    if (m_nMode == kPanMode || m_nMode == kZoomMode) {
+    if (m_nMode == RIBBON_COMMAND::kPan || m_nMode == RIBBON_COMMAND::kZoom) {
         HandlePanZoomMove(buttons, point, false);
         host.ShowCursorPosition(point);
         return;
@@ -373,7 +374,7 @@ void CTabEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
 
 void CTabEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
-    if (m_nMode != kAdjust || !m_bLButtonDown) return;
+    if (m_nMode != RIBBON_COMMAND::kTabAdjust || !m_bLButtonDown) return;
     const CDPointSequence* contour = m_dragContour;
     m_dragContour = nullptr;
     m_bLButtonDown = false;
@@ -412,12 +413,13 @@ void CTabEditor::EndDrag()
 
 void CTabEditor::DropDrag()
 {
-    if (m_nMode == kAdjust) EndDrag();
+    if (m_nMode == RIBBON_COMMAND::kTabAdjust) EndDrag();
 }
 
 bool CTabEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 {
-    if (key != Qt::Key_Escape || m_nMode != kAdjust || !m_bLButtonDown) return false;
+    if (key != Qt::Key_Escape || m_nMode != RIBBON_COMMAND::kTabAdjust || !m_bLButtonDown)
+        return false;
     EndDrag();
     return true;
 }
@@ -448,7 +450,7 @@ void CTabEditor::RecordTabs(int mask, bool rebuild)
 void CTabEditor::AddTabCommands()
 {
     AddCommands(
-        {kPanMode, kZoomMode},
+        {RIBBON_COMMAND::kPan, RIBBON_COMMAND::kZoom},
         [this](int id) {
             if (!IsCutAlive() || GetRibbon() == nullptr) return true;
             return OnTemporaryTool(id);
@@ -459,7 +461,7 @@ void CTabEditor::AddTabCommands()
             return true;
         });
     AddAnsweredCommands(
-        {kUseTabs},
+        {RIBBON_COMMAND::kUseTabs},
         [this](int /*id*/) {
             if (IsCutAlive()) OnUseTabs();
         },
@@ -468,16 +470,16 @@ void CTabEditor::AddTabCommands()
             ui.checked = ui.enabled && UsesTabs();
         });
     AddAnsweredCommands(
-        {kAdjust},
+        {RIBBON_COMMAND::kTabAdjust},
         [this](int /*id*/) {
             if (!IsCutAlive()) return;
-            m_nMode = kAdjust;
+            m_nMode = RIBBON_COMMAND::kTabAdjust;
             ShowHelpTopic(GetHelpTopicId());
             SetCursorId(kArrowCursor);
         },
         [this](CCommandUi& ui) {
             ui.enabled = IsCutAlive() && UsesTabs();
-            ui.checked = m_nMode == kAdjust;
+            ui.checked = m_nMode == RIBBON_COMMAND::kTabAdjust;
         });
     AddTabSettingCommands();
 }
@@ -485,31 +487,35 @@ void CTabEditor::AddTabCommands()
 void CTabEditor::AddTabSettingCommands()
 {
     AddTabsCommands(
-        {kHeight, kLength}, [this](int id) { OnSize(id); },
+        {RIBBON_COMMAND::kTabHeight, RIBBON_COMMAND::kTabLength}, [this](int id) { OnSize(id); },
         [this](CCommandUi& ui) {
-            const double value = ui.id == kHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
+            const double value =
+                ui.id == RIBBON_COMMAND::kTabHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
             ShowInBox(ui.id, ui.enabled ? FormatRibbonNumber(value, kBoxDecimals) : QString());
         });
     AddTabsCommands(
-        {kFlat, kRamped},
+        {RIBBON_COMMAND::kTabFlat, RIBBON_COMMAND::kTabRamped},
         [this](int id) {
-            m_tabs.SetType(id == kFlat ? CToolPathTabHolders::TAB_FLAT_TOP
-                                       : CToolPathTabHolders::TAB_RAMPED_TOP);
+            m_tabs.SetType(id == RIBBON_COMMAND::kTabFlat ? CToolPathTabHolders::TAB_FLAT_TOP
+                                                          : CToolPathTabHolders::TAB_RAMPED_TOP);
             RecordTabs(UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_TYPE, false);
         },
         [this](CCommandUi& ui) {
-            const int type = ui.id == kFlat ? CToolPathTabHolders::TAB_FLAT_TOP
-                                            : CToolPathTabHolders::TAB_RAMPED_TOP;
+            const int type = ui.id == RIBBON_COMMAND::kTabFlat
+                                 ? CToolPathTabHolders::TAB_FLAT_TOP
+                                 : CToolPathTabHolders::TAB_RAMPED_TOP;
             ui.checked = ui.enabled && m_tabs.GetType() == type;
         });
-    AddTabsCommands({kBuild}, [this](int /*id*/) { OnBuild(); }, {});
+    AddTabsCommands({RIBBON_COMMAND::kTabBuild}, [this](int /*id*/) { OnBuild(); }, {});
     AddTabsCommands(
-        {kDeleteAll, kDeleteSelected}, [this](int id) { OnDelete(id); },
+        {RIBBON_COMMAND::kTabDeleteAll, RIBBON_COMMAND::kTabDeleteSelected},
+        [this](int id) { OnDelete(id); },
         [this](CCommandUi& ui) {
-            ui.enabled = ui.enabled && (ui.id == kDeleteAll || m_selection.tab >= 0);
+            ui.enabled =
+                ui.enabled && (ui.id == RIBBON_COMMAND::kTabDeleteAll || m_selection.tab >= 0);
         });
     // The number of tabs to build is read when Build runs.
-    AddTabsCommands({kNumber}, {}, {});
+    AddTabsCommands({RIBBON_COMMAND::kTabCount}, {}, {});
 }
 
 void CTabEditor::AddTabsCommands(std::initializer_list<int> ids, const CCommandAction& run,
@@ -533,7 +539,7 @@ void CTabEditor::OnUseTabs()
            false);
     if (UsesTabs()) {
         m_tabs = m_cut->GetCut()->GetToolPathConfig().GetTabHolders();
-        m_nMode = kAdjust;
+        m_nMode = RIBBON_COMMAND::kTabAdjust;
     } else {
         m_tabs = CToolPathTabHolders();
     }
@@ -548,9 +554,10 @@ void CTabEditor::OnSize(int id)
     if (box == nullptr) return;
     const std::optional<double> value = ReadRibbonNumber(*box, ENumberRule::Positive);
     if (!value) return;
-    const double current = id == kHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
+    const double current =
+        id == RIBBON_COMMAND::kTabHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
     if (std::abs(*value - current) < kSizeTolerance) return;
-    if (id == kHeight) {
+    if (id == RIBBON_COMMAND::kTabHeight) {
         m_tabs.SetHeight(*value);
         RecordTabs(UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_HEIGHT, false);
     } else {
@@ -561,7 +568,7 @@ void CTabEditor::OnSize(int id)
 
 void CTabEditor::OnBuild()
 {
-    QLineEdit* box = FindTabsBox(GetRibbon(), kNumber);
+    QLineEdit* box = FindTabsBox(GetRibbon(), RIBBON_COMMAND::kTabCount);
     if (box == nullptr) return;
     // Text that is no number is refused; a count below one gives one tab, and no more are given
     // than the tab settings make.
@@ -599,7 +606,7 @@ void CTabEditor::OnBuild()
 void CTabEditor::OnDelete(int id)
 {
     CToolPathTabHolders::CAAAToolPathTabPositions positions;
-    if (id == kDeleteSelected) {
+    if (id == RIBBON_COMMAND::kTabDeleteSelected) {
         if (m_selection.tab < 0) return;
         m_tabs.CopyPositionArrays(positions);
         auto& contour = positions[m_selection.polygon][m_selection.contour];

@@ -84,17 +84,7 @@ class CTabEditor : public CEditors
     Q_OBJECT
 
   public:
-    // The ribbon's "Tabs" commands.
-    static constexpr int kUseTabs = 32986;
-    static constexpr int kHeight = 32984;
-    static constexpr int kLength = 32985;
-    static constexpr int kFlat = 33015;
-    static constexpr int kRamped = 33016;
-    static constexpr int kNumber = 33018;
-    static constexpr int kBuild = 33019;
-    static constexpr int kAdjust = 33021;
-    static constexpr int kDeleteSelected = 33022;
-    static constexpr int kDeleteAll = 33023;
+    // The ribbon's "Tabs" category.
     static constexpr int kTabsCategory = 18;
     // Cursors: over a marker (kMoveCursor), near a contour, elsewhere.
     static constexpr int kMayAddCursor = kSomethingHereCursor;

@@ -7,6 +7,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/pointsequence.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
@@ -73,17 +74,17 @@ std::set<const CBaseCut*> DependentsOf(const CSharedPointerWContainer& cut)
 
 // The ribbon commands by the handler that takes them.
 constexpr int kFontCommands[] = {
-    CTextCutEditor::kPointSize, CTextCutEditor::kText,    CTextCutEditor::kFont,
-    CTextCutEditor::kBold,      CTextCutEditor::kItalic,  CTextCutEditor::kSpacingMode,
-    CTextCutEditor::kCenterX,   CTextCutEditor::kCenterY, CTextCutEditor::kDetails,
+    RIBBON_COMMAND::kPointSize,   RIBBON_COMMAND::kTextString,  RIBBON_COMMAND::kFont,
+    RIBBON_COMMAND::kBold,        RIBBON_COMMAND::kItalic,      RIBBON_COMMAND::kTextSpacing,
+    RIBBON_COMMAND::kTextCentreX, RIBBON_COMMAND::kTextCentreY, RIBBON_COMMAND::kCutDetails,
 };
 constexpr int kCurveCommands[] = {
-    CTextCutEditor::kHorizontal, CTextCutEditor::kVertical, CTextCutEditor::kPath,
-    CTextCutEditor::kPathOffset, CTextCutEditor::kReverse,  CTextCutEditor::kCutPath,
+    RIBBON_COMMAND::kTextHorizontal, RIBBON_COMMAND::kTextVertical, RIBBON_COMMAND::kTextOnPath,
+    RIBBON_COMMAND::kTextPathOffset, RIBBON_COMMAND::kTextReverse,  RIBBON_COMMAND::kTextCutPath,
 };
 constexpr int kLayoutCommands[] = {
-    CEditors::kLayoutMode,      CEditors::kSizeMode,       CEditors::kRotateMode,
-    CTextCutEditor::kShiftMode, CTextCutEditor::kPickMode,
+    RIBBON_COMMAND::kLayout,    RIBBON_COMMAND::kSize,         RIBBON_COMMAND::kRotate,
+    RIBBON_COMMAND::kTextShift, RIBBON_COMMAND::kTextPickPath,
 };
 
 }  // namespace
@@ -103,7 +104,7 @@ CTextCutEditor::CTextCutEditor(CEditorHost& host, const CSharedPointerWContainer
 {
     EditCut<CTextCut>(cut);
     AddTextCommands();
-    m_nMode = kLayoutMode;
+    m_nMode = RIBBON_COMMAND::kLayout;
     if (m_cut.IsNull()) {
         CreateCut();
     } else {
@@ -129,9 +130,9 @@ void CTextCutEditor::ConnectRibbonBoxes()
 {
     CRibbonBar* ribbon = GetRibbon();
     if (ribbon == nullptr) return;
-    if (auto* fonts = FindFontLayoutControl<QFontComboBox>(ribbon, kFont))
+    if (auto* fonts = FindFontLayoutControl<QFontComboBox>(ribbon, RIBBON_COMMAND::kFont))
         connect(fonts, &QComboBox::textActivated, this,
-                [ribbon] { CRibbonBar::SendLater(ribbon->GetCommand(kFont)); });
+                [ribbon] { CRibbonBar::SendLater(ribbon->GetCommand(RIBBON_COMMAND::kFont)); });
 }
 
 CTextCut& CTextCutEditor::GetTextCut() const
@@ -141,7 +142,7 @@ CTextCut& CTextCutEditor::GetTextCut() const
 
 QLineEdit* CTextCutEditor::FindBox(int id) const
 {
-    if (id == kPointSize) {
+    if (id == RIBBON_COMMAND::kPointSize) {
         auto* sizes = FindFontLayoutControl<QComboBox>(GetRibbon(), id);
         return sizes != nullptr ? sizes->lineEdit() : nullptr;
     }
@@ -168,7 +169,8 @@ void CTextCutEditor::ShowInBox(int id, const QString& text) const
 void CTextCutEditor::OnRefresh()
 {
     UpdatePathCandidates();
-    if (m_nMode == kPickMode && m_pathCandidates.empty()) m_nMode = kLayoutMode;
+    if (m_nMode == RIBBON_COMMAND::kTextPickPath && m_pathCandidates.empty())
+        m_nMode = RIBBON_COMMAND::kLayout;
     UpdatePathPoints();
     if (m_rawDlg != nullptr) m_rawDlg->RefreshFromCut();
     RefreshChildOrRepaint();
@@ -191,11 +193,11 @@ int CTextCutEditor::GetHelpTopicId() const
 {
     const auto ownTopic = [this] {
         switch (m_nMode) {
-        case kSpacingMode:
+        case RIBBON_COMMAND::kTextSpacing:
             return kSpacingHelp;
-        case kPickMode:
+        case RIBBON_COMMAND::kTextPickPath:
             return kPickHelp;
-        case kShiftMode:
+        case RIBBON_COMMAND::kTextShift:
             return kShiftHelp;
         default:
             return kTextHelp;
@@ -211,7 +213,7 @@ void CTextCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
     DrawCut(m_cut, canvas, modelToClient);
     const CTextCut& text = GetTextCut();
     if (text.IsDefined()) text.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
-    if (m_nMode != kSpacingMode && m_nMode != kShiftMode) return;
+    if (m_nMode != RIBBON_COMMAND::kTextSpacing && m_nMode != RIBBON_COMMAND::kTextShift) return;
     UpdateHandleRects();
     const QRect handle = GetActiveHandleRect();
     if (handle.isEmpty()) return;
@@ -232,8 +234,8 @@ void CTextCutEditor::GetContextTabs(std::vector<int>& tabIds, int& activeCategor
 
 QRect CTextCutEditor::GetActiveHandleRect() const
 {
-    if (m_nMode == kSpacingMode) return m_rcSpacingHandle;
-    if (m_nMode == kShiftMode) return m_rcShiftHandle;
+    if (m_nMode == RIBBON_COMMAND::kTextSpacing) return m_rcSpacingHandle;
+    if (m_nMode == RIBBON_COMMAND::kTextShift) return m_rcShiftHandle;
     return {};
 }
 
@@ -306,9 +308,9 @@ void CTextCutEditor::UpdateHandleRects()
         return QRect(p.x() - size / 2, p.y() - size / 2, size, size);
     };
     const CTextCut& text = GetTextCut();
-    if (m_nMode == kSpacingMode) {
+    if (m_nMode == RIBBON_COMMAND::kTextSpacing) {
         m_rcSpacingHandle = around(ModelToScreen(text.GetEndHandlePoint()));
-    } else if (m_nMode == kShiftMode && !m_pathPoints.GetPoints().empty()) {
+    } else if (m_nMode == RIBBON_COMMAND::kTextShift && !m_pathPoints.GetPoints().empty()) {
         CDPoint2D onPath;
         m_pathPoints.GetPointAtDistanceOrStart(text.GetPathStartShift(), text.GetPathReverse(),
                                                onPath);
@@ -363,20 +365,20 @@ void CTextCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifie
     if (!IsCutAlive()) return;
     m_ptDown = ScreenToModel(point);
     switch (m_nMode) {
-    case kPanMode:
-    case kZoomMode:
+    case RIBBON_COMMAND::kPan:
+    case RIBBON_COMMAND::kZoom:
         m_ptLastMouse = point;
         return;
-    case kSpacingMode:
+    case RIBBON_COMMAND::kTextSpacing:
         if (!CanAdjustSpacing() || !m_rcSpacingHandle.contains(point)) return;
         m_dStartSpacing = GetTextCut().GetSpacing();
         break;
-    case kShiftMode:
+    case RIBBON_COMMAND::kTextShift:
         if (!CanShift() || m_pathPoints.GetPoints().empty() || !m_rcShiftHandle.contains(point))
             return;
         m_dStartShift = GetTextCut().GetPathStartShift();
         break;
-    case kPickMode: {
+    case RIBBON_COMMAND::kTextPickPath: {
         const CSharedPointerWContainer path = HitCandidate(point);
         if (path.IsNull()) return;
         DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
@@ -401,7 +403,7 @@ void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     TrackMouse(point, buttons);
     if (!IsCutAlive()) return;
     switch (m_nMode) {
-    case kSpacingMode:
+    case RIBBON_COMMAND::kTextSpacing:
         if (m_bLButtonDown) {
             ChangeLive([&] { GetTextCut().SetSpacing(ComputeSpacing(point)); });
             RepaintView();
@@ -409,10 +411,10 @@ void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
             SetHandleCursor(m_rcSpacingHandle.contains(point) ? kHandleCursor : kArrowCursor);
         }
         return;
-    case kPickMode:
+    case RIBBON_COMMAND::kTextPickPath:
         SetHandleCursor(HitCandidate(point).IsNull() ? kPickNothingCursor : kPickCursor);
         return;
-    case kShiftMode:
+    case RIBBON_COMMAND::kTextShift:
         if (m_bLButtonDown) {
             ChangeLive([&] { GetTextCut().SetPathStartShift(ComputeShift(point)); });
             RepaintView();
@@ -436,12 +438,13 @@ void CTextCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers
 
 void CTextCutEditor::FinishDrag(QPoint point)
 {
-    if (m_nMode != kSpacingMode && m_nMode != kShiftMode) return;
-    const double value = m_nMode == kSpacingMode ? ComputeSpacing(point) : ComputeShift(point);
+    if (m_nMode != RIBBON_COMMAND::kTextSpacing && m_nMode != RIBBON_COMMAND::kTextShift) return;
+    const double value =
+        m_nMode == RIBBON_COMMAND::kTextSpacing ? ComputeSpacing(point) : ComputeShift(point);
     // The command takes the value the drag started at as the one its undo gives back.
     PutBackDragStart();
     std::unique_ptr<UNDO::CCommand> command;
-    if (m_nMode == kSpacingMode)
+    if (m_nMode == RIBBON_COMMAND::kTextSpacing)
         command = std::make_unique<UNDO::CTextCutSpacingCommand>(GetDocument(), m_cut, value);
     else
         command = std::make_unique<UNDO::CTextCutPathShiftCommand>(GetDocument(), m_cut, value);
@@ -462,8 +465,8 @@ void CTextCutEditor::CancelDrag()
 void CTextCutEditor::PutBackDragStart()
 {
     ChangeLive([this] {
-        if (m_nMode == kSpacingMode) GetTextCut().SetSpacing(m_dStartSpacing);
-        if (m_nMode == kShiftMode) GetTextCut().SetPathStartShift(m_dStartShift);
+        if (m_nMode == RIBBON_COMMAND::kTextSpacing) GetTextCut().SetSpacing(m_dStartSpacing);
+        if (m_nMode == RIBBON_COMMAND::kTextShift) GetTextCut().SetPathStartShift(m_dStartShift);
     });
 }
 
@@ -493,7 +496,7 @@ void CTextCutEditor::EnterMode(int mode)
     m_nMode = mode;
     if (CEditors* child = GetChildEditor()) child->Destroy();
     ShowHelpTopic(GetHelpTopicId());
-    SetHandleCursor(mode == kPickMode ? kPickNothingCursor : kArrowCursor);
+    SetHandleCursor(mode == RIBBON_COMMAND::kTextPickPath ? kPickNothingCursor : kArrowCursor);
     Redraw();
 }
 
@@ -515,7 +518,7 @@ void CTextCutEditor::AddTextCommands()
     add(kLayoutCommands, &CTextCutEditor::OnLayoutCommand, &CTextCutEditor::OnUpdateLayoutCommand);
     AddTemporaryTools();
     // An undo may take the path away, or give one back.
-    AddCommand(kUndo,
+    AddCommand(RIBBON_COMMAND::kUndo,
                [this](int /*id*/) {
                    const bool handled = OnEditUndo();
                    if (!IsDestroying()) UpdatePathCandidates();
@@ -523,7 +526,8 @@ void CTextCutEditor::AddTextCommands()
                },
                {});
     // Text has no points to move.
-    AddAnsweredCommands({kPointMoveMode}, {}, [](CCommandUi& ui) { ui.enabled = false; });
+    AddAnsweredCommands({RIBBON_COMMAND::kPointMove}, {},
+                        [](CCommandUi& ui) { ui.enabled = false; });
 }
 
 bool CTextCutEditor::OnFontCommand(int id)
@@ -531,16 +535,16 @@ bool CTextCutEditor::OnFontCommand(int id)
     if (!IsCutAlive() || GetRibbon() == nullptr) return true;
     const CTextCut& text = GetTextCut();
     switch (id) {
-    case kText: {
-        QLineEdit* box = FindBox(kText);
+    case RIBBON_COMMAND::kTextString: {
+        QLineEdit* box = FindBox(RIBBON_COMMAND::kTextString);
         if (box == nullptr) return true;
         const std::string typed = TakeRibbonText(*box);
         if (typed != text.GetText())
             Record(std::make_unique<UNDO::CTextCutTextCommand>(GetDocument(), m_cut, typed));
         return true;
     }
-    case kPointSize: {
-        QLineEdit* box = FindBox(kPointSize);
+    case RIBBON_COMMAND::kPointSize: {
+        QLineEdit* box = FindBox(RIBBON_COMMAND::kPointSize);
         if (box == nullptr) return true;
         const std::optional<double> typed = ReadRibbonNumber(*box, ENumberRule::Positive);
         if (!typed) return true;
@@ -550,30 +554,32 @@ bool CTextCutEditor::OnFontCommand(int id)
             Record(std::make_unique<UNDO::CTextCutSizeCommand>(GetDocument(), m_cut, size));
         return true;
     }
-    case kDetails:
+    case RIBBON_COMMAND::kCutDetails:
         ShowRawDialog();
         return true;
-    case kSpacingMode:
-        if (CanAdjustSpacing()) EnterMode(kSpacingMode);
+    case RIBBON_COMMAND::kTextSpacing:
+        if (CanAdjustSpacing()) EnterMode(RIBBON_COMMAND::kTextSpacing);
         return true;
-    case kBold:
-    case kItalic: {
+    case RIBBON_COMMAND::kBold:
+    case RIBBON_COMMAND::kItalic: {
         CTextCut::CFontInfo font = text.GetFontInfo();
-        if (id == kBold)
+        if (id == RIBBON_COMMAND::kBold)
             font.Bold = !font.Bold;
         else
             font.Italic = !font.Italic;
-        Record(std::make_unique<UNDO::CTextCutFontCommand>(
-            GetDocument(), m_cut, font,
-            id == kBold ? UNDO::ETextFontChange::Bold : UNDO::ETextFontChange::Italic));
+        Record(std::make_unique<UNDO::CTextCutFontCommand>(GetDocument(), m_cut, font,
+                                                           id == RIBBON_COMMAND::kBold
+                                                               ? UNDO::ETextFontChange::Bold
+                                                               : UNDO::ETextFontChange::Italic));
         return true;
     }
-    case kCenterX:
-    case kCenterY:
+    case RIBBON_COMMAND::kTextCentreX:
+    case RIBBON_COMMAND::kTextCentreY:
         OnCenterPosition();
         return true;
-    case kFont: {
-        const auto* fonts = FindFontLayoutControl<QFontComboBox>(GetRibbon(), kFont);
+    case RIBBON_COMMAND::kFont: {
+        const auto* fonts =
+            FindFontLayoutControl<QFontComboBox>(GetRibbon(), RIBBON_COMMAND::kFont);
         if (fonts == nullptr) return true;
         const QString listed = fonts->currentText();
         // Only a face the box lists is installed; another name would lay the text in a
@@ -594,8 +600,8 @@ bool CTextCutEditor::OnFontCommand(int id)
 
 void CTextCutEditor::OnCenterPosition()
 {
-    QLineEdit* boxX = FindBox(kCenterX);
-    QLineEdit* boxY = FindBox(kCenterY);
+    QLineEdit* boxX = FindBox(RIBBON_COMMAND::kTextCentreX);
+    QLineEdit* boxY = FindBox(RIBBON_COMMAND::kTextCentreY);
     if (boxX == nullptr || boxY == nullptr) return;
     const std::optional<double> x = ReadRibbonNumber(*boxX);
     if (!x) return;
@@ -613,12 +619,13 @@ bool CTextCutEditor::OnCurveCommand(int id)
     CMirvexDoc& document = GetDocument();
     const CTextCut& text = GetTextCut();
     switch (id) {
-    case kHorizontal:
-    case kVertical:
-    case kPath: {
-        const CTextCut::CURVATURE_TYPE type = id == kHorizontal ? CTextCut::CURVATURE_HORIZONTAL
-                                              : id == kVertical ? CTextCut::CURVATURE_VERTICAL
-                                                                : CTextCut::CURVATURE_PATH;
+    case RIBBON_COMMAND::kTextHorizontal:
+    case RIBBON_COMMAND::kTextVertical:
+    case RIBBON_COMMAND::kTextOnPath: {
+        const CTextCut::CURVATURE_TYPE type =
+            id == RIBBON_COMMAND::kTextHorizontal ? CTextCut::CURVATURE_HORIZONTAL
+            : id == RIBBON_COMMAND::kTextVertical ? CTextCut::CURVATURE_VERTICAL
+                                                  : CTextCut::CURVATURE_PATH;
         if (type == text.GetCurveType()) return true;
         DoCommand(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(document, m_cut, type,
                                                                        text.GetPathCut()),
@@ -629,7 +636,7 @@ bool CTextCutEditor::OnCurveCommand(int id)
         Refresh();
         return true;
     }
-    case kCutPath: {
+    case RIBBON_COMMAND::kTextCutPath: {
         const CSharedPointerWContainer path = text.GetPathCut();
         if (!HasPathCut()) return true;
         const bool milled =
@@ -642,14 +649,14 @@ bool CTextCutEditor::OnCurveCommand(int id)
         Refresh();
         return true;
     }
-    case kPathOffset: {
-        QLineEdit* box = FindBox(kPathOffset);
+    case RIBBON_COMMAND::kTextPathOffset: {
+        QLineEdit* box = FindBox(RIBBON_COMMAND::kTextPathOffset);
         if (box == nullptr || !HasPathCut()) return true;
         if (const std::optional<double> offset = ReadRibbonNumber(*box))
             Record(std::make_unique<UNDO::CTextCutPathOffsetCommand>(document, m_cut, *offset));
         return true;
     }
-    case kReverse:
+    case RIBBON_COMMAND::kTextReverse:
         if (HasPathCut())
             Record(std::make_unique<UNDO::CTextCutPathReverseCommand>(document, m_cut,
                                                                       !text.GetPathReverse()));
@@ -664,21 +671,21 @@ bool CTextCutEditor::OnLayoutCommand(int id)
     if (!IsCutAlive()) return true;
     const CTextCut& text = GetTextCut();
     switch (id) {
-    case kLayoutMode:
-        EnterMode(kLayoutMode);
+    case RIBBON_COMMAND::kLayout:
+        EnterMode(RIBBON_COMMAND::kLayout);
         return true;
-    case kSizeMode:
-    case kRotateMode: {
-        const int capability =
-            id == kSizeMode ? CBaseCut::CAPABILITY_MOVE_AND_SIZE : CBaseCut::CAPABILITY_ROTATE;
+    case RIBBON_COMMAND::kSize:
+    case RIBBON_COMMAND::kRotate: {
+        const int capability = id == RIBBON_COMMAND::kSize ? CBaseCut::CAPABILITY_MOVE_AND_SIZE
+                                                           : CBaseCut::CAPABILITY_ROTATE;
         if (!text.IsDefined() || (text.GetCapabilities() & capability) == 0) return true;
         return OnEditMode(id);
     }
-    case kPickMode:
-        if (!m_pathCandidates.empty()) EnterMode(kPickMode);
+    case RIBBON_COMMAND::kTextPickPath:
+        if (!m_pathCandidates.empty()) EnterMode(RIBBON_COMMAND::kTextPickPath);
         return true;
-    case kShiftMode:
-        if (CanShift()) EnterMode(kShiftMode);
+    case RIBBON_COMMAND::kTextShift:
+        if (CanShift()) EnterMode(RIBBON_COMMAND::kTextShift);
         return true;
     default:
         return false;
@@ -690,37 +697,40 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
     const CTextCut& text = GetTextCut();
     ui.enabled = true;
     switch (ui.id) {
-    case kSpacingMode:
+    case RIBBON_COMMAND::kTextSpacing:
         ui.enabled = CanAdjustSpacing();
-        ui.checked = m_nMode == kSpacingMode;
-        if (!ui.enabled && m_nMode == kSpacingMode) m_nMode = kLayoutMode;
+        ui.checked = m_nMode == RIBBON_COMMAND::kTextSpacing;
+        if (!ui.enabled && m_nMode == RIBBON_COMMAND::kTextSpacing)
+            m_nMode = RIBBON_COMMAND::kLayout;
         break;
-    case kText:
-        ShowInBox(kText, QString::fromStdString(text.GetText()));
+    case RIBBON_COMMAND::kTextString:
+        ShowInBox(RIBBON_COMMAND::kTextString, QString::fromStdString(text.GetText()));
         break;
-    case kPointSize:
-        ShowInBox(kPointSize, FormatRibbonNumber(text.GetSizing(), 0));
+    case RIBBON_COMMAND::kPointSize:
+        ShowInBox(RIBBON_COMMAND::kPointSize, FormatRibbonNumber(text.GetSizing(), 0));
         break;
-    case kDetails:
+    case RIBBON_COMMAND::kCutDetails:
         break;
-    case kItalic:
+    case RIBBON_COMMAND::kItalic:
         ui.checked = text.GetFontInfo().Italic;
         break;
-    case kBold:
+    case RIBBON_COMMAND::kBold:
         ui.checked = text.GetFontInfo().Bold;
         break;
-    case kCenterX:
-    case kCenterY: {
+    case RIBBON_COMMAND::kTextCentreX:
+    case RIBBON_COMMAND::kTextCentreY: {
         CDPoint2D centre = m_typedCenter;
         if (text.IsDefined()) {
             centre = text.GetOriginPoint();
             GetDocument().ConvertOrigin(centre, true);
         }
-        ShowInBox(ui.id, FormatRibbonNumber(ui.id == kCenterX ? centre.x : centre.y, kBoxDecimals));
+        ShowInBox(ui.id,
+                  FormatRibbonNumber(ui.id == RIBBON_COMMAND::kTextCentreX ? centre.x : centre.y,
+                                     kBoxDecimals));
         break;
     }
-    case kFont:
-        if (auto* fonts = FindFontLayoutControl<QFontComboBox>(GetRibbon(), kFont);
+    case RIBBON_COMMAND::kFont:
+        if (auto* fonts = FindFontLayoutControl<QFontComboBox>(GetRibbon(), RIBBON_COMMAND::kFont);
             fonts != nullptr && !fonts->hasFocus() && !fonts->view()->isVisible()) {
             const QString& face = GetShownFace().GetShown();
             if (fonts->currentText() != face) fonts->setEditText(face);
@@ -736,29 +746,29 @@ void CTextCutEditor::OnUpdateCurveCommand(CCommandUi& ui)
     const CTextCut& text = GetTextCut();
     const bool path = HasPathCut();
     switch (ui.id) {
-    case kHorizontal:
+    case RIBBON_COMMAND::kTextHorizontal:
         ui.enabled = true;
         ui.checked = text.GetCurveType() == CTextCut::CURVATURE_HORIZONTAL;
         break;
-    case kVertical:
+    case RIBBON_COMMAND::kTextVertical:
         ui.enabled = true;
         ui.checked = text.GetCurveType() == CTextCut::CURVATURE_VERTICAL;
         break;
-    case kPath:
+    case RIBBON_COMMAND::kTextOnPath:
         ui.enabled = !m_pathCandidates.empty();
         ui.checked = ui.enabled && text.GetCurveType() == CTextCut::CURVATURE_PATH;
         break;
-    case kCutPath:
+    case RIBBON_COMMAND::kTextCutPath:
         ui.enabled = path;
         ui.checked = path && UNDO::CTextCutPathCutPathCommand::IsMilled(
                                  text.GetPathCut()->GetCut()->GetToolPathConfig());
         break;
-    case kPathOffset:
+    case RIBBON_COMMAND::kTextPathOffset:
         ui.enabled = path;
-        ShowInBox(kPathOffset,
+        ShowInBox(RIBBON_COMMAND::kTextPathOffset,
                   FormatRibbonNumber(path ? text.GetPathOffset() : 0.0, path ? kBoxDecimals : 0));
         break;
-    case kReverse:
+    case RIBBON_COMMAND::kTextReverse:
         ui.enabled = path;
         ui.checked = path && text.GetPathReverse();
         break;
@@ -772,27 +782,27 @@ void CTextCutEditor::OnUpdateLayoutCommand(CCommandUi& ui)
     const CTextCut& text = GetTextCut();
     ui.checked = m_nMode == ui.id;
     switch (ui.id) {
-    case kLayoutMode:
+    case RIBBON_COMMAND::kLayout:
         ui.enabled = true;
         return;
-    case kSizeMode:
+    case RIBBON_COMMAND::kSize:
         ui.enabled = text.IsDefined() &&
                      (text.GetCapabilities() & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0 &&
                      GetHost().GetEditorRegistry().HasToolEditor(EToolEditor::SizeMove);
         break;
-    case kRotateMode:
+    case RIBBON_COMMAND::kRotate:
         ui.enabled = text.IsDefined() &&
                      (text.GetCapabilities() & CBaseCut::CAPABILITY_ROTATE) != 0 &&
                      GetHost().GetEditorRegistry().HasToolEditor(EToolEditor::Rotate);
         break;
-    case kPickMode:
+    case RIBBON_COMMAND::kTextPickPath:
         ui.enabled = !m_pathCandidates.empty() && text.GetCurveType() == CTextCut::CURVATURE_PATH;
         break;
-    case kShiftMode:
+    case RIBBON_COMMAND::kTextShift:
         ui.enabled = CanShift();
         break;
     default:
         return;
     }
-    if (!ui.enabled && m_nMode == ui.id) m_nMode = kLayoutMode;
+    if (!ui.enabled && m_nMode == ui.id) m_nMode = RIBBON_COMMAND::kLayout;
 }

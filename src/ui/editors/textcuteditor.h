@@ -46,25 +46,6 @@ class CTextCutEditor : public CEditors
     Q_OBJECT
 
   public:
-    // Modes of this editor (besides Layout, Zoom and Pan).
-    static constexpr int kSpacingMode = 32930;
-    static constexpr int kPickMode = 32972;
-    static constexpr int kShiftMode = 32973;
-    // The ribbon's text commands.
-    static constexpr int kPointSize = 32974;
-    static constexpr int kText = 32966;
-    static constexpr int kFont = 32847;
-    static constexpr int kBold = 32802;
-    static constexpr int kItalic = 32803;
-    static constexpr int kCenterX = 3204;
-    static constexpr int kCenterY = 3205;
-    static constexpr int kDetails = 33039;
-    static constexpr int kHorizontal = 32967;
-    static constexpr int kVertical = 32975;
-    static constexpr int kPath = 32968;
-    static constexpr int kPathOffset = 32970;
-    static constexpr int kReverse = 32971;
-    static constexpr int kCutPath = 32969;
     // The ribbon categories: "Text Cut" (Done, Cancel) and the active "Font and Layout".
     static constexpr int kTextCutCategory = 19;
     static constexpr int kFontLayoutCategory = 20;

@@ -5,6 +5,7 @@
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/libraries/librarystore.h"
@@ -24,13 +25,13 @@ CLibraryCommands::CLibraryCommands(CRibbonBar& ribbon, CLibraryStore& libraries,
       m_libraries(libraries),
       m_dialogParent(dialogParent)
 {
-    QAction* machine = ribbon.GetCommand(kMachine);
+    QAction* machine = ribbon.GetCommand(RIBBON_COMMAND::kMachine);
     machine->setEnabled(true);
     connect(machine, &QAction::triggered, this, [this] { OnMachine(); });
-    QAction* materials = ribbon.GetCommand(kMaterials);
+    QAction* materials = ribbon.GetCommand(RIBBON_COMMAND::kMaterials);
     materials->setEnabled(true);
     connect(materials, &QAction::triggered, this, [this] { OnMaterials(); });
-    QAction* tools = ribbon.GetCommand(kTools);
+    QAction* tools = ribbon.GetCommand(RIBBON_COMMAND::kTools);
     tools->setEnabled(true);
     connect(tools, &QAction::triggered, this, [this] { OnTools(); });
 }

@@ -20,10 +20,6 @@ class CLibraryCommands final : public QObject
     Q_OBJECT
 
   public:
-    static constexpr int kMachine = 32831;
-    static constexpr int kMaterials = 32832;
-    static constexpr int kTools = 32834;
-
     // All three outlive the object; dialogs are modal over dialogParent.
     CLibraryCommands(CRibbonBar& ribbon, CLibraryStore& libraries, QWidget* dialogParent);
 

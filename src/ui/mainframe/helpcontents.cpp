@@ -1,5 +1,6 @@
 #include "ui/mainframe/helpcontents.h"
 
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbontable.h"
@@ -46,43 +47,43 @@ struct CCommandPage
     CHelpTarget target;
 };
 constexpr CCommandPage kCommandPages[] = {
-    {33014, {.toolPage = 388}},  // Zoom
-    {32877, {.toolPage = 372}},  // Pan
-    {32878, {.toolPage = 372}},  // ReCenter
-    {32903, {.toolPage = 377}},  // Rotate
-    {32904, {.toolPage = 378}},  // the 3D view's Rotate
-    {32872, {.toolPage = 381}},  // Size
-    {32890, {.toolPage = 374}},  // Point Move
-    {32914, {.toolPage = 380}},  // Select and its entries
-    {32915, {.toolPage = 380}},
-    {32916, {.toolPage = 380}},
-    {32830, {.toolPage = 360}},  // Edit
-    {32862, {.toolPage = 366}},  // Line, Arc, Smooth and Sharp
-    {32797, {.toolPage = 366}},
-    {32820, {.toolPage = 366}},
-    {32819, {.toolPage = 366}},
-    {32965, {.toolPage = 383}},  // Text
-    {33051, {.toolPage = 756}},  // Drill
-    {32874, {.toolPage = 370}},  // Offset
-    {32865, {.toolPage = 382}},  // Split
-    {32978, {.toolPage = 387}},  // the holding tabs' Setup
-    {32869, {.toolPage = 364}},  // Mirror and its entries
-    {32844, {.toolPage = 364}},
-    {32867, {.toolPage = 364}},
-    {32868, {.toolPage = 364}},
-    {32870, {.toolPage = 364}},
-    {32889, {.topic = kPartSetupPage}},
-    {32831, {.topic = kLibrariesPage}},  // Machine, Tools, Materials
-    {32834, {.topic = kLibrariesPage}},
-    {32832, {.topic = kLibrariesPage}},
-    {32855, {.topic = kLayersPage}},  // the active layer, its switches and Settings
-    {32858, {.topic = kLayersPage}},
-    {32860, {.topic = kLayersPage}},
-    {32861, {.topic = kLayersPage}},
-    {57606, {.topic = kPrintingPage}},  // Print Setup, Print, Quick Print, Print Preview
-    {57607, {.topic = kPrintingPage}},
-    {57608, {.topic = kPrintingPage}},
-    {57609, {.topic = kPrintingPage}},
+    {RIBBON_COMMAND::kZoom, {.toolPage = 388}},
+    {RIBBON_COMMAND::kPan, {.toolPage = 372}},
+    {RIBBON_COMMAND::kReCenter, {.toolPage = 372}},
+    {RIBBON_COMMAND::kRotate, {.toolPage = 377}},
+    {RIBBON_COMMAND::k3DRotate, {.toolPage = 378}},
+    {RIBBON_COMMAND::kSize, {.toolPage = 381}},
+    {RIBBON_COMMAND::kPointMove, {.toolPage = 374}},
+    {RIBBON_COMMAND::kSelect, {.toolPage = 380}},
+    {RIBBON_COMMAND::kSelectAllInLayer, {.toolPage = 380}},
+    {RIBBON_COMMAND::kSelectAll, {.toolPage = 380}},
+    {RIBBON_COMMAND::kEdit, {.toolPage = 360}},
+    {RIBBON_COMMAND::kLine, {.toolPage = 366}},
+    {RIBBON_COMMAND::kArc, {.toolPage = 366}},
+    {RIBBON_COMMAND::kSmooth, {.toolPage = 366}},
+    {RIBBON_COMMAND::kSharp, {.toolPage = 366}},
+    {RIBBON_COMMAND::kText, {.toolPage = 383}},
+    {RIBBON_COMMAND::kDrill, {.toolPage = 756}},
+    {RIBBON_COMMAND::kOffsetCut, {.toolPage = 370}},
+    {RIBBON_COMMAND::kSplit, {.toolPage = 382}},
+    {RIBBON_COMMAND::kConfigureTabs, {.toolPage = 387}},
+    {RIBBON_COMMAND::kMirrorMenu, {.toolPage = 364}},
+    {RIBBON_COMMAND::kFlipLine, {.toolPage = 364}},
+    {RIBBON_COMMAND::kMirrorHorizontal, {.toolPage = 364}},
+    {RIBBON_COMMAND::kMirrorLine, {.toolPage = 364}},
+    {RIBBON_COMMAND::kMirrorVertical, {.toolPage = 364}},
+    {RIBBON_COMMAND::kPartOptions, {.topic = kPartSetupPage}},
+    {RIBBON_COMMAND::kMachine, {.topic = kLibrariesPage}},
+    {RIBBON_COMMAND::kTools, {.topic = kLibrariesPage}},
+    {RIBBON_COMMAND::kMaterials, {.topic = kLibrariesPage}},
+    {RIBBON_COMMAND::kActiveLayer, {.topic = kLayersPage}},
+    {RIBBON_COMMAND::kLayerLocked, {.topic = kLayersPage}},
+    {RIBBON_COMMAND::kLayerSettings, {.topic = kLayersPage}},
+    {RIBBON_COMMAND::kLayerVisible, {.topic = kLayersPage}},
+    {RIBBON_COMMAND::kFilePrintSetup, {.topic = kPrintingPage}},
+    {RIBBON_COMMAND::kFilePrint, {.topic = kPrintingPage}},
+    {RIBBON_COMMAND::kFilePrintDirect, {.topic = kPrintingPage}},
+    {RIBBON_COMMAND::kFilePrintPreview, {.topic = kPrintingPage}},
 };
 
 // The pages of the categories that are no editor's own.

@@ -12,6 +12,7 @@
 #include "document/partfile.h"
 #include "document/toolpathjob.h"
 #include "ui/base/applicationlook.h"
+#include "ui/base/commandids.h"
 #include "ui/base/productinfo.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/aboutdlg.h"
@@ -67,25 +68,8 @@ constexpr int kInitialWidth = 1200;
 constexpr int kInitialHeight = 800;
 // The docking panes' first width, in pixels.
 constexpr int kPaneWidth = 200;
-// The Help menu's entry that shows and hides the Instructor pane.
-constexpr int kInstructorCommand = 32891;
-// The Help menu's dialogs.
-constexpr int kAboutCommand = 57664;
-constexpr int kCheckUpdatesCommand = 32804;
-constexpr int kBugReportCommand = 33025;
-constexpr int kSubmitBugCommand = 33059;
-constexpr int kStartupTipsCommand = 32936;
-constexpr int kHelpTopicsCommand = 57667;
 // The Instructor's page about the 3D view ("rotate_3d.htm").
 constexpr unsigned k3DViewHelp = 378;
-// The drop-down of the alignment commands.
-constexpr int kAlignMenu = 32792;
-// The grid's switches, its tick dialog and the drop-down that holds the last two.
-constexpr int kGridShow = 32851;
-constexpr int kGridTicks = 32977;
-constexpr int kGridSnap = 32925;
-constexpr int kGridTickInterval = 32976;
-constexpr int kGridOptionsMenu = 32850;
 // What the cursor position pane shows before the pointer has been over the part.
 const QString kNoPosition = QStringLiteral("0, 0");
 // The settings value that keeps the last program file Make ToolPath wrote.
@@ -121,7 +105,7 @@ CMainFrame::CMainFrame(CFrameApplication& application, CDocTemplateWPart& docTem
     m_contextHelp =
         std::make_unique<CContextHelp>(*this, CHelpContents(GetInstalledFolder()),
                                        [this] { return m_instructorPane->GetCurrentPage(); });
-    Connect(kHelpTopicsCommand, [this] { m_contextHelp->ShowContents(); });
+    Connect(RIBBON_COMMAND::kHelpFinder, [this] { m_contextHelp->ShowContents(); });
     m_application.GetDocument().AddObserver(this);
     UpdateFromDocument();
 
@@ -232,7 +216,8 @@ void CMainFrame::CreateRibbon()
         kDelete, [this] { OnDelete(); }, keys(QKeySequence::Delete));
     // The design view handles the select commands; the frame only gives Select All its keys.
     m_ribbon->GetCommand(kSelectAll)->setShortcuts(QKeySequence::SelectAll);
-    for (const int id : {kGridShow, kGridTicks, kGridSnap, kGridTickInterval})
+    for (const int id : {RIBBON_COMMAND::kGridShow, RIBBON_COMMAND::kGridTicks,
+                         RIBBON_COMMAND::kGridSnap, RIBBON_COMMAND::kGridTickInterval})
         Connect(id, [this, id] { OnGridCommand(id); });
     for (const CSelectionCommand& command : SelectionCommands())
         Connect(command.id, [this, &command] { OnSelectionCommand(command); });
@@ -323,7 +308,7 @@ void CMainFrame::CreateDockingWindows()
     resizeDocks({m_instructorPane, m_cutListPane}, {kPaneWidth, kPaneWidth}, Qt::Horizontal);
 
     QAction* toggle = m_instructorPane->toggleViewAction();
-    QAction* instructor = m_ribbon->GetCommand(kInstructorCommand);
+    QAction* instructor = m_ribbon->GetCommand(RIBBON_COMMAND::kInstructor);
     instructor->setCheckable(true);
     instructor->setChecked(toggle->isChecked());
     instructor->setEnabled(true);
@@ -331,11 +316,11 @@ void CMainFrame::CreateDockingWindows()
     connect(toggle, &QAction::toggled, instructor, &QAction::setChecked);
     connect(m_instructorPane, &CQuickHelpPane::ToggleRequested, toggle, &QAction::trigger);
 
-    Connect(kAboutCommand, [this] { OnAppAbout(); });
-    Connect(kCheckUpdatesCommand, [this] { OnCheckUpdates(); });
-    Connect(kBugReportCommand, [this] { OnEmailBugReport(); });
-    Connect(kSubmitBugCommand, [this] { OnSubmitBugToWebsite(); });
-    Connect(kStartupTipsCommand, [this] { OnStartupTips(); });
+    Connect(RIBBON_COMMAND::kAppAbout, [this] { OnAppAbout(); });
+    Connect(RIBBON_COMMAND::kCheckForUpdates, [this] { OnCheckUpdates(); });
+    Connect(RIBBON_COMMAND::kEmailBugReport, [this] { OnEmailBugReport(); });
+    Connect(RIBBON_COMMAND::kSubmitBugToWebsite, [this] { OnSubmitBugToWebsite(); });
+    Connect(RIBBON_COMMAND::kStartupTips, [this] { OnStartupTips(); });
     ConnectInstructorPages();
 }
 
@@ -396,7 +381,7 @@ void CMainFrame::OnSubmitBugToWebsite()
 
 void CMainFrame::OnStartupTips()
 {
-    QAction* command = m_ribbon->GetCommand(kStartupTipsCommand);
+    QAction* command = m_ribbon->GetCommand(RIBBON_COMMAND::kStartupTips);
     if (m_tipDialog == nullptr) {
         m_tipDialog = new CTipDlg(m_application.GetSettings(), GetInstalledFolder(), this);
         // The command stays off while the tips are on the screen.
@@ -433,7 +418,8 @@ void CMainFrame::UpdateFromDocument()
     for (const CSelectionCommand& command : SelectionCommands())
         m_ribbon->GetCommand(command.id)->setEnabled(CanRunOnSelection(command));
     // The Align drop-down opens whenever one of its entries could apply.
-    m_ribbon->GetCommand(kAlignMenu)->setEnabled(CanRunOnSelection({kAlignMenu, 1, 0x01, {}}));
+    m_ribbon->GetCommand(RIBBON_COMMAND::kAlignMenu)
+        ->setEnabled(CanRunOnSelection({RIBBON_COMMAND::kAlignMenu, 1, 0x01, {}}));
     m_ribbon->GetCommand(RIBBON_COMMAND::kGroupCreate)->setEnabled(CanGroup());
     m_ribbon->GetCommand(RIBBON_COMMAND::kGroupExplode)
         ->setEnabled(!GetDissolvable(CGroupCut::CLASS_NAME).IsNull());
@@ -507,11 +493,11 @@ void CMainFrame::UpdateGridCommands()
         command->setEnabled(enabled);
         command->setChecked(checked);
     };
-    set(kGridShow, hasPart, grid.IsGridShown());
-    set(kGridTicks, shown, grid.AreTicksShown());
-    set(kGridSnap, shown, grid.IsSnapOn());
-    set(kGridTickInterval, shown && grid.AreTicksShown(), false);
-    set(kGridOptionsMenu, shown, false);
+    set(RIBBON_COMMAND::kGridShow, hasPart, grid.IsGridShown());
+    set(RIBBON_COMMAND::kGridTicks, shown, grid.AreTicksShown());
+    set(RIBBON_COMMAND::kGridSnap, shown, grid.IsSnapOn());
+    set(RIBBON_COMMAND::kGridTickInterval, shown && grid.AreTicksShown(), false);
+    set(RIBBON_COMMAND::kGridOptionsMenu, shown, false);
 }
 
 void CMainFrame::OnGridCommand(int id)
@@ -520,16 +506,16 @@ void CMainFrame::OnGridCommand(int id)
     CDesignView& view = GetDesignView();
     CGridOptions options = view.GetGrid();
     switch (id) {
-    case kGridShow:
+    case RIBBON_COMMAND::kGridShow:
         options.SetGridShown(!options.IsGridShown());
         break;
-    case kGridTicks:
+    case RIBBON_COMMAND::kGridTicks:
         options.SetTicksShown(!options.AreTicksShown());
         break;
-    case kGridSnap:
+    case RIBBON_COMMAND::kGridSnap:
         options.SetSnap(!options.IsSnapOn());
         break;
-    case kGridTickInterval: {
+    case RIBBON_COMMAND::kGridTickInterval: {
         CGridOptionsDlg dialog(options, this);
         if (dialog.exec() != QDialog::Accepted) return;
         options = dialog.GetOptions();
@@ -619,13 +605,16 @@ std::span<const CMainFrame::CSelectionCommand> CMainFrame::SelectionCommands()
         };
     };
     static const CSelectionCommand kCommands[] = {
-        {32827, 3, kMove, distribute(UNDO::EAlignment::DistributeX)},
-        {32828, 3, kMove, distribute(UNDO::EAlignment::DistributeY)},
-        {32788, 1, kMove, centre(UNDO::ECentring::Both)},
-        {32789, 1, kMove, centre(UNDO::ECentring::Horizontally)},
-        {32790, 1, kMove, centre(UNDO::ECentring::Vertically)},
-        {32842, 1, kReflect, flip(UNDO::EReflection::FlipHorizontal)},
-        {32846, 1, kReflect, flip(UNDO::EReflection::FlipVertical)},
+        {RIBBON_COMMAND::kDistributeHorizontally, 3, kMove,
+         distribute(UNDO::EAlignment::DistributeX)},
+        {RIBBON_COMMAND::kDistributeVertically, 3, kMove,
+         distribute(UNDO::EAlignment::DistributeY)},
+        {RIBBON_COMMAND::kCentreOnPart, 1, kMove, centre(UNDO::ECentring::Both)},
+        {RIBBON_COMMAND::kCentreOnPartHorizontally, 1, kMove,
+         centre(UNDO::ECentring::Horizontally)},
+        {RIBBON_COMMAND::kCentreOnPartVertically, 1, kMove, centre(UNDO::ECentring::Vertically)},
+        {RIBBON_COMMAND::kFlipHorizontal, 1, kReflect, flip(UNDO::EReflection::FlipHorizontal)},
+        {RIBBON_COMMAND::kFlipVertical, 1, kReflect, flip(UNDO::EReflection::FlipVertical)},
     };
     return kCommands;
 }
@@ -678,7 +667,7 @@ void CMainFrame::OnGroup()
     document.SelectCut(group, true, false);
     document.UpdateAllViews(EViewHint::Full, nullptr);
     // The user goes on with the new group in its editor.
-    GetDesignView().OnTool(CDesignView::kEditTool);
+    GetDesignView().OnTool(RIBBON_COMMAND::kEdit);
 }
 
 void CMainFrame::OnDissolve(std::string_view className)

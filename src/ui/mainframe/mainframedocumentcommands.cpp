@@ -4,6 +4,7 @@
 #include "commands/aligncommands.h"
 #include "commands/groupcommands.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/cutalignselectdlg.h"
 #include "ui/dialogs/layeroptionsdlg.h"
@@ -37,9 +38,12 @@ struct CAlignCommand
     UNDO::EAlignment alignment;
 };
 constexpr CAlignCommand kAlignCommands[] = {
-    {32791, UNDO::EAlignment::Left},    {32793, UNDO::EAlignment::Right},
-    {32794, UNDO::EAlignment::Top},     {32785, UNDO::EAlignment::Bottom},
-    {32786, UNDO::EAlignment::CentreX}, {32787, UNDO::EAlignment::CentreY},
+    {RIBBON_COMMAND::kAlignLeft, UNDO::EAlignment::Left},
+    {RIBBON_COMMAND::kAlignRight, UNDO::EAlignment::Right},
+    {RIBBON_COMMAND::kAlignTop, UNDO::EAlignment::Top},
+    {RIBBON_COMMAND::kAlignBottom, UNDO::EAlignment::Bottom},
+    {RIBBON_COMMAND::kAlignCentreX, UNDO::EAlignment::CentreX},
+    {RIBBON_COMMAND::kAlignCentreY, UNDO::EAlignment::CentreY},
 };
 
 // The combinations, by command: Subtract, Intersect, Add.
@@ -48,13 +52,9 @@ struct CCombineCommand
     int id;
     int type;
 };
-constexpr CCombineCommand kCombineCommands[] = {{32826, 0}, {32854, 1}, {32997, 2}};
-
-constexpr int kClean = 32810;
-constexpr int kPartOptions = 32889;
-constexpr int kLayerSettings = 32860;
-constexpr int kReorderGroup = 32902;
-constexpr int kSetOrder = 32919;
+constexpr CCombineCommand kCombineCommands[] = {{RIBBON_COMMAND::kCombineSubtract, 0},
+                                                {RIBBON_COMMAND::kCombineIntersect, 1},
+                                                {RIBBON_COMMAND::kCombineAdd, 2}};
 
 // The Import drop-down of the application menu: the one whose entries include Import.
 QMenu* FindImportMenu(const QMenu& applicationMenu)
@@ -104,7 +104,7 @@ void CMainFrame::ConnectDocumentCommands()
     };
     m_exportCommand = makeCommand(CTransferCommands::GetCommandId(ETransfer::Export),
                                   UI_STRING::kExport, UI_STRING::kExportDescription);
-    m_exportAICommand = makeCommand(CTransferCommands::kExportAI, UI_STRING::kExportAI,
+    m_exportAICommand = makeCommand(RIBBON_COMMAND::kExportAI, UI_STRING::kExportAI,
                                     UI_STRING::kExportAIDescription);
     connect(m_exportCommand, &QAction::triggered, this, [this] {
         m_transfers->OnTransfer(ETransfer::Export);
@@ -124,15 +124,15 @@ void CMainFrame::ConnectDocumentCommands()
         Connect(command.id, [this, id = command.id] { OnAlign(id); });
     for (const CCombineCommand& command : kCombineCommands)
         Connect(command.id, [this, type = command.type] { OnCombine(type); });
-    Connect(kClean, [this] {
+    Connect(RIBBON_COMMAND::kClean, [this] {
         m_application.GetDocument().OnCleanCuts();
         UpdateFromDocument();
     });
-    Connect(kPartOptions, [this] {
+    Connect(RIBBON_COMMAND::kPartOptions, [this] {
         m_application.GetDocument().OnPartOptions();
         UpdateFromDocument();
     });
-    Connect(kLayerSettings, [this] {
+    Connect(RIBBON_COMMAND::kLayerSettings, [this] {
         CMirvexDoc& current = m_application.GetDocument();
         if (current.IsPartUndefined() || !current.IsSelectMode()) return;
         CLayerOptionsDlg dialog(current, this);
@@ -140,11 +140,11 @@ void CMainFrame::ConnectDocumentCommands()
         // The dialog changes the layers as it goes, whichever way it is closed.
         current.UpdateAllViews(EViewHint::Layers, nullptr);
     });
-    Connect(kSetOrder, [this] {
+    Connect(RIBBON_COMMAND::kSetOrder, [this] {
         m_application.GetDocument().OnCutOrder(false);
         UpdateFromDocument();
     });
-    Connect(kReorderGroup, [this] {
+    Connect(RIBBON_COMMAND::kReorderGroup, [this] {
         m_application.GetDocument().OnCutOrder(true);
         UpdateFromDocument();
     });
@@ -164,11 +164,13 @@ void CMainFrame::UpdateDocumentCommands()
         m_ribbon->GetCommand(command.id)->setEnabled(CanCombine());
     const CMirvexDoc& document = m_application.GetDocument();
     const bool hasPart = !document.IsPartUndefined();
-    m_ribbon->GetCommand(kClean)->setEnabled(hasPart && document.CanCleanCuts());
-    m_ribbon->GetCommand(kPartOptions)->setEnabled(document.CanEditPartOptions());
-    m_ribbon->GetCommand(kLayerSettings)->setEnabled(hasPart && document.IsSelectMode());
-    m_ribbon->GetCommand(kSetOrder)->setEnabled(hasPart && document.CanSetOrder());
-    m_ribbon->GetCommand(kReorderGroup)->setEnabled(hasPart && document.CanReorderGroup());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kClean)->setEnabled(hasPart && document.CanCleanCuts());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kPartOptions)->setEnabled(document.CanEditPartOptions());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kLayerSettings)
+        ->setEnabled(hasPart && document.IsSelectMode());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kSetOrder)->setEnabled(hasPart && document.CanSetOrder());
+    m_ribbon->GetCommand(RIBBON_COMMAND::kReorderGroup)
+        ->setEnabled(hasPart && document.CanReorderGroup());
 }
 
 void CMainFrame::OnAlign(int id)
@@ -219,5 +221,5 @@ void CMainFrame::OnCombine(int type)
     document.SelectCut(combination, true, false);
     document.UpdateAllViews(EViewHint::Full, nullptr);
     // The user goes on with the new combination in its editor.
-    GetDesignView().OnTool(CDesignView::kEditTool);
+    GetDesignView().OnTool(RIBBON_COMMAND::kEdit);
 }

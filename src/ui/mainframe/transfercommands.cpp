@@ -11,6 +11,7 @@
 #include "filters/aioutput.h"
 #include "filters/basefilter.h"
 #include "filters/importcutscommand.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/filedialog.h"
 #include "ui/mainframe/cutclipboard.h"
@@ -52,13 +53,13 @@ int CTransferCommands::GetCommandId(ETransfer transfer)
     case ETransfer::Paste:
         return RIBBON_COMMAND::kPaste;
     case ETransfer::PasteInto:
-        return 32833;
+        return RIBBON_COMMAND::kPasteInto;
     case ETransfer::Export:
-        return 32838;
+        return RIBBON_COMMAND::kExport;
     case ETransfer::Import:
-        return 32839;
+        return RIBBON_COMMAND::kImport;
     case ETransfer::ImportInto:
-        return 32840;
+        return RIBBON_COMMAND::kImportInto;
     }
     assert(false && "not a transfer");
     return 0;

@@ -42,9 +42,6 @@ enum class ETransfer
 class CTransferCommands
 {
   public:
-    // Export AI, which has no element of its own on the ribbon.
-    static constexpr int kExportAI = 33013;
-
     // All three must outlive the object; dialogParent null: the active window.
     CTransferCommands(CMirvexDoc& document, QClipboard& clipboard, QWidget* dialogParent)
         : m_document(document),

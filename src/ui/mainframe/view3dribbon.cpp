@@ -1,5 +1,6 @@
 #include "ui/mainframe/view3dribbon.h"
 
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -68,7 +69,7 @@ void C3DViewRibbon::UpdateCommands()
         command->setEnabled(state.enabled);
         if (command->isCheckable()) command->setChecked(state.checked);
         // Only Start and Stop take turns on the ribbon.
-        if (id == VIEW3D_COMMAND::kRenderStart || id == VIEW3D_COMMAND::kRenderStop)
+        if (id == RIBBON_COMMAND::k3DRenderStart || id == RIBBON_COMMAND::k3DRenderStop)
             for (QWidget* element : m_ribbon.FindElements(id))
                 element->setVisible(state.visible);
     }
@@ -90,39 +91,39 @@ unsigned C3DViewRibbon::ReadColour(int id) const
 
 void C3DViewRibbon::OnCommand(int id)
 {
-    using namespace VIEW3D_COMMAND;
+    using namespace RIBBON_COMMAND;
     switch (id) {
     case kPan:
-    case kRotate:
+    case k3DRotate:
     case kZoom:
     case kReCenter:
-    case kResetRotation:
+    case k3DResetRotation:
         m_view.OnMouseModeCommand(id);
         break;
-    case kRenderOptions:
-    case kRenderStart:
-    case kRenderStop:
+    case k3DRenderOptions:
+    case k3DRenderStart:
+    case k3DRenderStop:
         m_view.OnRenderCommand(id);
         break;
-    case kTransparency:
+    case k3DTransparency:
         m_view.SetTransparency(ReadSlider(id));
         break;
-    case kSymbolSize:
+    case k3DSymbolSize:
         m_view.SetSymbolSize(ReadSlider(id));
         break;
-    case kSymbolFrequency:
+    case k3DSymbolFrequency:
         m_view.SetSymbolFrequency(ReadSlider(id));
         break;
-    case kBackgroundColor:
+    case k3DBackgroundColor:
         m_view.SetBackgroundColour(FromColourReference(ReadColour(id)));
         break;
-    case kToolPathColor:
+    case k3DToolPathColor:
         m_view.SetToolPathColour(FromColourReference(ReadColour(id)));
         break;
-    case kRapidColor:
+    case k3DRapidColor:
         m_view.SetRapidColour(FromColourReference(ReadColour(id)));
         break;
-    case kTexture:
+    case k3DTexture:
         if (!m_view.OnTextureCommand(m_ribbon.TakeGallerySelection(id)))
             QMessageBox::information(m_ribbon.window(), UiString(UI_STRING::kNotImplementedCaption),
                                      UiString(UI_STRING::kNotImplemented));

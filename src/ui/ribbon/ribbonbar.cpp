@@ -1,5 +1,6 @@
 #include "ui/ribbon/ribbonbar.h"
 
+#include "ui/base/commandids.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
 #include "ui/ribbon/ribbonaccessible.h"

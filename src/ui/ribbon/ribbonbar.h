@@ -145,7 +145,7 @@ class CRibbonBar final : public QWidget
         return m_quickAccess;
     }
     [[nodiscard]] CRibbonUndoButton* GetUndoButton(bool undo) const;
-    // The largest action number picked among the buttons with this id (33049 or 33050), 0 for
+    // The largest action number picked among the buttons with this id (kUndo or kRedo), 0 for
     // any other id.
     [[nodiscard]] int GetUndoRedoActionCount(int id) const;
 

@@ -116,33 +116,6 @@ inline constexpr int k3DDisplay = 13;
 inline constexpr int k3DToolPath = 14;
 }  // namespace RIBBON_TAB
 
-// The command ids the main window handles itself.
-namespace RIBBON_COMMAND {
-inline constexpr int kFileNew = 57600;
-inline constexpr int kFileOpen = 57601;
-inline constexpr int kFileClose = 57602;
-inline constexpr int kFileSave = 57603;
-inline constexpr int kFileSaveAs = 57604;
-inline constexpr int kFilePrint = 57607;
-inline constexpr int kAppExit = 57665;
-inline constexpr int kSelectAll = 32916;
-inline constexpr int kSelectAllInLayer = 32915;
-inline constexpr int kDelete = 33040;
-inline constexpr int kCopy = 33042;
-inline constexpr int kCut = 33043;
-inline constexpr int kPaste = 33045;
-inline constexpr int kUndo = 33049;
-inline constexpr int kRedo = 33050;
-inline constexpr int kActiveLayer = 32855;
-inline constexpr int kLayerVisible = 32861;
-inline constexpr int kLayerLocked = 32858;
-inline constexpr int kMakeToolPath = 32818;
-inline constexpr int kGroupCreate = 32817;
-inline constexpr int kGroupExplode = 32836;
-inline constexpr int kUncombine = 32996;
-inline constexpr int kStyle = -1;
-}  // namespace RIBBON_COMMAND
-
 // Every row, in order.
 [[nodiscard]] std::span<const CRibbonRow> GetRibbonTable();
 

@@ -3,6 +3,7 @@
 #include "core/libraryservices.h"
 #include "cuts/basecut.h"
 #include "document/mirvexdoc.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
@@ -15,21 +16,15 @@
 
 namespace {
 
-constexpr int kOptions = 32982;
-constexpr int kOnLine = 32981;
-constexpr int kInside = 32979;
-constexpr int kOutside = 32983;
-constexpr int kOffset = 32980;
-
 struct CLocationCommand
 {
     int id;
     int location;
 };
 constexpr CLocationCommand kLocations[] = {
-    {kOnLine, CCutToolPathConfig::LOCATION_ON_LINE},
-    {kInside, CCutToolPathConfig::LOCATION_INSIDE},
-    {kOutside, CCutToolPathConfig::LOCATION_OUTSIDE},
+    {RIBBON_COMMAND::kOnLine, CCutToolPathConfig::LOCATION_ON_LINE},
+    {RIBBON_COMMAND::kInside, CCutToolPathConfig::LOCATION_INSIDE},
+    {RIBBON_COMMAND::kOutside, CCutToolPathConfig::LOCATION_OUTSIDE},
 };
 
 }  // namespace
@@ -59,7 +54,7 @@ CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
       m_commands(document, CCutToolPathCommands::SelectionOf(document)),
       m_showCategory(std::move(showCategory))
 {
-    connect(m_ribbon.GetCommand(kOptions), &QAction::triggered, this,
+    connect(m_ribbon.GetCommand(RIBBON_COMMAND::kToolPathOptions), &QAction::triggered, this,
             &CCutToolPathRibbon::OnOptions);
     for (const CLocationCommand& command : kLocations)
         connect(m_ribbon.GetCommand(command.id), &QAction::triggered, this,
@@ -70,7 +65,7 @@ CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
                 });
     // The "Offset Cut" category has a box of the same id; only this category's box is ours.
     assert(m_ribbon.FindCategoryByData(kCategory) != nullptr && "the ribbon has no ToolPath tab");
-    m_offset = m_ribbon.FindInCategory<QLineEdit>(kCategory, kOffset);
+    m_offset = m_ribbon.FindInCategory<QLineEdit>(kCategory, RIBBON_COMMAND::kOffsetDistance);
     assert(m_offset != nullptr && "the ToolPath category has no offset box");
     m_offset->setObjectName(QStringLiteral("toolPathOffset"));
     connect(m_offset, &QLineEdit::editingFinished, this, &CCutToolPathRibbon::OnOffsetEdited);
@@ -80,14 +75,14 @@ void CCutToolPathRibbon::Update()
 {
     if (m_categoryRule == ECategoryRule::LeftToEditor) return;
     const bool hasCut = !m_commands.GetCut().IsNull();
-    m_ribbon.GetCommand(kOptions)->setEnabled(m_commands.CanEditOptions());
+    m_ribbon.GetCommand(RIBBON_COMMAND::kToolPathOptions)->setEnabled(m_commands.CanEditOptions());
     for (const CLocationCommand& command : kLocations) {
         QAction* action = m_ribbon.GetCommand(command.id);
         action->setEnabled(m_commands.CanSetLocation(command.location));
         action->setChecked(m_commands.IsLocation(command.location));
     }
     // The box's element follows its command, whoever sets it.
-    m_ribbon.GetCommand(kOffset)->setEnabled(m_commands.CanSetOffset());
+    m_ribbon.GetCommand(RIBBON_COMMAND::kOffsetDistance)->setEnabled(m_commands.CanSetOffset());
     if (!m_offset->hasFocus()) {
         const QString text = FormatOffset(m_commands);
         if (m_offset->text() != text) m_offset->setText(text);

@@ -7,6 +7,7 @@
 #include "document/toolpathroute.h"
 #include "document/view3dsymbols.h"
 #include "machine/machineconfiguration.h"
+#include "ui/base/commandids.h"
 #include "ui/base/uistrings.h"
 #include "ui/preview/photorender.h"
 #include "ui/view3d/view3dtextures.h"
@@ -231,14 +232,14 @@ void C3DView::SetQuality(EQuality quality)
 
 void C3DView::OnMouseModeCommand(int id)
 {
-    using namespace VIEW3D_COMMAND;
+    using namespace RIBBON_COMMAND;
     if (!HasPart()) return;
     switch (id) {
     case kPan:
         m_mouseMode = EMouseMode::Pan;
         UpdateCursor();
         break;
-    case kRotate:
+    case k3DRotate:
         m_mouseMode = EMouseMode::Rotate;
         UpdateCursor();
         break;
@@ -250,7 +251,7 @@ void C3DView::OnMouseModeCommand(int id)
         m_transform.ReCenter();
         Redraw();
         break;
-    case kResetRotation:
+    case k3DResetRotation:
         m_transform.ResetRotation();
         Redraw();
         break;
@@ -262,13 +263,13 @@ void C3DView::OnMouseModeCommand(int id)
 
 void C3DView::OnDisplayCommand(int id)
 {
-    using namespace VIEW3D_COMMAND;
+    using namespace RIBBON_COMMAND;
     if (!IsUsable()) return;
     C3DViewRenderer::CSettings& drawing = m_settings.drawing;
     switch (id) {
-    case kAllCuts:
-    case kSelectedCuts: {
-        const bool all = id == kAllCuts;
+    case k3DAllCuts:
+    case k3DSelectedCuts: {
+        const bool all = id == k3DAllCuts;
         if (m_settings.useAllCuts == all) return;
         m_settings.useAllCuts = all;
         m_changed = true;
@@ -276,32 +277,32 @@ void C3DView::OnDisplayCommand(int id)
         UpdateStatus();
         break;
     }
-    case kWireframe:
+    case k3DWireframe:
         drawing.wireframe = !drawing.wireframe;
         break;
-    case kAnimate:
+    case k3DAnimate:
         m_settings.animate = !m_settings.animate;
         if (m_settings.animate)
             m_animationTimer.start(kAnimationMs, this);
         else
             m_animationTimer.stop();
         break;
-    case kHighQuality:
+    case k3DHighQuality:
         SetQuality(EQuality::High);
         return;
-    case kLowQuality:
+    case k3DLowQuality:
         SetQuality(EQuality::Low);
         return;
-    case kPreviewOff:
+    case k3DPreviewOff:
         SetQuality(EQuality::Off);
         return;
-    case kShowToolPaths:
+    case k3DShowToolPaths:
         drawing.showToolPaths = !drawing.showToolPaths;
         break;
-    case kShowRapids:
+    case k3DShowRapids:
         drawing.showRapids = !drawing.showRapids;
         break;
-    case kShowDirection:
+    case k3DShowDirection:
         drawing.showSymbols = !drawing.showSymbols;
         break;
     default:
@@ -367,18 +368,18 @@ bool C3DView::OnTextureCommand(int item)
 
 void C3DView::OnRenderCommand(int id)
 {
-    using namespace VIEW3D_COMMAND;
+    using namespace RIBBON_COMMAND;
     if (!IsUsable()) return;
     switch (id) {
-    case kRenderOptions:
+    case k3DRenderOptions:
         m_render->Options(this);
         break;
-    case kRenderStart:
+    case k3DRenderStart:
         if (IsBusy()) return;
         m_render->Start(m_transform, m_mesh,
                         QString::fromStdString(m_document.GetPart()->GetName()));
         break;
-    case kRenderStop:
+    case k3DRenderStop:
         m_render->Stop();
         break;
     default:
@@ -389,32 +390,32 @@ void C3DView::OnRenderCommand(int id)
 
 C3DViewCommandState C3DView::GetCommandState(int id) const
 {
-    using namespace VIEW3D_COMMAND;
+    using namespace RIBBON_COMMAND;
     C3DViewCommandState state;
     switch (id) {
     case kPan:
-    case kRotate:
+    case k3DRotate:
     case kZoom: {
         state.enabled = HasPart();
-        const EMouseMode mode = id == kPan      ? EMouseMode::Pan
-                                : id == kRotate ? EMouseMode::Rotate
-                                                : EMouseMode::Zoom;
+        const EMouseMode mode = id == kPan        ? EMouseMode::Pan
+                                : id == k3DRotate ? EMouseMode::Rotate
+                                                  : EMouseMode::Zoom;
         state.checked = state.enabled && mode == m_mouseMode;
         return state;
     }
     // No state of their own: always offered, doing nothing without a part.
     case kReCenter:
-    case kResetRotation:
+    case k3DResetRotation:
         state.enabled = true;
         return state;
-    case kRenderOptions:
-    case kRenderStart:
-    case kRenderStop: {
+    case k3DRenderOptions:
+    case k3DRenderStart:
+    case k3DRenderStop: {
         const bool running = m_render->IsRunning();
-        if (id == kRenderStart) state.visible = !running;
-        if (id == kRenderStop) state.visible = running;
+        if (id == k3DRenderStart) state.visible = !running;
+        if (id == k3DRenderStop) state.visible = running;
         if (!IsUsable() || IsBusy()) return state;
-        state.enabled = id != kRenderOptions || !running;
+        state.enabled = id != k3DRenderOptions || !running;
         return state;
     }
     default:
@@ -426,53 +427,53 @@ C3DViewCommandState C3DView::GetCommandState(int id) const
 
 C3DViewCommandState C3DView::GetDisplayState(int id) const
 {
-    using namespace VIEW3D_COMMAND;
+    using namespace RIBBON_COMMAND;
     const C3DViewRenderer::CSettings& drawing = m_settings.drawing;
     C3DViewCommandState state;
     state.enabled = true;
     switch (id) {
-    case kAnimate:
+    case k3DAnimate:
         state.checked = m_settings.animate;
         break;
-    case kAllCuts:
+    case k3DAllCuts:
         state.checked = m_settings.useAllCuts;
         break;
-    case kSelectedCuts:
+    case k3DSelectedCuts:
         state.checked = !m_settings.useAllCuts;
         break;
-    case kWireframe:
+    case k3DWireframe:
         state.checked = drawing.wireframe;
         break;
-    case kTexture:
-    case kTransparency:
-    case kBackgroundColor:
+    case k3DTexture:
+    case k3DTransparency:
+    case k3DBackgroundColor:
         break;
-    case kRapidColor:
+    case k3DRapidColor:
         state.enabled = drawing.showToolPaths && drawing.showRapids;
         break;
-    case kToolPathColor:
-    case kSymbolSize:
-    case kSymbolFrequency:
+    case k3DToolPathColor:
+    case k3DSymbolSize:
+    case k3DSymbolFrequency:
         state.enabled = drawing.showToolPaths;
         break;
-    case kShowToolPaths:
+    case k3DShowToolPaths:
         state.checked = drawing.showToolPaths;
         break;
-    case kShowRapids:
+    case k3DShowRapids:
         state.enabled = drawing.showToolPaths;
         state.checked = drawing.showRapids;
         break;
-    case kShowDirection:
+    case k3DShowDirection:
         state.enabled = drawing.showToolPaths;
         state.checked = drawing.showSymbols;
         break;
-    case kHighQuality:
+    case k3DHighQuality:
         state.checked = m_settings.quality == EQuality::High;
         break;
-    case kLowQuality:
+    case k3DLowQuality:
         state.checked = m_settings.quality == EQuality::Low;
         break;
-    case kPreviewOff:
+    case k3DPreviewOff:
         state.checked = m_settings.quality == EQuality::Off;
         break;
     default:

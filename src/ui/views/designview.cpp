@@ -6,6 +6,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrectselftest.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/commandids.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
@@ -604,7 +605,7 @@ void CDesignView::OnInitialUpdate()
     m_zoomFactor = 1.0;
     m_panOffset = QPoint(0, 0);
     CloseEditor();
-    SetCurrentTool(kSelectTool);
+    SetCurrentTool(RIBBON_COMMAND::kSelect);
     if (HasPart()) m_document.SetSelectMode(true);
     ResetContextTabs(true);
     OnDocumentUpdate(EViewHint::Full, nullptr);

@@ -53,6 +53,7 @@
 
 #include "cuts/cutcontainer.h"
 #include "document/documentobserver.h"
+#include "ui/base/commandids.h"
 #include "ui/base/gridoptions.h"
 #include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
@@ -95,58 +96,16 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // The total drawing area never reaches this many pixels on a side.
     static constexpr int kMaxTotalPixels = 1 << 24;
 
-    // The tools and commands the view handles (command ids).
-    static constexpr int kSelectTool = 32914;
-    static constexpr int kSelectAllInLayer = 32915;
-    static constexpr int kSelectAll = 32916;
-    static constexpr int kZoomTool = 33014;
-    static constexpr int kPanTool = 32877;
-    static constexpr int kReCenter = 32878;
-    static constexpr int kLineTool = 32862;
-    static constexpr int kArcTool = 32797;
-    static constexpr int kSmoothTool = 32820;
-    static constexpr int kSharpTool = 32819;
-    static constexpr int kTextTool = 32965;
-    static constexpr int kDrillTool = 33051;
-    static constexpr int kEditTool = 32830;
-    static constexpr int kSizeTool = 32872;
-    static constexpr int kPointMoveTool = 32890;
-    static constexpr int kRotateTool = 32903;
-    static constexpr int kShapes = 32853;
-    static constexpr int kOffsetTool = 32874;
-    // The ToolPath category's "Setup": the holding tabs of the selected cut.
-    static constexpr int kConfigureTabs = 32978;
-    static constexpr int kConnect = 32863;
-    static constexpr int kConvert = 32864;
-    static constexpr int kSplit = 32865;
-    // Flip Line and the three mirrors open the flip tool; the Mirror drop-down holds them.
-    static constexpr int kFlipLine = 32844;
-    static constexpr int kMirrorHorizontal = 32867;
-    static constexpr int kMirrorVertical = 32870;
-    static constexpr int kMirrorLine = 32868;
-    static constexpr int kMirrorMenu = 32869;
-    // The display rotation's drop-down; its entries are the four rotations.
-    static constexpr int kRotateDisplayMenu = 32906;
     // The tracing picture's commands.
-    static constexpr int kTraceLoad = 32866;
-    static constexpr int kTraceMagnifyEdit = 32988;
-    static constexpr int kTraceMagnifySlider = 32989;
-    static constexpr int kTraceX = 32990;
-    static constexpr int kTraceY = 32991;
-    static constexpr int kTraceRotation = 32992;
-    static constexpr int kTraceTransparencyEdit = 32993;
-    static constexpr int kTraceTransparencySlider = 32994;
-    static constexpr int kTraceUse = 32995;
-    static constexpr int kTraceImageCommands[] = {
-        kTraceLoad,     kTraceMagnifyEdit,      kTraceMagnifySlider,      kTraceX,  kTraceY,
-        kTraceRotation, kTraceTransparencyEdit, kTraceTransparencySlider, kTraceUse};
-    // Printing.
-    static constexpr int kFilePrintSetup = 57606;
-    static constexpr int kFilePrint = 57607;
-    static constexpr int kFilePrintDirect = 57608;
-    static constexpr int kFilePrintPreview = 57609;
-    // The developer's geometry self-test; no ribbon element sends it.
-    static constexpr int kRunTest = 32913;
+    static constexpr int kTraceImageCommands[] = {RIBBON_COMMAND::kTraceLoad,
+                                                  RIBBON_COMMAND::kTraceMagnifyEdit,
+                                                  RIBBON_COMMAND::kTraceMagnifySlider,
+                                                  RIBBON_COMMAND::kTraceX,
+                                                  RIBBON_COMMAND::kTraceY,
+                                                  RIBBON_COMMAND::kTraceRotation,
+                                                  RIBBON_COMMAND::kTraceTransparencyEdit,
+                                                  RIBBON_COMMAND::kTraceTransparencySlider,
+                                                  RIBBON_COMMAND::kTraceUse};
     // The quick-help pages of the select, zoom and pan tools (string numbers).
     static constexpr int kSelectHelp = 380;
     static constexpr int kZoomHelp = 388;
@@ -456,7 +415,7 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     std::shared_ptr<CMatrix3DSlow> m_clientToModel;
     std::shared_ptr<CMatrix3DSlow> m_modelToClient;
 
-    int m_currentTool = kSelectTool;
+    int m_currentTool = RIBBON_COMMAND::kSelect;
     QPoint m_pressPoint;
     bool m_rubberBand = false;
     QRect m_rubberRect;

@@ -16,6 +16,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/commandids.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editors.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -44,10 +45,10 @@ struct CLineTool
     int mode;
 };
 constexpr CLineTool kLineTools[] = {
-    {CDesignView::kLineTool, 1},
-    {CDesignView::kArcTool, 2},
-    {CDesignView::kSmoothTool, 3},
-    {CDesignView::kSharpTool, 4},
+    {RIBBON_COMMAND::kLine, 1},
+    {RIBBON_COMMAND::kArc, 2},
+    {RIBBON_COMMAND::kSmooth, 3},
+    {RIBBON_COMMAND::kSharp, 4},
 };
 
 // The items of the Shapes gallery: the kind of the new cut and what its editor is told (a
@@ -85,7 +86,9 @@ DESIGN_SELECTION::CModifiers ToModifiers(Qt::KeyboardModifiers modifiers)
     return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier)};
 }
 
-constexpr int kRotateCommands[] = {32910, 32908, 32907, 32909};
+constexpr int kRotateCommands[] = {
+    RIBBON_COMMAND::kRotateDisplayNormal, RIBBON_COMMAND::kRotateDisplayClockwise90,
+    RIBBON_COMMAND::kRotateDisplayCounterClockwise90, RIBBON_COMMAND::kRotateDisplay180};
 
 }  // namespace
 
@@ -101,7 +104,7 @@ void CDesignView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() != Qt::LeftButton || !HasPart()) return;
-    if (m_currentTool == kZoomTool || m_currentTool == kPanTool) {
+    if (m_currentTool == RIBBON_COMMAND::kZoom || m_currentTool == RIBBON_COMMAND::kPan) {
         m_pressPoint = point;
         return;
     }
@@ -119,12 +122,12 @@ void CDesignView::mouseMoveEvent(QMouseEvent* event)
     ShowCursorPosition(point);
     if (!HasPart()) return;
     const bool held = event->buttons().testFlag(Qt::LeftButton);
-    if (m_currentTool == kZoomTool) {
+    if (m_currentTool == RIBBON_COMMAND::kZoom) {
         // One zoom step per move, whatever the distance: up zooms in, down out.
         if (point.y() == m_pressPoint.y() || !held) return;
         Zoom(point.y() < m_pressPoint.y());
         m_pressPoint = point;
-    } else if (m_currentTool == kPanTool) {
+    } else if (m_currentTool == RIBBON_COMMAND::kPan) {
         if (point == m_pressPoint || !held) return;
         const QPoint delta = point - m_pressPoint;
         m_pressPoint = point;
@@ -141,7 +144,8 @@ void CDesignView::mouseReleaseEvent(QMouseEvent* event)
         if (event->button() == Qt::LeftButton) editor->OnLButtonUp(point, event->modifiers());
         return;
     }
-    if (event->button() != Qt::LeftButton || !HasPart() || m_currentTool != kSelectTool) return;
+    if (event->button() != Qt::LeftButton || !HasPart() || m_currentTool != RIBBON_COMMAND::kSelect)
+        return;
     OnSelectRelease(point, event->modifiers());
 }
 
@@ -196,7 +200,7 @@ void CDesignView::OnCaptureChanged()
         editor->DropDrag();
         return;
     }
-    if (m_currentTool != kSelectTool || m_pressEnded) return;
+    if (m_currentTool != RIBBON_COMMAND::kSelect || m_pressEnded) return;
     m_pressEnded = true;
     viewport()->update();
 }
@@ -302,7 +306,7 @@ void CDesignView::CloseEditor()
 
 void CDesignView::OnEditorClosed()
 {
-    SetCurrentTool(kSelectTool);
+    SetCurrentTool(RIBBON_COMMAND::kSelect);
     RequestHelpTopic(kSelectHelp);
     m_document.SetSelectMode(true);
     viewport()->unsetCursor();
@@ -407,44 +411,44 @@ bool CDesignView::OnCmdMsg(int id)
     if (CEditors* editor = GetActiveEditor(); editor != nullptr && editor->OnCmdMsg(id))
         return true;
     switch (id) {
-    case kSelectTool:
-    case kSelectAll:
-    case kSelectAllInLayer:
+    case RIBBON_COMMAND::kSelect:
+    case RIBBON_COMMAND::kSelectAll:
+    case RIBBON_COMMAND::kSelectAllInLayer:
         OnSelectCommand(id);
         return true;
-    case kOffsetTool:
+    case RIBBON_COMMAND::kOffsetCut:
         OnOffsetCut();
         return true;
-    case kConfigureTabs:
+    case RIBBON_COMMAND::kConfigureTabs:
         OnConfigureTabs();
         return true;
-    case kConnect:
-    case kConvert:
-    case kSplit:
+    case RIBBON_COMMAND::kConnect:
+    case RIBBON_COMMAND::kConvert:
+    case RIBBON_COMMAND::kSplit:
         OnLineCommand(id);
         return true;
-    case kFlipLine:
-    case kMirrorHorizontal:
-    case kMirrorVertical:
-    case kMirrorLine:
+    case RIBBON_COMMAND::kFlipLine:
+    case RIBBON_COMMAND::kMirrorHorizontal:
+    case RIBBON_COMMAND::kMirrorVertical:
+    case RIBBON_COMMAND::kMirrorLine:
         OnFlipMirror(id);
         return true;
-    case kRunTest:
+    case RIBBON_COMMAND::kRunTest:
         OnRunTest({.paced = true, .seed = static_cast<unsigned>(std::time(nullptr))});
         return true;
-    case kFilePrint:
-    case kFilePrintDirect:
-        OnFilePrint(id == kFilePrintDirect);
+    case RIBBON_COMMAND::kFilePrint:
+    case RIBBON_COMMAND::kFilePrintDirect:
+        OnFilePrint(id == RIBBON_COMMAND::kFilePrintDirect);
         return true;
-    case kFilePrintPreview:
+    case RIBBON_COMMAND::kFilePrintPreview:
         OnFilePrintPreview();
         return true;
-    case kFilePrintSetup:
+    case RIBBON_COMMAND::kFilePrintSetup:
         OnFilePrintSetup();
         return true;
-    case kShapes:
+    case RIBBON_COMMAND::kShapes:
         if (CRibbonBar* ribbon = GetRibbon()) {
-            const int item = ribbon->TakeGallerySelection(kShapes);
+            const int item = ribbon->TakeGallerySelection(RIBBON_COMMAND::kShapes);
             if (item >= 0) OnShapes(item);
         }
         return true;
@@ -460,9 +464,11 @@ bool CDesignView::OnCmdMsg(int id)
             OnRotateDisplay(id);
             return true;
         }
-    for (const int tool :
-         {kZoomTool, kPanTool, kReCenter, kLineTool, kArcTool, kSmoothTool, kSharpTool, kTextTool,
-          kDrillTool, kEditTool, kSizeTool, kPointMoveTool, kRotateTool})
+    for (const int tool : {RIBBON_COMMAND::kZoom, RIBBON_COMMAND::kPan, RIBBON_COMMAND::kReCenter,
+                           RIBBON_COMMAND::kLine, RIBBON_COMMAND::kArc, RIBBON_COMMAND::kSmooth,
+                           RIBBON_COMMAND::kSharp, RIBBON_COMMAND::kText, RIBBON_COMMAND::kDrill,
+                           RIBBON_COMMAND::kEdit, RIBBON_COMMAND::kSize, RIBBON_COMMAND::kPointMove,
+                           RIBBON_COMMAND::kRotate})
         if (id == tool) {
             OnTool(id);
             return true;
@@ -492,39 +498,40 @@ bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
         return true;
     };
     switch (ui.id) {
-    case kSelectTool:
+    case RIBBON_COMMAND::kSelect:
         ui.enabled = hasPart;
         return true;
-    case kSelectAllInLayer:
-    case kSelectAll:
+    case RIBBON_COMMAND::kSelectAllInLayer:
+    case RIBBON_COMMAND::kSelectAll:
         ui.checked = false;
-        ui.enabled = DESIGN_SELECTION::CanSelectAll(m_document, ui.id == kSelectAllInLayer);
+        ui.enabled =
+            DESIGN_SELECTION::CanSelectAll(m_document, ui.id == RIBBON_COMMAND::kSelectAllInLayer);
         return true;
-    case kLineTool:
-    case kArcTool:
-    case kSmoothTool:
-    case kSharpTool:
+    case RIBBON_COMMAND::kLine:
+    case RIBBON_COMMAND::kArc:
+    case RIBBON_COMMAND::kSmooth:
+    case RIBBON_COMMAND::kSharp:
         return creation(CLineCut::CLASS_NAME);
-    case kTextTool:
+    case RIBBON_COMMAND::kText:
         return creation(CTextCut::CLASS_NAME);
-    case kDrillTool:
+    case RIBBON_COMMAND::kDrill:
         return creation(CDrillCut::CLASS_NAME);
-    case kShapes: {
+    case RIBBON_COMMAND::kShapes: {
         bool any = false;
         for (const CShapeItem& item : kShapeItems)
             any = any || m_editors.HasNewCutEditor(item.className);
         ui.enabled = hasPart && layerOpen && any;
         return true;
     }
-    case kEditTool:
+    case RIBBON_COMMAND::kEdit:
         ui.enabled =
             hasPart && !single.IsNull() && m_editors.HasCutEditor(single->GetCut()->GetClassName());
         return true;
-    case kSizeTool:
+    case RIBBON_COMMAND::kSize:
         ui.enabled = hasPart && (capabilities & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0 &&
                      m_editors.HasToolEditor(EToolEditor::SizeMove);
         return true;
-    case kPointMoveTool: {
+    case RIBBON_COMMAND::kPointMove: {
         const bool able = !single.IsNull() && single->GetCut()->IsDefined() &&
                           (capabilities & CBaseCut::CAPABILITY_MOVE_POINTS) != 0;
         const bool line =
@@ -534,35 +541,35 @@ bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
                            : m_editors.HasToolEditor(EToolEditor::ShiftPoint));
         return true;
     }
-    case kRotateTool:
+    case RIBBON_COMMAND::kRotate:
         ui.enabled = hasPart && (capabilities & CBaseCut::CAPABILITY_ROTATE) != 0 &&
                      m_editors.HasToolEditor(EToolEditor::Rotate);
         return true;
-    case kZoomTool:
-    case kPanTool:
+    case RIBBON_COMMAND::kZoom:
+    case RIBBON_COMMAND::kPan:
         ui.enabled = hasPart;
         return true;
-    case kReCenter:
+    case RIBBON_COMMAND::kReCenter:
         ui.checked = false;
         ui.enabled = hasPart;
         return true;
-    case kOffsetTool:
+    case RIBBON_COMMAND::kOffsetCut:
         ui.enabled = CanOffsetCut() && m_editors.HasToolEditor(EToolEditor::Offset);
         return true;
-    case kConfigureTabs:
+    case RIBBON_COMMAND::kConfigureTabs:
         ui.checked = false;
         ui.enabled = CanConfigureTabs() && m_editors.HasToolEditor(EToolEditor::Tabs);
         return true;
-    case kConnect:
-    case kConvert:
-    case kSplit:
+    case RIBBON_COMMAND::kConnect:
+    case RIBBON_COMMAND::kConvert:
+    case RIBBON_COMMAND::kSplit:
         ui.enabled = CanLineCommand(ui.id);
         return true;
-    case kFlipLine:
-    case kMirrorHorizontal:
-    case kMirrorVertical:
-    case kMirrorLine:
-    case kMirrorMenu:
+    case RIBBON_COMMAND::kFlipLine:
+    case RIBBON_COMMAND::kMirrorHorizontal:
+    case RIBBON_COMMAND::kMirrorVertical:
+    case RIBBON_COMMAND::kMirrorLine:
+    case RIBBON_COMMAND::kMirrorMenu:
         ui.checked = false;
         ui.enabled = CanFlipMirror() && m_editors.HasToolEditor(EToolEditor::Flip);
         return true;
@@ -575,7 +582,7 @@ bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
             ui.checked = static_cast<int>(m_displayRotation) == rotation;
             return true;
         }
-    if (ui.id == kRotateDisplayMenu) {
+    if (ui.id == RIBBON_COMMAND::kRotateDisplayMenu) {
         // The drop-down opens whenever its rotations can be chosen; it never shows a mark.
         ui.enabled = hasPart;
         ui.checked = false;
@@ -588,15 +595,16 @@ void CDesignView::SetCurrentTool(int id)
 {
     const int previous = std::exchange(m_currentTool, id);
     if (GetActiveEditor() == nullptr) {
-        if (id == kZoomTool || id == kPanTool)
-            viewport()->setCursor(
-                EditorCursor(id == kZoomTool ? CEditors::kZoomCursor : CEditors::kPanCursor));
+        if (id == RIBBON_COMMAND::kZoom || id == RIBBON_COMMAND::kPan)
+            viewport()->setCursor(EditorCursor(id == RIBBON_COMMAND::kZoom ? CEditors::kZoomCursor
+                                                                           : CEditors::kPanCursor));
         else
             viewport()->unsetCursor();
         // The Instructor pane follows the view's own tools; an editor asks for its own pages.
-        if (id == kZoomTool || id == kPanTool)
-            RequestHelpTopic(id == kZoomTool ? kZoomHelp : kPanHelp);
-        else if (id == kSelectTool && (previous == kZoomTool || previous == kPanTool))
+        if (id == RIBBON_COMMAND::kZoom || id == RIBBON_COMMAND::kPan)
+            RequestHelpTopic(id == RIBBON_COMMAND::kZoom ? kZoomHelp : kPanHelp);
+        else if (id == RIBBON_COMMAND::kSelect &&
+                 (previous == RIBBON_COMMAND::kZoom || previous == RIBBON_COMMAND::kPan))
             RequestHelpTopic(kSelectHelp);
     }
     emit CommandStatesChanged();
@@ -605,7 +613,7 @@ void CDesignView::SetCurrentTool(int id)
 void CDesignView::EnterSelectState()
 {
     m_document.SetSelectMode(true);
-    SetCurrentTool(kSelectTool);
+    SetCurrentTool(RIBBON_COMMAND::kSelect);
 }
 
 void CDesignView::OnSelectCommand(int id)
@@ -613,21 +621,22 @@ void CDesignView::OnSelectCommand(int id)
     if (!HasPart()) return;
     CloseEditor();
     m_document.SetSelectMode(true);
-    if (id == kSelectTool) {
-        SetCurrentTool(kSelectTool);
+    if (id == RIBBON_COMMAND::kSelect) {
+        SetCurrentTool(RIBBON_COMMAND::kSelect);
         return;
     }
-    if (!DESIGN_SELECTION::CanSelectAll(m_document, id == kSelectAllInLayer)) return;
-    if (DESIGN_SELECTION::SelectAll(m_document, id == kSelectAllInLayer)) {
+    if (!DESIGN_SELECTION::CanSelectAll(m_document, id == RIBBON_COMMAND::kSelectAllInLayer))
+        return;
+    if (DESIGN_SELECTION::SelectAll(m_document, id == RIBBON_COMMAND::kSelectAllInLayer)) {
         m_document.UpdateAllViews(EViewHint::Selection, nullptr);
-        SetCurrentTool(kSelectTool);
+        SetCurrentTool(RIBBON_COMMAND::kSelect);
     }
 }
 
 void CDesignView::OnTool(int id)
 {
     if (id == m_currentTool || !HasPart()) return;
-    if (id == kReCenter) {
+    if (id == RIBBON_COMMAND::kReCenter) {
         if (m_panOffset != QPoint(0, 0)) Pan(-m_panOffset.x(), -m_panOffset.y());
         return;
     }
@@ -646,24 +655,24 @@ void CDesignView::OnTool(int id)
     const CSharedPointerWContainer single = m_document.GetSingleSelectedCut();
     CEditors* opened = nullptr;
     switch (id) {
-    case kTextTool:
+    case RIBBON_COMMAND::kText:
         return startCreation(CTextCut::CLASS_NAME, 0);
-    case kDrillTool:
+    case RIBBON_COMMAND::kDrill:
         return startCreation(CDrillCut::CLASS_NAME, 0);
-    case kZoomTool:
-    case kPanTool:
+    case RIBBON_COMMAND::kZoom:
+    case RIBBON_COMMAND::kPan:
         m_document.SetSelectMode(true);
         SetCurrentTool(id);
         return;
-    case kEditTool:
+    case RIBBON_COMMAND::kEdit:
         opened = m_editors.CreateEditor(*this, single);
         if (opened != nullptr) SetCurrentTool(id);
         break;
-    case kSizeTool:
+    case RIBBON_COMMAND::kSize:
         if ((capabilities & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0)
             opened = m_editors.CreateToolEditor(EToolEditor::SizeMove, {this, nullptr}, selected);
         break;
-    case kPointMoveTool:
+    case RIBBON_COMMAND::kPointMove:
         if (!single.IsNull() && single->GetCut()->IsDefined() &&
             (capabilities & CBaseCut::CAPABILITY_MOVE_POINTS) != 0)
             opened = std::string_view(single->GetCut()->GetClassName()) == CLineCut::CLASS_NAME
@@ -671,7 +680,7 @@ void CDesignView::OnTool(int id)
                          : m_editors.CreateToolEditor(EToolEditor::ShiftPoint, {this, nullptr},
                                                       selected);
         break;
-    case kRotateTool:
+    case RIBBON_COMMAND::kRotate:
         if ((capabilities & CBaseCut::CAPABILITY_ROTATE) != 0)
             opened = m_editors.CreateToolEditor(EToolEditor::Rotate, {this, nullptr}, selected);
         break;
@@ -688,11 +697,11 @@ void CDesignView::OnShapes(int item)
 {
     if (!HasPart() || item < 0 || item >= static_cast<int>(kShapeItems.size())) return;
     const CShapeItem& shape = kShapeItems[static_cast<std::size_t>(item)];
-    SetCurrentTool(kShapes);
+    SetCurrentTool(RIBBON_COMMAND::kShapes);
     CloseEditor();
     m_document.ClearSelection(true);
     if (m_editors.CreateNewCutEditor(*this, shape.className, shape.variant) != nullptr)
-        SetCurrentTool(kShapes);
+        SetCurrentTool(RIBBON_COMMAND::kShapes);
     else
         EnterSelectState();
 }
@@ -718,7 +727,7 @@ void CDesignView::OnOffsetCut()
     CloseEditor();
     const CCutArray selected = m_document.GetSelectedCuts();
     if (m_editors.CreateToolEditor(EToolEditor::Offset, {this, nullptr}, selected) != nullptr)
-        SetCurrentTool(kOffsetTool);
+        SetCurrentTool(RIBBON_COMMAND::kOffsetCut);
 }
 
 void CDesignView::OnConfigureTabs()
@@ -747,16 +756,16 @@ bool CDesignView::CanLineCommand(int id) const
         return std::string_view(cut->GetCut()->GetClassName()) == CLineCut::CLASS_NAME;
     };
     switch (id) {
-    case kConnect:
+    case RIBBON_COMMAND::kConnect:
         if (selected.size() < 2 || !m_document.AreSelectedCutsTopLevel()) return false;
         for (const CSharedPointerWContainer& cut : selected)
             if (!isLine(cut) || static_cast<const CLineCut*>(cut->GetCut())->IsClosed() ||
                 !cut->GetCut()->IsDefined())
                 return false;
         return true;
-    case kConvert:
+    case RIBBON_COMMAND::kConvert:
         return !selected.empty();
-    case kSplit:
+    case RIBBON_COMMAND::kSplit:
         return selected.size() == 1 && m_document.AreSelectedCutsTopLevel() &&
                isLine(selected.front()) && m_editors.HasToolEditor(EToolEditor::SplitLine);
     default:
@@ -768,16 +777,16 @@ void CDesignView::OnLineCommand(int id)
 {
     if (!CanLineCommand(id)) return;
     const CCutArray selected = m_document.GetSelectedCuts();
-    if (id == kConvert) {
+    if (id == RIBBON_COMMAND::kConvert) {
         m_document.GetCommandManager().DoCommand(
             std::make_unique<UNDO::CConvertCutToLinesCommand>(m_document, selected), false);
         return;
     }
-    if (id == kSplit) {
+    if (id == RIBBON_COMMAND::kSplit) {
         CloseEditor();
         if (m_editors.CreateToolEditor(EToolEditor::SplitLine, {this, nullptr}, selected) !=
             nullptr)
-            SetCurrentTool(kSplit);
+            SetCurrentTool(RIBBON_COMMAND::kSplit);
         return;
     }
     auto connect = std::make_unique<UNDO::CConnectLineCommand>(m_document, selected);
@@ -786,7 +795,7 @@ void CDesignView::OnLineCommand(int id)
     if (!m_document.GetCommandManager().DoCommand(std::move(connect), false)) return;
     const CSharedPointerWContainer joined = connecting.GetResult();
     m_document.SelectCut(joined, true, true);
-    OnTool(kEditTool);
+    OnTool(RIBBON_COMMAND::kEdit);
 }
 
 bool CDesignView::CanFlipMirror() const
@@ -803,10 +812,11 @@ void CDesignView::OnFlipMirror(int id)
 {
     if (!CanFlipMirror()) return;
     CloseEditor();
-    const auto reflection = id == kFlipLine           ? UNDO::EReflection::FlipLine
-                            : id == kMirrorHorizontal ? UNDO::EReflection::MirrorHorizontal
-                            : id == kMirrorVertical   ? UNDO::EReflection::MirrorVertical
-                                                      : UNDO::EReflection::MirrorLine;
+    const auto reflection =
+        id == RIBBON_COMMAND::kFlipLine           ? UNDO::EReflection::FlipLine
+        : id == RIBBON_COMMAND::kMirrorHorizontal ? UNDO::EReflection::MirrorHorizontal
+        : id == RIBBON_COMMAND::kMirrorVertical   ? UNDO::EReflection::MirrorVertical
+                                                  : UNDO::EReflection::MirrorLine;
     const CCutArray selected = m_document.GetSelectedCuts();
     if (m_editors.CreateToolEditor(EToolEditor::Flip, {this, nullptr}, selected,
                                    static_cast<int>(reflection)) != nullptr)

@@ -1,4 +1,5 @@
 // CDesignView: the print commands.
+#include "ui/base/commandids.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
@@ -29,13 +30,13 @@ QPrinter& CDesignView::GetPrinter()
 bool CDesignView::OnUpdatePrintCommand(CCommandUi& ui) const
 {
     switch (ui.id) {
-    case kFilePrint:
-    case kFilePrintDirect:
-    case kFilePrintPreview:
+    case RIBBON_COMMAND::kFilePrint:
+    case RIBBON_COMMAND::kFilePrintDirect:
+    case RIBBON_COMMAND::kFilePrintPreview:
         ui.checked = false;
         ui.enabled = HasPart();
         return true;
-    case kFilePrintSetup:
+    case RIBBON_COMMAND::kFilePrintSetup:
         ui.checked = false;
         ui.enabled = true;
         return true;

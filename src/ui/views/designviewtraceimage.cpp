@@ -1,6 +1,7 @@
 // CDesignView: the tracing picture under the design and the commands of the "Trace Image"
 // category.
 #include "document/mirvexdoc.h"
+#include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
@@ -58,21 +59,24 @@ void SetText(QLineEdit* edit, const QString& text)
 
 void CDesignView::ConnectTraceImageEdits(CRibbonBar& ribbon)
 {
-    for (const int id : {kTraceMagnifyEdit, kTraceTransparencyEdit})
+    for (const int id : {RIBBON_COMMAND::kTraceMagnifyEdit, RIBBON_COMMAND::kTraceTransparencyEdit})
         if (auto* edit = ribbon.FindControl<QLineEdit>(id); edit != nullptr)
             connect(edit, &QLineEdit::editingFinished, edit,
                     [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
-    for (const int id : {kTraceX, kTraceY})
+    for (const int id : {RIBBON_COMMAND::kTraceX, RIBBON_COMMAND::kTraceY})
         if (auto* spin = ribbon.FindControl<QSpinBox>(id); spin != nullptr) {
             // A value counts once it is entered or stepped, not at every key.
             spin->setKeyboardTracking(false);
             connect(spin, &QSpinBox::valueChanged, spin,
                     [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
         }
-    if (auto* spin = ribbon.FindControl<QDoubleSpinBox>(kTraceRotation); spin != nullptr) {
+    if (auto* spin = ribbon.FindControl<QDoubleSpinBox>(RIBBON_COMMAND::kTraceRotation);
+        spin != nullptr) {
         spin->setKeyboardTracking(false);
         connect(spin, &QDoubleSpinBox::valueChanged, spin,
-                [command = ribbon.GetCommand(kTraceRotation)] { CRibbonBar::SendLater(command); });
+                [command = ribbon.GetCommand(RIBBON_COMMAND::kTraceRotation)] {
+                    CRibbonBar::SendLater(command);
+                });
     }
 }
 
@@ -81,10 +85,10 @@ bool CDesignView::OnUpdateTraceImageCommand(CCommandUi& ui) const
     if (std::ranges::find(kTraceImageCommands, ui.id) == std::end(kTraceImageCommands))
         return false;
     const bool hasPart = HasPart();
-    ui.checked = ui.id == kTraceUse && hasPart && m_traceImage.IsShown();
-    if (ui.id == kTraceLoad)
+    ui.checked = ui.id == RIBBON_COMMAND::kTraceUse && hasPart && m_traceImage.IsShown();
+    if (ui.id == RIBBON_COMMAND::kTraceLoad)
         ui.enabled = hasPart;
-    else if (ui.id == kTraceUse)
+    else if (ui.id == RIBBON_COMMAND::kTraceUse)
         ui.enabled = hasPart && !m_traceImage.GetImage().isNull();
     else
         ui.enabled = hasPart && m_traceImage.IsShown();
@@ -97,39 +101,40 @@ void CDesignView::OnTraceImageCommand(int id)
     if (!HasPart() || ribbon == nullptr) return;
     bool changed = false;
     switch (id) {
-    case kTraceLoad:
+    case RIBBON_COMMAND::kTraceLoad:
         OnLoadTraceImage(*ribbon);
         return;
-    case kTraceMagnifyEdit:
+    case RIBBON_COMMAND::kTraceMagnifyEdit:
         if (auto* edit = ribbon->FindControl<QLineEdit>(id); edit != nullptr) {
             // Text that is no magnification is refused, and the setting shown again.
             const std::optional<double> value = ReadNumberField(*edit, ENumberRule::Positive);
             changed = value && m_traceImage.SetMagnification(*value);
             if (!value) SetText(edit, OneDecimal(m_traceImage.GetMagnification()));
             if (changed)
-                SetSlider(ribbon->FindControl<QSlider>(kTraceMagnifySlider),
+                SetSlider(ribbon->FindControl<QSlider>(RIBBON_COMMAND::kTraceMagnifySlider),
                           static_cast<int>(m_traceImage.GetMagnification()));
         }
         break;
-    case kTraceMagnifySlider:
+    case RIBBON_COMMAND::kTraceMagnifySlider:
         if (auto* slider = ribbon->FindControl<QSlider>(id); slider != nullptr) {
             changed = m_traceImage.SetMagnification(slider->value());
             if (changed)
-                SetText(ribbon->FindControl<QLineEdit>(kTraceMagnifyEdit),
+                SetText(ribbon->FindControl<QLineEdit>(RIBBON_COMMAND::kTraceMagnifyEdit),
                         OneDecimal(m_traceImage.GetMagnification()));
         }
         break;
-    case kTraceX:
-    case kTraceY:
+    case RIBBON_COMMAND::kTraceX:
+    case RIBBON_COMMAND::kTraceY:
         if (auto* spin = ribbon->FindControl<QSpinBox>(id); spin != nullptr)
-            changed = id == kTraceX ? m_traceImage.SetPosition(spin->value(), m_traceImage.GetY())
-                                    : m_traceImage.SetPosition(m_traceImage.GetX(), spin->value());
+            changed = id == RIBBON_COMMAND::kTraceX
+                          ? m_traceImage.SetPosition(spin->value(), m_traceImage.GetY())
+                          : m_traceImage.SetPosition(m_traceImage.GetX(), spin->value());
         break;
-    case kTraceRotation:
+    case RIBBON_COMMAND::kTraceRotation:
         if (auto* spin = ribbon->FindControl<QDoubleSpinBox>(id); spin != nullptr)
             changed = m_traceImage.SetRotation(spin->value());
         break;
-    case kTraceTransparencyEdit:
+    case RIBBON_COMMAND::kTraceTransparencyEdit:
         if (auto* edit = ribbon->FindControl<QLineEdit>(id); edit != nullptr) {
             const std::optional<double> value = ReadNumberField(*edit);
             changed =
@@ -138,19 +143,19 @@ void CDesignView::OnTraceImageCommand(int id)
                     *value, 0.0, static_cast<double>(CBackgroundTraceImage::kMaxTransparency))));
             SetText(edit, Whole(m_traceImage.GetTransparency()));
             if (changed)
-                SetSlider(ribbon->FindControl<QSlider>(kTraceTransparencySlider),
+                SetSlider(ribbon->FindControl<QSlider>(RIBBON_COMMAND::kTraceTransparencySlider),
                           m_traceImage.GetTransparency());
         }
         break;
-    case kTraceTransparencySlider:
+    case RIBBON_COMMAND::kTraceTransparencySlider:
         if (auto* slider = ribbon->FindControl<QSlider>(id); slider != nullptr) {
             changed = m_traceImage.SetTransparency(slider->value());
             if (changed)
-                SetText(ribbon->FindControl<QLineEdit>(kTraceTransparencyEdit),
+                SetText(ribbon->FindControl<QLineEdit>(RIBBON_COMMAND::kTraceTransparencyEdit),
                         Whole(m_traceImage.GetTransparency()));
         }
         break;
-    case kTraceUse:
+    case RIBBON_COMMAND::kTraceUse:
         m_traceImage.SetVisible(!m_traceImage.IsShown());
         changed = true;
         break;
@@ -189,16 +194,17 @@ void CDesignView::OnLoadTraceImage(CRibbonBar& ribbon)
 
 void CDesignView::FillTraceImageControls(CRibbonBar& ribbon) const
 {
-    SetSpin(ribbon.FindControl<QDoubleSpinBox>(kTraceRotation), m_traceImage.GetRotation());
-    SetSpin(ribbon.FindControl<QSpinBox>(kTraceY), m_traceImage.GetY());
-    SetSpin(ribbon.FindControl<QSpinBox>(kTraceX), m_traceImage.GetX());
-    SetText(ribbon.FindControl<QLineEdit>(kTraceTransparencyEdit),
+    SetSpin(ribbon.FindControl<QDoubleSpinBox>(RIBBON_COMMAND::kTraceRotation),
+            m_traceImage.GetRotation());
+    SetSpin(ribbon.FindControl<QSpinBox>(RIBBON_COMMAND::kTraceY), m_traceImage.GetY());
+    SetSpin(ribbon.FindControl<QSpinBox>(RIBBON_COMMAND::kTraceX), m_traceImage.GetX());
+    SetText(ribbon.FindControl<QLineEdit>(RIBBON_COMMAND::kTraceTransparencyEdit),
             Whole(m_traceImage.GetTransparency()));
-    SetSlider(ribbon.FindControl<QSlider>(kTraceTransparencySlider),
+    SetSlider(ribbon.FindControl<QSlider>(RIBBON_COMMAND::kTraceTransparencySlider),
               m_traceImage.GetTransparency());
-    SetText(ribbon.FindControl<QLineEdit>(kTraceMagnifyEdit),
+    SetText(ribbon.FindControl<QLineEdit>(RIBBON_COMMAND::kTraceMagnifyEdit),
             OneDecimal(m_traceImage.GetMagnification()));
-    SetSlider(ribbon.FindControl<QSlider>(kTraceMagnifySlider),
+    SetSlider(ribbon.FindControl<QSlider>(RIBBON_COMMAND::kTraceMagnifySlider),
               static_cast<int>(m_traceImage.GetMagnification()));
 }
 

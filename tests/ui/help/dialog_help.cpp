@@ -9,6 +9,7 @@
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/dialogs/helpwindow.h"
 #include "ui/editors/shapecuteditor.h"
 #include "ui/mainframe/contexthelp.h"
@@ -51,7 +52,7 @@ constexpr int kGridTicks = 32977;
 constexpr int kGridOptions = 32850;
 constexpr int kGridTickInterval = 32976;
 // The shape editor's Settings and the text editor's Details share their element.
-constexpr int kEditorSettings = CShapeCutEditor::kSettings;
+constexpr int kEditorSettings = RIBBON_COMMAND::kCutDetails;
 constexpr int kTextTool = 32965;
 
 // The help window standing beside window (null: none shown).
@@ -404,7 +405,7 @@ class CDialogHelpTest : public QObject
         CMirvexDoc& document = program.Document();
         if (circle) {
             document.SelectCut(FirstCut(document, "CCircleCut"), true, true);
-            PressElement(program, CDesignView::kEditTool);
+            PressElement(program, RIBBON_COMMAND::kEdit);
         } else {
             PressElement(program, kTextTool);
         }
@@ -429,13 +430,13 @@ class CDialogHelpTest : public QObject
         CTabbedView& tabs = *program.frame.GetTabbedView();
         QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {},
                           tabs.tabBar()->tabRect(CTabbedView::k3DViewTab).center());
-        QTRY_VERIFY_WITH_TIMEOUT(program.Command(VIEW3D_COMMAND::kRenderStart)->isEnabled(),
+        QTRY_VERIFY_WITH_TIMEOUT(program.Command(RIBBON_COMMAND::k3DRenderStart)->isEnabled(),
                                  300000);
         QStringList checked;
         CDialogScript script;
         script.Then(
             HelpAnswer(QStringLiteral("view3d.htm"), Press(QStringLiteral("Cancel")), checked));
-        PressElement(program, VIEW3D_COMMAND::kRenderOptions);
+        PressElement(program, RIBBON_COMMAND::k3DRenderOptions);
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(checked, QStringList{QStringLiteral("Picture Options")});
     }

@@ -15,6 +15,7 @@
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/preview/photorender.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -402,7 +403,7 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
     walk(QStringLiteral("a part"));
 
     // A new text laid along the fixture's circle, while the circle is where the fixture has it.
-    press(QStringLiteral("Insert"), CDesignView::kTextTool);
+    press(QStringLiteral("Insert"), RIBBON_COMMAND::kText);
     ClickCategory(ribbon, QStringLiteral("Font and Layout"));
     // A short text, which fits around the small circle.
     program.TypeInBox(kTextBox, QStringLiteral("HHHH"));
@@ -422,11 +423,11 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
         const QString kind = QString::fromLatin1(cut->GetCut()->GetClassName());
         select({cut});
         walk(kind + QStringLiteral(" selected"));
-        press(QStringLiteral("Edit"), CDesignView::kEditTool);
+        press(QStringLiteral("Edit"), RIBBON_COMMAND::kEdit);
         if (view.GetActiveEditor() == nullptr) continue;
         walk(kind + QStringLiteral(" editor"));
-        for (const int mode : {CDesignView::kSizeTool, CDesignView::kRotateTool,
-                               CDesignView::kPointMoveTool, kLineSelect}) {
+        for (const int mode : {RIBBON_COMMAND::kSize, RIBBON_COMMAND::kRotate,
+                               RIBBON_COMMAND::kPointMove, kLineSelect}) {
             QWidget* element = VisibleWidget(ribbon, mode);
             if (element == nullptr || !element->isEnabled()) continue;
             ClickElement(ribbon, mode);
@@ -436,14 +437,14 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
     }
     // The parallel lines' right end, offered once the lines are not symmetric.
     select({first("CParallelLineCut")});
-    press(QStringLiteral("Edit"), CDesignView::kEditTool);
+    press(QStringLiteral("Edit"), RIBBON_COMMAND::kEdit);
     ClickCategory(ribbon, QStringLiteral("Configuration"));
     ClickElement(ribbon, kSymmetric);
     walk(QStringLiteral("parallel lines, not symmetric"));
     leave();
     // A closed line can be filled; Cancel opens it again.
     select({first("CLineCut")});
-    press(QStringLiteral("Edit"), CDesignView::kEditTool);
+    press(QStringLiteral("Edit"), RIBBON_COMMAND::kEdit);
     ClickElement(ribbon, kClosed);
     walk(QStringLiteral("closed line"));
     press(QStringLiteral("Line Cut"), kCancel);
@@ -456,10 +457,10 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
         int id;
         const char* selected;
     } tools[] = {
-        {"Edit", CDesignView::kSizeTool, "CCircleCut"},
-        {"Edit", CDesignView::kRotateTool, "CRectangleCut"},
-        {"Edit", CDesignView::kPointMoveTool, "CEllipseCut"},
-        {"Advanced", CDesignView::kSplit, "CLineCut"},
+        {"Edit", RIBBON_COMMAND::kSize, "CCircleCut"},
+        {"Edit", RIBBON_COMMAND::kRotate, "CRectangleCut"},
+        {"Edit", RIBBON_COMMAND::kPointMove, "CEllipseCut"},
+        {"Advanced", RIBBON_COMMAND::kSplit, "CLineCut"},
     };
     for (const CTool& tool : tools) {
         select({first(tool.selected)});
@@ -470,20 +471,20 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
     }
     // Offset, with a distance typed.
     select({first("CCircleCut")});
-    press(QStringLiteral("Advanced"), CDesignView::kOffsetTool);
+    press(QStringLiteral("Advanced"), RIBBON_COMMAND::kOffsetCut);
     walk(QStringLiteral("offset"));
     program.TypeInBox(kOffsetDistance, QStringLiteral("0.25"));
     walk(QStringLiteral("offset, a distance typed"));
     leave();
     // The flip and mirror tools; the mirror line with its first point set.
-    for (const int mirror : {CDesignView::kFlipLine, CDesignView::kMirrorHorizontal,
-                             CDesignView::kMirrorVertical, CDesignView::kMirrorLine}) {
+    for (const int mirror : {RIBBON_COMMAND::kFlipLine, RIBBON_COMMAND::kMirrorHorizontal,
+                             RIBBON_COMMAND::kMirrorVertical, RIBBON_COMMAND::kMirrorLine}) {
         select({first("CRectangleCut")});
         ClickCategory(ribbon, QStringLiteral("Advanced"));
-        InDropDown(*VisibleElement(ribbon, CDesignView::kMirrorMenu), mirror);
+        InDropDown(*VisibleElement(ribbon, RIBBON_COMMAND::kMirrorMenu), mirror);
         QVERIFY(view.GetActiveEditor() != nullptr);
         walk(QStringLiteral("mirror %1").arg(mirror));
-        if (mirror == CDesignView::kMirrorLine) {
+        if (mirror == RIBBON_COMMAND::kMirrorLine) {
             program.Click(program.At({0.0, 0.0}));
             walk(QStringLiteral("mirror line begun"));
         }
@@ -493,7 +494,7 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
     select({first("CRectangleCut")});
     press(QStringLiteral("ToolPath"), kOutside);
     walk(QStringLiteral("tool path outside"));
-    press(QStringLiteral("ToolPath"), CDesignView::kConfigureTabs);
+    press(QStringLiteral("ToolPath"), RIBBON_COMMAND::kConfigureTabs);
     walk(QStringLiteral("tabs"));
     ClickElement(ribbon, kUseTabs);
     walk(QStringLiteral("tabs used"));
@@ -504,18 +505,17 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
     // The creation tools, each shape of the gallery, a placed drill pattern and a text along
     // a path.
     document.ClearSelection(true);
-    for (const int tool :
-         {CDesignView::kLineTool, CDesignView::kArcTool, CDesignView::kSmoothTool,
-          CDesignView::kSharpTool, CDesignView::kTextTool, CDesignView::kDrillTool}) {
+    for (const int tool : {RIBBON_COMMAND::kLine, RIBBON_COMMAND::kArc, RIBBON_COMMAND::kSmooth,
+                           RIBBON_COMMAND::kSharp, RIBBON_COMMAND::kText, RIBBON_COMMAND::kDrill}) {
         press(QStringLiteral("Insert"), tool);
         QVERIFY(view.GetActiveEditor() != nullptr);
         walk(QStringLiteral("new %1").arg(tool));
-        if (tool == CDesignView::kLineTool) {
+        if (tool == RIBBON_COMMAND::kLine) {
             program.TypeInBox(kLineX, QStringLiteral("1"));
             program.TypeInBox(kLineY, QStringLiteral("1"));
             walk(QStringLiteral("new line, a point typed"));
         }
-        if (tool == CDesignView::kDrillTool) {
+        if (tool == RIBBON_COMMAND::kDrill) {
             program.Click(program.At({1.0, 1.0}));
             walk(QStringLiteral("drill pattern placed"));
         }
@@ -523,7 +523,7 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
     }
     for (int shape = 0; shape < kShapeCount; ++shape) {
         ClickCategory(ribbon, QStringLiteral("Insert"));
-        InGallery(*VisibleElement(ribbon, CDesignView::kShapes), shape);
+        InGallery(*VisibleElement(ribbon, RIBBON_COMMAND::kShapes), shape);
         QVERIFY(view.GetActiveEditor() != nullptr);
         walk(QStringLiteral("new shape %1").arg(shape));
         leave();
@@ -560,7 +560,7 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
     {
         CDialogScript script;
         script.ChooseFile(QStringLiteral(MIRVEX_TEST_DATA_DIR "/ui/designview-everykind.png"));
-        press(QStringLiteral("Trace Image"), CDesignView::kTraceLoad);
+        press(QStringLiteral("Trace Image"), RIBBON_COMMAND::kTraceLoad);
         QVERIFY(script.IsDone());
         walk(QStringLiteral("a picture to trace"));
     }

@@ -15,6 +15,7 @@
 #include "document/mirvexdoc.h"
 #include "document/view3dsymbols.h"
 #include "support/view3dfixture.h"
+#include "ui/base/commandids.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/mainframe/view3dribbon.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -437,7 +438,7 @@ void CRenderView3D::aCopyWaitsWhileACommandAsks()
 
 void CRenderView3D::theRibbonDrivesTheTab()
 {
-    using namespace VIEW3D_COMMAND;
+    using namespace RIBBON_COMMAND;
     CMirvexDoc document;
     document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
     // One rectangle profiled outside, 0.25 in deep, so that there are lines to show.
@@ -473,27 +474,28 @@ void CRenderView3D::theRibbonDrivesTheTab()
     QVERIFY(position.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(view.GetStatusText().isEmpty() && !view.IsBusy(), 120000);
     // The ribbon hears of the finished computation through the event loop.
-    QTRY_VERIFY(ribbon->GetCommand(kRenderStart)->isEnabled());
-    QVERIFY(ribbon->GetCommand(kHighQuality)->isChecked());
-    QVERIFY(ribbon->GetCommand(kRapidColor)->isEnabled());
+    QTRY_VERIFY(ribbon->GetCommand(k3DRenderStart)->isEnabled());
+    QVERIFY(ribbon->GetCommand(k3DHighQuality)->isChecked());
+    QVERIFY(ribbon->GetCommand(k3DRapidColor)->isEnabled());
 
     // Check boxes and radio buttons of the ribbon, clicked. The ribbon sends its commands after the
     // press returns, so each click is followed by the posted events.
-    QTest::mouseClick(Element<QAbstractButton>(*ribbon, kWireframe), Qt::LeftButton);
+    QTest::mouseClick(Element<QAbstractButton>(*ribbon, k3DWireframe), Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
     QVERIFY(view.GetSettings().drawing.wireframe);
-    QVERIFY(ribbon->GetCommand(kWireframe)->isChecked());
-    QTest::mouseClick(Element<QAbstractButton>(*ribbon, kShowToolPaths), Qt::LeftButton);
+    QVERIFY(ribbon->GetCommand(k3DWireframe)->isChecked());
+    QTest::mouseClick(Element<QAbstractButton>(*ribbon, k3DShowToolPaths), Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
     QVERIFY(!view.GetSettings().drawing.showToolPaths);
     // Without the tool paths their colours, sizes and switches are out of reach.
-    for (const int id : {kShowRapids, kShowDirection, kToolPathColor, kRapidColor, kSymbolSize})
+    for (const int id :
+         {k3DShowRapids, k3DShowDirection, k3DToolPathColor, k3DRapidColor, k3DSymbolSize})
         QVERIFY2(!ribbon->GetCommand(id)->isEnabled(), qPrintable(QString::number(id)));
-    QTest::mouseClick(Element<QAbstractButton>(*ribbon, kShowToolPaths), Qt::LeftButton);
+    QTest::mouseClick(Element<QAbstractButton>(*ribbon, k3DShowToolPaths), Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
 
     // The transparency slider sets the opacity.
-    auto* transparency = Element<QSlider>(*ribbon, kTransparency);
+    auto* transparency = Element<QSlider>(*ribbon, k3DTransparency);
     QVERIFY(transparency != nullptr);
     transparency->setValue(50);
     QCoreApplication::sendPostedEvents();
@@ -505,16 +507,16 @@ void CRenderView3D::theRibbonDrivesTheTab()
     // A symbol frequency makes new symbols from the lines shown.
     const std::size_t before = view.GetSymbolVertexCount();
     QVERIFY(before > 0);
-    Element<QSlider>(*ribbon, kSymbolFrequency)->setValue(10);
+    Element<QSlider>(*ribbon, k3DSymbolFrequency)->setValue(10);
     QCoreApplication::sendPostedEvents();
     QVERIFY(view.GetSymbolVertexCount() > before);
 
     // Turning the preview off computes nothing and says so.
-    QTest::mouseClick(Element<QAbstractButton>(*ribbon, kPreviewOff), Qt::LeftButton);
+    QTest::mouseClick(Element<QAbstractButton>(*ribbon, k3DPreviewOff), Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(view.GetStatusText(), QStringLiteral("PREVIEW IS OFF"));
     QVERIFY(view.GetMesh() == nullptr);
-    QVERIFY(ribbon->GetCommand(kPreviewOff)->isChecked());
+    QVERIFY(ribbon->GetCommand(k3DPreviewOff)->isChecked());
 
     // Back on the design tab the default categories return.
     tabs->setCurrentIndex(CTabbedView::kDesignTab);
