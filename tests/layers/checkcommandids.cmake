@@ -1,0 +1,96 @@
+# The command-id check of the window's sources: every command id has one name, in
+# ui/base/commandids.h, and no other file of ui writes a command's number. Run as
+#   cmake -DSOURCE_DIR=<folder> -P checkcommandids.cmake
+# Every broken rule is printed as "<file>:<line>: <what>", the form editors jump to, and the run
+# ends with an error when there is at least one.
+#
+# A command id is a value of the header from 32768 up (the range commands take; the smaller
+# numbers there are edit boxes whose numbers strings and cursors share, so a bare one cannot be
+# told from them). A decimal literal elsewhere in ui with such a value breaks the rule wherever it
+# stands, comments and strings included: the name says which command is meant, the number does
+# not. Hexadecimal literals, longer numbers and decimals are other tokens and never match.
+cmake_minimum_required(VERSION 3.25)
+
+set(HEADER ui/base/commandids.h)
+set(FIRST_COMMAND_ID 32768)
+
+if(NOT IS_DIRECTORY "${SOURCE_DIR}")
+    message(FATAL_ERROR "SOURCE_DIR must name the source folder to check (-DSOURCE_DIR=...)")
+endif()
+get_filename_component(SOURCE_NAME "${SOURCE_DIR}" NAME)
+if(NOT EXISTS "${SOURCE_DIR}/${HEADER}")
+    message(FATAL_ERROR "${SOURCE_DIR} has no ${HEADER}")
+endif()
+
+set(broken 0)
+macro(report file line text)
+    message(NOTICE "${SOURCE_NAME}/${file}:${line}: ${text}")
+    math(EXPR broken "${broken} + 1")
+endmacro()
+
+# The lines of a file as a list; characters that CMake lists treat specially are dropped (no
+# number contains them).
+function(read_lines file out)
+    file(READ "${SOURCE_DIR}/${file}" text)
+    string(REGEX REPLACE "[][;\\\\]" "" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# ---- the header: one name per id -----------------------------------------------------------------
+read_lines(${HEADER} lines)
+set(COMMAND_IDS)
+set(lineNumber 0)
+foreach(line IN LISTS lines)
+    math(EXPR lineNumber "${lineNumber} + 1")
+    if(NOT line MATCHES "constexpr int (k[A-Za-z0-9_]+) = ([0-9]+)")
+        continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    set(value "${CMAKE_MATCH_2}")
+    if(DEFINED "NAME_OF_${value}")
+        report(${HEADER} ${lineNumber} "id ${value} has two names, ${NAME_OF_${value}} and ${name}")
+        continue()
+    endif()
+    set("NAME_OF_${value}" ${name})
+    if(value GREATER_EQUAL FIRST_COMMAND_ID)
+        list(APPEND COMMAND_IDS ${value})
+    endif()
+endforeach()
+list(LENGTH COMMAND_IDS idCount)
+if(idCount EQUAL 0)
+    message(FATAL_ERROR "${HEADER} names no command id")
+endif()
+
+# ---- every other file of ui: no command by number -------------------------------------------------
+file(GLOB_RECURSE FILES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/ui/*.h" "${SOURCE_DIR}/ui/*.cpp")
+list(REMOVE_ITEM FILES ${HEADER})
+list(SORT FILES)
+foreach(file IN LISTS FILES)
+    file(STRINGS "${SOURCE_DIR}/${file}" numbered REGEX "[0-9][0-9][0-9][0-9][0-9]")
+    if(numbered STREQUAL "")
+        continue()
+    endif()
+    read_lines(${file} lines)
+    set(lineNumber 0)
+    foreach(line IN LISTS lines)
+        math(EXPR lineNumber "${lineNumber} + 1")
+        if(NOT line MATCHES "[0-9][0-9][0-9][0-9][0-9]")
+            continue()
+        endif()
+        string(REGEX MATCHALL "[A-Za-z0-9_.']*[0-9][0-9][0-9][0-9][0-9][A-Za-z0-9_.']*" tokens
+                              "${line}")
+        foreach(token IN LISTS tokens)
+            if(token MATCHES "^([0-9]+)[uU]?$" AND CMAKE_MATCH_1 IN_LIST COMMAND_IDS)
+                set(value ${CMAKE_MATCH_1})
+                report(${file} ${lineNumber}
+                       "command id ${value} written as a number; its name is RIBBON_COMMAND::${NAME_OF_${value}}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(broken GREATER 0)
+    message(FATAL_ERROR "${broken} breaks of the command-id rules")
+endif()
+message(STATUS "${idCount} command ids, each named once and written by name in ${SOURCE_NAME}/ui")
