@@ -62,7 +62,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint32_t kFirstSeed = 1;
-constexpr int kDefaultSeeds = 60;
+constexpr int kDefaultSeeds = 120;
 constexpr int kSteps = 40;
 constexpr int kMaxFailedSeeds = 500;
 // Seeds beyond the default range that found faults: 881 resized a combination whose members left
