@@ -50,7 +50,6 @@ void CBaseCut::Copy(const CBaseCut& source)
     m_color = source.m_color;
     m_parent = source.m_parent;
     m_GUID = source.m_GUID;
-    m_dependents = source.m_dependents;
     m_name = source.m_name;
     m_outline.Copy(source.m_outline);
     m_layer = source.m_layer;
@@ -380,18 +379,26 @@ void CBaseCut::GetChildren(CCutArray& /*out*/, bool /*recursive*/) const {}
 
 bool CBaseCut::AddDependent(const CSharedPointerWContainer& cut)
 {
-    const CBaseCut* dependent = cut->PeekCut();
-    if (dependent == nullptr) return false;
-    for (const CWeakPointerWContainer& entry : m_dependents) {
-        if (entry.Lock() == cut) return false;
-    }
-    // The dependent is invalidated with this cut; if this cut could be reached from it, an
-    // invalidation would come round again (and the geometry would depend on itself).
-    if (dependent->Reaches(this)) return false;
+    if (!MayHaveDependent(cut) || HasDependent(cut)) return false;
     CWeakPointerWContainer entry;
     entry = cut;
     m_dependents.push_back(std::move(entry));
     return true;
+}
+
+bool CBaseCut::MayHaveDependent(const CSharedPointerWContainer& cut) const
+{
+    const CBaseCut* dependent = cut->PeekCut();
+    // The dependent is invalidated with this cut; if this cut could be reached from it, an
+    // invalidation would come round again (and the geometry would depend on itself).
+    return dependent != nullptr && !dependent->Reaches(this);
+}
+
+bool CBaseCut::HasDependent(const CSharedPointerWContainer& cut) const
+{
+    return !cut.IsNull() &&
+           std::any_of(m_dependents.begin(), m_dependents.end(),
+                       [&cut](const CWeakPointerWContainer& entry) { return entry.Lock() == cut; });
 }
 
 void CBaseCut::RemoveDependent(const CSharedPointerWContainer& cut)
@@ -438,6 +445,8 @@ void CBaseCut::PruneDependents()
 void CBaseCut::ResolveReferences(CCutLookup& /*document*/) {}
 
 void CBaseCut::RelinkReferences() {}
+
+void CBaseCut::UnlinkReferences() {}
 
 void CBaseCut::RemapReferences(const CCutRemap& /*remap*/) {}
 

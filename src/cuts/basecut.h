@@ -140,10 +140,11 @@ class CBaseCut
     [[nodiscard]] virtual int GetCapabilities() const;
 
     // --- copies -------------------------------------------------------------------------------
-    // Copies Color, the parent link, GUID, the dependents (replacing this cut's own), Name, the
-    // outline with its cached bounds, Layer, the valid flag and the configuration; not the
-    // container link and not the backup. Kinds override it: they check that the source is of
-    // their own class, copy their geometry and then call this.
+    // Copies Color, the parent link, GUID, Name, the outline with its cached bounds, Layer, the
+    // valid flag and the configuration; not the container link, not the backup and not the
+    // dependents: the cuts that follow this cut's container stay as they are, and a fresh copy
+    // has none. Kinds override it: they check that the source is of their own class, copy their
+    // geometry and then call this.
     virtual void Copy(const CBaseCut& source);
     // A new object of the same class equal to this one.
     [[nodiscard]] virtual std::unique_ptr<CBaseCut> Clone() const = 0;
@@ -282,6 +283,11 @@ class CBaseCut
     // container and a cut already recorded are ignored; a link that would close a cycle (cut is
     // this cut or an ancestor or dependent of it) is refused. True when recorded.
     bool AddDependent(const CSharedPointerWContainer& cut);
+    // Whether cut is among the dependents or AddDependent would record it: false for an empty
+    // container and for a link that would close a cycle.
+    [[nodiscard]] bool MayHaveDependent(const CSharedPointerWContainer& cut) const;
+    // Whether an entry of the dependents holds cut (never for an empty container).
+    [[nodiscard]] bool HasDependent(const CSharedPointerWContainer& cut) const;
     // Removes the first entry holding cut; an empty container is ignored.
     void RemoveDependent(const CSharedPointerWContainer& cut);
     [[nodiscard]] const std::vector<CWeakPointerWContainer>& GetDependents() const
@@ -300,6 +306,11 @@ class CBaseCut
     virtual void ResolveReferences(CCutLookup& document);
     // Registers again with the cuts this one refers to; nothing here.
     virtual void RelinkReferences();
+    // Takes this cut, as its container holds it, off the dependents of the cuts it refers to;
+    // the container calls it before it gives the cut up (and RelinkReferences once it holds a
+    // cut), so that a cut is listed by the cuts it follows exactly while a container holds it.
+    // Members are not forwarded to: they stay in their own containers. Nothing here.
+    virtual void UnlinkReferences();
     // Refers to the copies remap gives instead of the cuts this one refers to, when cuts were
     // copied together (a snapshot, pasted cuts); parents forward to their members. Nothing here.
     virtual void RemapReferences(const CCutRemap& remap);

@@ -19,12 +19,14 @@ void CBaseCutContImpl::SetCut(std::unique_ptr<CBaseCut> cut)
 {
     // The old cut goes first: a cut whose member function hands its own replacement in here must
     // not be touched afterwards, and nothing below touches it.
+    GiveUp(cut.get());
     m_cut = std::move(cut);
     LinkHeldCut();
 }
 
 std::unique_ptr<CBaseCut> CBaseCutContImpl::ReplaceCut(std::unique_ptr<CBaseCut> cut)
 {
+    GiveUp(cut.get());
     std::unique_ptr<CBaseCut> previous = std::exchange(m_cut, std::move(cut));
     if (previous != nullptr) previous->ClearContainerLink();
     LinkHeldCut();
@@ -36,17 +38,41 @@ void CBaseCutContImpl::SwapCuts(const CSharedPointerWContainer& other)
     CBaseCutContImpl* otherContainer = other.get();
     assert(otherContainer != nullptr);
     if (otherContainer == nullptr) return;
-    if (otherContainer != this) std::swap(m_cut, otherContainer->m_cut);
+    if (otherContainer != this) {
+        // Both cuts leave before either arrives: two cuts following the same path stay listed
+        // under both containers.
+        if (m_cut != nullptr) m_cut->UnlinkReferences();
+        if (otherContainer->m_cut != nullptr) otherContainer->m_cut->UnlinkReferences();
+        std::swap(m_cut, otherContainer->m_cut);
+        if (m_cut != nullptr && otherContainer->m_cut != nullptr)
+            std::swap(m_cut->m_dependents, otherContainer->m_cut->m_dependents);
+    }
     LinkHeldCut();
     if (otherContainer != this) otherContainer->LinkHeldCut();
 }
 
 void CBaseCutContImpl::DeleteCut() noexcept
 {
+    if (m_cut != nullptr) m_cut->UnlinkReferences();
     m_cut.reset();
+}
+
+void CBaseCutContImpl::GiveUp(CBaseCut* successor)
+{
+    if (m_cut == nullptr) return;
+    m_cut->UnlinkReferences();
+    if (successor == nullptr) return;
+    for (CWeakPointerWContainer& dependent : m_cut->m_dependents) {
+        const CSharedPointerWContainer cut = dependent.Lock();
+        if (!cut.IsNull() && !successor->HasDependent(cut))
+            successor->m_dependents.push_back(std::move(dependent));
+    }
+    m_cut->m_dependents.clear();
 }
 
 void CBaseCutContImpl::LinkHeldCut()
 {
-    if (m_cut != nullptr) m_cut->SetContainer(m_self.Lock(), true);
+    if (m_cut == nullptr) return;
+    m_cut->SetContainer(m_self.Lock(), true);
+    m_cut->RelinkReferences();
 }

@@ -15,6 +15,11 @@
 //   marks the cut, its parents and its dependents for an outline rebuild. The shared-pointer
 //   constructor links the cut directly instead (CBaseCut::SetContainerLink), so a cut placed by it
 //   is not invalidated.
+// - The cuts that follow a cut (texts along it) follow its container, whichever cut it holds:
+//   every operation here that exchanges the held cut keeps the dependents with the container
+//   (they pass to the new cut), and the held cut is listed by the cuts it follows under the
+//   container holding it (CBaseCut::UnlinkReferences as it leaves, RelinkReferences as it
+//   arrives). So a text and its path agree whatever the undo commands exchange.
 // - Two pointers are equal when their containers hold the same cut pointer (so two empty
 //   containers are equal); operator== and the rewritten operator!= come with the pointer
 //   template. Identity of a cut in every search is this comparison.
@@ -65,7 +70,11 @@ class CBaseCutContImpl final
     void SetSelf(const CSharedPointerWContainer& self) noexcept { m_self = self; }
 
   private:
-    // Links the held cut (if any) to this container.
+    // Before the held cut (if any) is given up for successor (null: for nothing): the cut leaves
+    // the dependents of the cuts it follows, and the cuts that follow this container pass to the
+    // successor; given up for nothing, the cut keeps them.
+    void GiveUp(CBaseCut* successor);
+    // Links the held cut (if any) to this container and lists it again with the cuts it follows.
     void LinkHeldCut();
 
     std::unique_ptr<CBaseCut> m_cut;

@@ -117,15 +117,11 @@ void CTextCut::Copy(const CBaseCut& source)
 
         // The dependency moves with the reference; a copy without a container (a fresh clone)
         // takes the reference over without registering.
-        const CSharedPointerWContainer own =
-            HasContainer() ? GetContainer() : CSharedPointerWContainer();
-        if (const CSharedPointerWContainer old = m_path.PathCut.Lock();
-            !old.IsNull() && !own.IsNull())
-            old->GetCut()->RemoveDependent(own);
+        LeavePath();
         m_path.PathCut = other->m_path.PathCut;
-        if (const CSharedPointerWContainer path = m_path.PathCut.Lock();
-            !path.IsNull() && !own.IsNull())
-            path->GetCut()->AddDependent(own);
+        const bool joined = JoinPath();
+        assert(joined && "a copy follows a path its source could follow");
+        static_cast<void>(joined);
 
         m_curveType = other->m_curveType;
         m_startHandlePoint = other->m_startHandlePoint;
@@ -142,8 +138,9 @@ std::unique_ptr<CBaseCut> CTextCut::Clone() const
 CSharedPointerWContainer CTextCut::CloneShared() const
 {
     CSharedPointerWContainer clone(Clone());
-    if (const CSharedPointerWContainer path = m_path.PathCut.Lock(); !path.IsNull())
-        path->GetCut()->AddDependent(clone);
+    const bool joined = static_cast<CTextCut*>(clone->GetCut())->JoinPath();
+    assert(joined && "a clone follows the path of its source");
+    static_cast<void>(joined);
     return clone;
 }
 
@@ -346,14 +343,16 @@ bool CTextCut::SetPathCut(const CSharedPointerWContainer& path)
     const CSharedPointerWContainer current = m_path.PathCut.Lock();
     if (current == path) return false;
     if (WouldRecurse(path)) return false;
-    const CSharedPointerWContainer own =
-        HasContainer() ? GetContainer() : CSharedPointerWContainer();
-    if (!current.IsNull() && !own.IsNull()) current->GetCut()->RemoveDependent(own);
-
+    // The path must take the text among its dependents, or the two would not agree: it refuses
+    // a text from which it can be reached (through the text's parents or the cuts following the
+    // text), as the layout would recurse.
+    if (!path.IsNull() && HasContainer() && !path->GetCut()->MayHaveDependent(GetContainer()))
+        return false;
+    LeavePath();
     m_path.PathCut = path;
-
-    if (const CSharedPointerWContainer now = m_path.PathCut.Lock(); !now.IsNull() && !own.IsNull())
-        now->GetCut()->AddDependent(own);
+    const bool joined = JoinPath();
+    assert(joined && "the path was asked first");
+    static_cast<void>(joined);
     m_path.PathStartShift = 0.0;
     SetValid(false);
     return true;
@@ -371,13 +370,13 @@ bool CTextCut::DependsOn(const CSharedPointerWContainer& cut) const
 void CTextCut::ResolveReferences(CCutLookup& document)
 {
     if (m_pathGUID != 0) {
+        LeavePath();
         m_path.PathCut = document.FindCutById(m_pathGUID);
         // A text read follows its path as one whose path was set: as the path's dependent, so
         // that a change of the path lays the text again and the text cannot join the path's
-        // members (a link that would close a cycle is refused).
-        const CSharedPointerWContainer path = m_path.PathCut.Lock();
-        if (!path.IsNull() && HasContainer())
-            static_cast<void>(path->GetCut()->AddDependent(GetContainer()));
+        // members. A path that would then depend on the text (texts of a file naming each other)
+        // is not followed: the text is laid and saved without it.
+        if (!JoinPath()) m_path.PathCut.Reset();
     }
     CBaseCut::ResolveReferences(document);
 }
@@ -385,9 +384,15 @@ void CTextCut::ResolveReferences(CCutLookup& document)
 void CTextCut::RelinkReferences()
 {
     CBaseCut::RelinkReferences();
-    const CSharedPointerWContainer path = m_path.PathCut.Lock();
-    if (path.IsNull() || !HasContainer()) return;
-    path->GetCut()->AddDependent(GetContainer());
+    const bool joined = JoinPath();
+    assert(joined && "a text in a container follows a path that takes it");
+    static_cast<void>(joined);
+}
+
+void CTextCut::UnlinkReferences()
+{
+    CBaseCut::UnlinkReferences();
+    LeavePath();
 }
 
 void CTextCut::RemapReferences(const CCutRemap& remap)
@@ -397,12 +402,28 @@ void CTextCut::RemapReferences(const CCutRemap& remap)
     if (path.IsNull()) return;
     const CSharedPointerWContainer copy = remap(path);
     if (copy.IsNull() || copy == path) return;
-    if (HasContainer()) {
-        path->GetCut()->RemoveDependent(GetContainer());
-        copy->GetCut()->AddDependent(GetContainer());
-    }
+    LeavePath();
     m_path.PathCut = copy;
+    const bool joined = JoinPath();
+    assert(joined && "a copy of the path takes the copy of the text");
+    static_cast<void>(joined);
     SetValid(false);
+}
+
+bool CTextCut::JoinPath()
+{
+    const CSharedPointerWContainer path = m_path.PathCut.Lock();
+    if (path.IsNull() || !HasContainer()) return true;
+    const CSharedPointerWContainer own = GetContainer();
+    if (!path->GetCut()->MayHaveDependent(own)) return false;
+    static_cast<void>(path->GetCut()->AddDependent(own));
+    return true;
+}
+
+void CTextCut::LeavePath()
+{
+    const CSharedPointerWContainer path = m_path.PathCut.Lock();
+    if (!path.IsNull() && HasContainer()) path->GetCut()->RemoveDependent(GetContainer());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -243,6 +243,8 @@ class CTextCut : public CBaseCut, public CRotatableCut
     void ResolveReferences(CCutLookup& document) override;
     // Registers again as a dependent of the path cut.
     void RelinkReferences() override;
+    // Leaves the dependents of the path cut.
+    void UnlinkReferences() override;
     // Follows the copy of the path cut instead of the original.
     void RemapReferences(const CCutRemap& remap) override;
 
@@ -278,6 +280,11 @@ class CTextCut : public CBaseCut, public CRotatableCut
     [[nodiscard]] double ModelUnitsPerPixel() const;
     // Whether following path would make the layout of path need this text's.
     [[nodiscard]] bool WouldRecurse(const CSharedPointerWContainer& path) const;
+    // The text, as its container holds it, joins or leaves the dependents of the path cut;
+    // nothing happens without a container or a live path cut. Joining is refused (false) where
+    // the path could be reached from the text, as it would then depend on its own dependent.
+    bool JoinPath();
+    void LeavePath();
 
     std::string m_text;
     CFontInfo m_font;

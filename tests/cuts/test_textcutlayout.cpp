@@ -362,8 +362,12 @@ TEST_F(TextAlongPath, TextsFollowingEachOtherFromAFileDoNotRecurse)
     SetRegistered({first, second});
     for (const auto& cut : {first, second})
         cut->GetCut()->ResolveReferences(reading);
+    // The first follows the second; the second cannot follow the first without depending on its
+    // own dependent, so it is laid without a path, and each side of the link agrees.
     ASSERT_EQ(TextOf(first).GetPathCut(), second);
-    ASSERT_EQ(TextOf(second).GetPathCut(), first);
+    EXPECT_TRUE(second->GetCut()->HasDependent(first));
+    EXPECT_TRUE(TextOf(second).GetPathLink().IsNull());
+    EXPECT_FALSE(first->GetCut()->HasDependent(second));
     EXPECT_FALSE(first->GetCut()->GetOutline().IsEmpty());
     EXPECT_FALSE(second->GetCut()->GetOutline().IsEmpty());
 }

@@ -10,6 +10,7 @@
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
 #include "cuts/linecut.h"
+#include "cuts/textcut.h"
 #include "documentfixture.h"
 #include "geometry/arc2d.h"
 #include "geometry/cubicspline.h"
@@ -76,6 +77,31 @@ inline testing::AssertionResult IdsAreUnique(const CMirvexDoc& document)
             return testing::AssertionFailure()
                    << cut->GetCut()->GetName(false) << " has the id " << id << " of another cut";
         ids.push_back(id);
+    }
+    return testing::AssertionSuccess();
+}
+
+// Every text of the document (members at any depth included) is listed among the dependents of
+// the path it follows, and every cut lists only cuts that follow it: a text and its path agree,
+// so a change of the path lays the text again and a change of the text's path finds it listed.
+inline testing::AssertionResult TextPathLinksAgree(const CMirvexDoc& document)
+{
+    for (const CSharedPointerWContainer& cut : AllCutsOf(document)) {
+        const std::string name = cut->GetCut()->GetName(false);
+        if (const auto* text = dynamic_cast<const CTextCut*>(cut->GetCut())) {
+            const CSharedPointerWContainer path = text->GetPathLink();
+            if (!path.IsNull() && !path->GetCut()->HasDependent(cut))
+                return testing::AssertionFailure()
+                       << "the text " << name << " follows " << path->GetCut()->GetName(false)
+                       << ", which does not list it";
+        }
+        for (const CWeakPointerWContainer& entry : cut->GetCut()->GetDependents()) {
+            const CSharedPointerWContainer dependent = entry.Lock();
+            if (!dependent.IsNull() && !dependent->GetCut()->DependsOn(cut))
+                return testing::AssertionFailure()
+                       << name << " lists " << dependent->GetCut()->GetName(false)
+                       << ", which does not follow it";
+        }
     }
     return testing::AssertionSuccess();
 }

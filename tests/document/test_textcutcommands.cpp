@@ -1,13 +1,17 @@
 // The text-cut commands run through the document's history: one step per change, none for a
 // change to the same value, and undo and redo that give back exactly what was there.
 #include "commandfixture.h"
+#include "commands/groupcommands.h"
+#include "commands/linecommands.h"
 #include "commands/textcutcommands.h"
+#include "commands/transformcommands.h"
 #include "cuts/linecut.h"
 #include "geometry/line2d.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +42,21 @@ class TextCutCommands : public CDocumentTest
         line->AssignNewGUID();
         CSharedPointerWContainer cut(std::move(line));
         document.AddCut(cut, -1);
+        return cut;
+    }
+
+    // A text of its own, along the given cut.
+    static CSharedPointerWContainer TextAlong(const CSharedPointerWContainer& along,
+                                              const std::string& name)
+    {
+        auto made = std::make_unique<CTextCut>();
+        made->SetText("Along");
+        made->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+        made->SetName(name);
+        made->AssignNewGUID();
+        made->SetCurveType(CTextCut::CURVATURE_PATH);
+        CSharedPointerWContainer cut(std::move(made));
+        EXPECT_TRUE(dynamic_cast<CTextCut&>(*cut->GetCut()).SetPathCut(along));
         return cut;
     }
 
@@ -294,6 +313,71 @@ TEST_F(TextCutCommands, StoppingTheMillingOfThePathIsUndoneInFull)
     // Without a path there is nothing to mill.
     ASSERT_TRUE(Text().SetPathCut(CSharedPointerWContainer()));
     EXPECT_FALSE(Do(std::make_unique<UNDO::CTextCutPathCutPathCommand>(document, text, false)));
+}
+
+// Moved together, the path is exchanged for its moved copy and the group for a copy holding a
+// copy of the text. The path's copy was taken before the text's copy joined the path, and it
+// did not list the text: taking the text off its path again then found it missing.
+TEST_F(TextCutCommands, APathMovedWithTheGroupOfItsTextStillListsTheText)
+{
+    const CSharedPointerWContainer other = AddLine(2.0);
+    const CSharedPointerWContainer group =
+        MakeGroup({TextAlong(path, "member"), MakeCircle(0, 5, 1, "circle")}, "group");
+    document.AddCut(group, -1);
+    ASSERT_TRUE(TextPathLinksAgree(document));
+
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CTranslateCutCommand>(document, CCutArray{path, group},
+                                                                CDDelta2D(1.0, 0.0))));
+    ASSERT_TRUE(TextPathLinksAgree(document));
+    History().Undo(false);
+    ASSERT_TRUE(TextPathLinksAgree(document)) << "undone";
+    History().Redo(false);
+    ASSERT_TRUE(TextPathLinksAgree(document)) << "redone";
+
+    CCutArray members;
+    group->GetCut()->GetChildren(members, false);
+    const CSharedPointerWContainer member = members.front();
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+        document, member, CTextCut::CURVATURE_PATH, other)));
+    EXPECT_TRUE(TextPathLinksAgree(document));
+    History().Undo(false);
+    EXPECT_TRUE(TextPathLinksAgree(document)) << "undone";
+    EXPECT_EQ(dynamic_cast<const CTextCut&>(*member->GetCut()).GetPathCut(), path);
+}
+
+// Converting cuts to lines puts converted copies in their place. A copy listed the texts that
+// followed the original, and a text converted to lines stayed listed by its path. Such a stale
+// entry made a path seem to lead back to a text: a text put into the converted group could not
+// be listed by a text along the group, yet it followed that text, on one side only.
+TEST_F(TextCutCommands, CutsConvertedToLinesListOnlyTheTextsThatFollowThem)
+{
+    const CSharedPointerWContainer group = MakeGroup({MakeCircle(0, 5, 1, "circle")}, "group");
+    document.AddCut(group, -1);
+    const CSharedPointerWContainer alongGroup = TextAlong(group, "along the group");
+    document.AddCut(alongGroup, -1);
+    const CSharedPointerWContainer alongPath = TextAlong(path, "along the path");
+    document.AddCut(alongPath, -1);
+    const int at = document.GetCutIndex(group);
+
+    ASSERT_TRUE(Do(
+        std::make_unique<UNDO::CConvertCutToLinesCommand>(document, CCutArray{group, alongPath})));
+    ASSERT_TRUE(TextPathLinksAgree(document));
+    const CSharedPointerWContainer converted =
+        *std::next(document.GetCutList().begin(), static_cast<std::ptrdiff_t>(at));
+    ASSERT_TRUE(
+        Do(std::make_unique<UNDO::CChangeParentCommand>(document, converted, CCutArray{text})));
+    ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CTextCutCurvatureTypeCommand>(
+        document, text, CTextCut::CURVATURE_PATH, alongGroup)));
+    EXPECT_TRUE(TextPathLinksAgree(document));
+    for (int step = 0; step < 3; ++step) {
+        History().Undo(false);
+        EXPECT_TRUE(TextPathLinksAgree(document)) << "undo " << step;
+    }
+    for (int step = 0; step < 3; ++step) {
+        History().Redo(false);
+        EXPECT_TRUE(TextPathLinksAgree(document)) << "redo " << step;
+    }
 }
 
 TEST_F(TextCutCommands, ACommandForATextThatLeftTheDocumentFails)
