@@ -108,19 +108,37 @@ void CADPoint2DPointers::Transform(const CMatrix3DSlow& m)
     m.TransformPointers(std::span<CDPoint2D* const>(data(), size()));
 }
 
+namespace {
+
+// Point i's term of twice the signed area, x(i)·(y(i+1) − y(i−1)), indices taken cyclically.
+// The reversed ring's term for the same point is exactly this term negated.
+double ShoelaceTerm(const CDPoint2DArray& points, std::size_t i)
+{
+    const std::size_t n = points.size();
+    // Neighbours wrap without a division: every offset asks this of its rings.
+    const CDPoint2D& previous = points[i == 0 ? n - 1 : i - 1];
+    const CDPoint2D& next = points[i + 1 == n ? 0 : i + 1];
+    return points[i].x * (next.y - previous.y);
+}
+
+}  // namespace
+
 int GetSequenceWinding(const CDPoint2DArray& points)
 {
     const std::size_t n = points.size();
     if (n <= 2) return 2;
-    // Twice the signed area: the sum of x(i)·(y(i+1) − y(i−1)), indices taken cyclically.
-    double sum = 0.0;
+    // The sum is taken first to last and last to first. Reversing the ring negates every term
+    // and exchanges the two orders, so the reversed ring's sums are exactly these two negated:
+    // its winding is the other one whenever the two agree. Where rounding decides the sign (a
+    // ring of no net area, out and back along a line) they may not agree, and the ring has no
+    // orientation; one sum alone could call both directions clockwise.
+    double forwards = 0.0;
+    double backwards = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        // Neighbours wrap without a division: every offset asks this of its rings.
-        const CDPoint2D& previous = points[i == 0 ? n - 1 : i - 1];
-        const CDPoint2D& next = points[i + 1 == n ? 0 : i + 1];
-        sum += points[i].x * (next.y - previous.y);
+        forwards += ShoelaceTerm(points, i);
+        backwards += ShoelaceTerm(points, n - 1 - i);
     }
-    if (sum > 0.0) return 1;
-    if (sum < 0.0) return 0;
+    if (forwards > 0.0 && backwards > 0.0) return 1;
+    if (forwards < 0.0 && backwards < 0.0) return 0;
     return 2;
 }

@@ -88,6 +88,7 @@ class CADPoint2DPointers : public std::vector<CDPoint2D*>
 };
 
 // The orientation of the points taken as a closed polygon, by the sign of the shoelace sum (no
-// tolerance): 1 counter-clockwise (positive area), 0 clockwise, 2 for fewer than 3 points or a
-// zero area.
+// tolerance): 1 counter-clockwise (positive area), 0 clockwise, 2 for fewer than 3 points, a
+// zero area, or an area so near zero that rounding decides its sign (the sums taken in the two
+// orders disagree). The reversed points always give the other orientation, or 2 again.
 [[nodiscard]] int GetSequenceWinding(const CDPoint2DArray& points);

@@ -301,7 +301,9 @@ bool CDPolygonWithHoles::MakeSimple(CPolygonObjectsArray& out, bool outlineOnly)
         ClipperLib::Clipper clippingObject;
         // Touching rings are split apart as well, so every result is simple.
         clippingObject.StrictlySimple(true);
-        clippingObject.AddPath(polyClean.outer, ClipperLib::ptSubject, true);
+        // The clipper refuses a ring that encloses nothing (its points on one line), and then
+        // finds nothing to do; the ring has no region to give.
+        if (!clippingObject.AddPath(polyClean.outer, ClipperLib::ptSubject, true)) return true;
         for (const ClipperLib::Path& iterHoles : polyClean.holes)
             clippingObject.AddPath(iterHoles, ClipperLib::ptClip, true);
         if (!clippingObject.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd,

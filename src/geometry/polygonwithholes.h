@@ -9,7 +9,9 @@
 //   clockwise. Every polygon rebuilt from a clipper result is put into this orientation; the
 //   simple split expects it of its input.
 // - Winding codes: WINDING_CLOCKWISE (0), WINDING_COUNTER_CLOCKWISE (1), WINDING_UNDETERMINED (2,
-//   fewer than 3 points or a signed area of exactly zero). No tolerance is applied.
+//   fewer than 3 points, a signed area of zero, or one whose sign rounding decides: see
+//   GetSequenceWinding of the point array). No tolerance is applied. A reversed ring has the
+//   other winding, so SetWinding always leaves a ring as asked or undetermined.
 // - A ring may repeat its first point at its end; areas and windings are unaffected, the integer
 //   conversion drops such a point, and rings rebuilt from the clipper never repeat it.
 // - Integer polygons: the clipper works on coordinates × 10^CLIPPER_DECIMALS (6), halves away
@@ -103,10 +105,11 @@ class CDPolygonWithHoles
     // Replaces out by the simple polygons covering the regions that the outline (and, without
     // outlineOnly, the holes) enclose an odd number of times: a figure-eight gives its two
     // lobes. The result polygons touch themselves nowhere, run by the orientation convention
-    // and carry this polygon's Filled flag. The polygon must be closed and its outline run
-    // counter-clockwise; without outlineOnly it must have no holes (programming errors). An
-    // outline of fewer than 3 points gives an empty out and true; false, with out empty, when
-    // the coordinates cannot be handed to the clipper.
+    // and carry this polygon's Filled flag. The polygon must be closed and its outline must not
+    // run clockwise (one of no determined winding, such as a ring out and back along a line, is
+    // taken); without outlineOnly it must have no holes (programming errors). An outline that
+    // encloses nothing (fewer than 3 points, or all on one line) gives an empty out and true;
+    // false, with out empty, when the coordinates cannot be handed to the clipper.
     bool MakeSimple(CPolygonObjectsArray& out, bool outlineOnly) const;
 
     // --- offset (defined in polygonoffset.cpp) ------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,79 @@ TEST(PolygonWithHoles, SetHoleWindingOnEveryHole)
     EXPECT_TRUE(polygon.SetHoleWinding(2, 1));
     EXPECT_EQ(polygon.GetHoleWinding(2), 1);
     EXPECT_EQ(polygon.GetHoleWinding(0), 0);
+}
+
+// A ring out along a line and back (a line cut closed over one straight segment, filled in a
+// combination) has no area, and the rounding of its shoelace sum once called it clockwise
+// whichever way it ran: the split of a combination asked it to run counter-clockwise, and it still
+// did not.
+TEST(PolygonWithHoles, ARingOfNoAreaHasNoWindingEitherWay)
+{
+    const CDPoint2DArray outAndBack = Ring({{89.09577888215986, -8.683274081618897},
+                                            {79.51964458156523, -9.141537768166497},
+                                            {69.9435102809706, -9.599801454714099},
+                                            {79.51964458156523, -9.141537768166497},
+                                            {89.09577888215986, -8.683274081618897}});
+    EXPECT_EQ(GetSequenceWinding(outAndBack), CDPolygonWithHoles::WINDING_UNDETERMINED);
+    EXPECT_EQ(GetSequenceWinding(Reversed(outAndBack)), CDPolygonWithHoles::WINDING_UNDETERMINED);
+
+    CDPolygonWithHoles polygon = Polygon(outAndBack, {});
+    EXPECT_FALSE(polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE));
+    ASSERT_NE(polygon.GetOutlineWinding(), CDPolygonWithHoles::WINDING_CLOCKWISE);
+    // Split as the combination splits it: nothing is left of it.
+    CPolygonObjectsArray pieces(1);
+    EXPECT_TRUE(polygon.MakeSimple(pieces, false));
+    EXPECT_TRUE(pieces.empty());
+}
+
+// Seeded rings, most with next to no area (out and back along a line, through points a rounding
+// off it, figure-eights of equal lobes, far from the origin): a reversed ring has the other
+// winding or none, so asking for a winding always gives it or fails.
+TEST(PolygonWithHoles, ReversingARingAlwaysGivesTheOtherWinding)
+{
+    std::mt19937 random(7);
+    const auto uniform = [&random](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto other = [](int winding) { return winding == 2 ? 2 : 1 - winding; };
+    for (int i = 0; i < 4000; ++i) {
+        SCOPED_TRACE(i);
+        const double scale = std::pow(10.0, uniform(-3.0, 5.0));
+        const CDPoint2D origin(uniform(-1.0, 1.0) * scale, uniform(-1.0, 1.0) * scale);
+        const CDPoint2D direction(uniform(-1.0, 1.0), uniform(-1.0, 1.0));
+        std::vector<CDPoint2D> points;
+        const int count = 3 + static_cast<int>(uniform(0.0, 6.0));
+        for (int k = 0; k < count; ++k) {
+            const double along = uniform(0.0, 1.0) * scale;
+            points.emplace_back(origin.x + direction.x * along, origin.y + direction.y * along);
+        }
+        switch (i % 4) {
+        case 0:  // out and back along the line
+            for (int k = count - 2; k > 0; --k)
+                points.push_back(points[static_cast<std::size_t>(k)]);
+            break;
+        case 1:  // a figure-eight of two mirrored lobes
+            points = {origin, origin + CDPoint2D(scale, scale), origin + CDPoint2D(scale, 0.0),
+                      origin + CDPoint2D(0.0, scale)};
+            break;
+        case 2:  // along the line only
+            break;
+        default:  // a proper ring
+            points.push_back(origin + CDPoint2D(-direction.y, direction.x) * scale);
+            break;
+        }
+        const CDPoint2DArray ring(points);
+        const int winding = GetSequenceWinding(ring);
+        EXPECT_EQ(GetSequenceWinding(Reversed(ring)), other(winding));
+        for (const int wanted : {0, 1}) {
+            CDPolygonWithHoles polygon = Polygon(ring, {});
+            if (polygon.SetOutlineWinding(wanted)) {
+                EXPECT_EQ(polygon.GetOutlineWinding(), wanted);
+            } else {
+                EXPECT_EQ(polygon.GetOutlineWinding(), 2);
+            }
+        }
+    }
 }
 
 // ---- measures -------------------------------------------------------------------------------
