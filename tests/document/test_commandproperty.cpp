@@ -2,9 +2,9 @@
 // inches or millimetres take random sequences of commands with valid and invalid values. After
 // each step one undo gives back the file text before it and one redo the text after it; the text
 // after it reads back, into a document that is not the active one, and saves to the same bytes;
-// every cut has an id of its own; a refused command changes nothing. At the end, undoing
-// everything gives the first text and redoing everything the last. A failure names its seed and
-// step.
+// every cut has an id of its own; every text and the path it follows agree on the link; a refused
+// command changes nothing. At the end, undoing everything gives the first text and redoing
+// everything the last. A failure names its seed and step.
 //
 // Cuts of every kind carry holding tabs, on or off, placed for their own outline or for geometry
 // they no longer have, and every tab command reaches every kind; texts follow shapes, lines,
@@ -66,8 +66,11 @@ constexpr int kDefaultSeeds = 120;
 constexpr int kSteps = 40;
 constexpr int kMaxFailedSeeds = 500;
 // Seeds beyond the default range that found faults: 881 resized a combination whose members left
-// what a file holds while its outline did not show it.
-constexpr std::uint32_t kFoundSeeds[] = {881};
+// what a file holds while its outline did not show it; 1903 combined a line closed over one
+// straight segment, a ring out and back that had no winding either way; 2858 and 4426 left a text
+// following a path that did not list it (converted and moved copies taking over stale or missing
+// dependents).
+constexpr std::uint32_t kFoundSeeds[] = {881, 1903, 2858, 4426};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -847,10 +850,13 @@ class CommandProperty : public CDocumentTest
             ++recorded;
             const std::string after = XmlOf(document);
             ASSERT_TRUE(IdsAreUnique(document));
+            ASSERT_TRUE(TextPathLinksAgree(document));
             document.UndoRedo(true, 1);
             ASSERT_TRUE(SameText(XmlOf(document), before)) << "one undo";
+            ASSERT_TRUE(TextPathLinksAgree(document)) << "one undo";
             document.UndoRedo(false, 1);
             ASSERT_TRUE(SameText(XmlOf(document), after)) << "one redo";
+            ASSERT_TRUE(TextPathLinksAgree(document)) << "one redo";
             ASSERT_TRUE(SameText(SavedAfterReading(after), after)) << "read back and saved again";
             current = after;
         }
@@ -862,8 +868,10 @@ class CommandProperty : public CDocumentTest
         if (steps == recorded) {
             EXPECT_TRUE(SameText(XmlOf(document), first)) << "undo all";
         }
+        EXPECT_TRUE(TextPathLinksAgree(document)) << "undo all";
         document.UndoRedo(false, steps);
         EXPECT_TRUE(SameText(XmlOf(document), last)) << "redo all";
+        EXPECT_TRUE(TextPathLinksAgree(document)) << "redo all";
     }
 
     std::mt19937 random;
