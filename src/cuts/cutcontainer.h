@@ -16,10 +16,11 @@
 //   constructor links the cut directly instead (CBaseCut::SetContainerLink), so a cut placed by it
 //   is not invalidated.
 // - The cuts that follow a cut (texts along it) follow its container, whichever cut it holds:
-//   every operation here that exchanges the held cut keeps the dependents with the container
-//   (they pass to the new cut), and the held cut is listed by the cuts it follows under the
-//   container holding it (CBaseCut::UnlinkReferences as it leaves, RelinkReferences as it
-//   arrives). So a text and its path agree whatever the undo commands exchange.
+//   every operation here that exchanges, replaces or deletes the held cut keeps the dependents
+//   with the container (they pass to the next cut it holds), and the held cut is listed by the
+//   cuts it follows under the container holding it (CBaseCut::UnlinkReferences as it leaves,
+//   RelinkReferences as it arrives). So a text and its path agree whatever the undo commands
+//   exchange.
 // - Two pointers are equal when their containers hold the same cut pointer (so two empty
 //   containers are equal); operator== and the rewritten operator!= come with the pointer
 //   template. Identity of a cut in every search is this comparison.
@@ -70,15 +71,18 @@ class CBaseCutContImpl final
     void SetSelf(const CSharedPointerWContainer& self) noexcept { m_self = self; }
 
   private:
-    // Before the held cut (if any) is given up for successor (null: for nothing): the cut leaves
-    // the dependents of the cuts it follows, and the cuts that follow this container pass to the
-    // successor; given up for nothing, the cut keeps them.
-    void GiveUp(CBaseCut* successor);
+    // The cuts that follow this container, taken from the held cut, or from the container while
+    // it is empty; and handed to the held cut (joining its own), or kept while empty.
+    [[nodiscard]] std::vector<CWeakPointerWContainer> TakeDependents();
+    void GiveDependents(std::vector<CWeakPointerWContainer> dependents);
     // Links the held cut (if any) to this container and lists it again with the cuts it follows.
     void LinkHeldCut();
 
     std::unique_ptr<CBaseCut> m_cut;
     CWeakPointerWContainer m_self;
+    // The cuts that follow this container while it holds no cut (a cut deleted by an undo and
+    // made again by the redo); the held cut keeps them otherwise.
+    std::vector<CWeakPointerWContainer> m_dependents;
 };
 
 // A set of cuts: the general argument and result type (selection, offsets, imports, children,

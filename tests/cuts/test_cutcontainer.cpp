@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -141,6 +142,68 @@ TEST(CutContainer, SwapCutsRelinksBothCutsToTheirNewContainers)
     empty->SwapCuts(empty);
     EXPECT_EQ(empty->PeekCut(), secondCut);
     EXPECT_EQ(secondCut->GetContainer().get(), empty.get());
+}
+
+// The cuts that follow a cut follow its container: whatever the container comes to hold (the
+// stored copy an undo exchanges, a replacement, the cut a redo makes again after the undo deleted
+// it), that cut lists them, and the cut it gave up lists them no more.
+TEST(CutContainer, TheCutsThatFollowAContainerStayWithItWhateverItHolds)
+{
+    using CChange = std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)>;
+    const struct
+    {
+        const char* name;
+        // Changes what the container holds; answers the cut it gave up where that lives on.
+        CChange change;
+    } cases[] = {
+        {"exchanged with a copy",
+         [](const CSharedPointerWContainer& held) {
+             const CSharedPointerWContainer copy(MeasuredBox());
+             held->SwapCuts(copy);
+             return copy;
+         }},
+        {"replaced",
+         [](const CSharedPointerWContainer& held) {
+             held->SetCut(MeasuredBox());
+             return CSharedPointerWContainer();
+         }},
+        {"replaced and handed back",
+         [](const CSharedPointerWContainer& held) {
+             return CSharedPointerWContainer(held->ReplaceCut(MeasuredBox()));
+         }},
+        {"deleted and made again",
+         [](const CSharedPointerWContainer& held) {
+             held->DeleteCut();
+             held->SetCut(MeasuredBox());
+             return CSharedPointerWContainer();
+         }},
+        {"set aside and put back",
+         [](const CSharedPointerWContainer& held) {
+             held->SetCut(held->ReplaceCut(nullptr));
+             return CSharedPointerWContainer();
+         }},
+        {"moved out and back",
+         [](const CSharedPointerWContainer& held) {
+             const CSharedPointerWContainer empty;
+             held->SwapCuts(empty);
+             held->SetCut(MeasuredBox());
+             return empty;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CSharedPointerWContainer held = MakeBox(CDPoint2D(), 1.0, 1.0);
+        const CSharedPointerWContainer follower = MakeBox(CDPoint2D(5.0, 0.0), 1.0, 1.0);
+        ASSERT_TRUE(held->GetCut()->AddDependent(follower));
+
+        const CSharedPointerWContainer givenUp = c.change(held);
+
+        EXPECT_TRUE(held->GetCut()->HasDependent(follower));
+        EXPECT_EQ(held->GetCut()->GetDependents().size(), 1U);
+        if (!givenUp.IsNull()) {
+            EXPECT_TRUE(givenUp->GetCut()->GetDependents().empty());
+        }
+    }
 }
 
 TEST(CutContainer, TheCutDiesWithItsLastPointerAndWeakPointersThenLockEmpty)

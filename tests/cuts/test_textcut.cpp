@@ -171,6 +171,33 @@ TEST_F(TextCut, FollowingAPathMakesTheTextItsDependent)
     EXPECT_EQ(other->GetCut()->GetDependents().size(), 2U);
 }
 
+// A text is listed by its path under the container that holds it: exchanged with a copy along
+// another path (as an undo exchanges them), each path lists the container now holding its text;
+// turned into lines or deleted, the text leaves its path's list.
+TEST_F(TextCut, APathListsTheContainerThatHoldsItsText)
+{
+    const CSharedPointerWContainer path = MakeLine({0, 0}, {20, 0}, 7);
+    const CSharedPointerWContainer other = MakeLine({0, 5}, {20, 5}, 8);
+    const CSharedPointerWContainer cut = MakeText("Hi");
+    SetRegistered({path, other, cut});
+    ASSERT_TRUE(TextOf(cut).SetCurveType(CTextCut::CURVATURE_PATH));
+    ASSERT_TRUE(TextOf(cut).SetPathCut(path));
+    const CSharedPointerWContainer copy = cut->GetCut()->CloneShared();
+    ASSERT_TRUE(TextOf(copy).SetPathCut(other));
+
+    cut->SwapCuts(copy);
+    EXPECT_EQ(TextOf(cut).GetPathLink(), other);
+    EXPECT_TRUE(other->GetCut()->HasDependent(cut));
+    EXPECT_FALSE(other->GetCut()->HasDependent(copy));
+    EXPECT_TRUE(path->GetCut()->HasDependent(copy));
+    EXPECT_FALSE(path->GetCut()->HasDependent(cut));
+
+    copy->SetCut(std::make_unique<CLineCut>());
+    EXPECT_TRUE(path->GetCut()->GetDependents().empty()) << "the text became a line";
+    cut->DeleteCut();
+    EXPECT_TRUE(other->GetCut()->GetDependents().empty()) << "the text is gone";
+}
+
 TEST_F(TextCut, APathThatLeadsBackToTheTextIsRefused)
 {
     const CSharedPointerWContainer first = MakeText("A");

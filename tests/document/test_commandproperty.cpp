@@ -69,8 +69,9 @@ constexpr int kMaxFailedSeeds = 500;
 // what a file holds while its outline did not show it; 1903 combined a line closed over one
 // straight segment, a ring out and back that had no winding either way; 2858 and 4426 left a text
 // following a path that did not list it (converted and moved copies taking over stale or missing
-// dependents).
-constexpr std::uint32_t kFoundSeeds[] = {881, 1903, 2858, 4426};
+// dependents), and 1620, 3447 and 7072 a moved copy kept by the history following a connected
+// line that the redo made again.
+constexpr std::uint32_t kFoundSeeds[] = {881, 1620, 1903, 2858, 3447, 4426, 7072};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
