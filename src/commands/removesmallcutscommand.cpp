@@ -5,6 +5,9 @@
 #include "cuts/basecutwithchildren.h"
 #include "cuts/groupcut.h"
 
+#include <cassert>
+#include <unordered_map>
+
 namespace UNDO {
 
 namespace {
@@ -19,6 +22,15 @@ bool IsGroup(const CSharedPointerWContainer& cut)
 bool HasNoMembers(const CSharedPointerWContainer& group)
 {
     return AsParentCut(group)->GetMembers().empty();
+}
+
+// The cut and its members at every depth, in the order a copy of the cut lists them too.
+CCutArray WithMembers(const CSharedPointerWContainer& cut)
+{
+    CCutArray family;
+    cut->GetCut()->GetChildren(family, true);
+    family.push_back(cut);
+    return family;
 }
 
 }  // namespace
@@ -39,12 +51,7 @@ CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, doubl
     if (!found) return;
 
     m_oldCuts.assign(m_document.GetCutList().begin(), m_document.GetCutList().end());
-    for (const CSharedPointerWContainer& cut : m_oldCuts)
-        m_cleaned.push_back(cut->GetCut()->CloneShared());
-    for (const CSharedPointerWContainer& copy : m_cleaned) {
-        copy->GetCut()->RelinkReferences();
-        copy->GetCut()->PruneDependents();
-    }
+    CopyFollowingTheCopies();
     CleanTopLevel(false);
     CleanTopLevel(true);
     CleanTopLevel(false);
@@ -56,6 +63,30 @@ CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, doubl
         copy->GetCut()->SetValid(false);
     }
     SetDescription(GetResourceString(kCleanCuts));
+}
+
+void CRemoveSmallCutsCommand::CopyFollowingTheCopies()
+{
+    std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> copies;
+    for (const CSharedPointerWContainer& cut : m_oldCuts) {
+        const CSharedPointerWContainer copy = cut->GetCut()->CloneShared();
+        m_cleaned.push_back(copy);
+        const CCutArray originals = WithMembers(cut);
+        const CCutArray clones = WithMembers(copy);
+        assert(originals.size() == clones.size() && "a copy has the members of its original");
+        for (std::size_t index = 0; index < originals.size(); ++index)
+            copies.emplace(originals[index].get(), clones[index]);
+    }
+    // Every cut a copy can follow is in the list, so each copy follows a copy: the originals
+    // leave the document when the command runs.
+    const CCutRemap toCopy = [&copies](const CSharedPointerWContainer& original) {
+        const auto found = copies.find(original.get());
+        return found == copies.end() ? original : found->second;
+    };
+    for (const CSharedPointerWContainer& copy : m_cleaned) {
+        copy->GetCut()->RelinkReferences();
+        copy->GetCut()->RemapReferences(toCopy);
+    }
 }
 
 bool CRemoveSmallCutsCommand::Execute(bool silent)

@@ -23,6 +23,9 @@ class CRemoveSmallCutsCommand final : public CCommand
     bool Unexecute(bool silent) override;
 
   private:
+    // Fills m_cleaned with deep copies of m_oldCuts, a copy that follows a cut (a text along a
+    // path) following that cut's copy.
+    void CopyFollowingTheCopies();
     [[nodiscard]] bool IsSmall(const CSharedPointerWContainer& cut) const;
     // Takes small members (and groups left empty) out of the group, from the last member on.
     void CleanGroup(const CSharedPointerWContainer& group) const;

@@ -3,6 +3,7 @@
 #include "commandfixture.h"
 #include "commands/groupcommands.h"
 #include "commands/linecommands.h"
+#include "commands/removesmallcutscommand.h"
 #include "commands/textcutcommands.h"
 #include "commands/transformcommands.h"
 #include "cuts/linecut.h"
@@ -378,6 +379,43 @@ TEST_F(TextCutCommands, CutsConvertedToLinesListOnlyTheTextsThatFollowThem)
         History().Redo(false);
         EXPECT_TRUE(TextPathLinksAgree(document)) << "redo " << step;
     }
+}
+
+// Clean Cuts puts cleaned copies of every cut in place of the cuts: a text along a path follows
+// the path's copy, so it keeps its path through the clean, its undo and its redo, and the file
+// names the path as before.
+TEST_F(TextCutCommands, CleanCutsKeepsTheTextsOnTheirPaths)
+{
+    const CSharedPointerWContainer group = MakeGroup({TextAlong(path, "member")}, "group");
+    document.AddCut(group, -1);
+    ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
+    ASSERT_TRUE(Text().SetPathCut(path));
+    const CSharedPointerWContainer small = MakeCircle(8, 8, 0.01, "small");
+    small->GetCut()->SetFilled(true);
+    document.AddCut(small, -1);
+    const std::string before = XmlOf(document);
+
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CRemoveSmallCutsCommand>(document, 0.01)));
+    const auto pathOf = [](const CSharedPointerWContainer& cut) {
+        return dynamic_cast<const CTextCut&>(*cut->GetCut()).GetPathCut();
+    };
+    const CCutList& cuts = document.GetCutList();
+    ASSERT_EQ(cuts.size(), 3U);
+    const CSharedPointerWContainer textCopy = cuts.front();
+    const CSharedPointerWContainer line = *std::next(cuts.begin());
+    const CSharedPointerWContainer member = AsParentCut(cuts.back())->GetMembers().front();
+    EXPECT_EQ(pathOf(textCopy), line);
+    EXPECT_EQ(pathOf(member), line);
+    EXPECT_TRUE(TextPathLinksAgree(document));
+    const std::string cleaned = XmlOf(document);
+    EXPECT_EQ(cleaned.find("small"), std::string::npos);
+
+    History().Undo(false);
+    EXPECT_TRUE(TextPathLinksAgree(document)) << "undone";
+    EXPECT_EQ(XmlOf(document), before);
+    History().Redo(false);
+    EXPECT_TRUE(TextPathLinksAgree(document)) << "redone";
+    EXPECT_EQ(XmlOf(document), cleaned);
 }
 
 TEST_F(TextCutCommands, ACommandForATextThatLeftTheDocumentFails)
