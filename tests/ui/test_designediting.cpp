@@ -19,6 +19,7 @@
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "picturecompare.h"
 #include "programfixture.h"
 #include "ui/base/commandids.h"
 #include "ui/editors/editors.h"
@@ -36,8 +37,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -333,6 +336,79 @@ class TestDesignEditing : public QObject
         const CDPoint2D stillAtCentre = view.ScreenToModel(centre, false);
         QVERIFY(std::abs(stillAtCentre.x - atCentre.x) <= 2 * pixel);
         QVERIFY(std::abs(stillAtCentre.y - atCentre.y) <= 2 * pixel);
+    }
+
+    // The same commands reached as a user does, each shown enabled first: Select All by its
+    // shortcut, Select All in Layer from the Select button's drop-down, Pan and Zoom by their
+    // View elements. The view shows each: the selection drawn, the picture carried along by the
+    // Pan drag, and a changed picture after a Zoom drag.
+    void selectAndViewToolsFromTheWindow()
+    {
+        CShownProgram program(ReadBytes(kSelectionPart));
+        CMirvexDoc& document = program.Document();
+        CRibbonBar& ribbon = program.Ribbon();
+        CDesignView& view = program.View();
+        document.SetCurrentLayerIndex(1);
+        program.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        const auto picture = [&program] { return program.Client()->grab().toImage(); };
+        const QImage nothingSelected = picture();
+
+        program.frame.UpdateFromDocument();
+        QVERIFY(program.Command(RIBBON_COMMAND::kSelectAll)->isEnabled());
+        QTest::keyClick(&program.frame, Qt::Key_A, Qt::ControlModifier);
+        RunSentCommands();
+        QCOMPARE(SelectedNames(document), (CNames{"A1", "A2", "B1", "C2"}));
+        const QImage allSelected = picture();
+        QVERIFY(CountDifferences(allSelected, nothingSelected, 0) > 0);
+
+        document.SetCurrentLayerIndex(2);
+        program.frame.UpdateFromDocument();
+        ClickCategory(ribbon, QStringLiteral("Edit"));
+        QToolButton* select = VisibleElement(ribbon, RIBBON_COMMAND::kSelect);
+        QVERIFY(select != nullptr && select->isEnabled());
+        InDropDown(*select, [](QMenu& menu) {
+            for (QAction* entry : menu.actions())
+                if (entry->property("commandId").toInt() == RIBBON_COMMAND::kSelectAllInLayer) {
+                    QVERIFY(entry->isEnabled());
+                    QTest::mouseClick(&menu, Qt::LeftButton, {},
+                                      menu.actionGeometry(entry).center());
+                    return;
+                }
+            QFAIL("no Select All in Layer entry");
+        });
+        QCOMPARE(SelectedNames(document), (CNames{"A2", "C2"}));
+        QCOMPARE(view.GetCurrentTool(), RIBBON_COMMAND::kSelect);
+        const QImage layerSelected = picture();
+        QVERIFY(CountDifferences(layerSelected, allSelected, 0) > 0);
+
+        // Pan: what was at from is drawn at to.
+        ClickCategory(ribbon, QStringLiteral("View"));
+        ClickElement(ribbon, RIBBON_COMMAND::kPan);
+        QCOMPARE(view.GetCurrentTool(), RIBBON_COMMAND::kPan);
+        const QPoint from(100, 120);
+        const QPoint to(260, 60);
+        program.Drag(from, to);
+        const QImage panned = picture();
+        const QRect kept =
+            QRect(QPoint(0, 0), panned.size())
+                .intersected(QRect(QPoint(0, 0), panned.size()).translated(from - to));
+        QVERIFY(kept.width() > 100 && kept.height() > 100);
+        const QImage before = layerSelected.copy(kept);
+        const QImage after = panned.copy(kept.translated(to - from));
+        QVERIFY(CountDifferences(after, before, 48) <= before.width() * before.height() / 500);
+        QVERIFY(CountDifferences(panned, layerSelected, 0) > 0);
+        QCOMPARE(SelectedNames(document), (CNames{"A2", "C2"}));
+
+        // Zoom: a drag up steps in.
+        ClickElement(ribbon, RIBBON_COMMAND::kZoom);
+        QCOMPARE(view.GetCurrentTool(), RIBBON_COMMAND::kZoom);
+        QTest::mousePress(program.Client(), Qt::LeftButton, Qt::NoModifier, {200, 150});
+        for (const int y : {140, 100})
+            QTest::mouseMove(program.Client(), {200, y});
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, Qt::NoModifier, {200, 100});
+        QVERIFY(view.GetZoomFactor() > 1.0);
+        QVERIFY(CountDifferences(picture(), panned, 0) > 0);
     }
 
     // A new rectangle is laid out by one drag from corner to corner (in part units), one undo
