@@ -24,15 +24,6 @@ bool HasNoMembers(const CSharedPointerWContainer& group)
     return AsParentCut(group)->GetMembers().empty();
 }
 
-// The cut and its members at every depth, in the order a copy of the cut lists them too.
-CCutArray WithMembers(const CSharedPointerWContainer& cut)
-{
-    CCutArray family;
-    cut->GetCut()->GetChildren(family, true);
-    family.push_back(cut);
-    return family;
-}
-
 }  // namespace
 
 CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, double minimumArea)
@@ -41,10 +32,7 @@ CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, doubl
 {
     bool found = false;
     for (const CSharedPointerWContainer& cut : m_document.GetCutList()) {
-        CCutArray family;
-        cut->GetCut()->GetChildren(family, true);
-        family.push_back(cut);
-        for (const CSharedPointerWContainer& each : family)
+        for (const CSharedPointerWContainer& each : CutWithMembers(cut))
             found = found || IsSmall(each);
         if (found) break;
     }
@@ -55,13 +43,9 @@ CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, doubl
     CleanTopLevel(false);
     CleanTopLevel(true);
     CleanTopLevel(false);
-    for (const CSharedPointerWContainer& copy : m_cleaned) {
-        CCutArray family;
-        copy->GetCut()->GetChildren(family, true);
-        for (const CSharedPointerWContainer& each : family)
+    for (const CSharedPointerWContainer& copy : m_cleaned)
+        for (const CSharedPointerWContainer& each : CutWithMembers(copy))
             each->GetCut()->SetValid(false);
-        copy->GetCut()->SetValid(false);
-    }
     SetDescription(GetResourceString(kCleanCuts));
 }
 
@@ -71,8 +55,8 @@ void CRemoveSmallCutsCommand::CopyFollowingTheCopies()
     for (const CSharedPointerWContainer& cut : m_oldCuts) {
         const CSharedPointerWContainer copy = cut->GetCut()->CloneShared();
         m_cleaned.push_back(copy);
-        const CCutArray originals = WithMembers(cut);
-        const CCutArray clones = WithMembers(copy);
+        const CCutArray originals = CutWithMembers(cut);
+        const CCutArray clones = CutWithMembers(copy);
         assert(originals.size() == clones.size() && "a copy has the members of its original");
         for (std::size_t index = 0; index < originals.size(); ++index)
             copies.emplace(originals[index].get(), clones[index]);

@@ -584,6 +584,13 @@ CResultWMessages CBaseCut::ReadXML(CXmlMarkup& markup)
 
 // ---------------------------------------------------------------------------------------------
 
+CCutArray CutWithMembers(const CSharedPointerWContainer& cut)
+{
+    CCutArray all{cut};
+    cut->GetCut()->GetChildren(all, true);
+    return all;
+}
+
 CDAxisAlignedRect GetCutsAxisAlignedRect(const CCutArray& cuts)
 {
     CDAxisAlignedRect box;

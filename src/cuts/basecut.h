@@ -400,3 +400,7 @@ class CBaseCut
 // The union of the boxes of the cuts, in array order; containers without a cut are passed over.
 // A degenerate box (a horizontal line) still widens the union; no cuts give the unset box.
 [[nodiscard]] CDAxisAlignedRect GetCutsAxisAlignedRect(const CCutArray& cuts);
+
+// The cut and all its members at any depth, the cut first; a copy of the cut lists its members
+// in the same order.
+[[nodiscard]] CCutArray CutWithMembers(const CSharedPointerWContainer& cut);

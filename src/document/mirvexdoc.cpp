@@ -93,13 +93,6 @@ CDPoint2D& CMirvexDoc::ConvertOrigin(CDPoint2D& point, bool toOrigin) const
 // ---------------------------------------------------------------------------------------------
 // Cut list and registry
 
-CCutArray CMirvexDoc::CutWithMembers(const CSharedPointerWContainer& cut)
-{
-    CCutArray all{cut};
-    cut->GetCut()->GetChildren(all, true);
-    return all;
-}
-
 void CMirvexDoc::AddCut(const CSharedPointerWContainer& cut, int index)
 {
     assert(!cut.IsNull() && GetCutIndex(cut) < 0 && "AddCut of an empty or top-level cut");

@@ -314,8 +314,6 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] bool CanReorderGroup() const;
 
   private:
-    // The cut and all its members at any depth, the cut first.
-    [[nodiscard]] static CCutArray CutWithMembers(const CSharedPointerWContainer& cut);
     // Moves everything of a document read from a file into this one (part, cuts, layers, ids).
     void AdoptContents(CMirvexDoc& read);
     // Takes the contents of a document read from a file (AdoptContents) and tells the views.

@@ -147,9 +147,7 @@ void CImportCutsCommand::PrepareCuts()
     if (m_cuts.empty()) return;
     const int layer = m_document.GetCurrentLayerIndex();
     for (const CSharedPointerWContainer& cut : m_cuts) {
-        CCutArray family{cut};
-        cut->GetCut()->GetChildren(family, true);
-        for (const CSharedPointerWContainer& each : family)
+        for (const CSharedPointerWContainer& each : CutWithMembers(cut))
             each->GetCut()->SetLayer(layer);
         // Ids of the document the cuts come into: the ids they were read with belong to the
         // document they were copied from, and may be taken here. References among the cuts

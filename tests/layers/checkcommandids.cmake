@@ -22,18 +22,12 @@ if(NOT EXISTS "${SOURCE_DIR}/${HEADER}")
     message(FATAL_ERROR "${SOURCE_DIR} has no ${HEADER}")
 endif()
 
-set(broken 0)
-macro(report file line text)
-    message(NOTICE "${SOURCE_NAME}/${file}:${line}: ${text}")
-    math(EXPR broken "${broken} + 1")
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/sourcescan.cmake)
 
-# The lines of a file as a list; characters that CMake lists treat specially are dropped (no
-# number contains them).
+# The lines of a file of the source folder as a list.
 function(read_lines file out)
     file(READ "${SOURCE_DIR}/${file}" text)
-    string(REGEX REPLACE "[][;\\\\]" "" text "${text}")
-    string(REPLACE "\n" ";" lines "${text}")
+    lines_of("${text}" lines)
     set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 

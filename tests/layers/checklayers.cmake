@@ -104,12 +104,8 @@ if(fileCount EQUAL 0)
     message(FATAL_ERROR "${SOURCE_DIR} holds no source files")
 endif()
 
-set(broken 0)
+include(${CMAKE_CURRENT_LIST_DIR}/sourcescan.cmake)
 set(includeCount 0)
-macro(report file line text)
-    message(NOTICE "${SOURCE_NAME}/${file}:${line}: ${text}")
-    math(EXPR broken "${broken} + 1")
-endmacro()
 
 foreach(file IN LISTS FILES)
     get_filename_component(folder "${file}" DIRECTORY)
@@ -138,8 +134,7 @@ foreach(file IN LISTS FILES)
         report("${file}" ${lineNumber} "${layer} -> polyclipping: mentions ClipperLib, which only the .cpp files of ${CLIPPER_LAYER} and ${CLIPPER_BRIDGE} may use")
     endif()
 
-    # Only the text up to the line of the last "include" can hold #include lines. Characters that
-    # CMake lists treat specially are dropped; no include path contains them.
+    # Only the text up to the line of the last "include" can hold #include lines.
     string(FIND "${text}" "include" last REVERSE)
     if(last EQUAL -1)
         continue()
@@ -150,8 +145,7 @@ foreach(file IN LISTS FILES)
         math(EXPR headLength "${last} + ${endOfLine}")
         string(SUBSTRING "${text}" 0 ${headLength} text)
     endif()
-    string(REGEX REPLACE "[][;\\\\]" "" text "${text}")
-    string(REPLACE "\n" ";" lines "${text}")
+    lines_of("${text}" lines)
 
     set(lineNumber 0)
     foreach(line IN LISTS lines)

@@ -153,6 +153,15 @@ constexpr CRuleCase kRuleCases[] = {
      nullptr},
 };
 
+// One row for each case of table, named by the case, carrying its place in the table ("index").
+template <typename TCase, std::size_t N>
+void AddRowsOf(const TCase (&table)[N])
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t index = 0; index < N; ++index)
+        QTest::newRow(table[index].name) << static_cast<int>(index);
+}
+
 // The commands bound to one cut, each change run as a command of the document.
 CCutToolPathCommands CommandsOn(CMirvexDoc& document, const CSharedPointerWContainer& cut)
 {
@@ -177,12 +186,7 @@ class TestCutToolPathSide : public QObject
     }
 
     // The rules, on the commands alone, bound to one cut of a document.
-    void rulesOfSideAndOffset_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int index = 0; index < static_cast<int>(std::size(kRuleCases)); ++index)
-            QTest::newRow(kRuleCases[index].name) << index;
-    }
+    void rulesOfSideAndOffset_data() { AddRowsOf(kRuleCases); }
     void rulesOfSideAndOffset()
     {
         QFETCH(int, index);
@@ -259,16 +263,11 @@ class TestCutToolPathSide : public QObject
     // (the offset stays through both), and, in an editor, Filled with the warning's switch to
     // inside (from no offset) and, emptied again, its switch to the line (the offset kept, one
     // location step). Then every step is undone and the file is as it was.
-    void everyRoadKeepsOneRule_data()
-    {
-        QTest::addColumn<int>("road");
-        for (int road = 0; road < static_cast<int>(std::size(kRoads)); ++road)
-            QTest::newRow(kRoads[road].name) << road;
-    }
+    void everyRoadKeepsOneRule_data() { AddRowsOf(kRoads); }
     void everyRoadKeepsOneRule()
     {
-        QFETCH(int, road);
-        const CRoad& c = kRoads[road];
+        QFETCH(int, index);
+        const CRoad& c = kRoads[index];
         CShownProgram program;
         CMirvexDoc& document = program.Document();
         CRibbonBar& ribbon = program.Ribbon();
@@ -342,11 +341,11 @@ class TestCutToolPathSide : public QObject
     // "Options" opens the tool-path sheet on the road's cut, the pocket pages left out of a cut
     // that is not filled; the start depth typed into it under the user's locale is one undo step
     // on OK, and undoing it gives the file back byte for byte.
-    void theOptionSheetOnEveryRoad_data() { everyRoadKeepsOneRule_data(); }
+    void theOptionSheetOnEveryRoad_data() { AddRowsOf(kRoads); }
     void theOptionSheetOnEveryRoad()
     {
-        QFETCH(int, road);
-        const CRoad& c = kRoads[road];
+        QFETCH(int, index);
+        const CRoad& c = kRoads[index];
         const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CShownProgram program;
         CMirvexDoc& document = program.Document();

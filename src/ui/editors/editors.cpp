@@ -905,15 +905,10 @@ bool CEditors::OnToolPathCommand(int id)
 
 void CEditors::EditToolPathOptions()
 {
-    const CSharedPointerWContainer cut = m_toolPath.GetCut();
-    if (cut.IsNull()) return;
-    const CBaseCut* each = cut->GetCut();
-    CToolPathOptionsSheet sheet(each->GetToolPathConfig(), each->IsFilled(),
-                                GetLibraryServices().GetToolLibrary(), m_document,
-                                &m_host->GetWidget());
+    const std::optional<CCutToolPathConfig> config = CToolPathOptionsSheet::Ask(
+        m_toolPath, GetLibraryServices().GetToolLibrary(), m_document, &m_host->GetWidget());
     // The sheet is modal but the document is not: a cut that went meanwhile takes nothing.
-    if (sheet.exec() != QDialog::Accepted || !IsCutAlive() || m_toolPath.GetCut() != cut) return;
-    m_toolPath.ApplyOptions(sheet.GetConfig());
+    if (config && IsCutAlive()) m_toolPath.ApplyOptions(*config);
 }
 
 bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const

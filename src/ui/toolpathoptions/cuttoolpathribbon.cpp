@@ -110,11 +110,9 @@ void CCutToolPathRibbon::OnOffsetEdited()
 
 void CCutToolPathRibbon::OnOptions()
 {
-    const CSharedPointerWContainer cut = m_commands.GetCut();
-    if (cut.IsNull()) return;
-    CToolPathOptionsSheet sheet(cut->GetCut()->GetToolPathConfig(), cut->GetCut()->IsFilled(),
-                                m_services.GetToolLibrary(), m_document, m_dialogParent);
-    if (sheet.exec() != QDialog::Accepted) return;
-    m_commands.ApplyOptions(sheet.GetConfig());
+    const std::optional<CCutToolPathConfig> config = CToolPathOptionsSheet::Ask(
+        m_commands, m_services.GetToolLibrary(), m_document, m_dialogParent);
+    if (!config) return;
+    m_commands.ApplyOptions(*config);
     Update();
 }

@@ -1,6 +1,8 @@
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
 
+#include "cuts/basecut.h"
 #include "ui/base/uistrings.h"
+#include "ui/toolpathoptions/cuttoolpathcommands.h"
 #include "ui/toolpathoptions/grouptoolpathoptionspage.h"
 #include "ui/toolpathoptions/toolpathoptionpages.h"
 
@@ -22,6 +24,20 @@ CToolPathOptionsSheet::CToolPathOptionsSheet(const CCutToolPathConfig& config, Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addWidget(buttons);
+}
+
+std::optional<CCutToolPathConfig> CToolPathOptionsSheet::Ask(const CCutToolPathCommands& commands,
+                                                             const CMillToolLibrary& library,
+                                                             const CMirvexDoc& document,
+                                                             QWidget* parent)
+{
+    const CSharedPointerWContainer cut = commands.GetCut();
+    if (cut.IsNull()) return std::nullopt;
+    const CBaseCut* each = cut->GetCut();
+    CToolPathOptionsSheet sheet(each->GetToolPathConfig(), each->IsFilled(), library, document,
+                                parent);
+    if (sheet.exec() != QDialog::Accepted || commands.GetCut() != cut) return std::nullopt;
+    return sheet.GetConfig();
 }
 
 CToolPathOptionsSheet::CToolPathOptionsSheet(const CCutToolPathConfig& config, bool filled,

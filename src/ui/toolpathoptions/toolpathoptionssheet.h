@@ -13,8 +13,10 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
+class CCutToolPathCommands;
 class CMillToolLibrary;
 class CMirvexDoc;
 class CToolPathOptionPage;
@@ -39,6 +41,14 @@ class CToolPathOptionsSheet final : public QDialog
     CToolPathOptionsSheet(const CCutToolPathConfig& config, CGroupChoice group,
                           const CMillToolLibrary& library, const CMirvexDoc& document,
                           QWidget* parent = nullptr);
+
+    // Runs the sheet modally on the cut commands act on (its pocket pages when the cut is
+    // filled) and answers the configuration OK gave; nothing on Cancel, without a cut, or when
+    // the commands act on another cut once the sheet is closed.
+    [[nodiscard]] static std::optional<CCutToolPathConfig> Ask(const CCutToolPathCommands& commands,
+                                                               const CMillToolLibrary& library,
+                                                               const CMirvexDoc& document,
+                                                               QWidget* parent);
 
     [[nodiscard]] const CCutToolPathConfig& GetConfig() const { return m_config; }
     [[nodiscard]] bool GetUseMemberTools() const { return m_useMemberTools; }
