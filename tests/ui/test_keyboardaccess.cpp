@@ -1,13 +1,19 @@
 // The window without a mouse: key tips with Alt, the application menu by keyboard and by its
-// accessible press, presses that return before the dialog they start, and a name for every
-// control of every ribbon page and of every dialog the window's commands open.
+// accessible press, every gallery's pictures walked and picked with the keys and reached by
+// assistive technology, keys alone from an empty window to a saved part with a rectangle and its
+// program, presses that return before the dialog they start, and a name for every control of
+// every ribbon page and of every dialog the window's commands open.
 #include "accessiblenames.h"
 #include "cuts/parts/registerparts.h"
+#include "cuts/rectanglecut.h"
 #include "dialogscript.h"
 #include "programfixture.h"
+#include "support/rs274judge.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
+#include "ui/editors/shapecuteditor.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonkeytips.h"
+#include "ui/ribbon/ribbonpalette.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/ribbon/ribbonundobutton.h"
 
@@ -30,7 +36,13 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numeric>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -50,6 +62,23 @@ struct CRibbonWindow
     }
     [[nodiscard]] bool IsReady() { return QTest::qWaitForWindowActive(&window); }
     [[nodiscard]] CRibbonKeyTips& KeyTips() const { return ribbon->GetKeyTips(); }
+    // As their handlers enable them in the program.
+    void EnableEveryCommand()
+    {
+        for (const auto& [id, command] : ribbon->GetCommands())
+            command->setEnabled(true);
+    }
+    // Shows the category whose page holds element as the only tab, active.
+    CRibbonCategory* ShowCategoryOf(const QWidget& element)
+    {
+        for (QWidget* up = element.parentWidget(); up != nullptr; up = up->parentWidget())
+            if (auto* category = qobject_cast<CRibbonCategory*>(up)) {
+                ribbon->ShowCategories(std::vector<int>{category->GetDataId()},
+                                       category->GetDataId());
+                return category;
+            }
+        return nullptr;
+    }
 
     QWidget window;
     CRibbonBar* ribbon = new CRibbonBar(&window);
@@ -85,6 +114,103 @@ void PressAccessibly(QWidget* control)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     QVERIFY(face != nullptr && face->actionInterface() != nullptr);
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// A key pressed and released where the keyboard sends it: to the open drop-down's focused control,
+// else to the focused control of the active window.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+}
+
+// Text typed where the keyboard sends it, over what the focused field holds.
+void TypeOver(const QString& text)
+{
+    Press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), text);
+}
+
+// Moves the focus with Tab to the control assistive technology calls name.
+void TabToNamed(const QString& name)
+{
+    for (int step = 0; step < 40; ++step) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && ACCESSIBLE_NAMES::NameOf(*focus) == name) return;
+        Press(Qt::Key_Tab);
+    }
+    QFAIL(qPrintable(QStringLiteral("Tab never reached ") + name));
+}
+
+// The window takes the keyboard back when its dialog closes, as the window manager gives it back
+// (the offscreen platform does not).
+void ActivateAgain(QWidget& window)
+{
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A gallery of the ribbon: its button and the palette its drop-down holds.
+struct CGallery
+{
+    QToolButton* button;
+    CRibbonPalette* palette;
+
+    [[nodiscard]] int Command() const { return button->property("commandId").toInt(); }
+    [[nodiscard]] QMenu* DropDown() const { return button->menu(); }
+};
+
+std::vector<CGallery> Galleries(const CRibbonBar& ribbon)
+{
+    std::vector<CGallery> galleries;
+    for (CRibbonPalette* palette : ribbon.findChildren<CRibbonPalette*>())
+        galleries.push_back(
+            {qobject_cast<QToolButton*>(palette->parentWidget()->parentWidget()), palette});
+    return galleries;
+}
+
+// Whether the gallery's last pick was its picture number picture: what a gallery's command reads,
+// or the colour a colour button shows.
+bool Picked(CRibbonBar& ribbon, const CGallery& gallery, int picture)
+{
+    if (gallery.button->property("color").isValid()) {
+        const auto swatch = [](const QToolButton& button) {
+            return button.icon().pixmap(16).toImage();
+        };
+        return swatch(*gallery.button) ==
+               swatch(*gallery.palette->GetPictures()[static_cast<std::size_t>(picture)]);
+    }
+    return ribbon.TakeGallerySelection(gallery.Command()) == picture;
+}
+
+// Opens a gallery with Space on its focused button, as a user does, and acts while it is open
+// (Space returns when the drop-down closes); the drop-down must be closed by then.
+void InGalleryOpenedBySpace(const CGallery& gallery, const std::function<void()>& act)
+{
+    QCOMPARE(QApplication::focusWidget(), gallery.button);
+    bool acted = false;
+    QTimer::singleShot(0, gallery.button, [&] {
+        QCOMPARE(QApplication::activePopupWidget(), gallery.DropDown());
+        // The window system hands the drop-down the keyboard before the user sees it.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), gallery.DropDown()->windowHandle());
+        acted = true;
+        act();
+        if (gallery.DropDown()->isVisible()) {
+            gallery.DropDown()->close();
+            QFAIL("the drop-down stayed open");
+        }
+    });
+    Press(Qt::Key_Space);
+    QVERIFY(acted);
+}
+
+// Whether (x, y) lies on the outline of the box from low to high, within tolerance.
+bool OnOutline(double x, double y, const QPointF& low, const QPointF& high, double tolerance)
+{
+    const bool withinX = x > low.x() - tolerance && x < high.x() + tolerance;
+    const bool withinY = y > low.y() - tolerance && y < high.y() + tolerance;
+    const bool onSide = std::min(std::abs(x - low.x()), std::abs(x - high.x())) < tolerance;
+    const bool onEnd = std::min(std::abs(y - low.y()), std::abs(y - high.y())) < tolerance;
+    return (onSide && withinY) || (onEnd && withinX);
 }
 
 // Checks the names of every dialog as it shows, and closes it again (Cancel, for a question).
@@ -291,6 +417,136 @@ class CKeyboardAccessTest : public QObject
         QVERIFY(WaitForCount(printed, 1));
     }
 
+    // Every gallery of the ribbon by keys alone (the Shapes and Texture pictures, each colour
+    // button's swatches), its page reached with Alt, its tab's tip and Tab: Space on its button
+    // opens it with the first picture highlighted; Right, Down and Tab move the highlight over the
+    // grid, and the highlighted picture is seen drawn apart; Enter or Space picks it as a click
+    // does, once; Escape closes it with nothing picked. A colour palette's Down from its last row
+    // goes on to the entry below it, and Up comes back to the last swatch.
+    void everyGalleryByKeys()
+    {
+        CRibbonWindow shell;
+        QVERIFY(shell.IsReady());
+        shell.EnableEveryCommand();
+        CRibbonBar& ribbon = *shell.ribbon;
+        const std::vector<CGallery> galleries = Galleries(ribbon);
+        QVERIFY(galleries.size() > 4);
+        for (const CGallery& gallery : galleries) {
+            const CRibbonCategory* category = shell.ShowCategoryOf(*gallery.button);
+            QVERIFY(category != nullptr);
+            const QString where =
+                category->GetName() + QLatin1Char('/') + ACCESSIBLE_NAMES::NameOf(*gallery.button);
+            OpenCategoryByKeyTip(shell.window, ribbon, category->GetDataId());
+            TabTo(gallery.button);
+            const std::vector<QToolButton*>& pictures = gallery.palette->GetPictures();
+            QSignalSpy sent(ribbon.GetCommand(gallery.Command()), &QAction::triggered);
+            const auto highlighted = [&gallery] { return gallery.palette->GetHighlighted(); };
+
+            int below = -1;
+            InGalleryOpenedBySpace(gallery, [&] {
+                QVERIFY2(highlighted() == 0, qPrintable(where));
+                const QImage plain = pictures[1]->grab().toImage();
+                Press(Qt::Key_Right);
+                QVERIFY2(highlighted() == 1, qPrintable(where));
+                QVERIFY2(pictures[1]->grab().toImage() != plain, qPrintable(where));
+                Press(Qt::Key_Down);
+                below = highlighted();
+                QVERIFY2(below > 1, qPrintable(where));
+                QCOMPARE(pictures[static_cast<std::size_t>(below)]->x(), pictures[1]->x());
+                QVERIFY(pictures[static_cast<std::size_t>(below)]->y() > pictures[1]->y());
+                Press(Qt::Key_Tab);
+                QVERIFY2(highlighted() == below + 1, qPrintable(where));
+                Press(Qt::Key_Return);
+            });
+            QVERIFY2(WaitForCount(sent, 1), qPrintable(where));
+            QVERIFY2(Picked(ribbon, gallery, below + 1), qPrintable(where));
+
+            InGalleryOpenedBySpace(gallery, [] {
+                Press(Qt::Key_Right);
+                Press(Qt::Key_Space);
+            });
+            QVERIFY2(WaitForCount(sent, 2), qPrintable(where));
+            QVERIFY2(Picked(ribbon, gallery, 1), qPrintable(where));
+
+            InGalleryOpenedBySpace(gallery, [] { Press(Qt::Key_Escape); });
+            RunSentCommands();
+            QVERIFY2(sent.count() == 2, qPrintable(where));
+
+            const QList<QAction*> entries = gallery.DropDown()->actions();
+            if (entries.size() < 2) continue;
+            InGalleryOpenedBySpace(gallery, [&] {
+                for (int row = 0; row < 10 && highlighted() >= 0; ++row)
+                    Press(Qt::Key_Down);
+                QVERIFY2(gallery.DropDown()->activeAction() == entries[1], qPrintable(where));
+                Press(Qt::Key_Up);
+                QVERIFY2(highlighted() == static_cast<int>(pictures.size()) - 1, qPrintable(where));
+                Press(Qt::Key_Escape);
+            });
+        }
+    }
+
+    // Assistive technology reaches every gallery's pictures: the gallery's button is a menu
+    // button whose "show menu" opens the drop-down and returns at once; below the button in the
+    // tree the drop-down holds the palette, named as the gallery, and in it each picture as a
+    // button with its own name and a press action, the highlighted one focused; pressing a
+    // picture picks it as a click does, once.
+    void galleryPicturesThroughAccessibility()
+    {
+        CRibbonWindow shell;
+        QVERIFY(shell.IsReady());
+        shell.EnableEveryCommand();
+        CRibbonBar& ribbon = *shell.ribbon;
+        for (const CGallery& gallery : Galleries(ribbon)) {
+            const CRibbonCategory* category = shell.ShowCategoryOf(*gallery.button);
+            QVERIFY(category != nullptr);
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(gallery.button);
+            QVERIFY(button != nullptr && button->actionInterface() != nullptr);
+            const QString name = button->text(QAccessible::Name);
+            const QString where = category->GetName() + QLatin1Char('/') + name;
+            QVERIFY2(!name.isEmpty(), qPrintable(where));
+            QCOMPARE(button->role(), QAccessible::ButtonMenu);
+            QVERIFY2(button->actionInterface()->actionNames().contains(
+                         QAccessibleActionInterface::showMenuAction()),
+                     qPrintable(where));
+            button->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            QVERIFY2(gallery.DropDown()->isVisible(), qPrintable(where));
+
+            QAccessibleInterface* dropDown = button->child(0);
+            QVERIFY(dropDown != nullptr && dropDown->object() == gallery.DropDown());
+            QAccessibleInterface* palette = nullptr;
+            for (int i = 0; i < dropDown->childCount(); ++i)
+                if (dropDown->child(i)->object() == gallery.palette) palette = dropDown->child(i);
+            QVERIFY2(palette != nullptr, qPrintable(where));
+            QCOMPARE(palette->text(QAccessible::Name), name);
+            std::vector<QAccessibleInterface*> pictures;
+            QStringList names;
+            for (int i = 0; i < palette->childCount(); ++i) {
+                QAccessibleInterface* picture = palette->child(i);
+                if (picture->role() != QAccessible::Button) continue;
+                QVERIFY2(picture->actionInterface() != nullptr &&
+                             picture->actionInterface()->actionNames().contains(
+                                 QAccessibleActionInterface::pressAction()),
+                         qPrintable(where));
+                QCOMPARE(static_cast<bool>(picture->state().focused), pictures.empty());
+                names.append(picture->text(QAccessible::Name));
+                pictures.push_back(picture);
+            }
+            QCOMPARE(pictures.size(), gallery.palette->GetPictures().size());
+            QVERIFY2(!names.contains(QString()) && names.removeDuplicates() == 0,
+                     qPrintable(where + QStringLiteral(": ") + names.join(QLatin1Char(','))));
+            if (gallery.Command() == kShapes)
+                QCOMPARE(names.mid(0, 3),
+                         (QStringList{QStringLiteral("Rotatable rectangle."),
+                                      QStringLiteral("Oval"), QStringLiteral("Simple circle")}));
+
+            QSignalSpy sent(ribbon.GetCommand(gallery.Command()), &QAction::triggered);
+            pictures[1]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY2(!gallery.DropDown()->isVisible(), qPrintable(where));
+            QVERIFY2(WaitForCount(sent, 1), qPrintable(where));
+            QVERIFY2(Picked(ribbon, gallery, 1), qPrintable(where));
+        }
+    }
+
     // Every control of every page (the main ones and every editor's), of the top row and of every
     // drop-down has a name, and no two controls of a page share one.
     void everyRibbonPageNamesItsControls()
@@ -452,6 +708,125 @@ class CKeyboardAccessTest : public QObject
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(script.Titles(), QStringList{QStringLiteral("ToolPath Creation")});
         QVERIFY(script.Unexpected().isEmpty());
+    }
+
+    // Keys alone from an empty window to a saved part with a rectangle and its program: Ctrl+N
+    // and the Part Setup fields reached with Tab; Alt and the Insert tab's tip, which put the focus
+    // on Shapes; Space, which opens the gallery on its first picture, the rectangle, and Enter,
+    // which starts its editor; the rectangle's Configuration boxes typed and confirmed with Enter
+    // (the first defines the shape); Done; Make ToolPath with the program's file typed in its
+    // dialog; Ctrl+S with the part's file typed. The part holds the rectangle typed and is saved as
+    // it stands; the program, which the judge accepts, cuts along the rectangle's outline.
+    void keysAloneDrawASavedRectangleWithItsProgram()
+    {
+        CProgram program;
+        program.frame.show();
+        program.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        const std::filesystem::path partFile = program.folder / "keys.MirvexPart";
+        const std::filesystem::path programFile = program.folder / "keys.nc";
+        // The rectangle, in the part's origin coordinates (inches from its lower left corner).
+        const QPointF low(2.0, 2.0);
+        const QPointF high(6.0, 4.0);
+        const auto type = [](const QString& field, double value) {
+            TabToNamed(field);
+            TypeOver(QString::number(value));
+            Press(Qt::Key_Return);
+            RunSentCommands();
+        };
+
+        CDialogScript newPart;
+        newPart.Then([](QWidget* dialog) {
+            QTRY_VERIFY(dialog->isActiveWindow());
+            for (const auto& [field, value] : {std::pair{"Width", "12"}, std::pair{"Height", "8"},
+                                               std::pair{"Thickness", "0.75"}}) {
+                TabToNamed(QString::fromLatin1(field));
+                TypeOver(QString::fromLatin1(value));
+            }
+            Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_N, Qt::ControlModifier);
+        RunSentCommands();
+        QTRY_VERIFY(newPart.IsDone());
+        QVERIFY(!program.Document().IsPartUndefined());
+        QCOMPARE(program.Document().GetPart()->GetThickness(), 0.75);
+        ActivateAgain(program.frame);
+
+        OpenCategoryByKeyTip(program.frame, ribbon, RIBBON_TAB::kInsert);
+        QToolButton* shapes = ShownButton(ribbon, kShapes);
+        QVERIFY(shapes != nullptr && shapes->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), shapes);
+        InGalleryOpenedBySpace(CGallery{shapes, shapes->menu()->findChild<CRibbonPalette*>()},
+                               [] { Press(Qt::Key_Return); });
+        RunSentCommands();
+        CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
+        const auto* editor = qobject_cast<CShapeCutEditor*>(view.GetActiveEditor());
+        QVERIFY2(editor != nullptr, "Enter on the highlighted picture starts its tool");
+
+        constexpr int kRectangleConfiguration = 31;
+        constexpr int kRectangleCut = 30;
+        OpenCategoryByKeyTip(program.frame, ribbon, kRectangleConfiguration);
+        type(QStringLiteral("X"), (low.x() + high.x()) / 2.0);
+        type(QStringLiteral("Y"), (low.y() + high.y()) / 2.0);
+        type(QStringLiteral("Width"), high.x() - low.x());
+        type(QStringLiteral("Height"), high.y() - low.y());
+        OpenCategoryByKeyTip(program.frame, ribbon, kRectangleCut);
+        TabTo(ShownButton(ribbon, kDone));
+        Press(Qt::Key_Space);
+        RunSentCommands();
+        QVERIFY(view.GetActiveEditor() == nullptr);
+        const CSharedPointerWContainer rectangle =
+            FirstCut(program.Document(), CRectangleCut::CLASS_NAME);
+        QVERIFY(!rectangle.IsNull());
+        const CDAxisAlignedRect& bounds = rectangle->GetCut()->GetAxisAlignedRect();
+        QCOMPARE(bounds.GetWidth(), high.x() - low.x());
+        QCOMPARE(bounds.GetHeight(), high.y() - low.y());
+
+        OpenCategoryByKeyTip(program.frame, ribbon, RIBBON_TAB::kToolPathMachine);
+        TabTo(ShownButton(ribbon, kMakeToolPath));
+        CDialogScript creation;
+        creation.Then([&programFile](QWidget* dialog) {
+            QTRY_VERIFY(dialog->isActiveWindow());
+            TabToNamed(QStringLiteral("Filename"));
+            TypeOver(ToQString(programFile));
+            Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_Space);
+        RunSentCommands();
+        QTRY_VERIFY(creation.IsDone());
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+        ActivateAgain(program.frame);
+        std::vector<int> tools(99);
+        std::iota(tools.begin(), tools.end(), 1);
+        std::vector<CRs274Move> moves;
+        const ::testing::AssertionResult judged =
+            InterpretWithRs274(ReadBytes(programFile), tools, moves);
+        QVERIFY2(judged, judged.message());
+        int cutting = 0;
+        for (const CRs274Move& move : moves) {
+            if (move.kind == CRs274Move::EKind::Rapid || move.z > -1e-6) continue;
+            ++cutting;
+            QVERIFY2(OnOutline(move.x, move.y, low, high, 0.002),
+                     qPrintable(QStringLiteral("(%1, %2)").arg(move.x).arg(move.y)));
+        }
+        QVERIFY(cutting >= 4);
+
+        CDialogScript save;
+        save.Then([&partFile](QWidget* dialog) {
+            QTRY_VERIFY(dialog->isActiveWindow());
+            TypeOver(ToQString(partFile));
+            Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_S, Qt::ControlModifier);
+        RunSentCommands();
+        QTRY_VERIFY(save.IsDone());
+        QVERIFY2(newPart.Unexpected().isEmpty() && creation.Unexpected().isEmpty() &&
+                     save.Unexpected().isEmpty(),
+                 qPrintable((newPart.Unexpected() + creation.Unexpected() + save.Unexpected())
+                                .join(QStringLiteral(", "))));
+        QCOMPARE(ReadBytes(partFile), FileText(program.Document()));
+        QVERIFY(!program.Document().IsModified());
     }
 
     // A press from assistive technology returns before the modal dialog it asks for opens: the

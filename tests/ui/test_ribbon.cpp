@@ -2,11 +2,12 @@
 // own command, the categories shown at start and on request (context categories with their
 // captions), the command texts of the tooltips, and its own elements: the check and radio marks,
 // the layer combo box and the redo button; boxes wide enough for their values and a picture on
-// every button.
+// every button; the moves of a gallery's highlight over its pictures.
 #include "ui/base/commandids.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
+#include "ui/ribbon/ribbonpalette.h"
 #include "ui/ribbon/ribbonradiocheckbox.h"
 #include "ui/ribbon/ribbonundobutton.h"
 
@@ -582,6 +583,40 @@ class CRibbonTest : public QObject
                          qPrintable(where + button->text()));
             }
         }
+    }
+
+    // The Shapes gallery's grid: two groups, each starting a row of its own under its caption
+    // (rows 1 and 2 of four pictures, row 4 of three). Moves keep to reading order and to the
+    // column, find the last picture of a shorter row, and leave the grid only by Up, Down, Tab and
+    // Shift+Tab at its edges.
+    void paletteGridMoves()
+    {
+        CPaletteGrid grid;
+        for (int picture = 0; picture < 8; ++picture)
+            grid.Add(1 + picture / 4, picture % 4);
+        for (int picture = 0; picture < 3; ++picture)
+            grid.Add(4, picture);
+        QCOMPARE(grid.GetCount(), 11);
+        using M = EPaletteMove;
+        constexpr int kLeaves = -1;
+        const struct
+        {
+            int from;
+            EPaletteMove move;
+            int to;
+        } moves[] = {
+            {0, M::Right, 1},      {3, M::Right, 4},
+            {10, M::Right, 10},    {0, M::Left, 0},
+            {4, M::Left, 3},       {1, M::Down, 5},
+            {5, M::Down, 9},       {7, M::Down, 10},
+            {9, M::Down, kLeaves}, {10, M::Up, 6},
+            {8, M::Up, 4},         {2, M::Up, kLeaves},
+            {7, M::Next, 8},       {10, M::Next, kLeaves},
+            {8, M::Previous, 7},   {0, M::Previous, kLeaves},
+        };
+        for (const auto& [from, move, to] : moves)
+            QVERIFY2(grid.Move(from, move).value_or(kLeaves) == to,
+                     qPrintable(QStringLiteral("from %1 by move %2").arg(from).arg(int(move))));
     }
 
     void redoButtonTexts()

@@ -5,19 +5,21 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <vector>
 
 namespace {
 
-const char* const kPaletteMenu = "paletteMenu";
+const char* const kPanelMenu = "panelMenu";
+const char* const kGalleryButton = "galleryButton";
 
-QMenu* PaletteMenuOf(const QAction& entry)
+QMenu* PanelMenuOf(const QAction& entry)
 {
     for (QObject* owner : entry.associatedObjects())
         if (auto* menu = qobject_cast<QMenu*>(owner);
-            menu != nullptr && menu->property(kPaletteMenu).toBool())
+            menu != nullptr && menu->property(kPanelMenu).toBool())
             return menu;
     return nullptr;
 }
@@ -30,11 +32,12 @@ QString WithoutMnemonic(QString text)
     return text;
 }
 
-// An entry of a palette menu that is no panel: named by its text, pressed or toggled as a click.
-class CPaletteEntryAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+// An entry of a panel menu that is no panel: named by its text, pressed or toggled as a click.
+class CPanelMenuEntryAccessible final : public QAccessibleInterface,
+                                        public QAccessibleActionInterface
 {
   public:
-    CPaletteEntryAccessible(QMenu& menu, QAction& entry) : m_menu(&menu), m_entry(&entry) {}
+    CPanelMenuEntryAccessible(QMenu& menu, QAction& entry) : m_menu(&menu), m_entry(&entry) {}
 
     [[nodiscard]] bool isValid() const override { return m_menu != nullptr && m_entry != nullptr; }
     [[nodiscard]] QObject* object() const override { return m_entry; }
@@ -112,12 +115,11 @@ class CPaletteEntryAccessible final : public QAccessibleInterface, public QAcces
     QPointer<QAction> m_entry;
 };
 
-// A palette menu: its children are the panels' interfaces and the other entries', in order.
-class CPaletteMenuAccessible final : public QAccessibleWidget
+// A panel menu: its children are the panels' interfaces and the other entries', in order.
+class CPanelMenuAccessible final : public QAccessibleWidget
 {
   public:
-    explicit CPaletteMenuAccessible(QMenu& menu) : QAccessibleWidget(&menu, QAccessible::PopupMenu)
-    {}
+    explicit CPanelMenuAccessible(QMenu& menu) : QAccessibleWidget(&menu, QAccessible::PopupMenu) {}
 
     [[nodiscard]] int childCount() const override { return static_cast<int>(Children().size()); }
     [[nodiscard]] QAccessibleInterface* child(int index) const override
@@ -159,16 +161,83 @@ class CPaletteMenuAccessible final : public QAccessibleWidget
     }
 };
 
-QAccessibleInterface* PaletteAccessible(const QString& className, QObject* object)
+// A gallery's button: a menu button whose one child is its drop-down, which "show menu" opens below
+// it without waiting for it to close.
+class CGalleryButtonAccessible final : public QAccessibleWidget
+{
+  public:
+    explicit CGalleryButtonAccessible(QToolButton& button)
+        : QAccessibleWidget(&button, QAccessible::ButtonMenu)
+    {}
+
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name) return QAccessibleWidget::text(kind);
+        const QString name = Button().accessibleName();
+        return name.isEmpty() ? WithoutMnemonic(Button().text()) : name;
+    }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = true;
+        state.pressed = Button().isDown();
+        return state;
+    }
+    [[nodiscard]] int childCount() const override { return Button().menu() != nullptr ? 1 : 0; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
+    {
+        if (index != 0 || Button().menu() == nullptr) return nullptr;
+        return QAccessible::queryAccessibleInterface(Button().menu());
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr && Button().menu() != nullptr && child->object() == Button().menu()
+                   ? 0
+                   : -1;
+    }
+    [[nodiscard]] QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Button().isEnabled() && Button().menu() != nullptr) names.prepend(showMenuAction());
+        return names;
+    }
+    void doAction(const QString& name) override
+    {
+        if (name != showMenuAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        QMenu* menu = Button().menu();
+        if (!Button().isEnabled() || menu == nullptr || menu->isVisible()) return;
+        menu->popup(Button().mapToGlobal(QPoint(0, Button().height())));
+    }
+
+  private:
+    [[nodiscard]] QToolButton& Button() const { return *static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* RibbonAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String(QMenu::staticMetaObject.className()) &&
-        object->property(kPaletteMenu).toBool())
-        return new CPaletteMenuAccessible(*static_cast<QMenu*>(object));
+        object->property(kPanelMenu).toBool())
+        return new CPanelMenuAccessible(*static_cast<QMenu*>(object));
     if (className == QLatin1String(QAction::staticMetaObject.className())) {
         auto* entry = static_cast<QAction*>(object);
-        if (QMenu* menu = PaletteMenuOf(*entry)) return new CPaletteEntryAccessible(*menu, *entry);
+        if (QMenu* menu = PanelMenuOf(*entry)) return new CPanelMenuEntryAccessible(*menu, *entry);
     }
+    if (className == QLatin1String(QToolButton::staticMetaObject.className()) &&
+        object->property(kGalleryButton).toBool())
+        return new CGalleryButtonAccessible(*static_cast<QToolButton*>(object));
     return nullptr;
+}
+
+// Qt makes and keeps an object's interface at the object's first accessibility event (its text
+// set, say), which may come before the mark: that one is dropped, so that the next one asked for
+// comes from the factory.
+void ForgetEarlierInterface(QObject& object)
+{
+    if (QAccessibleInterface* earlier = QAccessible::queryAccessibleInterface(&object))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(earlier));
 }
 
 }  // namespace
@@ -176,13 +245,20 @@ QAccessibleInterface* PaletteAccessible(const QString& className, QObject* objec
 void InstallRibbonAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&PaletteAccessible);
+        QAccessible::installFactory(&RibbonAccessible);
         return true;
     }();
     static_cast<void>(installed);
 }
 
-void MarkPaletteMenu(QMenu& menu)
+void MarkPanelMenu(QMenu& menu)
 {
-    menu.setProperty(kPaletteMenu, true);
+    menu.setProperty(kPanelMenu, true);
+    ForgetEarlierInterface(menu);
+}
+
+void MarkGalleryButton(QToolButton& button)
+{
+    button.setProperty(kGalleryButton, true);
+    ForgetEarlierInterface(button);
 }

@@ -1,16 +1,25 @@
-// What assistive technology meets in the ribbon's palette menus: the drop-downs of the galleries
-// (Shapes, Texture) and of the colour buttons, which hold their pictures or swatches as buttons on
-// one panel. The platform's menu interface would offer that panel as a single nameless entry to
-// press; a palette menu is offered instead as a popup whose children are, in menu order, the
-// panel's own controls (each picture or swatch a named button) and the menu's other entries
-// ("More Colors...", "No Color"), each named by its text, pressed or toggled as a click does.
+// What assistive technology meets in the ribbon's drop-downs that hold a panel of controls (a
+// widget in the menu): the galleries' palettes (Shapes, Texture, the colour buttons' swatches),
+// which hold their pictures as buttons, and the Undo and Redo lists. The platform's menu interface
+// would offer such a panel as a single nameless entry to press; a panel menu is offered instead as
+// a popup whose children are, in menu order, the panels themselves (named as their widgets are,
+// their own controls below them) and the menu's other entries ("More Colors...", "No Color"), each
+// named by its text, pressed or toggled as a click does.
 //
-// MarkPaletteMenu marks a menu (before its entries are added or after, alike); the interfaces
-// come from a factory that InstallRibbonAccessibility installs once for the program's life (it
-// keeps no state; a second call does nothing). User-interface thread only.
+// A gallery's button is read as a menu button whose one child is its drop-down; its "show menu"
+// action opens the drop-down below it and returns at once, as its key tip does (the platform's
+// interface offers that action but does nothing with it for a button that opens its menu on the
+// press).
+//
+// MarkPanelMenu and MarkGalleryButton mark a menu or a button at any time after it is made (an
+// interface Qt made for it before is dropped); the interfaces come from a factory that
+// InstallRibbonAccessibility installs once for the program's life (it keeps no state; a second
+// call does nothing). User-interface thread only.
 #pragma once
 
 class QMenu;
+class QToolButton;
 
 void InstallRibbonAccessibility();
-void MarkPaletteMenu(QMenu& menu);
+void MarkPanelMenu(QMenu& menu);
+void MarkGalleryButton(QToolButton& button);

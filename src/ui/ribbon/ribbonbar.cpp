@@ -8,6 +8,7 @@
 #include "ui/ribbon/ribbonicons.h"
 #include "ui/ribbon/ribbonkeytips.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
+#include "ui/ribbon/ribbonpalette.h"
 #include "ui/ribbon/ribbonradiocheckbox.h"
 #include "ui/ribbon/ribbonundobutton.h"
 
@@ -17,7 +18,6 @@
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,7 +32,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 #include <algorithm>
 #include <cassert>
@@ -56,7 +55,8 @@ constexpr int kCaptionMargin = 8;
 // The commands of the quick access bar at start, in order.
 constexpr int kQuickAccess[] = {RIBBON_COMMAND::kUndo, RIBBON_COMMAND::kRedo,
                                 RIBBON_COMMAND::kFileSave};
-// The colours a colour button offers before "More Colors...", as 0x00BBGGRR.
+// The colours a colour button offers before "More Colors...", as 0x00BBGGRR, in rows of six.
+constexpr int kSwatchesPerRow = 6;
 constexpr unsigned kPalette[] = {0x000000, 0xFFFFFF, 0x808080, 0x0000FF, 0x0080FF, 0x00FFFF,
                                  0x00FF00, 0x808000, 0xFF0000, 0x800080, 0x620507, 0x004080};
 
@@ -85,6 +85,23 @@ QString ToolTipHtml(const QString& title, const QString& description)
 QString CommandTitle(int id)
 {
     return GetRibbonCommandTooltip(id).title;
+}
+
+// What assistive technology calls an element: its label, else its command's title.
+QString ElementName(const CRibbonRow& row)
+{
+    const QString label = SplitLabel(row.label).first;
+    return label.isEmpty() ? CommandTitle(row.id) : label;
+}
+
+// Makes menu, which holds a palette, the drop-down of a gallery's button, opened by a press
+// anywhere on the button.
+void AttachPalette(QToolButton& button, QMenu& menu)
+{
+    MarkPanelMenu(menu);
+    button.setMenu(&menu);
+    button.setPopupMode(QToolButton::InstantPopup);
+    MarkGalleryButton(button);
 }
 
 // A push of one of the element's controls sends its command, after the press.
@@ -532,81 +549,47 @@ void CRibbonBar::BuildGallery(QToolButton* button, const CRibbonRow& row)
     const int perRow = row.items == ERibbonItems::TextureIcons ? 2 : 4;
     const int side = row.items == ERibbonItems::TextureIcons ? 64 : 48;
     auto* menu = new QMenu(button);
-    MarkPaletteMenu(*menu);
-    auto* palette = new QWidget(menu);
-    auto* grid = new QGridLayout(palette);
-    int gridRow = 0;
+    auto* palette = new CRibbonPalette(*menu, perRow, ElementName(row));
     int icon = 0;
     for (const CGalleryGroup& group : GalleryGroups(row.items)) {
-        grid->addWidget(
-            new QLabel(QStringLiteral("<b>%1</b>").arg(UiString(group.caption).toHtmlEscaped()),
-                       palette),
-            gridRow++, 0, 1, perRow);
-        int column = 0;
+        palette->AddCaption(UiString(group.caption));
         for (const unsigned tooltip : group.tooltips) {
-            auto* item = new QToolButton(palette);
-            item->setObjectName(QStringLiteral("galleryIcon%1").arg(icon));
             const auto [title, description] = SplitLabel(UiString(tooltip));
-            item->setToolTip(description.isEmpty() ? title : ToolTipHtml(title, description));
-            item->setAccessibleName(title);
-            item->setIcon(GetRibbonGalleryIcon(row.items, icon));
-            item->setIconSize(QSize(side, side));
-            item->setAutoRaise(true);
-            grid->addWidget(item, gridRow, column);
+            QToolButton* item = palette->AddPicture(
+                GetRibbonGalleryIcon(row.items, icon), side, title,
+                description.isEmpty() ? title : ToolTipHtml(title, description));
+            item->setObjectName(QStringLiteral("galleryIcon%1").arg(icon));
             connect(item, &QToolButton::clicked, this, [this, menu, id = row.id, icon] {
                 m_gallerySelection[id] = icon;
                 menu->close();
                 if (QAction* command = GetCommand(id)) SendLater(command);
             });
             ++icon;
-            if (++column == perRow) {
-                column = 0;
-                ++gridRow;
-            }
         }
-        if (column != 0) ++gridRow;
     }
-    auto* holder = new QWidgetAction(menu);
-    holder->setDefaultWidget(palette);
-    menu->addAction(holder);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
+    AttachPalette(*button, *menu);
     m_gallerySelection[row.id] = -1;
 }
 
 void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
 {
     auto* menu = new QMenu(button);
-    MarkPaletteMenu(*menu);
-    auto* palette = new QWidget(menu);
-    auto* grid = new QGridLayout(palette);
-    grid->setSpacing(2);
+    auto* palette = new CRibbonPalette(*menu, kSwatchesPerRow, ElementName(row));
+    palette->layout()->setSpacing(2);
     const auto choose = [this, button, menu, id = row.id](unsigned color) {
         button->setProperty("color", color);
         button->setIcon(SwatchIcon(color));
         menu->close();
         if (QAction* command = GetCommand(id)) SendLater(command);
     };
-    int index = 0;
     for (unsigned color : kPalette) {
-        auto* swatch = new QToolButton(palette);
-        swatch->setIcon(SwatchIcon(color));
         const QColor shown = FromColorReference(color);
-        swatch->setToolTip(UiString(UI_STRING::kColorSwatch)
-                               .arg(shown.red())
-                               .arg(shown.green())
-                               .arg(shown.blue()));
-        swatch->setAccessibleName(swatch->toolTip());
-        swatch->setAutoRaise(true);
-        grid->addWidget(swatch, index / 6, index % 6);
+        const QString name =
+            UiString(UI_STRING::kColorSwatch).arg(shown.red()).arg(shown.green()).arg(shown.blue());
+        QToolButton* swatch = palette->AddPicture(SwatchIcon(color), kSmallIcon, name, name);
         connect(swatch, &QToolButton::clicked, this, [choose, color] { choose(color); });
-        ++index;
     }
-    auto* holder = new QWidgetAction(menu);
-    holder->setDefaultWidget(palette);
-    menu->addAction(holder);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
+    AttachPalette(*button, *menu);
     button->setProperty("color", row.color);
     button->setIcon(SwatchIcon(row.color));
     // "More Colors..." follows from the table, as the entry with no command.

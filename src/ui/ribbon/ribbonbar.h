@@ -18,9 +18,11 @@
 // Undo and Redo buttons, whose step count lives only during their click; they open no dialog.
 // The application button takes the keyboard focus and opens its menu on a click, Enter or
 // Space, Alt+F, its key tip and its accessible press, without waiting for the menu to close. Key
-// tips show with Alt (ribbonkeytips.h). Every control carries a name for assistive technology:
-// its label's text (the label is its buddy), else the label standing before it, else its
-// command's tooltip title.
+// tips show with Alt (ribbonkeytips.h). A gallery's palette (the Shapes and Texture pictures, a
+// colour button's swatches) is walked with the arrow keys and picked with Enter
+// (ribbonpalette.h); its button's accessible "show menu" opens it without waiting. Every control
+// carries a name for assistive technology: its label's text (the label is its buddy), else the
+// label standing before it, else its command's tooltip title.
 #pragma once
 
 #include "ui/ribbon/ribbontable.h"
