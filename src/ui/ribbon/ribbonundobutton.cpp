@@ -1,6 +1,7 @@
 #include "ui/ribbon/ribbonundobutton.h"
 
 #include "ui/base/uistrings.h"
+#include "ui/ribbon/ribbonaccessible.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -24,7 +25,11 @@ CRibbonUndoButton::CRibbonUndoButton(const QString& text, QWidget* parent)
     setText(text);
     setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(this);
+    // The drop-down's one entry is the list with its label; assistive technology reads it by the
+    // button's name, not as a nameless entry to press.
+    MarkPanelMenu(*menu);
     auto* content = new QWidget(menu);
+    content->setAccessibleName(text);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(2, 2, 2, 2);
     m_list = new QListWidget(content);

@@ -7,6 +7,9 @@
 // The action number says what the last click chose: -1 the face (or nothing yet), n the n-th line
 // of the list while the command it sends (Clicked) runs; it is -1 again afterwards, so that a
 // later click on the face or a keyboard shortcut counts one step.
+//
+// Assistive technology reads the drop-down's one entry, the list with its label, by the button's
+// text (ribbonaccessible.h).
 #pragma once
 
 #include <QStringList>

@@ -1,10 +1,10 @@
-// Every element of the ribbon, reached as a user reaches it: the quick access bar, the tab row's
-// buttons and their menus, the application menu with its drop-downs, and each shown category
-// (its tab clicked) with every element of its panels and the drop-downs, galleries and colour
-// palettes they open, in every state the window takes: no part, a part, each kind of cut
-// selected, all cuts selected, something to paste, something to undo and redo, inside each editor
-// and each of its modes, and on the 3D view. The walk only looks: it opens menus and tabs but
-// presses no command.
+// Every element of the ribbon, reached as a user reaches it: the quick access bar with the lists
+// of its Undo and Redo, the tab row's buttons and their menus, the application menu with its
+// drop-downs, and each shown category (its tab clicked) with every element of its panels and the
+// drop-downs, galleries and colour palettes they open, in every state the window takes: no part,
+// a part, each kind of cut selected, all cuts selected, something to paste, something to undo and
+// redo, inside each editor and each of its modes, and on the 3D view. The walk only looks: it
+// opens menus and tabs but presses no command.
 //
 // It fails on an element that is enabled in none of the states in which it was shown (a user
 // can never use it), and on an element or menu entry that assistive technology cannot name in a
@@ -22,6 +22,7 @@
 #include "ui/ribbon/ribbonundobutton.h"
 #include "ui/view3d/view3d.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -145,9 +146,14 @@ class CRibbonSurvey
     {
         m_state = state;
         m_frame.UpdateFromDocument();
-        for (QWidget* element : m_ribbon.GetQuickAccessElements())
-            RecordControl(QStringLiteral("Quick access/") + ElementLabel(*element), *element,
-                          *element);
+        for (QWidget* element : m_ribbon.GetQuickAccessElements()) {
+            const QString where = QStringLiteral("Quick access/") + ElementLabel(*element);
+            RecordControl(where, *element, *element);
+            // The lists of Undo and Redo.
+            if (auto* button = qobject_cast<QToolButton*>(element);
+                button != nullptr && button->menu() != nullptr && button->isEnabled())
+                OpenDropDown(*button, where);
+        }
         WalkTabRow();
         WalkApplicationMenu();
         WalkCategories();
@@ -219,6 +225,7 @@ class CRibbonSurvey
     {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&menu);
         QVERIFY(face != nullptr);
+        ForgetOldRows(menu);
         WalkAccessible(*face, where);
         for (QAction* entry : menu.actions()) {
             if (entry->menu() == nullptr || !entry->isEnabled() || !entry->isVisible()) continue;
@@ -229,6 +236,21 @@ class CRibbonSurvey
                      qPrintable(QStringLiteral("no drop-down: ") + Plain(entry->text())));
             WalkMenu(*submenu, where + QLatin1Char('/') + Plain(entry->text()));
             submenu->close();
+        }
+    }
+
+    // Qt tells a list's interface that its rows were refilled (the lists of Undo and Redo, each
+    // time they open) only while assistive technology listens, which it does not in the walk: the
+    // interface is told here, as it would be, so that it reads the rows shown rather than the
+    // rows it kept from an earlier opening.
+    static void ForgetOldRows(QMenu& menu)
+    {
+        for (QAbstractItemView* list : menu.findChildren<QAbstractItemView*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+            if (face == nullptr || face->tableInterface() == nullptr) continue;
+            QAccessibleTableModelChangeEvent refilled(list,
+                                                      QAccessibleTableModelChangeEvent::ModelReset);
+            face->tableInterface()->modelChange(&refilled);
         }
     }
 
