@@ -1,11 +1,15 @@
 // The help as a user reaches it: the Help button and its menu, F1 in the design view, in the
 // ribbon and in a dialog, Shift+F1 on a ribbon element, the help window's contents and links, the
-// bug tracker's page; the Instructor pane following the tools and the 3D view and coming back
+// page of an opened part's missing material and tool with what their choice changes, the bug
+// tracker's page; the Instructor pane following the tools and the 3D view and coming back
 // after its page hid it; the display rotation's drop-down; Export in the Import menu; the cursor
 // position of a closed document. Web pages go to a stand-in for the desktop, so no test starts a
 // browser.
+#include "cuts/parts/basepart.h"
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
+#include "machine/materials.h"
+#include "machine/toollibrary.h"
 #include "programfixture.h"
 #include "ui/base/commandids.h"
 #include "ui/base/productinfo.h"
@@ -32,6 +36,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -74,6 +81,15 @@ struct CDesktop
         };
     }
 };
+
+// The bytes of every file under folder, by path.
+std::map<fs::path, std::string> FilesUnder(const fs::path& folder)
+{
+    std::map<fs::path, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path()] = ReadBytes(entry.path());
+    return files;
+}
 
 // What the owner of a task dialog hears of F1.
 struct CHelpListener final : CTaskDialogObserver
@@ -250,6 +266,71 @@ class CHelpTest : public QObject
         QCOMPARE(listener.helps, 1);
         QVERIFY(HelpBeside(question) != nullptr);
         QCOMPARE(PageName(*HelpBeside(question)), QStringLiteral("introduction.htm"));
+    }
+
+    // A part whose material and default tool the libraries no longer hold, opened with Ctrl+O:
+    // F1 in each question opens the page that says why an entry goes missing and what the choice
+    // changes. As that page says, the choice holds in the open part only: the libraries and their
+    // files stay as they were, and the part's file keeps the old entries until the part is saved.
+    void missingEntriesAreReplacedInThePartOnly()
+    {
+        CShownProgram program;
+        std::string text = ReadBytes(kFixture);
+        Replace(text, "<Material>1</Material>", "<Material>77</Material>");
+        Replace(text, "<DefaultToolID>1</DefaultToolID>", "<DefaultToolID>999</DefaultToolID>");
+        const fs::path part = program.folder.Write("missing.MirvexPart", text);
+        const std::map<fs::path, std::string> libraries = FilesUnder(program.folder / "data");
+        std::vector<CMaterial::CMaterialDescription> materials;
+        program.app.GetMaterials().GetDescriptions(materials, true, false);
+        QStringList pages;
+        QStringList chosen;
+        const auto answer = [&](QWidget* dialog) {
+            QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog,
+                            Qt::Key_F1);
+            pages.append(PageName(*HelpBeside(*dialog)));
+            HelpBeside(*dialog)->close();
+            auto* choices = dialog->findChild<QListWidget*>(QStringLiteral("choices"));
+            ClickRow(*choices, 0);
+            chosen.append(choices->item(0)->text());
+            ClickButton(*dialog, QStringLiteral("OK"));
+        };
+        CDialogScript script;
+        script.ChooseFile(ToQString(part)).Then(answer).Then(answer);
+        program.PressShortcut(RIBBON_COMMAND::kFileOpen);
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles().mid(1), (QStringList{"Material Missing", "Tool Missing"}));
+        QCOMPARE(pages, (QStringList{"missing.htm", "missing.htm"}));
+        QVERIFY(script.Unexpected().isEmpty());
+
+        const CBasePart& opened = *program.Document().GetPart();
+        QVERIFY(!opened.IsMaterialMissing() && !opened.IsDefaultToolMissing());
+        // The entries picked, the first of each list.
+        std::vector<CMaterial::CMaterialDescription> offered;
+        program.app.GetMaterials().GetDescriptions(offered, false, true);
+        QVERIFY(!offered.empty());
+        QCOMPARE(opened.GetMaterial(), offered.front().id);
+        std::vector<std::string> tools;
+        std::vector<std::string> toolIDs;
+        program.app.GetToolLibrary().GetToolsForMaterial(opened.GetMaterial(), tools, toolIDs);
+        QVERIFY(!toolIDs.empty());
+        QCOMPARE(opened.GetDefaultToolID(), toolIDs.front());
+        QCOMPARE(chosen, (QStringList{QString::fromStdString(offered.front().name),
+                                      QString::fromStdString(tools.front())}));
+        std::vector<CMaterial::CMaterialDescription> after;
+        program.app.GetMaterials().GetDescriptions(after, true, false);
+        QCOMPARE(after.size(), materials.size());
+        for (std::size_t i = 0; i < after.size(); ++i)
+            QCOMPARE(after[i].id, materials[i].id);
+        QVERIFY(FilesUnder(program.folder / "data") == libraries);
+        QVERIFY(ReadBytes(part) == text);
+
+        program.PressShortcut(RIBBON_COMMAND::kFileSave);
+        const std::string saved = ReadBytes(part);
+        QVERIFY(saved.find("<Material>" + std::to_string(opened.GetMaterial()) + "</Material>") !=
+                std::string::npos);
+        QVERIFY(saved.find("<DefaultToolID>" + opened.GetDefaultToolID() + "</DefaultToolID>") !=
+                std::string::npos);
+        QVERIFY(FilesUnder(program.folder / "data") == libraries);
     }
 
     // Submit Bug to Website, from the application menu's Maintenance: the version to quote, then

@@ -21,6 +21,7 @@ constexpr const char* kViewPage = "view.htm";
 constexpr const char* kLayersPage = "layers.htm";
 constexpr const char* kToolPathsPage = "toolpaths.htm";
 constexpr const char* kLibrariesPage = "libraries.htm";
+constexpr const char* kMissingEntryPage = "missing.htm";
 constexpr const char* kView3DPage = "view3d.htm";
 constexpr const char* kPrintingPage = "printing.htm";
 constexpr const char* kTracingPage = "tracing.htm";
@@ -28,10 +29,10 @@ constexpr const char* kPartSetupPage = "part_setup.htm";
 constexpr const char* kKeyboardPage = "keyboard.htm";
 
 // In the order of the contents.
-constexpr std::array kTopicPages = {kStartPage,     kFilesPage,  kPartSetupPage, kDrawingPage,
-                                    kEditingPage,   kViewPage,   kLayersPage,    kToolPathsPage,
-                                    kLibrariesPage, kView3DPage, kPrintingPage,  kTracingPage,
-                                    kKeyboardPage};
+constexpr std::array kTopicPages = {
+    kStartPage,  kFilesPage,    kPartSetupPage, kDrawingPage,   kEditingPage,
+    kViewPage,   kLayersPage,   kToolPathsPage, kLibrariesPage, kMissingEntryPage,
+    kView3DPage, kPrintingPage, kTracingPage,   kKeyboardPage};
 
 // Where help about something leads: a topic page or a tool page (by string number).
 struct CHelpTarget
@@ -121,8 +122,10 @@ constexpr CDialogPage kDialogPages[] = {
     {"materialDlg", {.topic = kLibrariesPage}},
     {"materialEditDlg", {.topic = kLibrariesPage}},
     {"materialSelectionDlg", {.topic = kLibrariesPage}},
-    {"materialMissingDlg", {.topic = kLibrariesPage}},
-    {"defaultToolMissingDlg", {.topic = kLibrariesPage}},
+    // The questions of an opened part whose entry the libraries no longer hold: why it is
+    // missing and what the choice changes, which the libraries' own page does not say.
+    {"materialMissingDlg", {.topic = kMissingEntryPage}},
+    {"defaultToolMissingDlg", {.topic = kMissingEntryPage}},
     {"machineConfigDlg", {.topic = kLibrariesPage}},
     {"toolPathCreationDlg", {.topic = kToolPathsPage}},
     {"toolPathOptionsSheet", {.topic = kToolPathsPage}},

@@ -358,8 +358,8 @@ class CDialogHelpTest : public QObject
         QStringList checked;
         CDialogScript script;
         script.ChooseFile(ToQString(part))
-            .Then(HelpAnswer(QStringLiteral("libraries.htm"), ChooseFirstAndOk, checked))
-            .Then(HelpAnswer(QStringLiteral("libraries.htm"), ChooseFirstAndOk, checked));
+            .Then(HelpAnswer(QStringLiteral("missing.htm"), ChooseFirstAndOk, checked))
+            .Then(HelpAnswer(QStringLiteral("missing.htm"), ChooseFirstAndOk, checked));
         program.PressShortcut(RIBBON_COMMAND::kFileOpen);
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(checked, (QStringList{"Material Missing", "Tool Missing"}));
