@@ -35,6 +35,7 @@
 #include "widgetclicks.h"
 
 #include <QApplication>
+#include <QCommandLinkButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -839,6 +840,57 @@ class TestDesignEditing : public QObject
         while (document.GetCommandManager().CanUndo())
             program.Command(RIBBON_COMMAND::kUndo)->trigger();
         QCOMPARE(FileText(document), before);
+    }
+
+    // Ticking Filled on the "Rectangle Cut" tab asks about the side of an unfilled rectangle cut
+    // on its line. A double-click on "See details >>" opens the details above the answers, which
+    // move down under the pointer: the second click answers nothing, the question stays and the
+    // cut keeps its side. A later click on an answer is the user's choice.
+    void aDoubleClickOnTheDetailsKeepsTheQuestion()
+    {
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        const CSharedPointerWContainer rectangle = CutNamed(document, "CRectangleCut");
+        QVERIFY(!rectangle.IsNull());
+        const auto side = [&rectangle] {
+            return rectangle->GetCut()->GetToolPathConfig().GetLocationType();
+        };
+        QVERIFY(!rectangle->GetCut()->IsFilled());
+        QCOMPARE(side(), CCutToolPathConfig::LOCATION_ON_LINE);
+        document.SetSelectMode(true);
+        document.ClearSelection(true);
+        document.SelectCut(rectangle, false, true);
+        program.Send(RIBBON_COMMAND::kEdit);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        QCOMPARE(program.Ribbon().GetActiveCategory()->GetName(), QStringLiteral("Rectangle Cut"));
+
+        bool stayedOpen = false;
+        bool sideKept = false;
+        CDialogScript script;
+        script.Then([&](QWidget* shown) {
+            auto* question = qobject_cast<CXTaskDialog*>(shown);
+            QVERIFY(question != nullptr);
+            QPushButton* details = question->GetExpandoButton();
+            QVERIFY(details != nullptr);
+            QWidget* under =
+                DoubleClickAsItMoves(*question, details->mapTo(question, details->rect().center()));
+            QVERIFY2(qobject_cast<QCommandLinkButton*>(under) != nullptr,
+                     "the second click falls on an answer");
+            stayedOpen = question->isVisible() && question->IsExpanded();
+            sideKept = side() == CCutToolPathConfig::LOCATION_ON_LINE;
+            QAbstractButton* inside =
+                question->FindButton(CToolpathOffsetWarningDlg::kSwitchToInside);
+            QTest::mouseClick(question->windowHandle(), Qt::LeftButton, {},
+                              inside->mapTo(question, inside->rect().center()));
+        });
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kFilled);
+        QVERIFY(script.IsDone());
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("Toolpath Offset Information")});
+        QVERIFY(script.Unexpected().isEmpty());
+        QVERIFY2(stayedOpen, "the double-click answered the question");
+        QVERIFY(sideKept);
+        QVERIFY(rectangle->GetCut()->IsFilled());
+        QCOMPARE(side(), CCutToolPathConfig::LOCATION_INSIDE);
     }
 };
 

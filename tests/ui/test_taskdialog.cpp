@@ -6,10 +6,13 @@
 // where the desktop animates and at once where it does not; the event sound each icon asks for.
 #include "dialogscript.h"
 #include "ui/base/eventsound.h"
+#include "ui/base/monitorplacement.h"
+#include "ui/taskdialog/detailsclickguard.h"
 #include "ui/taskdialog/expandoanimation.h"
 #include "ui/taskdialog/taskdialogobserver.h"
 #include "ui/taskdialog/xtaskdialog.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
+#include "widgetclicks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,13 +25,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QtTest>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 using namespace TASK_DIALOG;
 using namespace std::chrono_literals;
@@ -206,12 +212,6 @@ QString ShownText(const QLabel& label)
     QTextDocument document;
     document.setHtml(label.text());
     return document.toPlainText();
-}
-
-// Clicks a check box or radio button on its indicator (a click beside its text misses it).
-void ClickIndicator(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 // Activates the first link of a label from the keyboard, as a user does.
@@ -606,6 +606,122 @@ class CTaskDialogTest : public QObject
         QVERIFY(!dialog.GetExpandedInformation()->isVisible());
         LayOut(dialog);
         QCOMPARE(dialog.size(), closedSize);
+    }
+
+    // The rule of the guard on its own: a press on an answer within the double-click interval
+    // after the details toggled is dropped; a press at the interval or later, before any toggle,
+    // or timed before the toggle (a clock that wrapped) answers. The last toggle counts.
+    void detailsClickGuardRule()
+    {
+        struct CCase
+        {
+            const char* name;
+            std::vector<std::chrono::milliseconds> toggles;
+            std::chrono::milliseconds press;
+            bool dropped;
+        };
+        for (const CCase& c : {
+                 CCase{"no toggle", {}, 10ms, false},
+                 CCase{"at the toggle", {1000ms}, 1000ms, true},
+                 CCase{"just inside the interval", {1000ms}, 1399ms, true},
+                 CCase{"at the interval", {1000ms}, 1400ms, false},
+                 CCase{"later", {1000ms}, 5000ms, false},
+                 CCase{"timed before the toggle", {1000ms}, 999ms, false},
+                 CCase{"after the last of two toggles", {1000ms, 3000ms}, 3100ms, true},
+             }) {
+            CDetailsClickGuard guard(400ms);
+            for (const std::chrono::milliseconds toggle : c.toggles)
+                guard.OnDetailsToggled(toggle);
+            QVERIFY2(guard.IsAnswerPressDropped(c.press) == c.dropped, c.name);
+        }
+    }
+
+    // Opening the details moves the command links below them at once, so the second click of a
+    // double-click on "See details >>" falls on an answer: it is dropped, and the dialog waits
+    // with its details open. A later click on a link answers; so does a click at once after the
+    // details were opened from the keyboard, where no double-click can be.
+    void aDoubleClickOnTheDetailsAnswersNothing()
+    {
+        const CWindowAnimations animations(false, false);
+        CTaskDialogConfig config = DetailsConfig(UseCommandLinks);
+        config.buttons = kThreeCustom;
+        config.expandedInformation += "\nThe fifth.\nThe sixth.";
+        const auto linkCentre = [](CXTaskDialog& dialog, int id) {
+            QAbstractButton* link = dialog.FindButton(id);
+            return link->mapTo(&dialog, link->rect().center());
+        };
+        {
+            CXTaskDialog dialog(config);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QPushButton* details = dialog.GetExpandoButton();
+            QWidget* under =
+                DoubleClickAsItMoves(dialog, details->mapTo(&dialog, details->rect().center()));
+            QVERIFY2(qobject_cast<QCommandLinkButton*>(under) != nullptr,
+                     "the second click falls on an answer");
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.IsExpanded());
+            QCOMPARE(dialog.GetSelectedButton(), 0);
+
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, linkCentre(dialog, 101));
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.GetSelectedButton(), 101);
+        }
+        {
+            CXTaskDialog dialog(config);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTest::keyClick(dialog.GetExpandoButton(), Qt::Key_Space);
+            QVERIFY(dialog.IsExpanded());
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, linkCentre(dialog, 102));
+            QCOMPARE(dialog.GetSelectedButton(), 102);
+        }
+    }
+
+    // The dialog opens centred on the work area of its parent's monitor, not over its parent
+    // (here in a corner of the screen).
+    void opensCentredOnTheWorkAreaOfItsParentsMonitor()
+    {
+        QWidget parent;
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        parent.setGeometry(QRect(work.topLeft() + QPoint(10, 10), QSize(200, 150)));
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        CXTaskDialog dialog(Config(OkButton), &parent);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect frame = dialog.frameGeometry();
+        QCOMPARE(frame.topLeft(), CentreOn(work, frame.size()));
+        QVERIFY(std::abs(2 * frame.left() + frame.width() - (2 * work.left() + work.width())) <= 1);
+        QVERIFY(std::abs(2 * frame.top() + frame.height() - (2 * work.top() + work.height())) <= 1);
+    }
+
+    // The monitor nearest a window is the one it overlaps most, else the one closest to it; a
+    // window is centred on that monitor's work area, in integer halves.
+    void nearestMonitorAndItsCentre()
+    {
+        const std::vector<CMonitorAreas> monitors{
+            {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)},
+            {QRect(1920, 0, 1280, 1024), QRect(1920, 30, 1280, 994)},
+        };
+        struct CCase
+        {
+            const char* name;
+            QRect window;
+            std::size_t monitor;
+        };
+        for (const CCase& c : {
+                 CCase{"on the first", QRect(100, 100, 400, 300), 0},
+                 CCase{"on the second", QRect(2000, 100, 400, 300), 1},
+                 CCase{"mostly on the second", QRect(1800, 100, 400, 300), 1},
+                 CCase{"mostly on the first", QRect(1700, 100, 400, 300), 0},
+                 CCase{"off every screen, right", QRect(4000, 100, 100, 100), 1},
+                 CCase{"off every screen, left", QRect(-500, 2000, 100, 100), 0},
+             })
+            QVERIFY2(NearestMonitor(c.window, monitors) == c.monitor, c.name);
+        QCOMPARE(CentreOn(monitors[1].workArea, QSize(400, 200)), QPoint(2360, 427));
+        QCOMPARE(CentreOn(QRect(0, 0, 101, 101), QSize(10, 10)), QPoint(45, 45));
+        QCOMPARE(CentreOn(QRect(0, 0, 100, 100), QSize(130, 10)), QPoint(-15, 45));
     }
 
     // As it first shows, a dialog asks for the event sound of its main icon: an error, a warning

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -31,6 +32,23 @@ TWidget* Child(QWidget* parent, const char* name)
     auto* widget = parent->findChild<TWidget*>(QString::fromLatin1(name));
     if (widget == nullptr) qWarning("no widget %s", name);
     return widget;
+}
+
+// A double-click as a user makes it on a window that changes under the pointer: the first click,
+// the window laid out again as it is between any two clicks of a user, then the second click at
+// the same place, within the double-click interval. The events go through the window, so the
+// platform tells the double-click and the widget under the pointer gets it. at: in the window's
+// coordinates. Returns the widget under the pointer at the second click.
+inline QWidget* DoubleClickAsItMoves(QWidget& window, QPoint at)
+{
+    QWindow* handle = window.windowHandle();
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    QWidget* under = window.childAt(at);
+    // Qt Test's clock moves on by its own double-click interval after each click, so that two
+    // clicks never make a double-click by chance; a user's second click follows the first at once.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    return under;
 }
 
 // Clicks a check box or radio button on its indicator (a click beside its text misses it).

@@ -2,6 +2,7 @@
 
 #include "core/stringtable.h"
 #include "ui/base/eventsound.h"
+#include "ui/base/monitorplacement.h"
 #include "ui/base/uistrings.h"
 #include "ui/taskdialog/taskdialogobserver.h"
 
@@ -11,7 +12,9 @@
 #include <QCommandLinkButton>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -19,6 +22,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -189,6 +193,13 @@ QLabel* MakeIconLabel(EIcon icon, int size, const char* name)
     return label;
 }
 
+// When an input event happened, on the clock the platform tells double-clicks by.
+CDetailsClickGuard::CTime EventTime(const QInputEvent& event)
+{
+    return CDetailsClickGuard::CTime(
+        static_cast<CDetailsClickGuard::CTime::rep>(event.timestamp()));
+}
+
 // The side of the main and footer icons, in pixels.
 constexpr int kMainIconSide = 32;
 constexpr int kFooterIconSide = 16;
@@ -199,6 +210,8 @@ CXTaskDialog::CXTaskDialog(CTaskDialogConfig config, QWidget* parent, CTaskDialo
     : QDialog(parent),
       m_config(std::move(config)),
       m_observer(observer),
+      m_detailsClickGuard(
+          CDetailsClickGuard::CTime(QGuiApplication::styleHints()->mouseDoubleClickInterval())),
       m_expanded((m_config.flags & ExpandedByDefault) != 0)
 {
     setModal(true);
@@ -253,6 +266,8 @@ void CXTaskDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_created) return;
     m_created = true;
+    // Before the window maps, so it never shows where the toolkit would put it (over its owner).
+    CentreOnOwnersMonitor(*this, parentWidget());
     m_timerBase.start();
     if (m_timer != nullptr) m_timer->start();
     PlayIconSound();
@@ -419,6 +434,7 @@ QWidget* CXTaskDialog::BuildButtonArea()
         m_expandoButton->setObjectName(QStringLiteral("expando"));
         m_expandoButton->setAutoDefault(false);
         connect(m_expandoButton, &QPushButton::clicked, this, &CXTaskDialog::ToggleExpando);
+        m_expandoButton->installEventFilter(this);
         buttons->addWidget(m_expandoButton);
     }
     buttons->addStretch(1);
@@ -469,6 +485,7 @@ QPushButton* CXTaskDialog::AddPushButton(QPushButton* button, int id)
 {
     button->setObjectName(QStringLiteral("button-%1").arg(id));
     connect(button, &QPushButton::clicked, this, [this, id] { ClickButton(id); });
+    button->installEventFilter(this);
     m_buttons.emplace_back(id, button);
     if (m_firstPushButton == nullptr) m_firstPushButton = button;
     return button;
@@ -532,6 +549,24 @@ void CXTaskDialog::ClickButton(int id)
 void CXTaskDialog::reject()
 {
     if (IsCancellable()) ClickButton(IDCANCEL);
+}
+
+bool CXTaskDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_expandoButton) {
+        // The release that clicks the button toggles the details; a key toggles them where the
+        // pointer is not, so no double-click follows it.
+        if (type == QEvent::MouseButtonRelease)
+            m_expandoClickTime = EventTime(*static_cast<QInputEvent*>(event));
+        else if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+            m_expandoClickTime.reset();
+    } else if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+               m_detailsClickGuard.IsAnswerPressDropped(
+                   EventTime(*static_cast<QInputEvent*>(event)))) {
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CXTaskDialog::closeEvent(QCloseEvent* event)
@@ -663,6 +698,8 @@ void CXTaskDialog::PlayIconSound()
 
 void CXTaskDialog::ToggleExpando()
 {
+    if (m_expandoClickTime.has_value()) m_detailsClickGuard.OnDetailsToggled(*m_expandoClickTime);
+    m_expandoClickTime.reset();
     m_expanded = !m_expanded;
     m_expandoButton->setText(
         FromUtf8(m_expanded ? m_config.expandedControlText : m_config.collapsedControlText));

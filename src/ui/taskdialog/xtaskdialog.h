@@ -24,7 +24,13 @@
 // milliseconds the details area, empty meanwhile, grows or shrinks by a tenth of the details'
 // height (expandoanimation.h) and the dialog's edge follows; the details show once the area has
 // their full height. A click on the expando button while the steps run turns them back from
-// where they are.
+// where they are. Either way the command links and the buttons move with the details: a mouse
+// press on one of them within the platform's double-click interval after a click on the expando
+// button is the second click of a double-click on it, aimed before they moved, and is dropped
+// (detailsclickguard.h); the keyboard and assistive technology press them as always.
+//
+// It opens centred on the work area of the monitor nearest its parent (the primary monitor when it
+// has none), not over the parent.
 //
 // As it first shows, a dialog whose main icon is an error, a warning or an information asks for
 // the desktop's event sound of that kind of message (ui/base/eventsound.h).
@@ -33,6 +39,7 @@
 // and callers can reach them.
 #pragma once
 
+#include "ui/taskdialog/detailsclickguard.h"
 #include "ui/taskdialog/expandoanimation.h"
 #include "ui/taskdialog/taskdialogconfig.h"
 
@@ -120,6 +127,7 @@ class CXTaskDialog final : public QDialog
     void done(int result) override;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -159,6 +167,10 @@ class CXTaskDialog final : public QDialog
     QBoxLayout* m_detailsColumn = nullptr;
     QTimer* m_expandoTimer = nullptr;
     std::optional<CExpandoAnimation> m_expandoAnimation;
+    CDetailsClickGuard m_detailsClickGuard;
+    // The time of the mouse release that clicks the expando button, while its toggle is to come;
+    // none for a toggle by the keyboard or assistive technology.
+    std::optional<CDetailsClickGuard::CTime> m_expandoClickTime;
     QLabel* m_footer = nullptr;
     QCheckBox* m_verification = nullptr;
     QProgressBar* m_progress = nullptr;
