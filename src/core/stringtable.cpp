@@ -938,6 +938,11 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2011, "Could not write the file"},
     CStringEntry{2012, "Could not read the file"},
     CStringEntry{2013, "Could not create the folder"},
+    CStringEntry{2030, "Width of the part"},
+    CStringEntry{2031, "Height of the part"},
+    CStringEntry{2032, "Thickness of the part"},
+    CStringEntry{2033, "Default cut depth of the part"},
+    CStringEntry{2034, "%1: %2 read, %3 used"},
     CStringEntry{2050, "Automatic Tool Change has not been implemented"},
     CStringEntry{2051, "Could not find substitute ball end mill for tool %s.  Needed because using "
                        "an adjusted surface."},
@@ -1106,6 +1111,27 @@ std::string GetResourceStringWith(unsigned id, std::string_view argument)
     const std::size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, argument);
     return text;
+}
+
+std::string GetResourceStringWithArguments(unsigned id,
+                                           std::initializer_list<std::string_view> arguments)
+{
+    const std::string& text = GetResourceString(id);
+    std::string filled;
+    filled.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t number =
+            text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9'
+                ? static_cast<std::size_t>(text[i + 1] - '0')
+                : 0;
+        if (number == 0 || number > arguments.size()) {
+            filled += text[i];
+            continue;
+        }
+        filled += *(arguments.begin() + (number - 1));
+        ++i;
+    }
+    return filled;
 }
 
 bool IsStringTableOrdered()

@@ -87,17 +87,6 @@ constexpr double kStrokeClosingDistance = 0.001;
     return std::memcmp(magic.data(), bytes.data(), bytes.size()) == 0;
 }
 
-// A text with its "%1" and "%2" replaced.
-[[nodiscard]] std::string Fill(std::string text, std::string_view first, std::string_view second)
-{
-    for (const auto& [marker, value] :
-         {std::pair{std::string_view("%1"), first}, std::pair{std::string_view("%2"), second}}) {
-        const std::size_t at = text.find(marker);
-        if (at != std::string::npos) text.replace(at, marker.size(), value);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string CAIFilter::GetFilterString() const
@@ -206,8 +195,8 @@ bool CAIFilter::Fail(unsigned stringId, std::size_t line, std::string_view op)
 std::string CAIFilter::GetFailureText() const
 {
     if (m_failure == kUnsupportedOperator)
-        return Fill(GetResourceString(kUnsupportedOperator), m_failureOperator,
-                    std::to_string(m_failureLine));
+        return GetResourceStringWithArguments(kUnsupportedOperator,
+                                              {m_failureOperator, std::to_string(m_failureLine)});
     const std::string& text = GetResourceString(m_failure == 0 ? kUnreadableAt : m_failure);
     return m_failureLine == 0 ? text : text + " " + std::to_string(m_failureLine) + ".";
 }

@@ -174,9 +174,9 @@ TEST_F(PartOpening, DamagedPartValuesAreNamedBeforeAnythingIsAsked)
         {"Units", "99", "The part file holds an unknown value for \"Units\".", false},
         {"Units", "mm", "CBasePartData Units: \"mm\" is not a number.", false},
         // Opened last: the open document changes.
-        {"Width", "-12", "Invalid value: CSimplePartAbstractData Width", true},
-        {"Thickness", "0", "Invalid value: CSimplePartAbstractData Thickness", true},
-        {"DefaultCutDepth", "-1", "Invalid value: CBasePartData DefaultCutDepth", true},
+        {"Width", "-12", "Width of the part: -12 read, 0.1 used", true},
+        {"Thickness", "0", "Thickness of the part: 0 read, 0.05 used", true},
+        {"DefaultCutDepth", "-1", "Default cut depth of the part: -1 read, 0 used", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.value);

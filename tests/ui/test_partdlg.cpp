@@ -2,10 +2,10 @@
 // the origin chosen on a picture of the stock, Z zero marked on a cube), a round part in
 // millimetres typed under a decimal comma with the numbers converted when the unit changes, the
 // origin offset that is too small to count, each refusal (no default tool, sizes out of range, text
-// that is no size) keeping the dialog open, OK pressed by assistive technology while a refusal is
-// open asking nothing more, Cancel building nothing; and from the window, New
-// giving the user a part to draw on that OK accepts as it opens, and Part Options replacing it
-// without an undo step.
+// that is no size, a size the part could only take raised) keeping the dialog open, OK pressed by
+// assistive technology while a refusal is open asking nothing more, Cancel building nothing; and
+// from the window, New giving the user a part to draw on that OK accepts as it opens, and Part
+// Options replacing it without an undo step.
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
 #include "dialogscript.h"
@@ -33,6 +33,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -235,7 +236,7 @@ class CPartDlgTest : public QObject
         };
         for (const CCase& c : {CCase{"no default tool", "10", false, "Errors"},
                                CCase{"too wide, as typed", "1e9", true, "Warnings"},
-                               CCase{"narrow", "0.01", true, "Warnings"}}) {
+                               CCase{"narrow", "0.5", true, "Warnings"}}) {
             CProgram program;
             const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
             QVERIFY(ShowDialog(*dialog));
@@ -258,6 +259,84 @@ class CPartDlgTest : public QObject
             QVERIFY2(dialog->isVisible(), c.name);
             ClickButton(*dialog, QStringLiteral("Cancel"));
             QVERIFY2(dialog->TakePart() == nullptr, c.name);
+        }
+    }
+
+    // The part made is the part typed: a width or height not above 0.1, or a thickness not above
+    // 0.05, is one the part could only take raised, and is refused as too small (the dialog stays
+    // and builds nothing), for both styles and under a decimal comma; just above, the sizes are
+    // only small, and with the warnings ignored the part has them exactly.
+    void thePartMadeIsThePartTyped()
+    {
+        struct CCase
+        {
+            const char* name;
+            QLocale locale;
+            const char* style;
+            const char* side;
+            const char* thickness;
+            QStringList tooSmall;  // empty: accepted with warnings
+        };
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QStringList allThree{QStringLiteral("Part height is too small"),
+                                   QStringLiteral("Part thickness is too small"),
+                                   QStringLiteral("Part width is too small")};
+        for (const CCase& c : {
+                 CCase{"tiny rectangle", english, "rectangle", "0.01", "0.01", allThree},
+                 CCase{"tiny round part, comma", german, "round", "0,01", "0,01", allThree},
+                 CCase{"at the minimums", english, "rectangle", "0.1", "0.05", allThree},
+                 CCase{"round at the minimums, comma", german, "round", "0,1", "0,05", allThree},
+                 CCase{"just above, comma", german, "rectangle", "0,1001", "0,0501", {}},
+                 CCase{"round just above", english, "round", "0.1001", "0.0501", {}},
+             }) {
+            const CScopedUserLocale user(c.locale);
+            CProgram program;
+            const std::unique_ptr<CPartDlg> dialog = NewDialog(program);
+            QVERIFY(ShowDialog(*dialog));
+            Tick(*dialog, c.style);
+            Type(*dialog, "width", c.side);
+            Type(*dialog, "height", c.side);
+            Type(*dialog, "thickness", c.thickness);
+            Type(*dialog, "cutDepth", "0");
+            ClickRow(*Field<QListWidget>(*dialog, "defaultTool"), 1);
+            QString shownText;
+            CDialogScript script;
+            script.Then([&shownText](QWidget* shown) {
+                auto* problems = qobject_cast<CErrorWarningsDlg*>(shown);
+                QVERIFY(problems != nullptr);
+                shownText = problems->GetBrowser()->toPlainText();
+                for (QPushButton* button : shown->findChildren<QPushButton*>())
+                    if (button->text().remove(QLatin1Char('&')) ==
+                        QStringLiteral("Ignore Warnings"))
+                        button->click();
+                if (shown->isVisible()) qobject_cast<QDialog*>(shown)->reject();
+            });
+            ClickButton(*dialog, QStringLiteral("OK"));
+            QVERIFY2(script.IsDone(), c.name);
+            QCOMPARE(script.Titles(),
+                     QStringList{QStringLiteral("Part Configuration Errors and Warnings")});
+            for (const QString& error : c.tooSmall)
+                QVERIFY2(shownText.contains(error), qPrintable(shownText));
+            if (!c.tooSmall.isEmpty()) {
+                QVERIFY2(shownText.startsWith(QStringLiteral("Errors")), qPrintable(shownText));
+                QVERIFY2(dialog->isVisible(), c.name);
+                ClickButton(*dialog, QStringLiteral("Cancel"));
+                QVERIFY2(dialog->TakePart() == nullptr, c.name);
+                continue;
+            }
+            QVERIFY2(!shownText.contains(QStringLiteral("too small")), qPrintable(shownText));
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            const std::unique_ptr<CBasePart> part = dialog->TakePart();
+            QVERIFY(part != nullptr);
+            QCOMPARE(dynamic_cast<const CRoundPart*>(part.get()) != nullptr,
+                     std::string_view(c.style) == "round");
+            CSimplePartAbstract::CConfig config;
+            dynamic_cast<const CSimplePartAbstract&>(*part).GetSimpleConfig(config);
+            QCOMPARE(config.Width, 0.1001);
+            QCOMPARE(config.Height, 0.1001);
+            QCOMPARE(config.Thickness, 0.0501);
+            QCOMPARE(config.DefaultCutDepth, 0.0);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "cuts/parts/simplepart.h"
 
+#include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "geometry/oval.h"
 #include "geometry/polygonwithholes.h"
@@ -24,6 +25,13 @@ constexpr unsigned kThicknessTooSmallText = 676;
 constexpr unsigned kWidthVeryLargeText = 677;
 constexpr unsigned kWidthSmallText = 678;
 constexpr unsigned kWidthTooSmallText = 679;
+// The names of the values a file's problems speak of, as the part's window shows them, and the
+// sentence that says what was read and what is used.
+constexpr unsigned kWidthName = 2030;
+constexpr unsigned kHeightName = 2031;
+constexpr unsigned kThicknessName = 2032;
+constexpr unsigned kDefaultCutDepthName = 2033;
+constexpr unsigned kReadAndUsedText = 2034;
 
 // The sizes a part of a usual router table has, in inches and millimetres; beyond them a value
 // is probably a typing mistake or a wrong unit.
@@ -37,51 +45,52 @@ constexpr CSizeLimits kSideLimitsMillimetres{25.0, 2500.0};
 constexpr CSizeLimits kThicknessLimitsInches{0.1, 10.0};
 constexpr CSizeLimits kThicknessLimitsMillimetres{4.0, 250.0};
 
-// A size that is not greater than 0, or not a finite number, cannot be used.
-[[nodiscard]] bool IsUsableSize(double value)
+// A size not above its minimum, or not a finite number, is one the part cannot take as it
+// stands: validation raises it (AtLeast), and the size checks call it too small.
+[[nodiscard]] bool IsUsableSize(double value, double minimum)
 {
-    return value > 0.0 && std::isfinite(value);
+    return value > minimum && std::isfinite(value);
 }
 
 // The checks of one side (height or width): too small, else small; then very large.
-void CheckSide(CResultWMessages& result, double value, const CSizeLimits& limits, unsigned tooSmall,
-               unsigned small, unsigned veryLarge)
+void CheckSide(CResultWMessages& result, double value, double minimum, const CSizeLimits& limits,
+               unsigned tooSmall, unsigned small, unsigned veryLarge)
 {
-    if (!IsUsableSize(value))
+    if (!IsUsableSize(value, minimum))
         result.AddError(tooSmall);
     else if (value < limits.small)
         result.AddWarning(small);
     if (std::isfinite(value) && value > limits.large) result.AddWarning(veryLarge);
 }
 
+// The size the part takes: the one given when it can, else the minimum.
 [[nodiscard]] double AtLeast(double value, double minimum)
 {
-    return value > minimum && std::isfinite(value) ? value : minimum;
+    return IsUsableSize(value, minimum) ? value : minimum;
 }
 
 // Names each value of a record read from a file that validation replaces (a size below its
-// minimum, a negative default cut depth): a damaged file opens, but never with a size or depth
-// other than its own unsaid.
+// minimum, a negative default cut depth), with the value read and the value used: a damaged file
+// opens, but never with a size or depth other than its own unsaid.
 void NameReplacedValues(CResultWMessages& result, const CSimplePartAbstract::CConfig& read)
 {
     CSimplePartAbstract::CConfig taken(read);
     taken.Validate();
-    const std::string sizes = MakeDataTag(CSimplePartAbstract::CLASS_NAME);
-    const std::string settings = MakeDataTag(CBasePart::CLASS_NAME);
     const struct
     {
-        const std::string& dataTag;
-        const char* field;
+        unsigned name;
         double read;
         double taken;
-    } values[] = {
-        {sizes, "Height", read.Height, taken.Height},
-        {sizes, "Width", read.Width, taken.Width},
-        {sizes, "Thickness", read.Thickness, taken.Thickness},
-        {settings, CBasePart::DEFAULT_CUT_DEPTH_TAG, read.DefaultCutDepth, taken.DefaultCutDepth}};
+    } values[] = {{kHeightName, read.Height, taken.Height},
+                  {kWidthName, read.Width, taken.Width},
+                  {kThicknessName, read.Thickness, taken.Thickness},
+                  {kDefaultCutDepthName, read.DefaultCutDepth, taken.DefaultCutDepth}};
     for (const auto& value : values)
         if (value.read != value.taken)
-            result.AddWarning(InvalidValueMessage(value.dataTag, value.field));
+            result.AddWarning(GetResourceStringWithArguments(
+                kReadAndUsedText,
+                {GetResourceString(value.name), FormatXmlShortestDouble(value.read),
+                 FormatXmlShortestDouble(value.taken)}));
 }
 
 // Fills a part's outline array with one closed, filled polygon without holes.
@@ -165,19 +174,19 @@ void CSimplePartAbstract::ValidateSimpleConfig(CResultWMessages& result,
     const CSizeLimits& thicknessLimits =
         inches ? kThicknessLimitsInches : kThicknessLimitsMillimetres;
 
-    CheckSide(result, config.Height, sideLimits, kHeightTooSmallText, kHeightSmallText,
+    CheckSide(result, config.Height, MIN_HEIGHT, sideLimits, kHeightTooSmallText, kHeightSmallText,
               kHeightVeryLargeText);
 
     if (config.Thickness <= config.DefaultCutDepth) result.AddWarning(kDepthCloseToThicknessText);
 
-    if (!IsUsableSize(config.Thickness))
+    if (!IsUsableSize(config.Thickness, MIN_THICKNESS))
         result.AddError(kThicknessTooSmallText);
     else if (config.Thickness < thicknessLimits.small)
         result.AddWarning(kThicknessSmallText);
     else if (config.Thickness > thicknessLimits.large)
         result.AddWarning(kThicknessLargeText);
 
-    CheckSide(result, config.Width, sideLimits, kWidthTooSmallText, kWidthSmallText,
+    CheckSide(result, config.Width, MIN_WIDTH, sideLimits, kWidthTooSmallText, kWidthSmallText,
               kWidthVeryLargeText);
 }
 

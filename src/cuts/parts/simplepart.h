@@ -5,10 +5,11 @@
 // Contract (besides the part's, see basepart.h):
 // - Width runs along x, Height along y, Thickness along z, in the part's length unit; the
 //   outline is centred on the origin.
-// - ApplyConfig is the only way a part gets its configuration: it raises sizes below the
-//   minimums (0.1 for Width and Height, 0.05 for Thickness) and a negative depth to 0 silently;
-//   the part dialog reports such values first with ValidateSimpleConfig, and reading a file
-//   names each one it held.
+// - ApplyConfig is the only way a part gets its configuration: it raises sizes not above the
+//   minimums (0.1 for Width and Height, 0.05 for Thickness) to them and a negative depth to 0
+//   silently. The part dialog never lets such a value through (ValidateSimpleConfig counts each
+//   as an error), so a part is made as it was typed; reading a file names each one it held, with
+//   the value read and the value used.
 // - The outline polygon runs counter-clockwise: the rectangle from its top-left corner
 //   (-W/2, +H/2) down to (-W/2, -H/2), (+W/2, -H/2), (+W/2, +H/2); the stadium as
 //   C3DPrimatives::GetStadiumOutline gives it, with 18 segments per half circle, 36 for
@@ -66,8 +67,9 @@ class CSimplePartAbstract : public CBasePart
     [[nodiscard]] const char* GetRuntimeClassName() const override { return CLASS_NAME; }
 
     // Adds the errors and warnings of ValidateConfig and then of the size checks of config
-    // (669/668, 667, 662, 676/675/674, 679/678, 677; limits by config.Units). A size that is not a
-    // finite number counts as too small.
+    // (669/668, 667, 662, 676/675/674, 679/678, 677; limits by config.Units). A size not above
+    // its minimum (MIN_WIDTH, MIN_HEIGHT, MIN_THICKNESS), which the part could only take raised,
+    // or not a finite number, is too small: an error.
     void ValidateSimpleConfig(CResultWMessages& result, const CConfig& config) const;
     // SetConfig plus the three sizes (also into the part's extents); false when SetConfig
     // failed or a size is negative (everything is stored all the same).
@@ -96,8 +98,8 @@ class CSimplePartAbstract : public CBasePart
     // holding the kind's data element (className + "Data") with this level inside. Reading
     // expects "NewPart" to be the current element; on success the sizes and settings read are
     // applied as by ApplySimpleConfig, and each value read that the part cannot take as it
-    // stands (a size below its minimum, a negative default cut depth) is named by the warning
-    // "Invalid value: <dataTag> <field>".
+    // stands (a size below its minimum, a negative default cut depth) is named by a warning in
+    // the words of the part's window: "Width of the part: -12 read, 0.1 used".
     [[nodiscard]] CResultWMessages ReadKindXML(CXmlMarkup& xml, const char* className);
     [[nodiscard]] CResultWMessages WriteKindXML(CXmlMarkup& xml, const char* className) const;
 

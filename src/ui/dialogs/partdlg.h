@@ -17,11 +17,13 @@
 // field that holds no number, or a width, height or thickness not above 0, is refused with a
 // message naming it; otherwise the settings are checked (CSimplePartAbstract::ValidateSimpleConfig)
 // and the problems shown in "Part Configuration Errors and Warnings": errors keep the dialog open,
-// warnings may be fixed (the dialog stays) or ignored. Then the new part is built and the dialog
-// ends accepted; TakePart hands the part over. An offset smaller than 0.0005 in both directions
-// counts as none. Cancel builds nothing. OK pressed again while one of these questions is open
-// (assistive technology can press it) is refused, and the questions close with the dialog. The
-// document is not touched here: its caller replaces the part. User-interface thread only.
+// warnings may be fixed (the dialog stays) or ignored. A size the part could only take raised to
+// its minimum is such an error, so the part built is always the one typed. Then the new part is
+// built and the dialog ends accepted; TakePart hands the part over. An offset smaller than 0.0005
+// in both directions counts as none. Cancel builds nothing. OK pressed again while one of these
+// questions is open (assistive technology can press it) is refused, and the questions close with
+// the dialog. The document is not touched here: its caller replaces the part. User-interface thread
+// only.
 #pragma once
 
 #include "cuts/parts/simplepart.h"

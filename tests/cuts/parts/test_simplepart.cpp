@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -163,7 +164,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   Texts({668, 675, 678})},
         CSizeCase{"NotANumber", Sizes(kNan, kNan, kNan), Texts({669, 676, 679}), {}},
-        CSizeCase{"InOrder", Sizes(200, 0, 0.05, 0.1, ELengthUnit::Inches), Texts({679}),
+        // A size the part could only take raised to its minimum is too small, so the part made
+        // is always the one typed; just above the minimums it is merely small.
+        CSizeCase{"AtTheMinimums", Sizes(0.1, 0.1, 0.05, 0.01), Texts({669, 676, 679}), {}},
+        CSizeCase{"BelowTheMinimums", Sizes(0.01, 0.01, 0.01, 0.001), Texts({669, 676, 679}), {}},
+        CSizeCase{"JustAboveTheMinimums",
+                  Sizes(0.1001, 0.1001, 0.0501, 0.01),
+                  {},
+                  Texts({668, 675, 678})},
+        CSizeCase{"AtTheMinimumsInMillimetres",
+                  Sizes(0.1, 0.1, 0.05, 0.01, ELengthUnit::Millimetres),
+                  Texts({669, 676, 679}),
+                  {}},
+        CSizeCase{"InOrder", Sizes(200, 0, 0.06, 0.1, ELengthUnit::Inches), Texts({679}),
                   Texts({667, 662, 675})},
         CSizeCase{"CommonChecksFirst",
                   CSimplePartAbstract::CConfig(0, 10, 1, -1, 2, 0, ELengthUnit::Inches, kOak, "",
@@ -457,13 +470,14 @@ TEST_F(CSimplePartXml, RoundTripOfBothKinds)
 }
 
 // A size below its minimum or a negative default depth cannot be taken as the file gives it: the
-// part gets the minimum, and the result names each value replaced, so the file's problems say so.
+// part gets the minimum, and the result names each value replaced in the words of the part's
+// window, with the value read and the value used, so the file's problems say so.
 TEST_F(CSimplePartXml, ReadingNamesTheValuesItRaisesToTheMinimums)
 {
-    CRectangularPart part;
-    part.ApplyConfig(OakConfig<CRectangularPart::CConfig>());
-    const std::string good = PART_TEST::WriteDocument(part);
-    const std::string sizes = "Invalid value: CSimplePartAbstractData ";
+    CRectangularPart rectangular;
+    rectangular.ApplyConfig(OakConfig<CRectangularPart::CConfig>());
+    CRoundPart round;
+    round.ApplyConfig(OakConfig<CRoundPart::CConfig>());
     using CReplacements = std::vector<std::pair<std::string, std::string>>;
     struct CTaken
     {
@@ -475,14 +489,20 @@ TEST_F(CSimplePartXml, ReadingNamesTheValuesItRaisesToTheMinimums)
         CTexts named;
         CTaken taken;
     } cases[] = {
-        {{{"<Width>10<", "<Width>-12<"}}, {sizes + "Width"}, {10, 0.1, 1, 0.1}},
-        {{{"<Thickness>1<", "<Thickness>0<"}}, {sizes + "Thickness"}, {10, 10, 0.05, 0.1}},
-        {{{"<Height>10<", "<Height>0.05<"}}, {sizes + "Height"}, {0.1, 10, 1, 0.1}},
+        {{{"<Width>10<", "<Width>-12<"}},
+         {"Width of the part: -12 read, 0.1 used"},
+         {10, 0.1, 1, 0.1}},
+        {{{"<Thickness>1<", "<Thickness>0<"}},
+         {"Thickness of the part: 0 read, 0.05 used"},
+         {10, 10, 0.05, 0.1}},
+        {{{"<Height>10<", "<Height>0.05<"}},
+         {"Height of the part: 0.05 read, 0.1 used"},
+         {0.1, 10, 1, 0.1}},
         {{{"<DefaultCutDepth>0.1000<", "<DefaultCutDepth>-0.5<"}},
-         {"Invalid value: CBasePartData DefaultCutDepth"},
+         {"Default cut depth of the part: -0.5 read, 0 used"},
          {10, 10, 1, 0.0}},
         {{{"<Height>10<", "<Height>-1<"}, {"<Width>10<", "<Width>0<"}},
-         {sizes + "Height", sizes + "Width"},
+         {"Height of the part: -1 read, 0.1 used", "Width of the part: 0 read, 0.1 used"},
          {0.1, 0.1, 1, 0.1}},
         // The minimums themselves and a depth of 0 are taken as they stand.
         {{{"<Height>10<", "<Height>0.1<"},
@@ -492,25 +512,32 @@ TEST_F(CSimplePartXml, ReadingNamesTheValuesItRaisesToTheMinimums)
          {},
          {0.1, 0.1, 0.05, 0.0}},
     };
-    for (const auto& c : cases) {
-        std::string text = good;
-        for (const auto& [element, damaged] : c.replaced) {
-            SCOPED_TRACE(damaged);
-            const std::size_t at = text.find(element);
-            ASSERT_NE(at, std::string::npos);
-            text.replace(at, element.size(), damaged);
+    for (const CSimplePartAbstract* part : {static_cast<const CSimplePartAbstract*>(&rectangular),
+                                            static_cast<const CSimplePartAbstract*>(&round)}) {
+        SCOPED_TRACE(part->GetRuntimeClassName());
+        const std::string good = PART_TEST::WriteDocument(*part);
+        for (const auto& c : cases) {
+            std::string text = good;
+            for (const auto& [element, damaged] : c.replaced) {
+                SCOPED_TRACE(damaged);
+                const std::size_t at = text.find(element);
+                ASSERT_NE(at, std::string::npos);
+                text.replace(at, element.size(), damaged);
+            }
+            SCOPED_TRACE(text);
+            CResultWMessages result;
+            const auto read = PART_TEST::ReadDocument(text, result);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(std::string_view(read->GetRuntimeClassName()),
+                      std::string_view(part->GetRuntimeClassName()));
+            EXPECT_EQ(result.GetState(), c.named.empty() ? CResult::OK : CResult::Warning);
+            EXPECT_EQ(result.GetWarnings(), c.named);
+            EXPECT_TRUE(read->IsConfigured());
+            EXPECT_EQ(read->GetHeight(), c.taken.height);
+            EXPECT_EQ(read->GetWidth(), c.taken.width);
+            EXPECT_EQ(read->GetThickness(), c.taken.thickness);
+            EXPECT_EQ(read->GetDefaultCutDepth(), c.taken.depth);
         }
-        SCOPED_TRACE(text);
-        CResultWMessages result;
-        const auto read = PART_TEST::ReadDocument(text, result);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(result.GetState(), c.named.empty() ? CResult::OK : CResult::Warning);
-        EXPECT_EQ(result.GetWarnings(), c.named);
-        EXPECT_TRUE(read->IsConfigured());
-        EXPECT_EQ(read->GetHeight(), c.taken.height);
-        EXPECT_EQ(read->GetWidth(), c.taken.width);
-        EXPECT_EQ(read->GetThickness(), c.taken.thickness);
-        EXPECT_EQ(read->GetDefaultCutDepth(), c.taken.depth);
     }
 }
 
