@@ -34,6 +34,7 @@
 #include "ui/editors/textcuteditorrawdlg.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
@@ -259,6 +260,54 @@ class TestPlacementEditors : public QObject
         QCOMPARE(program.UndoCount(), steps);
         program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(FileText(program.Document()), before);
+    }
+
+    // The Font box, at the width the ribbon's table gives it, is narrower than "Liberation
+    // Sans": it shows the name from its first letter (its cursor at the start, the text painted
+    // unscrolled) after the editor opens and after a face is chosen from its list with the keys.
+    void theFontBoxShowsTheFaceFromItsFirstLetter()
+    {
+        CShownProgram program;
+        program.Send(RIBBON_COMMAND::kText);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        program.frame.UpdateFromDocument();
+        QWidget* element = VisibleWidget(program.Ribbon(), RIBBON_COMMAND::kFont);
+        QVERIFY(element != nullptr);
+        auto* fonts = qobject_cast<QFontComboBox*>(element);
+        if (fonts == nullptr) fonts = element->findChild<QFontComboBox*>();
+        QVERIFY(fonts != nullptr);
+        const auto table = GetRibbonTable();
+        const auto row = std::find_if(table.begin(), table.end(), [](const CRibbonRow& each) {
+            return each.kind == ERibbonRow::FontCombo && each.id == RIBBON_COMMAND::kFont;
+        });
+        QVERIFY(row != table.end());
+        QLineEdit* name = fonts->lineEdit();
+        // Where the box paints its cursor: at the left edge when the name is shown from its start.
+        const auto cursorLeft = [&] {
+            static_cast<void>(fonts->grab());
+            return name->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        };
+
+        QCOMPARE(fonts->currentText(), QStringLiteral("Liberation Sans"));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) > name->width());
+        QCOMPARE(fonts->width(), row->width);
+        QCOMPARE(name->cursorPosition(), 0);
+        QVERIFY2(cursorLeft() < name->width() / 4, qPrintable(QString::number(cursorLeft())));
+
+        const int steps = program.UndoCount();
+        fonts->setFocus();
+        QTest::keyClick(fonts, Qt::Key_Down);
+        RunSentCommands();
+        QCOMPARE(program.UndoCount(), steps + 1);
+        QVERIFY(fonts->currentText() != QStringLiteral("Liberation Sans"));
+        QCOMPARE(text.GetFontInfo().Face, fonts->currentText().toStdString());
+        program.frame.UpdateFromDocument();
+        QCOMPARE(fonts->width(), row->width);
+        QCOMPARE(name->cursorPosition(), 0);
+        QVERIFY2(cursorLeft() < name->width() / 4, qPrintable(QString::number(cursorLeft())));
+        program.Send(RIBBON_COMMAND::kCancel);
     }
 
     // The centre boxes take numbers in the user's locale (the part's origin is its centre here).

@@ -214,6 +214,20 @@ void FitWidth(QWidget& field, int width)
     }
 }
 
+// A font box is narrower than most face names, and its line edit keeps the cursor at the end of a
+// name it is given, so it would show the name's tail ("on Sans"). A name given to the box rather
+// than typed into it (chosen from its list, or shown for the text being edited) is shown from its
+// first letter, as a name is read; a name being typed keeps its cursor.
+void ShowFaceNamesFromTheirStart(QFontComboBox& box)
+{
+    QLineEdit* edit = box.lineEdit();
+    edit->setCursorPosition(0);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+        if (!edit->isModified()) edit->setCursorPosition(0);
+    });
+    QObject::connect(&box, &QComboBox::activated, edit, [edit] { edit->setCursorPosition(0); });
+}
+
 // Keeps a widget's enabled (and, for buttons, checked) state equal to its command's.
 void FollowCommand(QWidget* widget, QAction* command)
 {
@@ -707,6 +721,7 @@ QWidget* CRibbonBar::MakeComboField(const CRibbonRow& row, QWidget* parent, QLab
     if (row.kind == ERibbonRow::FontCombo) {
         auto* box = new QFontComboBox;
         box->setFontFilters(QFontComboBox::ScalableFonts);
+        ShowFaceNamesFromTheirStart(*box);
         return MakeLabelled(row, box, parent, labelBefore).element;
     }
     QComboBox* box = nullptr;
