@@ -332,6 +332,40 @@ class CLibraryDialogsTest : public QObject
         QCOMPARE(message, QStringLiteral("The built in materials can not be deleted or edited."));
     }
 
+    // The Help buttons of "Materials" and "Material Selection" show the small help picture (a
+    // question mark in a blue ring) on the left of their text, as the screen shows them.
+    void materialsHelpButtonsShowTheHelpPicture()
+    {
+        CProgram program;
+        CMaterialDlg materials(program.app.GetMaterials(), {});
+        CMaterialSelectionDlg selection(program.app.GetMaterials(), {}, false);
+        for (QDialog* dialog :
+             {static_cast<QDialog*>(&materials), static_cast<QDialog*>(&selection)}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            auto* help = Child<QPushButton>(dialog, "help");
+            QVERIFY(help != nullptr);
+            QCOMPARE(help->text(), QStringLiteral("Help"));
+            QVERIFY(!help->icon().isNull());
+            // The picture is blue on a grey button with black text: where the button is drawn
+            // bluish, the picture is.
+            const QImage shown = help->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int picturePixels = 0;
+            int rightmost = -1;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb pixel = shown.pixel(x, y);
+                    if (qBlue(pixel) - qRed(pixel) < 30) continue;
+                    ++picturePixels;
+                    rightmost = std::max(rightmost, x);
+                }
+            QVERIFY2(picturePixels > 20, qPrintable(dialog->windowTitle()));
+            // Picture and text are centred together, the picture first.
+            QVERIFY2(rightmost < shown.width() / 2, qPrintable(dialog->windowTitle()));
+            dialog->hide();
+        }
+    }
+
     // The check box column of the tool and material lists draws no empty focus box beside the
     // check box: the cell looks the same whether the keyboard focus is on it or on its row's
     // name.

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -109,6 +110,33 @@ class CMainFrameTest : public QObject
         for (const int command : {kFileSave, kFileSaveAs, kFileClose})
             QVERIFY2(!program.IsEnabled(command), qPrintable(QString::number(command)));
         QVERIFY(program.IsEnabled(kFileNew) && program.IsEnabled(kFileOpen));
+    }
+
+    // The README's list of what the program does not do names each colour style the Style menu
+    // lists but does not let the user choose, as the menu shows it, and no other.
+    void readmeNamesTheLooksThatCannotBeChosenAsTheMenuDoes()
+    {
+        CProgram program;
+        QStringList notOffered;
+        for (QAction* action : program.frame.GetRibbon()->GetStyleMenu()->actions())
+            if (action->isCheckable() && !action->isEnabled())
+                notOffered.append(action->text().remove(QLatin1Char('&')));
+        QVERIFY(!notOffered.isEmpty());
+
+        const std::string readme =
+            ReadBytes(fs::path(MIRVEX_TEST_DATA_DIR).parent_path().parent_path() / "README.md");
+        const QString text = QString::fromStdString(readme);
+        const qsizetype start = text.indexOf(QStringLiteral("\n## What it does not do\n"));
+        QVERIFY(start >= 0);
+        const QString section =
+            text.mid(start + 1, text.indexOf(QStringLiteral("\n## "), start + 1) - start);
+        QStringList named;
+        const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+        for (const QString& item : section.split(QStringLiteral("\n- ")))
+            if (item.contains(QStringLiteral("colour style")))
+                for (const QRegularExpressionMatch& match : quoted.globalMatch(item))
+                    named.append(match.captured(1));
+        QCOMPARE(named, notOffered);
     }
 
     // The visual style is stored by its id; an id the program does not know is kept, with the

@@ -4,10 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QIcon>
 #include <QPushButton>
 #include <QVariant>
 
 namespace {
+
+// The side of the help picture, in device-independent pixels: a small picture that sits on a
+// button of the text's height.
+constexpr int kPictureSide = 16;
 
 // The dynamic property that carries a dialog's tool page.
 constexpr const char* kHelpPageProperty = "helpPage";
@@ -27,11 +32,15 @@ QEvent::Type CHelpRequestEvent::Type()
     return type;
 }
 
-QPushButton* AddHelpButton(QDialogButtonBox& buttons)
+QPushButton* AddHelpButton(QDialogButtonBox& buttons, EHelpButtonLook look)
 {
     QPushButton* help =
         buttons.addButton(UiString(UI_STRING::kHelpButton), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("help"));
+    if (look == EHelpButtonLook::TextAndPicture) {
+        help->setIcon(QIcon(QStringLiteral(":/icons/help.svg")));
+        help->setIconSize(QSize(kPictureSide, kPictureSide));
+    }
     QObject::connect(help, &QPushButton::clicked, help, [help] { RequestDialogHelp(*help); });
     return help;
 }

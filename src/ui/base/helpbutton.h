@@ -30,8 +30,16 @@ class CHelpRequestEvent final : public QEvent
     [[nodiscard]] static QEvent::Type Type();
 };
 
+// What a Help button shows: its text alone, or the program's small help picture beside the text
+// (the materials dialogs, which mark their Help button so).
+enum class EHelpButtonLook
+{
+    Text,
+    TextAndPicture,
+};
+
 // Adds the Help button to a dialog's buttons (object name "help") and returns it.
-QPushButton* AddHelpButton(QDialogButtonBox& buttons);
+QPushButton* AddHelpButton(QDialogButtonBox& buttons, EHelpButtonLook look = EHelpButtonLook::Text);
 
 // Names the tool page of dialog: the string number of an Instructor page
 // (ui/panes/quickhelppane.h).

@@ -76,7 +76,7 @@ CMaterialSelectionDlg::CMaterialSelectionDlg(const CMaterial& materials,
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMaterialSelectionDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CMaterialSelectionDlg::reject);
-    AddHelpButton(*buttons);
+    AddHelpButton(*buttons, EHelpButtonLook::TextAndPicture);
     auto* commands = new QHBoxLayout;
     commands->addWidget(m_selectAll);
     commands->addWidget(m_unselectAll);
@@ -162,7 +162,7 @@ CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMateria
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMaterialDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CMaterialDlg::reject);
-    AddHelpButton(*buttons);
+    AddHelpButton(*buttons, EHelpButtonLook::TextAndPicture);
     auto* commands = new QHBoxLayout;
     for (QPushButton* button : {m_new, m_delete, m_edit})
         commands->addWidget(button);
