@@ -43,8 +43,6 @@ class CPrimativeCutEditor : public CEditors
     // Added to the snap range around the repainted preview box (pixels): the highlight pen's
     // width and its anti-aliasing.
     static constexpr int kRepaintMargin = 10;
-    // The editor's id as a child window of the view.
-    static constexpr int kChildId = 32821;
 
     // --- CEditors ------------------------------------------------------------------------------
     [[nodiscard]] int GetHelpTopicId() const override;
