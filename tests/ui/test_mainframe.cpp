@@ -706,7 +706,9 @@ class CMainFrameTest : public QObject
         for (const CKeys& c :
              {CKeys{kCut, "Shift+Del"}, CKeys{kCopy, "Ctrl+Ins"}, CKeys{kPaste, "Shift+Ins"},
               CKeys{kPaste, "Ctrl+V"}, CKeys{kFilePrint, "Ctrl+P"}, CKeys{kDelete, "Del"},
-              CKeys{kSelectAll, "Ctrl+A"}, CKeys{kRedo, "Ctrl+Shift+Z"}})
+              CKeys{kSelectAll, "Ctrl+A"}, CKeys{kRedo, "Ctrl+Shift+Z"}, CKeys{kRedo, "Ctrl+Y"},
+              CKeys{kUndo, "Ctrl+Z"}, CKeys{kFileNew, "Ctrl+N"}, CKeys{kFileOpen, "Ctrl+O"},
+              CKeys{kFileSave, "Ctrl+S"}})
             QVERIFY2(program.frame.GetRibbon()->GetCommand(c.command)->shortcuts().contains(
                          QKeySequence(QString::fromLatin1(c.keys))),
                      c.keys);

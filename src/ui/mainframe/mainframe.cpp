@@ -185,46 +185,66 @@ void CMainFrame::UpdateRoutedCommands()
     m_routedCommands = std::move(answered);
 }
 
+std::span<const CMainFrame::CFrameCommand> CMainFrame::FrameCommands()
+{
+    using namespace RIBBON_COMMAND;
+    using EKey = QKeySequence::StandardKey;
+    const auto grid = [](CMainFrame& frame, int id) { frame.OnGridCommand(id); };
+    static const CFrameCommand kCommands[] = {
+        {kFileNew, [](CMainFrame& frame, int) { frame.OnFileNew(); }, EKey::New},
+        {kFileOpen, [](CMainFrame& frame, int) { frame.OnFileOpen(); }, EKey::Open},
+        {kFileSave, [](CMainFrame& frame, int) { frame.OnFileSave(); }, EKey::Save},
+        {kFileSaveAs, [](CMainFrame& frame, int) { frame.OnFileSaveAs(); }, EKey::SaveAs},
+        {kFileClose, [](CMainFrame& frame, int) { frame.OnFileClose(); }, EKey::Close},
+        {kAppExit, [](CMainFrame& frame, int) { frame.close(); }, EKey::Quit},
+        {kUndo, [](CMainFrame& frame, int) { frame.OnUndoRedo(true); }, EKey::Undo},
+        {kRedo, [](CMainFrame& frame, int) { frame.OnUndoRedo(false); }, EKey::Redo},
+        {kDelete, [](CMainFrame& frame, int) { frame.OnDelete(); }, EKey::Delete},
+        // The design view answers Select All and prints; the frame gives them their keys.
+        {kSelectAll, nullptr, EKey::SelectAll},
+        {kFilePrint, nullptr, EKey::Print},
+        {kGridShow, grid, EKey::UnknownKey},
+        {kGridTicks, grid, EKey::UnknownKey},
+        {kGridSnap, grid, EKey::UnknownKey},
+        {kGridTickInterval, grid, EKey::UnknownKey},
+        {kGroupCreate, [](CMainFrame& frame, int) { frame.OnGroup(); }, EKey::UnknownKey},
+        {kMakeToolPath, [](CMainFrame& frame, int) { frame.OnMakeToolPath(); }, EKey::UnknownKey},
+        {kGroupExplode, [](CMainFrame& frame, int) { frame.OnDissolve(CGroupCut::CLASS_NAME); },
+         EKey::UnknownKey},
+        {kUncombine, [](CMainFrame& frame, int) { frame.OnDissolve(CCombinedCut::CLASS_NAME); },
+         EKey::UnknownKey},
+        {kActiveLayer, [](CMainFrame& frame, int) { frame.OnActiveLayer(); }, EKey::UnknownKey},
+        {kLayerVisible, [](CMainFrame& frame, int) { frame.OnLayerSwitch(ELayerSwitch::Visible); },
+         EKey::UnknownKey},
+        {kLayerLocked, [](CMainFrame& frame, int) { frame.OnLayerSwitch(ELayerSwitch::Locked); },
+         EKey::UnknownKey},
+    };
+    return kCommands;
+}
+
+QList<QKeySequence> CMainFrame::FrameKeys(QKeySequence::StandardKey key)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    // The platform's redo key is Ctrl+Shift+Z here; users of other desktops press Ctrl+Y.
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (key == QKeySequence::Redo && !keys.contains(ctrlY)) keys.append(ctrlY);
+    return keys;
+}
+
 void CMainFrame::CreateRibbon()
 {
     m_ribbon = new CRibbonBar(this);
     setMenuWidget(m_ribbon);
-    using namespace RIBBON_COMMAND;
-
-    const auto keys = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
-    Connect(
-        kFileNew, [this] { OnFileNew(); }, keys(QKeySequence::New));
-    Connect(
-        kFileOpen, [this] { OnFileOpen(); }, keys(QKeySequence::Open));
-    Connect(
-        kFileSave, [this] { OnFileSave(); }, keys(QKeySequence::Save));
-    Connect(
-        kFileSaveAs, [this] { OnFileSaveAs(); }, keys(QKeySequence::SaveAs));
-    Connect(
-        kFileClose, [this] { OnFileClose(); }, keys(QKeySequence::Close));
-    Connect(
-        kAppExit, [this] { close(); }, keys(QKeySequence::Quit));
-    Connect(
-        kUndo, [this] { OnUndoRedo(true); }, keys(QKeySequence::Undo));
-    // The platform's redo key is Ctrl+Shift+Z here; users of other desktops press Ctrl+Y.
-    QList<QKeySequence> redoKeys = keys(QKeySequence::Redo);
-    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
-    if (!redoKeys.contains(ctrlY)) redoKeys.append(ctrlY);
-    Connect(
-        kRedo, [this] { OnUndoRedo(false); }, redoKeys);
-    Connect(
-        kDelete, [this] { OnDelete(); }, keys(QKeySequence::Delete));
-    // The design view handles the select commands; the frame only gives Select All its keys.
-    m_ribbon->GetCommand(kSelectAll)->setShortcuts(QKeySequence::SelectAll);
-    for (const int id : {RIBBON_COMMAND::kGridShow, RIBBON_COMMAND::kGridTicks,
-                         RIBBON_COMMAND::kGridSnap, RIBBON_COMMAND::kGridTickInterval})
-        Connect(id, [this, id] { OnGridCommand(id); });
+    for (const CFrameCommand& command : FrameCommands()) {
+        const QList<QKeySequence> keys = FrameKeys(command.keys);
+        if (command.run == nullptr)
+            m_ribbon->GetCommand(command.id)->setShortcuts(keys);
+        else
+            Connect(
+                command.id, [this, &command] { command.run(*this, command.id); }, keys);
+    }
     for (const CSelectionCommand& command : SelectionCommands())
         Connect(command.id, [this, &command] { OnSelectionCommand(command); });
-    Connect(kGroupCreate, [this] { OnGroup(); });
-    Connect(kMakeToolPath, [this] { OnMakeToolPath(); });
-    Connect(kGroupExplode, [this] { OnDissolve(CGroupCut::CLASS_NAME); });
-    Connect(kUncombine, [this] { OnDissolve(CCombinedCut::CLASS_NAME); });
     ConnectDocumentCommands();
     // The selected cut's ToolPath category is the main category set's, on the design view's
     // stack, so that an editor's set coming and going leaves it as the selection wants it.
@@ -233,28 +253,6 @@ void CMainFrame::CreateRibbon()
             GetDesignView().SetMainCategoryShown(CCutToolPathRibbon::kCategory, shown);
         });
     m_libraryCommands = new CLibraryCommands(*m_ribbon, m_application, this);
-    // The design view prints; the frame gives Print its key.
-    m_ribbon->GetCommand(kFilePrint)->setShortcuts(QKeySequence::Print);
-
-    Connect(kActiveLayer, [this] {
-        const CRibbonLayerComboBox* box = m_ribbon->GetLayerComboBox(kActiveLayer);
-        CMirvexDoc& document = m_application.GetDocument();
-        document.SetCurrentLayerIndex(static_cast<int>(box->GetLayerWord(-1) & 0x3F));
-        document.UpdateAllViews(EViewHint::Layers, nullptr);
-    });
-    Connect(kLayerVisible, [this] {
-        CMirvexDoc& document = m_application.GetDocument();
-        document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CLayerVisible>(document, document.GetCurrentLayerIndex()),
-            false);
-        UpdateFromDocument();
-    });
-    Connect(kLayerLocked, [this] {
-        CMirvexDoc& document = m_application.GetDocument();
-        document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CLayerLock>(document, document.GetCurrentLayerIndex()), false);
-        UpdateFromDocument();
-    });
 
     for (const bool undo : {true, false})
         connect(m_ribbon->GetUndoButton(undo), &CRibbonUndoButton::AboutToFill, this,
@@ -265,7 +263,11 @@ void CMainFrame::CreateRibbon()
     connect(&view, &CDesignView::CommandStatesChanged, this, &CMainFrame::UpdateFromDocument);
     connect(m_ribbon, &CRibbonBar::CategoryActivated, &view, &CDesignView::OnChangeRibbonCategory);
     CDesignView::ConnectTraceImageEdits(*m_ribbon);
+    CreateLookMenu();
+}
 
+void CMainFrame::CreateLookMenu()
+{
     // A stored id the program does not know checks no look.
     m_looks = new QActionGroup(this);
     m_looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -280,6 +282,27 @@ void CMainFrame::CreateRibbon()
         m_looks->addAction(action);
         connect(action, &QAction::triggered, this, [this, id = look.id] { OnApplicationLook(id); });
     }
+}
+
+void CMainFrame::OnActiveLayer()
+{
+    const CRibbonLayerComboBox* box = m_ribbon->GetLayerComboBox(RIBBON_COMMAND::kActiveLayer);
+    CMirvexDoc& document = m_application.GetDocument();
+    document.SetCurrentLayerIndex(static_cast<int>(box->GetLayerWord(-1) & 0x3F));
+    document.UpdateAllViews(EViewHint::Layers, nullptr);
+}
+
+void CMainFrame::OnLayerSwitch(ELayerSwitch layerSwitch)
+{
+    CMirvexDoc& document = m_application.GetDocument();
+    const int layer = document.GetCurrentLayerIndex();
+    std::unique_ptr<UNDO::CCommand> change;
+    if (layerSwitch == ELayerSwitch::Visible)
+        change = std::make_unique<UNDO::CLayerVisible>(document, layer);
+    else
+        change = std::make_unique<UNDO::CLayerLock>(document, layer);
+    document.GetCommandManager().DoCommand(std::move(change), false);
+    UpdateFromDocument();
 }
 
 void CMainFrame::CreateStatusBar()

@@ -196,7 +196,32 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // A command the frame answers itself, as its table lists it: the id, what it runs (null:
+    // another window answers it, the frame gives only its keys) and the platform's keys for it
+    // (QKeySequence::UnknownKey: none).
+    struct CFrameCommand
+    {
+        int id;
+        void (*run)(CMainFrame& frame, int id);
+        QKeySequence::StandardKey keys;
+    };
+    [[nodiscard]] static std::span<const CFrameCommand> FrameCommands();
+    // The keys of a command of the table.
+    [[nodiscard]] static QList<QKeySequence> FrameKeys(QKeySequence::StandardKey key);
+    // Makes the ribbon and ties its commands to the frame's table, the selection's commands, the
+    // document commands, the ToolPath category and the libraries.
     void CreateRibbon();
+    // The looks of the Style drop-down, the current one checked.
+    void CreateLookMenu();
+    // The layer the Layer box of the Edit category chose becomes the current one.
+    void OnActiveLayer();
+    // Turns a switch of the current layer, one undo step.
+    enum class ELayerSwitch
+    {
+        Visible,
+        Locked,
+    };
+    void OnLayerSwitch(ELayerSwitch layerSwitch);
     // Enables command id, runs handler when it is sent, and gives it keys.
     void Connect(int id, const std::function<void()>& handler,
                  const QList<QKeySequence>& keys = {});
