@@ -46,6 +46,13 @@ set(LAYER_TABLE
     "ui/mainframe       : ${UI_FLOOR_4}"
     "ui/app             : *")
 
+# The editors know the ribbon by the fields their host gives them (ui/editors/ribbonvalues.h) and
+# by the names of its table (categories, lists): of ui/ribbon they include the table only, so that
+# no editor reaches a widget of the ribbon.
+set(RIBBON_LAYER ui/ribbon)
+set(RIBBON_TABLE ui/ribbon/ribbontable.h)
+set(RIBBON_BLIND_LAYER ui/editors)
+
 # The only folder that includes Qt.
 set(QT_LAYER ui)
 # polyclipping stays inside geometry: only geometry's .cpp files and its one private bridge header
@@ -196,6 +203,11 @@ foreach(file IN LISTS FILES)
         endif()
         if(path STREQUAL CLIPPER_BRIDGE AND NOT (layer STREQUAL CLIPPER_LAYER AND isSource))
             report("${file}" ${lineNumber} "${layer} -> ${CLIPPER_BRIDGE}: the clipper bridge is private to the .cpp files of ${CLIPPER_LAYER}")
+            continue()
+        endif()
+        if(layer STREQUAL RIBBON_BLIND_LAYER AND path MATCHES "^${RIBBON_LAYER}/"
+           AND NOT path STREQUAL RIBBON_TABLE)
+            report("${file}" ${lineNumber} "${layer} -> ${RIBBON_LAYER}: ${shown}, the editors know the ribbon by its fields (ui/editors/ribbonvalues.h) and its table (${RIBBON_TABLE}) only")
             continue()
         endif()
         get_filename_component(targetFolder "${path}" DIRECTORY)

@@ -208,7 +208,8 @@ class TestPlacementEditors : public QObject
     // A new text is drawn at once, in the face that stands for its own: its face "Arial" is not
     // installed, and fontconfig lays it in Liberation Sans (scripts/install-deps installs it).
     // The font box shows that face, one it lists; the window shows the letters before anything
-    // is typed; and choosing the shown face keeps the text's own face.
+    // is typed; choosing the shown face keeps the text's own face, and another picked from the
+    // box lays the text in that one.
     void newTextIsDrawnAtOnceInTheFaceThatStandsForItsOwn()
     {
         CShownProgram program;
@@ -258,6 +259,16 @@ class TestPlacementEditors : public QObject
         program.Send(RIBBON_COMMAND::kFont);
         QCOMPARE(text.GetFontInfo().Face, std::string(CTextCut::DEFAULT_FACE));
         QCOMPARE(program.UndoCount(), steps);
+
+        // The face next to it picked from the box with the keyboard: the box sends its command
+        // itself, and the text takes that face, one step.
+        fonts->setFocus();
+        QTest::keyClick(fonts,
+                        fonts->currentIndex() + 1 < fonts->count() ? Qt::Key_Down : Qt::Key_Up);
+        RunSentCommands();
+        QVERIFY(fonts->currentText() != installed);
+        QCOMPARE(QString::fromStdString(text.GetFontInfo().Face), fonts->currentText());
+        QCOMPARE(program.UndoCount(), steps + 1);
         program.Send(RIBBON_COMMAND::kCancel);
         QCOMPARE(FileText(program.Document()), before);
     }

@@ -164,7 +164,7 @@ void CDrillCutEditor::AddDrillCommands()
     AddAnsweredCommands(
         {RIBBON_COMMAND::kDrillPosition},
         [this](int /*id*/) {
-            if (!IsCutAlive() || GetRibbon() == nullptr) return;
+            if (!IsCutAlive() || !GetRibbonFields().HasRibbon()) return;
             m_nMode = RIBBON_COMMAND::kDrillPosition;
             ShowHelpTopic(GetHelpTopicId());
             SetCursorId(kDrillCursor);

@@ -1,8 +1,9 @@
 // CEditorHost: what the editors (editors.h) need of the view they lie over — its widgets, its
 // document, its coordinate conversions and grid, its zoom and pan, its rulers and position pane,
-// its cursor, help page and ribbon categories, and what it keeps for its editors between
-// openings. The design view implements it and hands itself to the editors it opens, so the
-// editors know the view by this interface only and the view is free to include them.
+// its cursor, help page, ribbon categories and the ribbon's fields (ribbonvalues.h), and what it
+// keeps for its editors between openings. The design view implements it and hands itself to the
+// editors it opens, so the editors know the view by this interface only and the view is free to
+// include them.
 //
 // Contract:
 // - Client coordinates are the pixels of the host's client area (GetViewport), x right, y down;
@@ -25,7 +26,7 @@ class CEditorRegistry;
 class CEditors;
 class CGridOptions;
 class CMirvexDoc;
-class CRibbonBar;
+class CRibbonValues;
 class QSettings;
 class QString;
 class QWidget;
@@ -72,8 +73,10 @@ class CEditorHost
     virtual void ShowEditorCursor(int cursorId) = 0;
     // Asks the main window for a quick-help page (a string number).
     virtual void RequestHelpTopic(int stringId) = 0;
-    // The ribbon whose categories and boxes the editors drive (null: none).
-    [[nodiscard]] virtual CRibbonBar* GetRibbon() const = 0;
+    // The ribbon's fields, which the editors read and write by command id (null: no ribbon).
+    [[nodiscard]] virtual CRibbonValues* GetRibbonValues() = 0;
+    // The data id of the category the ribbon shows in front (0: none).
+    [[nodiscard]] virtual int GetShownCategory() const = 0;
     // Puts a set of ribbon categories on top of the host's stack and shows it; answers the key
     // that removes it again.
     virtual int PushContextTabs(std::span<const int> tabIds, int activeCategory) = 0;

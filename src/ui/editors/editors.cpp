@@ -1,10 +1,10 @@
 #include "ui/editors/editors.h"
 
-#include "commands/attributecommands.h"
 #include "commands/cutcommands.h"
 #include "commands/toolpathcommands.h"
 #include "core/applicationservices.h"
 #include "cuts/basecut.h"
+#include "cuts/layer.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
@@ -14,39 +14,31 @@
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
-#include "ui/ribbon/ribbonbar.h"
-#include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
 #include "ui/toolpathoptions/toolpathoffsetwarningdlg.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QLocale>
 #include <QWidget>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A colour of -1 is a cut without a colour of its own.
-constexpr int kNoCutColor = -1;
 // The Undo warning's texts.
 constexpr unsigned kUndoRemovesCut = 1500;
 constexpr unsigned kUndoStopsEditing = 1501;
 constexpr unsigned kUndoQuestion = 1502;
 constexpr unsigned kUndoWarning = 1503;
-
-// The layer box of a ribbon element (null: none).
-CRibbonLayerComboBox* LayerBoxOf(QWidget* element)
-{
-    return element != nullptr ? element->findChild<CRibbonLayerComboBox*>() : nullptr;
-}
 
 }  // namespace
 
@@ -55,7 +47,8 @@ CEditors::CEditors(CEditorHost& parent)
       m_host(&parent),
       m_parentEditor(nullptr),
       m_document(parent.GetDoc()),
-      m_toolPath(m_document, EditedCutBinding())
+      m_toolPath(m_document, EditedCutBinding()),
+      m_cutProperties(m_document, EditedCutProperties(), m_toolPath)
 {
     Init();
     m_host->AttachEditor(this);
@@ -66,7 +59,8 @@ CEditors::CEditors(CEditors& parent)
       m_host(parent.m_host),
       m_parentEditor(&parent),
       m_document(parent.m_document),
-      m_toolPath(m_document, EditedCutBinding())
+      m_toolPath(m_document, EditedCutBinding()),
+      m_cutProperties(m_document, EditedCutProperties(), m_toolPath)
 {
     Init();
     parent.m_childEditor = this;
@@ -350,67 +344,17 @@ void CEditors::RepaintView() const
     m_host->GetViewport().repaint();
 }
 
-CRibbonBar* CEditors::GetRibbon() const
+CRibbonFields CEditors::GetRibbonFields() const
 {
-    return m_host->GetRibbon();
-}
-
-QWidget* CEditors::FindRibbonControl(int id, const QMetaObject& kind) const
-{
-    if (QWidget* own = FindEditorElement(id); own != nullptr)
-        if (QWidget* found = CRibbonBar::FindControlIn(*own, kind); found != nullptr) return found;
-    const CRibbonBar* ribbon = GetRibbon();
-    if (ribbon == nullptr) return nullptr;
-    // Two categories may hold a box of the same id: the one the ribbon shows is the one the user
-    // typed into.
-    QWidget* hidden = nullptr;
-    for (QWidget* element : ribbon->FindElements(id)) {
-        QWidget* found = CRibbonBar::FindControlIn(*element, kind);
-        if (found == nullptr) continue;
-        if (found->isVisible()) return found;
-        if (hidden == nullptr) hidden = found;
-    }
-    return hidden;
-}
-
-QLineEdit* CEditors::FindRibbonEdit(int id) const
-{
-    return FindRibbonElement<QLineEdit>(id);
-}
-
-QComboBox* CEditors::FindRibbonCombo(int id) const
-{
-    return FindRibbonElement<QComboBox>(id);
-}
-
-bool CEditors::IsRibbonElementInUse(const QWidget* element)
-{
-    if (element == nullptr) return false;
-    if (element->hasFocus()) return true;
-    const QLineEdit* edit = qobject_cast<const QLineEdit*>(element);
-    if (const auto* combo = qobject_cast<const QComboBox*>(element); combo != nullptr)
-        edit = combo->lineEdit();
-    // The pointer resting on a box whose value was taken keeps nothing of the user's: the value
-    // may change under it (an undo), and the box must follow.
-    return element->underMouse() && (edit == nullptr || edit->isModified());
+    std::vector<int> own;
+    int active = 0;
+    GetContextTabs(own, active);
+    return {m_host->GetRibbonValues(), std::move(own)};
 }
 
 QString CEditors::FormatRibbonNumber(double value, int decimals)
 {
     return FormatUserNumber(QLocale(), value, decimals);
-}
-
-std::optional<double> CEditors::ReadRibbonNumber(QLineEdit& edit, ENumberRule rule)
-{
-    const std::optional<double> number = ReadNumberField(edit, rule);
-    if (number) edit.setModified(false);
-    return number;
-}
-
-std::string CEditors::TakeRibbonText(QLineEdit& edit)
-{
-    edit.setModified(false);
-    return edit.text().toStdString();
 }
 
 void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
@@ -425,22 +369,6 @@ void CEditors::UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const
 void CEditors::ShowHelpTopic(int stringId) const
 {
     m_host->RequestHelpTopic(stringId);
-}
-
-QWidget* CEditors::FindEditorElement(int id) const
-{
-    const CRibbonBar* ribbon = GetRibbon();
-    if (ribbon == nullptr) return nullptr;
-    std::vector<int> tabIds;
-    int active = 0;
-    GetContextTabs(tabIds, active);
-    for (const int tab : tabIds) {
-        const CRibbonCategory* category = ribbon->FindCategoryByData(tab);
-        if (category == nullptr) continue;
-        for (QWidget* element : ribbon->FindElements(id))
-            if (category->isAncestorOf(element)) return element;
-    }
-    return nullptr;
 }
 
 int CEditors::GetModeHelpTopicId(int ownTopic) const
@@ -502,10 +430,11 @@ bool CEditors::DoCommand(std::unique_ptr<UNDO::CCommand> command, bool silent)
     return m_document.GetCommandManager().DoCommand(std::move(command), silent);
 }
 
-bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command)
+bool CEditors::RecordCommand(std::unique_ptr<UNDO::CCommand> command, EViewHint hint,
+                             const CCutArray* changed)
 {
     const bool done = DoCommand(std::move(command), true);
-    m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::EditorGeometry, nullptr);
+    m_document.UpdateAllViews(m_host->GetDocumentObserver(), hint, changed);
     return done;
 }
 
@@ -682,9 +611,7 @@ int CEditors::DestroyAndUndo(bool silent)
 bool CEditors::OnEditUndo()
 {
     if (m_parentEditor != nullptr) return false;
-    const CRibbonBar* ribbon = GetRibbon();
-    const int count =
-        ribbon != nullptr ? ribbon->GetUndoRedoActionCount(RIBBON_COMMAND::kUndo) : -1;
+    const int count = GetRibbonFields().GetUndoSteps();
     if (count == 0) return true;
     const UNDO::CCommandManager& commands = m_document.GetCommandManager();
     const int steps = std::min(count < 0 ? 1 : count, commands.GetUndoCount());
@@ -741,56 +668,30 @@ bool CEditors::OnUpdateTemporaryTool(CCommandUi& ui) const
 bool CEditors::OnCutProperty(int id)
 {
     if (DefersToParent()) return false;
-    const CSharedPointerWContainer cut = GetEditedCut();
-    CRibbonBar* ribbon = GetRibbon();
-    if (cut.IsNull() || ribbon == nullptr) return true;
-    CBaseCut* each = cut->GetCut();
+    const CRibbonFields fields = GetRibbonFields();
+    if (GetEditedCut().IsNull() || !fields.HasRibbon()) return true;
     switch (id) {
     case RIBBON_COMMAND::kCutNoColor:
-        if (each->GetColor() != kNoCutColor) {
-            RecordCommand(std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut},
-                                                                         kNoCutColor));
-            Redraw();
-        }
+        if (m_cutProperties.SetColor(CCutPropertyCommands::kNoColor)) Redraw();
         return true;
-    case RIBBON_COMMAND::kCutColor: {
-        const QWidget* button = FindEditorElement(RIBBON_COMMAND::kCutColor);
-        if (button == nullptr) return true;
-        const int color = static_cast<int>(button->property("color").toUInt());
-        if (color != each->GetColor()) {
-            RecordCommand(
-                std::make_unique<UNDO::CChangeCutColorCommand>(m_document, CCutArray{cut}, color));
+    case RIBBON_COMMAND::kCutColor:
+        if (const std::optional<std::uint32_t> color = fields.GetColor(RIBBON_COMMAND::kCutColor);
+            color && m_cutProperties.SetColor(static_cast<int>(*color)))
             Redraw();
-        }
         return true;
-    }
     case RIBBON_COMMAND::kFilled:
-        ChangeFilled(
-            std::make_unique<UNDO::CChangeCutFilledCommand>(m_document, cut, !each->IsFilled()),
-            !each->IsFilled());
+        m_cutProperties.SetFilled(!m_cutProperties.IsFilled());
         return true;
-    case RIBBON_COMMAND::kCutLayer: {
-        const CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(RIBBON_COMMAND::kCutLayer));
-        if (box == nullptr || box->currentIndex() < 0) return true;
-        const int layer = static_cast<int>(box->GetLayerWord(-1) & 0x3FU);
-        if (layer == each->GetLayer()) return true;
-        const CLayerArray& layers = m_document.GetLayers();
-        if (layer < static_cast<int>(layers.size()) &&
-            layers[static_cast<std::size_t>(layer)].Visible)
-            m_document.SetCurrentLayerIndex(layer);
-        RecordCommand(
-            std::make_unique<UNDO::CChangeCutLayerCommand>(m_document, CCutArray{cut}, layer));
+    case RIBBON_COMMAND::kCutLayer:
+        if (const std::optional<std::uint32_t> word = fields.GetChoice(RIBBON_COMMAND::kCutLayer)) {
+            CLayerWordFields layer;
+            m_cutProperties.SetLayer(UnpackLayerWord(*word, layer));
+        }
         return true;
-    }
     case RIBBON_COMMAND::kCutName: {
-        QLineEdit* edit = FindRibbonEdit(RIBBON_COMMAND::kCutName);
-        if (edit == nullptr) return false;
-        const std::string name = TakeRibbonText(*edit);
-        if (name == each->GetName(false)) return true;
-        m_document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CRenameCutCommand>(m_document, cut, name), true);
-        const CCutArray renamed{cut};
-        m_document.UpdateAllViews(m_host->GetDocumentObserver(), EViewHint::Attributes, &renamed);
+        const std::optional<std::string> name = fields.TakeText(RIBBON_COMMAND::kCutName);
+        if (!name) return false;
+        m_cutProperties.SetName(*name);
         return true;
     }
     default:
@@ -798,23 +699,31 @@ bool CEditors::OnCutProperty(int id)
     }
 }
 
-void CEditors::ChangeFilled(std::unique_ptr<UNDO::CCommand> change, bool filled)
+CCutPropertyCommands::CBinding CEditors::EditedCutProperties()
 {
-    // The side is judged as it is before the change; a group has none of its own to warn about.
-    std::optional<CToolpathOffsetWarningDlg> warning;
-    if (const CSharedPointerWContainer cut = m_toolPath.GetCut(); !cut.IsNull()) {
-        const CCutToolPathConfig& config = cut->GetCut()->GetToolPathConfig();
-        warning.emplace(filled, config.GetLocationType(), config.GetOffset(), GetSettingsServices(),
-                        &m_host->GetWidget());
-    }
-    if (!RecordCommand(std::move(change)) || !warning || !warning->DoModal()) return;
-    switch (warning->GetChoice()) {
+    return {
+        [this] { return GetEditedCut(); },
+        [this](std::unique_ptr<UNDO::CCommand> change, EViewHint hint) {
+            const CCutArray changed{GetEditedCut()};
+            return RecordCommand(std::move(change), hint, &changed);
+        },
+        [this](bool filled, const CCutToolPathConfig& before) {
+            return AskSideForFill(filled, before);
+        },
+    };
+}
+
+CCutPropertyCommands::EFillSide CEditors::AskSideForFill(bool filled,
+                                                         const CCutToolPathConfig& before)
+{
+    CToolpathOffsetWarningDlg warning(filled, before.GetLocationType(), before.GetOffset(),
+                                      GetSettingsServices(), &m_host->GetWidget());
+    if (!warning.DoModal()) return CCutPropertyCommands::EFillSide::Keep;
+    switch (warning.GetChoice()) {
     case CToolpathOffsetWarningDlg::kSwitchToOn:
-        m_toolPath.SwitchSideForFill(CCutToolPathConfig::LOCATION_ON_LINE);
-        break;
+        return CCutPropertyCommands::EFillSide::SwitchToOn;
     case CToolpathOffsetWarningDlg::kSwitchToInside:
-        m_toolPath.SwitchSideForFill(CCutToolPathConfig::LOCATION_INSIDE);
-        break;
+        return CCutPropertyCommands::EFillSide::SwitchToInside;
     case CToolpathOffsetWarningDlg::kShowOffsetOptions:
         if (m_nContextTabsKey != -1)
             m_host->ShowContextCategory(m_nContextTabsKey, CCutToolPathRibbon::kCategory);
@@ -822,6 +731,7 @@ void CEditors::ChangeFilled(std::unique_ptr<UNDO::CCommand> change, bool filled)
     default:
         break;
     }
+    return CCutPropertyCommands::EFillSide::Keep;
 }
 
 CCutToolPathCommands::CBinding CEditors::EditedCutBinding()
@@ -838,7 +748,8 @@ CCutToolPathCommands::CBinding CEditors::EditedCutBinding()
     };
 }
 
-bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
+bool CEditors::UpdateOnEditedCut(
+    CCommandUi& ui, const std::function<bool(const CSharedPointerWContainer&)>& state) const
 {
     if (DefersToParent()) return false;
     const CSharedPointerWContainer cut = GetEditedCut();
@@ -846,60 +757,52 @@ bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
         ui.enabled = false;
         return true;
     }
-    const CBaseCut* each = cut->GetCut();
-    ui.enabled = true;
-    switch (ui.id) {
-    case RIBBON_COMMAND::kCutNoColor:
-        ui.checked = each->GetColor() == kNoCutColor;
-        break;
-    case RIBBON_COMMAND::kFilled:
-        ui.checked = each->IsFilled();
-        break;
-    case RIBBON_COMMAND::kCutLayer: {
-        // A member of a group or combination keeps its parent's layer.
-        ui.enabled = each->GetParent().IsNull();
-        CRibbonLayerComboBox* box = LayerBoxOf(FindEditorElement(RIBBON_COMMAND::kCutLayer));
-        if (box == nullptr || IsRibbonElementInUse(box)) break;
-        const QSignalBlocker blocker(box);
-        const CLayerArray& layers = m_document.GetLayers();
-        box->clear();
-        const CSharedPointerWContainer root = each->GetRoot();
-        const int rootLayer = (root.IsNull() ? cut : root)->GetCut()->GetLayer();
-        // Layer 0 is never offered, nor are hidden or locked layers.
-        for (int index = static_cast<int>(layers.size()) - 1; index >= 1; --index) {
-            const CLayer& layer = layers[static_cast<std::size_t>(index)];
-            if (!layer.Visible || layer.Locked) continue;
-            box->AddLayer(QString::fromStdString(layer.Name), layers.GetLayerWord(index));
-            if (index == rootLayer) box->setCurrentIndex(box->count() - 1);
+    return state(cut);
+}
+
+bool CEditors::OnUpdateCutProperty(CCommandUi& ui) const
+{
+    return UpdateOnEditedCut(ui, [this, &ui](const CSharedPointerWContainer& /*cut*/) {
+        const CRibbonFields fields = GetRibbonFields();
+        ui.enabled = true;
+        switch (ui.id) {
+        case RIBBON_COMMAND::kCutNoColor:
+            ui.checked = m_cutProperties.HasNoColor();
+            break;
+        case RIBBON_COMMAND::kFilled:
+            ui.checked = m_cutProperties.IsFilled();
+            break;
+        case RIBBON_COMMAND::kCutLayer: {
+            ui.enabled = m_cutProperties.CanSetLayer();
+            const CCutPropertyCommands::CLayerChoices choices = m_cutProperties.GetLayerChoices();
+            fields.ShowItems(RIBBON_COMMAND::kCutLayer, choices.layers, choices.chosen);
+            break;
         }
-        break;
-    }
-    case RIBBON_COMMAND::kCutName:
-        if (QLineEdit* edit = FindRibbonEdit(RIBBON_COMMAND::kCutName);
-            edit != nullptr && !IsRibbonElementInUse(edit)) {
-            const QString name = QString::fromStdString(each->GetName(false));
-            if (edit->text() != name) edit->setText(name);
+        case RIBBON_COMMAND::kCutName:
+            fields.ShowText(RIBBON_COMMAND::kCutName,
+                            QString::fromStdString(m_cutProperties.GetName()));
+            break;
+        default:
+            break;
         }
-        break;
-    default:
-        break;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool CEditors::OnToolPathCommand(int id)
 {
     if (DefersToParent()) return false;
-    if (GetEditedCut().IsNull() || GetRibbon() == nullptr) return true;
+    const CRibbonFields fields = GetRibbonFields();
+    if (GetEditedCut().IsNull() || !fields.HasRibbon()) return true;
     if (id == RIBBON_COMMAND::kConfigureTabs) return OnEditMode(id);
     if (const int location = CCutToolPathRibbon::GetCommandLocation(id); location != 0) {
         m_toolPath.SetLocation(location);
         return true;
     }
     if (id != RIBBON_COMMAND::kOffsetDistance) return false;
-    QLineEdit* edit = FindRibbonEdit(RIBBON_COMMAND::kOffsetDistance);
-    if (edit == nullptr || !m_toolPath.CanSetOffset()) return true;
-    if (const std::optional<double> typed = ReadRibbonNumber(*edit)) m_toolPath.SetOffset(*typed);
+    if (!fields.Has(RIBBON_COMMAND::kOffsetDistance) || !m_toolPath.CanSetOffset()) return true;
+    if (const std::optional<double> typed = fields.TakeNumber(RIBBON_COMMAND::kOffsetDistance))
+        m_toolPath.SetOffset(*typed);
     return true;
 }
 
@@ -913,31 +816,24 @@ void CEditors::EditToolPathOptions()
 
 bool CEditors::OnUpdateToolPathCommand(CCommandUi& ui) const
 {
-    if (DefersToParent()) return false;
-    const CSharedPointerWContainer cut = GetEditedCut();
-    if (cut.IsNull()) {
-        ui.enabled = false;
+    return UpdateOnEditedCut(ui, [this, &ui](const CSharedPointerWContainer& cut) {
+        if (ui.id == RIBBON_COMMAND::kConfigureTabs) {
+            const CBaseCut* each = cut->GetCut();
+            ui.enabled = each->IsDefined() && !each->IsFilled() &&
+                         m_host->GetEditorRegistry().HasToolEditor(EToolEditor::Tabs);
+            return true;
+        }
+        if (const int location = CCutToolPathRibbon::GetCommandLocation(ui.id); location != 0) {
+            ui.enabled = m_toolPath.CanSetLocation(location);
+            ui.checked = m_toolPath.IsLocation(location);
+            return true;
+        }
+        if (ui.id != RIBBON_COMMAND::kOffsetDistance) return false;
+        ui.enabled = m_toolPath.CanSetOffset();
+        GetRibbonFields().ShowText(RIBBON_COMMAND::kOffsetDistance,
+                                   CCutToolPathRibbon::FormatOffset(m_toolPath));
         return true;
-    }
-    if (ui.id == RIBBON_COMMAND::kConfigureTabs) {
-        const CBaseCut* each = cut->GetCut();
-        ui.enabled = each->IsDefined() && !each->IsFilled() &&
-                     m_host->GetEditorRegistry().HasToolEditor(EToolEditor::Tabs);
-        return true;
-    }
-    if (const int location = CCutToolPathRibbon::GetCommandLocation(ui.id); location != 0) {
-        ui.enabled = m_toolPath.CanSetLocation(location);
-        ui.checked = m_toolPath.IsLocation(location);
-        return true;
-    }
-    if (ui.id != RIBBON_COMMAND::kOffsetDistance) return false;
-    ui.enabled = m_toolPath.CanSetOffset();
-    if (QLineEdit* edit = FindRibbonEdit(RIBBON_COMMAND::kOffsetDistance);
-        edit != nullptr && !IsRibbonElementInUse(edit)) {
-        const QString text = CCutToolPathRibbon::FormatOffset(m_toolPath);
-        if (edit->text() != text) edit->setText(text);
-    }
-    return true;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1000,21 +896,17 @@ bool CEditors::OnEditMode(int id)
 
 bool CEditors::OnUpdateEditMode(CCommandUi& ui) const
 {
-    if (DefersToParent()) return false;
-    const CSharedPointerWContainer cut = GetEditedCut();
-    if (cut.IsNull()) {
-        ui.enabled = false;
+    return UpdateOnEditedCut(ui, [this, &ui](const CSharedPointerWContainer& cut) {
+        const CBaseCut* each = cut->GetCut();
+        ui.checked = ui.id == m_nMode;
+        if (ui.id == RIBBON_COMMAND::kLayout) {
+            ui.enabled = !each->IsDefined();
+            return true;
+        }
+        const CEditModeTool* mode = FindEditModeTool(ui.id);
+        if (mode == nullptr) return false;
+        ui.enabled = each->IsDefined() && (each->GetCapabilities() & mode->capability) != 0 &&
+                     m_host->GetEditorRegistry().HasToolEditor(mode->tool);
         return true;
-    }
-    const CBaseCut* each = cut->GetCut();
-    ui.checked = ui.id == m_nMode;
-    if (ui.id == RIBBON_COMMAND::kLayout) {
-        ui.enabled = !each->IsDefined();
-        return true;
-    }
-    const CEditModeTool* mode = FindEditModeTool(ui.id);
-    if (mode == nullptr) return false;
-    ui.enabled = each->IsDefined() && (each->GetCapabilities() & mode->capability) != 0 &&
-                 m_host->GetEditorRegistry().HasToolEditor(mode->tool);
-    return true;
+    });
 }

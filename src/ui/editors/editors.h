@@ -56,6 +56,8 @@
 #include "cuts/linecutcontrolpoints.h"
 #include "geometry/point2d.h"
 #include "ui/base/numberedit.h"
+#include "ui/editors/cutpropertycommands.h"
+#include "ui/editors/ribbonvalues.h"
 #include "ui/toolpathoptions/cuttoolpathcommands.h"
 
 #include <QObject>
@@ -79,9 +81,6 @@ class CDBoundingRect;
 class CEditorHost;
 class CMatrix3DSlow;
 class CMirvexDoc;
-class CRibbonBar;
-class QComboBox;
-class QLineEdit;
 class QPainter;
 class QWidget;
 
@@ -278,14 +277,14 @@ class CEditors : public QObject
     // Zoom and Pan while the editor stays; only editors that offer them route these ids here.
     bool OnTemporaryTool(int id);
     bool OnUpdateTemporaryTool(CCommandUi& ui) const;
+    // Colour, No Color, Filled, Layer and Name act on the edited cut through the editor's
+    // CCutPropertyCommands with what the ribbon's fields hold, and the fields show the cut's.
     bool OnCutProperty(int id);
-    // Fills or empties the edited cut (filled: the new state) by recording change, one undo step;
-    // then, when the side its tool runs on no longer fits the new state, asks whether to keep the
-    // side, switch it (one more undo step, CCutToolPathCommands::SwitchSideForFill) or bring the
-    // cut's ToolPath category forward in the editor's category set. Nothing is asked when the
-    // change changed nothing or the cut is a group.
-    void ChangeFilled(std::unique_ptr<UNDO::CCommand> change, bool filled);
     bool OnUpdateCutProperty(CCommandUi& ui) const;
+    // The properties of the edited cut. Filling asks about the tool's side with the filled-state
+    // warning (CToolpathOffsetWarningDlg), whose "go to the offset settings" brings the cut's
+    // ToolPath category forward in the editor's category set.
+    [[nodiscard]] CCutPropertyCommands& GetCutProperties() { return m_cutProperties; }
     // On, Inside, Outside and the offset box act on the edited cut through the editor's
     // CCutToolPathCommands (the same rules as the selected cut's ToolPath category); Configure
     // Tabs opens the tab editor.
@@ -321,8 +320,13 @@ class CEditors : public QObject
     [[nodiscard]] bool IsCutAlive() const;
     // Whether a command of the editor level is left to the parent editor.
     [[nodiscard]] bool DefersToParent() const;
-    // The main window's ribbon (null without one).
-    [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The state of a command on the edited cut: nothing (false) where the parent editor answers it
+    // (DefersToParent), disabled without an edited cut, else what state answers for the cut.
+    bool UpdateOnEditedCut(CCommandUi& ui,
+                           const std::function<bool(const CSharedPointerWContainer&)>& state) const;
+    // The ribbon's fields by command id (ribbonvalues.h), the editor's own categories
+    // (GetContextTabs) looked in first.
+    [[nodiscard]] CRibbonFields GetRibbonFields() const;
     // Puts a new cut on the current layer into the document with one silent "Create" command
     // (RecordCreateCommand, hint 6), makes it the edited cut (the editor's and the document's)
     // and answers its container.
@@ -330,36 +334,9 @@ class CEditors : public QObject
     // Runs the command that creates the editor's cut (silently) and remembers it, so that an Undo
     // that would take the cut away warns first; answers whether it ran.
     bool RecordCreateCommand(std::unique_ptr<UNDO::CCommand> create);
-    // The ribbon's edit box or combo box of a command id (null: none): the editor's own
-    // (FindEditorElement), else the one shown.
-    [[nodiscard]] QLineEdit* FindRibbonEdit(int id) const;
-    [[nodiscard]] QComboBox* FindRibbonCombo(int id) const;
-    // Whether the user works in a ribbon element (focus or mouse on it), so that an update must
-    // not rewrite its value. The pointer on a box (an edit box, a combo box's edit field) counts
-    // only while the box holds text typed that the editor has not taken yet (ReadRibbonNumber,
-    // TakeRibbonText): a value taken shows as the cut has it, also after an undo.
-    [[nodiscard]] static bool IsRibbonElementInUse(const QWidget* element);
     // A value for a ribbon box in the user's locale, with at least that many decimals
     // (FormatUserNumber, ui/base/numberedit.h).
     [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
-    // The number typed into a ribbon box in the user's locale under rule, taken (see
-    // IsRibbonElementInUse); text that is no number (blank too) or breaks the rule is refused
-    // with a message naming the box (ReadNumberField), and nothing is answered.
-    [[nodiscard]] static std::optional<double>
-    ReadRibbonNumber(QLineEdit& edit, ENumberRule rule = ENumberRule::Any);
-    // The text typed into a ribbon box, taken.
-    [[nodiscard]] static std::string TakeRibbonText(QLineEdit& edit);
-    // The ribbon element of a command id in the editor's own categories (GetContextTabs), the
-    // first category first (null: none). One id stands in many categories; the editor's element
-    // is the one the user works with, also while another category is shown.
-    [[nodiscard]] QWidget* FindEditorElement(int id) const;
-    // The ribbon control of a command id of the wanted kind (the element or a control inside
-    // it): the editor's own (FindEditorElement), else the one shown; null when there is none.
-    template <class T>
-    [[nodiscard]] T* FindRibbonElement(int id) const
-    {
-        return qobject_cast<T*>(FindRibbonControl(id, T::staticMetaObject));
-    }
     // Runs change, a live change of cuts during a gesture (a drag's step, putting the cuts back,
     // an edit backup, a typed position before its command records it), inside the document's
     // bracket, so that a reader under the shared lock never sees half a change. It is no command:
@@ -372,9 +349,11 @@ class CEditors : public QObject
     // Runs a command of the editor through the document's history, counted as a running command
     // (see the contract) while it runs and asks or tells the user; answers whether it ran.
     bool DoCommand(std::unique_ptr<UNDO::CCommand> command, bool silent);
-    // Records an editor's change: the command runs silently (DoCommand), then hint 5 from the
-    // view.
-    bool RecordCommand(std::unique_ptr<UNDO::CCommand> command);
+    // Records an editor's change: the command runs silently (DoCommand), then the views hear hint
+    // (by default 5) from the view, with the cuts changed (null: none named).
+    bool RecordCommand(std::unique_ptr<UNDO::CCommand> command,
+                       EViewHint hint = EViewHint::EditorGeometry,
+                       const CCutArray* changed = nullptr);
     // Places every point of a line cut's handle sets on the screen (and its hit square) from its
     // model position.
     void UpdateScreenPoints(LINE_CUT::CControlPointSetList& sets) const;
@@ -411,7 +390,6 @@ class CEditors : public QObject
     // What the row of the id in the command table answers.
     bool OnCommand(int id);
     bool OnUpdateCommand(CCommandUi& ui);
-    [[nodiscard]] QWidget* FindRibbonControl(int id, const QMetaObject& kind) const;
     // The checkpoint and the command rows every editor starts with.
     void Init();
     void AddEditorCommands();
@@ -420,14 +398,19 @@ class CEditors : public QObject
     // The tool-path commands' binding: the edited cut (GetEditedCut), each change run as the
     // editor's command (DoCommand, silent) and followed by hint 11 with the cut.
     CCutToolPathCommands::CBinding EditedCutBinding();
+    // The property commands' binding: the edited cut, each change recorded as the editor records
+    // its changes (RecordCommand) with the hint the change names, and the filled-state warning.
+    CCutPropertyCommands::CBinding EditedCutProperties();
+    CCutPropertyCommands::EFillSide AskSideForFill(bool filled, const CCutToolPathConfig& before);
 
     // What IsCutAlive asks of the edited cut's kind (EditCut); null: any kind.
     bool (*m_isEditedKind)(const CBaseCut&) = nullptr;
     CEditorHost* m_host;
     CEditors* m_parentEditor;
     CMirvexDoc& m_document;
-    // The side and offset of the edited cut's tool path.
+    // The side and offset of the edited cut's tool path, and its other properties.
     CCutToolPathCommands m_toolPath;
+    CCutPropertyCommands m_cutProperties;
     QPointer<CEditors> m_childEditor;
     std::map<int, CCommandRow> m_commands;
     // Set from construction until the editor has started (Open): Refresh does nothing meanwhile.

@@ -9,10 +9,8 @@
 #include "ui/base/qtcanvas.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editorhost.h"
-#include "ui/ribbon/ribbonbar.h"
 
 #include <QCursor>
-#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
@@ -68,12 +66,7 @@ unsigned CFlipEditor::GetInstructionId() const
 
 void CFlipEditor::ShowInstructions() const
 {
-    const CRibbonBar* ribbon = GetRibbon();
-    if (ribbon == nullptr) return;
-    const QString text = UiString(GetInstructionId());
-    for (QWidget* element : ribbon->FindElements(RIBBON_COMMAND::kFlipInstructions))
-        if (auto* label = qobject_cast<QLabel*>(element); label != nullptr && label->text() != text)
-            label->setText(text);
+    GetRibbonFields().SetText(RIBBON_COMMAND::kFlipInstructions, UiString(GetInstructionId()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,12 +14,10 @@
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
-#include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -738,8 +736,8 @@ void CLineCutEditor::ToggleFilled()
 {
     if (!GetLine().IsClosed()) return;
     const bool filled = !GetLine().IsFilled();
-    ChangeFilled(std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled),
-                 filled);
+    GetCutProperties().ChangeFilled(
+        std::make_unique<UNDO::CChangeLineFilledCommand>(GetDocument(), m_cut, filled), filled);
 }
 
 void CLineCutEditor::ChangeSelectedAnchors(int id)
@@ -767,12 +765,11 @@ void CLineCutEditor::ChangeSelectedAnchors(int id)
 
 std::optional<CDPoint2D> CLineCutEditor::ReadTypedPoint(int xId, int yId) const
 {
-    QLineEdit* xBox = FindRibbonEdit(xId);
-    QLineEdit* yBox = FindRibbonEdit(yId);
-    if (xBox == nullptr || yBox == nullptr) return std::nullopt;
-    const std::optional<double> x = ReadRibbonNumber(*xBox);
+    const CRibbonFields fields = GetRibbonFields();
+    if (!fields.Has(xId) || !fields.Has(yId)) return std::nullopt;
+    const std::optional<double> x = fields.TakeNumber(xId);
     if (!x) return std::nullopt;
-    const std::optional<double> y = ReadRibbonNumber(*yBox);
+    const std::optional<double> y = fields.TakeNumber(yId);
     if (!y) return std::nullopt;
     CDPoint2D p(*x, *y);
     GetDocument().ConvertOrigin(p, false);
@@ -843,10 +840,9 @@ bool CLineCutEditor::OnUpdateLineCommand(CCommandUi& ui)
         ui.enabled = selecting && CountSelectedPoints() > 0;
         break;
     case RIBBON_COMMAND::kAddAtPosition: {
-        const QLineEdit* x = FindRibbonEdit(RIBBON_COMMAND::kAddX);
-        const QLineEdit* y = FindRibbonEdit(RIBBON_COMMAND::kAddY);
-        ui.enabled =
-            drawing && x != nullptr && y != nullptr && !x->text().isEmpty() && !y->text().isEmpty();
+        const CRibbonFields fields = GetRibbonFields();
+        ui.enabled = drawing && !fields.GetText(RIBBON_COMMAND::kAddX).isEmpty() &&
+                     !fields.GetText(RIBBON_COMMAND::kAddY).isEmpty();
         break;
     }
     case RIBBON_COMMAND::kAddX:
@@ -866,19 +862,17 @@ bool CLineCutEditor::OnUpdateLineCommand(CCommandUi& ui)
 
 void CLineCutEditor::ShowSelectedPosition(CCommandUi& ui) const
 {
-    QLineEdit* box = FindRibbonEdit(ui.id);
-    if (box == nullptr) return;
+    const CRibbonFields fields = GetRibbonFields();
     if (CountSelectedPoints() != 1) {
-        if (!box->text().isEmpty()) box->clear();
+        // Without one selected point the box shows nothing, typed in or not.
+        if (!fields.GetText(ui.id).isEmpty()) fields.SetText(ui.id, QString());
         return;
     }
-    if (IsRibbonElementInUse(box)) return;
     const LINE_CUT::CControlPointSet& set =
         m_pointSets[static_cast<std::size_t>(FindSelectedSet())];
     CDPoint2D p = set.GetPositions()[static_cast<std::size_t>(set.GetLastSelectedPoint())];
     GetDocument().ConvertOrigin(p, true);
-    const QString text = FormatRibbonNumber(ui.id == RIBBON_COMMAND::kPointX ? p.x : p.y, 3);
-    if (box->text() != text) box->setText(text);
+    fields.ShowNumber(ui.id, ui.id == RIBBON_COMMAND::kPointX ? p.x : p.y, 3);
 }
 
 bool CLineCutEditor::OnLineEditMode(int id)
@@ -947,12 +941,9 @@ void CLineCutEditor::RefreshOperations(bool show, bool activate)
     int active = kLineCutTab;
     GetContextTabs(tabIds, active);
     // The user's category stays in front unless it is the one that went.
-    if (const CRibbonBar* ribbon = GetRibbon(); ribbon != nullptr) {
-        const CRibbonCategory* current = ribbon->GetActiveCategory();
-        if (current != nullptr &&
-            std::find(tabIds.begin(), tabIds.end(), current->GetDataId()) != tabIds.end())
-            active = current->GetDataId();
-    }
+    if (const int shown = GetHost().GetShownCategory();
+        shown != 0 && std::find(tabIds.begin(), tabIds.end(), shown) != tabIds.end())
+        active = shown;
     if (show && activate) active = kOperationsTab;
     ReleaseContextTabs();
     m_nContextTabsKey = GetHost().PushContextTabs(tabIds, active);

@@ -8,7 +8,7 @@
 #include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
 
-#include <QLineEdit>
+#include <QLocale>
 
 #include <algorithm>
 #include <cassert>
@@ -138,17 +138,12 @@ void COffsetCutEditor::AddOffsetCommands()
         {RIBBON_COMMAND::kOffsetDistance}, [this](int /*id*/) { TakeDistanceBox(); },
         [this](CCommandUi& ui) {
             ui.enabled = true;
-            if (QLineEdit* box = GetDistanceBox(); box != nullptr && !IsRibbonElementInUse(box)) {
-                const QString shown = FormatRibbonNumber(m_distance, kDistanceDecimals);
-                if (box->text() != shown) box->setText(shown);
-            }
+            GetRibbonFields().ShowNumber(RIBBON_COMMAND::kOffsetDistance, m_distance,
+                                         kDistanceDecimals);
         });
     AddAnsweredCommands(
         {RIBBON_COMMAND::kOffsetApply}, [this](int /*id*/) { Apply(); },
-        [this](CCommandUi& ui) {
-            const QLineEdit* box = GetDistanceBox();
-            ui.enabled = (box != nullptr ? ReadDistance(*box) : m_distance) > 0.0;
-        });
+        [this](CCommandUi& ui) { ui.enabled = ReadDistance() > 0.0; });
 }
 
 void COffsetCutEditor::Apply()
@@ -172,22 +167,20 @@ void COffsetCutEditor::Cancel()
     DestroyAndUndo(false);
 }
 
-QLineEdit* COffsetCutEditor::GetDistanceBox() const
+double COffsetCutEditor::ReadDistance() const
 {
-    return FindRibbonEdit(RIBBON_COMMAND::kOffsetDistance);
-}
-
-double COffsetCutEditor::ReadDistance(const QLineEdit& box)
-{
-    return std::max(0.0, ReadUserNumber(NumberLocaleOf(box), box.text()).value_or(0.0));
+    const CRibbonFields fields = GetRibbonFields();
+    if (!fields.Has(RIBBON_COMMAND::kOffsetDistance)) return m_distance;
+    const QString typed = fields.GetText(RIBBON_COMMAND::kOffsetDistance);
+    return std::max(0.0, ReadUserNumber(QLocale(), typed).value_or(0.0));
 }
 
 bool COffsetCutEditor::TakeDistanceBox()
 {
-    QLineEdit* box = GetDistanceBox();
-    if (box == nullptr) return true;
+    const CRibbonFields fields = GetRibbonFields();
+    if (!fields.Has(RIBBON_COMMAND::kOffsetDistance)) return true;
     // A negative distance is none: Apply stays off until one above 0 is typed.
-    const std::optional<double> distance = ReadRibbonNumber(*box);
+    const std::optional<double> distance = fields.TakeNumber(RIBBON_COMMAND::kOffsetDistance);
     if (distance) m_distance = std::max(0.0, *distance);
     return distance.has_value();
 }

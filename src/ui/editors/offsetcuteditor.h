@@ -25,8 +25,6 @@
 
 #include <vector>
 
-class QLineEdit;
-
 class COffsetCutEditor final : public CEditors
 {
     Q_OBJECT
@@ -70,13 +68,11 @@ class COffsetCutEditor final : public CEditors
     void AddOffsetCommands();
     void Apply();
     void Cancel();
-    // The distance box of the editor's ribbon category (null without a ribbon).
-    [[nodiscard]] QLineEdit* GetDistanceBox() const;
-    // The distance a box gives, for the command states: what it reads as in the user's locale,
-    // 0 for no number or a negative one.
-    [[nodiscard]] static double ReadDistance(const QLineEdit& box);
+    // The distance the ribbon's box gives, for the command states: what it reads as in the user's
+    // locale, 0 for no number or a negative one; the distance taken without a box.
+    [[nodiscard]] double ReadDistance() const;
     // Takes the box's text as the distance (a negative one as 0); text that is no number is
-    // refused with a message (and false answered).
+    // refused with a message (and false answered). Without a box the distance stays.
     bool TakeDistanceBox();
 
     CCutArray m_sources;

@@ -11,8 +11,6 @@
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorhost.h"
 
-#include <QLineEdit>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -175,8 +173,7 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     }
     const double angle = GetAngle(point, m_clientCentre);
     const double shown = ToDegrees(angle - m_pressAngle + m_angleOffset);
-    if (QLineEdit* box = FindRibbonEdit(RIBBON_COMMAND::kRotateAngle))
-        box->setText(FormatRibbonNumber(shown, 1));
+    GetRibbonFields().SetText(RIBBON_COMMAND::kRotateAngle, FormatRibbonNumber(shown, 1));
     QString text = UiString(UI_STRING::kAngleFormat);
     const QString field = QStringLiteral("%.1f");
     text.replace(text.indexOf(field), field.size(), FormatRibbonNumber(shown, 1));
@@ -237,10 +234,10 @@ void CRotateEditor::AddAngleCommand()
 
 bool CRotateEditor::OnAngleCommand()
 {
-    QLineEdit* box = FindRibbonEdit(RIBBON_COMMAND::kRotateAngle);
-    if (box == nullptr || !AreCutsAlive()) return true;
+    const CRibbonFields fields = GetRibbonFields();
+    if (!fields.Has(RIBBON_COMMAND::kRotateAngle) || !AreCutsAlive()) return true;
     // Text that is no number is refused and turns nothing.
-    const std::optional<double> degrees = ReadRibbonNumber(*box);
+    const std::optional<double> degrees = fields.TakeNumber(RIBBON_COMMAND::kRotateAngle);
     if (!degrees) return true;
     double angle = ToRadians(*degrees);
     if (HasCarriedRotation()) {
@@ -259,11 +256,10 @@ bool CRotateEditor::OnAngleCommand()
 bool CRotateEditor::OnUpdateAngleCommand(CCommandUi& ui) const
 {
     ui.enabled = true;
-    QLineEdit* box = FindRibbonEdit(RIBBON_COMMAND::kRotateAngle);
-    if (box == nullptr || IsRibbonElementInUse(box) || !AreCutsAlive()) return true;
+    if (!AreCutsAlive()) return true;
     const QString text = HasCarriedRotation()
                              ? FormatRibbonNumber(ToDegrees(GetCarriedRotation()), 1)
                              : FormatRibbonNumber(0.0, 0);
-    if (box->text() != text) box->setText(text);
+    GetRibbonFields().ShowText(RIBBON_COMMAND::kRotateAngle, text);
     return true;
 }

@@ -9,15 +9,12 @@
 #include "ui/base/numberedit.h"
 #include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
-#include "ui/ribbon/ribbonbar.h"
-#include "ui/ribbon/ribbonradiocheckbox.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QLocale>
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -140,7 +137,7 @@ void CShapeCutEditor::AddShapeCommands()
 
 void CShapeCutEditor::OnShapeCommand(const CShapeBox* box)
 {
-    if (!IsCutAlive() || GetRibbon() == nullptr) return;
+    if (!IsCutAlive() || !GetRibbonFields().HasRibbon()) return;
     if (box == nullptr)
         ShowRawDialog();
     else if (!GetPrimativeCut().IsDefined())
@@ -198,17 +195,17 @@ void CShapeCutEditor::ApplyAllRibbonValues(const CShapeBox* toggled)
 bool CShapeCutEditor::ReadBox(const CShapeBox& box, CShapeValues& values) const
 {
     CShapeValues& remembered = Remembered();
+    const CRibbonFields fields = GetRibbonFields();
+    assert((box.kind == EShapeBox::Toggle || fields.Has(box.id)) &&
+           "a shape's box is missing from the ribbon");
     switch (box.kind) {
     case EShapeBox::CentreX:
     case EShapeBox::CentreY:
     case EShapeBox::Length:
     case EShapeBox::Angle: {
-        QLineEdit* edit = FindRibbonElement<QLineEdit>(box.id);
-        assert(edit != nullptr && "a shape's box is missing from the ribbon");
         const ENumberRule rule =
             box.kind == EShapeBox::Length ? RuleOf(box.value) : ENumberRule::Any;
-        const std::optional<double> number =
-            edit != nullptr ? ReadRibbonNumber(*edit, rule) : std::nullopt;
+        const std::optional<double> number = fields.TakeNumber(box.id, rule);
         if (!number) return false;
         double value = *number;
         if (box.kind == EShapeBox::Length) value = UNDO::NonNegativeLength(value);
@@ -219,10 +216,7 @@ bool CShapeCutEditor::ReadBox(const CShapeBox& box, CShapeValues& values) const
     }
     case EShapeBox::Sides:
     case EShapeBox::Lines: {
-        QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
-        assert(combo != nullptr && "a shape's list is missing from the ribbon");
-        const std::optional<int> count =
-            combo != nullptr ? CountOf(ReadRibbonNumber(*combo->lineEdit())) : std::nullopt;
+        const std::optional<int> count = CountOf(fields.TakeNumber(box.id));
         if (!count) return false;
         if (box.kind == EShapeBox::Lines) {
             if (*count < kMinLines) return false;
@@ -233,10 +227,9 @@ bool CShapeCutEditor::ReadBox(const CShapeBox& box, CShapeValues& values) const
         return true;
     }
     case EShapeBox::EndShape: {
-        const QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
-        assert(combo != nullptr && "a shape's list is missing from the ribbon");
-        if (combo == nullptr || combo->currentIndex() < 0) return false;
-        values[box.value] = combo->currentData().toInt();
+        const std::optional<std::uint32_t> shape = fields.GetChoice(box.id);
+        if (!shape) return false;
+        values[box.value] = *shape;
         return true;
     }
     case EShapeBox::Toggle:
@@ -290,35 +283,29 @@ void CShapeCutEditor::UpdateBox(const CShapeBox& box, CCommandUi& ui)
     const CShapeValues shown = ShownValues();
     const double value = shown[box.value];
     const bool symmetric = shown[EShapeValue::Symmetric] != 0.0;
+    const CRibbonFields fields = GetRibbonFields();
     switch (box.kind) {
     case EShapeBox::CentreX:
     case EShapeBox::CentreY:
     case EShapeBox::Length:
     case EShapeBox::Angle: {
-        QLineEdit* edit = FindRibbonElement<QLineEdit>(box.id);
-        if (edit == nullptr || IsRibbonElementInUse(edit)) return;
         const bool angle = box.kind == EShapeBox::Angle;
-        const QString text = FormatRibbonNumber(angle ? RadiansToDegrees(value, true) : value,
-                                                angle ? kAngleDecimals : kLengthDecimals);
-        if (edit->text() != text) edit->setText(text);
+        fields.ShowNumber(box.id, angle ? RadiansToDegrees(value, true) : value,
+                          angle ? kAngleDecimals : kLengthDecimals);
         return;
     }
     case EShapeBox::Sides:
     case EShapeBox::Lines: {
-        QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
-        if (combo == nullptr || IsRibbonElementInUse(combo)) return;
+        // A count typed otherwise ("05") stays as typed while it reads as the cut's.
         const int count = static_cast<int>(value);
-        if (CountOf(ReadUserNumber(QLocale(), combo->currentText())) != count)
-            combo->setEditText(FormatRibbonNumber(count, 0));
+        if (CountOf(ReadUserNumber(QLocale(), fields.GetText(box.id))) != count)
+            fields.ShowNumber(box.id, count, 0);
         return;
     }
     case EShapeBox::EndShape: {
         // The right end follows the left while the ends are symmetric.
         ui.enabled = box.value != EShapeValue::RightEnd || !symmetric;
-        QComboBox* combo = FindRibbonElement<QComboBox>(box.id);
-        if (combo == nullptr || IsRibbonElementInUse(combo)) return;
-        const int index = combo->findData(static_cast<int>(value));
-        if (index != combo->currentIndex()) combo->setCurrentIndex(index);
+        fields.ShowChoice(box.id, static_cast<std::uint32_t>(value));
         return;
     }
     case EShapeBox::Toggle:

@@ -10,7 +10,6 @@
 #include "ui/editors/editorhost.h"
 #include "ui/ribbon/ribbontable.h"
 
-#include <QLineEdit>
 #include <QPainter>
 
 #include <cassert>
@@ -125,11 +124,11 @@ void CShiftPointEditor::UpdateRibbonValues()
     if (selected < 0) return;
     CDPoint2D p = m_points.GetPoints()[static_cast<std::size_t>(selected)].GetPosition();
     GetDocument().ConvertOrigin(p, true);
+    const CRibbonFields fields = GetRibbonFields();
     for (const int id : {RIBBON_COMMAND::kPointMoveX, RIBBON_COMMAND::kPointMoveY}) {
-        QLineEdit* box = FindRibbonEdit(id);
-        if (box == nullptr) continue;
+        // The point the user picked or moved shows, also in a box the user is in.
         const QString text = FormatRibbonNumber(id == RIBBON_COMMAND::kPointMoveX ? p.x : p.y, 3);
-        if (box->text() != text) box->setText(text);
+        if (fields.GetText(id) != text) fields.SetText(id, text);
     }
 }
 
@@ -275,12 +274,12 @@ void CShiftPointEditor::Apply()
     if (m_pending != nullptr) return;
     const int selected = m_points.GetSelectedIndex(true);
     if (selected < 0 || !IsCutAlive()) return;
-    QLineEdit* xBox = FindRibbonEdit(RIBBON_COMMAND::kPointMoveX);
-    QLineEdit* yBox = FindRibbonEdit(RIBBON_COMMAND::kPointMoveY);
-    if (xBox == nullptr || yBox == nullptr) return;
-    const std::optional<double> x = ReadRibbonNumber(*xBox);
+    const CRibbonFields fields = GetRibbonFields();
+    if (!fields.Has(RIBBON_COMMAND::kPointMoveX) || !fields.Has(RIBBON_COMMAND::kPointMoveY))
+        return;
+    const std::optional<double> x = fields.TakeNumber(RIBBON_COMMAND::kPointMoveX);
     if (!x) return;
-    const std::optional<double> y = ReadRibbonNumber(*yBox);
+    const std::optional<double> y = fields.TakeNumber(RIBBON_COMMAND::kPointMoveY);
     if (!y) return;
     CDPoint2D target(*x, *y);
     GetDocument().ConvertOrigin(target, false);
@@ -335,9 +334,7 @@ void CShiftPointEditor::AddShiftPointCommands()
         ui.enabled = m_points.GetSelectedIndex(true) >= 0;
         if (ui.enabled || ui.id == RIBBON_COMMAND::kPointMoveApply) return;
         // Nothing selected: the boxes show nothing, unless the user is typing in them.
-        if (QLineEdit* box = FindRibbonEdit(ui.id);
-            box != nullptr && !IsRibbonElementInUse(box) && !box->text().isEmpty())
-            box->clear();
+        GetRibbonFields().ShowText(ui.id, QString());
     };
     AddAnsweredCommands(
         {RIBBON_COMMAND::kPointMoveApply}, [this](int /*id*/) { Apply(); }, whileSelected);

@@ -9,11 +9,9 @@
 #include "ui/base/commandids.h"
 #include "ui/editors/editorhost.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -265,18 +263,17 @@ void CSizeMoveEditor::AddValueCommands()
 bool CSizeMoveEditor::OnValueCommand(int id)
 {
     if (!AreCutsAlive()) return true;
+    const CRibbonFields fields = GetRibbonFields();
     if (id == RIBBON_COMMAND::kSizeOrigin) {
-        const QComboBox* list = FindRibbonCombo(RIBBON_COMMAND::kSizeOrigin);
-        if (list != nullptr && list->currentIndex() >= 0)
-            m_origin = static_cast<EOrigin>(list->currentData().toInt());
+        if (const std::optional<std::uint32_t> origin =
+                fields.GetChoice(RIBBON_COMMAND::kSizeOrigin))
+            m_origin = static_cast<EOrigin>(*origin);
         return true;
     }
-    QLineEdit* box = FindRibbonEdit(id);
-    if (box == nullptr) return true;
     // Text that is no number, or a size not above 0, is refused and changes nothing.
     const bool size = id == RIBBON_COMMAND::kSizeWidth || id == RIBBON_COMMAND::kSizeHeight;
     const std::optional<double> value =
-        ReadRibbonNumber(*box, size ? ENumberRule::Positive : ENumberRule::Any);
+        fields.TakeNumber(id, size ? ENumberRule::Positive : ENumberRule::Any);
     if (!value) return true;
     std::unique_ptr<UNDO::CCommand> command = MakeValueCommand(id, *value);
     if (command == nullptr) return true;
@@ -347,13 +344,10 @@ double CSizeMoveEditor::GetShownValue(int id) const
 void CSizeMoveEditor::ShowRibbonValues() const
 {
     if (!AreCutsAlive()) return;
+    const CRibbonFields fields = GetRibbonFields();
     for (const int id : {RIBBON_COMMAND::kSizeWidth, RIBBON_COMMAND::kSizeHeight,
-                         RIBBON_COMMAND::kSizeX, RIBBON_COMMAND::kSizeY}) {
-        QLineEdit* box = FindRibbonEdit(id);
-        if (box == nullptr || IsRibbonElementInUse(box)) continue;
-        const QString text = FormatRibbonNumber(GetShownValue(id), 3);
-        if (box->text() != text) box->setText(text);
-    }
+                         RIBBON_COMMAND::kSizeX, RIBBON_COMMAND::kSizeY})
+        fields.ShowNumber(id, GetShownValue(id), 3);
 }
 
 bool CSizeMoveEditor::OnUpdateValueCommand(CCommandUi& ui) const
@@ -365,14 +359,11 @@ bool CSizeMoveEditor::OnUpdateValueCommand(CCommandUi& ui) const
     const int capabilities = GetCapabilities();
     const bool uniform = (capabilities & CBaseCut::CAPABILITY_SCALE_UNIFORM) != 0;
     switch (ui.id) {
-    case RIBBON_COMMAND::kSizeOrigin: {
+    case RIBBON_COMMAND::kSizeOrigin:
         ui.enabled = true;
-        QComboBox* list = FindRibbonCombo(RIBBON_COMMAND::kSizeOrigin);
-        if (list == nullptr || IsRibbonElementInUse(list)) return true;
-        const int wanted = static_cast<int>(m_origin);
-        if (list->currentData().toInt() != wanted) list->setCurrentIndex(list->findData(wanted));
+        GetRibbonFields().ShowChoice(RIBBON_COMMAND::kSizeOrigin,
+                                     static_cast<std::uint32_t>(m_origin));
         return true;
-    }
     case RIBBON_COMMAND::kSizeWidth:
         ui.enabled = uniform || (capabilities & CBaseCut::CAPABILITY_SCALE_ONE_AXIS) != 0;
         break;
@@ -383,10 +374,6 @@ bool CSizeMoveEditor::OnUpdateValueCommand(CCommandUi& ui) const
         ui.enabled = (capabilities & CBaseCut::CAPABILITY_MOVE_AND_SIZE) != 0;
         break;
     }
-    QLineEdit* box = FindRibbonEdit(ui.id);
-    if (box != nullptr && !IsRibbonElementInUse(box)) {
-        const QString text = FormatRibbonNumber(GetShownValue(ui.id), 3);
-        if (box->text() != text) box->setText(text);
-    }
+    GetRibbonFields().ShowNumber(ui.id, GetShownValue(ui.id), 3);
     return true;
 }

@@ -14,10 +14,8 @@
 #include "ui/base/numberedit.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorhost.h"
-#include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 
-#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
@@ -35,13 +33,6 @@ constexpr int kBoxDecimals = 2;
 constexpr double kSizeTolerance = 0.001;
 const QColor kTabColour(0, 70, 200);
 const QColor kSelectedTabColour(210, 0, 0);
-
-// The ribbon box of id in the "Tabs" category (null: none).
-QLineEdit* FindTabsBox(const CRibbonBar* ribbon, int id)
-{
-    return ribbon != nullptr ? ribbon->FindInCategory<QLineEdit>(CTabEditor::kTabsCategory, id)
-                             : nullptr;
-}
 
 }  // namespace
 
@@ -452,7 +443,7 @@ void CTabEditor::AddTabCommands()
     AddCommands(
         {RIBBON_COMMAND::kPan, RIBBON_COMMAND::kZoom},
         [this](int id) {
-            if (!IsCutAlive() || GetRibbon() == nullptr) return true;
+            if (!IsCutAlive() || !GetRibbonFields().HasRibbon()) return true;
             return OnTemporaryTool(id);
         },
         [this](CCommandUi& ui) {
@@ -491,7 +482,8 @@ void CTabEditor::AddTabSettingCommands()
         [this](CCommandUi& ui) {
             const double value =
                 ui.id == RIBBON_COMMAND::kTabHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
-            ShowInBox(ui.id, ui.enabled ? FormatRibbonNumber(value, kBoxDecimals) : QString());
+            GetRibbonFields().ShowText(ui.id, ui.enabled ? FormatRibbonNumber(value, kBoxDecimals)
+                                                         : QString());
         });
     AddTabsCommands(
         {RIBBON_COMMAND::kTabFlat, RIBBON_COMMAND::kTabRamped},
@@ -550,9 +542,7 @@ void CTabEditor::OnUseTabs()
 
 void CTabEditor::OnSize(int id)
 {
-    QLineEdit* box = FindTabsBox(GetRibbon(), id);
-    if (box == nullptr) return;
-    const std::optional<double> value = ReadRibbonNumber(*box, ENumberRule::Positive);
+    const std::optional<double> value = GetRibbonFields().TakeNumber(id, ENumberRule::Positive);
     if (!value) return;
     const double current =
         id == RIBBON_COMMAND::kTabHeight ? m_tabs.GetHeight() : m_tabs.GetLength();
@@ -568,11 +558,9 @@ void CTabEditor::OnSize(int id)
 
 void CTabEditor::OnBuild()
 {
-    QLineEdit* box = FindTabsBox(GetRibbon(), RIBBON_COMMAND::kTabCount);
-    if (box == nullptr) return;
     // Text that is no number is refused; a count below one gives one tab, and no more are given
     // than the tab settings make.
-    const std::optional<double> typed = ReadRibbonNumber(*box);
+    const std::optional<double> typed = GetRibbonFields().TakeNumber(RIBBON_COMMAND::kTabCount);
     if (!typed) return;
     const int count = static_cast<int>(std::lround(
         std::clamp(*typed, 1.0, static_cast<double>(CToolPathTabHolders::MAX_DEFAULT_TABS))));
@@ -616,11 +604,4 @@ void CTabEditor::OnDelete(int id)
     }
     m_tabs.SetPositionArrays(positions);
     RecordTabs(UNDO::CChangeCutToolPathTabHoldersCommand::CHANGE_DELETE, true);
-}
-
-void CTabEditor::ShowInBox(int id, const QString& text) const
-{
-    QLineEdit* box = FindTabsBox(GetRibbon(), id);
-    if (box == nullptr || IsRibbonElementInUse(box)) return;
-    if (box->text() != text) box->setText(text);
 }

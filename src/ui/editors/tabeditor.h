@@ -166,8 +166,6 @@ class CTabEditor : public CEditors
     void OnSize(int id);
     void OnBuild();
     void OnDelete(int id);
-    // Rewrites a box the user is not typing in.
-    void ShowInBox(int id, const QString& text) const;
 
     std::vector<CDPolygonWithHoles> m_polygons;
     CToolPathTabHolders m_tabs;

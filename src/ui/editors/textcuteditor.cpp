@@ -14,14 +14,8 @@
 #include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/textcuteditorrawdlg.h"
-#include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 
-#include <QAbstractItemView>
-#include <QAction>
-#include <QComboBox>
-#include <QFontComboBox>
-#include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -44,14 +38,6 @@ constexpr int kBoxDecimals = 3;
 constexpr double kMostPoints = 10000.0;
 // The blue of the handle picture.
 const QColor kHandleColour(0, 70, 220);
-
-// The control of kind T of a command id in the "Font/Layout" category (null: none).
-template <class T>
-T* FindFontLayoutControl(const CRibbonBar* ribbon, int id)
-{
-    return ribbon != nullptr ? ribbon->FindInCategory<T>(CTextCutEditor::kFontLayoutCategory, id)
-                             : nullptr;
-}
 
 // Every cut whose geometry follows cut's, directly or through others.
 std::set<const CBaseCut*> DependentsOf(const CSharedPointerWContainer& cut)
@@ -114,7 +100,6 @@ CTextCutEditor::CTextCutEditor(CEditorHost& host, const CSharedPointerWContainer
     }
     UpdatePathCandidates();
     UpdatePathPoints();
-    ConnectRibbonBoxes();
     host.GetViewport().setFocus(Qt::OtherFocusReason);
 }
 
@@ -126,27 +111,9 @@ void CTextCutEditor::CreateCut()
     Redraw();
 }
 
-void CTextCutEditor::ConnectRibbonBoxes()
-{
-    CRibbonBar* ribbon = GetRibbon();
-    if (ribbon == nullptr) return;
-    if (auto* fonts = FindFontLayoutControl<QFontComboBox>(ribbon, RIBBON_COMMAND::kFont))
-        connect(fonts, &QComboBox::textActivated, this,
-                [ribbon] { CRibbonBar::SendLater(ribbon->GetCommand(RIBBON_COMMAND::kFont)); });
-}
-
 CTextCut& CTextCutEditor::GetTextCut() const
 {
     return static_cast<CTextCut&>(*m_cut->GetCut());
-}
-
-QLineEdit* CTextCutEditor::FindBox(int id) const
-{
-    if (id == RIBBON_COMMAND::kPointSize) {
-        auto* sizes = FindFontLayoutControl<QComboBox>(GetRibbon(), id);
-        return sizes != nullptr ? sizes->lineEdit() : nullptr;
-    }
-    return FindFontLayoutControl<QLineEdit>(GetRibbon(), id);
 }
 
 const CShownFontFace& CTextCutEditor::GetShownFace()
@@ -154,13 +121,6 @@ const CShownFontFace& CTextCutEditor::GetShownFace()
     const std::string& face = GetTextCut().GetFontInfo().Face;
     if (!m_shownFace || m_shownFace->GetFace() != face) m_shownFace.emplace(face);
     return *m_shownFace;
-}
-
-void CTextCutEditor::ShowInBox(int id, const QString& text) const
-{
-    QLineEdit* box = FindBox(id);
-    if (box == nullptr || IsRibbonElementInUse(box)) return;
-    if (box->text() != text) box->setText(text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -532,21 +492,19 @@ void CTextCutEditor::AddTextCommands()
 
 bool CTextCutEditor::OnFontCommand(int id)
 {
-    if (!IsCutAlive() || GetRibbon() == nullptr) return true;
+    const CRibbonFields fields = GetRibbonFields();
+    if (!IsCutAlive() || !fields.HasRibbon()) return true;
     const CTextCut& text = GetTextCut();
     switch (id) {
     case RIBBON_COMMAND::kTextString: {
-        QLineEdit* box = FindBox(RIBBON_COMMAND::kTextString);
-        if (box == nullptr) return true;
-        const std::string typed = TakeRibbonText(*box);
-        if (typed != text.GetText())
-            Record(std::make_unique<UNDO::CTextCutTextCommand>(GetDocument(), m_cut, typed));
+        const std::optional<std::string> typed = fields.TakeText(RIBBON_COMMAND::kTextString);
+        if (typed && *typed != text.GetText())
+            Record(std::make_unique<UNDO::CTextCutTextCommand>(GetDocument(), m_cut, *typed));
         return true;
     }
     case RIBBON_COMMAND::kPointSize: {
-        QLineEdit* box = FindBox(RIBBON_COMMAND::kPointSize);
-        if (box == nullptr) return true;
-        const std::optional<double> typed = ReadRibbonNumber(*box, ENumberRule::Positive);
+        const std::optional<double> typed =
+            fields.TakeNumber(RIBBON_COMMAND::kPointSize, ENumberRule::Positive);
         if (!typed) return true;
         // Sizes are whole points, at least one.
         const int size = static_cast<int>(std::max(1L, std::lround(std::min(*typed, kMostPoints))));
@@ -578,14 +536,11 @@ bool CTextCutEditor::OnFontCommand(int id)
         OnCenterPosition();
         return true;
     case RIBBON_COMMAND::kFont: {
-        const auto* fonts =
-            FindFontLayoutControl<QFontComboBox>(GetRibbon(), RIBBON_COMMAND::kFont);
-        if (fonts == nullptr) return true;
-        const QString listed = fonts->currentText();
         // Only a face the box lists is installed; another name would lay the text in a
         // replacement face the user did not choose.
-        if (fonts->findText(listed) < 0) return true;
-        const std::string face = GetShownFace().Choose(listed);
+        const std::optional<QString> listed = fields.GetListedText(RIBBON_COMMAND::kFont);
+        if (!listed) return true;
+        const std::string face = GetShownFace().Choose(*listed);
         if (face == text.GetFontInfo().Face) return true;
         CTextCut::CFontInfo font = text.GetFontInfo();
         font.Face = face;
@@ -600,12 +555,12 @@ bool CTextCutEditor::OnFontCommand(int id)
 
 void CTextCutEditor::OnCenterPosition()
 {
-    QLineEdit* boxX = FindBox(RIBBON_COMMAND::kTextCentreX);
-    QLineEdit* boxY = FindBox(RIBBON_COMMAND::kTextCentreY);
-    if (boxX == nullptr || boxY == nullptr) return;
-    const std::optional<double> x = ReadRibbonNumber(*boxX);
+    const CRibbonFields fields = GetRibbonFields();
+    if (!fields.Has(RIBBON_COMMAND::kTextCentreX) || !fields.Has(RIBBON_COMMAND::kTextCentreY))
+        return;
+    const std::optional<double> x = fields.TakeNumber(RIBBON_COMMAND::kTextCentreX);
     if (!x) return;
-    const std::optional<double> y = ReadRibbonNumber(*boxY);
+    const std::optional<double> y = fields.TakeNumber(RIBBON_COMMAND::kTextCentreY);
     if (!y) return;
     m_typedCenter = CDPoint2D(*x, *y);
     CDPoint2D centre = m_typedCenter;
@@ -615,7 +570,8 @@ void CTextCutEditor::OnCenterPosition()
 
 bool CTextCutEditor::OnCurveCommand(int id)
 {
-    if (!IsCutAlive() || GetRibbon() == nullptr) return true;
+    const CRibbonFields fields = GetRibbonFields();
+    if (!IsCutAlive() || !fields.HasRibbon()) return true;
     CMirvexDoc& document = GetDocument();
     const CTextCut& text = GetTextCut();
     switch (id) {
@@ -650,9 +606,8 @@ bool CTextCutEditor::OnCurveCommand(int id)
         return true;
     }
     case RIBBON_COMMAND::kTextPathOffset: {
-        QLineEdit* box = FindBox(RIBBON_COMMAND::kTextPathOffset);
-        if (box == nullptr || !HasPathCut()) return true;
-        if (const std::optional<double> offset = ReadRibbonNumber(*box))
+        if (!fields.Has(RIBBON_COMMAND::kTextPathOffset) || !HasPathCut()) return true;
+        if (const std::optional<double> offset = fields.TakeNumber(RIBBON_COMMAND::kTextPathOffset))
             Record(std::make_unique<UNDO::CTextCutPathOffsetCommand>(document, m_cut, *offset));
         return true;
     }
@@ -695,6 +650,7 @@ bool CTextCutEditor::OnLayoutCommand(int id)
 void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
 {
     const CTextCut& text = GetTextCut();
+    const CRibbonFields fields = GetRibbonFields();
     ui.enabled = true;
     switch (ui.id) {
     case RIBBON_COMMAND::kTextSpacing:
@@ -704,10 +660,10 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
             m_nMode = RIBBON_COMMAND::kLayout;
         break;
     case RIBBON_COMMAND::kTextString:
-        ShowInBox(RIBBON_COMMAND::kTextString, QString::fromStdString(text.GetText()));
+        fields.ShowText(RIBBON_COMMAND::kTextString, QString::fromStdString(text.GetText()));
         break;
     case RIBBON_COMMAND::kPointSize:
-        ShowInBox(RIBBON_COMMAND::kPointSize, FormatRibbonNumber(text.GetSizing(), 0));
+        fields.ShowText(RIBBON_COMMAND::kPointSize, FormatRibbonNumber(text.GetSizing(), 0));
         break;
     case RIBBON_COMMAND::kCutDetails:
         break;
@@ -724,17 +680,13 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
             centre = text.GetOriginPoint();
             GetDocument().ConvertOrigin(centre, true);
         }
-        ShowInBox(ui.id,
-                  FormatRibbonNumber(ui.id == RIBBON_COMMAND::kTextCentreX ? centre.x : centre.y,
-                                     kBoxDecimals));
+        fields.ShowText(
+            ui.id, FormatRibbonNumber(ui.id == RIBBON_COMMAND::kTextCentreX ? centre.x : centre.y,
+                                      kBoxDecimals));
         break;
     }
     case RIBBON_COMMAND::kFont:
-        if (auto* fonts = FindFontLayoutControl<QFontComboBox>(GetRibbon(), RIBBON_COMMAND::kFont);
-            fonts != nullptr && !fonts->hasFocus() && !fonts->view()->isVisible()) {
-            const QString& face = GetShownFace().GetShown();
-            if (fonts->currentText() != face) fonts->setEditText(face);
-        }
+        fields.ShowText(RIBBON_COMMAND::kFont, GetShownFace().GetShown());
         break;
     default:
         break;
@@ -744,6 +696,7 @@ void CTextCutEditor::OnUpdateFontCommand(CCommandUi& ui)
 void CTextCutEditor::OnUpdateCurveCommand(CCommandUi& ui)
 {
     const CTextCut& text = GetTextCut();
+    const CRibbonFields fields = GetRibbonFields();
     const bool path = HasPathCut();
     switch (ui.id) {
     case RIBBON_COMMAND::kTextHorizontal:
@@ -765,8 +718,9 @@ void CTextCutEditor::OnUpdateCurveCommand(CCommandUi& ui)
         break;
     case RIBBON_COMMAND::kTextPathOffset:
         ui.enabled = path;
-        ShowInBox(RIBBON_COMMAND::kTextPathOffset,
-                  FormatRibbonNumber(path ? text.GetPathOffset() : 0.0, path ? kBoxDecimals : 0));
+        fields.ShowText(
+            RIBBON_COMMAND::kTextPathOffset,
+            FormatRibbonNumber(path ? text.GetPathOffset() : 0.0, path ? kBoxDecimals : 0));
         break;
     case RIBBON_COMMAND::kTextReverse:
         ui.enabled = path;

@@ -39,7 +39,6 @@
 #include <optional>
 
 class CTextCutEditorRawDlg;
-class QLineEdit;
 
 class CTextCutEditor : public CEditors
 {
@@ -87,8 +86,6 @@ class CTextCutEditor : public CEditors
   private:
     [[nodiscard]] CTextCut& GetTextCut() const;
     void CreateCut();
-    // The font box sends its command when a face is chosen (the ribbon sends the boxes' on Enter).
-    void ConnectRibbonBoxes();
 
     // --- commands ------------------------------------------------------------------------------
     void AddTextCommands();
@@ -123,10 +120,6 @@ class CTextCutEditor : public CEditors
     void FinishDrag(QPoint point);
     void SetHandleCursor(int cursorId);
 
-    // The ribbon box of id in the text categories (null when there is none).
-    [[nodiscard]] QLineEdit* FindBox(int id) const;
-    // Rewrites a box the user is not typing in.
-    void ShowInBox(int id, const QString& text) const;
     // How the font box shows the text's face; fontconfig is asked again only for another face.
     [[nodiscard]] const CShownFontFace& GetShownFace();
 

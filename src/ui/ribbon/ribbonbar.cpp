@@ -722,7 +722,11 @@ QWidget* CRibbonBar::MakeComboField(const CRibbonRow& row, QWidget* parent, QLab
         auto* box = new QFontComboBox;
         box->setFontFilters(QFontComboBox::ScalableFonts);
         ShowFaceNamesFromTheirStart(*box);
-        return MakeLabelled(row, box, parent, labelBefore).element;
+        const CLabelledElement made = MakeLabelled(row, box, parent, labelBefore);
+        // A face picked from the list, or typed and confirmed with Enter, is sent as the box's
+        // command; its handler reads the face.
+        SendOn(box, &QComboBox::textActivated, made.command);
+        return made.element;
     }
     QComboBox* box = nullptr;
     if (row.kind == ERibbonRow::LayerCombo) {

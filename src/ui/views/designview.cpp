@@ -11,6 +11,7 @@
 #include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
 #include "ui/views/designviewframe.h"
+#include "ui/views/ribbonbarvalues.h"
 #include "ui/views/roundstep.h"
 
 #include <QLocale>

@@ -78,6 +78,7 @@
 
 class CBaseCut;
 class CDesignViewFrame;
+class CRibbonBarValues;
 class CEditors;
 class CRibbonBar;
 struct CCommandUi;
@@ -289,7 +290,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // The window that holds the view (null: none); it must outlive the view or be replaced.
     void SetFrame(CDesignViewFrame* frame) { m_frame = frame; }
     // The frame's ribbon (null without a frame).
-    [[nodiscard]] CRibbonBar* GetRibbon() const override;
+    [[nodiscard]] CRibbonBar* GetRibbon() const;
+    // The frame's ribbon's fields as the editors read and write them (null without a ribbon).
+    [[nodiscard]] CRibbonValues* GetRibbonValues() override;
+    [[nodiscard]] int GetShownCategory() const override;
     // The frame's settings (null without a frame).
     [[nodiscard]] const QSettings* GetSettings() const override;
     // Asks the main window for a quick-help page (a string number).
@@ -393,6 +397,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
 
     CMirvexDoc& m_document;
     CDesignViewFrame* m_frame = nullptr;
+    // The values of the frame's ribbon, made when an editor first asks for them.
+    std::unique_ptr<CRibbonBarValues> m_ribbonValues;
     CGridOptions m_grid;
     CBackgroundTraceImage m_traceImage;
     // The tracing picture as placed on the cached picture, and what it was placed for.

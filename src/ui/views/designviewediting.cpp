@@ -23,6 +23,7 @@
 #include "ui/views/designselection.h"
 #include "ui/views/designview.h"
 #include "ui/views/designviewframe.h"
+#include "ui/views/ribbonbarvalues.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -317,6 +318,22 @@ void CDesignView::OnEditorClosed()
 CRibbonBar* CDesignView::GetRibbon() const
 {
     return m_frame != nullptr ? m_frame->GetRibbon() : nullptr;
+}
+
+CRibbonValues* CDesignView::GetRibbonValues()
+{
+    const CRibbonBar* ribbon = GetRibbon();
+    if (ribbon == nullptr) return nullptr;
+    if (m_ribbonValues == nullptr || !m_ribbonValues->IsOf(*ribbon))
+        m_ribbonValues = std::make_unique<CRibbonBarValues>(*ribbon);
+    return m_ribbonValues.get();
+}
+
+int CDesignView::GetShownCategory() const
+{
+    const CRibbonBar* ribbon = GetRibbon();
+    const CRibbonCategory* shown = ribbon != nullptr ? ribbon->GetActiveCategory() : nullptr;
+    return shown != nullptr ? shown->GetDataId() : 0;
 }
 
 const QSettings* CDesignView::GetSettings() const
