@@ -120,7 +120,7 @@ std::shared_ptr<CCutPolygonRep> IslandZigZag(const CGenerationWorld& world,
 {
     CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.1);
     config.SetFilled(true);
-    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetPocketType(EPocketType::ZigZag);
     config.SetZigZagBoundary(true);
     if (stepover) {
         config.SetUseStepover(true);

@@ -9,6 +9,8 @@
 // the reader refuses it with its own message.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <type_traits>
 
@@ -43,4 +45,26 @@ requires std::is_enum_v<E>
 [[nodiscard]] constexpr bool IsKnownFileCode(E code)
 {
     return CodeFromFileNumber<E>(ToFileNumber(code)).has_value();
+}
+
+// The place of a code among the enumeration's values (0 for the first), for tables that hold a
+// row per code.
+template <class E>
+requires std::is_enum_v<E>
+[[nodiscard]] constexpr std::size_t FileCodeIndex(E code)
+{
+    return static_cast<std::size_t>(ToFileNumber(code) - ToFileNumber(CFileCodeRange<E>::first));
+}
+
+// Whether a table holds one row per code of the enumeration, in the order of their numbers (the
+// row's code is its member code). Tables that describe each code assert it at compile time, so
+// that FileCodeIndex finds every code's row.
+template <class E, class TRow, std::size_t N>
+requires std::is_enum_v<E>
+[[nodiscard]] constexpr bool HasRowPerFileCode(const std::array<TRow, N>& rows, E TRow::*code)
+{
+    if (N != FileCodeIndex(CFileCodeRange<E>::last) + 1) return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (FileCodeIndex(rows[i].*code) != i) return false;
+    return true;
 }

@@ -183,7 +183,7 @@ void CCutToolPathConfig::SetLocationType(int locationType)
     AssertValid();
 }
 
-void CCutToolPathConfig::SetPocketType(int pocketType)
+void CCutToolPathConfig::SetPocketType(EPocketType pocketType)
 {
     m_pocketType = pocketType;
     AssertValid();
@@ -303,7 +303,7 @@ CResultWMessages CCutToolPathConfig::WriteXML(CXmlMarkup& markup) const
     result &= AddToolDouble(markup, "StartDepth", m_startDepth, kLengthDecimals);
     result &= markup.AddElement("Filled", Flag(m_filled));
     result &= markup.AddElement("LocationType", m_locationType);
-    result &= markup.AddElement("PocketType", m_pocketType);
+    result &= markup.AddElement("PocketType", ToFileNumber(m_pocketType));
     result &= markup.AddElement("PlungeType", m_plungeType);
     result &= markup.AddElement("RampAngle", m_rampAngle);
     result &= AddToolDouble(markup, "Offset", m_offset, kLengthDecimals);
@@ -379,15 +379,13 @@ CResultWMessages CCutToolPathConfig::ReadXMLData(CXmlMarkup& markup, std::string
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
 
     m_setAsideTool.reset();
-    bool toolPresent = false;
-    double expectedDiameter = 0.0;
-    bool diameterPresent = false;
-    int expectedEndType = 0;
-    bool endTypePresent = false;
-    ReadFields(reader, toolPresent, expectedDiameter, diameterPresent, expectedEndType,
-               endTypePresent);
-    LimitReadValues(result);
+    CReadExtras extras;
+    extras.pocketType = ToFileNumber(m_pocketType);
+    ReadFields(reader, extras);
+    LimitReadValues(result, extras.pocketType);
     reader.LeaveClassElement();
+    const auto& [toolPresent, expectedDiameter, diameterPresent, expectedEndType, endTypePresent,
+                 pocketType] = extras;
 
     // The tool named in the file must still be the tool that was saved; otherwise the cut falls
     // back on the part's default tool.
@@ -412,10 +410,10 @@ CResultWMessages CCutToolPathConfig::ReadXMLData(CXmlMarkup& markup, std::string
     return result;
 }
 
-void CCutToolPathConfig::ReadFields(CXmlClassReader& reader, bool& toolPresent,
-                                    double& expectedDiameter, bool& diameterPresent,
-                                    int& expectedEndType, bool& endTypePresent)
+void CCutToolPathConfig::ReadFields(CXmlClassReader& reader, CReadExtras& extras)
 {
+    auto& [toolPresent, expectedDiameter, diameterPresent, expectedEndType, endTypePresent,
+           pocketType] = extras;
     constexpr CXmlMissing reported = CXmlMissing::Reported;
     constexpr CXmlMissing silent = CXmlMissing::Optional;
     CXmlMarkup& markup = reader.Markup();
@@ -427,7 +425,7 @@ void CCutToolPathConfig::ReadFields(CXmlClassReader& reader, bool& toolPresent,
     reader.ReadField("StartDepth", m_startDepth, reported);
     reader.ReadField("Filled", m_filled, reported);
     reader.ReadField("LocationType", m_locationType, reported);
-    reader.ReadField("PocketType", m_pocketType, reported);
+    reader.ReadField("PocketType", pocketType, reported);
     reader.ReadField("PlungeType", m_plungeType, reported);
     reader.ReadField("RampAngle", m_rampAngle, reported);
     reader.ReadField("Offset", m_offset, reported);
@@ -500,7 +498,7 @@ void CCutToolPathConfig::ReadRoughing(CXmlClassReader& reader)
     result &= markup.LeaveElement();
 }
 
-void CCutToolPathConfig::LimitReadValues(CResultWMessages& result)
+void CCutToolPathConfig::LimitReadValues(CResultWMessages& result, int pocketType)
 {
     // Codes the rest of the program knows nothing of become their defaults; lengths keep the
     // setters' limits. Each correction is a warning.
@@ -511,8 +509,8 @@ void CCutToolPathConfig::LimitReadValues(CResultWMessages& result)
         m_locationType = LOCATION_ON_LINE;
         result.AddWarning(InvalidValueMessage(DATA_TAG, "LocationType"));
     }
-    ReplaceReadValue(result, DATA_TAG, "PocketType", m_pocketType, POCKET_CONTOUR, POCKET_ZIGZAG,
-                     POCKET_CONTOUR);
+    m_pocketType =
+        ReplaceReadCode(result, DATA_TAG, "PocketType", pocketType, EPocketType::Contour);
     ReplaceReadValue(result, DATA_TAG, "PlungeType", m_plungeType,
                      CMillToolGeometry::PLUNGE_DEFAULT, CMillToolGeometry::PLUNGE_RAMP,
                      CMillToolGeometry::PLUNGE_DEFAULT);

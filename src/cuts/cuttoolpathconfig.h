@@ -39,6 +39,7 @@
 // - Whether LocationType suits the cut kind (its allowed mask) is the cut's to check.
 #pragma once
 
+#include "core/filecode.h"
 #include "core/result.h"
 #include "cuts/toolpathtabholders.h"
 #include "geometry/point2d.h"
@@ -59,6 +60,22 @@ class CMillToolConfigurationGeneric;
 class CXmlClassReader;
 class CXmlMarkup;
 
+// The way a filled cut is cleared, numbered as files store it ("PocketType"). What each way means
+// to the generator and how the options page offers it is told by the pocket kinds
+// (toolpath/pocketkind.h), one per value.
+enum class EPocketType : int
+{
+    Contour = 0,  // repeated offsets of the outline
+    ZigZag = 1,   // raster passes
+};
+
+template <>
+struct CFileCodeRange<EPocketType>
+{
+    static constexpr EPocketType first = EPocketType::Contour;
+    static constexpr EPocketType last = EPocketType::ZigZag;
+};
+
 class CCutToolPathConfig
 {
   public:
@@ -72,13 +89,6 @@ class CCutToolPathConfig
         LOCATION_ON_LINE = 1,
         LOCATION_INSIDE = 2,
         LOCATION_OUTSIDE = 4,
-    };
-
-    // Style of clearing a filled area.
-    enum POCKET_TYPE : int
-    {
-        POCKET_CONTOUR = 0,  // repeated offsets of the outline
-        POCKET_ZIGZAG = 1,
     };
 
     // PlungeType: 0 the tool's own plunge type, else CMillToolGeometry::PLUNGE_TYPE 1..3.
@@ -137,7 +147,7 @@ class CCutToolPathConfig
     [[nodiscard]] bool GetOverrideDefault() const { return m_overrideDefault; }
     [[nodiscard]] bool GetFilled() const { return m_filled; }
     [[nodiscard]] int GetLocationType() const { return m_locationType; }
-    [[nodiscard]] int GetPocketType() const { return m_pocketType; }
+    [[nodiscard]] EPocketType GetPocketType() const { return m_pocketType; }
     // For a tool that can plunge: the stored PlungeType when asSet is set or it is not 0, else
     // the tool's own plunge type. A drag tool always gives 1 (simple).
     [[nodiscard]] int GetPlungeType(bool asSet) const;
@@ -172,7 +182,7 @@ class CCutToolPathConfig
     void SetFilled(bool filled) { m_filled = filled; }
     // Not tested against the cut kind's allowed set (the cut does that).
     void SetLocationType(int locationType);
-    void SetPocketType(int pocketType);
+    void SetPocketType(EPocketType pocketType);
     void SetPlungeType(int plungeType) { m_plungeType = plungeType; }
     // With useToolAngle: RAMP_ANGLE_TOOL. Otherwise the angle limited to 5..90, stored only when
     // it differs from the current effective ramp angle, so a configuration that follows the
@@ -362,9 +372,20 @@ class CCutToolPathConfig
     using CDirectionGetter =
         TOOL_CONSTANTS::DIRECTION_TYPE (CMillToolConfigurationGeneric::*)() const;
     bool ReadDirection(TOOL_CONSTANTS::DIRECTION_TYPE& direction, CDirectionGetter get) const;
-    void ReadFields(CXmlClassReader& reader, bool& toolPresent, double& expectedDiameter,
-                    bool& diameterPresent, int& expectedEndType, bool& endTypePresent);
-    void LimitReadValues(CResultWMessages& result);
+    // What a file holds beside the stored fields: the tool it described (checked against the
+    // library once everything is read) and the number of the pocket code (checked with the other
+    // codes, so that their warnings keep the order of the fields).
+    struct CReadExtras
+    {
+        bool toolPresent = false;
+        double expectedDiameter = 0.0;
+        bool diameterPresent = false;
+        int expectedEndType = 0;
+        bool endTypePresent = false;
+        int pocketType = 0;
+    };
+    void ReadFields(CXmlClassReader& reader, CReadExtras& extras);
+    void LimitReadValues(CResultWMessages& result, int pocketType);
     void ReadRoughing(CXmlClassReader& reader);
 
     std::string m_libraryToolToUse;
@@ -375,7 +396,7 @@ class CCutToolPathConfig
     bool m_overrideDefault = false;
     bool m_filled = false;
     int m_locationType = LOCATION_ON_LINE;
-    int m_pocketType = POCKET_CONTOUR;
+    EPocketType m_pocketType = EPocketType::Contour;
     int m_plungeType = CMillToolGeometry::PLUNGE_DEFAULT;
     int m_rampAngle = RAMP_ANGLE_TOOL;
     double m_offset = 0.0;

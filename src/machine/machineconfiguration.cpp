@@ -31,8 +31,6 @@ constexpr double kLowSafeZ = 0.1;
 constexpr double kHighSafeZ = 3.0;
 
 // String-table numbers.
-constexpr unsigned kGCodeString = 546;
-constexpr unsigned kGCodeMinutesString = 547;
 constexpr unsigned kHighCurveString = 593;
 constexpr unsigned kMinimumCurveString = 594;
 constexpr unsigned kLowCurveString = 595;
@@ -45,8 +43,6 @@ constexpr unsigned kLowSpeedDigitsString = 604;
 constexpr unsigned kMinus90String = 845;
 constexpr unsigned kNoRotationString = 846;
 constexpr unsigned kPlus90String = 847;
-constexpr unsigned kShopBotString = 861;
-constexpr unsigned kShopBotSecondsString = 862;
 
 std::string Text(unsigned id)
 {
@@ -194,8 +190,8 @@ void CMillMachineConfiguration::GetToolPathTypeDescriptions(
     std::vector<CToolPathTypeDescription>& descriptions)
 {
     descriptions.clear();
-    descriptions.push_back({Text(kGCodeString), EProgramDialect::GCode});
-    descriptions.push_back({Text(kShopBotString), EProgramDialect::ShopBot});
+    for (const CProgramDialect& dialect : CProgramDialect::Dialects())
+        descriptions.push_back({Text(dialect.name), dialect.dialect});
 }
 
 void CMillMachineConfiguration::GetAxesRotateDescriptions(
@@ -213,11 +209,9 @@ CResultWMessages CMillMachineConfiguration::Validate() const
 {
     CResultWMessages result;
 
-    const bool perSecond = CUnits::IsPerSecondRate(m_defaultRateUnits);
-    if (m_defaultOutput == EProgramDialect::GCode && perSecond)
-        result.AddWarning(kGCodeMinutesString);
-    if (m_defaultOutput == EProgramDialect::ShopBot && !perSecond)
-        result.AddWarning(kShopBotSecondsString);
+    const CProgramDialect& output = CProgramDialect::Of(m_defaultOutput);
+    if (CUnits::IsPerSecondRate(m_defaultRateUnits) != output.perSecondRates)
+        result.AddWarning(output.rateUnitWarning);
 
     if (m_positionSignificantDigits == 1)
         result.AddWarning(Text(kLowPositionDigitsString, " 2."));

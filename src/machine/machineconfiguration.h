@@ -19,6 +19,7 @@
 #include "core/filecode.h"
 #include "core/result.h"
 #include "core/units.h"
+#include "machine/programdialect.h"
 
 #include <filesystem>
 #include <string>
@@ -41,20 +42,6 @@ struct CFileCodeRange<EAxesRotation>
 {
     static constexpr EAxesRotation first = EAxesRotation::None;
     static constexpr EAxesRotation last = EAxesRotation::Plus90;
-};
-
-// The dialect of the machine programs, numbered as machine files store it ("DefaultOutput").
-enum class EProgramDialect : int
-{
-    GCode = 0,
-    ShopBot = 1,
-};
-
-template <>
-struct CFileCodeRange<EProgramDialect>
-{
-    static constexpr EProgramDialect first = EProgramDialect::GCode;
-    static constexpr EProgramDialect last = EProgramDialect::ShopBot;
 };
 
 class CMillMachineConfiguration

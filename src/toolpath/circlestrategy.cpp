@@ -4,7 +4,6 @@
 
 #include "core/applicationservices.h"
 #include "cuts/cutrepresentation.h"
-#include "cuts/parts/basepart.h"
 #include "toolpath/generatorlimits.h"
 
 #include <algorithm>
@@ -45,6 +44,12 @@ struct CCircleStrategy::CCirclePlan
 
     [[nodiscard]] P CentreAt(double z) const { return P(centre.x, centre.y, z, kCentreFlags); }
 };
+
+void CCircleStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group,
+                                    bool /*forOutput*/, CCancelToken cancel)
+{
+    Generate(*piece.circle, group, cancel);
+}
 
 void CCircleStrategy::Generate(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
 {
@@ -118,7 +123,7 @@ CToolPathPointsArray CCircleStrategy::CircleRing(const CCirclePlan& plan, double
     }
     CDPoint2DArray points;
     CDCircle(plan.centre, r)
-        .GetPolygon(points, EToleranceKind::Machine, m_pather.GetPart().GetUnits(), false);
+        .GetPolygon(points, EToleranceKind::Machine, m_pather.GetPartUnits(), false);
     for (const CDPoint2D& point : points)
         run.emplace_back(point.x, point.y, z);
     if (run.size() >= 3)

@@ -3,20 +3,24 @@
 // rings for a drag tool, or a circular pocket that cuts a small centre ring down first and then
 // widens it ring by ring at every level, with optional wall and floor finishing.
 //
-// The generator (CToolPather::GenerateCircle) makes one for each circle and keeps what every cut
-// shares: the resolved configuration, entry moves, depth passes, the checks of a step and the cut
-// messages. A circle above the part gives a warning and nothing; a step that is not above zero an
-// error and an empty group. A cancel stops between rings and levels and leaves what was made,
-// which the caller discards.
+// The road of circle representations that keep their arcs (toolpathstrategy.h). The plan keeps
+// what every cut shares: the resolved configuration, entry moves, depth passes, the checks of a
+// step and the cut messages. A circle above the part gives a warning and nothing; a step that is
+// not above zero an error and an empty group. A cancel stops between rings and levels and leaves
+// what was made, which the caller discards.
 #pragma once
 
 #include "core/canceltoken.h"
-#include "toolpath/toolpather.h"
+#include "toolpath/toolpathstrategy.h"
 
-class CCircleStrategy
+class CCircleStrategy final : public CToolPathStrategy
 {
   public:
-    explicit CCircleStrategy(CToolPather& pather) : m_pather(pather) {}
+    explicit CCircleStrategy(CToolPathPlan& plan) : m_pather(plan) {}
+
+    // The piece's circle.
+    void GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group, bool forOutput,
+                       CCancelToken cancel) override;
 
     // Replaces out by the runs of the circle.
     void Generate(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel);
@@ -54,5 +58,6 @@ class CCircleStrategy
     bool CutPocketLevels(const CCirclePlan& plan, const CCirclePocket& pocket, double floorDepth,
                          double outerRadius, CToolPathGroup& out, CCancelToken cancel);
 
-    CToolPather& m_pather;
+    // The generator, through the plan its strategies share.
+    CToolPathPlan& m_pather;
 };

@@ -11,7 +11,6 @@
 #include "toolpath/contourtree.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/pocketstrategy.h"
-#include "toolpath/toolpather.h"
 
 #include <algorithm>
 #include <cassert>
@@ -131,7 +130,7 @@ void Close(CToolPathPointsArray& run)
 class CContourPocket final : public CPocketStrategy
 {
   public:
-    explicit CContourPocket(CToolPather& pather) : CPocketStrategy(pather) {}
+    explicit CContourPocket(CToolPathPlan& plan) : CPocketStrategy(plan) {}
 
     void Generate(const CCutToolPathConfig& config, CToolPathGroup& group,
                   const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel) override;
@@ -159,9 +158,9 @@ class CContourPocket final : public CPocketStrategy
 
 }  // namespace
 
-std::unique_ptr<CPocketStrategy> MakeContourPocket(CToolPather& pather)
+std::unique_ptr<CPocketStrategy> MakeContourPocket(CToolPathPlan& plan)
 {
-    return std::make_unique<CContourPocket>(pather);
+    return std::make_unique<CContourPocket>(plan);
 }
 
 // The settings of one contour-parallel pocket, worked out once.

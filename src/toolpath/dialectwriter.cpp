@@ -3,8 +3,7 @@
 
 #include "toolpath/programtext.h"
 
-#include <cassert>
-#include <vector>
+#include <array>
 
 // Each dialect's writer, defined in a file of its own.
 std::unique_ptr<CDialectWriter> MakeGCodeWriter(CProgramDigits digits);
@@ -12,27 +11,29 @@ std::unique_ptr<CDialectWriter> MakeShopBotWriter(CProgramDigits digits);
 
 namespace {
 
-// One row per dialect a program can be written in.
+// One writer per dialect (machine/programdialect.h), in the order of their numbers.
 struct CDialectRow
 {
     EProgramDialect dialect;
     std::unique_ptr<CDialectWriter> (*make)(CProgramDigits digits);
 };
 
-constexpr CDialectRow kDialects[] = {
-    {EProgramDialect::GCode, &MakeGCodeWriter},
-    {EProgramDialect::ShopBot, &MakeShopBotWriter},
+constexpr std::array kWriters = {
+    CDialectRow{EProgramDialect::GCode, &MakeGCodeWriter},
+    CDialectRow{EProgramDialect::ShopBot, &MakeShopBotWriter},
 };
+
+static_assert(HasRowPerFileCode(kWriters, &CDialectRow::dialect),
+              "one writer for each dialect, in the order of their numbers");
 
 }  // namespace
 
 std::unique_ptr<CDialectWriter> CDialectWriter::Make(EProgramDialect dialect, CProgramDigits digits)
 {
-    for (const CDialectRow& row : kDialects)
-        if (row.dialect == dialect) return row.make(digits);
-    // The machine configuration and the job options hold only dialects of the table.
-    assert(false && "a dialect without a writer");
-    return kDialects[0].make(digits);
+    // The description stops the program for a dialect no table knows; every known dialect has
+    // its writer.
+    const CProgramDialect& described = CProgramDialect::Of(dialect);
+    return kWriters[FileCodeIndex(described.dialect)].make(digits);
 }
 
 void CDialectWriter::AppendPosition(std::string& line, double value) const
@@ -43,16 +44,4 @@ void CDialectWriter::AppendPosition(std::string& line, double value) const
 void CDialectWriter::AppendSpeed(std::string& line, double value) const
 {
     AppendFixed(line, value, m_digits.speed);
-}
-
-ERateUnit CDialectWriter::ChooseRateUnit(ELengthUnit units, bool perSecond)
-{
-    std::vector<CUnits::CRateDescription> descriptions;
-    CUnits::GetRateDescriptions(descriptions);
-    const bool metric = units == ELengthUnit::Millimetres;
-    for (const auto& description : descriptions)
-        if (CUnits::IsMetricRate(description.id) == metric &&
-            CUnits::IsPerSecondRate(description.id) == perSecond)
-            return description.id;
-    return ERateUnit::InchesPerMinute;
 }

@@ -15,13 +15,15 @@
 // Lines are built without their end; CCodeBuffer ends each with CR LF and drops a line equal to
 // the one before it.
 //
-// A new dialect is one file that defines its writer, and one row in the table of Make
-// (dialectwriter.cpp); nothing else in the generator asks which dialect it writes.
+// What the rest of the program knows of a dialect (its name, files, rate unit and whether it can
+// change tools) is its description (machine/programdialect.h). A new dialect is that description,
+// one file that defines its writer, and one row in the table of Make (dialectwriter.cpp); nothing
+// else in the generator asks which dialect it writes.
 #pragma once
 
 #include "core/units.h"
 #include "geometry/point3d.h"
-#include "machine/machineconfiguration.h"
+#include "machine/programdialect.h"
 #include "toolpath/codebuffer.h"
 
 #include <memory>
@@ -44,7 +46,7 @@ struct CProgramFrame
     bool mistCoolant = false;
     // The safe height, as a program z.
     double safeZ = 0.0;
-    // The machine's jog speed in the dialect's rate unit (GetRateUnit).
+    // The machine's jog speed in the dialect's rate unit (CProgramDialect::GetRateUnit).
     double jogSpeed = 0.0;
     // Footer: the program started the spindle and controls it, so it stops it at the end.
     bool stopSpindle = false;
@@ -79,8 +81,6 @@ class CDialectWriter
     CDialectWriter& operator=(const CDialectWriter&) = delete;
 
     // ---- the program's frame -------------------------------------------------------------------
-    // The rate unit of the program's feeds, for a program in the length unit.
-    [[nodiscard]] virtual ERateUnit GetRateUnit(ELengthUnit units) const = 0;
     // The first lines: units, modes, coolant, and the move to the safe height.
     virtual void AppendHeader(CCodeBuffer& buffer, const CProgramFrame& frame) = 0;
     // The last lines: retract, spindle and coolant stop, program end (and whatever the dialect
@@ -118,9 +118,8 @@ class CDialectWriter
     // Starts the spindle and waits until it has reached its speed.
     virtual void AppendSpindleOn(CCodeBuffer& buffer) = 0;
     virtual void AppendSpindleOff(CCodeBuffer& buffer) = 0;
-    // Whether the dialect has a command that asks an automatic changer for a tool by its number.
-    [[nodiscard]] virtual bool HasToolChange() const = 0;
-    // That command, for the tool number (only when HasToolChange).
+    // The command that asks an automatic changer for the tool number (only for a dialect whose
+    // description has a tool change).
     virtual void AppendToolChange(CCodeBuffer& buffer, int toolNumber) = 0;
     // Stops the program until the operator has done what the request (safe comment text) says.
     virtual void AppendOperatorStop(CCodeBuffer& buffer, std::string_view request) = 0;
@@ -131,9 +130,6 @@ class CDialectWriter
     // The value appended with the position or the speed digits.
     void AppendPosition(std::string& line, double value) const;
     void AppendSpeed(std::string& line, double value) const;
-    // The first rate unit, in CUnits' listed order, that is metric with a millimetre program and
-    // per minute or per second as the dialect wants.
-    [[nodiscard]] static ERateUnit ChooseRateUnit(ELengthUnit units, bool perSecond);
 
     // The line being built, kept so that its storage is reused from line to line.
     std::string m_line;

@@ -15,6 +15,12 @@ constexpr unsigned kDragToolDrill = 1158;
 
 }  // namespace
 
+void CDrillStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group,
+                                   bool /*forOutput*/, CCancelToken cancel)
+{
+    Generate(*piece.points, group, cancel);
+}
+
 void CDrillStrategy::Generate(const CCutSingularPointRep& rep, CToolPathGroup& out,
                               CCancelToken cancel)
 {

@@ -2,23 +2,28 @@
 // finish depth, pecked for the chip clear and ramp plunge types (a hole has no path to ramp
 // along).
 //
-// The generator (CToolPather::GenerateDrill) makes one for each set of holes and keeps what every
-// cut shares: the resolved configuration, the pecked plunge and the cut messages. Holes above the
-// part give a warning and nothing; a drag tool is warned about and still plunges. A cancel stops
-// between holes and leaves the holes made, which the caller discards.
+// The road of drill representations (toolpathstrategy.h). The plan keeps what every cut shares:
+// the resolved configuration, the pecked plunge and the cut messages. Holes above the part give a
+// warning and nothing; a drag tool is warned about and still plunges. A cancel stops between
+// holes and leaves the holes made, which the caller discards.
 #pragma once
 
 #include "core/canceltoken.h"
-#include "toolpath/toolpather.h"
+#include "toolpath/toolpathstrategy.h"
 
-class CDrillStrategy
+class CDrillStrategy final : public CToolPathStrategy
 {
   public:
-    explicit CDrillStrategy(CToolPather& pather) : m_pather(pather) {}
+    explicit CDrillStrategy(CToolPathPlan& plan) : m_pather(plan) {}
+
+    // The piece's points, one final run per hole.
+    void GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group, bool forOutput,
+                       CCancelToken cancel) override;
 
     // Replaces out by one final run per hole.
     void Generate(const CCutSingularPointRep& rep, CToolPathGroup& out, CCancelToken cancel);
 
   private:
-    CToolPather& m_pather;
+    // The generator, through the plan its strategies share.
+    CToolPathPlan& m_pather;
 };

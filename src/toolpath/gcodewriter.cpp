@@ -15,11 +15,6 @@ class CGCodeWriter final : public CDialectWriter
   public:
     explicit CGCodeWriter(CProgramDigits digits) : CDialectWriter(digits) {}
 
-    [[nodiscard]] ERateUnit GetRateUnit(ELengthUnit units) const override
-    {
-        return ChooseRateUnit(units, false);
-    }
-
     void AppendHeader(CCodeBuffer& buffer, const CProgramFrame& frame) override
     {
         buffer.Append("%");
@@ -127,8 +122,6 @@ class CGCodeWriter final : public CDialectWriter
     }
 
     void AppendSpindleOff(CCodeBuffer& buffer) override { buffer.Append("M05"); }
-
-    [[nodiscard]] bool HasToolChange() const override { return true; }
 
     void AppendToolChange(CCodeBuffer& buffer, int toolNumber) override
     {

@@ -1,39 +1,102 @@
-// The table of pocket kinds and the plan every pocket strategy shares.
+// The pocket road: what every pocket kind shares, from the checks of the polygon to the
+// projection onto the adjustment surface.
 #include "toolpath/pocketstrategy.h"
 
 #include "core/stringtable.h"
-#include "cuts/parts/basepart.h"
+#include "cuts/cutrepresentation.h"
+#include "geometry/booleanops.h"
+#include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
-#include "toolpath/toolpather.h"
 
-// Each kind's strategy, defined in a file of its own.
-std::unique_ptr<CPocketStrategy> MakeContourPocket(CToolPather& pather);
-std::unique_ptr<CPocketStrategy> MakeZigZagPocket(CToolPather& pather);
+#include <iterator>
+#include <utility>
 
 namespace {
 
 constexpr unsigned kStepoverTooSmall = 949;
 constexpr unsigned kNoBallEnd = 2051;
+constexpr unsigned kNotEnoughPoints = 1094;
+constexpr unsigned kIslandsLost = 1260;
 
 // The smallest manual stepover: a share of the tool's diameter (a drag tool's is a length).
 constexpr double kMinStepoverShare = 0.05;
 
-// One row per pocket kind. Offset contours follow a circle's own shape, so the circle road's
-// rings of arcs cut the contour kind of a circle exactly; raster passes need a polygon to cross.
-constexpr CPocketKind kPocketKinds[] = {
-    {CCutToolPathConfig::POCKET_CONTOUR, &MakeContourPocket, true},
-    {CCutToolPathConfig::POCKET_ZIGZAG, &MakeZigZagPocket, false},
-};
-// The kind of every pocket type no row names: any type but the contour's clears by raster passes.
-constexpr const CPocketKind& kOtherTypes = kPocketKinds[1];
-
 }  // namespace
 
-const CPocketKind& CPocketKind::Of(int pocketType)
+void CPocketStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group,
+                                    bool forOutput, CCancelToken cancel)
 {
-    for (const CPocketKind& kind : kPocketKinds)
-        if (kind.pocketType == pocketType) return kind;
-    return kOtherTypes;
+    group.RemoveAll();
+    const CCutToolPathConfig& config = *piece.config;
+    if (!m_pather.CheckPolygonCut(config)) return;
+    if (piece.polygon != nullptr) {
+        GeneratePocketSequence(*piece.polygon, config, group, forOutput, cancel);
+        return;
+    }
+    // A circle whose kind clears polygons is given one: the circle at the machine's tolerance.
+    CDPolygonWithHoles disc;
+    disc.SetClosedFilled(true, config.GetFilled());
+    piece.circle->Circle.GetPolygon(disc.GetOuter().GetPoints(), EToleranceKind::Machine,
+                                    m_pather.GetPartUnits(), false);
+    disc.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+    GeneratePocketSequence(disc, config, group, forOutput, cancel);
+}
+
+void CPocketStrategy::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
+                                             const CCutToolPathConfig& config,
+                                             CToolPathGroup& group, bool forOutput,
+                                             CCancelToken cancel)
+{
+    group.RemoveAll();
+    if (polygon.GetOuter().GetPoints().size() <= 2) {
+        m_pather.GetCutMessages().AddWarning(kNotEnoughPoints);
+        return;
+    }
+    CDPolygonWithHoles work(polygon);
+    work.SetClosedFilled(true, true);
+    work.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+    work.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
+
+    CPolygonObjectsArray pieces;
+    if (work.IsOutlineSimple()) {
+        pieces.push_back(work);
+    } else {
+        // A self-crossing outline is pocketed piece by piece; its islands are cut out of every
+        // piece, since machining them away would destroy the part.
+        CPolygonObjectsArray outlinePieces;
+        bool kept = work.MakeSimple(outlinePieces, true);
+        if (kept && work.GetHoleCount() > 0) {
+            CPolygonObjectsArray islands;
+            for (int i = 0; i < work.GetHoleCount(); ++i) {
+                CDPolygonWithHoles& island = islands.emplace_back();
+                island.GetOuter().GetPoints() = work.GetHole(i).GetPoints();
+                island.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+            }
+            kept = CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, outlinePieces, islands,
+                                         pieces, true);
+        } else {
+            pieces = std::move(outlinePieces);
+        }
+        if (!kept) {
+            m_pather.GetCutMessages().AddWarning(kIslandsLost);
+            return;
+        }
+    }
+    for (const CDPolygonWithHoles& piece : pieces) {
+        if (cancel.IsCancelled()) return;
+        CToolPathGroup pocket;
+        Generate(config, pocket, piece, forOutput, cancel);
+        // The runs move over: a pocket's runs may hold millions of points, and a cancelled
+        // piece's are thrown away with the rest.
+        if (cancel.IsCancelled()) return;
+        for (auto [to, from] : {std::pair{&group.finalRuns, &pocket.finalRuns},
+                                std::pair{&group.regularRuns, &pocket.regularRuns},
+                                std::pair{&group.roughingToolRuns, &pocket.roughingToolRuns}})
+            to->insert(to->end(), std::make_move_iterator(from->begin()),
+                       std::make_move_iterator(from->end()));
+    }
+    if (!cancel.IsCancelled() && !IsNone(m_pather.GetSurface().get()))
+        m_pather.ProjectGroup(group, cancel);
 }
 
 bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches,
@@ -48,7 +111,7 @@ bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMi
         if (drag) {
             active.GetDragStepover(manualStepover);
             minimum = CUnits::ConvertLength(dragMinimumInches, ELengthUnit::Inches,
-                                            m_pather.GetPart().GetUnits());
+                                            m_pather.GetPartUnits());
         } else {
             manualStepover = active.GetStepover();
         }

@@ -1,41 +1,36 @@
 // CPocketStrategy: one way of clearing a pocket (the area inside a filled polygon's outline and
-// outside its islands), and CPocketKind, the one rule that chooses the way from a cut's pocket
-// type.
+// outside its islands), the base of every pocket kind (pocketkind.h).
 //
-// The generator keeps what every pocket shares (CToolPather::GeneratePocketSequence): it splits a
-// self-crossing outline into simple pieces that keep their islands, asks the strategy of the cut's
-// pocket kind for the pocket of each piece, and lifts the result onto the adjustment surface; a
-// strategy asks the generator for the plan every cut shares (the resolved configuration, entry
-// moves, depth passes, the checks of a step and the cut messages). A strategy replaces a group by
-// the final and regular runs of one simple polygon (outline counter-clockwise, holes clockwise),
-// reports expected problems in the generator's cut messages, and stops at a cancel, leaving what
-// it made, which the caller discards.
+// The base is the pocket road (toolpathstrategy.h) and keeps what every pocket shares
+// (GeneratePiece): the checks of a polygon cut, a filled circle turned into its polygon at the
+// machine's tolerance, a self-crossing outline split into simple pieces that keep their islands,
+// and the result lifted onto the adjustment surface. For each simple piece it asks its kind
+// (Generate), which asks the plan for what every cut shares (the resolved configuration, entry
+// moves, depth passes, the checks of a step and the cut messages). A kind replaces a group by the
+// final and regular runs of one simple polygon (outline counter-clockwise, holes clockwise),
+// reports expected problems in the plan's cut messages, and stops at a cancel, leaving what it
+// made, which the caller discards.
 //
-// The rule (CPocketKind::Of): pocket type 0 (POCKET_CONTOUR) is the contour-parallel pocket and
-// every other value the zig-zag pocket, for polygons and exact circles alike; a kind also says
-// whether an exact circle of it keeps the circle road's rings of arcs or is made a polygon first.
-// Files never hand the generator an unknown type (reading one gives the contour pocket and a
-// warning), so only a program that sets one meets the fallback.
-//
-// A new pocket kind is one file that defines its strategy and one row in the table of
-// CPocketKind::Of (pocketstrategy.cpp); nothing else in the generator asks which kind it cuts.
+// A new pocket kind is one file that defines its strategy and one row in the table of pocket
+// kinds (pocketkind.h); nothing else in the generator asks which kind it cuts.
 #pragma once
 
 #include "core/canceltoken.h"
 #include "cuts/cuttoolpathconfig.h"
 #include "toolpath/toolpathgroup.h"
-
-#include <memory>
+#include "toolpath/toolpathstrategy.h"
 
 class CDPolygonWithHoles;
-class CToolPather;
 
-class CPocketStrategy
+class CPocketStrategy : public CToolPathStrategy
 {
   public:
-    virtual ~CPocketStrategy() = default;
-    CPocketStrategy(const CPocketStrategy&) = delete;
-    CPocketStrategy& operator=(const CPocketStrategy&) = delete;
+    // The pocket of the piece: every simple piece of a filled polygon (or of a filled circle's
+    // polygon), each keeping the polygon's islands (or no pocket at all, with a warning, when
+    // they cannot be kept), cut by the kind, lifted onto the adjustment surface when there is
+    // one.
+    void GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group, bool forOutput,
+                       CCancelToken cancel) final;
 
     // Replaces group by the pocket of one simple polygon with the configuration; forOutput
     // chooses the curve tolerance of offsets (the machine's, else a coarser preview one).
@@ -44,7 +39,7 @@ class CPocketStrategy
                           CCancelToken cancel) = 0;
 
   protected:
-    explicit CPocketStrategy(CToolPather& pather) : m_pather(pather) {}
+    explicit CPocketStrategy(CToolPathPlan& plan) : m_pather(plan) {}
 
     // What every pocket kind works out before it cuts.
     struct CPocketPlan
@@ -72,18 +67,12 @@ class CPocketStrategy
     bool PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches, bool forOutput,
                     CPocketPlan& plan, double& manualStepover);
 
-    // The generator whose cut is pocketed.
-    CToolPather& m_pather;
-};
+    // The generator, through the plan its strategies share.
+    CToolPathPlan& m_pather;
 
-// A pocket kind: the pocket type that names it, the strategy that cuts it, and whether an exact
-// circle of it keeps the circle road's own pocket of arcs rather than being cut as a polygon.
-struct CPocketKind
-{
-    int pocketType = CCutToolPathConfig::POCKET_CONTOUR;
-    std::unique_ptr<CPocketStrategy> (*make)(CToolPather& pather) = nullptr;
-    bool keepsCircles = false;
-
-    // The kind of a pocket type: the one rule above.
-    [[nodiscard]] static const CPocketKind& Of(int pocketType);
+  private:
+    // The pocket of one polygon as a road takes it: the simple pieces cut by the kind, lifted
+    // onto the surface.
+    void GeneratePocketSequence(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
+                                CToolPathGroup& group, bool forOutput, CCancelToken cancel);
 };

@@ -33,7 +33,7 @@ CToolPathPointsArray RunOf(const CDPoint2DArray& points, bool close)
 
 }  // namespace
 
-CToolPather::CProfileOffset
+CToolPathPlan::CProfileOffset
 CProfileStrategy::GetProfileOffset(const CCutToolPathConfig& config) const
 {
     const int location = config.GetLocationType();
@@ -52,7 +52,7 @@ bool CProfileStrategy::BuildProfileContours(const CDPolygonWithHoles& polygon,
     contours.clear();
     closed.clear();
     const std::vector<CDPointSequence>& sequences = polygon.GetSequences();
-    const CToolPather::CProfileOffset offsetBy = GetProfileOffset(config);
+    const CToolPathPlan::CProfileOffset offsetBy = GetProfileOffset(config);
     if (offsetBy.distance == 0.0) {
         for (std::size_t i = 0; i < sequences.size(); ++i) {
             const bool ring = i > 0 || sequences[i].IsClosed();
@@ -121,8 +121,8 @@ struct CProfileStrategy::CProfilePlan
     bool tabs = false;
     double tabDepth = 0.0;
     std::vector<double> pathLengths;
-    std::vector<CToolPather::CTabStretches> stretches;
-    std::vector<CToolPather::CTabEnds> tabEnds;
+    std::vector<CToolPathPlan::CTabStretches> stretches;
+    std::vector<CToolPathPlan::CTabEnds> tabEnds;
     CMillToolGeometry::PLUNGE_TYPE plungeType = CMillToolGeometry::PLUNGE_DEFAULT;
     TOOL_CONSTANTS::STYLE_TYPE style = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
     int firstFlags = 0;
@@ -135,16 +135,26 @@ struct CProfileStrategy::CProfilePlan
     CToolPathPointsArray pass;
 };
 
+void CProfileStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group,
+                                     bool forOutput, CCancelToken cancel)
+{
+    group.RemoveAll();
+    if (!m_pather.CheckPolygonCut(*piece.config)) return;
+    CDPolygonWithHoles polygon(*piece.polygon);
+    Generate(polygon, piece.polygonIndex, *piece.config, group, forOutput, cancel,
+             piece.tabOutline);
+}
+
 void CProfileStrategy::Generate(CDPolygonWithHoles& polygon, int polygonIndex,
                                 const CCutToolPathConfig& config, CToolPathGroup& group,
                                 bool forOutput, CCancelToken cancel,
-                                const CToolPather::CTabOutline& tabOutline)
+                                const CToolPathPlan::CTabOutline& tabOutline)
 {
     group.RemoveAll();
     assert(!polygon.GetOuter().IsFilled() && "a profile is made of an unfilled polygon");
     // The tabs were placed on the outline as drawn, so they are found there before the outline
     // is simplified.
-    const CToolPather::CTabAnchors tabAnchors = CToolPather::FindTabAnchors(
+    const CToolPathPlan::CTabAnchors tabAnchors = CToolPathPlan::FindTabAnchors(
         tabOutline.drawn != nullptr ? *tabOutline.drawn : polygon, polygonIndex, config);
     m_pather.SimplifyPolygon(polygon);
     if (polygon.GetOuter().GetPoints().size() < 2) return;
@@ -167,8 +177,8 @@ void CProfileStrategy::Generate(CDPolygonWithHoles& polygon, int polygonIndex,
 }
 
 void CProfileStrategy::PlanProfilePasses(CProfilePlan& plan,
-                                         const CToolPather::CTabAnchors& tabAnchors,
-                                         const CToolPather::CTabOutline& tabOutline)
+                                         const CToolPathPlan::CTabAnchors& tabAnchors,
+                                         const CToolPathPlan::CTabOutline& tabOutline)
 {
     const CCutToolPathConfig& resolved = plan.resolved;
     const double depth = plan.finishDepth - plan.startDepth;

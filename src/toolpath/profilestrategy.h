@@ -1,36 +1,45 @@
 // CProfileStrategy: the profile of an unfilled polygon, its outline and holes followed on the
 // line or beside it, cut down in depth passes with an optional finish pass and holding tabs.
 //
-// The generator (CToolPather::GenerateProfile) makes one for each polygon it profiles and keeps
-// what every cut shares: the resolved configuration, the contour clean-up, entry moves, depth
-// passes, holding tabs, the projection onto the adjustment surface, the checks of a step and the
-// cut messages. Expected problems (a contour that is only a line or a point, a step too small)
-// become cut messages and leave the group empty or short; a cancel stops between passes and
-// leaves what was made, which the caller discards.
+// The road of unfilled polygons (toolpathstrategy.h). The plan keeps what every cut shares: the
+// resolved configuration, the contour clean-up, entry moves, depth passes, holding tabs, the
+// projection onto the adjustment surface, the checks of a step and the cut messages. Expected
+// problems (a contour that is only a line or a point, a step too small) become cut messages and
+// leave the group empty or short; a cancel stops between passes and leaves what was made, which the
+// caller discards.
 #pragma once
 
 #include "core/canceltoken.h"
-#include "toolpath/toolpather.h"
+#include "toolpath/toolpathstrategy.h"
 
 #include <vector>
 
-class CProfileStrategy
+class CProfileStrategy final : public CToolPathStrategy
 {
   public:
-    explicit CProfileStrategy(CToolPather& pather) : m_pather(pather) {}
+    explicit CProfileStrategy(CToolPathPlan& plan) : m_pather(plan) {}
 
-    // Replaces group by the profile of the polygon (simplified in place); holding tabs are found
-    // on tabOutline's drawn outline when it has one, else on the polygon.
+    // The piece's polygon, unless the plan refuses it (above the part, too narrow a tool).
+    void GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group, bool forOutput,
+                       CCancelToken cancel) override;
+
+    // Replaces group by the profile of the polygon (simplified in place): its outline and holes,
+    // on the line or offset by the tool radius plus the configured offset to the inside or
+    // outside of the material. Offset contours run the way the tool's boundary direction asks:
+    // with climb the material stays on the right of the travel (a clockwise spindle), with
+    // conventional on the left, otherwise as the offset gives them (outlines counter-clockwise,
+    // holes clockwise). Runs on the line keep the direction of the drawing. Holding tabs are
+    // found on tabOutline's drawn outline when it has one, else on the polygon.
     void Generate(CDPolygonWithHoles& polygon, int polygonIndex, const CCutToolPathConfig& config,
                   CToolPathGroup& group, bool forOutput, CCancelToken cancel,
-                  const CToolPather::CTabOutline& tabOutline);
+                  const CToolPathPlan::CTabOutline& tabOutline);
 
   private:
     struct CProfilePlan;
 
     // Where the path runs: on the outline, or the tool radius plus the configured offset to the
     // inside or outside of it (never less than the smallest offset).
-    [[nodiscard]] CToolPather::CProfileOffset
+    [[nodiscard]] CToolPathPlan::CProfileOffset
     GetProfileOffset(const CCutToolPathConfig& config) const;
     // The profile's contours: on the line, or offset (false when the offset leaves nothing).
     bool BuildProfileContours(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
@@ -38,8 +47,8 @@ class CProfileStrategy
                               std::vector<bool>& closed, CCancelToken cancel);
     // The finish pass, holding tabs, entry and style of a profile whose contours and depths
     // are set, and the depths its regular passes cut between.
-    void PlanProfilePasses(CProfilePlan& plan, const CToolPather::CTabAnchors& tabAnchors,
-                           const CToolPather::CTabOutline& tabOutline);
+    void PlanProfilePasses(CProfilePlan& plan, const CToolPathPlan::CTabAnchors& tabAnchors,
+                           const CToolPathPlan::CTabOutline& tabOutline);
     // One pass of contour i at depth z with its tabs raised, entered from top (never from deeper
     // than the contour has been cut), appended to runs.
     void AppendProfilePass(CProfilePlan& plan, CToolPathSequenceArray& runs, std::size_t i,
@@ -55,5 +64,6 @@ class CProfileStrategy
     void CutProfileFinishPasses(CProfilePlan& plan, CToolPathSequenceArray& runs,
                                 CCancelToken cancel);
 
-    CToolPather& m_pather;
+    // The generator, through the plan its strategies share.
+    CToolPathPlan& m_pather;
 };

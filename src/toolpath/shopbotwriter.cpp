@@ -25,11 +25,6 @@ class CShopBotWriter final : public CDialectWriter
   public:
     explicit CShopBotWriter(CProgramDigits digits) : CDialectWriter(digits) {}
 
-    [[nodiscard]] ERateUnit GetRateUnit(ELengthUnit units) const override
-    {
-        return ChooseRateUnit(units, true);
-    }
-
     void AppendHeader(CCodeBuffer& buffer, const CProgramFrame& frame) override
     {
         buffer.Append("'Setup configuration");
@@ -153,8 +148,6 @@ class CShopBotWriter final : public CDialectWriter
     }
 
     void AppendSpindleOff(CCodeBuffer& buffer) override { buffer.Append("SO, 1, 0"); }
-
-    [[nodiscard]] bool HasToolChange() const override { return false; }
 
     void AppendToolChange(CCodeBuffer& /*buffer*/, int /*toolNumber*/) override
     {

@@ -14,14 +14,16 @@
 // configurations of the sequences written are resolved against the snapshot tool library.
 //
 // Generation: GenerateToolPathGroups turns one cut representation into groups of runs. The
-// generator keeps what every cut shares (the resolved configuration, entry moves and depth
-// passes, holding tabs, the contour clean-up, the projection onto the adjustment surface and the
-// checks) and hands the rest to a strategy per way of clearing, chosen where the representation
-// is read: drill holes (drillstrategy.h), exact circles (circlestrategy.h), profiles on, inside
-// or outside the line (profilestrategy.h) and pockets by the kind their pocket type names
-// (pocketstrategy.h). Expected problems (a cut above the part, a tool too narrow, steps that are
-// not above zero, tabs that do not fit) become cut messages and leave groups empty; nothing
-// throws. Cancel is read at every loop and leaves what was made, which the caller discards.
+// representation is taken apart into pieces (toolpathstrategy.h), and each piece is cut by the
+// strategy of its road, chosen by one rule (CToolPathRoad::Of): drill holes, exact circles,
+// profiles on, inside or outside the line, and pockets by the kind their pocket type names. The
+// generator is the plan every strategy shares (toolpathplan.h: the resolved configuration, entry
+// moves and depth passes, holding tabs, the contour clean-up, the projection onto the adjustment
+// surface and the checks); it implements that interface with private members, so what only its
+// strategies use is not part of its own interface. Expected problems (a cut above the part, a tool
+// too narrow, steps that are not above zero, tabs that do not fit) become cut messages and leave
+// groups empty; nothing throws. Cancel is read at every loop and leaves what was made, which the
+// caller discards.
 //
 // Writing: the writer decides what a program says and when (toolpatherwriter.cpp,
 // toolpatherprogram.cpp); the dialect's writer (dialectwriter.h) how it is said.
@@ -54,6 +56,7 @@
 #include "toolpath/codebuffer.h"
 #include "toolpath/dialectwriter.h"
 #include "toolpath/toolpathgroup.h"
+#include "toolpath/toolpathplan.h"
 #include "toolpath/toolpathrun.h"
 
 #include <iosfwd>
@@ -65,13 +68,10 @@
 
 class CAdjustmentSurface;
 class CBasePart;
-class CCutCircleRep;
-class CCutRepresentationBase;
-class CCutSingularPointRep;
-class CDPoint2DArray;
-class CDPointSequence;
-class CDPolygonWithHoles;
 class CBasePartContainer;
+class CCutRepresentationBase;
+class CDPoint2DArray;
+class CDPolygonWithHoles;
 class CMaterial;
 class CMillToolLibrary;
 
@@ -83,7 +83,7 @@ struct CToolPatherLibraries
     std::shared_ptr<const CMaterial> materials;
 };
 
-class CToolPather
+class CToolPather final : public CToolPathPlan
 {
   public:
     // Fixed limits of the generators, in inches (converted into the part's unit).
@@ -100,7 +100,7 @@ class CToolPather
     CToolPather(ELengthUnit outputUnits, std::shared_ptr<const CBasePartContainer> part,
                 std::shared_ptr<const CAdjustmentSurface> surface, EAxesRotation xyRotation,
                 CToolPatherLibraries libraries);
-    virtual ~CToolPather();
+    ~CToolPather() override;
     CToolPather(const CToolPather&) = delete;
     CToolPather& operator=(const CToolPather&) = delete;
 
@@ -127,24 +127,17 @@ class CToolPather
 
     // Messages about the whole program, and about the cut being generated and written.
     [[nodiscard]] CResultWMessages& GetWarnings() { return m_warnings; }
-    [[nodiscard]] CResultWMessages& GetCutMessages() { return m_cutMessages; }
+    [[nodiscard]] CResultWMessages& GetCutMessages() override { return m_cutMessages; }
 
     // ---- settings and limits (part unit unless said) -------------------------------------
-    [[nodiscard]] const CBasePart& GetPart() const;
-    [[nodiscard]] const std::shared_ptr<const CAdjustmentSurface>& GetSurface() const
-    {
-        return m_surface;
-    }
     [[nodiscard]] double GetSafeZ() const { return m_safeZ; }
     [[nodiscard]] double GetCurveApproximation() const { return m_curveApproximation; }
-    [[nodiscard]] double GetPointTolerance() const { return m_pointTolerance; }
-    [[nodiscard]] double GetMinDepthRange() const { return m_minDepthRange; }
-    [[nodiscard]] double GetMinOffset() const { return m_minOffset; }
+    [[nodiscard]] double GetPointTolerance() const override { return m_pointTolerance; }
+    [[nodiscard]] double GetMinDepthRange() const override { return m_minDepthRange; }
+    [[nodiscard]] double GetMinOffset() const override { return m_minOffset; }
     [[nodiscard]] double GetMinHalfCutWidth() const { return m_minHalfCutWidth; }
-    // How far above a run's first point the rapid approach stops.
-    [[nodiscard]] double GetApproachClearance() const { return m_approachClearance; }
-    // Whether the program sets the spindle's speed and starts and stops it.
-    [[nodiscard]] bool GetSpindleControl() const { return m_spindleControl; }
+    [[nodiscard]] double GetApproachClearance() const override { return m_approachClearance; }
+    [[nodiscard]] bool GetSpindleControl() const override { return m_spindleControl; }
     // Internal coordinates to program coordinates (row vectors, see matrix3dslow.h).
     [[nodiscard]] const CMatrix3DSlow& GetOutputMatrix() const { return m_output; }
 
@@ -162,196 +155,19 @@ class CToolPather
     // outside the surface (946, warnings). Keeps the point's flags.
     [[nodiscard]] CToolPathPoint AdjustToSurface(const CToolPathPoint& point,
                                                  const CCutToolPathConfig& config);
-
-    // ---- generation (toolpathergenerate.cpp, and a strategy per road) ---------------------
-    // The style the moves of an entry are marked with; none for moves that only continue a run
-    // (the descent after a tab).
-    using CEntryStyle = std::optional<TOOL_CONSTANTS::STYLE_TYPE>;
-
-    // Replaces out by the groups of one representation (not null): one per polygon that gives
-    // anything, in polygon order, or one for points and circles; no group stays empty. forOutput
-    // chooses the curve tolerance of offsets (the machine's, else 0.05 inch). Afterwards the
-    // deepest point is checked against the part's thickness and the tool's lengths (not for a
-    // drag tool), and a cut that gives nothing says so in the cut messages.
-    void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
-                                CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
-    // Where a profile's path runs: on its outline (distance 0), or offset by distance (part
-    // unit) into the outline (inward) or out of it.
-    struct CProfileOffset
-    {
-        double distance = 0.0;
-        bool inward = false;
-    };
-    // Where a profile's holding tabs were placed: the outline as drawn and how far from it the
-    // polygon to cut lies (drawn null: the polygon is the outline as drawn).
-    struct CTabOutline
-    {
-        const CDPolygonWithHoles* drawn = nullptr;
-        CProfileOffset offset;
-    };
-    // One polygon into one group: refused (warning) above the part or with too narrow a tool;
-    // an unfilled polygon becomes a profile, a filled one a pocket.
-    void GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
-                                 const CCutToolPathConfig& config, CToolPathGroup& out,
-                                 bool forOutput, CCancelToken cancel,
-                                 const CTabOutline& tabOutline);
-
-    // The profile of an unfilled polygon (simplified in place; profilestrategy.cpp): its outline
-    // and holes, on the line or offset by the tool radius plus the configured offset to the
-    // inside or outside of the material, cut in depth passes with an optional finish pass and
-    // holding tabs. Offset contours run the way the tool's boundary direction asks: with climb
-    // the material stays on the right of the travel (a clockwise spindle), with conventional on
-    // the left, otherwise as the offset gives them (outlines counter-clockwise, holes
-    // clockwise). Runs on the line keep the direction of the drawing.
-    // Holding tabs are found on tabOutline's drawn outline when it has one.
-    void GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
-                         const CCutToolPathConfig& config, CToolPathGroup& group, bool forOutput,
-                         CCancelToken cancel, const CTabOutline& tabOutline);
-    // One final run per point (drillstrategy.cpp): a plunge from the start to the finish depth,
-    // pecked for the chip clear and ramp plunge types.
-    void GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out, CCancelToken cancel);
-    // Full-circle arcs round an exact circle whose radius is the tool centre's
-    // (circlestrategy.cpp): separate rings, connected rings for a drag tool, or a circular pocket
-    // widened ring by ring.
-    void GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel);
-
-    // ---- pockets (toolpatherpocket.cpp; the kinds in pocketstrategy.h) ---------------------
-    // The pocket of a filled polygon: every piece of a self-crossing outline, each keeping the
-    // polygon's islands (or no pocket at all, with a warning, when they cannot be kept), cut by
-    // the strategy of the configuration's pocket kind, lifted onto the adjustment surface when
-    // there is one.
-    void GeneratePocketSequence(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,
-                                CToolPathGroup& group, bool forOutput, CCancelToken cancel);
-    // The pocket of one simple polygon (outline counter-clockwise, holes clockwise) by one kind:
-    // contour-parallel (contourpocket.cpp) or zig-zag (zigzagpocket.cpp), whatever the
-    // configuration's pocket type.
-    void GeneratePocket(const CCutToolPathConfig& config, CToolPathGroup& group,
-                        const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel);
-    void GenerateZigZagPocket(const CCutToolPathConfig& config, CToolPathGroup& group,
-                              const CDPolygonWithHoles& polygon, bool forOutput,
-                              CCancelToken cancel);
-
-    // ---- the plan every strategy shares ----------------------------------------------------
-    // The configuration with its tool resolved (the part's default tool for none) and pinned to
-    // the generator's tool library.
-    [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const;
-    // The same into an existing configuration (assignment leaves a pin behind, so the result is
-    // pinned again).
-    void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const;
-    // False, with the cut error, when a step used to divide a length into passes is too small.
-    bool CheckStep(double step);
-    // The chord tolerance of offsets: the machine's curve approximation for a program, a coarser
-    // fixed one for a preview.
-    [[nodiscard]] double GetOffsetTolerance(bool forOutput) const;
-
-    // ---- entry moves and depth passes (toolpatherentry.cpp) -------------------------------
-    // out = the moves from depth zTop down to path's first point by the plunge type, that point
-    // kept only with keepLast. A path that
-    // starts no deeper than zTop gives that point alone with the ramp kind.
-    void GeneratePlunge(CMillToolGeometry::PLUNGE_TYPE plungeType, const CCutToolPathConfig& config,
-                        double zTop, const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                        bool keepLast, CEntryStyle style, CCancelToken cancel);
-    // Pecks of a fifth of the tool diameter from top to bottom, each followed by a rapid retract
-    // to top and a rapid return to the approach clearance above the depth reached.
-    void GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
-                                 const CDPoint3D& bottom, CToolPathPointsArray& out,
-                                 CEntryStyle style, CCancelToken cancel);
-    // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
-    // over at most four tool diameters; pecks (warning 831) where the path is too short.
-    void GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
-                              const CToolPathPointsArray& path, CToolPathPointsArray& out,
-                              CEntryStyle style, CCancelToken cancel);
-    // Replaces the closed ring by all its passes from zTop to zBottom, no pass deeper than
-    // depthOfCut (> 0): layers with a plunge each, or one helical ramp with a lap per level for
-    // the ramp plunge type.
-    void GenerateContourPasses(const CCutToolPathConfig& config,
-                               CMillToolGeometry::PLUNGE_TYPE plungeType,
-                               CToolPathPointsArray& ring, double depthOfCut, double zTop,
-                               double zBottom, CEntryStyle style, double rampAngleRadians,
-                               CCancelToken cancel);
-    // The closed contour (without its closing point) cut in layers from zTop to zBottom, each
-    // entered by the plunge type from the layer above; only the first entry has the style.
-    [[nodiscard]] CToolPathPointsArray CutRingInLayers(const CCutToolPathConfig& config,
-                                                       CMillToolGeometry::PLUNGE_TYPE plungeType,
-                                                       CToolPathPointsArray contour, int passes,
-                                                       double zTop, double zBottom,
-                                                       CEntryStyle style, CCancelToken cancel);
-
-    // ---- contours (toolpathercontours.cpp) --------------------------------------------------
-    // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.
-    int SimplifyPolygon(CDPolygonWithHoles& polygon) const;
-    // Drops points within the point tolerance of the last kept one and points straight through
-    // their neighbours (never a point where the contour turns back); may empty the array. A
-    // closed result never repeats its first point.
-    void SimplifyContour(CDPoint2DArray& points, bool closed) const;
-    // Drops points within the point tolerance (XY) of the last kept one; a closed run is closed
-    // again by a copy of its first point.
-    void RemoveClosePoints(CToolPathPointsArray& run, bool closed) const;
-
-    // ---- holding tabs (toolpathertabs.cpp) ---------------------------------------------------
-    // The tab stretches of one contour: distances along it (part unit, possibly below 0 or past
-    // its length where a tab crosses the start of a closed contour), pairs (rise, descend) for
-    // flat tabs, fours (ramp start, top start, top end, ramp end) for ramped ones.
-    using CTabStretches = std::vector<double>;
-    // The vertex of a contour at each of its stretch ends, found once for the contour: every
-    // pass is a copy of it, and looking the ends up again along each pass would walk the whole
-    // contour once per tab end and pass.
-    using CTabEnds = std::vector<std::size_t>;
-    // The index of the vertex of run at `distance` along it (pathLength its XY length); without
-    // snapOnly a vertex is inserted there unless one lies within 0.0005, with snapOnly the
-    // nearer end of the segment is taken.
-    static int FindPointAtDistance(CToolPathPointsArray& run, double pathLength, double distance,
-                                   bool snapOnly, bool closed);
-    // Raises the points of one pass (a contour at its depth, vertices already inserted at every
-    // stretch end, found at ends) to fTabDepth over each stretch, with vertical or ramped climbs
-    // and descents.
-    void RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
-                   const CTabStretches& stretches, const CTabEnds& ends,
-                   const CCutToolPathConfig& config, double fTabDepth, CCancelToken cancel);
-    // A holding tab where the user put it on the cut's outline: the outline contour (0 the
-    // outline, 1 and up the holes), the tab's point, the outline's unit normal there (left of
-    // the walking direction; the bisector of both edges at a vertex) and the tab's position
-    // (hundredths of the contour's length).
-    struct CTabAnchor
-    {
-        std::size_t contour = 0;
-        CDPoint2D point;
-        CDPoint2D normal;
-        double share = 0.0;
-    };
-    struct CTabAnchors
-    {
-        std::vector<CTabAnchor> tabs;
-        // False when the tab positions name other contours than the outline has.
-        bool matchOutline = true;
-    };
-    // The anchors of the polygon's tabs, measured on the polygon as drawn (as the tab editor
-    // shows them); none when the tab holders have no positions for polygonIndex.
-    [[nodiscard]] static CTabAnchors FindTabAnchors(const CDPolygonWithHoles& polygon,
-                                                    int polygonIndex,
-                                                    const CCutToolPathConfig& config);
-    // Tab stretches per contour with their vertices inserted and found; false when no contour has
-    // tabs. On the line the contours are the outline's own and a tab keeps its position on its
-    // contour; an offset path takes each tab at the point of the path nearest to the tab's
-    // point moved the offset distance along the outline's normal, so that it stands beside the
-    // point the user chose whatever the path's start, length and direction.
-    bool PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
-                     const CTabAnchors& anchors, const CProfileOffset& pathOffset,
-                     const CCutToolPathConfig& config, double finishDepth, double& fTabDepth,
-                     std::vector<double>& pathLengths, std::vector<CTabStretches>& stretches,
-                     std::vector<CTabEnds>& ends);
-
-    // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
     // out = in with every depth lowered by the surface height under the point; segments longer
     // than the curve approximation are subdivided to follow the surface.
     void ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPointsArray& out,
                           CCancelToken cancel);
-    // The points of one segment between two projected ends, steps of about the curve
-    // approximation; a vertical segment is not subdivided.
-    void SubdivideOnSurface(const CToolPathPoint& start, const CToolPathPoint& end,
-                            CToolPathPointsArray& out, CCancelToken cancel);
-    // Every final and regular run replaced by its projection onto the surface.
-    void ProjectGroup(CToolPathGroup& group, CCancelToken cancel);
+
+    // ---- generation (toolpathergenerate.cpp, and a strategy per road) ---------------------
+    // Replaces out by the groups of one representation (not null): one per piece that gives
+    // anything, in the order of the pieces (toolpathstrategy.h). forOutput chooses the curve
+    // tolerance of offsets (the machine's, else 0.05 inch). Afterwards the deepest point is
+    // checked against the part's thickness and the tool's lengths (not for a drag tool), and a
+    // cut that gives nothing says so in the cut messages.
+    void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
+                                CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
 
     // ---- writing -------------------------------------------------------------------------
     // The first lines of a program in the dialect; they also choose the rate unit of the
@@ -384,7 +200,70 @@ class CToolPather
                                 EProgramDialect dialect);
 
   private:
+    // ---- the plan its strategies share (toolpathplan.h) -------------------------------------
+    [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const override;
+    void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const override;
+    [[nodiscard]] ELengthUnit GetPartUnits() const override;
+    [[nodiscard]] const std::shared_ptr<const CAdjustmentSurface>& GetSurface() const override
+    {
+        return m_surface;
+    }
+    [[nodiscard]] double GetOffsetTolerance(bool forOutput) const override;
+    bool CheckStep(double step) override;
+    bool CheckPolygonCut(const CCutToolPathConfig& config) override;
+    int SimplifyPolygon(CDPolygonWithHoles& polygon) const override;
+    void SimplifyContour(CDPoint2DArray& points, bool closed) const override;
+    void RemoveClosePoints(CToolPathPointsArray& run, bool closed) const override;
+    void GeneratePlunge(CMillToolGeometry::PLUNGE_TYPE plungeType, const CCutToolPathConfig& config,
+                        double zTop, const CToolPathPointsArray& path, CToolPathPointsArray& out,
+                        bool keepLast, CEntryStyle style, CCancelToken cancel) override;
+    void GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
+                                 const CDPoint3D& bottom, CToolPathPointsArray& out,
+                                 CEntryStyle style, CCancelToken cancel) override;
+    void GenerateContourPasses(const CCutToolPathConfig& config,
+                               CMillToolGeometry::PLUNGE_TYPE plungeType,
+                               CToolPathPointsArray& ring, double depthOfCut, double zTop,
+                               double zBottom, CEntryStyle style, double rampAngleRadians,
+                               CCancelToken cancel) override;
+    bool PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
+                     const CTabAnchors& anchors, const CProfileOffset& pathOffset,
+                     const CCutToolPathConfig& config, double finishDepth, double& fTabDepth,
+                     std::vector<double>& pathLengths, std::vector<CTabStretches>& stretches,
+                     std::vector<CTabEnds>& ends) override;
+    void RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
+                   const CTabStretches& stretches, const CTabEnds& ends,
+                   const CCutToolPathConfig& config, double fTabDepth,
+                   CCancelToken cancel) override;
+    void ProjectGroup(CToolPathGroup& group, CCancelToken cancel) override;
+
+    [[nodiscard]] const CBasePart& GetPart() const;
+
+    // ---- entry moves ----
+    // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
+    // over at most four tool diameters; pecks (warning 831) where the path is too short.
+    void GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
+                              const CToolPathPointsArray& path, CToolPathPointsArray& out,
+                              CEntryStyle style, CCancelToken cancel);
+    // The closed contour (without its closing point) cut in layers from zTop to zBottom, each
+    // entered by the plunge type from the layer above; only the first entry has the style.
+    [[nodiscard]] CToolPathPointsArray CutRingInLayers(const CCutToolPathConfig& config,
+                                                       CMillToolGeometry::PLUNGE_TYPE plungeType,
+                                                       CToolPathPointsArray contour, int passes,
+                                                       double zTop, double zBottom,
+                                                       CEntryStyle style, CCancelToken cancel);
+
+    // ---- adjustment surface ----
+    // The points of one segment between two projected ends, steps of about the curve
+    // approximation; a vertical segment is not subdivided.
+    void SubdivideOnSurface(const CToolPathPoint& start, const CToolPathPoint& end,
+                            CToolPathPointsArray& out, CCancelToken cancel);
+
     // ---- holding tabs ----
+    // The index of the vertex of run at `distance` along it (pathLength its XY length); without
+    // snapOnly a vertex is inserted there unless one lies within 0.0005, with snapOnly the
+    // nearer end of the segment is taken.
+    static int FindPointAtDistance(CToolPathPointsArray& run, double pathLength, double distance,
+                                   bool snapOnly, bool closed);
     // The distances along each contour (ascending) of the centres of the tabs that stand on it.
     // An outward offset keeps outlines and holes apart (an outline's tab goes to an outer ring,
     // a hole's to a hole ring near it); a hole's tab with no such ring left (the hole is too

@@ -1,18 +1,14 @@
-// The generator's entry for one cut representation: the choice of road (the strategy for points,
-// circles, profiles and pockets) and the checks every road shares (depth range, tool width,
-// steps, the depth reached).
-#include "core/applicationservices.h"
+// The generator's entry for one cut representation: each piece cut by the strategy of its road
+// (toolpathstrategy.h), and the checks every road shares (depth range, tool width, steps, the
+// depth reached).
 #include "core/stringtable.h"
 #include "core/utilities.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
-#include "toolpath/circlestrategy.h"
-#include "toolpath/drillstrategy.h"
 #include "toolpath/generatorlimits.h"
-#include "toolpath/pocketstrategy.h"
-#include "toolpath/profilestrategy.h"
 #include "toolpath/stockreach.h"
 #include "toolpath/toolpather.h"
+#include "toolpath/toolpathstrategy.h"
 
 #include <algorithm>
 #include <cassert>
@@ -71,6 +67,11 @@ double CToolPather::GetOffsetTolerance(bool forOutput) const
                                              GetPart().GetUnits());
 }
 
+ELengthUnit CToolPather::GetPartUnits() const
+{
+    return GetPart().GetUnits();
+}
+
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                          CToolPathGroupArray& out, bool forOutput,
                                          CCancelToken cancel)
@@ -80,39 +81,10 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     if (!rep) return;
     const std::size_t messagesBefore = MessageCount(m_cutMessages);
 
-    if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(rep.get())) {
-        const CCutPolygonRep::CDrawnOutline& drawn = polygons->Drawn;
-        for (std::size_t i = 0; i < polygons->Polygons.size() && !cancel.IsCancelled(); ++i) {
-            CToolPathGroup& group = out.emplace_back();
-            CTabOutline tabOutline;
-            if (i < drawn.Polygons.size() && drawn.Offset > kNoOffset)
-                tabOutline = {&drawn.Polygons[i], {drawn.Offset, drawn.Inward}};
-            GeneratePolygonSequence(polygons->Polygons[i], static_cast<int>(i), rep->Config, group,
-                                    forOutput, cancel, tabOutline);
-            if (group.IsEmpty()) out.pop_back();
-        }
-    } else if (const auto* points = dynamic_cast<const CCutSingularPointRep*>(rep.get())) {
-        out.resize(1);
-        GenerateDrill(*points, out.front(), cancel);
-    } else if (const auto* circle = dynamic_cast<const CCutCircleRep*>(rep.get())) {
-        if (rep->Config.GetFilled() && !CPocketKind::Of(rep->Config.GetPocketType()).keepsCircles) {
-            // A pocket kind that crosses polygons (the zig-zag fill) is given one: the circle at
-            // the machine's tolerance, which goes the polygon's way.
-            auto polygon = std::make_shared<CCutPolygonRep>(rep->Config, rep->Name);
-            polygon->Config = rep->Config;
-            CDPolygonWithHoles& disc = polygon->Polygons.emplace_back();
-            disc.SetClosedFilled(true, rep->Config.GetFilled());
-            circle->Circle.GetPolygon(disc.GetOuter().GetPoints(), EToleranceKind::Machine,
-                                      GetPart().GetUnits(), false);
-            disc.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
-            GenerateToolPathGroups(polygon, out, forOutput, cancel);
-            return;
-        }
-        out.resize(1);
-        GenerateCircle(*circle, out.front(), cancel);
-    } else {
-        assert(false && "unknown representation kind");
-        return;
+    for (const CToolPathPiece& piece : GetPieces(*rep)) {
+        if (cancel.IsCancelled()) break;
+        CToolPathGroup& group = out.emplace_back();
+        CToolPathRoad::Of(piece).make(piece, *this)->GeneratePiece(piece, group, forOutput, cancel);
     }
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
 
@@ -157,47 +129,18 @@ void CToolPather::CheckStockEdge(const CToolPathGroupArray& groups,
         kBeyondStock, FormatDouble(digits, reach) + " " + CUnits::GetLengthUnitText(units, true)));
 }
 
-void CToolPather::GeneratePolygonSequence(const CDPolygonWithHoles& polygon, int polygonIndex,
-                                          const CCutToolPathConfig& config, CToolPathGroup& out,
-                                          bool forOutput, CCancelToken cancel,
-                                          const CTabOutline& tabOutline)
+bool CToolPather::CheckPolygonCut(const CCutToolPathConfig& config)
 {
-    out.RemoveAll();
     const CCutToolPathConfig resolved = Resolve(config);
     const bool drag = resolved.IsDragTool();
     const double depth = resolved.GetFinishDepth(true) - resolved.GetStartDepth();
     if (depth < m_minDepthRange && !drag) {
         m_cutMessages.AddWarning(kAbovePart);
-        return;
+        return false;
     }
     if (resolved.GetToolCutWidth() / 2 < m_minHalfCutWidth && !drag) {
         m_cutMessages.AddWarning(kToolTooNarrow);
-        return;
+        return false;
     }
-    if (polygon.GetOuter().IsFilled()) {
-        GeneratePocketSequence(polygon, config, out, forOutput, cancel);
-        return;
-    }
-    CDPolygonWithHoles profile(polygon);
-    GenerateProfile(profile, polygonIndex, config, out, forOutput, cancel, tabOutline);
-}
-
-void CToolPather::GenerateDrill(const CCutSingularPointRep& rep, CToolPathGroup& out,
-                                CCancelToken cancel)
-{
-    CDrillStrategy(*this).Generate(rep, out, cancel);
-}
-
-void CToolPather::GenerateCircle(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
-{
-    CCircleStrategy(*this).Generate(rep, out, cancel);
-}
-
-void CToolPather::GenerateProfile(CDPolygonWithHoles& polygon, int polygonIndex,
-                                  const CCutToolPathConfig& config, CToolPathGroup& group,
-                                  bool forOutput, CCancelToken cancel,
-                                  const CTabOutline& tabOutline)
-{
-    CProfileStrategy(*this).Generate(polygon, polygonIndex, config, group, forOutput, cancel,
-                                     tabOutline);
+    return true;
 }

@@ -59,7 +59,7 @@ CProgramFrame CToolPather::GetProgramFrame() const
 void CToolPather::WriteHeader(std::ostream& file)
 {
     // The header chooses the rate unit that every feed of the program is asked for in.
-    m_outputRateUnits = m_writer->GetRateUnit(m_outputUnits);
+    m_outputRateUnits = CProgramDialect::Of(m_dialect).GetRateUnit(m_outputUnits);
     CCodeBuffer buffer;
     m_writer->AppendHeader(buffer, GetProgramFrame());
     WriteBuffer(file, buffer);

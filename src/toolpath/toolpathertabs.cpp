@@ -175,9 +175,9 @@ CRunFoot NearestOnRun(const CToolPathPointsArray& run, const CDPoint2D& p)
 
 }  // namespace
 
-CToolPather::CTabAnchors CToolPather::FindTabAnchors(const CDPolygonWithHoles& polygon,
-                                                     int polygonIndex,
-                                                     const CCutToolPathConfig& config)
+CToolPathPlan::CTabAnchors CToolPathPlan::FindTabAnchors(const CDPolygonWithHoles& polygon,
+                                                         int polygonIndex,
+                                                         const CCutToolPathConfig& config)
 {
     CTabAnchors anchors;
     const CToolPathTabHolders& holders = config.GetTabHolders();

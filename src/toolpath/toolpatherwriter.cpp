@@ -153,7 +153,7 @@ bool CToolPather::CheckSequence(const CToolPathSequence& sequence,
     }
 
     const bool newTool = m_currentToolID != resolved.GetLibraryToolToUse();
-    if (newTool && m_toolChanger && m_writer->HasToolChange() &&
+    if (newTool && m_toolChanger && CProgramDialect::Of(m_dialect).toolChange &&
         !ParseToolNumber(resolved.GetToolNumber())) {
         m_cutMessages.AddError(GetResourceStringWith(kNoToolNumberForChanger, description));
         ok = false;
@@ -165,7 +165,7 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
 {
     const bool first = m_currentToolID.empty();
     m_currentToolID = resolved.GetLibraryToolToUse();
-    const bool automatic = m_toolChanger && m_writer->HasToolChange();
+    const bool automatic = m_toolChanger && CProgramDialect::Of(m_dialect).toolChange;
     if (m_toolChanger && !automatic) m_warnings.AddWarning(kNoToolChangeCommand);
     if (first && !automatic) return;
 

@@ -6,7 +6,6 @@
 #include "toolpath/generatorlimits.h"
 #include "toolpath/nearestpoints.h"
 #include "toolpath/pocketstrategy.h"
-#include "toolpath/toolpather.h"
 #include "toolpath/zigzagger.h"
 
 #include <algorithm>
@@ -35,7 +34,7 @@ constexpr double kExtraEdgeShare = 0.1;
 class CZigZagPocket final : public CPocketStrategy
 {
   public:
-    explicit CZigZagPocket(CToolPather& pather) : CPocketStrategy(pather) {}
+    explicit CZigZagPocket(CToolPathPlan& plan) : CPocketStrategy(plan) {}
 
     void Generate(const CCutToolPathConfig& config, CToolPathGroup& group,
                   const CDPolygonWithHoles& polygon, bool forOutput, CCancelToken cancel) override;
@@ -221,9 +220,9 @@ bool AppendPoints(CToolPathPointsArray& to, const CToolPathPointsArray& from, CC
 
 }  // namespace
 
-std::unique_ptr<CPocketStrategy> MakeZigZagPocket(CToolPather& pather)
+std::unique_ptr<CPocketStrategy> MakeZigZagPocket(CToolPathPlan& plan)
 {
-    return std::make_unique<CZigZagPocket>(pather);
+    return std::make_unique<CZigZagPocket>(plan);
 }
 
 void CZigZagPocket::Generate(const CCutToolPathConfig& config, CToolPathGroup& group,

@@ -113,7 +113,7 @@ TEST_F(CutToolPathConfig, NewConfigurationHasTheDefaultsAndTheActivePart)
     EXPECT_EQ(config.GetFinishDepth(false), 0.0);
     EXPECT_FALSE(config.GetOverrideDefault());
     EXPECT_EQ(config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
-    EXPECT_EQ(config.GetPocketType(), CCutToolPathConfig::POCKET_CONTOUR);
+    EXPECT_EQ(config.GetPocketType(), EPocketType::Contour);
     EXPECT_EQ(config.GetPlungeType(true), 0);
     EXPECT_EQ(config.GetRampAngle(false), -1);
     EXPECT_TRUE(config.GetZigZagBoundary());
@@ -197,7 +197,7 @@ TEST_F(CutToolPathConfig, EveryFieldTakesPartInEquality)
         {"override", [](CCutToolPathConfig& c) { c.SetOverrideDefault(true); }},
         {"filled", [](CCutToolPathConfig& c) { c.SetFilled(true); }},
         {"location", [](CCutToolPathConfig& c) { c.SetLocationType(4); }},
-        {"pocket", [](CCutToolPathConfig& c) { c.SetPocketType(1); }},
+        {"pocket", [](CCutToolPathConfig& c) { c.SetPocketType(EPocketType::ZigZag); }},
         {"plunge", [](CCutToolPathConfig& c) { c.SetPlungeType(2); }},
         {"ramp", [](CCutToolPathConfig& c) { c.SetRampAngle(false, 10); }},
         {"offset", [](CCutToolPathConfig& c) { c.SetOffset(0.01); }},
@@ -316,7 +316,7 @@ TEST_F(CutToolPathConfig, EveryFieldReadsBackExactly)
     config.SetStartDepth(1.0 / 3.0);
     config.SetFilled(true);
     config.SetLocationType(4);
-    config.SetPocketType(1);
+    config.SetPocketType(EPocketType::ZigZag);
     config.SetPlungeType(2);
     config.SetRampAngle(false, 12);
     config.SetOffset(0.0004);
@@ -424,7 +424,7 @@ TEST_F(CutToolPathConfig, ReadsAForeignElementInAnyOrder)
     EXPECT_EQ(config.GetStartDepth(), 0.1);
     EXPECT_TRUE(config.GetFilled());
     EXPECT_EQ(config.GetLocationType(), 2);
-    EXPECT_EQ(config.GetPocketType(), 1);
+    EXPECT_EQ(config.GetPocketType(), EPocketType::ZigZag);
     EXPECT_EQ(config.GetPlungeType(true), 3);
     EXPECT_EQ(config.GetRampAngle(false), 20);
     EXPECT_EQ(config.GetOffset(), 0.01);
@@ -651,7 +651,8 @@ TEST_F(CutToolPathConfig, ValuesFromFilesPassTheSettersLimits)
         {"unknown location", "LocationType", "<LocationType>3</LocationType>",
          [](const CCutToolPathConfig& c) { return c.GetLocationType() == 1; }, "LocationType"},
         {"unknown pocket", "PocketType", "<PocketType>5</PocketType>",
-         [](const CCutToolPathConfig& c) { return c.GetPocketType() == 0; }, "PocketType"},
+         [](const CCutToolPathConfig& c) { return c.GetPocketType() == EPocketType::Contour; },
+         "PocketType"},
         {"unknown plunge", "PlungeType", "<PlungeType>-1</PlungeType>",
          [](const CCutToolPathConfig& c) { return c.GetPlungeType(true) == 0; }, "PlungeType"},
         {"ramp too shallow", "RampAngle", "<RampAngle>2</RampAngle>",

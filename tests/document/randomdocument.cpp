@@ -401,8 +401,7 @@ class CMaker
         if (!locations.empty())
             config.SetLocationType(locations[static_cast<std::size_t>(
                 Integer(0, static_cast<int>(locations.size()) - 1))]);
-        config.SetPocketType(Chance(0.5) ? CCutToolPathConfig::POCKET_CONTOUR
-                                         : CCutToolPathConfig::POCKET_ZIGZAG);
+        config.SetPocketType(Chance(0.5) ? EPocketType::Contour : EPocketType::ZigZag);
         config.SetPlungeType(Integer(0, 3));
         config.SetRampAngle(Chance(0.5), Integer(5, 90));
         if (Chance(0.3)) config.SetOffset(Length(0.0, 0.05));
@@ -429,8 +428,8 @@ class CMaker
         line << "cut " << index << " (" << cut.GetClassName() << "): tool " << tool << ", depth "
              << config.GetStartDepth() << " to " << config.GetFinishDepth(false) << ", filled "
              << filled << ", location " << config.GetLocationType() << ", pocket "
-             << config.GetPocketType() << ", plunge " << config.GetPlungeType(true) << ", tabs "
-             << config.GetUseTabs() << '\n';
+             << ToFileNumber(config.GetPocketType()) << ", plunge " << config.GetPlungeType(true)
+             << ", tabs " << config.GetUseTabs() << '\n';
         m_facts.description += line.str();
     }
 

@@ -84,7 +84,7 @@ std::unique_ptr<CBaseCut> Circle(bool tabs)
     return cut;
 }
 
-std::unique_ptr<CBaseCut> Filled(std::unique_ptr<CBaseCut> cut, int pocketType)
+std::unique_ptr<CBaseCut> Filled(std::unique_ptr<CBaseCut> cut, EPocketType pocketType)
 {
     CCutToolPathConfig& config = cut->GetToolPathConfig();
     config.SetFilled(true);
@@ -122,12 +122,9 @@ const CKind kKinds[] = {
      }},
     // An outline with a hole.
     {"TextWithAHole", [] { return Text("O"); }},
-    {"ContourPocketWithIsland",
-     [] { return Filled(Text("O"), CCutToolPathConfig::POCKET_CONTOUR); }, true},
-    {"ZigZagPocketWithIsland", [] { return Filled(Text("O"), CCutToolPathConfig::POCKET_ZIGZAG); },
-     true},
-    {"CirclePocket", [] { return Filled(Circle(false), CCutToolPathConfig::POCKET_CONTOUR); },
-     true},
+    {"ContourPocketWithIsland", [] { return Filled(Text("O"), EPocketType::Contour); }, true},
+    {"ZigZagPocketWithIsland", [] { return Filled(Text("O"), EPocketType::ZigZag); }, true},
+    {"CirclePocket", [] { return Filled(Circle(false), EPocketType::Contour); }, true},
 };
 
 struct CDirectionCase

@@ -157,6 +157,9 @@ class CGenerationWorld
 
     [[nodiscard]] double ToolRadius() const { return 0.125 * scale; }
 
+    // The generator as its strategies see it: entry moves, depth passes and the contour clean-up.
+    [[nodiscard]] CToolPathPlan& Plan() { return *pather; }
+
     ELengthUnit units;
     double scale = 1.0;
     std::shared_ptr<CBasePartContainer> part;

@@ -32,8 +32,8 @@ TEST(EntryMoves, APathNoDeeperThanTheTopNeedsNoPlunge)
     CGenerationWorld world;
     const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.3);
     CToolPathPointsArray out;
-    world.pather->GeneratePlunge(CMillToolGeometry::PLUNGE_SIMPLE, config, 0.2,
-                                 Line(2, 0.2 + 0.00005), out, false, kSlot, {});
+    world.Plan().GeneratePlunge(CMillToolGeometry::PLUNGE_SIMPLE, config, 0.2,
+                                Line(2, 0.2 + 0.00005), out, false, kSlot, {});
     ASSERT_EQ(out.size(), 1U);
     EXPECT_EQ(out[0].GetFlags(), P::RAMP | P::STYLE_SLOT);
 }
@@ -57,8 +57,8 @@ TEST_P(RampAngles, RampsKeepWithinFiveToSeventyDegreesAndSteeperOnesPlunge)
     const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.3);
     CToolPathPointsArray out;
     const CToolPathPointsArray path = Line(2, 0.3);
-    world.pather->GeneratePlunge(CMillToolGeometry::PLUNGE_RAMP, config, 0.0, path, out, true,
-                                 kSlot, {});
+    world.Plan().GeneratePlunge(CMillToolGeometry::PLUNGE_RAMP, config, 0.0, path, out, true, kSlot,
+                                {});
     ASSERT_GE(out.size(), 2U);
     EXPECT_EQ(out.back(), path.front());
     if (c.expectedDegrees == 0) {
@@ -91,8 +91,8 @@ TEST(EntryMoves, APathTooShortToRampOnIsPeckedWithAWarning)
     const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.3);
     CToolPathPointsArray out;
     const CToolPathPointsArray path{P(0, 0, 0.3), P(0.1, 0, 0.3)};
-    world.pather->GeneratePlunge(CMillToolGeometry::PLUNGE_RAMP, config, 0.0, path, out, true,
-                                 kSlot, {});
+    world.Plan().GeneratePlunge(CMillToolGeometry::PLUNGE_RAMP, config, 0.0, path, out, true, kSlot,
+                                {});
     for (const P& point : out) {
         EXPECT_EQ(point.x, 0.0);
         EXPECT_EQ(point.y, 0.0);
@@ -111,8 +111,8 @@ TEST(EntryMoves, ASlantedPeckIsWarnedAboutOncePerGenerator)
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         world.pather->ClearCutMessages();
-        world.pather->GenerateChipClearPlunge(config, CDPoint3D(0, 0, 0), CDPoint3D(0.5, 0, 1), out,
-                                              kSlot, {});
+        world.Plan().GenerateChipClearPlunge(config, CDPoint3D(0, 0, 0), CDPoint3D(0.5, 0, 1), out,
+                                             kSlot, {});
         EXPECT_EQ(world.pather->GetCutMessages().GetWarnings().size(), i == 0 ? 1U : 0U);
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back(), P(0.5, 0, 1));
@@ -138,8 +138,8 @@ TEST_P(ContourPasses, LayersOrAHelixReachTheBottomInEqualSteps)
     CGenerationWorld world(tool);
     const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, c.zBottom);
     CToolPathPointsArray ring{P(-1, -1, 0), P(1, -1, 0), P(1, 1, 0), P(-1, 1, 0), P(-1, -1, 0)};
-    world.pather->GenerateContourPasses(config, c.plungeType, ring, 0.1, 0.0, c.zBottom, kSlot,
-                                        10 * kDegree, {});
+    world.Plan().GenerateContourPasses(config, c.plungeType, ring, 0.1, 0.0, c.zBottom, kSlot,
+                                       10 * kDegree, {});
     ASSERT_FALSE(ring.empty());
     EXPECT_EQ(ring.back().z, c.zBottom);
     const int passes = static_cast<int>(std::ceil((c.zBottom - 1e-7) / 0.1));
@@ -184,8 +184,8 @@ TEST(EntryMoves, OneLevelIsAClosedRingAtTheBottom)
     CGenerationWorld world;
     const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.2);
     CToolPathPointsArray ring{P(0, 0, 0), P(1, 0, 0), P(1, 1, 0)};
-    world.pather->GenerateContourPasses(config, CMillToolGeometry::PLUNGE_SIMPLE, ring, 0.1, 0.2,
-                                        0.2, kSlot, 0.5, {});
+    world.Plan().GenerateContourPasses(config, CMillToolGeometry::PLUNGE_SIMPLE, ring, 0.1, 0.2,
+                                       0.2, kSlot, 0.5, {});
     const CToolPathPointsArray expected{P(0, 0, 0.2), P(1, 0, 0.2), P(1, 1, 0.2), P(0, 0, 0.2)};
     EXPECT_EQ(ring, expected);
     EXPECT_EQ(ring.front().GetFlags(), P::FEED | P::STYLE_SLOT);

@@ -162,8 +162,7 @@ TEST_P(PocketCoverage, CutsEverythingReachableAndNothingElse)
     config.SetFilled(true);
     config.SetOffset(allowance);
     config.SetUseConnectedPaths(true);
-    config.SetPocketType(c.zigzag ? CCutToolPathConfig::POCKET_ZIGZAG
-                                  : CCutToolPathConfig::POCKET_CONTOUR);
+    config.SetPocketType(c.zigzag ? EPocketType::ZigZag : EPocketType::Contour);
     config.SetZigZagAngle(c.angle);
     config.SetZigZagBoundary(true);
     if (c.stepover > 0) {
@@ -356,8 +355,7 @@ TEST(Pocket, RefusesWhatItCannotCutAndCutsTheRest)
         CCutToolPathConfig config = world.Config(kInside, 0.2);
         config.SetFilled(true);
         config.SetUseConnectedPaths(true);
-        config.SetPocketType(c.zigzag ? CCutToolPathConfig::POCKET_ZIGZAG
-                                      : CCutToolPathConfig::POCKET_CONTOUR);
+        config.SetPocketType(c.zigzag ? EPocketType::ZigZag : EPocketType::Contour);
         if (c.stepover > 0) {
             config.SetUseStepover(true);
             config.SetStepover(c.stepover);
@@ -545,8 +543,7 @@ TEST(Pocket, ProgramsPassTheInterpreter)
         CCutToolPathConfig config = world.Config(c.location, 0.5 * s);
         config.SetFilled(true);
         config.SetUseConnectedPaths(true);
-        config.SetPocketType(c.zigzag ? CCutToolPathConfig::POCKET_ZIGZAG
-                                      : CCutToolPathConfig::POCKET_CONTOUR);
+        config.SetPocketType(c.zigzag ? EPocketType::ZigZag : EPocketType::Contour);
         config.SetZigZagCrosshatch(c.crosshatch);
         config.SetExtraEdgeFinishPass(c.extraEdge);
         config.SetZigZagAngle(30);
@@ -678,7 +675,7 @@ TEST(Pocket, ZigZagPiecesAreCutNearestFirstEachOnceAtEveryLevel)
     CGenerationWorld world;
     CCutToolPathConfig config = world.Config(kInside, 0.3);
     config.SetFilled(true);
-    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetPocketType(EPocketType::ZigZag);
     config.SetZigZagBoundary(false);
     // Single passes, back and forth: with a stepover given by hand they are not linked.
     config.SetUseStepover(true);
@@ -788,22 +785,20 @@ ECleared ClearedBy(const CToolPathGroupArray& groups)
 }
 
 // One rule turns the pocket type into the way of clearing, for exact circles and polygons alike:
-// 0 is the contour pocket (which a circle cuts as its own rings of arcs), and every other value,
-// one no kind is named for included, the zig-zag pocket (a circle is then cut as its polygon).
+// the contour pocket (which a circle cuts as its own rings of arcs) and the zig-zag pocket (a
+// circle is then cut as its polygon).
 TEST(Pocket, OnePocketTypeRuleServesCirclesAndPolygons)
 {
     struct CCase
     {
         const char* name;
-        int pocketType;
+        EPocketType pocketType;
         ECleared circle;
         ECleared polygon;
     };
     const CCase cases[] = {
-        {"Contour", CCutToolPathConfig::POCKET_CONTOUR, ECleared::Arcs, ECleared::Contours},
-        {"ZigZag", CCutToolPathConfig::POCKET_ZIGZAG, ECleared::Lines, ECleared::Lines},
-        {"UnknownAbove", 2, ECleared::Lines, ECleared::Lines},
-        {"UnknownBelow", -1, ECleared::Lines, ECleared::Lines},
+        {"Contour", EPocketType::Contour, ECleared::Arcs, ECleared::Contours},
+        {"ZigZag", EPocketType::ZigZag, ECleared::Lines, ECleared::Lines},
     };
     CGenerationWorld world;
     for (const CCase& c : cases) {
@@ -822,6 +817,26 @@ TEST(Pocket, OnePocketTypeRuleServesCirclesAndPolygons)
         auto square = CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true);
         square->Polygons.front().SetClosedFilled(true, true);
         EXPECT_EQ(ClearedBy(world.Generate(square)), c.polygon);
+    }
+}
+
+// Files and the options page only ever give known pocket types (a file's unknown number reads as
+// the contour pocket, with a warning); a type made by a cast is a programming error, which stops
+// the program rather than clearing the pocket some other way, for circles and polygons alike.
+TEST(PocketDeathTest, APocketTypeWithoutAKindStops)
+{
+    for (const int number : {2, -1}) {
+        SCOPED_TRACE(number);
+        CGenerationWorld world;
+        CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.2);
+        config.SetFilled(true);
+        config.SetPocketType(static_cast<EPocketType>(number));
+        auto disc = std::make_shared<CCutCircleRep>(config, "Disc");
+        disc->Circle = CDCircle(CDPoint2D(0.5, -0.5), 1.0);
+        EXPECT_DEATH((void)world.Generate(disc), "no row of the pocket kind table");
+        auto square = CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true);
+        square->Polygons.front().SetClosedFilled(true, true);
+        EXPECT_DEATH((void)world.Generate(square), "no row of the pocket kind table");
     }
 }
 

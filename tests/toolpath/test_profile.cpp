@@ -412,7 +412,7 @@ TEST(Profile, SimplificationDropsClosePointsAndStraightRunsButKeepsTurnsBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CDPoint2DArray points = c.in;
-        world.pather->SimplifyContour(points, c.closed);
+        world.Plan().SimplifyContour(points, c.closed);
         EXPECT_EQ(points, c.out);
     }
 }

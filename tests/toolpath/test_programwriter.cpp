@@ -614,4 +614,24 @@ TEST(Writer, NumbersIgnoreTheLocale)
     EXPECT_TRUE(AcceptedByRs274(plain, {1}));
 }
 
+// ---- dialects ------------------------------------------------------------------------------
+
+// A dialect no table describes is a programming error: the program stops, in every build, rather
+// than write a program in another dialect than the one asked for.
+TEST(WriterDeathTest, ADialectWithoutAWriterStops)
+{
+    const auto unknown = static_cast<EProgramDialect>(2);
+    EXPECT_DEATH((void)CDialectWriter::Make(unknown, {}),
+                 "a program dialect without a description");
+    EXPECT_DEATH(
+        {
+            CWriterWorld world;
+            world.MakePather()->SetDialect(unknown);
+        },
+        "a program dialect without a description");
+    std::string program = "%\r\nM30\r\n%\r\n";
+    EXPECT_DEATH(CToolPather::AssembleProgram(program, "( summary )\r\n", unknown),
+                 "a program dialect without a description");
+}
+
 }  // namespace

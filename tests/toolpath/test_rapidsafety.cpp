@@ -62,7 +62,7 @@ std::shared_ptr<const CCutRepresentationBase> ZigZagPocket(CGenerationWorld& wor
 {
     CCutToolPathConfig config = world.Config(location, depth);
     config.SetFilled(true);
-    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetPocketType(EPocketType::ZigZag);
     config.SetZigZagBoundary(true);
     config.SetUseConnectedPaths(true);
     config.SetZigZagAngle(angle);
@@ -79,7 +79,7 @@ std::shared_ptr<const CCutRepresentationBase> ZigZagAroundIslands(CGenerationWor
     const double s = world.scale;
     CCutToolPathConfig config = world.Config(kInside, 0.45 * s);
     config.SetFilled(true);
-    config.SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
+    config.SetPocketType(EPocketType::ZigZag);
     config.SetZigZagBoundary(true);
     config.SetUseConnectedPaths(connect);
     config.SetZigZagAngle(20);
@@ -101,7 +101,7 @@ ContourPocket(CGenerationWorld& world, int location, const CDPoint2DArray& outli
 {
     CCutToolPathConfig config = world.Config(location, depth);
     config.SetFilled(true);
-    config.SetPocketType(CCutToolPathConfig::POCKET_CONTOUR);
+    config.SetPocketType(EPocketType::Contour);
     // Every contour is a run of its own, entered on its own.
     config.SetUseConnectedPaths(false);
     auto rep = CGenerationWorld::Profile(config, outline, true);

@@ -4,12 +4,14 @@
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "machine/machineconfiguration.h"
+#include "machine/programdialect.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
 #include "ui/app/mirvexapp.h"
 #include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -178,10 +181,11 @@ class CToolPathCreationTest : public QObject
         QCOMPARE(dialog.GetOptions().FileName, fs::path("teil.nc"));
     }
 
-    // The adjustment surface cannot be switched on: its labels are greyed with their fields. The
-    // note that ShopBot programs change no tool shows while ShopBot is chosen, not with G Code,
-    // and the dialog keeps its size either way.
-    void surfaceGreyedAndShopBotNoteWithShopBot()
+    // The adjustment surface cannot be switched on: its labels are greyed with their fields.
+    // Each format comes from the dialects' table: while it is chosen, a dialect that changes no
+    // tool shows its note (the dialog keeps its size either way), and "..." offers its programs'
+    // filter first, then the other dialects' and all files, adding its suffix to a bare name.
+    void surfaceGreyedAndEachDialectsNoteAndFiles()
     {
         CToolPathOptions options;
         CToolPathCreationDlg dialog(options, false);
@@ -191,17 +195,44 @@ class CToolPathCreationTest : public QObject
         QVERIFY(!radius->isEnabled());
         for (const QLabel* label : dialog.findChildren<QLabel*>())
             if (label->buddy() == radius) QVERIFY(!label->isEnabled());
-        auto* note = dialog.findChild<QLabel*>(QStringLiteral("shopBotNote"));
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("dialectNote"));
         auto* format = dialog.findChild<QComboBox*>(QStringLiteral("format"));
-        QVERIFY(note != nullptr && format != nullptr);
+        auto* browse = dialog.findChild<QPushButton*>(QStringLiteral("browseOutput"));
+        QVERIFY(note != nullptr && format != nullptr && browse != nullptr);
+        QCOMPARE(format->count(), qsizetype(CProgramDialect::Dialects().size()));
         const QSize size = dialog.size();
-        for (const EProgramDialect dialect : {EProgramDialect::GCode, EProgramDialect::ShopBot}) {
-            const int index = format->findData(dialect == EProgramDialect::GCode ? 0 : 1);
+        for (const CProgramDialect& dialect : CProgramDialect::Dialects()) {
+            const int index = format->findData(ToFileNumber(dialect.dialect));
             QVERIFY(index >= 0);
+            QCOMPARE(format->itemText(index), UiString(dialect.name));
             format->setFocus();
             format->setCurrentIndex(index);
-            QCOMPARE(note->isVisible(), dialect == EProgramDialect::ShopBot);
+            QCOMPARE(note->isVisible(), dialect.noToolChangeNote != 0);
+            if (dialect.noToolChangeNote != 0)
+                QCOMPARE(note->text(), UiString(dialect.noToolChangeNote));
             QCOMPARE(dialog.size(), size);
+
+            QStringList expected{UiFileFilter(dialect.fileFilter)};
+            for (const CProgramDialect& other : CProgramDialect::Dialects())
+                if (other.dialect != dialect.dialect)
+                    expected.append(UiFileFilter(other.fileFilter));
+            expected.append(UiFileFilter(UI_STRING::kAllFiles));
+            QStringList filters;
+            QString suffix;
+            CDialogScript script;
+            script.Then([&filters, &suffix](QWidget* shown) {
+                auto* files = qobject_cast<QFileDialog*>(shown);
+                QVERIFY(files != nullptr);
+                filters = files->nameFilters();
+                suffix = files->defaultSuffix();
+                files->reject();
+            });
+            QTest::mouseClick(browse, Qt::LeftButton);
+            QTRY_VERIFY(script.IsDone());
+            QVERIFY(script.Unexpected().isEmpty());
+            QCOMPARE(filters, expected);
+            QCOMPARE(suffix,
+                     QString::fromLatin1(dialect.suffix.data(), qsizetype(dialect.suffix.size())));
         }
     }
 

@@ -14,8 +14,10 @@
 #include "machine/toollibrary.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
+#include "toolpath/pocketkind.h"
 #include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
@@ -42,7 +44,9 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <span>
 #include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -186,7 +190,7 @@ class CToolPathOptionsTest : public QObject
         QVERIFY(config.GetOverrideDefault());
         QCOMPARE(config.GetFinishDepth(false), 0.3);
         QCOMPARE(config.GetStartDepth(), 0.05);
-        QCOMPARE(config.GetPocketType(), int(CCutToolPathConfig::POCKET_ZIGZAG));
+        QCOMPARE(config.GetPocketType(), EPocketType::ZigZag);
         QCOMPARE(config.GetZigZagAngle(), 22.5);
         QVERIFY(config.GetZigZagCrosshatch());
         QVERIFY(config.GetUseZigZagStart());
@@ -241,7 +245,7 @@ class CToolPathOptionsTest : public QObject
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         CCutToolPathConfig config = FilledCircle(program.Document())->GetCut()->GetToolPathConfig();
-        config.SetPocketType(CCutToolPathConfig::POCKET_CONTOUR);
+        config.SetPocketType(EPocketType::Contour);
         config.SetFilled(true);
         CToolPathOptionsSheet sheet(config, true, program.app.GetToolLibrary(), program.Document());
         sheet.show();
@@ -262,6 +266,49 @@ class CToolPathOptionsTest : public QObject
         locked = false;
         page.Refresh();
         QVERIFY(Child<CNumberEdit>(&page, "startDepth")->isEnabled());
+    }
+
+    // The Pocket page offers one choice per pocket kind, in the kinds' order, captioned and named
+    // by the kind's row; choosing one gives the cut that kind, and the Zig Zag page takes input
+    // exactly while the chosen kind uses the zig-zag settings.
+    void pocketPageOffersEveryKindOfTheTable()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CCutToolPathConfig config = FilledCircle(program.Document())->GetCut()->GetToolPathConfig();
+        config.SetFilled(true);
+        const std::span<const CPocketKind> kinds = CPocketKind::Kinds();
+        // Start on the last kind, so that every kind is chosen by a click of its own.
+        config.SetPocketType(kinds.back().type);
+        CToolPathOptionsSheet sheet(config, true, program.app.GetToolLibrary(), program.Document());
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QTabWidget* pages = sheet.GetPages();
+        ClickTab(pages, QStringLiteral("Pocket Type"));
+        QStringList offered;
+        for (const QRadioButton* choice : pages->currentWidget()->findChildren<QRadioButton*>())
+            offered.append(choice->objectName());
+        QStringList named;
+        for (const CPocketKind& kind : kinds)
+            named.append(QString::fromLatin1(kind.name.data(), qsizetype(kind.name.size())));
+        QCOMPARE(offered, named);
+        for (const CPocketKind& kind : kinds) {
+            const std::string name(kind.name);
+            QVERIFY(Child<QRadioButton>(&sheet, name.c_str())->isChecked() ==
+                    (kind.type == kinds.back().type));
+        }
+        for (const CPocketKind& kind : kinds) {
+            const std::string name(kind.name);
+            ClickTab(pages, QStringLiteral("Pocket Type"));
+            auto* choice = Child<QRadioButton>(&sheet, name.c_str());
+            QCOMPARE(choice->text(), UiString(kind.caption));
+            ClickIndicator(choice);
+            QVERIFY(choice->isChecked());
+            QCOMPARE(sheet.GetConfig().GetPocketType(), kind.type);
+            ClickTab(pages, QStringLiteral("Zig Zag Settings"));
+            QCOMPARE(Child<CNumberEdit>(&sheet, "angle")->isEnabled(), kind.usesZigZagSettings);
+        }
+        sheet.reject();
     }
 
     // The ribbon's ToolPath category appears with a selected cut. "Outside" and a typed offset

@@ -2,6 +2,7 @@
 
 #include "core/units.h"
 #include "machine/machineconfiguration.h"
+#include "machine/programdialect.h"
 #include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
@@ -131,13 +132,13 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
     auto* machineLayout = new QVBoxLayout(machine);
     for (QWidget* check : {m_spindleControl, m_toolChanger, m_flood, m_mist})
         machineLayout->addWidget(check);
-    m_shopBotNote = new QLabel(UiString(UI_STRING::kShopBotNoToolChange));
-    m_shopBotNote->setObjectName(QStringLiteral("shopBotNote"));
+    m_dialectNote = new QLabel;
+    m_dialectNote->setObjectName(QStringLiteral("dialectNote"));
     // The group keeps its size whichever format is chosen.
-    QSizePolicy notePolicy = m_shopBotNote->sizePolicy();
+    QSizePolicy notePolicy = m_dialectNote->sizePolicy();
     notePolicy.setRetainSizeWhenHidden(true);
-    m_shopBotNote->setSizePolicy(notePolicy);
-    machineLayout->addWidget(m_shopBotNote);
+    m_dialectNote->setSizePolicy(notePolicy);
+    machineLayout->addWidget(m_dialectNote);
 
     m_allCuts = new QRadioButton(UiString(UI_STRING::kAllCuts));
     m_allCuts->setObjectName(QStringLiteral("allCuts"));
@@ -199,8 +200,17 @@ CToolPathCreationDlg::CToolPathCreationDlg(const CToolPathOptions& options, bool
 
 void CToolPathCreationDlg::OnFormatChanged()
 {
-    const auto dialect = CodeFromFileNumber<EProgramDialect>(m_format->currentData().toInt());
-    m_shopBotNote->setVisible(dialect == EProgramDialect::ShopBot);
+    const CProgramDialect& dialect = CProgramDialect::Of(ChosenDialect());
+    m_dialectNote->setText(dialect.noToolChangeNote != 0 ? UiString(dialect.noToolChangeNote)
+                                                         : QString());
+    m_dialectNote->setVisible(dialect.noToolChangeNote != 0);
+}
+
+EProgramDialect CToolPathCreationDlg::ChosenDialect() const
+{
+    // The list holds the described dialects only.
+    return CodeFromFileNumber<EProgramDialect>(m_format->currentData().toInt())
+        .value_or(EProgramDialect::GCode);
 }
 
 void CToolPathCreationDlg::FillControls()
@@ -222,8 +232,7 @@ void CToolPathCreationDlg::FillControls()
 
 void CToolPathCreationDlg::ReadControls()
 {
-    m_options.Dialect = CodeFromFileNumber<EProgramDialect>(m_format->currentData().toInt())
-                            .value_or(EProgramDialect::GCode);
+    m_options.Dialect = ChosenDialect();
     m_options.XYRotation = static_cast<EAxesRotation>(m_rotation->currentData().toInt());
     m_options.Units = static_cast<ELengthUnit>(m_units->currentData().toInt());
     m_options.SeparateFiles = m_separateFiles->isChecked();
@@ -263,17 +272,19 @@ void CToolPathCreationDlg::accept()
 void CToolPathCreationDlg::OnBrowseOutput()
 {
     ReadControls();
-    const QString gcode = UiFileFilter(UI_STRING::kGCodeFiles);
-    const QString shopBot = UiFileFilter(UI_STRING::kShopBotFiles);
-    const QString all = UiFileFilter(UI_STRING::kAllFiles);
-    const bool isGCode = m_options.Dialect == EProgramDialect::GCode;
+    const CProgramDialect& chosen = CProgramDialect::Of(m_options.Dialect);
+    // The chosen dialect's programs first, then the other dialects' and all files.
+    QStringList filters{UiFileFilter(chosen.fileFilter)};
+    for (const CProgramDialect& other : CProgramDialect::Dialects())
+        if (other.dialect != chosen.dialect) filters.append(UiFileFilter(other.fileFilter));
+    filters.append(UiFileFilter(UI_STRING::kAllFiles));
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(isGCode ? QStringList{gcode, shopBot, all}
-                                  : QStringList{shopBot, gcode, all});
-    dialog.setDefaultSuffix(isGCode ? QStringLiteral("nc") : QStringLiteral("sbp"));
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(
+        QString::fromLatin1(chosen.suffix.data(), static_cast<qsizetype>(chosen.suffix.size())));
     if (!m_options.FileName.empty()) dialog.selectFile(ToQString(m_options.FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     m_options.FileName = std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());

@@ -7,8 +7,10 @@
 // refuses, and the dialog stays open; the message box and the file dialog of "..." run after the
 // press that asked for them has returned. The adjustment surface group is shown but cannot be
 // switched on (its labels greyed with their fields): no surface kind produces dependable programs
-// yet, so Validate always runs without the patch and clears both surface choices. The note that
-// ShopBot programs change no tool shows only while that format is chosen.
+// yet, so Validate always runs without the patch and clears both surface choices. A format whose
+// programs change no tool shows a note saying so while it is chosen. The formats, their file
+// filters and default suffixes and the note come from the dialects' descriptions
+// (machine/programdialect.h).
 #pragma once
 
 #include "toolpath/toolpathoptions.h"
@@ -42,6 +44,7 @@ class CToolPathCreationDlg final : public QDialog
     void OnBrowseOutput();
     // What only one format needs shows with that format.
     void OnFormatChanged();
+    [[nodiscard]] EProgramDialect ChosenDialect() const;
 
     CToolPathOptions m_options;
     QComboBox* m_format = nullptr;
@@ -53,8 +56,8 @@ class CToolPathCreationDlg final : public QDialog
     QCheckBox* m_toolChanger = nullptr;
     QCheckBox* m_flood = nullptr;
     QCheckBox* m_mist = nullptr;
-    // Shown while the ShopBot format is chosen.
-    QLabel* m_shopBotNote = nullptr;
+    // The chosen dialect's note that its programs change no tool, shown only for such a dialect.
+    QLabel* m_dialectNote = nullptr;
     QRadioButton* m_allCuts = nullptr;
     QRadioButton* m_selectedCuts = nullptr;
     QRadioButton* m_hemisphere = nullptr;

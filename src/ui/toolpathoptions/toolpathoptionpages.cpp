@@ -3,6 +3,7 @@
 #include "document/mirvexdoc.h"
 #include "machine/toolgeometry.h"
 #include "machine/toollibrary.h"
+#include "toolpath/pocketkind.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/numberrow.h"
 #include "ui/base/uistrings.h"
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cassert>
+#include <span>
 
 namespace {
 
@@ -245,29 +247,31 @@ CToolPathPocketPage::CToolPathPocketPage(CCutToolPathConfig& config, const bool*
     : CToolPathOptionPage(config, locked, parent)
 {
     setObjectName(QStringLiteral("pocketPage"));
-    m_contour = NewRadio(UI_STRING::kContour, "contour");
-    m_zigZag = NewRadio(UI_STRING::kZigZag, "zigZag");
-    // Toggled, not clicked: assistive technology checks a button without a click.
-    connect(m_contour, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked) Config().SetPocketType(CCutToolPathConfig::POCKET_CONTOUR);
-    });
-    connect(m_zigZag, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked) Config().SetPocketType(CCutToolPathConfig::POCKET_ZIGZAG);
-    });
+    auto* layout = new QVBoxLayout(this);
+    // One choice per pocket kind, in the order of the kinds.
+    for (const CPocketKind& kind : CPocketKind::Kinds()) {
+        auto* choice = new QRadioButton(UiString(kind.caption));
+        choice->setObjectName(
+            QString::fromLatin1(kind.name.data(), static_cast<qsizetype>(kind.name.size())));
+        // Toggled, not clicked: assistive technology checks a button without a click.
+        connect(choice, &QRadioButton::toggled, this, [this, type = kind.type](bool checked) {
+            if (checked) Config().SetPocketType(type);
+        });
+        layout->addWidget(choice);
+        m_choices.push_back(choice);
+    }
     auto* hint = new QLabel(UiString(UI_STRING::kContourHint));
     hint->setWordWrap(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_contour);
-    layout->addWidget(m_zigZag);
     layout->addWidget(hint);
     layout->addStretch();
 }
 
 void CToolPathPocketPage::Load()
 {
-    const bool zigZag = Config().GetPocketType() == CCutToolPathConfig::POCKET_ZIGZAG;
-    m_zigZag->setChecked(zigZag);
-    m_contour->setChecked(!zigZag);
+    const std::span<const CPocketKind> kinds = CPocketKind::Kinds();
+    const EPocketType chosen = Config().GetPocketType();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        m_choices[i]->setChecked(kinds[i].type == chosen);
 }
 
 // ---- CZigZagOptionsPage ---------------------------------------------------------------------
@@ -309,7 +313,7 @@ CZigZagOptionsPage::CZigZagOptionsPage(CCutToolPathConfig& config, const CMirvex
 bool CZigZagOptionsPage::IsEditable() const
 {
     return CToolPathOptionPage::IsEditable() &&
-           Config().GetPocketType() == CCutToolPathConfig::POCKET_ZIGZAG &&
+           CPocketKind::Of(Config().GetPocketType()).usesZigZagSettings &&
            (m_lockGiven || Config().GetFilled());
 }
 

@@ -2,7 +2,7 @@
 // CCutToolPathConfig (a copy the options sheet owns; the pages never touch the document's cuts):
 //   CToolPathToolPage            the tool (or the part's default tool), plunge type, ramp angle;
 //   CToolPathDepthPage           start depth and, overriding the part's default, final depth;
-//   CToolPathPocketPage          contour or zig-zag clearing of a filled cut;
+//   CToolPathPocketPage          the pocket kind that clears a filled cut (one choice per kind);
 //   CZigZagOptionsPage           the zig-zag fill: angle, boundary, crosshatch, extra pass, start;
 //   CToolPathSpecialOptionsPage  connected paths and the stepover.
 //
@@ -135,8 +135,8 @@ class CToolPathPocketPage final : public CToolPathOptionPage
     void Store() override {}
 
   private:
-    QRadioButton* m_contour = nullptr;
-    QRadioButton* m_zigZag = nullptr;
+    // The choice of each pocket kind, in the order of CPocketKind::Kinds().
+    std::vector<QRadioButton*> m_choices;
 };
 
 class CZigZagOptionsPage final : public CToolPathOptionPage
@@ -148,7 +148,8 @@ class CZigZagOptionsPage final : public CToolPathOptionPage
     CZigZagOptionsPage(CCutToolPathConfig& config, const CMirvexDoc& document,
                        const bool* locked = nullptr, QWidget* parent = nullptr);
 
-    // Also needs zig-zag clearing and, without a lock (a single cut), a filled cut.
+    // Also needs a pocket kind that uses the zig-zag settings and, without a lock (a single cut),
+    // a filled cut.
     [[nodiscard]] bool IsEditable() const override;
 
   protected:

@@ -1,0 +1,149 @@
+// The one rule of the ways of clearing: the pieces of a representation, the table of roads and
+// the table of pocket kinds.
+#include "toolpath/toolpathstrategy.h"
+
+#include "cuts/cutrepresentation.h"
+#include "toolpath/circlestrategy.h"
+#include "toolpath/drillstrategy.h"
+#include "toolpath/generatorlimits.h"
+#include "toolpath/pocketkind.h"
+#include "toolpath/pocketstrategy.h"
+#include "toolpath/profilestrategy.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+// Each pocket kind's strategy, defined in a file of its own.
+std::unique_ptr<CPocketStrategy> MakeContourPocket(CToolPathPlan& plan);
+std::unique_ptr<CPocketStrategy> MakeZigZagPocket(CToolPathPlan& plan);
+
+namespace {
+
+using namespace TOOLPATH_GENERATION;
+
+constexpr unsigned kContourCaption = 1913;
+constexpr unsigned kZigZagCaption = 1914;
+
+// A table without the row it is asked for is a programming error: carrying on would cut the
+// piece some other way than the user chose.
+[[noreturn]] void StopWithoutRow(const char* table)
+{
+    std::fprintf(stderr, "Mirvex: programming error: no row of the %s table fits\n", table);
+    std::abort();
+}
+
+// ---- pocket kinds ------------------------------------------------------------------------------
+
+// One row per pocket type, in the order of the types. Offset contours follow a circle's own shape,
+// so the circle road's rings of arcs cut the contour kind of a circle exactly; raster passes need
+// a polygon to cross.
+constexpr std::array kPocketKinds = {
+    CPocketKind{EPocketType::Contour, kContourCaption, "contour", &MakeContourPocket, true, false},
+    CPocketKind{EPocketType::ZigZag, kZigZagCaption, "zigZag", &MakeZigZagPocket, false, true},
+};
+
+static_assert(HasRowPerFileCode(kPocketKinds, &CPocketKind::type),
+              "one pocket kind for each pocket type, in the order of their numbers");
+
+// ---- roads -------------------------------------------------------------------------------------
+
+bool IsPoints(const CToolPathPiece& piece)
+{
+    return piece.points != nullptr;
+}
+
+// An unfilled circle, or one whose pocket kind keeps the circle's own shape.
+bool IsArcCircle(const CToolPathPiece& piece)
+{
+    return piece.circle != nullptr && (!piece.config->GetFilled() ||
+                                       CPocketKind::Of(piece.config->GetPocketType()).keepsCircles);
+}
+
+// A filled polygon, or a filled circle whose pocket kind clears polygons.
+bool IsPocketArea(const CToolPathPiece& piece)
+{
+    if (piece.polygon != nullptr) return piece.polygon->GetOuter().IsFilled();
+    return piece.circle != nullptr && piece.config->GetFilled() &&
+           !CPocketKind::Of(piece.config->GetPocketType()).keepsCircles;
+}
+
+bool IsOutline(const CToolPathPiece& piece)
+{
+    return piece.polygon != nullptr && !piece.polygon->GetOuter().IsFilled();
+}
+
+template <class TStrategy>
+std::unique_ptr<CToolPathStrategy> Make(const CToolPathPiece& /*piece*/, CToolPathPlan& plan)
+{
+    return std::make_unique<TStrategy>(plan);
+}
+
+std::unique_ptr<CToolPathStrategy> MakePocket(const CToolPathPiece& piece, CToolPathPlan& plan)
+{
+    return CPocketKind::Of(piece.config->GetPocketType()).make(plan);
+}
+
+// One row per road; no two rows take the same piece.
+constexpr CToolPathRoad kRoads[] = {
+    {EToolPathRoad::Drill, &IsPoints, &Make<CDrillStrategy>},
+    {EToolPathRoad::Circle, &IsArcCircle, &Make<CCircleStrategy>},
+    {EToolPathRoad::Pocket, &IsPocketArea, &MakePocket},
+    {EToolPathRoad::Profile, &IsOutline, &Make<CProfileStrategy>},
+};
+
+}  // namespace
+
+std::span<const CPocketKind> CPocketKind::Kinds()
+{
+    return kPocketKinds;
+}
+
+const CPocketKind& CPocketKind::Of(EPocketType type)
+{
+    // Only a cast makes a pocket type without a row: files and the options page give known ones.
+    if (!IsKnownFileCode(type)) StopWithoutRow("pocket kind");
+    return kPocketKinds[FileCodeIndex(type)];
+}
+
+std::span<const CToolPathRoad> CToolPathRoad::Roads()
+{
+    return kRoads;
+}
+
+const CToolPathRoad& CToolPathRoad::Of(const CToolPathPiece& piece)
+{
+    const auto* road =
+        std::find_if(std::begin(kRoads), std::end(kRoads),
+                     [&piece](const CToolPathRoad& row) { return row.takes(piece); });
+    if (road == std::end(kRoads)) StopWithoutRow("tool-path road");
+    return *road;
+}
+
+std::vector<CToolPathPiece> GetPieces(const CCutRepresentationBase& rep)
+{
+    std::vector<CToolPathPiece> pieces;
+    if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(&rep)) {
+        const CCutPolygonRep::CDrawnOutline& drawn = polygons->Drawn;
+        for (std::size_t i = 0; i < polygons->Polygons.size(); ++i) {
+            CToolPathPiece& piece = pieces.emplace_back();
+            piece.config = &rep.Config;
+            piece.polygon = &polygons->Polygons[i];
+            piece.polygonIndex = static_cast<int>(i);
+            if (i < drawn.Polygons.size() && drawn.Offset > kNoOffset)
+                piece.tabOutline = {&drawn.Polygons[i], {drawn.Offset, drawn.Inward}};
+        }
+    } else if (const auto* points = dynamic_cast<const CCutSingularPointRep*>(&rep)) {
+        CToolPathPiece& piece = pieces.emplace_back();
+        piece.config = &rep.Config;
+        piece.points = points;
+    } else if (const auto* circle = dynamic_cast<const CCutCircleRep*>(&rep)) {
+        CToolPathPiece& piece = pieces.emplace_back();
+        piece.config = &rep.Config;
+        piece.circle = circle;
+    } else {
+        StopWithoutRow("representation kind");
+    }
+    return pieces;
+}
