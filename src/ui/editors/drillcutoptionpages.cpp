@@ -23,6 +23,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -30,8 +31,6 @@ namespace {
 constexpr int kPositionDecimals = 4;
 constexpr int kLengthDecimals = 3;
 constexpr int kAngleDecimals = 2;
-// The part's Z origin code for zero at the bottom of the part.
-constexpr int kZeroAtBottom = 1;
 // The sheet's header height at least, and its navigation list's width.
 constexpr int kMinHeaderHeight = 60;
 
@@ -50,6 +49,14 @@ double Radians(double degrees)
     return degrees * std::numbers::pi / 180.0;
 }
 
+// The reference point of a layout whose position is set.
+template <class TLayout>
+std::optional<CDPoint2D> SetPoint(const TLayout& layout)
+{
+    if (!layout.IsPositionSet()) return std::nullopt;
+    return layout.GetReferencePoint();
+}
+
 int Count(const CNumberEdit& field, int fallback)
 {
     const std::optional<double> value = field.GetValue();
@@ -63,31 +70,13 @@ int Count(const CNumberEdit& field, int fallback)
 // ---------------------------------------------------------------------------------------------
 // CDrillCutOptionPage
 
-CDrillCutOptionPage::CDrillCutOptionPage(DrillCutData::COptions& options,
-                                         const CMirvexDoc& document)
-    : m_options(options),
-      m_document(document)
-{}
-
-CDPoint2D CDrillCutOptionPage::ToOrigin(const CDPoint2D& model) const
-{
-    CDPoint2D point = model;
-    m_document.ConvertOrigin(point, true);
-    return point;
-}
-
-CDPoint2D CDrillCutOptionPage::FromOrigin(const CDPoint2D& typed) const
-{
-    CDPoint2D point = typed;
-    m_document.ConvertOrigin(point, false);
-    return point;
-}
+CDrillCutOptionPage::CDrillCutOptionPage(DrillCutData::COptions& options) : m_options(options) {}
 
 // ---------------------------------------------------------------------------------------------
 // Style
 
-CDrillCutStylePage::CDrillCutStylePage(DrillCutData::COptions& options, const CMirvexDoc& document)
-    : CDrillCutOptionPage(options, document)
+CDrillCutStylePage::CDrillCutStylePage(DrillCutData::COptions& options)
+    : CDrillCutOptionPage(options)
 {
     setWindowTitle(Text(UI_STRING::kInstructions));
     auto* layout = new QVBoxLayout(this);
@@ -101,20 +90,18 @@ CDrillCutStylePage::CDrillCutStylePage(DrillCutData::COptions& options, const CM
 
 CDrillCutSingleStylePage::CDrillCutSingleStylePage(DrillCutData::COptions& options,
                                                    const CMirvexDoc& document)
-    : CDrillCutOptionPage(options, document)
+    : CDrillCutOptionPage(options),
+      m_position(document, "singleX", "singleY")
 {
-    CDPoint2D shown;
-    if (options.LayoutStyle == EDrillLayoutStyle::Single && options.Single.IsPositionSet())
-        shown = ToOrigin(options.Single.GetReferencePoint());
+    m_position.Show(options.LayoutStyle == EDrillLayoutStyle::Single ? SetPoint(options.Single)
+                                                                     : std::nullopt,
+                    kPositionDecimals);
     setWindowTitle(Text(UI_STRING::kSingleHole));
     m_use = new QRadioButton(Text(UI_STRING::kUseSingleHole));
     m_use->setObjectName(QStringLiteral("useSingle"));
-    m_x = NewNumberField(QStringLiteral("singleX"), shown.x, kPositionDecimals);
-    m_y = NewNumberField(QStringLiteral("singleY"), shown.y, kPositionDecimals);
     auto* position = new QGroupBox(Text(UI_STRING::kDrillPosition));
     auto* form = new QFormLayout(position);
-    AddNumberRow(*form, UI_STRING::kXValue, m_x);
-    AddNumberRow(*form, UI_STRING::kYValue, m_y);
+    m_position.AddRows(*form, UI_STRING::kXValue, UI_STRING::kYValue);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_use);
     layout->addWidget(position);
@@ -133,26 +120,20 @@ void CDrillCutSingleStylePage::Refresh()
 {
     const bool selected = m_options.LayoutStyle == EDrillLayoutStyle::Single;
     m_use->setChecked(selected);
-    m_x->setEnabled(selected);
-    m_y->setEnabled(selected);
+    m_position.SetEnabled(selected);
 }
 
 void CDrillCutSingleStylePage::Save()
 {
     if (m_options.LayoutStyle != EDrillLayoutStyle::Single) return;
-    const CDPoint2D shown = m_options.Single.IsPositionSet()
-                                ? ToOrigin(m_options.Single.GetReferencePoint())
-                                : CDPoint2D();
-    m_options.Single.SetReferencePoint(
-        FromOrigin({NumberOr(*m_x, shown.x), NumberOr(*m_y, shown.y)}));
+    m_options.Single.SetReferencePoint(m_position.Read(SetPoint(m_options.Single)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // CAbstractOriginPage
 
-CAbstractOriginPage::CAbstractOriginPage(DrillCutData::COptions& options,
-                                         const CMirvexDoc& document)
-    : CDrillCutOptionPage(options, document),
+CAbstractOriginPage::CAbstractOriginPage(DrillCutData::COptions& options)
+    : CDrillCutOptionPage(options),
       m_anchors(new COriginAnchorButtons)
 {}
 
@@ -180,19 +161,17 @@ void CAbstractOriginPage::EnableForStyle(EDrillLayoutStyle style, QRadioButton* 
 
 CDrillCutGridStylePage::CDrillCutGridStylePage(DrillCutData::COptions& options,
                                                const CMirvexDoc& document)
-    : CAbstractOriginPage(options, document)
+    : CAbstractOriginPage(options),
+      m_position(document, "gridX", "gridY")
 {
     const DrillCutData::CGridLayout& grid = options.Grid;
-    CDPoint2D shown;
-    if (options.LayoutStyle == EDrillLayoutStyle::Grid && grid.IsPositionSet())
-        shown = ToOrigin(grid.GetReferencePoint());
+    m_position.Show(options.LayoutStyle == EDrillLayoutStyle::Grid ? SetPoint(grid) : std::nullopt,
+                    kPositionDecimals);
     SetAnchor(static_cast<int>(grid.GetLocation()));
     GetAnchorButtons()->setObjectName(QStringLiteral("gridAnchors"));
     setWindowTitle(Text(UI_STRING::kGridLayout));
     m_use = new QRadioButton(Text(UI_STRING::kUseGridLayout));
     m_use->setObjectName(QStringLiteral("useGrid"));
-    m_x = NewNumberField(QStringLiteral("gridX"), shown.x, kPositionDecimals);
-    m_y = NewNumberField(QStringLiteral("gridY"), shown.y, kPositionDecimals);
     m_columns = NewNumberField(QStringLiteral("columns"), grid.GetColumnCount(), 0);
     m_rows = NewNumberField(QStringLiteral("rows"), grid.GetRowCount(), 0);
     m_angle = NewNumberField(QStringLiteral("gridAngle"), Degrees(grid.GetAngle()), kAngleDecimals);
@@ -204,8 +183,7 @@ CDrillCutGridStylePage::CDrillCutGridStylePage(DrillCutData::COptions& options,
     auto* location = new QGroupBox(Text(UI_STRING::kReferenceLocation));
     auto* locationLayout = new QFormLayout(location);
     locationLayout->addRow(GetAnchorButtons());
-    AddNumberRow(*locationLayout, UI_STRING::kX, m_x);
-    AddNumberRow(*locationLayout, UI_STRING::kY, m_y);
+    m_position.AddRows(*locationLayout, UI_STRING::kX, UI_STRING::kY);
     auto* counts = new QGroupBox(Text(UI_STRING::kNumberHoles));
     auto* countsLayout = new QFormLayout(counts);
     AddNumberRow(*countsLayout, UI_STRING::kColumns, m_columns);
@@ -240,14 +218,13 @@ void CDrillCutGridStylePage::Save()
 {
     if (m_options.LayoutStyle != EDrillLayoutStyle::Grid) return;
     DrillCutData::CGridLayout& grid = m_options.Grid;
-    const CDPoint2D shown = grid.IsPositionSet() ? ToOrigin(grid.GetReferencePoint()) : CDPoint2D();
     grid.SetColumnCount(Count(*m_columns, grid.GetColumnCount()));
     grid.SetRowCount(Count(*m_rows, grid.GetRowCount()));
     grid.SetAngle(Radians(NumberOr(*m_angle, Degrees(grid.GetAngle()))));
     grid.SetColumnSpacing(NumberOr(*m_columnSpacing, grid.GetColumnSpacing()));
     grid.SetRowSpacing(NumberOr(*m_rowSpacing, grid.GetRowSpacing()));
     grid.SetLocation(static_cast<EDrillAnchor>(GetAnchor()));
-    grid.SetReferencePoint(FromOrigin({NumberOr(*m_x, shown.x), NumberOr(*m_y, shown.y)}));
+    grid.SetReferencePoint(m_position.Read(SetPoint(grid)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,19 +232,18 @@ void CDrillCutGridStylePage::Save()
 
 CDrillCutRadialStylePage::CDrillCutRadialStylePage(DrillCutData::COptions& options,
                                                    const CMirvexDoc& document)
-    : CAbstractOriginPage(options, document)
+    : CAbstractOriginPage(options),
+      m_position(document, "radialX", "radialY")
 {
     const DrillCutData::CRadialLayout& radial = options.Radial;
-    CDPoint2D shown;
-    if (options.LayoutStyle == EDrillLayoutStyle::Radial && radial.IsPositionSet())
-        shown = ToOrigin(radial.GetReferencePoint());
+    m_position.Show(options.LayoutStyle == EDrillLayoutStyle::Radial ? SetPoint(radial)
+                                                                     : std::nullopt,
+                    kPositionDecimals);
     SetAnchor(static_cast<int>(radial.GetLocation()));
     GetAnchorButtons()->setObjectName(QStringLiteral("radialAnchors"));
     setWindowTitle(Text(UI_STRING::kRadialLayout));
     m_use = new QRadioButton(Text(UI_STRING::kUseRadialLayout));
     m_use->setObjectName(QStringLiteral("useRadial"));
-    m_x = NewNumberField(QStringLiteral("radialX"), shown.x, kPositionDecimals);
-    m_y = NewNumberField(QStringLiteral("radialY"), shown.y, kPositionDecimals);
     m_holes = NewNumberField(QStringLiteral("holes"), radial.GetCount(), 0);
     m_angle =
         NewNumberField(QStringLiteral("radialAngle"), Degrees(radial.GetAngle()), kAngleDecimals);
@@ -279,8 +255,7 @@ CDrillCutRadialStylePage::CDrillCutRadialStylePage(DrillCutData::COptions& optio
     auto* location = new QGroupBox(Text(UI_STRING::kReferenceLocation));
     auto* locationLayout = new QFormLayout(location);
     locationLayout->addRow(GetAnchorButtons());
-    AddNumberRow(*locationLayout, UI_STRING::kX, m_x);
-    AddNumberRow(*locationLayout, UI_STRING::kY, m_y);
+    m_position.AddRows(*locationLayout, UI_STRING::kX, UI_STRING::kY);
     auto* values = new QFormLayout;
     AddNumberRow(*values, UI_STRING::kHoles, m_holes);
     AddNumberRow(*values, UI_STRING::kAngle, m_angle);
@@ -310,40 +285,28 @@ void CDrillCutRadialStylePage::Save()
 {
     if (m_options.LayoutStyle != EDrillLayoutStyle::Radial) return;
     DrillCutData::CRadialLayout& radial = m_options.Radial;
-    const CDPoint2D shown =
-        radial.IsPositionSet() ? ToOrigin(radial.GetReferencePoint()) : CDPoint2D();
     radial.SetIncludeCenter(m_includeCenter->isChecked());
     radial.SetAngle(Radians(NumberOr(*m_angle, Degrees(radial.GetAngle()))));
     radial.SetCount(Count(*m_holes, radial.GetCount()));
     radial.SetRadius(NumberOr(*m_radius, radial.GetRadius()));
     radial.SetLocation(static_cast<EDrillAnchor>(GetAnchor()));
-    radial.SetReferencePoint(FromOrigin({NumberOr(*m_x, shown.x), NumberOr(*m_y, shown.y)}));
+    radial.SetReferencePoint(m_position.Read(SetPoint(radial)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hole dimensions
 
 CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& config,
-                                                       DrillCutData::COptions& options,
-                                                       const CMirvexDoc& document)
-    : CDrillCutOptionPage(options, document),
-      m_config(config)
+                                                       DrillCutData::COptions& options)
+    : CDrillCutOptionPage(options),
+      m_config(config),
+      m_depth(*this, UI_STRING::kZeroAtBottomWarning, "zeroWarning")
 {
     setWindowTitle(Text(UI_STRING::kHoleSize));
     m_defaultDepth = new QLabel(LabelWithValue(Text(UI_STRING::kDrillDefaultDepth),
                                                config.GetPartDefaultCutDepth(), kLengthDecimals));
     m_defaultDepth->setObjectName(QStringLiteral("defaultDepth"));
-    m_override = new QCheckBox(Text(UI_STRING::kOverrideDefaultDepth));
-    m_override->setObjectName(QStringLiteral("overrideDepth"));
-    m_override->setChecked(config.GetOverrideDefault());
-    m_finalDepth = NewNumberField(QStringLiteral("finalDepth"), config.GetFinishDepth(false),
-                                  kPositionDecimals);
-    m_startDepth =
-        NewNumberField(QStringLiteral("startDepth"), config.GetStartDepth(), kPositionDecimals);
-    m_warning = new QLabel(Text(UI_STRING::kZeroAtBottomWarning));
-    m_warning->setObjectName(QStringLiteral("zeroWarning"));
-    m_warning->setWordWrap(true);
-    m_warning->setVisible(config.GetPartZOrigin() == kZeroAtBottom);
+    m_depth.Show(config, kPositionDecimals);
     m_toolWidth = new QLabel;
     m_toolWidth->setObjectName(QStringLiteral("toolWidth"));
     m_useTool = new QRadioButton(Text(UI_STRING::kUseToolDiameter));
@@ -358,10 +321,8 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     auto* depth = new QGroupBox(Text(UI_STRING::kDepth));
     auto* depthLayout = new QFormLayout(depth);
     depthLayout->addRow(m_defaultDepth);
-    depthLayout->addRow(m_override);
-    AddNumberRow(*depthLayout, UI_STRING::kFinal, m_finalDepth);
-    AddNumberRow(*depthLayout, UI_STRING::kStart, m_startDepth);
-    depthLayout->addRow(m_warning);
+    m_depth.AddRows(*depthLayout);
+    depthLayout->addRow(m_depth.Warning());
     auto* diameter = new QGroupBox(Text(UI_STRING::kHoleDiameter));
     auto* diameterLayout = new QFormLayout(diameter);
     diameterLayout->addRow(m_toolWidth);
@@ -383,7 +344,6 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
         m_options.UseSpecified = true;
         Refresh();
     });
-    connect(m_override, &QCheckBox::toggled, this, [this] { Refresh(); });
     Refresh();
     LinkLabelsToControls(*this);
 }
@@ -394,17 +354,15 @@ void CDrillCutHoleDimensionPage::Refresh()
     m_specify->setChecked(m_options.UseSpecified);
     m_diameter->setEnabled(m_options.UseSpecified);
     m_fill->setEnabled(m_options.UseSpecified);
-    m_finalDepth->setEnabled(m_override->isChecked());
+    m_depth.Update();
     SetTextIfChanged(*m_toolWidth, LabelWithValue(Text(UI_STRING::kToolWidth),
                                                   m_config.GetToolCutWidth(), kPositionDecimals));
 }
 
 void CDrillCutHoleDimensionPage::Save()
 {
-    m_config.SetOverrideDefault(m_override->isChecked());
-    if (m_override->isChecked())
-        m_config.SetFinishDepth(NumberOr(*m_finalDepth, m_config.GetFinishDepth(false)));
-    m_config.SetStartDepth(NumberOr(*m_startDepth, m_config.GetStartDepth()));
+    // A field left without a number keeps the stored depth.
+    m_depth.Store(m_config, m_config.GetFinishDepth(false), m_config.GetStartDepth());
     if (m_options.UseSpecified) {
         // A hole needs some size; nothing larger than five metres is meant seriously.
         const std::optional<double> typed = m_diameter->GetValue();
@@ -433,11 +391,11 @@ CDrillCutOptionsSheet::CDrillCutOptionsSheet(const CMirvexDoc& document,
         m_drillPages.push_back(page);
         m_sheet->AddPage(page, Text(header));
     };
-    add(new CDrillCutStylePage(m_options, document), UI_STRING::kDrillStyle);
+    add(new CDrillCutStylePage(m_options), UI_STRING::kDrillStyle);
     add(new CDrillCutSingleStylePage(m_options, document), UI_STRING::kSingleHole);
     add(new CDrillCutGridStylePage(m_options, document), UI_STRING::kGridLayout);
     add(new CDrillCutRadialStylePage(m_options, document), UI_STRING::kRadialLayout);
-    add(new CDrillCutHoleDimensionPage(m_config, m_options, document), UI_STRING::kDrillDimensions);
+    add(new CDrillCutHoleDimensionPage(m_config, m_options), UI_STRING::kDrillDimensions);
     m_toolPage = new CToolPathToolPage(m_config, GetLibraryServices().GetToolLibrary());
     m_toolPage->setWindowTitle(Text(UI_STRING::kTool));
     m_sheet->AddPage(m_toolPage, Text(UI_STRING::kTool));

@@ -24,6 +24,7 @@
 #include "cuts/cuttoolpathconfig.h"
 #include "cuts/drillcut.h"
 #include "geometry/point2d.h"
+#include "ui/dialogs/optionfields.h"
 #include "ui/dialogs/optionpage.h"
 
 #include <memory>
@@ -39,8 +40,7 @@ class QLabel;
 class QRadioButton;
 class QSettings;
 
-// What the drill pages share: the options copy, the document, loading on construction and
-// storing on request.
+// What the drill pages share: the options copy, loading on construction and storing on request.
 class CDrillCutOptionPage : public COptionPage
 {
     Q_OBJECT
@@ -50,14 +50,9 @@ class CDrillCutOptionPage : public COptionPage
     virtual void Save() = 0;
 
   protected:
-    CDrillCutOptionPage(DrillCutData::COptions& options, const CMirvexDoc& document);
-
-    // The point in part-origin coordinates, and back.
-    [[nodiscard]] CDPoint2D ToOrigin(const CDPoint2D& model) const;
-    [[nodiscard]] CDPoint2D FromOrigin(const CDPoint2D& typed) const;
+    explicit CDrillCutOptionPage(DrillCutData::COptions& options);
 
     DrillCutData::COptions& m_options;
-    const CMirvexDoc& m_document;
 };
 
 // "Style": how to choose a layout.
@@ -66,7 +61,7 @@ class CDrillCutStylePage final : public CDrillCutOptionPage
     Q_OBJECT
 
   public:
-    CDrillCutStylePage(DrillCutData::COptions& options, const CMirvexDoc& document);
+    explicit CDrillCutStylePage(DrillCutData::COptions& options);
     void Save() override {}
 };
 
@@ -82,9 +77,8 @@ class CDrillCutSingleStylePage final : public CDrillCutOptionPage
   private:
     void Refresh() override;
 
+    COriginPointFields m_position;
     QRadioButton* m_use = nullptr;
-    CNumberEdit* m_x = nullptr;
-    CNumberEdit* m_y = nullptr;
 };
 
 // The reference-location buttons of the grid and radial pages.
@@ -96,7 +90,7 @@ class CAbstractOriginPage : public CDrillCutOptionPage
     [[nodiscard]] int GetAnchor() const;
 
   protected:
-    CAbstractOriginPage(DrillCutData::COptions& options, const CMirvexDoc& document);
+    explicit CAbstractOriginPage(DrillCutData::COptions& options);
 
     void SetAnchor(int anchor);
     [[nodiscard]] COriginAnchorButtons* GetAnchorButtons() const { return m_anchors; }
@@ -121,9 +115,8 @@ class CDrillCutGridStylePage final : public CAbstractOriginPage
     void Refresh() override;
 
   private:
+    COriginPointFields m_position;
     QRadioButton* m_use = nullptr;
-    CNumberEdit* m_x = nullptr;
-    CNumberEdit* m_y = nullptr;
     CNumberEdit* m_columns = nullptr;
     CNumberEdit* m_rows = nullptr;
     CNumberEdit* m_angle = nullptr;
@@ -144,9 +137,8 @@ class CDrillCutRadialStylePage final : public CAbstractOriginPage
     void Refresh() override;
 
   private:
+    COriginPointFields m_position;
     QRadioButton* m_use = nullptr;
-    CNumberEdit* m_x = nullptr;
-    CNumberEdit* m_y = nullptr;
     CNumberEdit* m_holes = nullptr;
     CNumberEdit* m_angle = nullptr;
     CNumberEdit* m_radius = nullptr;
@@ -163,8 +155,7 @@ class CDrillCutHoleDimensionPage final : public CDrillCutOptionPage
     static constexpr double MIN_DIAMETER = 0.001;
     static constexpr double MAX_DIAMETER = 5000.0;
 
-    CDrillCutHoleDimensionPage(CCutToolPathConfig& config, DrillCutData::COptions& options,
-                               const CMirvexDoc& document);
+    CDrillCutHoleDimensionPage(CCutToolPathConfig& config, DrillCutData::COptions& options);
     void Save() override;
 
   private:
@@ -172,11 +163,8 @@ class CDrillCutHoleDimensionPage final : public CDrillCutOptionPage
     void Refresh() override;
 
     CCutToolPathConfig& m_config;
+    CDepthFields m_depth;
     QLabel* m_defaultDepth = nullptr;
-    QCheckBox* m_override = nullptr;
-    CNumberEdit* m_finalDepth = nullptr;
-    CNumberEdit* m_startDepth = nullptr;
-    QLabel* m_warning = nullptr;
     QLabel* m_toolWidth = nullptr;
     QRadioButton* m_useTool = nullptr;
     QRadioButton* m_specify = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/toolpathoptions/toolpathoptionpages.h"
 
-#include "document/mirvexdoc.h"
 #include "machine/toolgeometry.h"
 #include "machine/toollibrary.h"
 #include "toolpath/pocketkind.h"
@@ -22,9 +21,6 @@
 #include <span>
 
 namespace {
-
-// Part Z origin code of a part whose Z zero is at its bottom.
-constexpr int kZOriginAtBottom = 1;
 
 QString ToQString(const std::string& text)
 {
@@ -181,41 +177,31 @@ void CToolPathToolPage::Store()
 
 CToolPathDepthPage::CToolPathDepthPage(CCutToolPathConfig& config, const bool* locked,
                                        QWidget* parent)
-    : CToolPathOptionPage(config, locked, parent)
+    : CToolPathOptionPage(config, locked, parent),
+      m_depth(*this, UI_STRING::kZAtBottomWarning, "zWarning")
 {
     setObjectName(QStringLiteral("depthPage"));
-    m_override = NewCheck(UI_STRING::kOverrideDefaultDepth, "overrideDepth");
-    m_final = NewNumberEdit(QStringLiteral("finalDepth"));
-    m_start = NewNumberEdit(QStringLiteral("startDepth"));
     m_cutWidth = Named(new QLabel, "cutWidth");
     m_maxDepth = Named(new QLabel, "maxDepth");
-    m_zWarning = Named(new QLabel(UiString(UI_STRING::kZAtBottomWarning)), "zWarning");
-    m_zWarning->setWordWrap(true);
-    connect(m_override, &QCheckBox::toggled, this, [this] { Refresh(); });
 
     auto* depths = new QFormLayout;
-    depths->addRow(m_override);
-    AddNumberRow(*depths, UI_STRING::kFinal, m_final);
-    AddNumberRow(*depths, UI_STRING::kStart, m_start);
+    m_depth.AddRows(*depths);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(depths);
     layout->addWidget(m_cutWidth);
     layout->addWidget(m_maxDepth);
-    layout->addWidget(m_zWarning);
+    layout->addWidget(m_depth.Warning());
     layout->addStretch();
 }
 
 void CToolPathDepthPage::Load()
 {
-    m_override->setChecked(Config().GetOverrideDefault());
-    m_final->SetValue(Config().GetFinishDepth(false));
-    m_start->SetValue(Config().GetStartDepth());
-    m_zWarning->setVisible(Config().GetPartZOrigin() == kZOriginAtBottom);
+    m_depth.Show(Config(), std::nullopt);
 }
 
 void CToolPathDepthPage::UpdateControls()
 {
-    m_final->setEnabled(m_override->isChecked());
+    m_depth.Update();
     const CCutToolPathConfig& config = Config();
     if (config.IsDragTool()) {
         SetTextIfChanged(*m_cutWidth, UiString(UI_STRING::kUsingDragTool));
@@ -233,11 +219,7 @@ void CToolPathDepthPage::UpdateControls()
 
 void CToolPathDepthPage::Store()
 {
-    const bool overrideDefault = m_override->isChecked();
-    Config().SetOverrideDefault(overrideDefault);
-    // Without the override the stored final depth is kept for when it is switched on again.
-    if (overrideDefault) Config().SetFinishDepth(NumberOr(*m_final, 0.0));
-    Config().SetStartDepth(NumberOr(*m_start, 0.0));
+    m_depth.Store(Config(), 0.0, 0.0);
 }
 
 // ---- CToolPathPocketPage --------------------------------------------------------------------
@@ -279,8 +261,8 @@ void CToolPathPocketPage::Load()
 CZigZagOptionsPage::CZigZagOptionsPage(CCutToolPathConfig& config, const CMirvexDoc& document,
                                        const bool* locked, QWidget* parent)
     : CToolPathOptionPage(config, locked, parent),
-      m_document(document),
-      m_lockGiven(locked != nullptr)
+      m_lockGiven(locked != nullptr),
+      m_start(document, "startX", "startY")
 {
     setObjectName(QStringLiteral("zigZagPage"));
     m_boundary = NewCheck(UI_STRING::kIncludeBoundary, "includeBoundary");
@@ -289,8 +271,6 @@ CZigZagOptionsPage::CZigZagOptionsPage(CCutToolPathConfig& config, const CMirvex
     m_angle = NewNumberEdit(QStringLiteral("angle"));
     m_optimizeStart = NewRadio(UI_STRING::kOptimizeStart, "optimizeStart");
     m_specifyStart = NewRadio(UI_STRING::kSpecifyStart, "specifyStart");
-    m_startX = NewNumberEdit(QStringLiteral("startX"));
-    m_startY = NewNumberEdit(QStringLiteral("startY"));
 
     auto* angle = new QGroupBox(UiString(UI_STRING::kAngle));
     m_angle->setAccessibleName(angle->title());
@@ -299,8 +279,7 @@ CZigZagOptionsPage::CZigZagOptionsPage(CCutToolPathConfig& config, const CMirvex
     auto* start = new QFormLayout;
     start->addRow(m_optimizeStart);
     start->addRow(m_specifyStart);
-    AddNumberRow(*start, UI_STRING::kXPos, m_startX);
-    AddNumberRow(*start, UI_STRING::kYPos, m_startY);
+    m_start.AddRows(*start, UI_STRING::kXPos, UI_STRING::kYPos);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_boundary);
     layout->addWidget(m_crosshatch);
@@ -326,10 +305,7 @@ void CZigZagOptionsPage::Load()
     m_angle->SetValue(config.GetZigZagAngle());
     m_specifyStart->setChecked(config.GetUseZigZagStart());
     m_optimizeStart->setChecked(!config.GetUseZigZagStart());
-    CDPoint2D start = config.GetZigZagStart();
-    m_document.ConvertOrigin(start, true);
-    m_startX->SetValue(start.x);
-    m_startY->SetValue(start.y);
+    m_start.Show(config.GetZigZagStart(), std::nullopt);
 }
 
 void CZigZagOptionsPage::Store()
@@ -340,9 +316,8 @@ void CZigZagOptionsPage::Store()
     config.SetExtraEdgeFinishPass(m_extraPass->isChecked());
     config.SetZigZagAngle(NumberOr(*m_angle, 0.0));
     config.SetUseZigZagStart(m_specifyStart->isChecked());
-    CDPoint2D start(NumberOr(*m_startX, 0.0), NumberOr(*m_startY, 0.0));
-    m_document.ConvertOrigin(start, false);
-    config.SetZigZagStart(start);
+    // Blank fields stand for the origin.
+    config.SetZigZagStart(m_start.Read(std::nullopt));
 }
 
 // ---- CToolPathSpecialOptionsPage ------------------------------------------------------------

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "cuts/cuttoolpathconfig.h"
+#include "ui/dialogs/optionfields.h"
 #include "ui/dialogs/optionpage.h"
 
 #include <string>
@@ -113,12 +114,9 @@ class CToolPathDepthPage final : public CToolPathOptionPage
     void UpdateControls() override;
 
   private:
-    QCheckBox* m_override = nullptr;
-    CNumberEdit* m_final = nullptr;
-    CNumberEdit* m_start = nullptr;
+    CDepthFields m_depth;
     QLabel* m_cutWidth = nullptr;
     QLabel* m_maxDepth = nullptr;
-    QLabel* m_zWarning = nullptr;
 };
 
 class CToolPathPocketPage final : public CToolPathOptionPage
@@ -157,7 +155,6 @@ class CZigZagOptionsPage final : public CToolPathOptionPage
     void Store() override;
 
   private:
-    const CMirvexDoc& m_document;
     bool m_lockGiven;
     QCheckBox* m_boundary = nullptr;
     QCheckBox* m_crosshatch = nullptr;
@@ -165,8 +162,7 @@ class CZigZagOptionsPage final : public CToolPathOptionPage
     CNumberEdit* m_angle = nullptr;
     QRadioButton* m_optimizeStart = nullptr;
     QRadioButton* m_specifyStart = nullptr;
-    CNumberEdit* m_startX = nullptr;
-    CNumberEdit* m_startY = nullptr;
+    COriginPointFields m_start;
 };
 
 class CToolPathSpecialOptionsPage final : public CToolPathOptionPage
