@@ -1,6 +1,7 @@
 // The window without a mouse: key tips with Alt, the application menu by keyboard and by its
 // accessible press, every gallery's pictures walked and picked with the keys and reached by
-// assistive technology, keys alone from an empty window to a saved part with a rectangle and its
+// assistive technology, every button with a drop-down opened and pressed by assistive technology
+// without waiting, keys alone from an empty window to a saved part with a rectangle and its
 // program, presses that return before the dialog they start, and a name for every control of
 // every ribbon page and of every dialog the window's commands open.
 #include "accessiblenames.h"
@@ -9,6 +10,8 @@
 #include "dialogscript.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
+#include "ui/base/applicationlook.h"
+#include "ui/base/uistrings.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/editors/shapecuteditor.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -41,6 +44,7 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -201,6 +205,23 @@ void InGalleryOpenedBySpace(const CGallery& gallery, const std::function<void()>
     });
     Press(Qt::Key_Space);
     QVERIFY(acted);
+}
+
+// Whether an accessible action returned at once, before the drop-down it opened was closed. An
+// action that runs the drop-down's own loop would wait for it: the guard closes the drop-down from
+// that loop, so that the action comes back and the wait is seen.
+bool ReturnsAtOnce(const std::function<void()>& act)
+{
+    bool waited = false;
+    // The timer goes with this call, so it never fires after it.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&waited] {
+        waited = true;
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    act();
+    return !waited;
 }
 
 // Whether (x, y) lies on the outline of the box from low to high, within tolerance.
@@ -545,6 +566,89 @@ class CKeyboardAccessTest : public QObject
             QVERIFY2(WaitForCount(sent, 1), qPrintable(where));
             QVERIFY2(Picked(ribbon, gallery, 1), qPrintable(where));
         }
+    }
+
+    // Every button that opens a drop-down, on a page, in the quick access bar or on the tab row,
+    // whether a press anywhere on it opens its menu (Align, Mirror, Style, a gallery) or only its
+    // arrow does (a split button: Undo, Help), is a menu button to assistive technology, named,
+    // with its drop-down as its child. Its "show menu" opens the drop-down and returns at once,
+    // the drop-down's entries each named; its "press" does what a click does and returns at
+    // once: it opens the drop-down of a button that opens on the press, sending nothing, and sends
+    // a split button's command, once, leaving its drop-down closed.
+    void everyMenuButtonThroughAccessibility()
+    {
+        CRibbonWindow shell;
+        QVERIFY(shell.IsReady());
+        shell.EnableEveryCommand();
+        CRibbonBar& ribbon = *shell.ribbon;
+        // The window fills the Style menu with its looks.
+        for (const CApplicationLook& look : GetApplicationLooks())
+            ribbon.GetStyleMenu()->addAction(UiString(look.name));
+        QStringList opensOnPress;
+        QStringList split;
+        for (QToolButton* button : ribbon.findChildren<QToolButton*>()) {
+            QMenu* dropDown = button->menu();
+            if (dropDown == nullptr) continue;
+            const CRibbonCategory* category = shell.ShowCategoryOf(*button);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(face != nullptr && face->actionInterface() != nullptr);
+            QAccessibleActionInterface& actions = *face->actionInterface();
+            const QString name = face->text(QAccessible::Name);
+            const QString where =
+                (category != nullptr ? category->GetName() : QStringLiteral("Top row")) +
+                QLatin1Char('/') + name;
+            QVERIFY2(!name.isEmpty(), qPrintable(where));
+            QVERIFY2(face->role() == QAccessible::ButtonMenu && face->state().hasPopup,
+                     qPrintable(where));
+            QVERIFY2(face->childCount() == 1 && face->child(0)->object() == dropDown,
+                     qPrintable(where));
+            QVERIFY2(actions.actionNames().contains(QAccessibleActionInterface::showMenuAction()) &&
+                         actions.actionNames().contains(QAccessibleActionInterface::pressAction()),
+                     qPrintable(where + QStringLiteral(": ") + actions.actionNames().join(',')));
+
+            QVERIFY2(ReturnsAtOnce([&actions] {
+                         actions.doAction(QAccessibleActionInterface::showMenuAction());
+                     }),
+                     qPrintable(where + QStringLiteral(": show menu waits for the menu")));
+            QVERIFY2(dropDown->isVisible(), qPrintable(where + QStringLiteral(": no menu")));
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dropDown);
+            int entries = 0;
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* entry = list->child(i);
+                if (entry->role() == QAccessible::Separator) continue;
+                QVERIFY2(!entry->text(QAccessible::Name).isEmpty(),
+                         qPrintable(where + QStringLiteral(": entry %1").arg(i)));
+                ++entries;
+            }
+            QVERIFY2(entries > 0, qPrintable(where));
+            dropDown->close();
+            QVERIFY(!dropDown->isVisible());
+
+            QAction* command = ribbon.GetCommand(button->property("commandId").toInt());
+            std::optional<QSignalSpy> sent;
+            if (command != nullptr) sent.emplace(command, &QAction::triggered);
+            QVERIFY2(ReturnsAtOnce([&actions] {
+                         actions.doAction(QAccessibleActionInterface::pressAction());
+                     }),
+                     qPrintable(where + QStringLiteral(": press waits for the menu")));
+            if (button->popupMode() == QToolButton::MenuButtonPopup) {
+                split.append(where);
+                QVERIFY2(!dropDown->isVisible(), qPrintable(where));
+                QVERIFY2(sent.has_value() && WaitForCount(*sent, 1), qPrintable(where));
+            } else {
+                opensOnPress.append(where);
+                QVERIFY2(dropDown->isVisible(), qPrintable(where));
+                dropDown->close();
+                RunSentCommands();
+                QVERIFY2(!sent.has_value() || sent->isEmpty(), qPrintable(where));
+            }
+        }
+        for (const char* button : {"Edit/Align", "Advanced/Mirror", "View/Rotate", "View/Options",
+                                   "Top row/Style", "Insert/Shapes", "3D Display/Color"})
+            QVERIFY2(opensOnPress.contains(QString::fromLatin1(button)), button);
+        for (const char* button :
+             {"Edit/Paste", "Top row/Undo", "Top row/Redo", "Top row/Help Topics"})
+            QVERIFY2(split.contains(QString::fromLatin1(button)), button);
     }
 
     // Every control of every page (the main ones and every editor's), of the top row and of every

@@ -13,7 +13,7 @@
 namespace {
 
 const char* const kPanelMenu = "panelMenu";
-const char* const kGalleryButton = "galleryButton";
+const char* const kMenuButton = "menuButton";
 
 QMenu* PanelMenuOf(const QAction& entry)
 {
@@ -161,12 +161,13 @@ class CPanelMenuAccessible final : public QAccessibleWidget
     }
 };
 
-// A gallery's button: a menu button whose one child is its drop-down, which "show menu" opens below
-// it without waiting for it to close.
-class CGalleryButtonAccessible final : public QAccessibleWidget
+// A button with a drop-down: a menu button whose one child is its drop-down. "Show menu" opens the
+// drop-down below it without waiting for it to close; "press" does what a click does: it opens
+// the drop-down of a button that opens on the press, and presses the face of a split button.
+class CMenuButtonAccessible final : public QAccessibleWidget
 {
   public:
-    explicit CGalleryButtonAccessible(QToolButton& button)
+    explicit CMenuButtonAccessible(QToolButton& button)
         : QAccessibleWidget(&button, QAccessible::ButtonMenu)
     {}
 
@@ -198,22 +199,35 @@ class CGalleryButtonAccessible final : public QAccessibleWidget
     [[nodiscard]] QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (Button().isEnabled() && Button().menu() != nullptr) names.prepend(showMenuAction());
+        if (!Button().isEnabled()) return names;
+        if (Button().menu() != nullptr) names.prepend(showMenuAction());
+        // First, so that the default action is what a click does.
+        names.prepend(pressAction());
         return names;
     }
     void doAction(const QString& name) override
     {
-        if (name != showMenuAction()) {
+        if (name == showMenuAction())
+            OpenDropDown();
+        else if (name != pressAction())
             QAccessibleWidget::doAction(name);
-            return;
-        }
-        QMenu* menu = Button().menu();
-        if (!Button().isEnabled() || menu == nullptr || menu->isVisible()) return;
-        menu->popup(Button().mapToGlobal(QPoint(0, Button().height())));
+        else if (Button().popupMode() == QToolButton::InstantPopup)
+            OpenDropDown();
+        else if (Button().isEnabled())
+            Button().click();
     }
 
   private:
     [[nodiscard]] QToolButton& Button() const { return *static_cast<QToolButton*>(widget()); }
+
+    // The button's own way would run the drop-down's loop and keep the caller waiting until it
+    // closes, or do nothing for a button that opens on the press.
+    void OpenDropDown() const
+    {
+        QMenu* menu = Button().menu();
+        if (!Button().isEnabled() || menu == nullptr || menu->isVisible()) return;
+        menu->popup(Button().mapToGlobal(QPoint(0, Button().height())));
+    }
 };
 
 QAccessibleInterface* RibbonAccessible(const QString& className, QObject* object)
@@ -226,8 +240,8 @@ QAccessibleInterface* RibbonAccessible(const QString& className, QObject* object
         if (QMenu* menu = PanelMenuOf(*entry)) return new CPanelMenuEntryAccessible(*menu, *entry);
     }
     if (className == QLatin1String(QToolButton::staticMetaObject.className()) &&
-        object->property(kGalleryButton).toBool())
-        return new CGalleryButtonAccessible(*static_cast<QToolButton*>(object));
+        object->property(kMenuButton).toBool())
+        return new CMenuButtonAccessible(*static_cast<QToolButton*>(object));
     return nullptr;
 }
 
@@ -257,8 +271,8 @@ void MarkPanelMenu(QMenu& menu)
     ForgetEarlierInterface(menu);
 }
 
-void MarkGalleryButton(QToolButton& button)
+void MarkMenuButton(QToolButton& button)
 {
-    button.setProperty(kGalleryButton, true);
+    button.setProperty(kMenuButton, true);
     ForgetEarlierInterface(button);
 }

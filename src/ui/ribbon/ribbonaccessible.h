@@ -6,12 +6,16 @@
 // their own controls below them) and the menu's other entries ("More Colors...", "No Color"), each
 // named by its text, pressed or toggled as a click does.
 //
-// A gallery's button is read as a menu button whose one child is its drop-down; its "show menu"
-// action opens the drop-down below it and returns at once, as its key tip does (the platform's
-// interface offers that action but does nothing with it for a button that opens its menu on the
-// press).
+// A button with a drop-down (a gallery, Align, Mirror, Style, and the split buttons such as Paste,
+// Undo and Help, whose arrow opens it) is read as a menu button whose one child is its drop-down.
+// Its "show menu" action opens the drop-down below it and returns at once, as its key tip does;
+// its "press", offered first, does what a click does and returns at once as well: it opens the
+// drop-down of a button that opens on the press, sending nothing, and presses the face of a split
+// button. (The platform's interface does nothing with "show menu" for a button that opens on the
+// press, runs a split button's drop-down until it closes, holding up the screen reader meanwhile,
+// and offers no "press" for either kind.)
 //
-// MarkPanelMenu and MarkGalleryButton mark a menu or a button at any time after it is made (an
+// MarkPanelMenu and MarkMenuButton mark a menu or a button at any time after it is made (an
 // interface Qt made for it before is dropped); the interfaces come from a factory that
 // InstallRibbonAccessibility installs once for the program's life (it keeps no state; a second
 // call does nothing). User-interface thread only.
@@ -22,4 +26,4 @@ class QToolButton;
 
 void InstallRibbonAccessibility();
 void MarkPanelMenu(QMenu& menu);
-void MarkGalleryButton(QToolButton& button);
+void MarkMenuButton(QToolButton& button);

@@ -101,7 +101,6 @@ void AttachPalette(QToolButton& button, QMenu& menu)
     MarkPanelMenu(menu);
     button.setMenu(&menu);
     button.setPopupMode(QToolButton::InstantPopup);
-    MarkGalleryButton(button);
 }
 
 // A push of one of the element's controls sends its command, after the press.
@@ -386,6 +385,15 @@ void NameDropDowns(QWidget& ribbon)
                                                      : owner->accessibleName();
         menu->setAccessibleName(name);
     }
+}
+
+// Gives every button of the ribbon that opens a drop-down, whether on the press or on its arrow,
+// the interface that opens it for assistive technology without waiting (ribbonaccessible.h).
+// Marked once the bar is built, when every such button has its menu.
+void MarkMenuButtons(QWidget& ribbon)
+{
+    for (QToolButton* button : ribbon.findChildren<QToolButton*>())
+        if (button->menu() != nullptr) MarkMenuButton(*button);
 }
 
 QWidget* MakePanelSeparator(QWidget* parent)
@@ -823,6 +831,7 @@ void CRibbonBar::Build()
     const std::map<int, QWidget*> hiddenElements = BuildFromTable(*tabRow);
     BuildQuickAccess(*quickAccess, hiddenElements);
     NameDropDowns(*this);
+    MarkMenuButtons(*this);
 
     m_keyTips = new CRibbonKeyTips(*this);
     auto* openMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);

@@ -21,7 +21,8 @@
 // Space, Alt+F, its key tip and its accessible press, without waiting for the menu to close. Key
 // tips show with Alt (ribbonkeytips.h). A gallery's palette (the Shapes and Texture pictures, a
 // colour button's swatches) is walked with the arrow keys and picked with Enter
-// (ribbonpalette.h); its button's accessible "show menu" opens it without waiting. Every control
+// (ribbonpalette.h). The accessible "show menu" of every button with a drop-down opens it without
+// waiting, and its "press" does what a click does (ribbonaccessible.h). Every control
 // carries a name for assistive technology: its label's text (the label is its buddy), else the
 // label standing before it, else its command's tooltip title.
 #pragma once
