@@ -1,9 +1,8 @@
 #include "core/applicationservices.h"
 
+#include "core/programmingerror.h"
+
 #include <atomic>
-#include <cassert>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -15,28 +14,18 @@ std::atomic<CApplicationServices*> installedServices{nullptr};
 std::atomic<std::thread::id> ownerThread{};
 thread_local CApplicationServices* threadServices = nullptr;
 
-// A programming error that must stop the program in every build: going on would read another
-// thread's state while it changes, or no state at all.
-[[noreturn]] void FailHard(const char* reason)
-{
-    std::fputs("Mirvex: programming error: ", stderr);
-    std::fputs(reason, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    std::abort();
-}
-
 }  // namespace
 
 CApplicationServices& GetApplicationServices()
 {
     if (threadServices != nullptr) return *threadServices;
     CApplicationServices* const services = installedServices.load();
-    if (services == nullptr) FailHard("the application services were used before being installed");
-    if (ownerThread.load() != std::this_thread::get_id())
-        FailHard("a thread without services of its own reached the application services of the "
-                 "thread that installed them; it must install its snapshot services first "
-                 "(CScopedThreadServices)");
+    // Going on would read another thread's state while it changes, or no state at all.
+    Require(services != nullptr, "the application services were used before being installed");
+    Require(ownerThread.load() == std::this_thread::get_id(),
+            "a thread without services of its own reached the application services of the "
+            "thread that installed them; it must install its snapshot services first "
+            "(CScopedThreadServices)");
     return *services;
 }
 

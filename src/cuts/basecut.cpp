@@ -1,6 +1,7 @@
 #include "cuts/basecut.h"
 
 #include "core/applicationservices.h"
+#include "core/programmingerror.h"
 #include "core/xmlmarkup.h"
 #include "cuts/parts/basepart.h"
 #include "geometry/axisalignedrect.h"
@@ -218,7 +219,7 @@ void CBaseCut::AppendLinked(std::vector<CSharedPointerWContainer>& out) const
 {
     CSharedPointerWContainer parent = m_parent.Lock();
     if (!parent.IsNull()) out.push_back(std::move(parent));
-    for (const CWeakPointerWContainer& dependent : m_dependents) {
+    for (const CWeakPointerWContainer& dependent : GetDependents()) {
         CSharedPointerWContainer cut = dependent.Lock();
         if (!cut.IsNull()) out.push_back(std::move(cut));
     }
@@ -247,7 +248,7 @@ bool CBaseCut::Reaches(const CBaseCut* target) const
 
 void CBaseCut::Translate(const CDDelta2D& delta, bool forceRebuild)
 {
-    const bool rebuild = forceRebuild || !m_dependents.empty() || !GetParent().IsNull();
+    const bool rebuild = forceRebuild || !GetDependents().empty() || !GetParent().IsNull();
     if (rebuild)
         SetValid(false);
     else
@@ -377,12 +378,21 @@ CSharedPointerWContainer CBaseCut::GetRoot() const
 
 void CBaseCut::GetChildren(CCutArray& /*out*/, bool /*recursive*/) const {}
 
+CBaseCutContImpl* CBaseCut::HoldingContainer() const
+{
+    // An expired link is asked first: locking it would make a fresh empty container.
+    if (m_container.Expired()) return nullptr;
+    CBaseCutContImpl* const container = m_container.Lock().get();
+    return container->PeekCut() == this ? container : nullptr;
+}
+
 bool CBaseCut::AddDependent(const CSharedPointerWContainer& cut)
 {
-    if (!MayHaveDependent(cut) || HasDependent(cut)) return false;
+    CBaseCutContImpl* const container = HoldingContainer();
+    if (container == nullptr || !MayHaveDependent(cut) || HasDependent(cut)) return false;
     CWeakPointerWContainer entry;
     entry = cut;
-    m_dependents.push_back(std::move(entry));
+    container->m_dependents.push_back(std::move(entry));
     return true;
 }
 
@@ -391,24 +401,34 @@ bool CBaseCut::MayHaveDependent(const CSharedPointerWContainer& cut) const
     const CBaseCut* dependent = cut->PeekCut();
     // The dependent is invalidated with this cut; if this cut could be reached from it, an
     // invalidation would come round again (and the geometry would depend on itself).
-    return dependent != nullptr && !dependent->Reaches(this);
+    return dependent != nullptr && HoldingContainer() != nullptr && !dependent->Reaches(this);
 }
 
 bool CBaseCut::HasDependent(const CSharedPointerWContainer& cut) const
 {
+    const std::vector<CWeakPointerWContainer>& dependents = GetDependents();
     return !cut.IsNull() &&
-           std::any_of(m_dependents.begin(), m_dependents.end(),
+           std::any_of(dependents.begin(), dependents.end(),
                        [&cut](const CWeakPointerWContainer& entry) { return entry.Lock() == cut; });
 }
 
 void CBaseCut::RemoveDependent(const CSharedPointerWContainer& cut)
 {
     if (cut.IsNull()) return;
-    const auto found =
-        std::find_if(m_dependents.begin(), m_dependents.end(),
-                     [&cut](const CWeakPointerWContainer& entry) { return entry.Lock() == cut; });
-    assert(found != m_dependents.end() && "not a dependent");
-    if (found != m_dependents.end()) m_dependents.erase(found);
+    CBaseCutContImpl* const container = HoldingContainer();
+    Require(container != nullptr && HasDependent(cut),
+            "a cut that was not a dependent was removed as one");
+    std::vector<CWeakPointerWContainer>& dependents = container->m_dependents;
+    dependents.erase(
+        std::find_if(dependents.begin(), dependents.end(),
+                     [&cut](const CWeakPointerWContainer& entry) { return entry.Lock() == cut; }));
+}
+
+const std::vector<CWeakPointerWContainer>& CBaseCut::GetDependents() const
+{
+    static const std::vector<CWeakPointerWContainer> none;
+    const CBaseCutContImpl* const container = HoldingContainer();
+    return container != nullptr ? container->GetDependents() : none;
 }
 
 std::vector<CWeakPointerWContainer> CBaseCut::GetFamilyDependents() const
@@ -423,7 +443,8 @@ std::vector<CWeakPointerWContainer> CBaseCut::GetFamilyDependents() const
             out.insert(out.end(), dependents.begin(), dependents.end());
         }
     }
-    out.insert(out.end(), root.m_dependents.begin(), root.m_dependents.end());
+    const auto& rootDependents = root.GetDependents();
+    out.insert(out.end(), rootDependents.begin(), rootDependents.end());
     return out;
 }
 
@@ -434,11 +455,14 @@ bool CBaseCut::DependsOn(const CSharedPointerWContainer& /*cut*/) const
 
 void CBaseCut::PruneDependents()
 {
+    CBaseCutContImpl* const container = HoldingContainer();
+    if (container == nullptr) return;
     const CSharedPointerWContainer self = GetContainer();
-    for (std::size_t i = m_dependents.size(); i-- > 0;) {
-        const CSharedPointerWContainer dependent = m_dependents[i].Lock();
+    std::vector<CWeakPointerWContainer>& dependents = container->m_dependents;
+    for (std::size_t i = dependents.size(); i-- > 0;) {
+        const CSharedPointerWContainer dependent = dependents[i].Lock();
         if (dependent.IsNull() || !dependent->PeekCut()->DependsOn(self))
-            m_dependents.erase(m_dependents.begin() + static_cast<std::ptrdiff_t>(i));
+            dependents.erase(dependents.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

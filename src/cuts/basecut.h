@@ -9,8 +9,9 @@
 //
 // Contract:
 // - Lengths are in the part's length unit, y up. A cut is reached through its container
-//   (cuts/cutcontainer.h); it observes its container, its parent and its dependents through weak
-//   pointers and owns its outline, configuration and backup.
+//   (cuts/cutcontainer.h); it observes its container and its parent through weak pointers and
+//   owns its outline, configuration and backup. Its dependents are its container's list, which
+//   the cut keeps through the container holding it: a cut in no container has none.
 // - Outline cache: every change of geometry, fill, container or transformation calls SetValid
 //   (false), which also marks every ancestor and every dependent (and theirs, and so on) for a
 //   rebuild. Readers of the outline rebuild it first when it is out of date, through the kind's
@@ -279,21 +280,24 @@ class CBaseCut
     // The members (recursively with recursive set) appended to out; nothing here.
     virtual void GetChildren(CCutArray& out, bool recursive) const;
 
+    // The dependents are the list of the container holding this cut (CBaseCutContImpl::
+    // GetDependents), so they stay with the container whatever cut it comes to hold.
     // Records cut as depending on this cut's geometry (it is invalidated with this cut). An empty
     // container and a cut already recorded are ignored; a link that would close a cycle (cut is
-    // this cut or an ancestor or dependent of it) is refused. True when recorded.
+    // this cut or an ancestor or dependent of it) is refused, and so is any cut while no
+    // container holds this one. True when recorded.
     bool AddDependent(const CSharedPointerWContainer& cut);
     // Whether cut is among the dependents or AddDependent would record it: false for an empty
-    // container and for a link that would close a cycle.
+    // container, for a link that would close a cycle and while no container holds this cut.
     [[nodiscard]] bool MayHaveDependent(const CSharedPointerWContainer& cut) const;
     // Whether an entry of the dependents holds cut (never for an empty container).
     [[nodiscard]] bool HasDependent(const CSharedPointerWContainer& cut) const;
-    // Removes the first entry holding cut; an empty container is ignored.
+    // Removes the first entry holding cut; an empty container is ignored. Removing a cut that is
+    // not listed is a programming error that stops the program: the two sides of a link would
+    // disagree.
     void RemoveDependent(const CSharedPointerWContainer& cut);
-    [[nodiscard]] const std::vector<CWeakPointerWContainer>& GetDependents() const
-    {
-        return m_dependents;
-    }
+    // The container's list; empty while no container holds this cut.
+    [[nodiscard]] const std::vector<CWeakPointerWContainer>& GetDependents() const;
     // The dependents of the whole family: the members of the top-most ancestor (recursively),
     // then the ancestor itself, each contributing its dependents array in that order, unfiltered.
     [[nodiscard]] std::vector<CWeakPointerWContainer> GetFamilyDependents() const;
@@ -373,6 +377,10 @@ class CBaseCut
 
     // ReplaceCut hands the cut back to its caller without a container.
     void ClearContainerLink() noexcept { m_container.Reset(); }
+    // The container that holds this very cut, whose list of dependents is this cut's; null while
+    // the cut is in none (or its link still names a container that holds another cut, between
+    // the two halves of an exchange).
+    [[nodiscard]] CBaseCutContImpl* HoldingContainer() const;
     // Brings the outline cache up to date.
     void EnsureOutline() const;
     // The length unit the outline's bounds are measured in.
@@ -388,7 +396,6 @@ class CBaseCut
     mutable bool m_valid = false;
     CWeakPointerWContainer m_container;
     CWeakPointerWContainer m_parent;
-    std::vector<CWeakPointerWContainer> m_dependents;
     int m_GUID = 0;
     std::string m_name;
     mutable CDOutline m_outline;

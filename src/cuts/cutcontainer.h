@@ -16,11 +16,12 @@
 //   constructor links the cut directly instead (CBaseCut::SetContainerLink), so a cut placed by it
 //   is not invalidated.
 // - The cuts that follow a cut (texts along it) follow its container, whichever cut it holds:
-//   every operation here that exchanges, replaces or deletes the held cut keeps the dependents
-//   with the container (they pass to the next cut it holds), and the held cut is listed by the
-//   cuts it follows under the container holding it (CBaseCut::UnlinkReferences as it leaves,
-//   RelinkReferences as it arrives). So a text and its path agree whatever the undo commands
-//   exchange.
+//   the list of them is the container's alone (GetDependents), kept while it holds no cut, and
+//   the held cut reads and changes it through its container (CBaseCut::AddDependent ...), so
+//   exchanging, replacing or deleting the held cut leaves the list where it is. The held cut is
+//   listed by the cuts it follows under the container holding it (CBaseCut::UnlinkReferences as
+//   it leaves, RelinkReferences as it arrives). So a text and its path agree whatever the undo
+//   commands exchange.
 // - Two pointers are equal when their containers hold the same cut pointer (so two empty
 //   containers are equal); operator== and the rewritten operator!= come with the pointer
 //   template. Identity of a cut in every search is this comparison.
@@ -70,18 +71,24 @@ class CBaseCutContImpl final
     // templates call it when they create a container.
     void SetSelf(const CSharedPointerWContainer& self) noexcept { m_self = self; }
 
+    // The cuts that follow this container, in the order they joined, whatever it holds and
+    // while it holds none (a cut deleted by an undo and made again by the redo); an entry whose
+    // cut is gone stays until the held cut prunes the list.
+    [[nodiscard]] const std::vector<CWeakPointerWContainer>& GetDependents() const noexcept
+    {
+        return m_dependents;
+    }
+
   private:
-    // The cuts that follow this container, taken from the held cut, or from the container while
-    // it is empty; and handed to the held cut (joining its own), or kept while empty.
-    [[nodiscard]] std::vector<CWeakPointerWContainer> TakeDependents();
-    void GiveDependents(std::vector<CWeakPointerWContainer> dependents);
+    // The held cut changes the list: whether a cut may follow it (no cycle) is a question of
+    // the links between cuts, which the cut answers.
+    friend class CBaseCut;
+
     // Links the held cut (if any) to this container and lists it again with the cuts it follows.
     void LinkHeldCut();
 
     std::unique_ptr<CBaseCut> m_cut;
     CWeakPointerWContainer m_self;
-    // The cuts that follow this container while it holds no cut (a cut deleted by an undo and
-    // made again by the redo); the held cut keeps them otherwise.
     std::vector<CWeakPointerWContainer> m_dependents;
 };
 

@@ -1,9 +1,8 @@
 #include "document/documentservices.h"
 
+#include "core/programmingerror.h"
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
-
-#include <cassert>
 
 CDocumentServices::CDocumentServices(CMirvexDoc& document)
     : m_document(document),
@@ -17,10 +16,15 @@ ELengthUnit CDocumentServices::GetDocumentUnits() const
     return PartUnitsOrInches(m_document.GetPart());
 }
 
+CMirvexDoc& CDocumentServices::Changed(const char* reason) const
+{
+    Require(m_changed != nullptr, reason);
+    return *m_changed;
+}
+
 int CDocumentServices::GetNextCutId()
 {
-    assert(m_changed != nullptr && "no cut takes an id while a document is written");
-    return m_changed == nullptr ? 0 : m_changed->AllocateCutId();
+    return Changed("no cut takes an id while a document is written").AllocateCutId();
 }
 
 std::shared_ptr<CBasePartContainer> CDocumentServices::GetPartContainer() const
@@ -35,8 +39,7 @@ int CDocumentServices::GetCurrentLayerIndex() const
 
 void CDocumentServices::RegisterCut(const CSharedPointerWContainer& cut, bool add)
 {
-    assert(m_changed != nullptr && "no cut is registered while a document is written");
-    if (m_changed != nullptr) m_changed->RegisterCut(cut, add);
+    Changed("no cut is registered while a document is written").RegisterCut(cut, add);
 }
 
 bool CDocumentServices::IsCutRegistered(const CSharedPointerWContainer& cut) const
@@ -46,10 +49,10 @@ bool CDocumentServices::IsCutRegistered(const CSharedPointerWContainer& cut) con
 
 bool CDocumentServices::DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants)
 {
-    assert(m_changed != nullptr && "no cut is deselected while a document is written");
+    CMirvexDoc& document = Changed("no cut is deselected while a document is written");
     // Cuts that are not (or no longer) registered cannot be selected.
-    if (m_changed == nullptr || !m_document.IsCutInDocument(cut)) return false;
-    return m_changed->DeselectCut(cut, withDescendants, true);
+    if (!document.IsCutInDocument(cut)) return false;
+    return document.DeselectCut(cut, withDescendants, true);
 }
 
 namespace {

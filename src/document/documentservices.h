@@ -23,7 +23,8 @@ class CDocumentServices final : public CActiveDocumentServices
     // document must outlive this object.
     explicit CDocumentServices(CMirvexDoc& document);
     // Services that only answer: handing out an id, registering or deselecting a cut through
-    // them is a programming error (nothing changes while a document is written).
+    // them is a programming error that stops the program in every build (nothing changes while
+    // a document is written, and id 0 or a skipped registration would be saved as if sound).
     explicit CDocumentServices(const CMirvexDoc& document);
 
     [[nodiscard]] ELengthUnit GetDocumentUnits() const override;
@@ -35,6 +36,9 @@ class CDocumentServices final : public CActiveDocumentServices
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
 
   private:
+    // The document to change; services that only answer stop the program with reason.
+    [[nodiscard]] CMirvexDoc& Changed(const char* reason) const;
+
     const CMirvexDoc& m_document;
     // The same document where the services may change it; null for services that only answer.
     CMirvexDoc* m_changed = nullptr;

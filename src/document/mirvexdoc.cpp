@@ -1,5 +1,6 @@
 #include "document/mirvexdoc.h"
 
+#include "core/programmingerror.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
@@ -177,7 +178,7 @@ bool CMirvexDoc::AreSelectedCutsInDocument() const
 
 int CMirvexDoc::AllocateCutId()
 {
-    assert(m_nextCutId < std::numeric_limits<int>::max() && "the cut ids ran out");
+    Require(m_nextCutId < std::numeric_limits<int>::max(), "the cut ids ran out");
     return m_nextCutId++;
 }
 
@@ -420,8 +421,10 @@ void CMirvexDoc::ResetContents()
 
 std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedOnly) const
 {
-    assert(m_runThread.load() != std::this_thread::get_id() &&
-           "a snapshot taken on the thread that holds the data lock");
+    Require(std::this_thread::get_id() == m_ownerThread,
+            "a snapshot was asked on another thread than the document's own");
+    Require(m_runDepth == 0,
+            "a snapshot was asked during a command run, which holds the data lock");
     std::shared_lock lock(m_dataLock);
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part =
@@ -476,7 +479,6 @@ void CMirvexDoc::BeginCommandRun()
 {
     if (m_runDepth++ > 0) return;
     m_dataLock.lock();
-    m_runThread = std::this_thread::get_id();
 }
 
 void CMirvexDoc::EndCommandRun(bool changed)
@@ -484,7 +486,6 @@ void CMirvexDoc::EndCommandRun(bool changed)
     assert(m_runDepth > 0 && "a command run ended that did not begin");
     if (changed) m_modified = true;
     if (--m_runDepth > 0) return;
-    m_runThread = std::thread::id();
     m_dataLock.unlock();
     // Hints raised by the run reach the views now that the lock is free.
     std::vector<CPendingHint> pending;

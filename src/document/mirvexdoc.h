@@ -21,13 +21,15 @@
 //   An editor's live change during a gesture (a drag's step, the edit backup), which its command
 //   records when the gesture ends, runs inside the same bracket (RunLiveChange) without marking
 //   the document.
-// - Threads: the document belongs to the user-interface thread. The data lock (GetDataLock) is
-//   held exclusively while the document changes (every command run, opening, emptying, a new
-//   part); a worker thread never reads the live document but a snapshot (TakeSnapshot), copied
-//   under the lock in shared mode. The copy reads the cuts' cached outlines without rebuilding
-//   them; drawing rebuilds them without the lock, so a job takes its snapshot on the
-//   user-interface thread when it starts. Hints raised while the lock is held are delivered once
-//   it is free again, in the order they were raised.
+// - Threads: the document belongs to the thread that made it, the user-interface thread. The
+//   data lock (GetDataLock) is held exclusively while the document changes (every command run,
+//   opening, emptying, a new part); a worker thread never reads the live document but a
+//   snapshot (TakeSnapshot), which the document's own thread takes when the job starts, outside
+//   a command run. Copying reads the cuts' cached outlines, which drawing rebuilds without the
+//   lock, so no other thread may copy; and inside a run the copy would wait on the run's own
+//   exclusive lock. Either is a programming error that stops the program in every build. Hints
+//   raised while the lock is held are delivered once it is free again, in the order they were
+//   raised.
 // - File format and lifecycle (part document reading and writing, new, open, save, close): see
 //   the sections below and document/partfile.h for the element names.
 #pragma once
@@ -42,7 +44,6 @@
 #include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -132,7 +133,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // billion new cuts, so the counter never wraps, whatever a file holds.
     static constexpr int LARGEST_READ_CUT_ID = std::numeric_limits<int>::max() / 2;
 
-    // A fresh id, unique within the document.
+    // A fresh id, unique within the document. Running out of ids is a programming error that
+    // stops the program in every build (an id handed out twice would merge two cuts in a file).
     [[nodiscard]] int AllocateCutId();
     // The id the next AllocateCutId gives.
     [[nodiscard]] int PeekNextCutId() const { return m_nextCutId; }
@@ -220,9 +222,9 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // --- threads ------------------------------------------------------------------------------
     [[nodiscard]] std::shared_mutex& GetDataLock() const { return m_dataLock; }
     // Copies the part, the cuts (the top-level cuts in list order, or with selectedOnly the
-    // selected cuts in selection order) and the layers under the data lock in shared mode. Any
-    // thread may take one; a worker's waits while a command runs. Never on the thread that runs
-    // the command: it holds the lock exclusively then.
+    // selected cuts in selection order) and the layers under the data lock in shared mode. Only
+    // on the document's own thread and outside a command run (IsChanging); asked on another
+    // thread or during a run, it stops the program, in every build.
     [[nodiscard]] std::shared_ptr<const CDocumentSnapshot>
     TakeSnapshot(bool selectedOnly = false) const;
 
@@ -364,8 +366,7 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     std::vector<CDocumentObserver*> m_observers;
     mutable std::shared_mutex m_dataLock;
     int m_runDepth = 0;
-    // The thread inside a command run, so that a snapshot can tell whether it is asked from
-    // there; other threads read it while the run goes on, hence atomic.
-    std::atomic<std::thread::id> m_runThread;
+    // The thread the document belongs to, the only one that may take a snapshot.
+    const std::thread::id m_ownerThread = std::this_thread::get_id();
     std::vector<CPendingHint> m_pendingHints;
 };

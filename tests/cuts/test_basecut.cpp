@@ -412,6 +412,23 @@ TEST_F(BaseCut, PruningKeepsOnlyLiveDependentsThatStillDepend)
     EXPECT_TRUE(path->GetCut()->GetDependents().empty());
 }
 
+// Taking off a follower that is not listed means the two sides of a link disagree: going on
+// would hide the fault until an undo finds the text missing, so the program stops in every build,
+// also for a cut in no container, which lists nobody.
+using BaseCutDeathTest = BaseCut;
+
+TEST_F(BaseCutDeathTest, RemovingACutThatIsNotADependentStopsTheProgram)
+{
+    const CSharedPointerWContainer path = MakeBox(CDPoint2D(), 4.0, 1.0);
+    const CSharedPointerWContainer stranger = MakeBox(CDPoint2D(), 1.0, 1.0);
+    ASSERT_TRUE(path->GetCut()->AddDependent(MakeBox(CDPoint2D(), 1.0, 1.0)));
+    EXPECT_DEATH(path->GetCut()->RemoveDependent(stranger),
+                 "programming error: a cut that was not a dependent was removed as one");
+    const std::unique_ptr<CBaseCut> loose = path->ReplaceCut(nullptr);
+    EXPECT_DEATH(loose->RemoveDependent(stranger),
+                 "programming error: a cut that was not a dependent was removed as one");
+}
+
 TEST_F(BaseCut, CutDetailsAreFoundInTheParentsTree)
 {
     const CSharedPointerWContainer outer = MakeGroup();

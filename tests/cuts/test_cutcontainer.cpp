@@ -80,10 +80,10 @@ TEST(CutContainer, SetCutInvalidatesTheNewCutsParentAndDependents)
     const CSharedPointerWContainer member = MakeBox(CDPoint2D(), 1.0, 1.0);
     GroupOf(group).AddMember(member);
     const CSharedPointerWContainer follower = MakeBox(CDPoint2D(5.0, 0.0), 1.0, 1.0);
+    ASSERT_TRUE(member->GetCut()->AddDependent(follower));
 
     auto replacement = std::make_unique<CTestBoxCut>(CDPoint2D(), 2.0, 2.0);
     replacement->SetParent(group);
-    ASSERT_TRUE(replacement->AddDependent(follower));
     static_cast<void>(GroupOf(group).GetOutline());
     static_cast<void>(BoxOf(follower).GetOutline());
     ASSERT_TRUE(GroupOf(group).IsValid());
@@ -204,6 +204,27 @@ TEST(CutContainer, TheCutsThatFollowAContainerStayWithItWhateverItHolds)
             EXPECT_TRUE(givenUp->GetCut()->GetDependents().empty());
         }
     }
+}
+
+// The followers have one home, the container: the held cut reads and changes that very list, and
+// a cut in no container has none and takes none, so no exchange has a list to hand over.
+TEST(CutContainer, TheHeldCutKeepsItsContainersListOfFollowers)
+{
+    const CSharedPointerWContainer held = MakeBox(CDPoint2D(), 1.0, 1.0);
+    const CSharedPointerWContainer follower = MakeBox(CDPoint2D(5.0, 0.0), 1.0, 1.0);
+    ASSERT_TRUE(held->GetCut()->AddDependent(follower));
+    EXPECT_EQ(&held->GetCut()->GetDependents(), &held->GetDependents());
+
+    std::unique_ptr<CBaseCut> loose = held->ReplaceCut(nullptr);
+    ASSERT_EQ(held->GetDependents().size(), 1U) << "an empty container keeps its followers";
+    EXPECT_TRUE(loose->GetDependents().empty());
+    EXPECT_FALSE(loose->MayHaveDependent(follower));
+    EXPECT_FALSE(loose->AddDependent(follower)) << "a cut in no container takes no follower";
+    EXPECT_TRUE(loose->GetDependents().empty());
+
+    held->SetCut(std::move(loose));
+    EXPECT_TRUE(held->GetCut()->HasDependent(follower));
+    EXPECT_EQ(held->GetDependents().size(), 1U);
 }
 
 TEST(CutContainer, TheCutDiesWithItsLastPointerAndWeakPointersThenLockEmpty)

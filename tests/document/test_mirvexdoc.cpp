@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <latch>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -278,33 +277,81 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
     EXPECT_EQ(copy->GetCut()->GetName(false), "a");
     EXPECT_FALSE(snapshot->Part->IsEmpty());
 
-    // While a command runs it holds the data lock, so no other thread can read the document; a
-    // worker's snapshot taken meanwhile waits and shows what the command left.
+    // While a command runs it holds the data lock, so no other thread can read the document.
     document.BeginCommandRun();
     std::thread([&] {
         const bool readable = document.GetDataLock().try_lock_shared();
         if (readable) document.GetDataLock().unlock_shared();
         EXPECT_FALSE(readable);
     }).join();
-    std::shared_ptr<const CDocumentSnapshot> later;
-    // Copying the cuts reads the services; this thread waits in join while the worker copies.
-    const CApplicationServices& live = GetApplicationServices();
-    // The worker is on its way into TakeSnapshot before the command ends, so that it asks while
-    // the run is under way on this thread.
-    std::latch asking(1);
-    std::thread worker([&] {
-        const CScopedThreadServices workerServices(live);
-        asking.count_down();
-        later = document.TakeSnapshot();
-    });
-    asking.wait();
     AddCircle(1.0, 1, "b");
     document.EndCommandRun(true);
-    worker.join();
-    ASSERT_NE(later, nullptr);
-    EXPECT_EQ(later->Cuts.size(), 1U);
     std::thread([&] {
         EXPECT_TRUE(document.GetDataLock().try_lock_shared());
         document.GetDataLock().unlock_shared();
     }).join();
+    EXPECT_EQ(document.TakeSnapshot()->Cuts.size(), 1U) << "what the command left";
+}
+
+// Programming errors of the document's callers stop the program in every build, where going on
+// would copy what another thread rebuilds, wait forever on a lock, hand out an id twice or save
+// a cut that was never registered.
+class CDocumentDeathTest : public CDocumentTest
+{
+  protected:
+    // The test program's threads must not be forked in the middle of their work.
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// A snapshot copies the cuts' cached outlines, which drawing rebuilds on the document's thread
+// without the lock: only that thread takes one, and never inside a command run, whose exclusive
+// lock the copy would wait on.
+TEST_F(CDocumentDeathTest, ASnapshotOffTheDocumentsThreadOrInsideACommandRunStopsTheProgram)
+{
+    AddCircle(0.0, 1, "a");
+    // The window thread's services, as a worker that borrowed them would reach them.
+    const CApplicationServices& live = GetApplicationServices();
+    EXPECT_DEATH(std::thread([&] {
+                     const CScopedThreadServices workerServices(live);
+                     static_cast<void>(document.TakeSnapshot());
+                 }).join(),
+                 "programming error: a snapshot was asked on another thread than the document's");
+    EXPECT_DEATH(
+        {
+            document.BeginCommandRun();
+            static_cast<void>(document.TakeSnapshot(true));
+        },
+        "programming error: a snapshot was asked during a command run");
+}
+
+// The services of a document that is being written answer questions and change nothing: a cut
+// given an id (it would be 0, "no id"), registered or deselected through them stops the program.
+TEST_F(CDocumentDeathTest, ServicesOfADocumentBeingWrittenRefuseEveryChange)
+{
+    const CSharedPointerWContainer kept = AddCircle(0.0, 1, "kept");
+    const CSharedPointerWContainer loose = MakeCircle(1.0, 1.0, 1.0, "loose");
+    const CMirvexDoc& written = document;
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* message;
+    } cases[] = {
+        {"a fresh id", [] { static_cast<void>(GetActiveDocumentServices().GetNextCutId()); },
+         "programming error: no cut takes an id while a document is written"},
+        {"a registration", [&] { GetActiveDocumentServices().RegisterCut(loose, true); },
+         "programming error: no cut is registered while a document is written"},
+        {"a deselection",
+         [&] { static_cast<void>(GetActiveDocumentServices().DeselectCut(kept, true)); },
+         "programming error: no cut is deselected while a document is written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                const CScopedDocumentServices writing(written);
+                c.change();
+            },
+            c.message);
+    }
 }

@@ -561,6 +561,27 @@ TEST_F(PartFileDamage, IdsLeavingNewCutsNoRoomAreRenumberedKeepingReferences)
     EXPECT_TRUE(XmlOf(document) == saved) << "saved again, the same bytes";
 }
 
+// The room left past the largest id a file may keep is for new cuts, not an endless supply:
+// once it is used up, the next id would repeat one, so the program stops, in every build.
+using PartFileDamageDeathTest = PartFileDamage;
+
+TEST_F(PartFileDamageDeathTest, RunningOutOfCutIdsStopsTheProgram)
+{
+    // The first circle keeps the largest id a file may give.
+    std::string text = good;
+    const auto id = text.find("<GUID>");
+    text.replace(id, text.find("</GUID>", id) - id,
+                 "<GUID>" + std::to_string(CMirvexDoc::LARGEST_READ_CUT_ID));
+    ASSERT_TRUE(Open(text));
+    ASSERT_EQ(document.PeekNextCutId(), CMirvexDoc::LARGEST_READ_CUT_ID + 1);
+    EXPECT_DEATH(
+        {
+            for (;;)
+                static_cast<void>(document.AllocateCutId());
+        },
+        "programming error: the cut ids ran out");
+}
+
 TEST_F(PartFileDamage, HugeTextIsRefusedOrReadWithoutExhaustingMemory)
 {
     // Texts of many megabytes are read as what they are (a name) or refused with a message of
