@@ -559,6 +559,24 @@ CResultWMessages CBaseCut::WriteXML(CXmlMarkup& markup) const
     return result;
 }
 
+CResultWMessages
+CBaseCut::WriteKindElement(CXmlMarkup& markup, std::string_view className, const char* dataTag,
+                           const std::function<void(CResultWMessages&)>& writeData) const
+{
+    const bool wrapped = className == GetClassName();
+    if (wrapped && !AddClassWrapper(markup, NEW_CUT_TAG, className)) return CResultWMessages(false);
+    CResultWMessages result;
+    if (AddClassElement(markup, dataTag)) {
+        writeData(result);
+        result &= CBaseCut::WriteXML(markup);
+        result &= markup.LeaveElement();
+    } else {
+        result &= false;
+    }
+    if (wrapped) result &= markup.LeaveElement();
+    return result;
+}
+
 bool CBaseCut::IsWithinFileLimits() const
 {
     return m_config.IsWithinFileLimits();

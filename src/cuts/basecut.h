@@ -354,6 +354,14 @@ class CBaseCut
     // beyond the file's limits (geometry/filelimits.h), so that a document holding the cut opens
     // again. Here the configuration's; each kind adds its geometry, a parent its members.
     [[nodiscard]] virtual bool IsWithinFileLimits() const;
+    // The element a kind's WriteXML writes: NEW_CUT_TAG naming className, when className is this
+    // cut's own run-time class (a kind derived from another writes its own wrapper and calls in
+    // for its base's element), holding dataTag, which holds what writeData writes (merged into
+    // the result it is given) followed by this base part's element. A wrapper or data element
+    // that cannot be added fails the result, and nothing more is written.
+    [[nodiscard]] CResultWMessages
+    WriteKindElement(CXmlMarkup& markup, std::string_view className, const char* dataTag,
+                     const std::function<void(CResultWMessages&)>& writeData) const;
 
   protected:
     // Colour NO_COLOR, out of date, in no container, no parent or dependents, GUID 0, empty name,

@@ -318,11 +318,14 @@ void CBaseCutWithChildren::WriteMembers(CXmlMarkup& markup, CResultWMessages& re
     }
 }
 
-bool CBaseCutWithChildren::WarnNothingToWrite(CResultWMessages& result) const
+CResultWMessages
+CBaseCutWithChildren::WriteParentXML(CXmlMarkup& markup, const char* className, const char* dataTag,
+                                     const std::function<void(CResultWMessages&)>& writeData) const
 {
-    if (HasWritableMembers()) return false;
+    if (HasWritableMembers()) return WriteKindElement(markup, className, dataTag, writeData);
+    CResultWMessages result;
     ForEachMemberCut(GetMembers(), [&result](const CBaseCut& cut) { WarnNotWritten(result, cut); });
-    return true;
+    return result;
 }
 
 std::string CBaseCutWithChildren::NameForMessages(const CBaseCut& cut)

@@ -154,9 +154,11 @@ class CBaseCutWithChildren : public CBaseCut
     // failed, with the warning WarnNotWritten for each one that is not.
     static void WriteMembers(CXmlMarkup& markup, CResultWMessages& result, const CCutArray& members,
                              const char* attribute, int attributeValue);
-    // When the parent has nothing to write (HasWritableMembers), every member gets the warning
-    // that it was left out and the answer is true: the parent then writes nothing at all.
-    bool WarnNothingToWrite(CResultWMessages& result) const;
+    // Writes the parent's element (WriteKindElement, writeData writing the kind's fields and
+    // members). When the parent has nothing to write (HasWritableMembers), every member gets the
+    // warning that it was left out and nothing at all is written.
+    CResultWMessages WriteParentXML(CXmlMarkup& markup, const char* className, const char* dataTag,
+                                    const std::function<void(CResultWMessages&)>& writeData) const;
     // The name a message gives cut: its undecorated name, or its default name when it has none.
     [[nodiscard]] static std::string NameForMessages(const CBaseCut& cut);
 

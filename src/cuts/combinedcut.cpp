@@ -622,26 +622,16 @@ void CCombinedCut::WarnNoTarget(CResultWMessages& result) const
 
 CResultWMessages CCombinedCut::WriteXML(CXmlMarkup& markup) const
 {
-    CResultWMessages result;
-    if (WarnNothingToWrite(result)) return result;
-    if (!AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME)) return CResultWMessages(false);
-    if (!AddClassElement(markup, DATA_TAG)) {
-        result &= false;
-        result &= markup.LeaveElement();
-        return result;
-    }
-    result &= markup.AddElement("Operation", m_combineType);
-    const bool anyTarget =
-        std::any_of(m_targets.begin(), m_targets.end(), [](const CSharedPointerWContainer& m) {
-            return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
-        });
-    if (!anyTarget) WarnNoTarget(result);
-    WriteMembers(markup, result, m_targets, TARGET_ATTRIBUTE, 1);
-    WriteMembers(markup, result, m_clips, TARGET_ATTRIBUTE, 0);
-    result &= CBaseCut::WriteXML(markup);
-    result &= markup.LeaveElement();
-    result &= markup.LeaveElement();
-    return result;
+    return WriteParentXML(markup, CLASS_NAME, DATA_TAG, [&](CResultWMessages& result) {
+        result &= markup.AddElement("Operation", m_combineType);
+        const bool anyTarget =
+            std::any_of(m_targets.begin(), m_targets.end(), [](const CSharedPointerWContainer& m) {
+                return m->PeekCut() != nullptr && IsWritable(*m->PeekCut());
+            });
+        if (!anyTarget) WarnNoTarget(result);
+        WriteMembers(markup, result, m_targets, TARGET_ATTRIBUTE, 1);
+        WriteMembers(markup, result, m_clips, TARGET_ATTRIBUTE, 0);
+    });
 }
 
 CResultWMessages CCombinedCut::ReadXML(CXmlMarkup& markup)

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <string_view>
 
 namespace {
 
@@ -371,12 +370,7 @@ void CDrillCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
 
 CResultWMessages CDrillCut::WriteXML(CXmlMarkup& markup) const
 {
-    const bool wrapped = std::string_view(CLASS_NAME) == GetClassName();
-    if (wrapped && !AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME))
-        return CResultWMessages(false);
-
-    CResultWMessages result;
-    if (AddClassElement(markup, DATA_TAG)) {
+    return WriteKindElement(markup, CLASS_NAME, DATA_TAG, [&](CResultWMessages& result) {
         result &= markup.AddElement("LayoutStyle", ToFileNumber(m_layoutStyle));
         result &= markup.AddElement("Diameter", m_diameter) &&
                   markup.SetAttribute("UseSpecified", m_useSpecified ? 1 : 0);
@@ -386,13 +380,7 @@ CResultWMessages CDrillCut::WriteXML(CXmlMarkup& markup) const
             result &= GetActiveLayout().WriteXML(markup);
             result &= markup.LeaveElement();
         }
-        result &= CBaseCut::WriteXML(markup);
-        result &= markup.LeaveElement();
-    } else {
-        result &= false;
-    }
-    if (wrapped) result &= markup.LeaveElement();
-    return result;
+    });
 }
 
 bool CDrillCut::IsWithinFileLimits() const

@@ -415,20 +415,10 @@ CSharedPointerWContainer* CGroupCut::FindMemberEntry(const CSharedPointerWContai
 
 CResultWMessages CGroupCut::WriteXML(CXmlMarkup& markup) const
 {
-    CResultWMessages result;
-    if (WarnNothingToWrite(result)) return result;
-    if (!AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME)) return CResultWMessages(false);
-    if (!AddClassElement(markup, DATA_TAG)) {
-        result &= false;
-        result &= markup.LeaveElement();
-        return result;
-    }
-    result &= markup.AddElement("Tool", m_useMemberToolPaths ? 1 : 0);
-    WriteMembers(markup, result, GetMembers(), nullptr, 0);
-    result &= CBaseCut::WriteXML(markup);
-    result &= markup.LeaveElement();
-    result &= markup.LeaveElement();
-    return result;
+    return WriteParentXML(markup, CLASS_NAME, DATA_TAG, [&](CResultWMessages& result) {
+        result &= markup.AddElement("Tool", m_useMemberToolPaths ? 1 : 0);
+        WriteMembers(markup, result, GetMembers(), nullptr, 0);
+    });
 }
 
 CResultWMessages CGroupCut::ReadXML(CXmlMarkup& markup)

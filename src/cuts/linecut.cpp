@@ -533,19 +533,14 @@ bool CLineCut::IsWithinHitBounds(const CDPoint2D& p) const
 
 CResultWMessages CLineCut::WriteXML(CXmlMarkup& markup) const
 {
-    CResultWMessages result;
-    if (!AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME)) return CResultWMessages(false);
-    if (!AddClassElement(markup, DATA_TAG)) {
-        result &= false;
-        result &= markup.LeaveElement();
-        return result;
-    }
-    result &= markup.AddElement("Closed", m_closed ? 1 : 0);
+    return WriteKindElement(markup, CLASS_NAME, DATA_TAG, [&](CResultWMessages& result) {
+        result &= markup.AddElement("Closed", m_closed ? 1 : 0);
 
-    const bool contour = markup.AddElement("ContourData") &&
-                         markup.SetAttribute("Count", GetSegmentCount()) && markup.EnterElement();
-    result &= contour;
-    if (contour) {
+        const bool contour = markup.AddElement("ContourData") &&
+                             markup.SetAttribute("Count", GetSegmentCount()) &&
+                             markup.EnterElement();
+        result &= contour;
+        if (!contour) return;
         for (const auto& segment : m_segments) {
             const bool entered = AddClassWrapper(markup, "Segment", segment->GetClassName());
             result &= entered;
@@ -556,12 +551,7 @@ CResultWMessages CLineCut::WriteXML(CXmlMarkup& markup) const
             if (written.Failed()) break;
         }
         result &= markup.LeaveElement();
-    }
-
-    result &= CBaseCut::WriteXML(markup);
-    result &= markup.LeaveElement();
-    result &= markup.LeaveElement();
-    return result;
+    });
 }
 
 bool CLineCut::IsWithinFileLimits() const

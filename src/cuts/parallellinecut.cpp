@@ -17,7 +17,6 @@
 #include <array>
 #include <cassert>
 #include <cmath>
-#include <string_view>
 
 namespace {
 
@@ -451,11 +450,7 @@ void CParallelLineCut::MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& hand
 
 CResultWMessages CParallelLineCut::WriteXML(CXmlMarkup& markup) const
 {
-    CResultWMessages result;
-    const bool wrapped = std::string_view(GetClassName()) == CLASS_NAME;
-    if (wrapped && !AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME))
-        return CResultWMessages(false);
-    if (AddClassElement(markup, DATA_TAG)) {
+    return WriteKindElement(markup, CLASS_NAME, DATA_TAG, [&](CResultWMessages& result) {
         result &= markup.AddElement("NumberLines", m_numberLines);
         result &= markup.AddElement("Vertical", m_vertical ? 1 : 0);
         result &= markup.AddElement("LeftEndType", static_cast<int>(m_leftEndType));
@@ -471,13 +466,7 @@ CResultWMessages CParallelLineCut::WriteXML(CXmlMarkup& markup) const
             result &= m_frame.SaveXML(markup);
             result &= markup.LeaveElement();
         }
-        result &= CBaseCut::WriteXML(markup);
-        result &= markup.LeaveElement();
-    } else {
-        result &= false;
-    }
-    if (wrapped) result &= markup.LeaveElement();
-    return result;
+    });
 }
 
 void CParallelLineCut::ReadSettings(CXmlClassReader& reader, CResultWMessages& result)

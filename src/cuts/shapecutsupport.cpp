@@ -132,27 +132,15 @@ CResultWMessages WriteShapeCutXML(const CBaseCut& cut, CXmlMarkup& markup,
                                   std::string_view className, const char* shapeElement,
                                   const CDPrimative2D& shape)
 {
-    CResultWMessages result;
-    const bool wrapped = className == cut.GetClassName();
-    if (wrapped && !AddClassWrapper(markup, CBaseCut::NEW_CUT_TAG, className))
-        return CResultWMessages(false);
-
     const std::string dataTag = MakeDataTag(className);
-    if (AddClassElement(markup, dataTag)) {
+    return cut.WriteKindElement(markup, className, dataTag.c_str(), [&](CResultWMessages& result) {
         const bool entered = markup.AddElement(shapeElement) && markup.EnterElement();
         result &= entered;
         if (entered) {
             result &= shape.SaveXML(markup);
             result &= markup.LeaveElement();
         }
-        result &= cut.CBaseCut::WriteXML(markup);
-        result &= markup.LeaveElement();
-    } else {
-        result &= false;
-    }
-
-    if (wrapped) result &= markup.LeaveElement();
-    return result;
+    });
 }
 
 CResultWMessages ReadShapeCutXML(CBaseCut& cut, CXmlMarkup& markup, std::string_view className,

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <string_view>
 
 namespace {
 
@@ -431,54 +430,43 @@ void CTextCut::LeavePath()
 
 CResultWMessages CTextCut::WriteXML(CXmlMarkup& markup) const
 {
-    CResultWMessages result;
-    const bool wrapped = std::string_view(GetClassName()) == CLASS_NAME;
-    if (wrapped && !AddClassWrapper(markup, NEW_CUT_TAG, CLASS_NAME))
-        return CResultWMessages(false);
-    if (!AddClassElement(markup, DATA_TAG)) {
-        result &= false;
-        if (wrapped) result &= markup.LeaveElement();
-        return result;
-    }
-    result &= markup.AddElement("Text", m_text);
-    const bool font = markup.AddElement("Font") && markup.EnterElement();
-    result &= font;
-    if (font) {
-        result &= m_font.WriteXML(markup);
-        result &= markup.LeaveElement();
-    }
-    const bool origin = markup.AddElement("Origin") && markup.EnterElement();
-    result &= origin;
-    if (origin) {
-        result &= m_origin.SaveXML(markup);
-        result &= markup.LeaveElement();
-    }
-    result &= markup.AddElement("Rotation", m_rotation);
-    result &= markup.AddElement("Spacing", m_spacing);
-    result &= markup.AddElement("Sizing", m_sizing);
+    return WriteKindElement(markup, CLASS_NAME, DATA_TAG, [&](CResultWMessages& result) {
+        result &= markup.AddElement("Text", m_text);
+        const bool font = markup.AddElement("Font") && markup.EnterElement();
+        result &= font;
+        if (font) {
+            result &= m_font.WriteXML(markup);
+            result &= markup.LeaveElement();
+        }
+        const bool origin = markup.AddElement("Origin") && markup.EnterElement();
+        result &= origin;
+        if (origin) {
+            result &= m_origin.SaveXML(markup);
+            result &= markup.LeaveElement();
+        }
+        result &= markup.AddElement("Rotation", m_rotation);
+        result &= markup.AddElement("Spacing", m_spacing);
+        result &= markup.AddElement("Sizing", m_sizing);
 
-    // A file names only cuts it holds: a text whose path cut has left the document, or is not
-    // saved itself (nothing defined to write), is saved as a horizontal text without a path.
-    const CSharedPointerWContainer path = GetPathCut();
-    if (m_curveType == CURVATURE_PATH && !path.IsNull() &&
-        CBaseCutWithChildren::IsWritable(*path->GetCut())) {
-        result &= markup.AddElement("PathGUID", path->GetCut()->GetGUID());
-        result &= markup.AddElement("PathOffset", m_path.PathOffset);
-        result &= markup.AddElement("PathReverse", m_path.PathReverse ? 1 : 0);
-        result &= markup.AddElement("PathStartShift", m_path.PathStartShift);
-        result &= markup.AddElement("CurveType", static_cast<int>(CURVATURE_PATH));
-    } else {
-        result &= markup.AddElement("PathGUID", 0);
-        result &= markup.AddElement("PathOffset", 0);
-        result &= markup.AddElement("PathReverse", 0);
-        result &= markup.AddElement("PathStartShift", 0);
-        result &= markup.AddElement(
-            "CurveType", m_curveType == CURVATURE_PATH ? 0 : static_cast<int>(m_curveType));
-    }
-    result &= CBaseCut::WriteXML(markup);
-    result &= markup.LeaveElement();
-    if (wrapped) result &= markup.LeaveElement();
-    return result;
+        // A file names only cuts it holds: a text whose path cut has left the document, or is not
+        // saved itself (nothing defined to write), is saved as a horizontal text without a path.
+        const CSharedPointerWContainer path = GetPathCut();
+        if (m_curveType == CURVATURE_PATH && !path.IsNull() &&
+            CBaseCutWithChildren::IsWritable(*path->GetCut())) {
+            result &= markup.AddElement("PathGUID", path->GetCut()->GetGUID());
+            result &= markup.AddElement("PathOffset", m_path.PathOffset);
+            result &= markup.AddElement("PathReverse", m_path.PathReverse ? 1 : 0);
+            result &= markup.AddElement("PathStartShift", m_path.PathStartShift);
+            result &= markup.AddElement("CurveType", static_cast<int>(CURVATURE_PATH));
+        } else {
+            result &= markup.AddElement("PathGUID", 0);
+            result &= markup.AddElement("PathOffset", 0);
+            result &= markup.AddElement("PathReverse", 0);
+            result &= markup.AddElement("PathStartShift", 0);
+            result &= markup.AddElement(
+                "CurveType", m_curveType == CURVATURE_PATH ? 0 : static_cast<int>(m_curveType));
+        }
+    });
 }
 
 bool CTextCut::IsWithinFileLimits() const

@@ -4,6 +4,16 @@
 
 #include <utility>
 
+namespace {
+
+// What a dialog would show in its main instruction and below it, as one message.
+std::string JoinMessage(const std::string& instruction, const std::string& content)
+{
+    return content.empty() ? instruction : instruction + " " + content;
+}
+
+}  // namespace
+
 CResultWMessages CWorkerQuestionServices::TakeReported()
 {
     const std::lock_guard lock(m_reportedLock);
@@ -31,23 +41,21 @@ void CWorkerQuestionServices::Keep(const std::string& title, const std::string& 
 void CWorkerQuestionServices::ShowError(const std::string& title, const std::string& instruction,
                                         const std::string& content, const std::string& details)
 {
-    std::string message = content.empty() ? instruction : instruction + " " + content;
-    if (!details.empty()) message += " " + details;
-    Keep(title, message, true);
+    Keep(title, JoinMessage(JoinMessage(instruction, content), details), true);
 }
 
 void CWorkerQuestionServices::ShowInformation(const std::string& title,
                                               const std::string& instruction,
                                               const std::string& content)
 {
-    Keep(title, content.empty() ? instruction : instruction + " " + content, false);
+    Keep(title, JoinMessage(instruction, content), false);
 }
 
 bool CWorkerQuestionServices::ShowWarningWithOptOut(const std::string& title,
                                                     const std::string& instruction,
                                                     const std::string& content)
 {
-    Keep(title, content.empty() ? instruction : instruction + " " + content, false);
+    ShowInformation(title, instruction, content);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <source_location>
 
 namespace {
 
@@ -39,6 +40,19 @@ double LimitLength(double length)
         return 0.0;
     }
     return std::clamp(length, -CMillToolGeometry::MAX_LENGTH, CMillToolGeometry::MAX_LENGTH);
+}
+
+// A length kept finite, within MAX_LENGTH and not below 0; a negative value is traced with
+// negativeTrace (as set where) and becomes 0.
+double LimitSize(double length, const char* negativeTrace,
+                 std::source_location where = std::source_location::current())
+{
+    length = LimitLength(length);
+    if (length < 0.0) {
+        TraceToolValue(negativeTrace, where);
+        length = 0.0;
+    }
+    return length;
 }
 
 // The square root of a value that rounding may have pushed just below 0.
@@ -211,22 +225,13 @@ void CMillToolGeometry::SetFreeLength(double length)
 
 void CMillToolGeometry::SetCuttingLength(double length)
 {
-    length = LimitLength(length);
-    if (length < 0.0) {
-        TraceToolValue("Tool cut length set to negative value.");
-        length = 0.0;
-    }
+    length = LimitSize(length, "Tool cut length set to negative value.");
     m_cuttingLength = HasFlutes(m_endType) ? length : 0.0;
 }
 
 void CMillToolGeometry::SetMainDiameter(double diameter)
 {
-    diameter = LimitLength(diameter);
-    if (diameter < 0.0) {
-        TraceToolValue("Tool diameter set to negative value.");
-        diameter = 0.0;
-    }
-    m_mainDiameter = diameter;
+    m_mainDiameter = LimitSize(diameter, "Tool diameter set to negative value.");
 }
 
 void CMillToolGeometry::SetTipDiameter(double diameter)
@@ -246,12 +251,7 @@ void CMillToolGeometry::SetAngle(double degrees)
 
 void CMillToolGeometry::SetStepover(double stepover)
 {
-    stepover = LimitLength(stepover);
-    if (stepover < 0.0) {
-        TraceToolValue("Tool stepover set to negative value.");
-        stepover = 0.0;
-    }
-    m_stepover = stepover;
+    m_stepover = LimitSize(stepover, "Tool stepover set to negative value.");
 }
 
 void CMillToolGeometry::SetRampAngle(int degrees)

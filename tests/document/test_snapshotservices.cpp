@@ -106,5 +106,25 @@ TEST_F(SnapshotServicesTest, ReportsAreKeptForTheOwnerInsteadOfShown)
     EXPECT_EQ(services->reportedResults.size(), 0U);
 }
 
+// What a dialog would show, a worker keeps as one message: the instruction, then the content and
+// the details where there are any, each after a space. Errors stay errors, the rest are kept as
+// warnings, and nobody opts out of a warning.
+TEST_F(SnapshotServicesTest, NoticesAreKeptAsOneMessageEach)
+{
+    const std::shared_ptr<CSnapshotServices> captured = Capture();
+    {
+        const CScopedThreadServices scope(captured->GetServices());
+        CUserQuestionServices& questions = GetUserQuestionServices();
+        questions.ShowError("E", "instruction", "content", "details");
+        questions.ShowError("E", "instruction", "", "details");
+        questions.ShowInformation("I", "instruction", "content");
+        EXPECT_FALSE(questions.ShowWarningWithOptOut("W", "instruction", ""));
+    }
+    const CResultWMessages kept = captured->TakeReported();
+    EXPECT_EQ(kept.GetErrors(),
+              (std::vector<std::string>{"instruction content details", "instruction details"}));
+    EXPECT_EQ(kept.GetWarnings(), (std::vector<std::string>{"instruction content", "instruction"}));
+}
+
 }  // namespace
 }  // namespace DOCUMENT_TEST

@@ -72,16 +72,24 @@ ELengthUnit SettingsUnit(int number)
     return CodeFromFileNumber<ELengthUnit>(number).value_or(ELengthUnit::Inches);
 }
 
+// Gives dialog the caption, main instruction, content and icon of what the core tells or asks;
+// Esc closes it as its buttons do.
+void SetUpMessage(CXTaskDialogClient& dialog, const std::string& title,
+                  const std::string& instruction, const std::string& content, EIcon icon)
+{
+    dialog.SetWindowTitle(title);
+    dialog.SetMainInstruction(instruction);
+    dialog.SetContent(content);
+    dialog.SetMainIcon(icon);
+    dialog.ModifyFlags(0, AllowCancellation);
+}
+
 void ShowNotice(QWidget* parent, const std::string& title, const std::string& instruction,
                 const std::string& content, EIcon icon, const std::string& details = {})
 {
     CXTaskDialogClient dialog(parent);
-    dialog.SetWindowTitle(title);
-    dialog.SetMainInstruction(instruction);
-    dialog.SetContent(content);
+    SetUpMessage(dialog, title, instruction, content, icon);
     if (!details.empty()) dialog.SetExpandedInformation(details);
-    dialog.SetMainIcon(icon);
-    dialog.ModifyFlags(0, AllowCancellation);
     dialog.DoModal();
 }
 
@@ -295,12 +303,8 @@ bool CMirvexApp::ShowWarningWithOptOut(const std::string& title, const std::stri
                                        const std::string& content)
 {
     CXTaskDialogClient dialog(m_dialogParent);
-    dialog.SetWindowTitle(title);
-    dialog.SetMainInstruction(instruction);
-    dialog.SetContent(content);
-    dialog.SetMainIcon(EIcon::Warning);
+    SetUpMessage(dialog, title, instruction, content, EIcon::Warning);
     dialog.SetVerificationText(kDoNotShowAgain);
-    dialog.ModifyFlags(0, AllowCancellation);
     dialog.DoModal();
     return dialog.IsVerificationChecked();
 }
@@ -309,14 +313,10 @@ bool CMirvexApp::AskYesNo(const std::string& title, const std::string& instructi
                           const std::string& content)
 {
     CXTaskDialogClient dialog(m_dialogParent);
-    dialog.SetWindowTitle(title);
-    dialog.SetMainInstruction(instruction);
-    dialog.SetContent(content);
-    dialog.SetMainIcon(EIcon::Information);
+    SetUpMessage(dialog, title, instruction, content, EIcon::Information);
     dialog.SetCommonButtons(YesButton | NoButton);
     // Return or a stray click must not start what the user did not agree to.
     dialog.SetDefaultButton(IDNO);
-    dialog.ModifyFlags(0, AllowCancellation);
     return dialog.DoModal() == IDYES;
 }
 
