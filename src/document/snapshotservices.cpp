@@ -32,7 +32,7 @@ CSnapshotServices::CSnapshotServices(std::shared_ptr<const CDocumentSnapshot> sn
     const CSettingsServices& settings = GetSettingsServices();
     for (const EOptOutNotice notice :
          {EOptOutNotice::DrillConversion, EOptOutNotice::DrillOffsetTooSmall,
-          EOptOutNotice::DrillOffsetSpecified})
+          EOptOutNotice::DrillOffsetSpecified, EOptOutNotice::ToolPathOffset})
         if (settings.IsNoticeOptedOut(notice)) m_optedOut.insert(notice);
 }
 

@@ -1,9 +1,9 @@
 // The table of program dialects.
 #include "machine/programdialect.h"
 
+#include "core/programmingerror.h"
+
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -51,9 +51,6 @@ std::span<const CProgramDialect> CProgramDialect::Dialects()
 const CProgramDialect& CProgramDialect::Of(EProgramDialect dialect)
 {
     // Carrying on with another dialect would write a program the machine misreads.
-    if (!IsKnownFileCode(dialect)) {
-        std::fputs("Mirvex: programming error: a program dialect without a description\n", stderr);
-        std::abort();
-    }
+    Require(IsKnownFileCode(dialect), "a program dialect without a description");
     return kDialects[FileCodeIndex(dialect)];
 }

@@ -2,6 +2,7 @@
 // the table of pocket kinds.
 #include "toolpath/toolpathstrategy.h"
 
+#include "core/programmingerror.h"
 #include "cuts/cutrepresentation.h"
 #include "toolpath/circlestrategy.h"
 #include "toolpath/drillstrategy.h"
@@ -12,8 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 
 // Each pocket kind's strategy, defined in a file of its own.
 std::unique_ptr<CPocketStrategy> MakeContourPocket(CToolPathPlan& plan);
@@ -25,14 +24,6 @@ using namespace TOOLPATH_GENERATION;
 
 constexpr unsigned kContourCaption = 1913;
 constexpr unsigned kZigZagCaption = 1914;
-
-// A table without the row it is asked for is a programming error: carrying on would cut the
-// piece some other way than the user chose.
-[[noreturn]] void StopWithoutRow(const char* table)
-{
-    std::fprintf(stderr, "Mirvex: programming error: no row of the %s table fits\n", table);
-    std::abort();
-}
 
 // ---- pocket kinds ------------------------------------------------------------------------------
 
@@ -103,7 +94,7 @@ std::span<const CPocketKind> CPocketKind::Kinds()
 const CPocketKind& CPocketKind::Of(EPocketType type)
 {
     // Only a cast makes a pocket type without a row: files and the options page give known ones.
-    if (!IsKnownFileCode(type)) StopWithoutRow("pocket kind");
+    Require(IsKnownFileCode(type), "no row of the pocket kind table fits");
     return kPocketKinds[FileCodeIndex(type)];
 }
 
@@ -117,7 +108,8 @@ const CToolPathRoad& CToolPathRoad::Of(const CToolPathPiece& piece)
     const auto* road =
         std::find_if(std::begin(kRoads), std::end(kRoads),
                      [&piece](const CToolPathRoad& row) { return row.takes(piece); });
-    if (road == std::end(kRoads)) StopWithoutRow("tool-path road");
+    // Carrying on without a row would cut the piece some other way than the user chose.
+    if (road == std::end(kRoads)) StopOnProgrammingError("no row of the tool-path road table fits");
     return *road;
 }
 
@@ -143,7 +135,7 @@ std::vector<CToolPathPiece> GetPieces(const CCutRepresentationBase& rep)
         piece.config = &rep.Config;
         piece.circle = circle;
     } else {
-        StopWithoutRow("representation kind");
+        StopOnProgrammingError("no row of the representation kind table fits");
     }
     return pieces;
 }
