@@ -40,7 +40,7 @@ bool CDeleteAnchorPointsCommand::Execute(bool silent)
         m_parent = m_line->GetCut()->GetParent();
         if (!m_parent.IsNull()) {
             const auto* combination = dynamic_cast<const CCombinedCut*>(m_parent->GetCut());
-            if (combination != nullptr && !combination->CanRemoveChildren({m_line}, false))
+            if (combination != nullptr && !combination->CanRemoveChildren({m_line}))
                 return Refuse(&CCombinedCut::ShowTargetError);
         }
         DetachCuts(m_document, {m_line}, m_positions);

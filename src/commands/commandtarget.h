@@ -54,6 +54,9 @@ class CCommandTarget : public CCommandHost, public CCutLookup
     virtual void ClearSelection(bool notify) = 0;
     [[nodiscard]] virtual bool IsCutSelected(const CSharedPointerWContainer& cut) const = 0;
     [[nodiscard]] virtual const CCutArray& GetSelectedCuts() const = 0;
+    // True when every selected cut is registered: a command that takes cuts out of the document
+    // asks it to know whether the selection still holds only cuts that exist.
+    [[nodiscard]] virtual bool AreSelectedCutsInDocument() const = 0;
     // The cuts open in an editor.
     [[nodiscard]] virtual const CCutArray& GetEditedCuts() const = 0;
 

@@ -98,7 +98,7 @@ bool CDeleteCutCommand::Execute(bool silent)
         if (!(cut->GetCut()->GetParent() == m_parent)) return false;
     if (!m_parent.IsNull()) {
         const auto* combination = dynamic_cast<const CCombinedCut*>(m_parent->GetCut());
-        if (combination != nullptr && !combination->CanRemoveChildren(m_cuts, false))
+        if (combination != nullptr && !combination->CanRemoveChildren(m_cuts))
             return Refuse(&CCombinedCut::ShowTargetError);
     }
     DetachCuts(m_document, m_cuts, m_positions);

@@ -114,12 +114,7 @@ bool CConvertCutToLinesCommand::Swap(bool forward)
             AsParentCut(parent)->ReplaceChild(from[i], to[i]);
     }
     // The replaced objects left the document, and with it the selection.
-    for (const CSharedPointerWContainer& selected : m_document.GetSelectedCuts()) {
-        if (!m_document.IsCutInDocument(selected)) {
-            m_document.ClearSelection(false);
-            break;
-        }
-    }
+    if (!m_document.AreSelectedCutsInDocument()) m_document.ClearSelection(false);
     return true;
 }
 

@@ -236,7 +236,7 @@ void CCombinedCut::ReplaceMembers(
     SetValid(false);
 }
 
-bool CCombinedCut::CanRemoveChildren(const CCutArray& cuts, bool showMessage) const
+bool CCombinedCut::CanRemoveChildren(const CCutArray& cuts) const
 {
     for ([[maybe_unused]] const CSharedPointerWContainer& cut : cuts)
         assert((Contains(m_targets, cut) || Contains(m_clips, cut)) && "not a member");
@@ -248,9 +248,7 @@ bool CCombinedCut::CanRemoveChildren(const CCutArray& cuts, bool showMessage) co
     const bool everyTarget = std::all_of(
         m_targets.begin(), m_targets.end(),
         [&cuts](const CSharedPointerWContainer& target) { return Contains(cuts, target); });
-    if (!everyTarget) return true;
-    if (showMessage) ShowTargetError(GetUserQuestionServices());
-    return false;
+    return !everyTarget;
 }
 
 void CCombinedCut::ShowTargetError(CUserQuestionServices& questions)

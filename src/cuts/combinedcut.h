@@ -74,8 +74,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     // Ends an edit backup that is running, then empties both lists; members keep their links.
     void ClearMembers();
     // Whether the cuts (members) may be removed: not when that would leave a subtraction or an
-    // intersection without a target; with showMessage the "Target Error" message is shown then.
-    [[nodiscard]] bool CanRemoveChildren(const CCutArray& cuts, bool showMessage) const;
+    // intersection without a target. A command refused for it shows ShowTargetError.
+    [[nodiscard]] bool CanRemoveChildren(const CCutArray& cuts) const;
     // The "Target Error" message: a subtraction or an intersection keeps a target.
     static void ShowTargetError(CUserQuestionServices& questions);
     // The combination's area (see the contract); approximation is passed to the members.

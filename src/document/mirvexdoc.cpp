@@ -329,6 +329,13 @@ bool CMirvexDoc::IsDependentOfEditedCut(const CSharedPointerWContainer& cut) con
 // ---------------------------------------------------------------------------------------------
 // Layers
 
+const CLayer& CMirvexDoc::GetCurrentLayer() const
+{
+    assert(m_currentLayer >= 0 && m_currentLayer < static_cast<int>(m_layers.size()) &&
+           "the current layer index names a layer");
+    return m_layers[static_cast<std::size_t>(m_currentLayer)];
+}
+
 int CMirvexDoc::SetCurrentLayerIndex(int index)
 {
     assert(index >= 0 && "negative layer index");

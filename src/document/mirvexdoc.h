@@ -124,7 +124,7 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] bool IsCutInDocument(const CSharedPointerWContainer& cut) const override;
     // The array must not be empty; true when every cut of it is registered.
     [[nodiscard]] bool AreCutsInDocument(const CCutArray& cuts) const;
-    [[nodiscard]] bool AreSelectedCutsInDocument() const;
+    [[nodiscard]] bool AreSelectedCutsInDocument() const override;
     [[nodiscard]] int GetRegisteredCutCount() const { return static_cast<int>(m_registry.size()); }
 
     // --- cut ids ------------------------------------------------------------------------------
@@ -193,7 +193,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] const CLayerArray& GetLayers() const { return m_layers; }
     [[nodiscard]] int GetCurrentLayerIndex() const override { return m_currentLayer; }
     int SetCurrentLayerIndex(int index) override;
-    [[nodiscard]] CLayer& GetCurrentLayer() { return m_layers[m_currentLayer]; }
+    // The current layer's record; every change of the layers keeps the current index on one.
+    [[nodiscard]] const CLayer& GetCurrentLayer() const;
     // Select mode on, the two default layers, layer 1 current.
     void ResetLayers();
 

@@ -136,10 +136,8 @@ CImportCutsCommand::CImportCutsCommand(CMirvexDoc& document, CSharedPointerWCont
 
 bool CImportCutsCommand::MayPlaceOnCurrentLayer() const
 {
-    const int current = m_document.GetCurrentLayerIndex();
-    const CLayerArray& layers = m_document.GetLayers();
-    return current > 0 && current < static_cast<int>(layers.size()) &&
-           !layers[static_cast<std::size_t>(current)].Locked;
+    // Layer 0 holds the part's own design and takes no cuts.
+    return m_document.GetCurrentLayerIndex() > 0 && !m_document.GetCurrentLayer().Locked;
 }
 
 void CImportCutsCommand::PrepareCuts()

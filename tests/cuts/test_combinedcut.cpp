@@ -347,11 +347,12 @@ TEST_F(CombinedCut, RefusesToLoseEveryTarget)
                 removed.push_back(member);
         }
         m_services->shownErrors.clear();
-        EXPECT_EQ(combination.CanRemoveChildren(removed, false), c.allowed);
+        EXPECT_EQ(combination.CanRemoveChildren(removed), c.allowed);
+        // The answer alone tells nothing: the refusing command shows the message.
         EXPECT_TRUE(m_services->shownErrors.empty());
-        EXPECT_EQ(combination.CanRemoveChildren(removed, true), c.allowed);
-        ASSERT_EQ(m_services->shownErrors.size(), c.allowed ? 0U : 1U);
         if (!c.allowed) {
+            CCombinedCut::ShowTargetError(*m_services);
+            ASSERT_EQ(m_services->shownErrors.size(), 1U);
             const auto& shown = m_services->shownErrors.front();
             EXPECT_EQ(shown.title, "Target Error");
             EXPECT_EQ(shown.instruction, "Cannot delete cut.");
