@@ -1,12 +1,12 @@
 // The ShopBot dialect: two-letter commands with comma-separated values, comments from "'" to the
 // line's end, move speeds per second set apart for XY and Z ("MS"), and a subroutine after the
 // program's end that warns when the machine's unit setting differs from the program's.
+#include "core/programmingerror.h"
 #include "core/stringtable.h"
 #include "core/utilities.h"
 #include "toolpath/dialectwriter.h"
 
 #include <array>
-#include <cassert>
 #include <memory>
 #include <string>
 
@@ -149,9 +149,11 @@ class CShopBotWriter final : public CDialectWriter
 
     void AppendSpindleOff(CCodeBuffer& buffer) override { buffer.Append("SO, 1, 0"); }
 
+    // The dialect describes its tool changes as manual, so the program stops for the operator
+    // instead; a writer asked anyway would leave the old tool in the spindle.
     void AppendToolChange(CCodeBuffer& /*buffer*/, int /*toolNumber*/) override
     {
-        assert(false && "ShopBot programs have no tool-change command here");
+        StopOnProgrammingError("a ShopBot program asked for an automatic tool change");
     }
 
     void AppendOperatorStop(CCodeBuffer& buffer, std::string_view request) override
