@@ -221,35 +221,11 @@ bool IsOverflow(std::string_view number)
     return magnitude + exponent > 0;
 }
 
-// Whether a text the parsers read as a number holds that number and nothing but white space around
-// it: "12abc", "1.5" for an integer and "3 4" are damaged values, not the number they start with.
-// The text must have been read as CXmlNumberStatus::Number.
-bool IsWholeNumber(std::string_view text, bool decimal)
-{
-    bool negative = false;
-    const std::size_t start = SkipSpaceAndSign(text, negative);
-    std::size_t end = start;
-    if (decimal) {
-        double ignored = 0.0;
-        const char* const first = text.data() + start;
-        const auto [last, error] =
-            std::from_chars(first, text.data() + text.size(), ignored, std::chars_format::general);
-        if (error != std::errc() && error != std::errc::result_out_of_range) return false;
-        end = static_cast<std::size_t>(last - text.data());
-    } else {
-        while (end < text.size() && IsDigit(text[end]))
-            ++end;
-    }
-    if (end == start) return false;
-    while (end < text.size() && IsSpace(text[end]))
-        ++end;
-    return end == text.size();
-}
-
 // The sign and decimal digits at the start of an integer text.
 struct CMagnitude
 {
     std::uint64_t value = 0;  // saturated beyond every 32-bit value
+    std::size_t end = 0;      // the position after the last digit
     bool negative = false;
     bool digits = false;     // whether there was any
     bool overflow = false;   // more than the saturated value holds
@@ -269,6 +245,7 @@ CMagnitude ReadMagnitude(std::string_view text)
         else
             magnitude.overflow = true;
     }
+    magnitude.end = i;
     magnitude.digits = i > start;
     if (magnitude.value >= kLimit) magnitude.overflow = true;
     // "1.#INF", "1.#IND", "1.#QNAN": how some C run times spell values that are not finite.
@@ -390,76 +367,124 @@ std::string FormatXmlULong(std::uint32_t value)
     return std::string(FormatIntegerTo(buffer, value));
 }
 
-CXmlNumberStatus ParseXmlDouble(std::string_view text, double& value)
+namespace {
+
+// How the number at the start of a text was read, and the position after its last character
+// (meaningful for a Number).
+struct CNumberRead
+{
+    CXmlNumberStatus status = CXmlNumberStatus::NoNumber;
+    std::size_t end = 0;
+};
+
+CNumberRead ReadDoubleText(std::string_view text, double& value)
 {
     bool negative = false;
-    const std::string_view rest = text.substr(SkipSpaceAndSign(text, negative));
+    const std::size_t start = SkipSpaceAndSign(text, negative);
+    const std::string_view rest = text.substr(start);
     value = 0.0;
     const bool startsNumber =
         !rest.empty() &&
         (IsDigit(rest[0]) || (rest[0] == '.' && rest.size() > 1 && IsDigit(rest[1])));
     if (!startsNumber)
-        return IsNotFiniteWord(rest) ? CXmlNumberStatus::Unreadable : CXmlNumberStatus::NoNumber;
+        return {IsNotFiniteWord(rest) ? CXmlNumberStatus::Unreadable : CXmlNumberStatus::NoNumber};
     // The text starts with a digit or ".digit", so from_chars reads only the decimal forms
     // (never "inf", "nan" or a second sign).
     double number = 0.0;
     const char* const first = rest.data();
     const char* const last = first + rest.size();
     const auto [end, error] = std::from_chars(first, last, number, std::chars_format::general);
+    const std::size_t read = start + static_cast<std::size_t>(end - first);
     if (error == std::errc::result_out_of_range) {
         if (IsOverflow(std::string_view(first, static_cast<std::size_t>(end - first))))
-            return CXmlNumberStatus::Unreadable;
+            return {CXmlNumberStatus::Unreadable};
         value = negative ? -0.0 : 0.0;  // too small for a double: the nearest value is zero
-        return CXmlNumberStatus::Number;
+        return {CXmlNumberStatus::Number, read};
     }
-    if (error != std::errc()) return CXmlNumberStatus::NoNumber;
+    if (error != std::errc()) return {CXmlNumberStatus::NoNumber};
     // "1.#INF", "1.#QNAN" and the like: how some run times spell values that are not finite.
-    if (end != last && *end == '#' && end[-1] == '.') return CXmlNumberStatus::Unreadable;
+    if (end != last && *end == '#' && end[-1] == '.') return {CXmlNumberStatus::Unreadable};
     value = negative ? -number : number;
-    return CXmlNumberStatus::Number;
+    return {CXmlNumberStatus::Number, read};
 }
 
-CXmlNumberStatus ParseXmlInt(std::string_view text, int& value)
+CNumberRead ReadIntText(std::string_view text, int& value)
 {
     const CMagnitude magnitude = ReadMagnitude(text);
     if (magnitude.notFinite) {
         value = 0;
-        return CXmlNumberStatus::Unreadable;
+        return {CXmlNumberStatus::Unreadable};
     }
     if (!magnitude.digits) {
         value = 0;
-        return CXmlNumberStatus::NoNumber;
+        return {CXmlNumberStatus::NoNumber};
     }
     const bool negative = magnitude.negative;
     const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
     if (magnitude.overflow || magnitude.value > limit) {
         value = negative ? INT_MIN : INT_MAX;
-        return CXmlNumberStatus::Unreadable;
+        return {CXmlNumberStatus::Unreadable};
     }
     value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude.value))
                      : static_cast<int>(magnitude.value);
-    return CXmlNumberStatus::Number;
+    return {CXmlNumberStatus::Number, magnitude.end};
 }
 
-CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value)
+CNumberRead ReadULongText(std::string_view text, std::uint32_t& value)
 {
     const CMagnitude magnitude = ReadMagnitude(text);
     if (magnitude.notFinite) {
         value = 0;
-        return CXmlNumberStatus::Unreadable;
+        return {CXmlNumberStatus::Unreadable};
     }
     if (!magnitude.digits) {
         value = 0;
-        return CXmlNumberStatus::NoNumber;
+        return {CXmlNumberStatus::NoNumber};
     }
     if (magnitude.overflow || magnitude.value > std::numeric_limits<std::uint32_t>::max()) {
         value = std::numeric_limits<std::uint32_t>::max();
-        return CXmlNumberStatus::Unreadable;
+        return {CXmlNumberStatus::Unreadable};
     }
     // As strtoul does: a minus sign negates in unsigned arithmetic, so "-1" is 0xFFFFFFFF.
     const auto bits = static_cast<std::uint32_t>(magnitude.value);
     value = magnitude.negative ? static_cast<std::uint32_t>(0U - bits) : bits;
-    return CXmlNumberStatus::Number;
+    return {CXmlNumberStatus::Number, magnitude.end};
+}
+
+// Reads a text that holds one number and nothing but white space around it into value; false
+// (value unchanged) for any other text: "12abc", "1.5" for an integer and "3 4" are damaged
+// values, not the number they start with. The number is read once, and its end tells the rest.
+template <class T, CNumberRead (*Read)(std::string_view, T&)>
+bool ReadWholeNumber(std::string_view text, T& value)
+{
+    T read{};
+    const CNumberRead number = Read(text, read);
+    if (number.status != CXmlNumberStatus::Number) return false;
+    for (std::size_t i = number.end; i < text.size(); ++i)
+        if (!IsSpace(text[i])) return false;
+    value = read;
+    return true;
+}
+
+constexpr auto ReadWholeDouble = ReadWholeNumber<double, ReadDoubleText>;
+constexpr auto ReadWholeInt = ReadWholeNumber<int, ReadIntText>;
+constexpr auto ReadWholeULong = ReadWholeNumber<std::uint32_t, ReadULongText>;
+
+}  // namespace
+
+CXmlNumberStatus ParseXmlDouble(std::string_view text, double& value)
+{
+    return ReadDoubleText(text, value).status;
+}
+
+CXmlNumberStatus ParseXmlInt(std::string_view text, int& value)
+{
+    return ReadIntText(text, value).status;
+}
+
+CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value)
+{
+    return ReadULongText(text, value).status;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -808,19 +833,9 @@ int CXmlMarkup::GetChildAttributeInt(CXmlName name) const
 
 namespace {
 
-template <class T, class Parse>
-bool ReadChecked(const char* text, T& value, Parse parse)
-{
-    T read{};
-    if (parse(text, read) != CXmlNumberStatus::Number ||
-        !IsWholeNumber(text, std::is_floating_point_v<T>))
-        return false;
-    value = read;
-    return true;
-}
-
-template <class T, class Parse>
-bool ReadCheckedAttribute(const pugi::xml_node& node, CXmlName name, T& value, Parse parse)
+template <class T>
+bool ReadCheckedAttribute(const pugi::xml_node& node, CXmlName name, T& value,
+                          bool (*readWhole)(std::string_view, T&))
 {
     if (name.IsNull()) return false;
     // A null node has no attributes, and only a present attribute has text: presence is asked
@@ -828,7 +843,7 @@ bool ReadCheckedAttribute(const pugi::xml_node& node, CXmlName name, T& value, P
     const pugi::xml_attribute attribute = node.attribute(name.Get());
     const char* const text = attribute.value();
     if (*text == '\0' && !attribute) return false;
-    return ReadChecked(text, value, parse);
+    return readWhole(text, value);
 }
 
 }  // namespace
@@ -836,23 +851,23 @@ bool ReadCheckedAttribute(const pugi::xml_node& node, CXmlName name, T& value, P
 bool CXmlMarkup::ReadChildDouble(double& value) const
 {
     const char* const text = CheckedChildText();
-    return text != nullptr && ReadChecked(text, value, ParseXmlDouble);
+    return text != nullptr && ReadWholeDouble(text, value);
 }
 
 bool CXmlMarkup::ReadChildInt(int& value) const
 {
     const char* const text = CheckedChildText();
-    return text != nullptr && ReadChecked(text, value, ParseXmlInt);
+    return text != nullptr && ReadWholeInt(text, value);
 }
 
 bool CXmlMarkup::ReadAttributeInt(CXmlName name, int& value) const
 {
-    return ReadCheckedAttribute(m_current, name, value, ParseXmlInt);
+    return ReadCheckedAttribute(m_current, name, value, ReadWholeInt);
 }
 
 bool CXmlMarkup::ReadChildAttributeInt(CXmlName name, int& value) const
 {
-    return ReadCheckedAttribute(m_child, name, value, ParseXmlInt);
+    return ReadCheckedAttribute(m_child, name, value, ReadWholeInt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -984,43 +999,38 @@ void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
 template <class T>
 bool CXmlClassReader::ReadNumberField(CXmlName field, T& value,
                                       const std::optional<CXmlMissing>& discipline,
-                                      CXmlNumberStatus (*parse)(std::string_view, T&))
+                                      bool (*readWhole)(std::string_view, T&))
 {
     if (!FindField(field, discipline)) return false;
     const std::string_view text = m_markup.PeekChildText();
-    T read{};
-    if (parse(text, read) != CXmlNumberStatus::Number ||
-        !IsWholeNumber(text, std::is_floating_point_v<T>)) {
-        Unreadable(field, text, discipline);
-        return false;
-    }
-    value = read;
-    return true;
+    if (readWhole(text, value)) return true;
+    Unreadable(field, text, discipline);
+    return false;
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, double& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
-    return ReadNumberField(field, value, discipline, ParseXmlDouble);
+    return ReadNumberField(field, value, discipline, ReadWholeDouble);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, int& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
-    return ReadNumberField(field, value, discipline, ParseXmlInt);
+    return ReadNumberField(field, value, discipline, ReadWholeInt);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, std::uint32_t& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
-    return ReadNumberField(field, value, discipline, ParseXmlULong);
+    return ReadNumberField(field, value, discipline, ReadWholeULong);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, bool& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
     int number = 0;
-    if (!ReadNumberField(field, number, discipline, ParseXmlInt)) return false;
+    if (!ReadNumberField(field, number, discipline, ReadWholeInt)) return false;
     value = number != 0;
     return true;
 }

@@ -358,7 +358,7 @@ class CXmlClassReader
   private:
     template <class T>
     bool ReadNumberField(CXmlName field, T& value, const std::optional<CXmlMissing>& discipline,
-                         CXmlNumberStatus (*parse)(std::string_view, T&));
+                         bool (*readWhole)(std::string_view, T&));
     void Unreadable(CXmlName field, std::string_view text,
                     const std::optional<CXmlMissing>& discipline);
 
