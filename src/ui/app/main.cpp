@@ -1,6 +1,8 @@
+#include "core/heappolicy.h"
 #include "ui/app/startup.h"
 
 int main(int argc, char* argv[])
 {
+    SetHeapPolicy();
     return RunMirvex(argc, argv);
 }
