@@ -459,9 +459,11 @@ void CContourPocket::CutPocketContours(const CContourPlan& plan,
         R = effectiveFinish;
         step = R - startDepth;
     }
+    // Each pass sets the depth of every point and the flags of the first, so the runs are set in
+    // place rather than copied per pass: a copy of a long run would touch fresh memory each time.
     for (int i = 1; i <= passes; ++i) {
         const double depth = i == passes ? R : startDepth + i * step;
-        for (CToolPathPointsArray run : roughs) {
+        for (CToolPathPointsArray& run : roughs) {
             if (cancel.IsCancelled()) return;
             for (P& point : run)
                 point.z = depth;

@@ -214,6 +214,10 @@ CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double ste
         node.clockwise = node.points.GetOrientation() == CToolPathPointsArray::CLOCKWISE;
         Insert(static_cast<int>(m_nodes.size() - 1));
     }
+    // The inside tests serve the insertions only: their memory goes now, for the search and the
+    // runs to take again.
+    m_insideTests.clear();
+    m_insideTests.shrink_to_fit();
     m_indexes.resize(m_nodes.size());
     m_levels.resize(m_nodes.size());
     for (int root : m_roots)
@@ -453,6 +457,15 @@ CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start,
                                                     CToolPathPointsArray& run, CCancelToken cancel)
 {
     CChainRun result;
+    // Room for the whole chain, taken once: each contour closed, with the step onto it and the
+    // point where the run enters it. Growing point by point would copy the run again and again,
+    // each copy touching fresh memory; only a long way along a contour to its link goes beyond.
+    std::size_t room = run.size();
+    for (int level = node;; level = NodeAt(level).children.front()) {
+        room += NodeAt(level).points.size() + 3;
+        if (NodeAt(level).children.empty()) break;
+    }
+    run.reserve(room);
     CToolPathPointsArray parent = NodeAt(node).points;
     bool clockwise = NodeAt(node).clockwise;
     int current = node;
@@ -471,6 +484,8 @@ CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start,
             return result;
         }
         if (!linked) {
+            // The rest of the chain makes runs of its own, which take their own room.
+            run.shrink_to_fit();
             result.end = EChainEnd::Unlinked;
             result.unlinked = next;
             return result;
@@ -528,11 +543,12 @@ CContourTree::CLevel& CContourTree::LevelOf(int node)
     CLevel& made = level.emplace();
     made.segments.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        made.segments[i] = {made.length, kUnknown, kUnknown};
+        made.segments[i] = {made.length, kUnknown, kUnknown, -1.0};
         made.length += Distance(p[i], p[(i + 1) % count]);
     }
-    // Room for a link on every segment, taken once where links can be found: growing the list
-    // as they are would copy it and free the old block while the search runs.
+    // Room for a link on every segment, taken once where links can be found: the runs from the
+    // start vertices search most segments of a pocket's contours, and a list grown as links are
+    // found would take up to twice that room and copy itself on the way.
     const CNode& n = NodeAt(node);
     if (!n.children.empty() && NodeAt(n.children.front()).points.size() >= 3)
         made.found.reserve(count);
@@ -553,7 +569,7 @@ std::size_t CContourTree::LinkAt(int node, std::size_t segment)
                     LinkOnSegment(p[segment], p[(segment + 1) % p.size()], n.clockwise, child)) {
                 link->parentSegment = segment;
                 index = level.found.size();
-                level.found.push_back({*link, std::nullopt});
+                level.found.push_back(*link);
             }
         }
     }
@@ -597,7 +613,7 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
     struct CMark
     {
         int node;
-        std::size_t link;  // in the node's level's found links
+        std::size_t segment;  // the segment the run leaves the node by
         std::size_t piece;
     };
     std::vector<double> pieces;
@@ -623,17 +639,17 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
         if (cancel.IsCancelled()) return std::nullopt;
         if (!entered) {
             // Leaving `current` at vertex `at` by the link on segment `at`.
+            const double rest = LevelOf(current).segments[at].rest;
+            if (rest >= 0.0) {
+                pieces.push_back(rest);
+                break;
+            }
             const std::size_t link = LinkAt(current, at);
             if (OutOfSteps()) return std::nullopt;
             assert(link != kNoLink && "a run leaves only by a segment with a link");
-            const CLevelLink& leaving = LevelOf(current).found[link];
-            if (leaving.rest) {
-                pieces.push_back(*leaving.rest);
-                break;
-            }
-            marks.push_back({current, link, pieces.size()});
+            marks.push_back({current, at, pieces.size()});
             const int child = NodeAt(current).children.front();
-            entered = step(NodeAt(current).points[at], leaving.link, child);
+            entered = step(NodeAt(current).points[at], LevelOf(current).found[link], child);
             current = child;
             continue;
         }
@@ -692,7 +708,7 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
         total += pieces[i];
         while (mark > 0 && marks[mark - 1].piece == i) {
             --mark;
-            LevelOf(marks[mark].node).found[marks[mark].link].rest = total;
+            LevelOf(marks[mark].node).segments[marks[mark].segment].rest = total;
         }
     }
     return total;

@@ -115,13 +115,6 @@ class CContourTree
         bool inserted = false;
         CToolPathPoint point;
     };
-    // A link of a chain contour to its child on one of its original segments, and the run
-    // length from it to the chain's end once known.
-    struct CLevelLink
-    {
-        CLink link;
-        std::optional<double> rest;
-    };
     // One original segment of a chain contour, as the start search knows it.
     struct CLevelSegment
     {
@@ -133,6 +126,10 @@ class CContourTree
         // The first segment at or after this one (going round) that has a link, kNoLink when
         // none has, or kUnknown before asked.
         std::size_t nextLinked = 0;
+        // The length of the run from the segment's link to the chain's end once known, else
+        // negative. Kept here rather than with the link: a run that comes to a segment whose
+        // rest is known then reads one place of memory, not two.
+        double rest = -1.0;
     };
     // What the start search has learnt of one chain contour. The links of its segments are
     // searched as runs come to them, so a segment keeps only indices and the links found are
@@ -140,7 +137,7 @@ class CContourTree
     struct CLevel
     {
         // Taken after the segments and so declared before them (see the tree's containers).
-        std::vector<CLevelLink> found;
+        std::vector<CLink> found;
         std::vector<CLevelSegment> segments;
         // The length of the whole contour.
         double length = 0.0;
@@ -209,9 +206,9 @@ class CContourTree
                                                       CCancelToken cancel);
 
     // The containers are declared in the reverse of the order in which their memory is taken
-    // (the contours first, the search's levels last), so they are destroyed oldest first: the
-    // freed blocks join into one before they reach the end of the heap, which then shrinks once
-    // rather than block by block, a call into the system each.
+    // (the contours first, the search's levels last), so they are destroyed oldest first and the
+    // freed blocks join into one, which the next tree takes again. The inside tests serve the
+    // insertions only and are freed as soon as the contours are in.
 
     // The candidates of the link search under way, kept to spare an allocation per search.
     std::vector<std::size_t> m_near;
