@@ -36,8 +36,34 @@
 //   14 ms after the run would have ended; now 6-16 ms (median 9), 3-9 ms of CPU, one late return
 //   by 0.3 ms. The uncancelled run (ZigZag_IslandsFinest) took 104-161 ms (median 130), now
 //   51-89 ms (median 82).
+//   Each cancelled run is now paired with a run left to finish, watched from the same point of
+//   its work (cancellatency.h): a cancel may not cost more than that, in thread CPU above all,
+//   since on a loaded machine a thread waits for a processor for tens of milliseconds, cancelled
+//   or not. Cancelled near the end, the zig-zag returned 36-80 ms after the run would have ended
+//   while its thread spent 2.5 ms: its worker faulted its memory in afresh each run (glibc's heap
+//   thresholds follow the largest block freed before; the program now fixes them, see
+//   core/heappolicy.h), which on a loaded machine stretched the last 30 % of the run to 260 ms
+//   (39 ms of CPU); and lateness was measured against a run timed at another moment. Side by
+//   side, release build, rounds of 40 cancels:
+//   - load 37, two rounds: before, the run took 372-399 ms; after 46-50 ms, no cancel cost more
+//     CPU than finishing, and 2-3 a round returned later than their pair finished on the wall
+//     clock (by 20-25 ms, each with under 2 ms of CPU: waits for a processor).
+//   - load 9 to 27, eleven rounds: before, 0-4 cancels a round cost more than finishing on the
+//     wall clock (by up to 16 ms) and 0-1 in CPU (up to 0.45 ms); after, 0-2 on the wall clock
+//     (up to 3 ms) and none in CPU. Near the end a cancel returns in 0.22 ms (median, 0.22 ms of
+//     CPU) where finishing takes 3.3 ms (3.1 ms of CPU).
+// - The run lengths of the contour pockets: Cancel_Contour100k/20 over /10 (run_ms, the runs on
+//   a thread of their own) grows with the pocket, 2.0 before the last changes; it had risen to
+//   3.0 (a slope of 1.52). A worker thread's heap grows in blocks of 64 MB that are handed back
+//   whole when freed, and the radius-20 pocket took 77 MB at its peak (a chain's run doubling as
+//   it grew, room for a link and its run length on every segment of every contour, the contours'
+//   inside tests kept to the end, a copy of each run per pass), so each of its runs faulted a
+//   fresh block in: with the heap's thresholds fixed and nothing else, some 2,400 page faults a
+//   run where radius 10 took 190. Now it peaks at 61 MB and takes 240. Eleven rounds side by side,
+//   load 9 to 27: before 2.22 (1.83-2.76; 2.32 in thread CPU), after 1.82 (1.53-1.88; 1.85 in CPU),
+//   each run more than twice as fast (radius 20: 256 ms, was 680).
 #include "generationcancels.h"
-#include "support/testservices.h"
+#include "heappolicybenchmain.h"
 #include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
@@ -231,9 +257,5 @@ BENCHMARK(Cancel_ZigZagIslands)->Apply(CANCEL_LATENCY::Settings);
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestApplicationServices());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithHeapPolicy(argc, argv);
 }

@@ -8,12 +8,25 @@
 // passes each: the gear on the line with its tabs, and without them, when its passes are cut as
 // one contour run. (An offset outline keeps only the vertices its curve needs, so it cannot show
 // the cost per vertex.)
+// The growth from 64,000 to 100,000 vertices (the slope: the log of the time ratio over the log
+// of 1.5625) should stay at most 1.2 with tabs and without, each pass carrying every vertex. It
+// had risen to 2.9-3.2, differing from one repetition to the next: glibc sets its heap's
+// thresholds from the largest block freed so far, so the 32 MB of passes of the largest profile
+// were mapped fresh and faulted in, or served from memory a run before had freed, by what ran
+// before them. The program now fixes the thresholds at start (core/heappolicy.h). Seven runs of the
+// whole Scaling families side by side, load 9 to 27 on 8 processors (time ratio 100k over 64k,
+// median and range, then the slope of the median):
+// - before: tabbed 2.09 (1.63-9.39), slope 1.65; without tabs 2.43 (1.79-2.77), slope 1.99.
+// - after: tabbed 1.55 (1.18-1.66), slope 0.98; without tabs 1.64 (1.39-2.25), slope 1.11. The
+//   100,000-vertex profiles take 20.5 ms (was 36.9) and 8.2 ms (was 15.2).
+// What varies now is the machine, not the process: the page faults of a run are the same in every
+// repetition, and the largest profile's passes no longer fit the shared cache.
 // Cancel_Tabbed100k: how quickly the generator returns once cancelled while it cuts the largest of
 // them, the 100,000-vertex tabbed gear on the line, and the same outline outside: many cancels at
 // moments spread over the run (cancellatency.h), the worst return counting. The goal is a return
 // within 0.1 s.
 #include "generationcancels.h"
-#include "support/testservices.h"
+#include "heappolicybenchmain.h"
 #include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
@@ -132,9 +145,5 @@ BENCHMARK(ScalingOnTheLineWithoutTabs)->Apply(Sizes)->Complexity()->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestApplicationServices());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithHeapPolicy(argc, argv);
 }

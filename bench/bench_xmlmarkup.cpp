@@ -2,9 +2,17 @@
 // ("CDPoint2DData" with "X" and "Y", a document of about 5 MB) written to text and read back
 // (the walk of a persistent class's reader). Both sides use the same number text, so the
 // difference is the navigator's own. The goal is at most 1.1 times pugixml. Both sides allocate
-// alike; the allocator is told to keep freed memory, so that what is measured is the work and not
-// the system's page faults after each document gives its memory back.
+// alike; the program's heap policy keeps freed memory, so that what is measured is the work and
+// not the system's page faults after each document gives its memory back.
+// Reading had drifted to 1.24 times pugixml: every number field's text was parsed twice, once
+// for the number and once more to check that nothing followed it. It is read once now, the end
+// of the number deciding the check. Seven runs side by side, load 9 to 27 on 8 processors
+// (BM_ReadNavigator over BM_ReadPugixml, median and range): before 1.28 (1.18-1.89), 1.24 in
+// CPU time; after 1.06 (0.62-1.34), 1.03 in CPU time. Counted in instructions (callgrind), a
+// read took 151.5 million against pugixml's 111.6 before (1.36) and 121.9 against 112.4 after
+// (1.08).
 #include "core/xmlmarkup.h"
+#include "heappolicybenchmain.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -12,7 +20,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <malloc.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -216,11 +223,5 @@ BENCHMARK(BM_WriteAndReadPugixml)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithHeapPolicy(argc, argv);
 }
