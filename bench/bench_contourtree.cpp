@@ -33,6 +33,18 @@
 // Search and SearchAgain time the two sizes half a second apart, and a loaded machine's speed
 // drifts by more than their difference; Growth, which times them in turn, gives the ratio of the
 // work.
+// Why the work grows 4.3 times where the vertices grow 3.64: links are searched only on contours
+// with one inside them, so the innermost ring never is, and it holds a fifth of the vertices at
+// /5 against a twentieth at /20: 2,358 segments to search against 10,203, 4.33 times. No step
+// looks at more than the segments it is given: each segment's link is searched at most once, and
+// the part of a segment after a run's entry point once per entry (a quarter as many again at
+// both sizes). The runs reach 55 % of an inner ring's segments at /5 and 73 % at /20, so the link
+// searches grow 4.7 times (2,102 to 9,877), the runs' walk 4.3 and the tree's building 3.7;
+// callgrind counts 4.35 times the instructions of FindChainStart and 4.29 for the whole tree.
+// On the wall clock the search grows more, 4.7-4.9 times with the two sizes in turn (load 10 on
+// 8 processors): the tree of 5 rings stays in a core's own cache from one repetition to the next
+// and that of 20 does not. Simulated with a 512 KB cache, a tree of 5 misses 1.8 thousand lines
+// and one of 20 58 thousand; beyond that cache a loaded machine's processors share one.
 #include "heappolicybenchmain.h"
 #include "toolpath/contourtree.h"
 
