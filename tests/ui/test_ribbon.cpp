@@ -2,8 +2,11 @@
 // own command, the categories shown at start and on request (context categories with their
 // captions), the command texts of the tooltips, and its own elements: the check and radio marks,
 // the layer combo box and the redo button; boxes wide enough for their values and a picture on
-// every button; the moves of a gallery's highlight over its pictures.
+// every button; the moves of a gallery's highlight over its pictures; pictures that read their
+// drawings when first drawn.
+#include "support/tempfolder.h"
 #include "ui/base/commandids.h"
+#include "ui/base/drawingicon.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -14,8 +17,11 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFont>
 #include <QFontComboBox>
 #include <QFontMetrics>
 #include <QImage>
@@ -36,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -617,6 +624,43 @@ class CRibbonTest : public QObject
         for (const auto& [from, move, to] : moves)
             QVERIFY2(grid.Move(from, move).value_or(kLeaves) == to,
                      qPrintable(QStringLiteral("from %1 by move %2").arg(from).arg(int(move))));
+    }
+
+    // A command's picture draws as Qt's own icon of its drawing does, at every size, mode and
+    // pixel ratio; the drawing is read when the picture is first drawn, not when it is made, and
+    // the picture is null while its file is missing.
+    void picturesReadTheirDrawingsWhenFirstDrawn()
+    {
+        const QStringList drawings = QDir(QStringLiteral(":/icons")).entryList();
+        QVERIFY(drawings.size() > 50);
+        for (const QString& name : drawings) {
+            const QString file = QStringLiteral(":/icons/") + name;
+            const QIcon picture = DrawingIcon(file);
+            const QIcon qt(file);
+            QVERIFY(!picture.isNull());
+            for (const int side : {16, 32})
+                for (const qreal ratio : {1.0, 2.0})
+                    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                        const QSize size(side, side);
+                        const QImage drawn = picture.pixmap(size, ratio, mode).toImage();
+                        QVERIFY2(!drawn.isNull() && drawn == qt.pixmap(size, ratio, mode).toImage(),
+                                 qPrintable(name));
+                        QCOMPARE(picture.actualSize(size, mode), qt.actualSize(size, mode));
+                    }
+        }
+
+        const CTempFolder folder;
+        const auto square = [](const char* colour) {
+            return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                               "<rect width='16' height='16' fill='") +
+                   colour + "'/></svg>";
+        };
+        // Made before its drawing is there, drawn after.
+        const QIcon late = DrawingIcon(QString::fromStdString((folder / "square.svg").string()));
+        QVERIFY(late.isNull());
+        folder.Write("square.svg", square("blue"));
+        QVERIFY(!late.isNull());
+        QCOMPARE(late.pixmap(QSize(16, 16), 1.0).toImage().pixelColor(8, 8), QColor(Qt::blue));
     }
 
     void redoButtonTexts()

@@ -1,6 +1,7 @@
 #include "ui/panes/multitreewidget.h"
 
 #include "cuts/layer.h"
+#include "ui/base/drawingicon.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -115,8 +116,8 @@ class CMultiTreeDelegate final : public QStyledItemDelegate
         : QStyledItemDelegate(view),
           m_control(control),
           m_view(view),
-          m_eye(QIcon(QStringLiteral(":/icons/layervisible.svg"))),
-          m_padlock(QIcon(QStringLiteral(":/icons/layerlocked.svg")))
+          m_eye(DrawingIcon(QStringLiteral(":/icons/layervisible.svg"))),
+          m_padlock(DrawingIcon(QStringLiteral(":/icons/layerlocked.svg")))
     {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

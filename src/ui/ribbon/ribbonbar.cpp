@@ -1,6 +1,7 @@
 #include "ui/ribbon/ribbonbar.h"
 
 #include "ui/base/commandids.h"
+#include "ui/base/drawingicon.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
 #include "ui/ribbon/ribbonaccessible.h"
@@ -1085,7 +1086,7 @@ void CRibbonBar::BuildApplicationButton()
     m_applicationButton->setObjectName(QStringLiteral("applicationButton"));
     m_applicationButton->setText(UiString(UI_STRING::kFileButton));
     m_applicationButton->setProperty("keyTip", QStringLiteral("f"));
-    m_applicationButton->setIcon(QIcon(QStringLiteral(":/icons/application.svg")));
+    m_applicationButton->setIcon(DrawingIcon(QStringLiteral(":/icons/application.svg")));
     m_applicationButton->setToolTip(ToolTipHtml(UiString(UI_STRING::kFilesButton),
                                                 UiString(UI_STRING::kFilesButtonDescription)));
     m_applicationButton->setAutoRaise(true);

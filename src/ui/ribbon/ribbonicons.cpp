@@ -1,6 +1,7 @@
 #include "ui/ribbon/ribbonicons.h"
 
 #include "ui/base/commandids.h"
+#include "ui/base/drawingicon.h"
 
 #include <array>
 #include <utility>
@@ -117,7 +118,7 @@ constexpr std::array<const char*, 5> kTextureIcons = {
 
 QIcon FromResource(const char* name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+    return DrawingIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
 }
 
 }  // namespace

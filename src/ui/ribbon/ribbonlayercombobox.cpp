@@ -1,6 +1,7 @@
 #include "ui/ribbon/ribbonlayercombobox.h"
 
 #include "cuts/layer.h"
+#include "ui/base/drawingicon.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -68,8 +69,8 @@ class CLayerItemDelegate final : public QStyledItemDelegate
 
 CRibbonLayerComboBox::CRibbonLayerComboBox(QWidget* parent)
     : QComboBox(parent),
-      m_visibleIcon(QStringLiteral(":/icons/layervisible.svg")),
-      m_lockIcon(QStringLiteral(":/icons/layerlocked.svg"))
+      m_visibleIcon(DrawingIcon(QStringLiteral(":/icons/layervisible.svg"))),
+      m_lockIcon(DrawingIcon(QStringLiteral(":/icons/layerlocked.svg")))
 {
     setEditable(false);
     setItemDelegate(new CLayerItemDelegate(*this));
