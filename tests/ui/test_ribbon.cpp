@@ -358,6 +358,12 @@ class CRibbonTest : public QObject
     void elementsAreFoundByTheirId()
     {
         CRibbonBar ribbon;
+        // Looked up on a fresh bar, which makes the pages of the editors as their elements are
+        // asked for; then the bar holds every page.
+        std::map<int, std::vector<QWidget*>> lookedUp;
+        for (const CRibbonRow& row : GetRibbonTable())
+            if (row.kind != ERibbonRow::Category && row.kind != ERibbonRow::ApplicationMenu)
+                lookedUp.emplace(row.id, ribbon.FindElements(row.id));
         std::map<int, std::vector<QWidget*>> held;
         for (QWidget* widget : ribbon.findChildren<QWidget*>())
             if (widget->property("commandId").isValid()) held[CommandOf(widget)].push_back(widget);
@@ -370,7 +376,8 @@ class CRibbonTest : public QObject
         };
         for (auto& [id, elements] : held) {
             const QByteArray name = QByteArray::number(id);
-            std::vector<QWidget*> found = ribbon.FindElements(id);
+            std::vector<QWidget*> found = lookedUp[id];
+            QVERIFY2(found == ribbon.FindElements(id), name.constData());
             QVERIFY2(std::is_sorted(found.begin(), found.end(),
                                     [&](const QWidget* a, const QWidget* b) {
                                         return categoryIndex(a) < categoryIndex(b);
@@ -385,6 +392,108 @@ class CRibbonTest : public QObject
         delete select.front();
         QCOMPARE(ribbon.FindElements(RIBBON_COMMAND::kSelect),
                  std::vector<QWidget*>(select.begin() + 1, select.end()));
+    }
+
+    // The pages of the categories that editors and the 3D view bring up are made when they are
+    // first needed, not with the bar. Every command is there from the start, and no page made
+    // later makes or changes one; the row of pages keeps its height; Tab reaches a page made when
+    // it is shown between the neighbours it has when made with the bar: the quick access Redo
+    // button before it, the Style button after it.
+    void editorPagesAreMadeWhenFirstNeeded()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* ribbon = new CRibbonBar(&window);
+        layout->addWidget(ribbon);
+        layout->addStretch(1);
+        window.resize(1600, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto commands = [ribbon] {
+            QStringList texts;
+            for (const auto& [id, command] : ribbon->GetCommands())
+                texts.append(QStringLiteral("%1 %2 %3 %4 %5")
+                                 .arg(id)
+                                 .arg(command->text(), command->toolTip())
+                                 .arg(command->isCheckable())
+                                 .arg(command->icon().isNull()));
+            return texts;
+        };
+        const QStringList atStart = commands();
+        const int height = ribbon->sizeHint().height();
+        for (const auto& [id, command] : ribbon->GetCommands())
+            command->setEnabled(true);
+
+        CRibbonCategory* circle = ribbon->FindCategoryByData(26);
+        QVERIFY(circle->findChildren<QWidget*>().isEmpty());
+        ribbon->ShowCategories(std::vector<int>{RIBBON_TAB::kEdit, 26}, 26);
+        QCOMPARE(ribbon->GetActiveCategory(), circle);
+        std::vector<QWidget*> expected;
+        for (QWidget* control : circle->findChildren<QWidget*>())
+            if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->isVisible())
+                expected.push_back(control);
+        QVERIFY(expected.size() >= 8);
+        expected.push_back(ribbon->GetStyleMenu()->parentWidget());
+        ribbon->GetUndoButton(false)->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> reached;
+        for (std::size_t press = 0; press < expected.size(); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.push_back(QApplication::focusWidget());
+        }
+        QVERIFY(reached == expected);
+
+        for (const CRibbonCategory* category : ribbon->GetCategories())
+            QVERIFY(!category->GetPanels().empty());
+        QCOMPARE(commands(), atStart);
+        QCOMPARE(ribbon->sizeHint().height(), height);
+    }
+
+    // A box looked up inside one category makes that category's page only, not the other pages
+    // that hold a box of the command (the tool-path sheet looks up its offset box at start); a
+    // lookup everywhere makes them all.
+    void lookupInACategoryMakesThatPageOnly()
+    {
+        CRibbonBar ribbon;
+        const CRibbonCategory* offsetCut = ribbon.FindCategoryByData(12);
+        const CRibbonCategory* toolPath = ribbon.FindCategoryByData(40);
+        const auto* box = ribbon.FindInCategory<QLineEdit>(40, RIBBON_COMMAND::kOffsetDistance);
+        QVERIFY(box != nullptr && toolPath->isAncestorOf(box));
+        QVERIFY(offsetCut->findChildren<QWidget*>().isEmpty());
+
+        const std::vector<QWidget*> everywhere =
+            ribbon.FindElements(RIBBON_COMMAND::kOffsetDistance);
+        QCOMPARE(everywhere.size(), std::size_t{2});
+        QVERIFY(offsetCut->isAncestorOf(everywhere.front()));
+        QVERIFY(toolPath->isAncestorOf(everywhere.back()));
+    }
+
+    // A drop-down with headings opens wide enough for their bold texts and the room around them,
+    // also where its entries alone would make it narrower.
+    void dropDownsOpenWideEnoughForTheirHeadings()
+    {
+        CRibbonBar ribbon;
+        for (const CRibbonCategory* category : ribbon.GetCategories())
+            QVERIFY(!category->GetPanels().empty());
+        // The text and the room on each side of it.
+        constexpr int kHeadingRoom = 16;
+        int widened = 0;
+        for (QMenu* menu : ribbon.findChildren<QMenu*>()) {
+            QFont bold = menu->font();
+            bold.setBold(true);
+            int heading = 0;
+            for (const QAction* entry : menu->actions())
+                if (entry->objectName() == QLatin1String("menuCaption"))
+                    heading =
+                        std::max(heading, QFontMetrics(bold).horizontalAdvance(entry->text()));
+            if (heading == 0) continue;
+            if (menu->sizeHint().width() < heading + kHeadingRoom) ++widened;
+            menu->popup(QPoint(0, 0));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY2(menu->width() >= heading + kHeadingRoom, qPrintable(menu->accessibleName()));
+            menu->close();
+        }
+        QVERIFY(widened > 0);
     }
 
     void startShowsTheDefaultCategories()

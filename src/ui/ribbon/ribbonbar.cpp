@@ -357,6 +357,60 @@ bool HasSubItems(std::span<const CRibbonRow> table, std::size_t index)
     return index + 1 < table.size() && (table[index + 1].flags & kSubItem) != 0;
 }
 
+// Whether the element or drop-down entry of a row sends a command: labels, separators, button
+// groups and headings send none.
+bool SendsCommand(const CRibbonRow& row)
+{
+    switch (row.kind) {
+    case ERibbonRow::Panel:
+    case ERibbonRow::Label:
+    case ERibbonRow::PanelSeparator:
+    case ERibbonRow::ButtonGroup:
+    case ERibbonRow::MenuSeparator:
+    case ERibbonRow::MenuCaption:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The place of a row in the table.
+std::size_t RowIndex(const CRibbonRow& row)
+{
+    const std::span<const CRibbonRow> table = GetRibbonTable();
+    assert(&row >= table.data() && &row < table.data() + table.size() && "a row of the table");
+    return static_cast<std::size_t>(&row - table.data());
+}
+
+bool IsDefaultCategory(int dataId)
+{
+    const std::span<const int> defaults = GetDefaultTabIds();
+    return std::find(defaults.begin(), defaults.end(), dataId) != defaults.end();
+}
+
+// Qt adds a widget made on a page after its window was made at the end of the window's focus
+// chain; this puts the widgets that Tab reaches, made on page since lastBefore stood last, right
+// behind the last such widget before the page, in the order they were made: where they stand
+// when the page is made with the bar, so that Tab and Shift+Tab leave the page for the same
+// neighbours either way.
+void MoveBehindPage(QWidget& page, QWidget& lastBefore)
+{
+    const auto reachable = [](const QWidget* widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) != 0;
+    };
+    std::vector<QWidget*> made;
+    for (QWidget* widget = lastBefore.nextInFocusChain(); page.isAncestorOf(widget);
+         widget = widget->nextInFocusChain())
+        if (reachable(widget)) made.push_back(widget);
+    QWidget* after = page.previousInFocusChain();
+    while (!reachable(after) && after != page.window())
+        after = after->previousInFocusChain();
+    for (QWidget* widget : made) {
+        QWidget::setTabOrder(after, widget);
+        after = widget;
+    }
+}
+
 // Names a field for assistive technology: by the name its row gives it, else by its own label,
 // else by a label standing before it (whose buddy it becomes), else by its command's title. The
 // field of an editable combo box, which assistive technology lists as a child of the box, is named
@@ -390,11 +444,32 @@ void NameDropDowns(QWidget& ribbon)
 
 // Gives every button of the ribbon that opens a drop-down, whether on the press or on its arrow,
 // the interface that opens it for assistive technology without waiting (ribbonaccessible.h).
-// Marked once the bar is built, when every such button has its menu.
+// Marked once a page is built, when every such button of it has its menu.
 void MarkMenuButtons(QWidget& ribbon)
 {
     for (QToolButton* button : ribbon.findChildren<QToolButton*>())
         if (button->menu() != nullptr) MarkMenuButton(*button);
+}
+
+// A menu sizes its entries, not its sections: each time it is about to show it is made wide
+// enough for the texts of its sections. They are measured then, not when the menu is made, so
+// that their bold font is loaded for a menu that opens rather than for the window's first picture.
+void WidenForSectionsWhenShown(QMenu& menu)
+{
+    constexpr const char* kWidens = "widensForSections";
+    if (menu.property(kWidens).toBool()) return;
+    menu.setProperty(kWidens, true);
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu] {
+        const int frame = 2 * kCaptionMargin +
+                          2 * menu.style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, &menu) +
+                          2 * menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu);
+        int width = menu.minimumWidth();
+        for (const QAction* entry : menu.actions())
+            if (entry->objectName() == QLatin1String("menuCaption"))
+                width = std::max(
+                    width, QFontMetrics(entry->font()).horizontalAdvance(entry->text()) + frame);
+        menu.setMinimumWidth(width);
+    });
 }
 
 QWidget* MakePanelSeparator(QWidget* parent)
@@ -439,6 +514,22 @@ CRibbonCategory::CRibbonCategory(const CRibbonRow& row, QWidget* parent)
     layout->addStretch(1);
 }
 
+const std::vector<CRibbonPanel*>& CRibbonCategory::GetPanels() const
+{
+    Build();
+    return m_panels;
+}
+
+void CRibbonCategory::Build() const
+{
+    if (!m_built) m_bar->BuildCategory(m_dataId);
+}
+
+bool CRibbonCategory::Holds(int id) const
+{
+    return std::binary_search(m_elementIds.begin(), m_elementIds.end(), id);
+}
+
 void CRibbonBar::SendLater(QAction* command)
 {
     QMetaObject::invokeMethod(command, &QAction::trigger, Qt::QueuedConnection);
@@ -467,19 +558,24 @@ void CRibbonBar::MarkElement(QObject& element, const CRibbonRow& row)
     if (*row.menuKeyTip != '\0')
         element.setProperty("menuKeyTip", QString::fromUtf8(row.menuKeyTip));
     element.setObjectName(QStringLiteral("element%1").arg(row.id));
-    if (element.isWidgetType()) FileElement(static_cast<QWidget&>(element), row.id);
+    if (element.isWidgetType()) FileElement(static_cast<QWidget&>(element), row.id, RowIndex(row));
 }
 
-void CRibbonBar::FileElement(QWidget& element, int id)
+void CRibbonBar::FileElement(QWidget& element, int id, std::size_t order)
 {
     assert(isAncestorOf(&element) && "a ribbon element stands in the ribbon");
-    m_elements[id].emplace_back(&element);
+    std::vector<CFiledElement>& filed = m_elements[id];
+    const auto behind = std::upper_bound(
+        filed.begin(), filed.end(), order,
+        [](std::size_t place, const CFiledElement& other) { return place < other.order; });
+    filed.insert(behind, CFiledElement{order, &element});
 }
 
 QAction* CRibbonBar::MakeCommand(const CRibbonRow& row)
 {
     if (row.id == 0 || row.id == -1) return nullptr;
     if (QAction* existing = GetCommand(row.id)) return existing;
+    assert(!m_commandsMade && "a page made late makes no command the table walk did not");
     auto* command = new QAction(SplitLabel(row.label).first, this);
     command->setObjectName(QStringLiteral("command%1").arg(row.id));
     command->setData(row.id);
@@ -537,11 +633,7 @@ void CRibbonBar::AddToMenu(QMenu* menu, const CRibbonRow& row)
         QFont font = menu->font();
         font.setBold(true);
         heading->setFont(font);
-        // The menu sizes its entries, not its sections: it is made wide enough for the text.
-        const int width = QFontMetrics(font).horizontalAdvance(text) + 2 * kCaptionMargin +
-                          2 * menu->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, menu) +
-                          2 * menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu);
-        menu->setMinimumWidth(std::max(menu->minimumWidth(), width));
+        WidenForSectionsWhenShown(*menu);
         return;
     }
     default:
@@ -877,6 +969,7 @@ QHBoxLayout* CRibbonBar::BuildTabRow(QVBoxLayout& layout)
         if (tab < 0) return;
         CRibbonCategory* category =
             m_categories[static_cast<std::size_t>(m_tabs->tabData(tab).toInt())];
+        category->Build();
         m_pages->setCurrentWidget(category);
         emit CategoryActivated(category->GetDataId());
     });
@@ -888,23 +981,35 @@ std::map<int, QWidget*> CRibbonBar::BuildFromTable(QHBoxLayout& tabRow)
     CTableWalk walk;
     walk.table = GetRibbonTable();
     walk.tabRow = &tabRow;
+    const auto endCategory = [&walk](std::size_t endRow) {
+        if (walk.category == nullptr) return;
+        walk.category->m_endRow = endRow;
+        std::vector<int>& ids = walk.category->m_elementIds;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        walk.category = nullptr;
+    };
     for (std::size_t i = 0; i < walk.table.size(); ++i) {
         const CRibbonRow& row = walk.table[i];
         switch (row.kind) {
         case ERibbonRow::ApplicationMenu:
+            endCategory(i);
             walk.inApplicationMenu = true;
             continue;
         case ERibbonRow::Category:
+            endCategory(i);
             walk.inApplicationMenu = false;
             walk.category = new CRibbonCategory(row, m_pages);
+            walk.category->m_bar = this;
+            walk.category->m_firstRow = i + 1;
+            // The default categories are made now; the others when first needed.
+            walk.category->m_built = IsDefaultCategory(row.id);
             m_pages->addWidget(walk.category);
             m_categories.push_back(walk.category);
             walk.panel = nullptr;
             continue;
-        case ERibbonRow::Panel:
-            StartPanel(walk, row);
-            continue;
         case ERibbonRow::TabRowButton:
+            endCategory(i);
             walk.inApplicationMenu = false;
             walk.owner = MakeTabRowButton(row);
             tabRow.addWidget(walk.owner);
@@ -914,14 +1019,52 @@ std::map<int, QWidget*> CRibbonBar::BuildFromTable(QHBoxLayout& tabRow)
         }
         if (walk.inApplicationMenu)
             AddApplicationMenuEntry(walk, i);
-        else if ((row.flags & kSubItem) != 0)
-            AddOwnedItem(*walk.owner, row);
+        else if (walk.category == nullptr)
+            AddOwnedItem(*walk.owner, row);  // an entry of a tab-row button
         else if ((row.flags & kHiddenElement) != 0)
             walk.hiddenElements.emplace(row.id, MakeHiddenElement(*walk.category, row));
+        else if (walk.category->m_built)
+            AddCategoryRow(walk, row);
         else
-            AddPanelElement(walk, row);
+            NoteCategoryRow(*walk.category, row);
     }
+    endCategory(walk.table.size());
+    m_commandsMade = true;
     return std::move(walk.hiddenElements);
+}
+
+void CRibbonBar::AddCategoryRow(CTableWalk& walk, const CRibbonRow& row)
+{
+    if (row.kind == ERibbonRow::Panel)
+        StartPanel(walk, row);
+    else if ((row.flags & kSubItem) != 0)
+        AddOwnedItem(*walk.owner, row);
+    else
+        AddPanelElement(walk, row);
+}
+
+void CRibbonBar::NoteCategoryRow(CRibbonCategory& category, const CRibbonRow& row)
+{
+    if (row.kind != ERibbonRow::Panel && (row.flags & kSubItem) == 0)
+        category.m_elementIds.push_back(row.id);
+    if (SendsCommand(row)) MakeCommand(row);
+}
+
+void CRibbonBar::BuildCategory(int dataId)
+{
+    CRibbonCategory* category = FindCategoryByData(dataId);
+    assert(category != nullptr);
+    if (category->m_built) return;
+    category->m_built = true;
+    QWidget* lastBefore = window()->previousInFocusChain();
+    CTableWalk walk;
+    walk.table = GetRibbonTable();
+    walk.category = category;
+    for (std::size_t i = category->m_firstRow; i < category->m_endRow; ++i)
+        if ((walk.table[i].flags & kHiddenElement) == 0) AddCategoryRow(walk, walk.table[i]);
+    NameDropDowns(*category);
+    MarkMenuButtons(*category);
+    MoveBehindPage(*category, *lastBefore);
 }
 
 void CRibbonBar::StartPanel(CTableWalk& walk, const CRibbonRow& row)
@@ -1066,7 +1209,7 @@ void CRibbonBar::BuildQuickAccess(QHBoxLayout& quickAccess,
             QAction* command = GetCommand(id);
             button->setObjectName(QStringLiteral("quickAccess%1").arg(id));
             button->setProperty("commandId", id);
-            FileElement(*button, id);
+            FileElement(*button, id, GetRibbonTable().size());
             button->setIcon(command->icon());
             button->setToolTip(command->toolTip());
             button->setAccessibleName(CommandTitle(id));
@@ -1161,8 +1304,10 @@ void CRibbonBar::RefreshTabs(int activeId)
     if (activeTab >= 0 && !m_minimized) current = activeTab;
     if (m_tabs->count() > 0) {
         m_tabs->setCurrentIndex(current);
-        m_pages->setCurrentWidget(
-            m_categories[static_cast<std::size_t>(m_tabs->tabData(current).toInt())]);
+        CRibbonCategory* shown =
+            m_categories[static_cast<std::size_t>(m_tabs->tabData(current).toInt())];
+        shown->Build();
+        m_pages->setCurrentWidget(shown);
     }
     m_contextStrip->update();
 }
@@ -1210,11 +1355,18 @@ int CRibbonBar::GetUndoRedoActionCount(int id) const
 
 std::vector<QWidget*> CRibbonBar::FindElements(int id) const
 {
+    for (const CRibbonCategory* category : m_categories)
+        if (!category->m_built && category->Holds(id)) category->Build();
+    return FiledElements(id);
+}
+
+std::vector<QWidget*> CRibbonBar::FiledElements(int id) const
+{
     std::vector<QWidget*> elements;
     const auto filed = m_elements.find(id);
     if (filed == m_elements.end()) return elements;
-    for (const QPointer<QWidget>& element : filed->second)
-        if (!element.isNull()) elements.push_back(element.data());
+    for (const CFiledElement& element : filed->second)
+        if (!element.element.isNull()) elements.push_back(element.element.data());
     return elements;
 }
 
@@ -1229,7 +1381,9 @@ QWidget* CRibbonBar::FindControlIn(QWidget& element, const QMetaObject& kind)
 QWidget* CRibbonBar::FindControl(int id, const QMetaObject& kind,
                                  const CRibbonCategory* category) const
 {
-    for (QWidget* element : FindElements(id)) {
+    // Inside a category only that category's page is made, not every other page with the id.
+    if (category != nullptr) category->Build();
+    for (QWidget* element : category != nullptr ? FiledElements(id) : FindElements(id)) {
         if (category != nullptr && !category->isAncestorOf(element)) continue;
         if (QWidget* found = FindControlIn(*element, kind)) return found;
     }

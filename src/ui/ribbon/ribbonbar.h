@@ -13,6 +13,14 @@
 // (ShowCategories); context categories carry a caption that is drawn in green above their tabs.
 // At start the default categories are shown and "Edit" is active.
 //
+// Building: the bar is made with every command, the application menu, the tab row, the quick
+// access bar and the pages of the default categories. The page of any other category (an
+// editor's, the 3D view's) is made the first time it is shown, its panels are asked for, or an
+// element of one of its commands is looked up (FindElements and what stands on it), so that a
+// window that never opens an editor never pays for the editors' pages; what is made then is
+// what the bar would have made at start, found in the same order. The default categories hold
+// the tallest page, so the row of pages keeps its height as other pages are made.
+//
 // Keyboard and assistive access: an element sends its command after the press that asked for it
 // has returned (a queued call), so a command that opens a modal dialog never holds up the press
 // of assistive technology, and every element press behaves alike. The one exception is the
@@ -34,10 +42,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
 #include <map>
 #include <span>
 #include <vector>
 
+class CRibbonBar;
 class CRibbonKeyTips;
 class CRibbonLayerComboBox;
 class CRibbonUndoButton;
@@ -81,18 +91,30 @@ class CRibbonCategory final : public QWidget
     // 0 for a category without context.
     [[nodiscard]] int GetContextId() const { return m_contextId; }
     [[nodiscard]] const QString& GetContextCaption() const { return m_contextCaption; }
-    [[nodiscard]] const std::vector<CRibbonPanel*>& GetPanels() const { return m_panels; }
+    // Makes the page first when it is not made yet (see CRibbonBar).
+    [[nodiscard]] const std::vector<CRibbonPanel*>& GetPanels() const;
     // The command ids of the elements that stand on no panel (shown in the quick access bar).
     [[nodiscard]] const std::vector<int>& GetHiddenElements() const { return m_hiddenElements; }
 
   private:
     friend class CRibbonBar;
+    // Has the bar make the page when it is not made yet.
+    void Build() const;
+    // Whether an element of the page, made or still to be made, carries command id.
+    [[nodiscard]] bool Holds(int id) const;
+
     QString m_name;
     int m_dataId;
     int m_contextId;
     QString m_contextCaption;
     std::vector<CRibbonPanel*> m_panels;
     std::vector<int> m_hiddenElements;
+    // The bar that makes the page, the table rows of its panels and their command ids (sorted).
+    CRibbonBar* m_bar = nullptr;
+    std::size_t m_firstRow = 0;
+    std::size_t m_endRow = 0;
+    std::vector<int> m_elementIds;
+    bool m_built = false;
 };
 
 class CRibbonBar final : public QWidget
@@ -154,9 +176,9 @@ class CRibbonBar final : public QWidget
     [[nodiscard]] int GetUndoRedoActionCount(int id) const;
 
     // Every element made for a command id, on panels, in menus and in the quick access bar, in
-    // the order they were made (the table's). The elements are filed by id as they are made, so
-    // a lookup never walks the bar's widgets (editors look up their boxes on every document
-    // change).
+    // the order of the table (the quick access bar last); the pages that hold one and are not
+    // made yet are made first. The elements are filed by id as they are made, so a lookup never
+    // walks the bar's widgets (editors look up their boxes on every document change).
     [[nodiscard]] std::vector<QWidget*> FindElements(int id) const;
     // The control of a kind in an element: the element itself, else the first of its descendants
     // of that kind (null: none). A labelled box is an element holding its label and its field.
@@ -168,8 +190,8 @@ class CRibbonBar final : public QWidget
     {
         return qobject_cast<T*>(FindControl(id, T::staticMetaObject, nullptr));
     }
-    // The same among the elements in the category with a data id; while that category is not
-    // built, among all elements of the id.
+    // The same among the elements in the category with a data id, of which only that category's
+    // page is made; for a data id no category carries, among all elements of the id.
     template <class T>
     [[nodiscard]] T* FindInCategory(int categoryDataId, int id) const
     {
@@ -186,6 +208,7 @@ class CRibbonBar final : public QWidget
     void CategoryActivated(int dataId);
 
   private:
+    friend class CRibbonCategory;
     friend class CRibbonKeyTips;
 
     // The state of the walk through the table while the bar is built (ribbonbar.cpp).
@@ -206,8 +229,16 @@ class CRibbonBar final : public QWidget
     QHBoxLayout* BuildTopRow(QVBoxLayout& layout);
     // The row of tabs, which the Style and Help buttons close.
     QHBoxLayout* BuildTabRow(QVBoxLayout& layout);
-    // The elements that stand on no panel (Undo and Redo), by command id.
+    // Walks the table: makes every command, the application menu, the tab-row buttons and the
+    // elements that stand on no panel, and the categories with the rows of their panels; returns
+    // those elements (Undo and Redo) by command id.
     std::map<int, QWidget*> BuildFromTable(QHBoxLayout& tabRow);
+    // A row of a category's page: a panel, an element or an entry of the element's drop-down.
+    void AddCategoryRow(CTableWalk& walk, const CRibbonRow& row);
+    // A row of a page made later: its command now, and the id its element will be filed under.
+    void NoteCategoryRow(CRibbonCategory& category, const CRibbonRow& row);
+    // Makes the page of the category with that data id, when it is not made yet.
+    void BuildCategory(int dataId);
     void StartPanel(CTableWalk& walk, const CRibbonRow& row);
     QToolButton* MakeTabRowButton(const CRibbonRow& row);
     void AddApplicationMenuEntry(CTableWalk& walk, std::size_t index);
@@ -243,16 +274,29 @@ class CRibbonBar final : public QWidget
     // Gives an element (a widget or a menu entry) the properties of its row; a widget is filed
     // under its command id.
     void MarkElement(QObject& element, const CRibbonRow& row);
-    void FileElement(QWidget& element, int id);
+    // Files an element under its command id, in the order of its row in the table (order).
+    void FileElement(QWidget& element, int id, std::size_t order);
+    // The elements filed under a command id so far, in FindElements' order; makes no page.
+    [[nodiscard]] std::vector<QWidget*> FiledElements(int id) const;
     // FindControl of a kind, among the elements inside category (null: all of them).
     [[nodiscard]] QWidget* FindControl(int id, const QMetaObject& kind,
                                        const CRibbonCategory* category) const;
 
+    // An element filed under its command id, with the place of its row in the table.
+    struct CFiledElement
+    {
+        std::size_t order;
+        QPointer<QWidget> element;
+    };
+
     std::map<int, QAction*> m_commands;
-    // The elements by command id, in the order they were made. An element deleted before the bar
-    // (none is today) drops out.
-    std::map<int, std::vector<QPointer<QWidget>>> m_elements;
-    std::map<int, int> m_gallerySelection;
+    // Set once the table is walked: a page made later makes no command of its own.
+    bool m_commandsMade = false;
+    // The elements by command id, in the order of their rows in the table (those of the quick
+    // access bar last). An element deleted before the bar (none is today) drops out. Mutable, as
+    // is the gallery selection: a lookup on the bar may make the page that holds the element.
+    mutable std::map<int, std::vector<CFiledElement>> m_elements;
+    mutable std::map<int, int> m_gallerySelection;
     std::vector<CRibbonCategory*> m_categories;
     std::vector<QWidget*> m_quickAccess;
     std::vector<int> m_visibleIds;
