@@ -116,7 +116,43 @@ int CRulerView::CRulerBar::GetLength() const
     return m_horizontal ? width() : height();
 }
 
-void CRulerView::CRulerBar::Render()
+void CRulerView::CRulerBar::Invalidate()
+{
+    m_invalid = true;
+}
+
+const QImage& CRulerView::CRulerBar::GetPicture() const
+{
+    RenderIfInvalid();
+    return m_picture;
+}
+
+QSize CRulerView::CRulerBar::GetPictureSize() const
+{
+    RenderIfInvalid();
+    return m_pictureSize;
+}
+
+const std::vector<CRulerView::CLabel>& CRulerView::CRulerBar::GetLabels() const
+{
+    RenderIfInvalid();
+    return m_labels;
+}
+
+const std::vector<CRulerView::CTick>& CRulerView::CRulerBar::GetTicks() const
+{
+    RenderIfInvalid();
+    return m_ticks;
+}
+
+void CRulerView::CRulerBar::RenderIfInvalid() const
+{
+    if (!m_invalid) return;
+    m_invalid = false;
+    Render();
+}
+
+void CRulerView::CRulerBar::Render() const
 {
     m_labels.clear();
     m_ticks.clear();
@@ -148,7 +184,7 @@ void CRulerView::CRulerBar::Render()
     DrawLabels(painter, layout, metrics, PlanLabels(metrics));
 }
 
-void CRulerView::CRulerBar::PreparePicture(const QSize& size, qreal ratio)
+void CRulerView::CRulerBar::PreparePicture(const QSize& size, qreal ratio) const
 {
     // The picture holds the device's pixels and is drawn scaled to the bar, so labels stay sharp
     // on a screen whose pixel ratio is above 1; everything on it is drawn in bar pixels.
@@ -207,7 +243,7 @@ CRulerView::CRulerBar::PlanLabels(const QFontMetrics& metrics) const
 }
 
 void CRulerView::CRulerBar::DrawLabels(QPainter& painter, const QRect& layout,
-                                       const QFontMetrics& metrics, const CLabelRun& run)
+                                       const QFontMetrics& metrics, const CLabelRun& run) const
 {
     const int length = GetLength();
     const int divisions = run.divisions;
@@ -244,7 +280,7 @@ void CRulerView::CRulerBar::DrawLabels(QPainter& painter, const QRect& layout,
 }
 
 void CRulerView::CRulerBar::DrawTick(QPainter& painter, const QRect& layout, double position,
-                                     bool half)
+                                     bool half) const
 {
     if (position < 0.0) return;
     const int length = half ? layout.height() / 2 : layout.height() / 4;
@@ -268,6 +304,7 @@ void CRulerView::CRulerBar::MoveTracker(int clientPosition)
 
 void CRulerView::CRulerBar::paintEvent(QPaintEvent* /*event*/)
 {
+    RenderIfInvalid();
     QPainter painter(this);
     painter.fillRect(rect(), palette().mid());
     painter.drawImage(QRectF(QPointF(0.0, 0.0), QSizeF(m_pictureSize)), m_picture);
@@ -316,8 +353,8 @@ void CRulerView::RecalcRulers(bool redraw)
         m_verticalBar->setGeometry(0, kRulerThickness, kRulerSpace,
                                    std::max(0, height() - kRulerThickness));
     }
-    m_horizontalBar->Render();
-    m_verticalBar->Render();
+    m_horizontalBar->Invalidate();
+    m_verticalBar->Invalidate();
     if (redraw) RedrawRulers();
 }
 

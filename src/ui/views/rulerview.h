@@ -64,18 +64,20 @@ class CRulerView : public QAbstractScrollArea
       public:
         CRulerBar(bool horizontal, CRulerView& view);
 
-        // Draws the ruler's picture from the view's conversions (nothing without a part or when
-        // the bar is shorter or thinner than 10 pixels).
-        void Render();
+        // Has the ruler's picture drawn anew from the view's conversions (nothing without a part
+        // or when the bar is shorter or thinner than 10 pixels) before it is next painted or
+        // read: a view that changes several times before the window shows it (a file opened at
+        // start-up) draws its rulers once.
+        void Invalidate();
         // Moves the tracker to the client position and repaints the strip it left and entered.
         void MoveTracker(int clientPosition);
 
         [[nodiscard]] bool IsHorizontal() const { return m_horizontal; }
         // In device pixels; GetPictureSize is its size in the bar's pixels.
-        [[nodiscard]] const QImage& GetPicture() const { return m_picture; }
-        [[nodiscard]] QSize GetPictureSize() const { return m_pictureSize; }
-        [[nodiscard]] const std::vector<CLabel>& GetLabels() const { return m_labels; }
-        [[nodiscard]] const std::vector<CTick>& GetTicks() const { return m_ticks; }
+        [[nodiscard]] const QImage& GetPicture() const;
+        [[nodiscard]] QSize GetPictureSize() const;
+        [[nodiscard]] const std::vector<CLabel>& GetLabels() const;
+        [[nodiscard]] const std::vector<CTick>& GetTicks() const;
         [[nodiscard]] int GetTrackerPosition() const { return m_tracker; }
         // The bar's length along the ruler.
         [[nodiscard]] int GetLength() const;
@@ -86,24 +88,29 @@ class CRulerView : public QAbstractScrollArea
       private:
         struct CLabelRun;
 
+        // Draws the picture, its labels and ticks when Invalidate asked for it.
+        void RenderIfInvalid() const;
+        void Render() const;
         // Sizes the picture for the bar's size in bar pixels and fills it with the ruler's colour.
-        void PreparePicture(const QSize& size, qreal ratio);
+        void PreparePicture(const QSize& size, qreal ratio) const;
         // Which values get labels: a round step at which no label reaches over its neighbour.
         [[nodiscard]] CLabelRun PlanLabels(const QFontMetrics& metrics) const;
         // Draws the labels that fit inside the layout rectangle, and the minor ticks between
         // them, and records both.
         void DrawLabels(QPainter& painter, const QRect& layout, const QFontMetrics& metrics,
-                        const CLabelRun& run);
+                        const CLabelRun& run) const;
         // One minor tick inside the layout rectangle.
-        void DrawTick(QPainter& painter, const QRect& layout, double position, bool half);
+        void DrawTick(QPainter& painter, const QRect& layout, double position, bool half) const;
 
         CRulerView& m_view;
         const bool m_horizontal;
-        QImage m_picture;
-        QSize m_pictureSize;
         int m_tracker = 0;
-        std::vector<CLabel> m_labels;
-        std::vector<CTick> m_ticks;
+        // Drawn on demand: mutable, so that reading a ruler draws it first.
+        mutable bool m_invalid = true;
+        mutable QImage m_picture;
+        mutable QSize m_pictureSize;
+        mutable std::vector<CLabel> m_labels;
+        mutable std::vector<CTick> m_ticks;
     };
 
     explicit CRulerView(QWidget* parent = nullptr);
