@@ -36,13 +36,19 @@ bool IsInRibbon(const QWidget& widget)
 
 }  // namespace
 
-CContextHelp::CContextHelp(QWidget& mainWindow, CHelpContents contents,
+CContextHelp::CContextHelp(QWidget& mainWindow, std::filesystem::path installed,
                            std::function<unsigned()> currentPage)
     : m_mainWindow(mainWindow),
-      m_contents(std::move(contents)),
+      m_installed(std::move(installed)),
       m_currentPage(std::move(currentPage))
 {
     qApp->installEventFilter(this);
+}
+
+const CHelpContents& CContextHelp::GetContents() const
+{
+    if (!m_contents) m_contents.emplace(m_installed);
+    return *m_contents;
 }
 
 CContextHelp::~CContextHelp()
@@ -53,7 +59,7 @@ CContextHelp::~CContextHelp()
 
 void CContextHelp::ShowContents()
 {
-    CHelpWindow::ShowHelp(m_mainWindow, m_contents.GetTopics(), m_contents.GetStartPage());
+    CHelpWindow::ShowHelp(m_mainWindow, GetContents().GetTopics(), GetContents().GetStartPage());
 }
 
 std::filesystem::path CContextHelp::CommandPageAt(QWidget& widget, const QPoint* point) const
@@ -67,23 +73,23 @@ std::filesystem::path CContextHelp::CommandPageAt(QWidget& widget, const QPoint*
             command = at->property("commandId").toInt();
     }
     if (command == 0 && !IsInRibbon(widget) && qobject_cast<QMenu*>(&widget) == nullptr) return {};
-    return m_contents.GetCommandPage(command, CategoryOf(widget), m_currentPage());
+    return GetContents().GetCommandPage(command, CategoryOf(widget), m_currentPage());
 }
 
 std::filesystem::path CContextHelp::PageFor(QWidget& widget) const
 {
     QWidget* window = widget.window();
-    if (qobject_cast<CHelpWindow*>(window) != nullptr) return m_contents.GetStartPage();
+    if (qobject_cast<CHelpWindow*>(window) != nullptr) return GetContents().GetStartPage();
     if (qobject_cast<CXTaskDialog*>(window) != nullptr)
         return PageFor(window->parentWidget() != nullptr ? *window->parentWidget() : m_mainWindow);
     if (const std::filesystem::path page = CommandPageAt(widget, nullptr); !page.empty())
         return page;
     if (window != &m_mainWindow && window->windowType() != Qt::Popup) {
         if (const unsigned toolPage = GetDialogHelpPage(*window); toolPage != 0)
-            return m_contents.GetQuickHelpPage(toolPage);
-        return m_contents.GetDialogPage(window->objectName().toStdString());
+            return GetContents().GetQuickHelpPage(toolPage);
+        return GetContents().GetDialogPage(window->objectName().toStdString());
     }
-    return m_contents.GetQuickHelpPage(m_currentPage());
+    return GetContents().GetQuickHelpPage(m_currentPage());
 }
 
 void CContextHelp::ShowHelpFor(QWidget& widget)
@@ -100,7 +106,7 @@ void CContextHelp::ShowHelpFor(QWidget& widget)
         help->ShowPage(page);
         return;
     }
-    CHelpWindow::ShowHelp(*over, m_contents.GetTopics(), page);
+    CHelpWindow::ShowHelp(*over, GetContents().GetTopics(), page);
 }
 
 void CContextHelp::EnterHelpMode()
@@ -153,7 +159,7 @@ bool CContextHelp::eventFilter(QObject* watched, QEvent* event)
         if (const std::filesystem::path page = CommandPageAt(*widget, &point); !page.empty()) {
             while (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            CHelpWindow::ShowHelp(m_mainWindow, m_contents.GetTopics(), page);
+            CHelpWindow::ShowHelp(m_mainWindow, GetContents().GetTopics(), page);
         } else {
             ShowHelpFor(*widget);
         }

@@ -12,7 +12,9 @@
 // not delivered: it opens the page of what it falls on, as F1 there would, a ribbon element or
 // menu entry giving its command's page. Escape leaves the mode without help.
 //
-// It watches the whole application (an event filter) while it exists. User-interface thread only.
+// The help's contents (the pages' titles, read from their files) are read the first time help is
+// asked for, not when the window is made. It watches the whole application (an event filter)
+// while it exists. User-interface thread only.
 #pragma once
 
 #include "ui/mainframe/helpcontents.h"
@@ -21,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -29,15 +32,16 @@ class CContextHelp final : public QObject
     Q_OBJECT
 
   public:
-    // mainWindow must outlive the object; currentPage gives the string number of the page the
-    // Instructor pane shows.
-    CContextHelp(QWidget& mainWindow, CHelpContents contents,
+    // mainWindow must outlive the object; installed is the folder of the help pages
+    // (CHelpContents); currentPage gives the string number of the page the Instructor pane shows.
+    CContextHelp(QWidget& mainWindow, std::filesystem::path installed,
                  std::function<unsigned()> currentPage);
     ~CContextHelp() override;
     CContextHelp(const CContextHelp&) = delete;
     CContextHelp& operator=(const CContextHelp&) = delete;
 
-    [[nodiscard]] const CHelpContents& GetContents() const { return m_contents; }
+    // Reads the contents on the first call.
+    [[nodiscard]] const CHelpContents& GetContents() const;
     // Help Topics: the start page beside the main window.
     void ShowContents();
     // F1 on widget.
@@ -57,7 +61,9 @@ class CContextHelp final : public QObject
     [[nodiscard]] std::filesystem::path CommandPageAt(QWidget& widget, const QPoint* point) const;
 
     QWidget& m_mainWindow;
-    CHelpContents m_contents;
+    std::filesystem::path m_installed;
+    // Empty until help is first asked for.
+    mutable std::optional<CHelpContents> m_contents;
     std::function<unsigned()> m_currentPage;
     bool m_helpMode = false;
     // The release of the click that asked for help in the help mode is not delivered either.

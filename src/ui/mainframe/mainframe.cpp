@@ -102,9 +102,8 @@ CMainFrame::CMainFrame(CFrameApplication& application, CDocTemplateWPart& docTem
     // The 3D tab's commands live in their own categories, which the tab brings up.
     new C3DViewRibbon(
         *m_ribbon, *m_tabbedView, [this](const QString& text) { SetPositionText(text); }, this);
-    m_contextHelp =
-        std::make_unique<CContextHelp>(*this, CHelpContents(GetInstalledFolder()),
-                                       [this] { return m_instructorPane->GetCurrentPage(); });
+    m_contextHelp = std::make_unique<CContextHelp>(
+        *this, GetInstalledFolder(), [this] { return m_instructorPane->GetCurrentPage(); });
     Connect(RIBBON_COMMAND::kHelpFinder, [this] { m_contextHelp->ShowContents(); });
     m_application.GetDocument().AddObserver(this);
     UpdateFromDocument();
