@@ -45,6 +45,7 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -187,6 +188,36 @@ class CMainFrameTest : public QObject
             QCoreApplication::processEvents();
             QCOMPARE(QApplication::topLevelWidgets().size(), before);
         }
+    }
+
+    // A start that finds things as it left them (the look stored, the part it opens first among
+    // the recent files) writes nothing to the settings, whose every write waits for the disk
+    // before the window can show.
+    void startingAsLeftWritesNoSettings()
+    {
+        CProgram program;
+        const fs::path part = program.CopyOfFixture();
+        QVERIFY(program.frame.OpenFile(part));
+        program.settings.sync();
+        const fs::path file = program.folder / "settings.ini";
+        const auto written = [&file] {
+            struct stat status = {};
+            return ::stat(file.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+        };
+        const ino_t before = written();
+        QVERIFY(before != 0);
+
+        program.frame.OnApplicationLook(ReadApplicationLook(program.settings));
+        QVERIFY(program.frame.OpenFile(part));
+        program.settings.sync();
+        QCOMPARE(written(), before);
+        QCOMPARE(program.recentFiles.GetFiles().front(), part);
+
+        // Another look is written.
+        program.frame.OnApplicationLook(RIBBON_COMMAND::kLookBlack);
+        program.settings.sync();
+        QVERIFY(written() != before);
+        program.frame.OnApplicationLook(APPLICATION_LOOK::kDefault);
     }
 
     void openShowsThePart()

@@ -129,5 +129,9 @@ void ApplyApplicationLook(unsigned id, QSettings& settings)
         scheme = FindScheme(APPLICATION_LOOK::kDefault);
     QApplication::setPalette(scheme != nullptr ? MakePalette(*scheme)
                                                : QApplication::style()->standardPalette());
-    settings.setValue(APPLICATION_LOOK::kSettingsKey, id);
+    // A look that is stored already is not stored again: every write of the settings waits for
+    // the disk, and the window applies the stored look as it comes up.
+    bool stored = false;
+    if (settings.value(APPLICATION_LOOK::kSettingsKey).toUInt(&stored) != id || !stored)
+        settings.setValue(APPLICATION_LOOK::kSettingsKey, id);
 }

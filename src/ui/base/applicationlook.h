@@ -32,5 +32,6 @@ inline const QString kSettingsKey = QStringLiteral("ApplicationLook");
 // The look stored in settings, or the default when none is.
 [[nodiscard]] unsigned ReadApplicationLook(const QSettings& settings);
 
-// Gives the application the colour scheme of look id and stores id in settings.
+// Gives the application the colour scheme of look id and stores id in settings (when it is not
+// stored already).
 void ApplyApplicationLook(unsigned id, QSettings& settings);

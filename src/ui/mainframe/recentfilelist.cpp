@@ -37,5 +37,7 @@ void CRecentFileList::Store() const
     QStringList files;
     for (const std::filesystem::path& file : m_files)
         files.append(QString::fromStdString(file.string()));
-    m_settings.setValue(kKey, files);
+    // Opening the file that is first already changes nothing: the settings, whose every write
+    // waits for the disk, are left alone.
+    if (m_settings.value(kKey).toStringList() != files) m_settings.setValue(kKey, files);
 }

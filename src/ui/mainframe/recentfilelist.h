@@ -1,5 +1,6 @@
 // CRecentFileList: the part documents opened or saved last, newest first, at most four, kept in
-// the settings ("RecentFiles") so that they survive the program.
+// the settings ("RecentFiles") so that they survive the program; the settings are written only
+// when the list changes.
 #pragma once
 
 #include <QStringList>
