@@ -1,14 +1,17 @@
 // The smoke test: the program starts exactly as its main starts it, on a real X server, with a
 // part document named on the command line. Once the window is up it must show the two tabs and
 // the part's title, with no OpenGL set up yet (a raster window, no surface in the 3D View tab:
-// the driver's set-up would cost most of the start); then the tip of the day is closed and the
-// 3D View tab opened, and the window must keep its native window while the tab's OpenGL surface
+// the driver's set-up would cost most of the start), and the tip of the day and the part must have
+// come up only after the window drew itself (the first picture waits for neither the dialog, nor
+// the settings it writes, nor the part's reading); then the tip of the day is closed and the 3D
+// View tab opened, and the window must keep its native window while the tab's OpenGL surface
 // comes up (a re-created window flashes or moves under a window manager), and the surface must
 // show the part on the screen. The run ends with 0, or with 1 and the reason on standard error.
 // With MIRVEX_SCREENSHOT naming a file, a picture of the window, taken before the 3D View tab
 // opens, is saved there (the README's picture).
 #include "runningprogram.h"
 #include "ui/app/startup.h"
+#include "ui/dialogs/tipdlg.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/view3d/view3d.h"
@@ -19,6 +22,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 
@@ -44,8 +48,35 @@ void Fail(const QString& reason)
     QCoreApplication::exit(1);
 }
 
+// Notes what came up while the main window had not drawn itself yet: the tip of the day, or the
+// part (its title on the window).
+class CEarlyWatch final : public QObject
+{
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const CMainFrame* frame = RunningMainFrame();
+        const bool drawn = frame != nullptr && frame->windowHandle() != nullptr &&
+                           frame->windowHandle()->isExposed();
+        if (drawn) return false;
+        if (event->type() == QEvent::Show && qobject_cast<CTipDlg*>(watched) != nullptr)
+            m_early.append(QStringLiteral("the tip of the day"));
+        if (event->type() == QEvent::WindowTitleChange && watched == frame &&
+            frame->windowTitle() == kPartTitle)
+            m_early.append(QStringLiteral("the part"));
+        return false;
+    }
+    // What came up early, joined for a message; empty when nothing did.
+    [[nodiscard]] QString Early() const { return m_early.join(QStringLiteral(", ")); }
+
+  private:
+    QStringList m_early;
+};
+
 // Checks the window once the document's title shows; gives up after a while.
-void Poll(std::shared_ptr<QElapsedTimer> clock)
+void Poll(std::shared_ptr<QElapsedTimer> clock, const CEarlyWatch* early)
 {
     CMainFrame* frame = RunningMainFrame();
     if (frame == nullptr || !frame->isVisible() || frame->windowTitle() != kPartTitle) {
@@ -56,7 +87,7 @@ void Poll(std::shared_ptr<QElapsedTimer> clock)
                           modal != nullptr ? modal->windowTitle() : QString()));
             return;
         }
-        QTimer::singleShot(kPollMilliseconds, [clock] { Poll(clock); });
+        QTimer::singleShot(kPollMilliseconds, [clock, early] { Poll(clock, early); });
         return;
     }
 
@@ -75,6 +106,10 @@ void Poll(std::shared_ptr<QElapsedTimer> clock)
     if (frame->windowHandle()->surfaceType() != QSurface::RasterSurface ||
         tabs->Get3DView()->GetCanvas() != nullptr) {
         Fail(QStringLiteral("the window was set up for OpenGL before the 3D View tab opened"));
+        return;
+    }
+    if (const QString shownEarly = early->Early(); !shownEarly.isEmpty()) {
+        Fail(QStringLiteral("%1 came up before the window drew itself").arg(shownEarly));
         return;
     }
     // The tip of the day greets a new user over the window: closed, so the screen shows the tab.
@@ -140,9 +175,11 @@ void CheckPicture(C3DViewCanvas& canvas)
 
 void WatchStart()
 {
+    auto* early = new CEarlyWatch(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(early);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    QTimer::singleShot(0, [clock] { Poll(clock); });
+    QTimer::singleShot(0, [clock, early] { Poll(clock, early); });
 }
 
 }  // namespace
