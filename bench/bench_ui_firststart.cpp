@@ -6,20 +6,35 @@
 // - FirstStart: the program (this file run again as a child: RunMirvex, exactly as the
 //   program's main starts it, with a report of its first paint) started with
 //   tests/data/ui/everykind.MirvexPart, timed from the moment before the process is made to the
-//   moment its main window has handled its first expose (painted and sent to the X server).
-//   Each repetition starts the program once unmeasured (its settings and data folder made, the
-//   files in the system's cache), then once measured; the median over the repetitions is the
-//   figure. Counters: CpuAtPaint, the process's processor time (all threads) when the window
-//   first painted; CpuSettled, its time when the part's title shows and the events it posted
-//   were handled, with the program's close.
-//   Goal: the window shown within 0.2 s of launch on Xvfb with Mesa's software OpenGL.
+//   moment its main window has handled its first expose (painted and sent to the X server), and
+//   what it is compared with: a bare Qt main window of the program's first size holding a tab
+//   widget of two empty pages, this file run again too, so that both load the same libraries.
+//   Each repetition starts the program and the bare window once unmeasured (the settings and
+//   data folder made, the files in the system's cache), then the bare window, the program and
+//   the bare window again, measured; the program is compared with the mean of the two bare
+//   starts around it, as the load of a shared machine moves within seconds. The median over the
+//   repetitions is the figure. Counters: PaintRatio, the program's first paint over the bare
+//   window's, the figure that carries from one machine and load to another (BarePaint is the
+//   bare window's time); CpuAtPaint, the process's processor time (all threads) when the window
+//   first painted, BareCpuAtPaint the bare window's and CpuRatio the one over the other;
+//   Settled, the time until the part's title shows and the events the program posted were
+//   handled, and CpuSettled the processor time at its close.
+//   Goal: PaintRatio at most 1.3.
 //   Median of 9, release build, Xvfb 1280 x 900 x 24 with llvmpipe, the two builds run in turn,
-//   three times each, on a shared 8-core machine at load 30-38 (read the ratio: a bare Qt main
-//   window with a tab widget took 0.12-0.28 s from main to its first expose there at the time):
+//   three times each, on a shared 8-core machine at load 30-38, timing the program alone (a bare
+//   Qt main window with a tab widget took 0.12-0.28 s from main to its first expose there then):
 //   before (the 3D view's OpenGL surface made before the window first showed): 1.88-2.09 s,
 //     CpuAtPaint 0.89-1.03 s, CpuSettled 0.99-1.14 s;
 //   after (the surface made when the 3D View tab first shows): 0.88-1.27 s, CpuAtPaint
 //     0.48-0.55 s, CpuSettled 0.55-0.63 s, and no OpenGL driver loaded at all.
+//   Median of 9, release build, Xvfb 1280 x 900 x 24, the two builds run in turn, three or four
+//   times each, in five sets on a shared 8-core machine at load 6-17:
+//   before (every ribbon page made and every icon read, the help's contents read, the tip of the
+//     day opened and the part read before the window's first picture): PaintRatio 1.49-1.94,
+//     CpuRatio 1.51-1.97;
+//   after (those made when first needed, the dialogs and the part after the first picture):
+//     PaintRatio 1.15-1.40, above 1.3 in 4 runs of 19, CpuRatio 1.10-1.30; Settled 0.37-0.80 s,
+//     within 0.06 s of a build that reads the part before the first picture, in the same rounds.
 // Needs an X server: run it under xvfb-run, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_ui_firststart
 // The program runs on Qt's xcb platform unless QT_QPA_PLATFORM names another, with settings and
@@ -31,6 +46,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMainWindow>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -40,6 +57,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <spawn.h>
 #include <sstream>
@@ -53,8 +71,19 @@ extern char** environ;
 
 namespace {
 
-// Set in the child's environment: run the program and report its first paint.
+// Set in the child's environment: run what it names and report its first paint.
 constexpr const char* kReportVariable = "MIRVEX_BENCH_FIRST_PAINT_REPORT";
+constexpr const char* kProgram = "program";
+constexpr const char* kBareWindow = "bare";
+// What a child runs.
+enum class EChild
+{
+    Program,
+    BareWindow
+};
+// The program's window's first size (CMainFrame), which the bare window takes too.
+constexpr int kWindowWidth = 1200;
+constexpr int kWindowHeight = 800;
 const std::filesystem::path kPart =
     std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "ui" / "everykind.MirvexPart";
 // A start that has not settled by then has failed.
@@ -76,20 +105,26 @@ std::int64_t ProcessorNs(const rusage& usage)
     return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
-// ---- the child: the program with a report of its first paint ----------------------------------
+// ---- the children: the program, or the bare window, with a report of its first paint ---------
 
-// Watches the main window's first expose, delivers it itself so that the time taken is the one
-// after the window painted, prints the clock and the processor time on standard output, and ends
-// the program once the part's title shows and the events waiting were handled.
+// Watches the first expose of the window that watched() names, delivers it itself so that the
+// time taken is the one after the window painted, prints the clock and the processor time on
+// standard output, and ends the process once settled() holds and the events waiting were handled.
+// settled() is asked again whenever the watched window's title changes.
 class CFirstPaintReport final : public QObject
 {
   public:
-    using QObject::QObject;
+    CFirstPaintReport(std::function<QWidget*()> watched, std::function<bool(QWidget&)> settled,
+                      QObject* parent)
+        : QObject(parent),
+          m_watched(std::move(watched)),
+          m_settled(std::move(settled))
+    {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Expose) return false;
-        CMainFrame* frame = RunningMainFrame();
+        QWidget* frame = m_watched();
         auto* window = qobject_cast<QWindow*>(watched);
         if (frame == nullptr || window == nullptr || window != frame->windowHandle() ||
             !window->isExposed())
@@ -102,11 +137,11 @@ class CFirstPaintReport final : public QObject
         std::printf("%lld %lld\n", static_cast<long long>(paintedNs),
                     static_cast<long long>(ProcessorNs(usage)));
         std::fflush(stdout);
-        if (ShowsThePart(*frame)) {
+        if (m_settled(*frame)) {
             QuitWhenIdle();
         } else {
             m_titleWatch = connect(frame, &QWidget::windowTitleChanged, this, [this, frame] {
-                if (!ShowsThePart(*frame)) return;
+                if (!m_settled(*frame)) return;
                 disconnect(m_titleWatch);
                 QuitWhenIdle();
             });
@@ -115,30 +150,62 @@ class CFirstPaintReport final : public QObject
     }
 
   private:
-    static bool ShowsThePart(const CMainFrame& frame)
-    {
-        return frame.windowTitle().startsWith(QString::fromStdString(kPart.filename().string()));
-    }
-
+    // Prints the clock once the events waiting were handled, and ends the process.
     static void QuitWhenIdle()
     {
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            std::printf("%lld\n", static_cast<long long>(NowNs()));
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     }
 
+    std::function<QWidget*()> m_watched;
+    std::function<bool(QWidget&)> m_settled;
     QMetaObject::Connection m_titleWatch;
 };
 
-void InstallFirstPaintReport()
+void InstallFirstPaintReport(std::function<QWidget*()> watched,
+                             std::function<bool(QWidget&)> settled)
 {
     QCoreApplication* application = QCoreApplication::instance();
-    application->installEventFilter(new CFirstPaintReport(application));
+    application->installEventFilter(
+        new CFirstPaintReport(std::move(watched), std::move(settled), application));
     QTimer::singleShot(kGiveUpMs, application, [] { QCoreApplication::exit(1); });
+}
+
+// The program settles when its title names the part.
+void InstallProgramReport()
+{
+    InstallFirstPaintReport([]() -> QWidget* { return RunningMainFrame(); },
+                            [](QWidget& frame) {
+                                return frame.windowTitle().startsWith(
+                                    QString::fromStdString(kPart.filename().string()));
+                            });
 }
 
 int RunReportingProgram(int argc, char** argv)
 {
-    qAddPreRoutine(InstallFirstPaintReport);
+    qAddPreRoutine(InstallProgramReport);
     return RunMirvex(argc, argv);
+}
+
+// What the program is compared with: a main window of the program's first size whose central
+// widget is a tab widget of two empty pages, shown from main as the program shows its window.
+int RunReportingBareWindow(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QMainWindow window;
+    auto* tabs = new QTabWidget;
+    tabs->setTabPosition(QTabWidget::South);
+    tabs->addTab(new QWidget, QStringLiteral("Design"));
+    tabs->addTab(new QWidget, QStringLiteral("3D View"));
+    window.setCentralWidget(tabs);
+    window.resize(kWindowWidth, kWindowHeight);
+    InstallFirstPaintReport([&window]() -> QWidget* { return &window; },
+                            [](QWidget& /*window*/) { return true; });
+    window.show();
+    return QApplication::exec();
 }
 
 // ---- the benchmark: fresh processes ------------------------------------------------------------
@@ -147,16 +214,17 @@ struct CStart
 {
     std::int64_t toFirstPaintNs = 0;
     std::int64_t processorAtPaintNs = 0;
+    std::int64_t toSettledNs = 0;
     std::int64_t processorSettledNs = 0;
 };
 
-// The environment of the child: this one with the report switched on, the platform (xcb unless
-// one is named) and the program's own settings and data folders under home.
-std::vector<std::string> ChildEnvironment(const std::filesystem::path& home)
+// The environment of the child: this one with the report switched on for what it runs, the
+// platform (xcb unless one is named) and the program's own settings and data folders under home.
+std::vector<std::string> ChildEnvironment(const std::filesystem::path& home, EChild child)
 {
     std::vector<std::string> variables;
     const std::vector<std::string> own{
-        std::string(kReportVariable) + "=1",
+        std::string(kReportVariable) + "=" + (child == EChild::Program ? kProgram : kBareWindow),
         "XDG_CONFIG_HOME=" + (home / "config").string(),
         "XDG_DATA_HOME=" + (home / "data").string(),
     };
@@ -172,18 +240,20 @@ std::vector<std::string> ChildEnvironment(const std::filesystem::path& home)
     return variables;
 }
 
-// Starts this program as the reporting child with the part and waits for its end; nothing when
-// the child failed (its standard error is left in home/stderr.txt).
-std::optional<CStart> StartOnce(const std::filesystem::path& home)
+// Starts this program as a reporting child (with the part, for the program) and waits for its
+// end; nothing when the child failed (its standard error is left in home/stderr.txt).
+std::optional<CStart> StartOnce(const std::filesystem::path& home, EChild what)
 {
-    std::vector<std::string> environment = ChildEnvironment(home);
+    std::vector<std::string> environment = ChildEnvironment(home, what);
     std::vector<char*> envp;
     for (std::string& variable : environment)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string part = kPart.string();
-    char* argv[] = {program.data(), part.data(), nullptr};
+    std::vector<char*> argv{program.data()};
+    if (what == EChild::Program) argv.push_back(part.data());
+    argv.push_back(nullptr);
     const std::string errors = (home / "stderr.txt").string();
 
     int output[2];
@@ -197,7 +267,8 @@ std::optional<CStart> StartOnce(const std::filesystem::path& home)
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
     const std::int64_t launchedNs = NowNs();
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     std::string report;
@@ -212,9 +283,16 @@ std::optional<CStart> StartOnce(const std::filesystem::path& home)
         return std::nullopt;
     long long paintedNs = 0;
     long long processorAtPaintNs = 0;
-    std::istringstream(report) >> paintedNs >> processorAtPaintNs;
-    if (paintedNs == 0) return std::nullopt;
-    return CStart{paintedNs - launchedNs, processorAtPaintNs, ProcessorNs(usage)};
+    long long settledNs = 0;
+    std::istringstream(report) >> paintedNs >> processorAtPaintNs >> settledNs;
+    if (paintedNs == 0 || settledNs == 0) return std::nullopt;
+    return CStart{paintedNs - launchedNs, processorAtPaintNs, settledNs - launchedNs,
+                  ProcessorNs(usage)};
+}
+
+double Seconds(std::int64_t ns)
+{
+    return static_cast<double>(ns) * 1e-9;
 }
 
 void FirstStart(benchmark::State& state)
@@ -226,17 +304,35 @@ void FirstStart(benchmark::State& state)
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("mirvex-firststart-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
-    // The first start makes the settings and copies the libraries into the data folder.
-    if (!StartOnce(home)) state.SkipWithError("the program did not start; see its stderr.txt");
+    // The first start makes the settings and copies the libraries into the data folder; the
+    // bare window's first start brings its files into the system's cache too.
+    if (!StartOnce(home, EChild::Program) || !StartOnce(home, EChild::BareWindow))
+        state.SkipWithError("a child did not start; see its stderr.txt");
+    // Each round starts the bare window, the program and the bare window again, and compares
+    // the program with the mean of the two starts around it: the load of a shared machine moves
+    // within seconds, and neither start of a pair always meets what the other left behind.
     for (auto _ : state) {
-        const std::optional<CStart> start = StartOnce(home);
-        if (!start) {
-            state.SkipWithError("the program did not start; see its stderr.txt");
+        const std::optional<CStart> bareBefore = StartOnce(home, EChild::BareWindow);
+        const std::optional<CStart> program = StartOnce(home, EChild::Program);
+        const std::optional<CStart> bareAfter = StartOnce(home, EChild::BareWindow);
+        if (!bareBefore || !program || !bareAfter) {
+            state.SkipWithError("a child did not start; see its stderr.txt");
             break;
         }
-        state.SetIterationTime(static_cast<double>(start->toFirstPaintNs) * 1e-9);
-        state.counters["CpuAtPaint"] = static_cast<double>(start->processorAtPaintNs) * 1e-9;
-        state.counters["CpuSettled"] = static_cast<double>(start->processorSettledNs) * 1e-9;
+        const std::int64_t barePaintNs =
+            (bareBefore->toFirstPaintNs + bareAfter->toFirstPaintNs) / 2;
+        const std::int64_t bareProcessorNs =
+            (bareBefore->processorAtPaintNs + bareAfter->processorAtPaintNs) / 2;
+        state.SetIterationTime(Seconds(program->toFirstPaintNs));
+        state.counters["CpuAtPaint"] = Seconds(program->processorAtPaintNs);
+        state.counters["Settled"] = Seconds(program->toSettledNs);
+        state.counters["CpuSettled"] = Seconds(program->processorSettledNs);
+        state.counters["BarePaint"] = Seconds(barePaintNs);
+        state.counters["BareCpuAtPaint"] = Seconds(bareProcessorNs);
+        state.counters["PaintRatio"] =
+            static_cast<double>(program->toFirstPaintNs) / static_cast<double>(barePaintNs);
+        state.counters["CpuRatio"] =
+            static_cast<double>(program->processorAtPaintNs) / static_cast<double>(bareProcessorNs);
     }
     if (!state.error_occurred()) std::filesystem::remove_all(home);
 }
@@ -251,7 +347,9 @@ BENCHMARK(FirstStart)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsSet(kReportVariable)) return RunReportingProgram(argc, argv);
+    const QByteArray child = qgetenv(kReportVariable);
+    if (child == kProgram) return RunReportingProgram(argc, argv);
+    if (child == kBareWindow) return RunReportingBareWindow(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
