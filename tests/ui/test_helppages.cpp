@@ -278,12 +278,15 @@ class CHelpPagesTest : public QObject
         const CPageWindow& page = PageWindows()[static_cast<std::size_t>(row)];
         const QStringList labels = BoldLabels(GetInstalledFolder() / page.file);
         CVocabulary window = m_window;
-        const CRibbonBar& ribbon = *m_program->frame.GetRibbon();
+        CRibbonBar& ribbon = *m_program->frame.GetRibbon();
         for (const int id : page.categories) {
             const CRibbonCategory* category = ribbon.FindCategoryByData(id);
             QVERIFY2(category != nullptr, qPrintable(QString::number(id)));
+            // A page is made when it is first shown, as the editor shows it.
+            ribbon.ShowCategories(std::vector<int>{id}, id);
             window.AddWidget(*category);
         }
+        ribbon.ShowDefaultCategories();
         for (const EDialog dialog : page.dialogs)
             window.AddWidget(*MakeDialog(dialog));
         QStringList strangers;

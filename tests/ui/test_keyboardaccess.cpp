@@ -72,6 +72,14 @@ struct CRibbonWindow
         for (const auto& [id, command] : ribbon->GetCommands())
             command->setEnabled(true);
     }
+    // Opens every tab once, as a user looking through the ribbon does: a page is made when it is
+    // first shown. The default tabs are shown again after.
+    void VisitEveryPage()
+    {
+        for (const CRibbonCategory* category : ribbon->GetCategories())
+            ribbon->ShowCategories(std::vector<int>{category->GetDataId()}, category->GetDataId());
+        ribbon->ShowDefaultCategories();
+    }
     // Shows the category whose page holds element as the only tab, active.
     CRibbonCategory* ShowCategoryOf(const QWidget& element)
     {
@@ -450,6 +458,7 @@ class CKeyboardAccessTest : public QObject
         QVERIFY(shell.IsReady());
         shell.EnableEveryCommand();
         CRibbonBar& ribbon = *shell.ribbon;
+        shell.VisitEveryPage();
         const std::vector<CGallery> galleries = Galleries(ribbon);
         QVERIFY(galleries.size() > 4);
         for (const CGallery& gallery : galleries) {
@@ -584,6 +593,7 @@ class CKeyboardAccessTest : public QObject
         // The window fills the Style menu with its looks.
         for (const CApplicationLook& look : GetApplicationLooks())
             ribbon.GetStyleMenu()->addAction(UiString(look.name));
+        shell.VisitEveryPage();
         QStringList opensOnPress;
         QStringList split;
         for (QToolButton* button : ribbon.findChildren<QToolButton*>()) {
