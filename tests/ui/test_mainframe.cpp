@@ -113,6 +113,32 @@ class CMainFrameTest : public QObject
         QVERIFY(program.IsEnabled(kFileNew) && program.IsEnabled(kFileOpen));
     }
 
+    // The 3D view's categories are made when its tab first shows, not with the window; then
+    // Start shows and Stop does not, as the view is drawing no picture.
+    void view3DPagesAreMadeWhenItsTabFirstShows()
+    {
+        CProgram program;
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        for (const int category : {RIBBON_TAB::k3DDisplay, RIBBON_TAB::k3DToolPath})
+            QVERIFY(ribbon.FindCategoryByData(category)->findChildren<QWidget*>().isEmpty());
+
+        CTabbedView& tabs = *program.frame.GetTabbedView();
+        QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {},
+                          tabs.tabBar()->tabRect(CTabbedView::k3DViewTab).center());
+        const CRibbonCategory* display = ribbon.GetActiveCategory();
+        QCOMPARE(display->GetDataId(), RIBBON_TAB::k3DDisplay);
+        const auto shown = [display](int id) {
+            for (const QWidget* element : display->findChildren<QWidget*>())
+                if (element->property("commandId").toInt() == id) return element->isVisible();
+            return false;
+        };
+        QVERIFY(shown(k3DRenderOptions));
+        QVERIFY(shown(k3DRenderStart));
+        QVERIFY(!shown(k3DRenderStop));
+    }
+
     // The README's list of what the program does not do names each colour style the Style menu
     // lists but does not let the user choose, as the menu shows it, and no other.
     void readmeNamesTheLooksThatCannotBeChosenAsTheMenuDoes()

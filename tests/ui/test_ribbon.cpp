@@ -496,6 +496,41 @@ class CRibbonTest : public QObject
         QVERIFY(widened > 0);
     }
 
+    // Elements shown or hidden by their command id take that state at once on a page that is
+    // made, and when it is made on a page that is not: Pan stands on View, made with the bar, and
+    // on 3D Display, made when first shown; so do Start and Stop, which take turns.
+    void elementsKeepTheirShownStateForPagesMadeLater()
+    {
+        using namespace RIBBON_COMMAND;
+        CRibbonBar ribbon;
+        const CRibbonCategory* display = ribbon.FindCategoryByData(RIBBON_TAB::k3DDisplay);
+        ribbon.SetElementsVisible(kPan, false);
+        ribbon.SetElementsVisible(k3DRenderStart, false);
+        ribbon.SetElementsVisible(k3DRenderStop, true);
+        ribbon.SetElementsVisible(k3DRenderStop, false);
+        ribbon.SetElementsVisible(k3DRenderStop, true);
+        QVERIFY(display->findChildren<QWidget*>().isEmpty());
+
+        ribbon.ShowCategories(std::vector<int>{RIBBON_TAB::k3DDisplay, RIBBON_TAB::k3DToolPath},
+                              RIBBON_TAB::k3DDisplay);
+        const std::vector<QWidget*> pans = ribbon.FindElements(kPan);
+        QCOMPARE(pans.size(), std::size_t{2});
+        QVERIFY(!display->isAncestorOf(pans.front()) && pans.front()->isHidden());
+        QVERIFY(display->isAncestorOf(pans.back()) && pans.back()->isHidden());
+        const auto shown = [&ribbon](int id) {
+            const std::vector<QWidget*> elements = ribbon.FindElements(id);
+            return elements.size() == 1 && !elements.front()->isHidden();
+        };
+        QVERIFY(!shown(k3DRenderStart));
+        QVERIFY(shown(k3DRenderStop));
+        QVERIFY(shown(k3DRenderOptions));
+
+        ribbon.SetElementsVisible(k3DRenderStart, true);
+        ribbon.SetElementsVisible(k3DRenderStop, false);
+        QVERIFY(shown(k3DRenderStart));
+        QVERIFY(!shown(k3DRenderStop));
+    }
+
     void startShowsTheDefaultCategories()
     {
         CRibbonBar ribbon;

@@ -68,10 +68,9 @@ void C3DViewRibbon::UpdateCommands()
         const C3DViewCommandState state = m_view.GetCommandState(id);
         command->setEnabled(state.enabled);
         if (command->isCheckable()) command->setChecked(state.checked);
-        // Only Start and Stop take turns on the ribbon.
+        // Only Start and Stop take turns on the ribbon; their page is made when first shown.
         if (id == RIBBON_COMMAND::k3DRenderStart || id == RIBBON_COMMAND::k3DRenderStop)
-            for (QWidget* element : m_ribbon.FindElements(id))
-                element->setVisible(state.visible);
+            m_ribbon.SetElementsVisible(id, state.visible);
     }
 }
 

@@ -569,6 +569,15 @@ void CRibbonBar::FileElement(QWidget& element, int id, std::size_t order)
         filed.begin(), filed.end(), order,
         [](std::size_t place, const CFiledElement& other) { return place < other.order; });
     filed.insert(behind, CFiledElement{order, &element});
+    if (const auto visible = m_elementsVisible.find(id); visible != m_elementsVisible.end())
+        element.setVisible(visible->second);
+}
+
+void CRibbonBar::SetElementsVisible(int id, bool visible)
+{
+    m_elementsVisible[id] = visible;
+    for (QWidget* element : FiledElements(id))
+        element->setVisible(visible);
 }
 
 QAction* CRibbonBar::MakeCommand(const CRibbonRow& row)

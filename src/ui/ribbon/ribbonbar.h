@@ -198,6 +198,10 @@ class CRibbonBar final : public QWidget
         return qobject_cast<T*>(
             FindControl(id, T::staticMetaObject, FindCategoryByData(categoryDataId)));
     }
+    // Shows or hides every element of a command id, also those of pages not made yet, which
+    // take the state when they are made: a command's elements can take turns (the 3D view's
+    // Start and Stop) without their page being made for it.
+    void SetElementsVisible(int id, bool visible);
     // The first layer combo box of a command id (null: none).
     [[nodiscard]] CRibbonLayerComboBox* GetLayerComboBox(int id) const;
     // The icon last picked in a gallery (-1: none); reading it clears it.
@@ -297,6 +301,9 @@ class CRibbonBar final : public QWidget
     // is the gallery selection: a lookup on the bar may make the page that holds the element.
     mutable std::map<int, std::vector<CFiledElement>> m_elements;
     mutable std::map<int, int> m_gallerySelection;
+    // Whether the elements of a command id show, for the ids SetElementsVisible was given; an
+    // element filed later takes its id's state.
+    std::map<int, bool> m_elementsVisible;
     std::vector<CRibbonCategory*> m_categories;
     std::vector<QWidget*> m_quickAccess;
     std::vector<int> m_visibleIds;
