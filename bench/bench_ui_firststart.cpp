@@ -35,6 +35,12 @@
 //   after (those made when first needed, the dialogs and the part after the first picture):
 //     PaintRatio 1.15-1.40, above 1.3 in 4 runs of 19, CpuRatio 1.10-1.30; Settled 0.37-0.80 s,
 //     within 0.06 s of a build that reads the part before the first picture, in the same rounds.
+//   Median of 9, the same set-up, the two builds run in turn eleven times each at load 0.1-5:
+//   before (the 3D view's pages made at start for its Start and Stop): PaintRatio 1.32-1.40
+//     (median 1.36), CpuRatio 1.16-1.35;
+//   after (made when the 3D View tab first shows): PaintRatio 1.29-1.38 (median 1.34), CpuRatio
+//     1.20-1.35: within the spread of the rounds. The seven default pages are still all made at
+//     start, as the tallest of them sets the height of the row of pages.
 // Needs an X server: run it under xvfb-run, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_ui_firststart
 // The program runs on Qt's xcb platform unless QT_QPA_PLATFORM names another, with settings and
