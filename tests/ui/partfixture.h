@@ -53,6 +53,16 @@ inline std::string FixtureText(bool millimetres)
     return text;
 }
 
+// The fixture's text naming a material (77) and a default tool (999) the libraries do not hold:
+// opening it asks "Material Missing" and "Tool Missing".
+inline std::string FixtureTextWithMissingEntries()
+{
+    std::string text = ReadBytes(kFixture);
+    Replace(text, "<Material>1</Material>", "<Material>77</Material>");
+    Replace(text, "<DefaultToolID>1</DefaultToolID>", "<DefaultToolID>999</DefaultToolID>");
+    return text;
+}
+
 // The document's file text, as it would be saved (empty when it cannot be written).
 inline std::string FileText(const CMirvexDoc& document)
 {

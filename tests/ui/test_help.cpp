@@ -275,9 +275,7 @@ class CHelpTest : public QObject
     void missingEntriesAreReplacedInThePartOnly()
     {
         CShownProgram program;
-        std::string text = ReadBytes(kFixture);
-        Replace(text, "<Material>1</Material>", "<Material>77</Material>");
-        Replace(text, "<DefaultToolID>1</DefaultToolID>", "<DefaultToolID>999</DefaultToolID>");
+        const std::string text = FixtureTextWithMissingEntries();
         const fs::path part = program.folder.Write("missing.MirvexPart", text);
         const std::map<fs::path, std::string> libraries = FilesUnder(program.folder / "data");
         std::vector<CMaterial::CMaterialDescription> materials;

@@ -70,6 +70,14 @@ QStringList ShownCategories(const CRibbonBar& ribbon)
     return names;
 }
 
+// The Style menu's entry of a look (null: the menu lists none).
+QAction* StyleEntry(const CProgram& program, unsigned look)
+{
+    for (QAction* action : program.frame.GetRibbon()->GetStyleMenu()->actions())
+        if (action->isCheckable() && action->data().toUInt() == look) return action;
+    return nullptr;
+}
+
 }  // namespace
 
 class CMainFrameTest : public QObject
@@ -175,11 +183,7 @@ class CMainFrameTest : public QObject
         const QColor blue = QApplication::palette().color(QPalette::Window);
 
         const QList<QAction*> looks = program.frame.GetRibbon()->GetStyleMenu()->actions();
-        const auto look = [&](unsigned id) -> QAction* {
-            for (QAction* action : looks)
-                if (action->data().toUInt() == id && action->isCheckable()) return action;
-            return nullptr;
-        };
+        const auto look = [&program](unsigned id) { return StyleEntry(program, id); };
         QVERIFY(look(33001)->isChecked());
         QVERIFY(!look(32998)->isEnabled());
         look(33005)->trigger();
@@ -233,17 +237,23 @@ class CMainFrameTest : public QObject
         const ino_t before = written();
         QVERIFY(before != 0);
 
-        program.frame.OnApplicationLook(ReadApplicationLook(program.settings));
+        // The look already chosen, chosen again from the Style menu, and the same part opened.
+        QAction* const stored = StyleEntry(program, ReadApplicationLook(program.settings));
+        QVERIFY(stored != nullptr && stored->isEnabled() && stored->isChecked());
+        stored->trigger();
         QVERIFY(program.frame.OpenFile(part));
         program.settings.sync();
         QCOMPARE(written(), before);
         QCOMPARE(program.recentFiles.GetFiles().front(), part);
 
-        // Another look is written.
-        program.frame.OnApplicationLook(RIBBON_COMMAND::kLookBlack);
+        // Another look is written, and shown.
+        QAction* const black = StyleEntry(program, RIBBON_COMMAND::kLookBlack);
+        QVERIFY(black != nullptr && black->isEnabled());
+        black->trigger();
         program.settings.sync();
         QVERIFY(written() != before);
-        program.frame.OnApplicationLook(APPLICATION_LOOK::kDefault);
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+        StyleEntry(program, APPLICATION_LOOK::kDefault)->trigger();
     }
 
     void openShowsThePart()

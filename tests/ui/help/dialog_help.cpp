@@ -351,9 +351,7 @@ class CDialogHelpTest : public QObject
     void missingMaterialAndTool()
     {
         CShownProgram program;
-        std::string text = ReadBytes(kFixture);
-        Replace(text, "<Material>1</Material>", "<Material>77</Material>");
-        Replace(text, "<DefaultToolID>1</DefaultToolID>", "<DefaultToolID>999</DefaultToolID>");
+        const std::string text = FixtureTextWithMissingEntries();
         const fs::path part = program.folder.Write("missing.MirvexPart", text);
         QStringList checked;
         CDialogScript script;
