@@ -1,7 +1,8 @@
 // Printing the design: pages printed to PDF and measured on the page (rasterised with poppler's
 // pdftoppm at 600 dots per inch): the part at true size in millimetres and inches, the scale bar's
 // length, fitting to one page, the tiles of a part larger than the paper and their order, the
-// legend only on the first page; and the print commands with their options question.
+// legend only on the first page; and the print commands with their options question, Print also
+// from the application menu.
 #include "cuts/parts/registerparts.h"
 #include "designviewfixture.h"
 #include "dialogscript.h"
@@ -14,6 +15,7 @@
 
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -341,6 +343,34 @@ class CDesignPrintTest : public QObject
             QVERIFY(script.IsDone());
             QCOMPARE(PageCount(pdf), actualPages);
         }
+    }
+
+    // Print on the application menu, clicked on its face as a user clicks it, prints: it asks the
+    // options question, as Ctrl+P does.
+    void applicationMenuPrintAsks()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        program.frame.UpdateFromDocument();
+        QTest::mouseClick(program.frame.GetRibbon()->GetApplicationButton(), Qt::LeftButton);
+        QMenu* menu = program.frame.GetRibbon()->GetApplicationMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* print = nullptr;
+        for (QAction* entry : menu->actions())
+            if (entry->property("commandId").toInt() == RIBBON_COMMAND::kFilePrint) print = entry;
+        QVERIFY(print != nullptr);
+        const QRect area = menu->actionGeometry(print);
+
+        CDialogScript script;
+        script.Escape();
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                          QPoint(area.left() + area.width() / 3, area.center().y()));
+        QVERIFY(!menu->isVisible());
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles(), QStringList{UiString(UI_STRING::kPrintOptions)});
+        QVERIFY(script.Unexpected().isEmpty());
     }
 
     // Print Preview asks the same question and shows the pages it would print.

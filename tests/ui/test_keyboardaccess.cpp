@@ -1,5 +1,6 @@
-// The window without a mouse: key tips with Alt, the application menu by keyboard and by its
-// accessible press, every gallery's pictures walked and picked with the keys and reached by
+// The window without a mouse: key tips with Alt, the application menu by keyboard and by
+// assistive technology (every entry of it and its lists pressed as a click presses it, a part
+// closed and opened again), every gallery's pictures walked and picked with the keys and reached by
 // assistive technology, every button with a drop-down opened and pressed by assistive technology
 // without waiting, keys alone from an empty window to a saved part with a rectangle and its
 // program, presses that return before the dialog they start, and a name for every control of
@@ -118,6 +119,26 @@ bool WaitForCount(QSignalSpy& spy, int count)
     while (spy.count() < count)
         if (!spy.wait(5000)) return false;
     return spy.count() == count;
+}
+
+// The entries of a menu as assistive technology reads them: its children but separators and
+// headings.
+std::vector<QAccessibleInterface*> Entries(QAccessibleInterface& menu)
+{
+    std::vector<QAccessibleInterface*> entries;
+    for (int i = 0; i < menu.childCount(); ++i)
+        if (QAccessibleInterface* entry = menu.child(i);
+            entry != nullptr && entry->role() != QAccessible::Separator)
+            entries.push_back(entry);
+    return entries;
+}
+
+// The entry of a menu that assistive technology reads as name (null: none).
+QAccessibleInterface* NamedEntry(QAccessibleInterface& menu, const QString& name)
+{
+    for (QAccessibleInterface* entry : Entries(menu))
+        if (entry->text(QAccessible::Name) == name) return entry;
+    return nullptr;
 }
 
 // Presses a control as assistive technology does.
@@ -444,6 +465,154 @@ class CKeyboardAccessTest : public QObject
         QTest::keyClick(menu, Qt::Key_P);
         QVERIFY(!menu->isVisible());
         QVERIFY(WaitForCount(printed, 1));
+    }
+
+    // Assistive technology reaches the application menu: the File button is a menu button whose
+    // "show menu" opens the menu and returns at once, the menu its child; every entry is named,
+    // with its list (Import, Print, Maintenance, Recent Documents) as its child, and its "press"
+    // does what a click does and returns at once. An entry of the menu or of a list closes the
+    // menus and sends its command once; Import and Recent Documents open their lists and send
+    // nothing; Print sends Print, and its "show menu" opens Quick Print, Print Preview and Print
+    // Setup. A recent document is opened.
+    void applicationMenuThroughAccessibility()
+    {
+        CRibbonWindow shell;
+        QVERIFY(shell.IsReady());
+        shell.EnableEveryCommand();
+        CRibbonBar& ribbon = *shell.ribbon;
+        QMenu* menu = ribbon.GetApplicationMenu();
+        // The window lists the recent documents.
+        QAction* recent =
+            ribbon.GetRecentFileMenu()->addAction(QStringLiteral("&1 part.MirvexPart"));
+        QSignalSpy opened(recent, &QAction::triggered);
+
+        QAccessibleInterface* file =
+            QAccessible::queryAccessibleInterface(ribbon.GetApplicationButton());
+        QVERIFY(file != nullptr && file->actionInterface() != nullptr);
+        QCOMPARE(file->text(QAccessible::Name), QStringLiteral("File"));
+        QCOMPARE(file->role(), QAccessible::ButtonMenu);
+        QVERIFY(file->state().hasPopup);
+        QCOMPARE(file->actionInterface()->actionNames().mid(0, 2),
+                 (QStringList{QAccessibleActionInterface::pressAction(),
+                              QAccessibleActionInterface::showMenuAction()}));
+        QVERIFY(file->childCount() == 1 && file->child(0)->object() == menu);
+        const auto act = [](QAccessibleInterface& node, const QString& action) {
+            return ReturnsAtOnce([&node, &action] { node.actionInterface()->doAction(action); });
+        };
+        const auto closed = [menu] {
+            return QApplication::activePopupWidget() == nullptr && !menu->isVisible();
+        };
+
+        QVERIFY(act(*file, QAccessibleActionInterface::showMenuAction()));
+        QVERIFY(menu->isVisible());
+        QStringList names;
+        for (QAccessibleInterface* entry : Entries(*file->child(0))) {
+            names.append(entry->text(QAccessible::Name));
+            QVERIFY2(entry->actionInterface()->actionNames().value(0) ==
+                         QAccessibleActionInterface::pressAction(),
+                     qPrintable(names.back()));
+        }
+        QCOMPARE(names, (QStringList{"New", "Open...", "Save", "Save As...", "Import", "Print",
+                                     "Maintenance", "Close", "Recent Documents", "Exit"}));
+        menu->close();
+
+        // An entry of the menu, or of the list an entry opens ("show menu"), and the command its
+        // press sends.
+        struct CPress
+        {
+            const char* entry;
+            const char* inList;
+            int command;
+        };
+        for (const CPress& press :
+             {CPress{"New", nullptr, kFileNew}, CPress{"Save As...", nullptr, kFileSaveAs},
+              CPress{"Close", nullptr, kFileClose}, CPress{"Exit", nullptr, kAppExit},
+              CPress{"Print", nullptr, kFilePrint},
+              CPress{"Print", "Quick Print", kFilePrintDirect},
+              CPress{"Print", "Print Preview", kFilePrintPreview},
+              CPress{"Print", "Print Setup", kFilePrintSetup},
+              CPress{"Import", "Import Into", kImportInto},
+              CPress{"Maintenance", "Check For Updates", kCheckForUpdates}}) {
+            const QString where = QString::fromLatin1(press.entry) + QLatin1Char('/') +
+                                  QString::fromLatin1(press.inList != nullptr ? press.inList : "");
+            QSignalSpy sent(ribbon.GetCommand(press.command), &QAction::triggered);
+            QVERIFY(act(*file, QAccessibleActionInterface::showMenuAction()));
+            QAccessibleInterface* entry = NamedEntry(*file->child(0), press.entry);
+            QVERIFY2(entry != nullptr, qPrintable(where));
+            if (press.inList != nullptr) {
+                QVERIFY2(act(*entry, QAccessibleActionInterface::showMenuAction()),
+                         qPrintable(where));
+                QVERIFY2(entry->childCount() == 1 && entry->child(0)->object() != nullptr,
+                         qPrintable(where));
+                QVERIFY2(static_cast<QMenu*>(entry->child(0)->object())->isVisible(),
+                         qPrintable(where));
+                entry = NamedEntry(*entry->child(0), press.inList);
+                QVERIFY2(entry != nullptr, qPrintable(where));
+            }
+            QVERIFY2(act(*entry, QAccessibleActionInterface::pressAction()), qPrintable(where));
+            QVERIFY2(closed(), qPrintable(where));
+            QVERIFY2(WaitForCount(sent, 1), qPrintable(where));
+        }
+
+        // Import and Recent Documents open their lists on a press, as on a click.
+        for (const char* name : {"Import", "Recent Documents"}) {
+            QSignalSpy sentImport(ribbon.GetCommand(kImport), &QAction::triggered);
+            QVERIFY(act(*file, QAccessibleActionInterface::showMenuAction()));
+            QAccessibleInterface* entry = NamedEntry(*file->child(0), name);
+            QVERIFY2(entry != nullptr, name);
+            QVERIFY2(act(*entry, QAccessibleActionInterface::pressAction()), name);
+            auto* list = static_cast<QMenu*>(entry->child(0)->object());
+            QVERIFY2(list->isVisible() && menu->isVisible(), name);
+            if (list == ribbon.GetRecentFileMenu()) {
+                QAccessibleInterface* document = NamedEntry(*entry->child(0), "1 part.MirvexPart");
+                QVERIFY(document != nullptr);
+                QVERIFY(act(*document, QAccessibleActionInterface::pressAction()));
+                QVERIFY(closed());
+                QVERIFY(WaitForCount(opened, 1));
+            } else {
+                list->close();
+                menu->close();
+            }
+            RunSentCommands();
+            QVERIFY2(sentImport.isEmpty(), name);
+        }
+    }
+
+    // The program by assistive technology alone: Close in the application menu closes the part,
+    // and its entry under Recent Documents opens it again.
+    void applicationMenuClosesAndReopensThePart()
+    {
+        CShownProgram program;
+        const std::filesystem::path part = program.Document().GetPathName();
+        QVERIFY(!part.empty());
+        program.frame.UpdateFromDocument();
+        QAccessibleInterface* file =
+            QAccessible::queryAccessibleInterface(program.Ribbon().GetApplicationButton());
+        QVERIFY(file != nullptr && file->actionInterface() != nullptr);
+        // The entry at path below the File button, its menus opened by "show menu" and the
+        // presses of the entries before it (null: not there).
+        const auto reach = [file](const QStringList& path) -> QAccessibleInterface* {
+            file->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            QAccessibleInterface* entry = file;
+            for (const QString& name : path) {
+                if (entry->childCount() != 1) return nullptr;
+                if (entry != file)
+                    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                entry = NamedEntry(*entry->child(0), name);
+                if (entry == nullptr || entry->actionInterface() == nullptr) return nullptr;
+            }
+            return entry;
+        };
+
+        QAccessibleInterface* close = reach({QStringLiteral("Close")});
+        QVERIFY(close != nullptr);
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(program.Document().GetPathName().empty());
+        QAccessibleInterface* document =
+            reach({QStringLiteral("Recent Documents"), QStringLiteral("1 part.MirvexPart")});
+        QVERIFY(document != nullptr);
+        document->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(program.Document().GetPathName(), part);
     }
 
     // Every gallery of the ribbon by keys alone (the Shapes and Texture pictures, each colour

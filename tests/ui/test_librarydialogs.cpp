@@ -1,7 +1,7 @@
 // The library dialogs from the window: the machine configuration filled through its widgets
 // (also under a decimal comma), its refusals and warnings, the file it writes (atomically, the
-// same bytes when nothing was changed) and Cancel; and the two questions a part asks when its
-// material or default tool is gone.
+// same bytes when nothing was changed) and Cancel; the two questions a part asks when its
+// material or default tool is gone; and the pictures of the library dialogs' command buttons.
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "machine/machineconfiguration.h"
@@ -16,12 +16,15 @@
 #include "ui/libraries/materialdlg.h"
 #include "ui/libraries/missingentrydlgs.h"
 #include "ui/libraries/toollibrarydlg.h"
+#include "ui/libraries/toolsetupdlg.h"
 #include "widgetclicks.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -332,37 +335,72 @@ class CLibraryDialogsTest : public QObject
         QCOMPARE(message, QStringLiteral("The built in materials can not be deleted or edited."));
     }
 
-    // The Help buttons of "Materials" and "Material Selection" show the small help picture (a
-    // question mark in a blue ring) on the left of their text, as the screen shows them.
-    void materialsHelpButtonsShowTheHelpPicture()
+    // The command buttons of the materials and tool dialogs show their pictures on the left of
+    // their texts, as the screen shows them: New, Delete and Edit of "Materials" and of "Tool
+    // Library" (and its Copy), the Help buttons of "Materials" and "Material Selection", and the
+    // Calculator of "Tool Setup".
+    void commandButtonsShowTheirPictures()
     {
         CProgram program;
-        CMaterialDlg materials(program.app.GetMaterials(), {});
-        CMaterialSelectionDlg selection(program.app.GetMaterials(), {}, false);
+        const CMaterial& materials = program.app.GetMaterials();
+        CMaterialDlg materialsDialog(materials, {});
+        CMaterialSelectionDlg selection(materials, {}, false);
+        CToolLibraryDlg tools(program.app.GetToolLibrary(), materials, std::nullopt);
+        CMillToolConfiguration tool;
+        CToolSetupDlg setup(tool, {}, materials);
         for (QDialog* dialog :
-             {static_cast<QDialog*>(&materials), static_cast<QDialog*>(&selection)}) {
+             std::initializer_list<QDialog*>{&materialsDialog, &selection, &tools, &setup}) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
-            auto* help = Child<QPushButton>(dialog, "help");
-            QVERIFY(help != nullptr);
-            QCOMPARE(help->text(), QStringLiteral("Help"));
-            QVERIFY(!help->icon().isNull());
-            // The picture is blue on a grey button with black text: where the button is drawn
-            // bluish, the picture is.
-            const QImage shown = help->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        // A material of the user's own and a tool picked, so that Delete and Edit show as they
+        // do when they can be pressed.
+        {
+            CDialogScript script;
+            script.Then(NameMaterial(QStringLiteral("Birch")));
+            QTest::mouseClick(Child<QPushButton>(&materialsDialog, "new"), Qt::LeftButton);
+            QVERIFY(script.IsDone());
+        }
+        ClickMaterial(materialsDialog.GetList(), QStringLiteral("Birch"));
+        QTableWidget* toolList = tools.GetList();
+        QVERIFY(toolList->rowCount() > 0);
+        QTest::mouseClick(toolList->viewport(), Qt::LeftButton, {},
+                          toolList->visualItemRect(toolList->item(0, 1)).center());
+        struct CButton
+        {
+            QDialog* dialog;
+            const char* name;
+            const char* text;
+        };
+        for (const CButton& button :
+             {CButton{&materialsDialog, "new", "New"},
+              CButton{&materialsDialog, "delete", "Delete"},
+              CButton{&materialsDialog, "edit", "Edit"}, CButton{&materialsDialog, "help", "Help"},
+              CButton{&selection, "help", "Help"}, CButton{&tools, "new", "New"},
+              CButton{&tools, "delete", "Delete"}, CButton{&tools, "edit", "Edit"},
+              CButton{&tools, "copy", "Copy"}, CButton{&setup, "calculator", "Calculator"}}) {
+            const QString where =
+                button.dialog->windowTitle() + QLatin1Char('/') + QString::fromLatin1(button.name);
+            auto* shown = Child<QPushButton>(button.dialog, button.name);
+            QVERIFY2(shown != nullptr && shown->isVisible() && shown->isEnabled(),
+                     qPrintable(where));
+            QCOMPARE(shown->text(), QString::fromLatin1(button.text));
+            QVERIFY2(!shown->icon().isNull(), qPrintable(where));
+            // The pictures are drawn in colours on a grey button with black text: where the
+            // button is drawn in colour, the picture is.
+            const QImage picture = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
             int picturePixels = 0;
             int rightmost = -1;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x) {
-                    const QRgb pixel = shown.pixel(x, y);
-                    if (qBlue(pixel) - qRed(pixel) < 30) continue;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (QColor(picture.pixel(x, y)).hsvSaturation() < 80) continue;
                     ++picturePixels;
                     rightmost = std::max(rightmost, x);
                 }
-            QVERIFY2(picturePixels > 20, qPrintable(dialog->windowTitle()));
+            // A plain button shows none; the thinnest picture (Copy's outlines) shows a dozen.
+            QVERIFY2(picturePixels > 8, qPrintable(where));
             // Picture and text are centred together, the picture first.
-            QVERIFY2(rightmost < shown.width() / 2, qPrintable(dialog->windowTitle()));
-            dialog->hide();
+            QVERIFY2(rightmost < picture.width() / 2, qPrintable(where));
         }
     }
 

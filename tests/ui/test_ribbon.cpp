@@ -1,9 +1,9 @@
 // The ribbon as a user meets it: every page reached from its tab with every element sending its
 // own command, the categories shown at start and on request (context categories with their
 // captions), the command texts of the tooltips, and its own elements: the check and radio marks,
-// the layer combo box and the redo button; boxes wide enough for their values and a picture on
-// every button; the moves of a gallery's highlight over its pictures; pictures that read their
-// drawings when first drawn.
+// the layer combo box and the redo button; the application menu's split Print, its face and its
+// arrow; boxes wide enough for their values and a picture on every button; the moves of a
+// gallery's highlight over its pictures; pictures that read their drawings when first drawn.
 #include "support/tempfolder.h"
 #include "ui/base/commandids.h"
 #include "ui/base/drawingicon.h"
@@ -277,6 +277,118 @@ class CRibbonTest : public QObject
         QCOMPARE(centre->property("keyTip").toString(), "tesatestsest");
         // Cut and Copy are small whatever room there is.
         QCOMPARE(Find<QToolButton>(ribbon, 33043)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
+
+    // The application menu's Print is split as the ribbon's split buttons are, a line parting its
+    // face from its arrow on the screen, by the pointer
+    // (clicks through the menu's window, as the platform sends them, whether the list is open or
+    // not) and the keys: its face and Enter close the menu and send Print once; its arrow and
+    // Right open its list, sending nothing, and an entry of the list sends its own command. While
+    // Print is disabled its face opens the list as any entry with a list does. Import, which opens
+    // its list on a click anywhere, sends nothing of its own.
+    void applicationMenuPrintIsSplit()
+    {
+        CRibbonBar ribbon;
+        ribbon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ribbon));
+        CSentCommands sent(ribbon);
+        QMenu* menu = ribbon.GetApplicationMenu();
+        const auto entryOf = [](const QMenu& in, int id) {
+            for (QAction* entry : in.actions())
+                if (CommandOf(entry) == id) return entry;
+            return static_cast<QAction*>(nullptr);
+        };
+        QAction* print = entryOf(*menu, RIBBON_COMMAND::kFilePrint);
+        QVERIFY(print != nullptr && print->menu() != nullptr);
+        QMenu* list = print->menu();
+        const auto open = [&] {
+            QTest::mouseClick(ribbon.GetApplicationButton(), Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+        };
+        const auto click = [](QMenu& in, QPoint at) {
+            QTest::mouseClick(in.windowHandle(), Qt::LeftButton, {}, at);
+        };
+        const auto closed = [&] { return !menu->isVisible() && !list->isVisible(); };
+        const auto face = [&] {
+            const QRect area = menu->actionGeometry(print);
+            return QPoint(area.left() + area.width() / 3, area.center().y());
+        };
+        const auto arrow = [&] {
+            const QRect area = menu->actionGeometry(print);
+            return QPoint(area.right() - 3, area.center().y());
+        };
+        const auto openList = [&] {
+            open();
+            click(*menu, arrow());
+            QTRY_VERIFY(list->isVisible());
+        };
+        using Sent = QList<int>;
+
+        QAction* import = entryOf(*menu, RIBBON_COMMAND::kImport);
+        QVERIFY(import != nullptr && import->menu() != nullptr);
+
+        // A line on the screen parts Print's face from its arrow; Import has none.
+        open();
+        const QImage shown = menu->grab().toImage();
+        const auto lineBeforeArrow = [&](QAction* entry) {
+            const QRect part = CRibbonApplicationMenu::GetArrowArea(menu->actionGeometry(entry));
+            int drawn = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                if (qGray(shown.pixel(part.left(), y)) + 20 <
+                    qGray(shown.pixel(part.left() - 4, y)))
+                    ++drawn;
+            return drawn;
+        };
+        QVERIFY(lineBeforeArrow(print) >= menu->actionGeometry(print).height() / 2);
+        QCOMPARE(lineBeforeArrow(import), 0);
+        click(*menu, face());
+        QVERIFY(closed());
+        QCOMPARE(sent.Take(), Sent{RIBBON_COMMAND::kFilePrint});
+
+        openList();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(sent.Take(), Sent{});
+        // With its list open, as the pointer resting on the entry leaves it, the face still sends.
+        click(*menu, face());
+        QVERIFY(closed());
+        QCOMPARE(sent.Take(), Sent{RIBBON_COMMAND::kFilePrint});
+
+        openList();
+        click(*list,
+              list->actionGeometry(entryOf(*list, RIBBON_COMMAND::kFilePrintPreview)).center());
+        QVERIFY(closed());
+        QCOMPARE(sent.Take(), Sent{RIBBON_COMMAND::kFilePrintPreview});
+
+        // The keys: Down to Print, Right opens the list, Enter sends Print.
+        open();
+        for (int step = 0; step < menu->actions().size() && menu->activeAction() != print; ++step)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), print);
+        QVERIFY(!list->isVisible());
+        QTest::keyClick(menu, Qt::Key_Right);
+        QVERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Left);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(menu->activeAction(), print);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QVERIFY(closed());
+        QCOMPARE(sent.Take(), Sent{RIBBON_COMMAND::kFilePrint});
+
+        open();
+        const QRect importArea = menu->actionGeometry(import);
+        click(*menu, QPoint(importArea.left() + importArea.width() / 3, importArea.center().y()));
+        QTRY_VERIFY(import->menu()->isVisible());
+        QCOMPARE(sent.Take(), Sent{});
+        import->menu()->close();
+        menu->close();
+
+        ribbon.GetCommand(RIBBON_COMMAND::kFilePrint)->setEnabled(false);
+        open();
+        click(*menu, face());
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(sent.Take(), Sent{});
+        list->close();
+        menu->close();
     }
 
     void elementValuesAndItems()

@@ -1,18 +1,14 @@
 #include "ui/base/helpbutton.h"
 
+#include "ui/base/buttonpicture.h"
 #include "ui/base/uistrings.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QIcon>
 #include <QPushButton>
 #include <QVariant>
 
 namespace {
-
-// The side of the help picture, in device-independent pixels: a small picture that sits on a
-// button of the text's height.
-constexpr int kPictureSide = 16;
 
 // The dynamic property that carries a dialog's tool page.
 constexpr const char* kHelpPageProperty = "helpPage";
@@ -37,10 +33,7 @@ QPushButton* AddHelpButton(QDialogButtonBox& buttons, EHelpButtonLook look)
     QPushButton* help =
         buttons.addButton(UiString(UI_STRING::kHelpButton), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("help"));
-    if (look == EHelpButtonLook::TextAndPicture) {
-        help->setIcon(QIcon(QStringLiteral(":/icons/help.svg")));
-        help->setIconSize(QSize(kPictureSide, kPictureSide));
-    }
+    if (look == EHelpButtonLook::TextAndPicture) ShowButtonPicture(*help, EButtonPicture::Help);
     QObject::connect(help, &QPushButton::clicked, help, [help] { RequestDialogHelp(*help); });
     return help;
 }

@@ -1,5 +1,6 @@
 #include "ui/libraries/materialdlg.h"
 
+#include "ui/base/buttonpicture.h"
 #include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
@@ -146,6 +147,9 @@ CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMateria
     m_delete->setObjectName(QStringLiteral("delete"));
     m_edit = new QPushButton(UiString(UI_STRING::kEdit));
     m_edit->setObjectName(QStringLiteral("edit"));
+    ShowButtonPicture(*m_new, EButtonPicture::New);
+    ShowButtonPicture(*m_delete, EButtonPicture::Delete);
+    ShowButtonPicture(*m_edit, EButtonPicture::Edit);
     connect(m_new, &QPushButton::clicked, this, &CMaterialDlg::OnNew);
     connect(m_delete, &QPushButton::clicked, this, &CMaterialDlg::OnDelete);
     connect(m_edit, &QPushButton::clicked, this, &CMaterialDlg::OnEdit);

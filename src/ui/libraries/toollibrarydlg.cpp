@@ -1,5 +1,6 @@
 #include "ui/libraries/toollibrarydlg.h"
 
+#include "ui/base/buttonpicture.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/libraries/checkcelldelegate.h"
@@ -48,23 +49,25 @@ CToolLibraryDlg::CToolLibraryDlg(const CMillToolLibrary& library, const CMateria
     m_list->resizeColumnToContents(kAvailableColumn);
 
     auto* commands = new QHBoxLayout;
-    const auto addCommand = [this, commands](unsigned text, unsigned tip, const char* name,
-                                             void (CToolLibraryDlg::*handler)()) {
+    const auto addCommand = [this, commands](unsigned text, unsigned tip, EButtonPicture picture,
+                                             const char* name, void (CToolLibraryDlg::*handler)()) {
         auto* button = new QPushButton(UiString(text));
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(UiString(tip));
+        ShowButtonPicture(*button, picture);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, handler);
         commands->addWidget(button);
         return button;
     };
-    addCommand(UI_STRING::kNew, UI_STRING::kNewToolTip, "new", &CToolLibraryDlg::OnNew);
-    m_delete = addCommand(UI_STRING::kDelete, UI_STRING::kDeleteToolTip, "delete",
-                          &CToolLibraryDlg::OnDelete);
-    m_edit =
-        addCommand(UI_STRING::kEdit, UI_STRING::kEditToolTip, "edit", &CToolLibraryDlg::OnEdit);
-    m_copy =
-        addCommand(UI_STRING::kCopy, UI_STRING::kCopyToolTip, "copy", &CToolLibraryDlg::OnCopy);
+    addCommand(UI_STRING::kNew, UI_STRING::kNewToolTip, EButtonPicture::New, "new",
+               &CToolLibraryDlg::OnNew);
+    m_delete = addCommand(UI_STRING::kDelete, UI_STRING::kDeleteToolTip, EButtonPicture::Delete,
+                          "delete", &CToolLibraryDlg::OnDelete);
+    m_edit = addCommand(UI_STRING::kEdit, UI_STRING::kEditToolTip, EButtonPicture::Edit, "edit",
+                        &CToolLibraryDlg::OnEdit);
+    m_copy = addCommand(UI_STRING::kCopy, UI_STRING::kCopyToolTip, EButtonPicture::Copy, "copy",
+                        &CToolLibraryDlg::OnCopy);
     connect(m_list, &QTableWidget::itemSelectionChanged, this, &CToolLibraryDlg::UpdateButtons);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

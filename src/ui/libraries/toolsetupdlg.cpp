@@ -2,6 +2,7 @@
 
 #include "core/filecode.h"
 #include "machine/materials.h"
+#include "ui/base/buttonpicture.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
@@ -107,6 +108,7 @@ void CToolSetupDlg::BuildControls()
         m_calculator->raise();
     });
     calculator->setToolTip(UiString(UI_STRING::kCalculatorTip));
+    ShowButtonPicture(*calculator, EButtonPicture::Calculator);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CToolSetupDlg::accept);

@@ -1,5 +1,7 @@
 #include "ui/ribbon/ribbonaccessible.h"
 
+#include "ui/ribbon/ribbonapplicationmenu.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -13,13 +15,21 @@
 namespace {
 
 const char* const kPanelMenu = "panelMenu";
+const char* const kCommandMenu = "commandMenu";
 const char* const kMenuButton = "menuButton";
+// The drop-down of a button that opens it itself (a QObject pointer).
+const char* const kDropDown = "dropDown";
 
-QMenu* PanelMenuOf(const QAction& entry)
+bool IsMarkedMenu(const QMenu& menu)
+{
+    return menu.property(kPanelMenu).toBool() || menu.property(kCommandMenu).toBool();
+}
+
+// The marked menu (a panel menu or a menu of commands) that holds entry; null: none.
+QMenu* MarkedMenuOf(const QAction& entry)
 {
     for (QObject* owner : entry.associatedObjects())
-        if (auto* menu = qobject_cast<QMenu*>(owner);
-            menu != nullptr && menu->property(kPanelMenu).toBool())
+        if (auto* menu = qobject_cast<QMenu*>(owner); menu != nullptr && IsMarkedMenu(*menu))
             return menu;
     return nullptr;
 }
@@ -32,12 +42,22 @@ QString WithoutMnemonic(QString text)
     return text;
 }
 
-// An entry of a panel menu that is no panel: named by its text, pressed or toggled as a click.
-class CPanelMenuEntryAccessible final : public QAccessibleInterface,
-                                        public QAccessibleActionInterface
+// Closes menu and the menus it stands in, the innermost first, as a click on one of its entries
+// does.
+void CloseWithOuterMenus(QMenu& menu)
+{
+    for (QWidget* up = &menu; up != nullptr; up = up->parentWidget())
+        if (auto* open = qobject_cast<QMenu*>(up)) open->close();
+}
+
+// An entry of a marked menu that is no panel: named by its text, pressed or toggled as a click
+// does. An entry that opens a list has the list as its child; its "show menu" opens the list and
+// its "press" does what a click does: the face of a split entry of the application menu sends the
+// entry's command, any other such entry opens its list.
+class CMenuEntryAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
 {
   public:
-    CPanelMenuEntryAccessible(QMenu& menu, QAction& entry) : m_menu(&menu), m_entry(&entry) {}
+    CMenuEntryAccessible(QMenu& menu, QAction& entry) : m_menu(&menu), m_entry(&entry) {}
 
     [[nodiscard]] bool isValid() const override { return m_menu != nullptr && m_entry != nullptr; }
     [[nodiscard]] QObject* object() const override { return m_entry; }
@@ -45,11 +65,15 @@ class CPanelMenuEntryAccessible final : public QAccessibleInterface,
     {
         return QAccessible::queryAccessibleInterface(m_menu);
     }
-    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
     {
-        return -1;
+        if (index != 0 || List() == nullptr) return nullptr;
+        return QAccessible::queryAccessibleInterface(List());
+    }
+    [[nodiscard]] int childCount() const override { return List() != nullptr ? 1 : 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr && List() != nullptr && child->object() == List() ? 0 : -1;
     }
     [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override
     {
@@ -86,6 +110,7 @@ class CPanelMenuEntryAccessible final : public QAccessibleInterface,
         state.focused = m_menu->activeAction() == m_entry;
         state.checkable = m_entry->isCheckable();
         state.checked = m_entry->isChecked();
+        state.hasPopup = List() != nullptr;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType kind) override
@@ -97,13 +122,29 @@ class CPanelMenuEntryAccessible final : public QAccessibleInterface,
 
     [[nodiscard]] QStringList actionNames() const override
     {
-        return {isValid() && m_entry->isCheckable() ? toggleAction() : pressAction()};
+        if (!isValid()) return {};
+        if (m_entry->isCheckable()) return {toggleAction()};
+        if (List() == nullptr) return {pressAction()};
+        // First, so that the default action is what a click does.
+        if (SplitMenu() == nullptr || SplitMenu()->GetFaceCommand(*m_entry)->isEnabled())
+            return {pressAction(), showMenuAction()};
+        return {showMenuAction()};
     }
     void doAction(const QString& name) override
     {
         if (!isValid() || !m_entry->isEnabled() || !actionNames().contains(name)) return;
-        m_menu->close();
-        m_entry->trigger();
+        if (name == showMenuAction()) {
+            OpenList();
+        } else if (CRibbonApplicationMenu* split = SplitMenu()) {
+            split->PressFace(*m_entry);
+        } else if (List() != nullptr) {
+            OpenList();  // as a click anywhere on the entry opens it
+        } else {
+            CloseWithOuterMenus(*m_menu);
+            // After the press has returned, as a click's command is sent: what the entry starts
+            // may open a modal dialog.
+            QMetaObject::invokeMethod(m_entry, &QAction::trigger, Qt::QueuedConnection);
+        }
     }
     [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override
     {
@@ -111,6 +152,20 @@ class CPanelMenuEntryAccessible final : public QAccessibleInterface,
     }
 
   private:
+    [[nodiscard]] QMenu* List() const { return isValid() ? m_entry->menu() : nullptr; }
+    // The application menu when the entry is one of its split entries; null otherwise.
+    [[nodiscard]] CRibbonApplicationMenu* SplitMenu() const
+    {
+        auto* menu = qobject_cast<CRibbonApplicationMenu*>(m_menu);
+        return menu != nullptr && menu->GetFaceCommand(*m_entry) != nullptr ? menu : nullptr;
+    }
+    // Opens the list beside its entry, as the pointer resting on the entry does, without waiting
+    // for it to close; a list opens only from its shown menu.
+    void OpenList() const
+    {
+        if (m_menu->isVisible() && !List()->isVisible()) m_menu->setActiveAction(m_entry);
+    }
+
     QPointer<QMenu> m_menu;
     QPointer<QAction> m_entry;
 };
@@ -163,7 +218,8 @@ class CPanelMenuAccessible final : public QAccessibleWidget
 
 // A button with a drop-down: a menu button whose one child is its drop-down. "Show menu" opens the
 // drop-down below it without waiting for it to close; "press" does what a click does: it opens
-// the drop-down of a button that opens on the press, and presses the face of a split button.
+// the drop-down of a button that opens on the press, and presses the face of a split button or of
+// a button that opens its drop-down itself on its click.
 class CMenuButtonAccessible final : public QAccessibleWidget
 {
   public:
@@ -184,23 +240,21 @@ class CMenuButtonAccessible final : public QAccessibleWidget
         state.pressed = Button().isDown();
         return state;
     }
-    [[nodiscard]] int childCount() const override { return Button().menu() != nullptr ? 1 : 0; }
+    [[nodiscard]] int childCount() const override { return DropDown() != nullptr ? 1 : 0; }
     [[nodiscard]] QAccessibleInterface* child(int index) const override
     {
-        if (index != 0 || Button().menu() == nullptr) return nullptr;
-        return QAccessible::queryAccessibleInterface(Button().menu());
+        if (index != 0 || DropDown() == nullptr) return nullptr;
+        return QAccessible::queryAccessibleInterface(DropDown());
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child != nullptr && Button().menu() != nullptr && child->object() == Button().menu()
-                   ? 0
-                   : -1;
+        return child != nullptr && DropDown() != nullptr && child->object() == DropDown() ? 0 : -1;
     }
     [[nodiscard]] QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
         if (!Button().isEnabled()) return names;
-        if (Button().menu() != nullptr) names.prepend(showMenuAction());
+        if (DropDown() != nullptr) names.prepend(showMenuAction());
         // First, so that the default action is what a click does.
         names.prepend(pressAction());
         return names;
@@ -219,12 +273,18 @@ class CMenuButtonAccessible final : public QAccessibleWidget
 
   private:
     [[nodiscard]] QToolButton& Button() const { return *static_cast<QToolButton*>(widget()); }
+    // The button's menu, else the menu it opens itself.
+    [[nodiscard]] QMenu* DropDown() const
+    {
+        if (QMenu* menu = Button().menu()) return menu;
+        return qobject_cast<QMenu*>(Button().property(kDropDown).value<QObject*>());
+    }
 
     // The button's own way would run the drop-down's loop and keep the caller waiting until it
     // closes, or do nothing for a button that opens on the press.
     void OpenDropDown() const
     {
-        QMenu* menu = Button().menu();
+        QMenu* menu = DropDown();
         if (!Button().isEnabled() || menu == nullptr || menu->isVisible()) return;
         menu->popup(Button().mapToGlobal(QPoint(0, Button().height())));
     }
@@ -237,7 +297,9 @@ QAccessibleInterface* RibbonAccessible(const QString& className, QObject* object
         return new CPanelMenuAccessible(*static_cast<QMenu*>(object));
     if (className == QLatin1String(QAction::staticMetaObject.className())) {
         auto* entry = static_cast<QAction*>(object);
-        if (QMenu* menu = PanelMenuOf(*entry)) return new CPanelMenuEntryAccessible(*menu, *entry);
+        // A separator or heading keeps Qt's interface, which reads it as one.
+        if (QMenu* menu = MarkedMenuOf(*entry); menu != nullptr && !entry->isSeparator())
+            return new CMenuEntryAccessible(*menu, *entry);
     }
     if (className == QLatin1String(QToolButton::staticMetaObject.className()) &&
         object->property(kMenuButton).toBool())
@@ -271,8 +333,21 @@ void MarkPanelMenu(QMenu& menu)
     ForgetEarlierInterface(menu);
 }
 
+void MarkCommandMenu(QMenu& menu)
+{
+    menu.setProperty(kCommandMenu, true);
+    for (QAction* entry : menu.actions())
+        ForgetEarlierInterface(*entry);
+}
+
 void MarkMenuButton(QToolButton& button)
 {
     button.setProperty(kMenuButton, true);
     ForgetEarlierInterface(button);
+}
+
+void MarkMenuOpener(QToolButton& button, QMenu& menu)
+{
+    button.setProperty(kDropDown, QVariant::fromValue(static_cast<QObject*>(&menu)));
+    MarkMenuButton(button);
 }

@@ -15,10 +15,22 @@
 // press, runs a split button's drop-down until it closes, holding up the screen reader meanwhile,
 // and offers no "press" for either kind.)
 //
-// MarkPanelMenu and MarkMenuButton mark a menu or a button at any time after it is made (an
-// interface Qt made for it before is dropped); the interfaces come from a factory that
-// InstallRibbonAccessibility installs once for the program's life (it keeps no state; a second
-// call does nothing). User-interface thread only.
+// The application button, which opens its menu itself on its click, is such a menu button too,
+// with the application menu as its child. The entries of a menu of commands (the application menu
+// and its lists: Import, Print, Maintenance, Recent Documents) are named by their texts, with the
+// list an entry opens as its child; "press" does what a click does and returns at once: an entry
+// that sends a command closes the menus it stands in and is triggered after the press has
+// returned (what it starts may open a modal dialog), the face of a split entry (Print) sends its
+// command (ribbonapplicationmenu.h), and any other entry with a list opens the list, which its
+// "show menu" does on every such entry. Separators and headings are read as Qt reads them. The
+// entries of a panel menu that are no panel are pressed in the same way. (Qt's own interface of a
+// menu entry triggers it with its menu left open, holding up the screen reader until what the
+// entry starts is done, and offers a list's entry "show menu" only.)
+//
+// MarkPanelMenu, MarkCommandMenu, MarkMenuButton and MarkMenuOpener mark a menu or a button at any
+// time after it is made (an interface Qt made for it or its entries before is dropped); the
+// interfaces come from a factory that InstallRibbonAccessibility installs once for the program's
+// life (it keeps no state; a second call does nothing). User-interface thread only.
 #pragma once
 
 class QMenu;
@@ -26,4 +38,7 @@ class QToolButton;
 
 void InstallRibbonAccessibility();
 void MarkPanelMenu(QMenu& menu);
+void MarkCommandMenu(QMenu& menu);
 void MarkMenuButton(QToolButton& button);
+// A button without a menu of its own that opens menu itself on its click.
+void MarkMenuOpener(QToolButton& button, QMenu& menu);

@@ -1135,11 +1135,17 @@ void CRibbonBar::AddApplicationMenuEntry(CTableWalk& walk, std::size_t index)
     if (row.kind == ERibbonRow::RecentFiles) {
         m_recentFileMenu = m_applicationMenu->addMenu(QString::fromUtf8(row.label));
         m_recentFileMenu->setObjectName(QStringLiteral("recentFiles"));
+        MarkCommandMenu(*m_recentFileMenu);
     } else if (row.kind == ERibbonRow::Button && HasSubItems(walk.table, index)) {
         walk.applicationSubMenu =
             m_applicationMenu->addMenu(GetRibbonIcon(row.id), SplitLabel(row.label).first);
-        MarkElement(*walk.applicationSubMenu->menuAction(), row);
-        MakeCommand(row);
+        MarkCommandMenu(*walk.applicationSubMenu);
+        QAction* entry = walk.applicationSubMenu->menuAction();
+        MarkElement(*entry, row);
+        QAction* command = MakeCommand(row);
+        // An entry that keeps its own command (Print) is split: its face sends the command. The
+        // others (Import, Maintenance) open their list on a click anywhere and send none.
+        if ((row.flags & kDefaultCommandOff) == 0) m_applicationMenu->SplitEntry(*entry, *command);
     } else {
         if ((row.flags & kBottom) != 0) m_applicationMenu->addSeparator();
         AddToMenu(m_applicationMenu, row);
@@ -1245,8 +1251,10 @@ void CRibbonBar::BuildApplicationButton()
     m_applicationButton->setFocusPolicy(Qt::StrongFocus);
     // The menu is opened by the ribbon rather than by the button itself, so that every way of
     // pressing the button (mouse, keys, assistive technology) opens it and none waits for it.
-    m_applicationMenu = new QMenu(m_applicationButton);
+    m_applicationMenu = new CRibbonApplicationMenu(m_applicationButton);
     m_applicationMenu->setObjectName(QStringLiteral("applicationMenu"));
+    MarkCommandMenu(*m_applicationMenu);
+    MarkMenuOpener(*m_applicationButton, *m_applicationMenu);
     // The click that closes the open menu on its button must not open it again.
     m_applicationMenu->setAttribute(Qt::WA_NoMouseReplay);
     connect(m_applicationButton, &QToolButton::clicked, this,

@@ -26,7 +26,10 @@
 // of assistive technology, and every element press behaves alike. The one exception is the
 // Undo and Redo buttons, whose step count lives only during their click; they open no dialog.
 // The application button takes the keyboard focus and opens its menu on a click, Enter or
-// Space, Alt+F, its key tip and its accessible press, without waiting for the menu to close. Key
+// Space, Alt+F, its key tip and its accessible press and "show menu", without waiting for the menu
+// to close; the menu's Print entry is split as the ribbon's split buttons are
+// (ribbonapplicationmenu.h), and every entry of the menu and its lists is pressed by assistive
+// technology as a click does (ribbonaccessible.h). Key
 // tips show with Alt (ribbonkeytips.h). A gallery's palette (the Shapes and Texture pictures, a
 // colour button's swatches) is walked with the arrow keys and picked with Enter
 // (ribbonpalette.h). The accessible "show menu" of every button with a drop-down opens it without
@@ -35,6 +38,7 @@
 // label standing before it, else its command's tooltip title.
 #pragma once
 
+#include "ui/ribbon/ribbonapplicationmenu.h"
 #include "ui/ribbon/ribbontable.h"
 
 #include <QColor>
@@ -308,7 +312,7 @@ class CRibbonBar final : public QWidget
     std::vector<QWidget*> m_quickAccess;
     std::vector<int> m_visibleIds;
     QToolButton* m_applicationButton = nullptr;
-    QMenu* m_applicationMenu = nullptr;
+    CRibbonApplicationMenu* m_applicationMenu = nullptr;
     QMenu* m_recentFileMenu = nullptr;
     QMenu* m_styleMenu = nullptr;
     QToolButton* m_helpButton = nullptr;

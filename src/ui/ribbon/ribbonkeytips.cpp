@@ -1,5 +1,6 @@
 #include "ui/ribbon/ribbonkeytips.h"
 
+#include "ui/ribbon/ribbonapplicationmenu.h"
 #include "ui/ribbon/ribbonbar.h"
 
 #include <QAction>
@@ -167,6 +168,7 @@ void CRibbonKeyTips::ShowPageLevel()
 void CRibbonKeyTips::ShowMenuLevel(QMenu* menu)
 {
     std::vector<CTip> tips;
+    auto* split = qobject_cast<CRibbonApplicationMenu*>(menu);
     for (QAction* entry : menu->actions()) {
         if (!entry->isVisible() || !entry->isEnabled()) continue;
         const QString keys = KeyTipOf(entry);
@@ -176,6 +178,7 @@ void CRibbonKeyTips::ShowMenuLevel(QMenu* menu)
             End();
             menu->setActiveAction(entry);
         };
+        QAction* face = split != nullptr ? split->GetFaceCommand(*entry) : nullptr;
         if (!keys.isEmpty()) {
             if (entry->menu() == nullptr) {
                 tips.push_back({keys, menu, area, [this, menu, entry] {
@@ -183,21 +186,19 @@ void CRibbonKeyTips::ShowMenuLevel(QMenu* menu)
                                     menu->close();
                                     entry->trigger();
                                 }});
-            } else if (QAction* command =
-                           m_ribbon.GetCommand(entry->property("commandId").toInt())) {
-                // A split entry: its own tip sends its command, as its face would.
-                if (command->isEnabled())
-                    tips.push_back({keys, menu, area, [this, menu, command] {
+            } else if (face != nullptr) {
+                // A split entry: its own tip sends its command, as its face does.
+                if (face->isEnabled())
+                    tips.push_back({keys, menu, area, [this, split, entry] {
                                         End();
-                                        menu->close();
-                                        CRibbonBar::SendLater(command);
+                                        split->PressFace(*entry);
                                     }});
             } else {
                 tips.push_back({keys, menu, area, openList});
             }
         }
-        if (!arrowKeys.isEmpty() && entry->menu() != nullptr)
-            tips.push_back({arrowKeys, menu, area.adjusted(area.width() / 2, 0, 0, 0), openList});
+        if (!arrowKeys.isEmpty() && face != nullptr)
+            tips.push_back({arrowKeys, menu, CRibbonApplicationMenu::GetArrowArea(area), openList});
     }
     Show(ELevel::Menu, std::move(tips), menu);
 }
