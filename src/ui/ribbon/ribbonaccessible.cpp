@@ -1,5 +1,7 @@
 #include "ui/ribbon/ribbonaccessible.h"
 
+#include "ui/base/accessibleleaf.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -24,17 +26,8 @@ QMenu* PanelMenuOf(const QAction& entry)
     return nullptr;
 }
 
-QString WithoutMnemonic(QString text)
-{
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text;
-}
-
 // An entry of a panel menu that is no panel: named by its text, pressed or toggled as a click.
-class CPanelMenuEntryAccessible final : public QAccessibleInterface,
-                                        public QAccessibleActionInterface
+class CPanelMenuEntryAccessible final : public CAccessibleLeaf
 {
   public:
     CPanelMenuEntryAccessible(QMenu& menu, QAction& entry) : m_menu(&menu), m_entry(&entry) {}
@@ -45,16 +38,6 @@ class CPanelMenuEntryAccessible final : public QAccessibleInterface,
     {
         return QAccessible::queryAccessibleInterface(m_menu);
     }
-    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override
-    {
-        return -1;
-    }
-    [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override
-    {
-        return nullptr;
-    }
     [[nodiscard]] QString text(QAccessible::Text kind) const override
     {
         if (!isValid()) return {};
@@ -62,7 +45,6 @@ class CPanelMenuEntryAccessible final : public QAccessibleInterface,
         if (kind == QAccessible::Description) return m_entry->toolTip();
         return {};
     }
-    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
     [[nodiscard]] QRect rect() const override
     {
         if (!isValid()) return {};
@@ -88,13 +70,6 @@ class CPanelMenuEntryAccessible final : public QAccessibleInterface,
         state.checked = m_entry->isChecked();
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType kind) override
-    {
-        if (kind == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface*>(this);
-        return nullptr;
-    }
-
     [[nodiscard]] QStringList actionNames() const override
     {
         return {isValid() && m_entry->isCheckable() ? toggleAction() : pressAction()};
@@ -104,10 +79,6 @@ class CPanelMenuEntryAccessible final : public QAccessibleInterface,
         if (!isValid() || !m_entry->isEnabled() || !actionNames().contains(name)) return;
         m_menu->close();
         m_entry->trigger();
-    }
-    [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override
-    {
-        return {};
     }
 
   private:
