@@ -120,6 +120,16 @@ struct CShownProgram : CProgram, CViewInput
         command->trigger();
         RunSentCommands();
     }
+    // Selects cut alone and opens its editor with Edit.
+    void Edit(const CSharedPointerWContainer& cut)
+    {
+        CMirvexDoc& document = Document();
+        document.SetSelectMode(true);
+        document.ClearSelection(true);
+        document.SelectCut(cut, false, true);
+        Send(RIBBON_COMMAND::kEdit);
+        QVERIFY(View().GetActiveEditor() != nullptr);
+    }
     // Picks a shape of the Insert tab's Shapes gallery by its picture (item: its place in the
     // gallery), as a user does.
     void ChooseShape(int item)

@@ -1,8 +1,9 @@
 // The "Cut List" pane with the real program and the part fixture that holds every cut kind: what
 // the tree shows, the selection both ways (clicks and keys in the tree, the document's selection
 // in the tree), the rules of a selection of several items (siblings of one kind only, members of
-// combinations alone, locked layers refused), and the tree following the document's changes
-// (added, deleted, renamed and reordered cuts, with undo) without rebuilding where it need not.
+// combinations alone, locked layers refused), the selection by assistive technology and reported
+// to it, and the tree following the document's changes (added, deleted, renamed and reordered
+// cuts, with undo) without rebuilding where it need not.
 #include "commands/attributecommands.h"
 #include "commands/cutcommands.h"
 #include "commands/reordercutcommand.h"
@@ -17,6 +18,7 @@
 #include "ui/panes/multitreewidget.h"
 #include "ui/panes/paneframe.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QtTest>
 
@@ -105,6 +107,28 @@ struct CListFixture
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(&Widget(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // The tree as assistive technology reads it, and the cell of an item's row in it.
+    QAccessibleInterface* Accessible() { return QAccessible::queryAccessibleInterface(&Widget()); }
+    QAccessibleTableInterface* Table() { return Accessible()->tableInterface(); }
+    // Its rows are the items shown, in the order they are shown.
+    int RowOf(const CItem* item)
+    {
+        int row = 0;
+        for (QModelIndex at = Widget().model()->index(0, 0, {}); at.isValid();
+             at = Widget().indexBelow(at), ++row)
+            if (at == Widget().IndexOf(item)) return row;
+        return -1;
+    }
+    QAccessibleInterface* CellOf(const CItem* item) { return Table()->cellAt(RowOf(item), 0); }
+    // The rows assistive technology reads as selected, in order.
+    std::vector<int> ReportedRows()
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < Table()->rowCount(); ++row)
+            if (Table()->isRowSelected(row)) rows.push_back(row);
+        return rows;
     }
 
     // The cuts the document has selected, and the cuts of the selected tree items, in order.
@@ -394,6 +418,85 @@ class CutListTest : public QObject
         list.Click(list.Root(1));
         QVERIFY(list.TreeSelection().empty());
         QVERIFY(list.DocumentSelection().empty());
+    }
+
+    // A screen reader selects a row through the tree's table interface (its "add row selection")
+    // or the row's one action, "Toggle", as a click and a Ctrl+click select it: the document
+    // selects the cut and the ribbon offers Edit; the tree reports the selection back, whichever
+    // road made it (the selected rows and cells, each row's selected state, the focused row), and
+    // a request the rules refuse (another kind, an open editor) leaves both as they were.
+    void assistiveTechnologySelects()
+    {
+        CListFixture list;
+        QAccessibleTableInterface* table = list.Table();
+        QVERIFY(table != nullptr);
+        const CSharedPointerWContainer rectangle = list.CutsOf("CRectangleCut")[0];
+        const CSharedPointerWContainer circle = list.CutsOf("CCircleCut")[0];
+        QVERIFY(!list.program.IsEnabled(RIBBON_COMMAND::kEdit));
+
+        const int rectangleRow = list.RowOf(list.ItemOf(rectangle));
+        QVERIFY(rectangleRow >= 0);
+        QVERIFY(table->selectRow(rectangleRow));
+        QCOMPARE(list.DocumentSelection(), Cuts({rectangle}));
+        QVERIFY(list.program.IsEnabled(RIBBON_COMMAND::kEdit));
+        QVERIFY(VisibleWidget(*list.program.frame.GetRibbon(), RIBBON_COMMAND::kEdit)->isEnabled());
+        QCOMPARE(list.ReportedRows(), std::vector<int>{rectangleRow});
+        QVERIFY(table->isRowSelected(rectangleRow));
+        QCOMPARE(table->selectedCellCount(), 1);
+        QVERIFY(list.CellOf(list.ItemOf(rectangle))->state().selected);
+        // The selection shows on the name alone, as a click's does: the row's branch stays clear.
+        const QImage shown = list.Widget().viewport()->grab().toImage();
+        const QRect label = list.Widget().LabelRect(list.ItemOf(rectangle));
+        QCOMPARE(shown.pixelColor(1, label.center().y()),
+                 list.Widget().palette().color(QPalette::Base));
+
+        // The row's action adds a cut of the same kind, and takes a selected one out again.
+        QAccessibleInterface* circleRow = list.CellOf(list.ItemOf(circle));
+        QAccessibleActionInterface* action = circleRow->actionInterface();
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+        action->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(list.TreeSelection(), list.DocumentSelection());
+        QCOMPARE(list.DocumentSelection().size(), std::size_t{2});
+        QVERIFY(circleRow->state().selected);
+        list.CellOf(list.ItemOf(rectangle))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(list.DocumentSelection(), Cuts({circle}));
+        QVERIFY(!list.CellOf(list.ItemOf(rectangle))->state().selected);
+
+        // A member of a combination goes alone, as a Ctrl+click would not take it: refused.
+        CItem* combination = list.ItemOf(list.CutsOf("CCombinedCut").front());
+        list.Expand(combination);
+        CItem* member = list.Members(combination).front();
+        QVERIFY(table->selectRow(list.RowOf(member)));
+        QCOMPARE(list.DocumentSelection(), Cuts({circle}));
+        QVERIFY(!list.CellOf(member)->state().selected);
+        QVERIFY(table->unselectRow(list.RowOf(list.ItemOf(circle))));
+        QVERIFY(list.DocumentSelection().empty());
+        QVERIFY(list.ReportedRows().empty());
+        QVERIFY(table->selectRow(list.RowOf(member)));
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(member)});
+        QCOMPARE(list.DocumentSelection(), list.TreeSelection());
+
+        // Clicks and keys are reported too, with the row the keys stand on.
+        list.Click(list.Root(1));
+        QCOMPARE(list.ReportedRows(), std::vector<int>{list.RowOf(list.Root(1))});
+        list.Key(Qt::Key_Down);
+        QCOMPARE(list.ReportedRows(), std::vector<int>{list.RowOf(list.Root(2))});
+        QAccessibleInterface* focused = list.Accessible()->focusChild();
+        QVERIFY(focused != nullptr);
+        QCOMPARE(focused->text(QAccessible::Name).toStdString(), list.Root(2)->GetText());
+
+        // While an editor is open the tree takes no selection, from any road.
+        list.Document().SetSelectMode(false);
+        QVERIFY(table->selectRow(list.RowOf(list.Root(0))));
+        list.CellOf(list.Root(2))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(2))});
+        QCOMPARE(list.ReportedRows(), std::vector<int>{list.RowOf(list.Root(2))});
+        QCOMPARE(list.DocumentSelection(), list.TreeSelection());
     }
 
     // The tree follows the document: an added cut is appended, a deleted one goes, a renamed one

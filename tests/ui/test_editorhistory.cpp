@@ -57,16 +57,6 @@ struct CEditingProgram : CShownProgram
     {
         return dynamic_cast<const CCircleCut&>(*Circle()->GetCut()).GetRadius();
     }
-    // Selects cut alone and opens its editor with Edit.
-    void Edit(const CSharedPointerWContainer& cut)
-    {
-        CMirvexDoc& document = Document();
-        document.SetSelectMode(true);
-        document.ClearSelection(true);
-        document.SelectCut(cut, false, true);
-        Send(RIBBON_COMMAND::kEdit);
-        QVERIFY(View().GetActiveEditor() != nullptr);
-    }
     // Types a radius into the circle editor's "Configuration" category and presses Enter.
     void TypeRadius(const QString& text) { TypeInCategory(kConfiguration, kRadiusBox, text); }
     // Types text into a box of a category, shown first, and presses Enter.
@@ -268,7 +258,7 @@ class TestEditorHistory : public QObject
     }
 
     // A radius beyond what a part file holds is refused with a message ("Change Circle"). Done,
-    // pressed while that message is open (as assistive technology presses it), is refused: the
+    // pressed while that message is open (as assistive technology presses it), is not sent: the
     // editor stays, nothing is recorded, and Done closes it afterwards.
     void doneWhileTheEditorsMessageIsOpenIsRefused()
     {
@@ -279,18 +269,22 @@ class TestEditorHistory : public QObject
         QAction* done = program.Command(RIBBON_COMMAND::kDone);
         QVERIFY(done->isEnabled());
         bool pressed = false;
+        bool sent = true;
         CDialogScript script;
         script.Then([&](QWidget* message) {
             const auto answer =
                 qScopeGuard([message] { ClickButton(message, UiString(UI_STRING::kOk)); });
             QSignalSpy triggered(done, &QAction::triggered);
-            pressed = program.PressAccessibly(RIBBON_COMMAND::kDone) && triggered.wait();
+            pressed = program.PressAccessibly(RIBBON_COMMAND::kDone);
+            RunSentCommands();
+            sent = !triggered.isEmpty();
         });
         program.TypeRadius(QStringLiteral("1e9"));
         QVERIFY(script.IsDone());
         QCOMPARE(script.Titles().size(), 1);
         QVERIFY(script.Titles().front().startsWith(QStringLiteral("Change ")));
         QVERIFY(pressed);
+        QVERIFY(!sent);
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         QCOMPARE(program.Radius(), radius);
         QCOMPARE(program.UndoCount(), undoCount);
@@ -300,10 +294,10 @@ class TestEditorHistory : public QObject
     }
 
     // A drag of the size tool whose move would take the rectangle beyond what a part file holds
-    // is refused with a message ("Move"), shown once the move's run is over. Done, pressed while
-    // that message is open (as assistive technology presses it), is refused: the mouse handler
-    // that recorded the move is still running. The editor stays, nothing is recorded, and Done
-    // closes it afterwards.
+    // is refused with a message ("Move"), shown once the move's run is over, while the mouse
+    // handler that recorded the move is still running. Done, pressed while that message is open
+    // (as assistive technology presses it), is not sent. The editor stays, nothing is recorded,
+    // and Done closes it afterwards.
     void doneWhileADragsMessageIsOpenIsRefused()
     {
         // The rectangle reaches from x = -0.1 to 0.1 short of the largest length a file holds.
@@ -326,6 +320,7 @@ class TestEditorHistory : public QObject
         const int undoCount = program.UndoCount();
         QAction* done = program.Command(RIBBON_COMMAND::kDone);
         bool pressed = false;
+        bool sent = true;
         bool locked = true;
         CDialogScript script;
         script.Then([&](QWidget* message) {
@@ -333,7 +328,9 @@ class TestEditorHistory : public QObject
                 qScopeGuard([message] { QTest::keyClick(message, Qt::Key_Escape); });
             locked = document.IsChanging();
             QSignalSpy triggered(done, &QAction::triggered);
-            pressed = program.PressAccessibly(RIBBON_COMMAND::kDone) && triggered.wait();
+            pressed = program.PressAccessibly(RIBBON_COMMAND::kDone);
+            RunSentCommands();
+            sent = !triggered.isEmpty();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
         // Inside the rectangle, clear of its left side's handle.
@@ -342,6 +339,7 @@ class TestEditorHistory : public QObject
         QVERIFY(script.IsDone());
         QCOMPARE(script.Titles().size(), 1);
         QVERIFY(pressed);
+        QVERIFY(!sent);
         QVERIFY(!locked);
         QVERIFY(!editor.isNull());
         QCOMPARE(program.View().GetActiveEditor(), editor.data());
@@ -374,13 +372,14 @@ class TestEditorHistory : public QObject
                        program.ShowsInHighlight(*program.Circle()->GetCut());
             };
             // Cancel pressed on the ribbon, as assistive technology presses it while the message
-            // holds the keyboard and mouse: the enabled button sends its command, which is
-            // refused, and the editor still shows its circle.
+            // holds the keyboard and mouse: the enabled button sends nothing, and the editor
+            // still shows its circle.
             QAction* cancel = program.Command(RIBBON_COMMAND::kCancel);
             QSignalSpy triggered(cancel, &QAction::triggered);
             const bool pressed = program.PressAccessibly(RIBBON_COMMAND::kCancel);
+            RunSentCommands();
             refusedOnTheRibbon =
-                pressed && cancel->isEnabled() && triggered.wait() && stillEditing();
+                pressed && cancel->isEnabled() && triggered.isEmpty() && stillEditing();
             // The same command reaching the editor past the ribbon (the view's own routing, as
             // a key or a menu of the view would send it) is refused too.
             refusedPastTheRibbon =

@@ -41,6 +41,12 @@ bool IsAskingOver(const QWidget& window)
     return false;
 }
 
+bool IsHeldByQuestion(const QWidget& widget)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != widget.window();
+}
+
 int AskOver(QDialog& question)
 {
     QWidget* parent = question.parentWidget();

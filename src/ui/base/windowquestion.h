@@ -12,6 +12,13 @@
 // - AskOver runs a question over its parent's window unless that window already has one open,
 //   and closes it (answered QDialog::Rejected) as soon as that window is hidden or closed.
 //
+// The main window obeys one rule of the same kind: while a question stands over it, nothing the
+// user asks of it runs beneath the question, whichever road the request took. IsHeldByQuestion
+// tells whether a question holds a widget's window, and every road that runs a command, switches
+// a tab or opens a dialog asks it first and does nothing while it holds: the ribbon's one road
+// for its commands and entries (CRibbonBar::Send), the window's tab rows (CWindowTabBar) and the
+// cut list's selection.
+//
 // User-interface thread only.
 #pragma once
 
@@ -21,6 +28,11 @@ class QWidget;
 // Whether a modal question stands over window: the active modal window is another window than
 // window, owned by it (its parent, or its parent's parent...).
 [[nodiscard]] bool IsAskingOver(const QWidget& window);
+
+// Whether a question holds widget's window: a modal window other than that window is open. Qt
+// keeps the mouse and the keys from the window then, but neither assistive technology nor a press
+// queued before the question opened.
+[[nodiscard]] bool IsHeldByQuestion(const QWidget& widget);
 
 // Runs question modally (QDialog::exec) and answers what it answers; question must have a parent,
 // the window it asks over is its parent's window. While that window already has a question open

@@ -15,6 +15,7 @@
 #include "ui/base/commandids.h"
 #include "ui/base/productinfo.h"
 #include "ui/base/uistrings.h"
+#include "ui/base/windowquestion.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/bugreportdlg.h"
 #include "ui/dialogs/checkupdatesdlg.h"
@@ -149,9 +150,9 @@ void CMainFrame::Connect(int id, const std::function<void()>& handler,
 
 void CMainFrame::OnCommand(int id)
 {
-    // One command at a time: a press that arrives while a command waits on a message (delivered
-    // by the message's event loop: a press queued before it opened, an assistive press) is
-    // refused, since the running command goes on with what that press would change or close.
+    // One command at a time: a press that arrives while a command waits (in a loop of its own
+    // that is no question, which the ribbon's Send already holds back) is refused, since the
+    // running command goes on with what that press would change or close.
     if (m_runningCommand) return;
     const QScopedValueRollback running(m_runningCommand, true);
     // An open editor and the design view have the first say over every command.
@@ -279,8 +280,23 @@ void CMainFrame::CreateLookMenu()
         action->setEnabled(look.offered);
         action->setData(look.id);
         m_looks->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id = look.id] { OnApplicationLook(id); });
+        // Beneath a question the look stays, and its entry is checked again.
+        ConnectEntry(
+            *action, [this, id = look.id] { OnApplicationLook(id); },
+            [this] { CheckLook(ReadApplicationLook(GetSettings())); });
     }
+}
+
+void CMainFrame::ConnectEntry(QAction& entry, std::function<void()> run,
+                              std::function<void()> refused)
+{
+    connect(&entry, &QAction::triggered, this,
+            [this, run = std::move(run), refused = std::move(refused)] {
+                if (!IsHeldByQuestion(*this))
+                    run();
+                else if (refused)
+                    refused();
+            });
 }
 
 void CMainFrame::OnActiveLayer()
@@ -717,8 +733,7 @@ void CMainFrame::UpdateRecentFileMenu()
             QString::fromStdString(files[i].filename().string()));
         QAction* action = recentFileMenu->addAction(text);
         action->setToolTip(QString::fromStdString(files[i].string()));
-        connect(action, &QAction::triggered, this,
-                [this, index = static_cast<int>(i)] { OnOpenRecentFile(index); });
+        ConnectEntry(*action, [this, index = static_cast<int>(i)] { OnOpenRecentFile(index); });
     }
     recentFileMenu->setEnabled(!files.empty());
 }
@@ -798,6 +813,11 @@ void CMainFrame::ForgetDocumentMessages()
 void CMainFrame::OnApplicationLook(unsigned id)
 {
     ApplyApplicationLook(id, m_application.GetSettings());
+    CheckLook(id);
+}
+
+void CMainFrame::CheckLook(unsigned id)
+{
     if (m_looks == nullptr) return;
     for (QAction* action : m_looks->actions())
         action->setChecked(action->data().toUInt() == id);

@@ -14,8 +14,11 @@
 // (OnCommand): the view handles the select commands, the tools, the display rotation, the line
 // commands, printing and the tracing picture, and an editor may take over any command; the states
 // of those commands come from the same route (UpdateRoutedCommands). A command nobody handles stays
-// disabled. One command runs at a time: a command that arrives while another one waits on a
-// message (a press queued before the message opened, an assistive press) is refused. Keyboard
+// disabled. While a question (a modal dialog or message) stands over the window nothing runs
+// beneath it, whichever road the press came by: the ribbon sends no command then
+// (CRibbonBar::Send), an entry the frame adds to its menus is refused alike (ConnectEntry), and
+// the views' tabs stay (CWindowTabBar). One command runs at a time: a command that arrives while
+// another one waits in a loop of its own is refused. Keyboard
 // shortcuts are the platform's standard keys, and Ctrl+Y redoes as well as the platform's redo key.
 // Paste follows the clipboard: it is offered while the clipboard holds cuts, whichever program put
 // them there.
@@ -213,6 +216,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     void CreateRibbon();
     // The looks of the Style drop-down, the current one checked.
     void CreateLookMenu();
+    // Checks the Style drop-down's entry of look id alone (none for an id it does not list).
+    void CheckLook(unsigned id);
     // The layer the Layer box of the Edit category chose becomes the current one.
     void OnActiveLayer();
     // Turns a switch of the current layer, one undo step.
@@ -222,6 +227,12 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
         Locked,
     };
     void OnLayerSwitch(ELayerSwitch layerSwitch);
+    // Runs run when entry is chosen, unless a question holds the window: the entries the frame
+    // adds to the ribbon's menus itself (the looks, the recent files, Export and Export AI) are
+    // refused beneath a question as the ribbon's commands are; refused (when given) then shows
+    // again what is in force.
+    void ConnectEntry(QAction& entry, std::function<void()> run,
+                      std::function<void()> refused = {});
     // Enables command id, runs handler when it is sent, and gives it keys.
     void Connect(int id, const std::function<void()>& handler,
                  const QList<QKeySequence>& keys = {});

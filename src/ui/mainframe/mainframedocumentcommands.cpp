@@ -106,11 +106,11 @@ void CMainFrame::ConnectDocumentCommands()
                                   UI_STRING::kExport, UI_STRING::kExportDescription);
     m_exportAICommand = makeCommand(RIBBON_COMMAND::kExportAI, UI_STRING::kExportAI,
                                     UI_STRING::kExportAIDescription);
-    connect(m_exportCommand, &QAction::triggered, this, [this] {
+    ConnectEntry(*m_exportCommand, [this] {
         m_transfers->OnTransfer(ETransfer::Export);
         UpdateFromDocument();
     });
-    connect(m_exportAICommand, &QAction::triggered, this, [this] {
+    ConnectEntry(*m_exportAICommand, [this] {
         m_transfers->OnExportAI();
         UpdateFromDocument();
     });

@@ -1,12 +1,15 @@
 #include "ui/mainframe/tabbedview.h"
 
 #include "ui/base/uistrings.h"
+#include "ui/base/windowtabbar.h"
 #include "ui/view3d/view3d.h"
 #include "ui/views/designview.h"
 
 CTabbedView::CTabbedView(CMirvexDoc& document, QWidget* parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("tabbedView"));
+    // The views' tabs stay as they are while a question stands over the window.
+    setTabBar(new CWindowTabBar(this));
     setTabPosition(QTabWidget::South);
     m_designView = new CDesignView(document);
     addTab(m_designView, UiString(UI_STRING::kDesignTab));

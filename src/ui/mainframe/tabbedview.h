@@ -1,6 +1,7 @@
 // CTabbedView: the main window's working area, a tab per view of the document: "Design" (the
 // part and its cuts) and "3D View" (the machined stock). The "Design" tab is active at start; the
-// design view hears when its tab is shown or left (CDesignView::OnActivateView).
+// design view hears when its tab is shown or left (CDesignView::OnActivateView). While a question
+// stands over the window the tabs stay as they are, whoever presses them (CWindowTabBar).
 #pragma once
 
 #include <QTabWidget>

@@ -4,6 +4,7 @@
 #include "cuts/layer.h"
 #include "document/mirvexdoc.h"
 #include "ui/base/uistrings.h"
+#include "ui/base/windowquestion.h"
 #include "ui/panes/multitreewidget.h"
 
 #include <QVBoxLayout>
@@ -320,7 +321,7 @@ void CModuleView::SelectionIntoTree()
 
 bool CModuleView::OnQuerySelChange(const CMultiTreeCtrl::CItem* /*item*/)
 {
-    if (m_updating || !HasPartAndCuts()) return true;
+    if (m_updating || !HasPartAndCuts() || IsHeldByQuestion(*this)) return true;
     return !m_document.IsSelectMode();
 }
 

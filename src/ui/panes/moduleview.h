@@ -16,8 +16,9 @@
 //
 // Tree to document: in select mode, a selection the user makes in the tree becomes the document's
 // selection (items on locked layers left out), and the other views follow (hint 1 from this
-// view). While an editor is open (no select mode), without a part or without cuts, the tree
-// refuses presses and navigation keys. Dragging is not offered.
+// view). While an editor is open (no select mode), without a part or without cuts, and while a
+// question stands over the window, the tree refuses presses, navigation keys and the selections
+// assistive technology asks for. Dragging is not offered.
 //
 // User-interface thread only.
 #pragma once

@@ -521,6 +521,17 @@ void CMultiTreeCtrl::OnCaptureLost()
     m_clickedItem = nullptr;
 }
 
+void CMultiTreeCtrl::OnSelectionRequest(CItem* item, ERequest request)
+{
+    if (item != nullptr && item->m_selected == (request != ERequest::Remove) &&
+        (request != ERequest::Only || GetSelectedCount() == 1))
+        return;
+    const bool control = request == ERequest::Remove ||
+                         (request == ERequest::Add && GetFirstSelectedItem() != nullptr);
+    OnLButtonDown(item, item != nullptr ? EHit::Label : EHit::Nowhere, false, control, 0, 0);
+    OnLButtonUp(false, control);
+}
+
 void CMultiTreeCtrl::ClickSelection(CItem* item, bool shift, bool control)
 {
     DeselectLockedItems();

@@ -223,6 +223,19 @@ class CMultiTreeCtrl
     // widget or window.
     void OnCaptureLost();
 
+    // What assistive technology asks of the selection: item alone, item added or item taken out
+    // (item null with Only: nothing selected). Each request is the press a user makes for it, with
+    // every rule and question of a press: Only is a click on the item (on no item, beside them),
+    // Add a click when nothing is selected and a Ctrl+click otherwise, Remove a Ctrl+click. A
+    // request the item's state already answers changes nothing.
+    enum class ERequest
+    {
+        Only,
+        Add,
+        Remove,
+    };
+    void OnSelectionRequest(CItem* item, ERequest request);
+
   private:
     [[nodiscard]] static unsigned Kind(const CItem* item);
     [[nodiscard]] static bool IsSelectable(const CItem* item) { return Kind(item) != 0; }

@@ -9,8 +9,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -84,9 +88,15 @@ class CMultiTreeModel final : public QAbstractItemModel
         if (item == nullptr || role != Qt::DisplayRole) return {};
         return QString::fromStdString(item->GetText());
     }
+    // An item the control may select is selectable for Qt's selection model too, which shows
+    // the control's selection to assistive technology.
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+        const CItem* item = CMultiTreeWidget::ItemOf(index);
+        if (item == nullptr) return Qt::NoItemFlags;
+        const unsigned kinds = CMultiTreeCtrl::SELECT_SINGLE | CMultiTreeCtrl::SELECT_MULTI;
+        const bool selectable = item->GetData() != nullptr && (item->GetData()->Flags & kinds) != 0;
+        return selectable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
     }
 
     [[nodiscard]] QModelIndex IndexOf(const CItem* item) const
@@ -104,6 +114,50 @@ class CMultiTreeModel final : public QAbstractItemModel
 
   private:
     CMultiTreeCtrl& m_control;
+};
+
+// Qt's selection model of the view: it holds what the view shows it of the control (Show); any
+// other selection asked of it is handed to the view (asked) instead of being stored. Its own
+// clearing when the rows are laid out anew is no request.
+class CMultiTreeSelection final : public QItemSelectionModel
+{
+  public:
+    using CAsked = std::function<void(const QItemSelection&, SelectionFlags)>;
+
+    CMultiTreeSelection(QAbstractItemModel* model, QObject* parent, CAsked asked)
+        : QItemSelectionModel(model, parent),
+          m_asked(std::move(asked))
+    {}
+
+    void Show(const QItemSelection& selection, const QModelIndex& current)
+    {
+        const QScopedValueRollback showing(m_showing, true);
+        QItemSelectionModel::select(selection, ClearAndSelect);
+        QItemSelectionModel::setCurrentIndex(current, NoUpdate);
+    }
+
+    using QItemSelectionModel::select;
+    void select(const QItemSelection& selection, SelectionFlags command) override
+    {
+        if (m_showing)
+            QItemSelectionModel::select(selection, command);
+        else
+            m_asked(selection, command);
+    }
+    void reset() override
+    {
+        const QScopedValueRollback showing(m_showing, true);
+        QItemSelectionModel::reset();
+    }
+    void clear() override
+    {
+        const QScopedValueRollback showing(m_showing, true);
+        QItemSelectionModel::clear();
+    }
+
+  private:
+    CAsked m_asked;
+    bool m_showing = false;
 };
 
 namespace {
@@ -130,7 +184,9 @@ class CMultiTreeDelegate final : public QStyledItemDelegate
         const CLayer* layer = m_control.GetItemLayer(data);
         const QRect label = LabelRect(option, *item);
         if (item->IsSelected()) {
-            QColor highlight = option.palette.color(QPalette::Highlight);
+            // The window's highlight: the view's own is clear (see the constructor).
+            QColor highlight = QApplication::palette(m_view).color(
+                option.palette.currentColorGroup(), QPalette::Highlight);
             highlight.setAlpha(m_view->hasFocus() ? kFocusedHighlightAlpha
                                                   : kUnfocusedHighlightAlpha);
             painter->fillRect(label, highlight);
@@ -225,11 +281,26 @@ CMultiTreeWidget::CMultiTreeWidget(CMultiTreeCtrl& control, QWidget* parent)
 {
     setObjectName(QStringLiteral("cutListTree"));
     setModel(m_model);
+    QItemSelectionModel* platformSelection = selectionModel();
+    m_selection = new CMultiTreeSelection(
+        m_model, this,
+        [this](const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) {
+            OnSelectionAsked(selection, command);
+        });
+    setSelectionModel(m_selection);
+    delete platformSelection;
     setItemDelegate(new CMultiTreeDelegate(control, this));
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setRootIsDecorated(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // Several items may be selected; assistive technology selects single rows.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Qt's view would paint its model's selection behind the rows and their branches: its
+    // highlight is clear, and the delegate paints the selection on the items' texts alone.
+    QPalette clearHighlight;
+    clearHighlight.setBrush(QPalette::Highlight, Qt::transparent);
+    setPalette(clearHighlight);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setExpandsOnDoubleClick(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -291,6 +362,7 @@ CMultiTreeCtrl::EHit CMultiTreeWidget::HitTest(QPoint point, CMultiTreeCtrl::CIt
 
 void CMultiTreeWidget::OnStructureChanging()
 {
+    m_structureChanging = true;
     m_savedVertical = verticalScrollBar()->value();
     m_savedHorizontal = horizontalScrollBar()->value();
     m_model->BeginReset();
@@ -299,8 +371,10 @@ void CMultiTreeWidget::OnStructureChanging()
 void CMultiTreeWidget::OnStructureChanged()
 {
     m_model->EndReset();
+    m_structureChanging = false;
     ++m_resetCount;
     ApplyExpansion();
+    ShowSelection();
     verticalScrollBar()->setValue(m_savedVertical);
     horizontalScrollBar()->setValue(m_savedHorizontal);
     viewport()->update();
@@ -329,12 +403,51 @@ void CMultiTreeWidget::OnExpandedChanged(const CMultiTreeCtrl::CItem* item)
 
 void CMultiTreeWidget::OnRepaint()
 {
+    ShowSelection();
     viewport()->update();
 }
 
 void CMultiTreeWidget::OnFocusMoved(const CMultiTreeCtrl::CItem* item)
 {
+    ShowSelection();
     if (item != nullptr) scrollTo(IndexOf(item));
+}
+
+void CMultiTreeWidget::ShowSelection()
+{
+    if (m_structureChanging) return;
+    QItemSelection selected;
+    for (const CItem* item = m_control.GetRootItem(); item != nullptr;
+         item = m_control.GetNextItem(item))
+        if (item->IsSelected()) selected.select(IndexOf(item), IndexOf(item));
+    m_selection->Show(selected, IndexOf(m_control.GetFocusItem()));
+}
+
+void CMultiTreeWidget::OnSelectionAsked(const QItemSelection& selection,
+                                        QItemSelectionModel::SelectionFlags command)
+{
+    using ERequest = CMultiTreeCtrl::ERequest;
+    if (m_structureChanging) return;
+    const QModelIndexList asked = selection.indexes();
+    if (command.testFlag(QItemSelectionModel::Clear) && asked.isEmpty())
+        m_control.OnSelectionRequest(nullptr, ERequest::Only);
+    bool first = true;
+    for (const QModelIndex& index : asked) {
+        CItem* item = ItemOf(index);
+        if (item == nullptr) continue;
+        if (command.testFlag(QItemSelectionModel::Toggle))
+            m_control.OnSelectionRequest(item,
+                                         item->IsSelected() ? ERequest::Remove : ERequest::Add);
+        else if (command.testFlag(QItemSelectionModel::Deselect))
+            m_control.OnSelectionRequest(item, ERequest::Remove);
+        else if (command.testFlag(QItemSelectionModel::Select))
+            m_control.OnSelectionRequest(item, command.testFlag(QItemSelectionModel::Clear) && first
+                                                   ? ERequest::Only
+                                                   : ERequest::Add);
+        first = false;
+    }
+    // A refused request leaves the model showing what the control holds.
+    ShowSelection();
 }
 
 // --- input ------------------------------------------------------------------------------------

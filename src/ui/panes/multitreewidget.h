@@ -1,8 +1,13 @@
 // CMultiTreeWidget: the window of a CMultiTreeCtrl. It shows the control's items (with expand
 // buttons and lines), draws the selection from the control's own selected bits and the cut list's
 // rows (grey text on hidden or locked layers; the layer row with its eye, padlock and colour
-// swatch), and turns presses and keys into the control's calls. Qt's own selection model is not
-// used: the control decides everything.
+// swatch), and turns presses and keys into the control's calls. The control decides everything:
+// Qt's selection model of the view only shows the control's selected items and its focus item
+// (the current index) to assistive technology, which reads the selected rows, their selected
+// state and the focused row from it. A selection assistive technology asks of the model (a row
+// selected or taken out through the tree's table interface, a row's "Toggle" action) is not
+// stored: it becomes the control's request (CMultiTreeCtrl::OnSelectionRequest), as the press a
+// user makes for it, and the model shows what the control then holds.
 //
 // Hit parts: a press left of an item's text lies on its expand button (the last indentation step,
 // when the item has children) or on the indentation; a press on the text is on the label, one
@@ -13,9 +18,11 @@
 
 #include "ui/panes/multitreectrl.h"
 
+#include <QItemSelectionModel>
 #include <QTreeView>
 
 class CMultiTreeModel;
+class CMultiTreeSelection;
 
 class CMultiTreeWidget final : public QTreeView, public CMultiTreeCtrl::CDisplay
 {
@@ -58,9 +65,17 @@ class CMultiTreeWidget final : public QTreeView, public CMultiTreeCtrl::CDisplay
   private:
     // Opens the items whose expanded bit is set after the model was laid out anew.
     void ApplyExpansion();
+    // Qt's selection model takes the control's selected items and focus item.
+    void ShowSelection();
+    // A selection asked of Qt's selection model from outside, as the control's requests.
+    void OnSelectionAsked(const QItemSelection& selection,
+                          QItemSelectionModel::SelectionFlags command);
 
     CMultiTreeCtrl& m_control;
     CMultiTreeModel* m_model;
+    CMultiTreeSelection* m_selection;
+    // Between the control's structure changing and changed, when the model's rows are not whole.
+    bool m_structureChanging = false;
     bool m_syncingExpansion = false;
     int m_resetCount = 0;
     int m_savedVertical = 0;

@@ -1,5 +1,6 @@
 #include "ui/ribbon/ribbonaccessible.h"
 
+#include "ui/base/accessibleleaf.h"
 #include "ui/ribbon/ribbonapplicationmenu.h"
 
 #include <QAccessible>
@@ -32,14 +33,6 @@ QMenu* MarkedMenuOf(const QAction& entry)
         if (auto* menu = qobject_cast<QMenu*>(owner); menu != nullptr && IsMarkedMenu(*menu))
             return menu;
     return nullptr;
-}
-
-QString WithoutMnemonic(QString text)
-{
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text;
 }
 
 // Closes menu and the menus it stands in, the innermost first, as a click on one of its entries
@@ -86,7 +79,6 @@ class CMenuEntryAccessible final : public QAccessibleInterface, public QAccessib
         if (kind == QAccessible::Description) return m_entry->toolTip();
         return {};
     }
-    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
     [[nodiscard]] QRect rect() const override
     {
         if (!isValid()) return {};
@@ -113,13 +105,6 @@ class CMenuEntryAccessible final : public QAccessibleInterface, public QAccessib
         state.hasPopup = List() != nullptr;
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType kind) override
-    {
-        if (kind == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface*>(this);
-        return nullptr;
-    }
-
     [[nodiscard]] QStringList actionNames() const override
     {
         if (!isValid()) return {};
@@ -145,10 +130,6 @@ class CMenuEntryAccessible final : public QAccessibleInterface, public QAccessib
             // may open a modal dialog.
             QMetaObject::invokeMethod(m_entry, &QAction::trigger, Qt::QueuedConnection);
         }
-    }
-    [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override
-    {
-        return {};
     }
 
   private:

@@ -4,6 +4,8 @@
 #include "ui/base/drawingicon.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
+#include "ui/base/windowquestion.h"
+#include "ui/base/windowtabbar.h"
 #include "ui/ribbon/ribbonaccessible.h"
 #include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonicons.h"
@@ -530,9 +532,31 @@ bool CRibbonCategory::Holds(int id) const
     return std::binary_search(m_elementIds.begin(), m_elementIds.end(), id);
 }
 
-void CRibbonBar::SendLater(QAction* command)
+bool CRibbonBar::HoldsBack(QAction* command)
 {
-    QMetaObject::invokeMethod(command, &QAction::trigger, Qt::QueuedConnection);
+    const auto* ribbon = qobject_cast<const QWidget*>(command->parent());
+    assert(ribbon != nullptr && "a command of a ribbon");
+    if (ribbon == nullptr || !IsHeldByQuestion(*ribbon)) return false;
+    // The element that asked may have ticked itself: it follows the command's state.
+    emit command->changed();
+    return true;
+}
+
+void CRibbonBar::Send(QAction* command)
+{
+    if (!HoldsBack(command)) command->trigger();
+}
+
+void CRibbonBar::SendLater(QAction* command, std::function<void()> choose)
+{
+    QMetaObject::invokeMethod(
+        command,
+        [command, choose = std::move(choose)] {
+            if (HoldsBack(command)) return;
+            if (choose) choose();
+            command->trigger();
+        },
+        Qt::QueuedConnection);
 }
 
 CRibbonBar::CRibbonBar(QWidget* parent) : QWidget(parent)
@@ -684,9 +708,9 @@ void CRibbonBar::BuildGallery(QToolButton* button, const CRibbonRow& row)
                 description.isEmpty() ? title : ToolTipHtml(title, description));
             item->setObjectName(QStringLiteral("galleryIcon%1").arg(icon));
             connect(item, &QToolButton::clicked, this, [this, menu, id = row.id, icon] {
-                m_gallerySelection[id] = icon;
                 menu->close();
-                if (QAction* command = GetCommand(id)) SendLater(command);
+                if (QAction* command = GetCommand(id))
+                    SendLater(command, [this, id, icon] { m_gallerySelection[id] = icon; });
             });
             ++icon;
         }
@@ -701,10 +725,12 @@ void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
     auto* palette = new CRibbonPalette(*menu, kSwatchesPerRow, ElementName(row));
     palette->layout()->setSpacing(2);
     const auto choose = [this, button, menu, id = row.id](unsigned color) {
-        button->setProperty("color", color);
-        button->setIcon(SwatchIcon(color));
         menu->close();
-        if (QAction* command = GetCommand(id)) SendLater(command);
+        if (QAction* command = GetCommand(id))
+            SendLater(command, [button, color] {
+                button->setProperty("color", color);
+                button->setIcon(SwatchIcon(color));
+            });
     };
     for (unsigned color : kPalette) {
         const QColor shown = FromColorReference(color);
@@ -723,6 +749,7 @@ void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
         QMetaObject::invokeMethod(
             this,
             [this, button, choose] {
+                if (IsHeldByQuestion(*this)) return;
                 const QColor initial = FromColorReference(button->property("color").toUInt());
                 const QColor picked = QColorDialog::getColor(initial, this);
                 if (picked.isValid()) choose(ToColorReference(picked));
@@ -956,7 +983,7 @@ QHBoxLayout* CRibbonBar::BuildTopRow(QVBoxLayout& layout)
 
 QHBoxLayout* CRibbonBar::BuildTabRow(QVBoxLayout& layout)
 {
-    m_tabs = new QTabBar(this);
+    m_tabs = new CWindowTabBar(this);
     m_tabs->setObjectName(QStringLiteral("categoryTabs"));
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
@@ -1179,7 +1206,7 @@ QWidget* CRibbonBar::MakeHiddenElement(CRibbonCategory& category, const CRibbonR
     button->setToolTip(command->toolTip());
     FollowCommand(button, command);
     // Sent at once: the step count the list picked lives only during the click.
-    connect(button, &CRibbonUndoButton::Clicked, command, [command] { command->trigger(); });
+    connect(button, &CRibbonUndoButton::Clicked, command, [command] { Send(command); });
     category.m_hiddenElements.push_back(row.id);
     return button;
 }

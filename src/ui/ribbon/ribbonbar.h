@@ -25,6 +25,9 @@
 // has returned (a queued call), so a command that opens a modal dialog never holds up the press
 // of assistive technology, and every element press behaves alike. The one exception is the
 // Undo and Redo buttons, whose step count lives only during their click; they open no dialog.
+// While a question (a modal dialog or message) stands over the window, no command is sent
+// (Send), and the row of category tabs keeps its tab (CWindowTabBar): Qt keeps the mouse and the
+// keys from the window, and the bar refuses what assistive technology presses beneath it.
 // The application button takes the keyboard focus and opens its menu on a click, Enter or
 // Space, Alt+F, its key tip and its accessible press and "show menu", without waiting for the menu
 // to close; the menu's Print entry is split as the ribbon's split buttons are
@@ -47,6 +50,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <span>
 #include <vector>
@@ -131,9 +135,18 @@ class CRibbonBar final : public QWidget
 
     explicit CRibbonBar(QWidget* parent = nullptr);
 
+    // Sends command (a command of a ribbon's table) unless a question holds the ribbon's window
+    // (IsHeldByQuestion): then the command does not run, and its elements show its state again
+    // (a check box that ticked itself on the press). Every element, menu entry, key tip and
+    // button of the bar sends its command through here or SendLater, so no command runs beneath
+    // a question, whichever road its press came by.
+    static void Send(QAction* command);
     // Sends command after the press that asked for it has returned (a queued call): a command may
-    // open a modal dialog, whose own event loop must not hold up the press.
-    static void SendLater(QAction* command);
+    // open a modal dialog, whose own event loop must not hold up the press. Whether a question
+    // holds the window is asked when the command is sent, not when it was pressed. choose (when
+    // given) runs just before the command, and only when it runs: it keeps what the press picked
+    // (a gallery's picture, a colour) for the command to read.
+    static void SendLater(QAction* command, std::function<void()> choose = {});
 
     // The action of a command id of the table (null for an id the table does not hold).
     [[nodiscard]] QAction* GetCommand(int id) const;
@@ -218,6 +231,10 @@ class CRibbonBar final : public QWidget
   private:
     friend class CRibbonCategory;
     friend class CRibbonKeyTips;
+
+    // Whether a question holds the window of command's ribbon, which then holds the command back
+    // and has its elements show its state again.
+    [[nodiscard]] static bool HoldsBack(QAction* command);
 
     // The state of the walk through the table while the bar is built (ribbonbar.cpp).
     struct CTableWalk;
