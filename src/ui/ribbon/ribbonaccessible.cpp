@@ -79,6 +79,7 @@ class CMenuEntryAccessible final : public QAccessibleInterface, public QAccessib
         if (kind == QAccessible::Description) return m_entry->toolTip();
         return {};
     }
+    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
     [[nodiscard]] QRect rect() const override
     {
         if (!isValid()) return {};
@@ -105,6 +106,13 @@ class CMenuEntryAccessible final : public QAccessibleInterface, public QAccessib
         state.hasPopup = List() != nullptr;
         return state;
     }
+    void* interface_cast(QAccessible::InterfaceType kind) override
+    {
+        if (kind == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
     [[nodiscard]] QStringList actionNames() const override
     {
         if (!isValid()) return {};
@@ -130,6 +138,10 @@ class CMenuEntryAccessible final : public QAccessibleInterface, public QAccessib
             // may open a modal dialog.
             QMetaObject::invokeMethod(m_entry, &QAction::trigger, Qt::QueuedConnection);
         }
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override
+    {
+        return {};
     }
 
   private:
