@@ -58,9 +58,16 @@ void CBaseCut::Copy(const CBaseCut& source)
     m_config = source.m_config;
 }
 
-CSharedPointerWContainer CBaseCut::CloneShared() const
+CSharedPointerWContainer CBaseCut::CloneUnlinked() const
 {
     return CSharedPointerWContainer(Clone());
+}
+
+CSharedPointerWContainer CBaseCut::CloneShared() const
+{
+    const CSharedPointerWContainer copy = CloneUnlinked();
+    copy->GetCut()->RemapReferences([](const CSharedPointerWContainer& cut) { return cut; });
+    return copy;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -466,7 +473,10 @@ void CBaseCut::PruneDependents()
     }
 }
 
-void CBaseCut::ResolveReferences(CCutLookup& /*document*/) {}
+CResultWMessages CBaseCut::ResolveReferences(CCutLookup& /*document*/)
+{
+    return {};
+}
 
 void CBaseCut::RelinkReferences() {}
 

@@ -241,7 +241,7 @@ CCutDetails CBaseCutWithChildren::GetCutDetails() const
 // ---------------------------------------------------------------------------------------------
 // Copies
 
-CSharedPointerWContainer CBaseCutWithChildren::CloneShared() const
+CSharedPointerWContainer CBaseCutWithChildren::CloneUnlinked() const
 {
     const CSharedPointerWContainer container(Clone());
     auto* copy = dynamic_cast<CBaseCutWithChildren*>(container->PeekCut());
@@ -250,7 +250,7 @@ CSharedPointerWContainer CBaseCutWithChildren::CloneShared() const
     copy->ReplaceMembers([&container](const CSharedPointerWContainer& member) {
         const CBaseCut* cut = member->PeekCut();
         if (cut == nullptr) return CSharedPointerWContainer();
-        CSharedPointerWContainer memberCopy = cut->CloneShared();
+        CSharedPointerWContainer memberCopy = cut->CloneUnlinked();
         memberCopy->PeekCut()->SetParent(container);
         return memberCopy;
     });

@@ -2,6 +2,7 @@
 // document the user-interface thread keeps changing, and never ask the user anything.
 
 #include "cuts/parts/basepart.h"
+#include "cuts/textcut.h"
 #include "document/snapshotservices.h"
 #include "documentfixture.h"
 #include "machine/machineconfiguration.h"
@@ -54,6 +55,48 @@ TEST_F(SnapshotServicesTest, WorkerThreadSeesTheSnapshotWhileTheDocumentChanges)
     // The installing thread itself keeps the live document's services.
     EXPECT_EQ(GetActiveDocumentServices().GetDocumentUnits(), ELengthUnit::Millimetres);
     EXPECT_NE(&GetActiveDocumentServices(), captured.get());
+}
+
+// A snapshot reads the document and changes none of it: the copy of a text follows the copy of
+// its path, and the live path's list of followers is never touched, not even for a moment (a
+// list without room to spare would have to grow, and so move, to take a passing entry). A path
+// the document no longer holds (deleted, kept by the history) is followed by no copy, as the
+// live text no longer follows it either.
+TEST_F(SnapshotServicesTest, CopiesFollowCopiesAndLeaveTheLiveFollowersAlone)
+{
+    const CSharedPointerWContainer circle = AddCircle(0.0, 1, "path");
+    auto made = std::make_unique<CTextCut>();
+    made->SetText("Go");
+    made->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+    made->SetCurveType(CTextCut::CURVATURE_PATH);
+    const CSharedPointerWContainer text(std::move(made));
+    ASSERT_TRUE(dynamic_cast<CTextCut&>(*text->GetCut()).SetPathCut(circle));
+    document.AddCut(text, -1);
+    const std::vector<CWeakPointerWContainer>& followers = circle->GetCut()->GetDependents();
+    ASSERT_EQ(followers.size(), 1U);
+    ASSERT_EQ(followers.capacity(), 1U) << "the list has no room to spare";
+    const CWeakPointerWContainer* const storage = followers.data();
+    const auto followed = [](const CSharedPointerWContainer& copy) {
+        return dynamic_cast<const CTextCut&>(*copy->GetCut()).GetPathLink();
+    };
+
+    document.SelectCut(text, true, false);
+    for (const bool selectedOnly : {false, true}) {
+        SCOPED_TRACE(selectedOnly ? "the selection" : "the whole document");
+        const std::shared_ptr<const CDocumentSnapshot> taken = document.TakeSnapshot(selectedOnly);
+        EXPECT_EQ(followed(taken->Cuts.back()),
+                  selectedOnly ? taken->Referenced.front() : taken->Cuts.front());
+        EXPECT_EQ(followers.data(), storage);
+        ASSERT_EQ(followers.size(), 1U);
+        EXPECT_EQ(followers.front().Lock(), text);
+    }
+
+    document.RemoveCut(circle);
+    const std::shared_ptr<const CDocumentSnapshot> taken = document.TakeSnapshot();
+    ASSERT_EQ(taken->Cuts.size(), 1U);
+    EXPECT_TRUE(followed(taken->Cuts.front()).IsNull());
+    EXPECT_TRUE(taken->Referenced.empty());
+    EXPECT_EQ(followers.data(), storage);
 }
 
 TEST_F(SnapshotServicesTest, ScopesNestAndRestore)
