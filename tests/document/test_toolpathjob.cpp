@@ -230,7 +230,7 @@ TEST_F(ToolPathJob, PerToolFilesFollowTheToolsFirstUseAndChangeNoTool)
 {
     const CToolPathJobInput input = Input(Options(true, true));
     // One representation per cut, the group's member included.
-    EXPECT_EQ(input.Source.Shapes.size(), 7U);
+    EXPECT_EQ(input.Source.GetShapes().size(), 7U);
     const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
     ASSERT_EQ(outcome.Files.size(), 2U) << Describe(outcome.Results);
     // The outline (tool 1) comes first: part 1 holds tool 1's cuts, part 2 tool 2's.
@@ -276,8 +276,9 @@ TEST_F(ToolPathJob, ManyCutsAreWrittenAsIfGeneratedFirstInCutOrder)
 
         const CToolPathSource& source = input.Source;
         const auto makePather = [&] {
-            std::unique_ptr<CToolPather> pather = CToolPather::Create(
-                options.Units, source.Part, nullptr, options.XYRotation, source.Libraries);
+            std::unique_ptr<CToolPather> pather =
+                CToolPather::Create(options.Units, source.GetPart(), nullptr, options.XYRotation,
+                                    source.GetLibraries());
             pather->ClearAll();
             pather->SetSpindleControl(options.SpindleControl);
             pather->SetToolChanger(!separate && options.ToolChanger);
@@ -292,7 +293,7 @@ TEST_F(ToolPathJob, ManyCutsAreWrittenAsIfGeneratedFirstInCutOrder)
         std::vector<std::vector<CToolPathGroup>> groupsOfFiles(outcome.Files.size());
         for (std::size_t i = 0; i < generated.size(); ++i) {
             CCutToolPathConfig resolved;
-            source.Shapes[i]->Config.GetResolvedCopy(resolved);
+            source.GetShapes()[i]->Config.GetResolvedCopy(resolved);
             const std::size_t file = separate && resolved.GetLibraryToolToUse() == "2" ? 1 : 0;
             groupsOfFiles[file].insert(groupsOfFiles[file].end(), generated[i].Groups.begin(),
                                        generated[i].Groups.end());
