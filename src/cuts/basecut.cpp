@@ -60,12 +60,17 @@ void CBaseCut::Copy(const CBaseCut& source)
 
 CSharedPointerWContainer CBaseCut::CloneUnlinked() const
 {
-    return CSharedPointerWContainer(Clone());
+    const CSharedPointerWContainer copy(Clone());
+    // Clone keeps the parent link (an exchanged copy takes the original's place); a copy that
+    // stands apart must not reach the original's family through it.
+    copy->GetCut()->m_parent.Reset();
+    return copy;
 }
 
 CSharedPointerWContainer CBaseCut::CloneShared() const
 {
     const CSharedPointerWContainer copy = CloneUnlinked();
+    copy->GetCut()->m_parent = m_parent;
     copy->GetCut()->RemapReferences([](const CSharedPointerWContainer& cut) { return cut; });
     return copy;
 }

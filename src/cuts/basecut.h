@@ -149,14 +149,17 @@ class CBaseCut
     virtual void Copy(const CBaseCut& source);
     // A new object of the same class equal to this one.
     [[nodiscard]] virtual std::unique_ptr<CBaseCut> Clone() const = 0;
-    // A new container holding Clone(), linked as the shared-pointer constructor links it; cuts
-    // with members replace every member by its own deep copy. The copy names the cuts this one
-    // follows but is not yet among their dependents: RemapReferences makes those links, once
-    // the set of copies it belongs to is complete, so that copies of several cuts follow each
-    // other without ever joining the originals (a snapshot, the cuts a command replaces).
+    // A new container holding Clone(), linked as the shared-pointer constructor links it, and
+    // without a parent; cuts with members replace every member by its own deep copy, whose
+    // parent is the new copy. The copy names the cuts this one follows but is not yet among
+    // their dependents: RemapReferences makes those links, once the set of copies it belongs to
+    // is complete, so that copies of several cuts follow each other without ever joining the
+    // originals (a snapshot, the cuts a command replaces). Neither making the copy nor anything
+    // done to it afterwards reaches the original's family through a parent link.
     [[nodiscard]] virtual CSharedPointerWContainer CloneUnlinked() const;
-    // CloneUnlinked whose copy follows the very cuts this one follows (RemapReferences with
-    // every cut mapped to itself).
+    // CloneUnlinked whose copy has this cut's parent link and follows the very cuts this one
+    // follows (RemapReferences with every cut mapped to itself): a copy that is to take this
+    // cut's place.
     [[nodiscard]] CSharedPointerWContainer CloneShared() const;
 
     // --- geometry out -------------------------------------------------------------------------

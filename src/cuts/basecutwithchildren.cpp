@@ -243,7 +243,9 @@ CCutDetails CBaseCutWithChildren::GetCutDetails() const
 
 CSharedPointerWContainer CBaseCutWithChildren::CloneUnlinked() const
 {
-    const CSharedPointerWContainer container(Clone());
+    // Without a parent while its members are replaced: the invalidation that ends the
+    // replacement then reaches the copies alone, never the original's ancestors.
+    const CSharedPointerWContainer container = CBaseCut::CloneUnlinked();
     auto* copy = dynamic_cast<CBaseCutWithChildren*>(container->PeekCut());
     assert(copy != nullptr && "a parent's clone is a parent");
     if (copy == nullptr) return container;

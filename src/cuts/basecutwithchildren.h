@@ -110,8 +110,8 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] CCutDetails GetCutDetails() const override;
 
     // --- copies -------------------------------------------------------------------------------
-    // The deep copy: Clone wrapped in a new container, every member replaced (same order) by its
-    // own CloneUnlinked copy whose parent link is the new container.
+    // The deep copy: Clone wrapped in a new container without a parent, every member replaced
+    // (same order) by its own CloneUnlinked copy whose parent link is the new container.
     [[nodiscard]] CSharedPointerWContainer CloneUnlinked() const override;
 
     // --- persistence helpers ------------------------------------------------------------------

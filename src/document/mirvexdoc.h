@@ -221,9 +221,12 @@ class CMirvexDoc final : public UNDO::CCommandTarget
 
     // --- threads ------------------------------------------------------------------------------
     // Copies the part, the cuts (the top-level cuts in list order, or with selectedOnly the
-    // selected cuts in selection order) and the layers. Only on the document's own thread and
-    // outside a command run (IsChanging); asked on another thread or during a run, it stops the
-    // program, in every build.
+    // selected cuts in selection order) and the layers. The copies reach nothing of the
+    // document: each copy the snapshot lists stands at the top of the copies (a selected member
+    // keeps no link to its live parent), its members' parents are their parents' copies, and a
+    // cut a copy follows is a copy too. Only on the document's own thread and outside a command
+    // run (IsChanging); asked on another thread or during a run, it stops the program, in every
+    // build.
     [[nodiscard]] std::shared_ptr<const CDocumentSnapshot>
     TakeSnapshot(bool selectedOnly = false) const;
 
