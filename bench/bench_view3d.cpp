@@ -58,7 +58,7 @@ void FirstMeshOf200Cuts(benchmark::State& state)
     const C3DViewInput input = MakeMixedCutsView3DInput(document, cores);
     MeasureFirstMesh(state, input);
     state.counters["Threads"] =
-        static_cast<double>(Get3DViewToolPathHelpers(cores, input.source.Shapes.size()) + 1);
+        static_cast<double>(Get3DViewToolPathHelpers(cores, input.source.GetShapes().size()) + 1);
 }
 BENCHMARK(FirstMeshOf200Cuts)
     ->Arg(1)

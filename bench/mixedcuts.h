@@ -146,16 +146,16 @@ inline void FillWithMixedCuts(CMirvexDoc& document, double width, double height,
 // on the route the job takes, planned for the cores.
 inline C3DViewInput MakeMixedCutsView3DInput(const CMirvexDoc& document, unsigned cores)
 {
-    C3DViewInput input;
-    input.snapshot = document.TakeSnapshot();
+    const std::shared_ptr<const CDocumentSnapshot> snapshot = document.TakeSnapshot();
+    C3DViewInput input(
+        snapshot,
+        TakeToolPathSource(snapshot, EToleranceKind::Coarse,
+                           {std::make_shared<const CMillMachineConfiguration>(),
+                            TestServices().GetToolLibrarySnapshot(),
+                            std::make_shared<const CMaterial>(TestServices().materials)}));
     input.stock = document.GetPart()->GetStock(EToleranceKind::Coarse);
     input.quality = 2;
     input.coreCount = cores;
-    input.source =
-        TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
-                           {std::make_shared<const CMillMachineConfiguration>(),
-                            TestServices().GetToolLibrarySnapshot(),
-                            std::make_shared<const CMaterial>(TestServices().materials)});
     return input;
 }
 

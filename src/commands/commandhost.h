@@ -1,8 +1,8 @@
 // What the command manager needs of the document it keeps the history of: a bracket around every
 // run of a command (Execute or Unexecute) and around an editor's live change during a gesture
-// (RunLiveChange), which changes nothing recorded. The document takes its data lock exclusively
-// inside the bracket, so a thread that reads the document under the shared lock never sees half a
-// change, and it marks itself modified when the run changed something.
+// (RunLiveChange), which changes nothing recorded. Inside the bracket the document is in the middle
+// of a change: it takes no snapshot and holds its hints back until the bracket closes, and it marks
+// itself modified when the run changed something.
 #pragma once
 
 namespace UNDO {

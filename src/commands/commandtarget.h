@@ -5,8 +5,9 @@
 //
 // Contract: cuts are compared by identity (CSharedPointerWContainer equality). The operations
 // send no view hint unless their notify flag is set; a command sends its own hint once its change
-// is complete. Membership preconditions are the caller's: a cut given must be registered (or, for
-// AddCut, not yet be a top-level cut), as the document's assertions check.
+// is complete. Membership preconditions are the caller's: a cut given must be registered (a cut
+// removed or replaced a top-level one), and a cut added or put in another's place must not be,
+// as the document checks in every build: a cut listed twice would be saved twice.
 // User-interface thread only.
 #pragma once
 

@@ -53,7 +53,7 @@ void CRemoveSmallCutsCommand::CopyFollowingTheCopies()
 {
     std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> copies;
     for (const CSharedPointerWContainer& cut : m_oldCuts) {
-        const CSharedPointerWContainer copy = cut->GetCut()->CloneShared();
+        const CSharedPointerWContainer copy = cut->GetCut()->CloneUnlinked();
         m_cleaned.push_back(copy);
         const CCutArray originals = CutWithMembers(cut);
         const CCutArray clones = CutWithMembers(copy);
@@ -67,10 +67,8 @@ void CRemoveSmallCutsCommand::CopyFollowingTheCopies()
         const auto found = copies.find(original.get());
         return found == copies.end() ? original : found->second;
     };
-    for (const CSharedPointerWContainer& copy : m_cleaned) {
-        copy->GetCut()->RelinkReferences();
+    for (const CSharedPointerWContainer& copy : m_cleaned)
         copy->GetCut()->RemapReferences(toCopy);
-    }
 }
 
 bool CRemoveSmallCutsCommand::Execute(bool silent)

@@ -943,6 +943,9 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2032, "Thickness of the part"},
     CStringEntry{2033, "Default cut depth of the part"},
     CStringEntry{2034, "%1: %2 read, %3 used"},
+    CStringEntry{2040, "Path of the text %1: no cut has the id %2, so the text is laid %3"},
+    CStringEntry{2041, "Path of the text %1: the cut with the id %2 leads back to the text itself, "
+                       "so the text is laid %3"},
     CStringEntry{2050, "Automatic Tool Change has not been implemented"},
     CStringEntry{2051, "Could not find substitute ball end mill for tool %s.  Needed because using "
                        "an adjusted surface."},

@@ -58,9 +58,21 @@ void CBaseCut::Copy(const CBaseCut& source)
     m_config = source.m_config;
 }
 
+CSharedPointerWContainer CBaseCut::CloneUnlinked() const
+{
+    const CSharedPointerWContainer copy(Clone());
+    // Clone keeps the parent link (an exchanged copy takes the original's place); a copy that
+    // stands apart must not reach the original's family through it.
+    copy->GetCut()->m_parent.Reset();
+    return copy;
+}
+
 CSharedPointerWContainer CBaseCut::CloneShared() const
 {
-    return CSharedPointerWContainer(Clone());
+    const CSharedPointerWContainer copy = CloneUnlinked();
+    copy->GetCut()->m_parent = m_parent;
+    copy->GetCut()->RemapReferences([](const CSharedPointerWContainer& cut) { return cut; });
+    return copy;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -466,7 +478,10 @@ void CBaseCut::PruneDependents()
     }
 }
 
-void CBaseCut::ResolveReferences(CCutLookup& /*document*/) {}
+CResultWMessages CBaseCut::ResolveReferences(CCutLookup& /*document*/)
+{
+    return {};
+}
 
 void CBaseCut::RelinkReferences() {}
 

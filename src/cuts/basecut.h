@@ -149,9 +149,18 @@ class CBaseCut
     virtual void Copy(const CBaseCut& source);
     // A new object of the same class equal to this one.
     [[nodiscard]] virtual std::unique_ptr<CBaseCut> Clone() const = 0;
-    // A new container holding Clone(), linked as the shared-pointer constructor links it; cuts
-    // with members replace every member by its own deep copy.
-    [[nodiscard]] virtual CSharedPointerWContainer CloneShared() const;
+    // A new container holding Clone(), linked as the shared-pointer constructor links it, and
+    // without a parent; cuts with members replace every member by its own deep copy, whose
+    // parent is the new copy. The copy names the cuts this one follows but is not yet among
+    // their dependents: RemapReferences makes those links, once the set of copies it belongs to
+    // is complete, so that copies of several cuts follow each other without ever joining the
+    // originals (a snapshot, the cuts a command replaces). Neither making the copy nor anything
+    // done to it afterwards reaches the original's family through a parent link.
+    [[nodiscard]] virtual CSharedPointerWContainer CloneUnlinked() const;
+    // CloneUnlinked whose copy has this cut's parent link and follows the very cuts this one
+    // follows (RemapReferences with every cut mapped to itself): a copy that is to take this
+    // cut's place.
+    [[nodiscard]] CSharedPointerWContainer CloneShared() const;
 
     // --- geometry out -------------------------------------------------------------------------
     // Appends the geometry as representations (an undefined cut appends nothing). raw asks for
@@ -306,8 +315,9 @@ class CBaseCut
     // Removes, last to first, every dependent entry that is gone or no longer depends on this
     // cut.
     virtual void PruneDependents();
-    // Looks up cuts this one refers to by id after a document was read; nothing here.
-    virtual void ResolveReferences(CCutLookup& document);
+    // Looks up cuts this one refers to by id after a document or pasted cuts were read; a
+    // reference that cannot be kept is dropped and named in the answer. Nothing here.
+    [[nodiscard]] virtual CResultWMessages ResolveReferences(CCutLookup& document);
     // Registers again with the cuts this one refers to; nothing here.
     virtual void RelinkReferences();
     // Takes this cut, as its container holds it, off the dependents of the cuts it refers to;
@@ -315,8 +325,10 @@ class CBaseCut
     // cut), so that a cut is listed by the cuts it follows exactly while a container holds it.
     // Members are not forwarded to: they stay in their own containers. Nothing here.
     virtual void UnlinkReferences();
-    // Refers to the copies remap gives instead of the cuts this one refers to, when cuts were
-    // copied together (a snapshot, pasted cuts); parents forward to their members. Nothing here.
+    // Completes a copy made by CloneUnlinked: it follows what remap gives for each cut it refers
+    // to (that cut's copy, or the cut itself) and joins the dependents of those cuts. Parents
+    // forward to their members. Only for such a copy: a cut linked already would stay listed by
+    // the cuts it followed. Nothing here.
     virtual void RemapReferences(const CCutRemap& remap);
 
     // --- cut list -----------------------------------------------------------------------------

@@ -241,16 +241,18 @@ CCutDetails CBaseCutWithChildren::GetCutDetails() const
 // ---------------------------------------------------------------------------------------------
 // Copies
 
-CSharedPointerWContainer CBaseCutWithChildren::CloneShared() const
+CSharedPointerWContainer CBaseCutWithChildren::CloneUnlinked() const
 {
-    const CSharedPointerWContainer container(Clone());
+    // Without a parent while its members are replaced: the invalidation that ends the
+    // replacement then reaches the copies alone, never the original's ancestors.
+    const CSharedPointerWContainer container = CBaseCut::CloneUnlinked();
     auto* copy = dynamic_cast<CBaseCutWithChildren*>(container->PeekCut());
     assert(copy != nullptr && "a parent's clone is a parent");
     if (copy == nullptr) return container;
     copy->ReplaceMembers([&container](const CSharedPointerWContainer& member) {
         const CBaseCut* cut = member->PeekCut();
         if (cut == nullptr) return CSharedPointerWContainer();
-        CSharedPointerWContainer memberCopy = cut->CloneShared();
+        CSharedPointerWContainer memberCopy = cut->CloneUnlinked();
         memberCopy->PeekCut()->SetParent(container);
         return memberCopy;
     });

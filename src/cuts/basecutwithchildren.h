@@ -15,7 +15,7 @@
 //   Translate (members without the force flag, then the base step), Rotate, Scale,
 //   AssignNewGUID, RelinkReferences, PruneDependents (base part first) and the editing backups.
 // - Clone is shallow (the copy shares the member handles, so an editing backup holds the
-//   membership as it was); CloneShared is the deep copy.
+//   membership as it was); CloneUnlinked and CloneShared are deep copies.
 // - Removal with the document deselects and then unregisters each member
 //   (CActiveDocumentServices::DeselectCut, RegisterCut(false)); insertion and replacement register
 //   (RegisterCut(true)) once the member is in the list with its parent link set.
@@ -110,9 +110,9 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] CCutDetails GetCutDetails() const override;
 
     // --- copies -------------------------------------------------------------------------------
-    // The deep copy: Clone wrapped in a new container, every member replaced (same order) by its
-    // own deep copy whose parent link is the new container.
-    [[nodiscard]] CSharedPointerWContainer CloneShared() const override;
+    // The deep copy: Clone wrapped in a new container without a parent, every member replaced
+    // (same order) by its own CloneUnlinked copy whose parent link is the new container.
+    [[nodiscard]] CSharedPointerWContainer CloneUnlinked() const override;
 
     // --- persistence helpers ------------------------------------------------------------------
     // Whether the parent has anything to write (a member that IsWritable).

@@ -19,6 +19,10 @@ constexpr unsigned kFontMissingText = 542;
 constexpr unsigned kTextName = 895;
 constexpr unsigned kFontSubstitutedText = 1009;
 constexpr unsigned kDefaultText = 909;
+// A path the text cannot keep, named as the text's window names the layout it falls back to.
+constexpr unsigned kHorizontalName = 552;
+constexpr unsigned kPathIdUnknownText = 2040;
+constexpr unsigned kPathLeadsBackText = 2041;
 // A full turn in single precision, as rotations of cuts accumulate it.
 constexpr double kFullTurn = static_cast<double>(6.2831855F);
 
@@ -118,9 +122,7 @@ void CTextCut::Copy(const CBaseCut& source)
         // takes the reference over without registering.
         LeavePath();
         m_path.PathCut = other->m_path.PathCut;
-        const bool joined = JoinPath();
-        assert(joined && "a copy follows a path its source could follow");
-        static_cast<void>(joined);
+        JoinPathOrReport();
 
         m_curveType = other->m_curveType;
         m_startHandlePoint = other->m_startHandlePoint;
@@ -132,15 +134,6 @@ void CTextCut::Copy(const CBaseCut& source)
 std::unique_ptr<CBaseCut> CTextCut::Clone() const
 {
     return std::make_unique<CTextCut>(*this);
-}
-
-CSharedPointerWContainer CTextCut::CloneShared() const
-{
-    CSharedPointerWContainer clone(Clone());
-    const bool joined = static_cast<CTextCut*>(clone->GetCut())->JoinPath();
-    assert(joined && "a clone follows the path of its source");
-    static_cast<void>(joined);
-    return clone;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,9 +342,7 @@ bool CTextCut::SetPathCut(const CSharedPointerWContainer& path)
         return false;
     LeavePath();
     m_path.PathCut = path;
-    const bool joined = JoinPath();
-    assert(joined && "the path was asked first");
-    static_cast<void>(joined);
+    JoinPathOrReport();
     m_path.PathStartShift = 0.0;
     SetValid(false);
     return true;
@@ -366,26 +357,30 @@ bool CTextCut::DependsOn(const CSharedPointerWContainer& cut) const
     return !path.IsNull() && path == cut;
 }
 
-void CTextCut::ResolveReferences(CCutLookup& document)
+CResultWMessages CTextCut::ResolveReferences(CCutLookup& document)
 {
-    if (m_pathGUID != 0) {
-        LeavePath();
-        m_path.PathCut = document.FindCutById(m_pathGUID);
-        // A text read follows its path as one whose path was set: as the path's dependent, so
-        // that a change of the path lays the text again and the text cannot join the path's
-        // members. A path that would then depend on the text (texts of a file naming each other)
-        // is not followed: the text is laid and saved without it.
-        if (!JoinPath()) m_path.PathCut.Reset();
+    CResultWMessages result = CBaseCut::ResolveReferences(document);
+    if (m_pathGUID == 0 && m_curveType != CURVATURE_PATH) return result;
+    LeavePath();
+    // A text read follows its path as one whose path was set: as the path's dependent, so that a
+    // change of the path lays the text again and the text cannot join the path's members. A path
+    // the file does not hold, or one that would then depend on the text (the text itself, texts
+    // of a file naming each other), is not followed: the text is laid and saved without it, and
+    // the user hears of it before anything is saved over.
+    m_path.PathCut = document.FindCutById(m_pathGUID);
+    if (m_path.PathCut.Lock().IsNull()) {
+        if (m_curveType == CURVATURE_PATH)
+            result.AddWarning(DroppedPathMessage(kPathIdUnknownText, m_pathGUID));
+        return result;
     }
-    CBaseCut::ResolveReferences(document);
+    result &= JoinPath();
+    return result;
 }
 
 void CTextCut::RelinkReferences()
 {
     CBaseCut::RelinkReferences();
-    const bool joined = JoinPath();
-    assert(joined && "a text in a container follows a path that takes it");
-    static_cast<void>(joined);
+    JoinPathOrReport();
 }
 
 void CTextCut::UnlinkReferences()
@@ -399,24 +394,40 @@ void CTextCut::RemapReferences(const CCutRemap& remap)
     CBaseCut::RemapReferences(remap);
     const CSharedPointerWContainer path = m_path.PathCut.Lock();
     if (path.IsNull()) return;
-    const CSharedPointerWContainer copy = remap(path);
-    if (copy.IsNull() || copy == path) return;
-    LeavePath();
-    m_path.PathCut = copy;
-    const bool joined = JoinPath();
-    assert(joined && "a copy of the path takes the copy of the text");
-    static_cast<void>(joined);
-    SetValid(false);
+    const CSharedPointerWContainer followed = remap(path);
+    m_path.PathCut = followed;
+    JoinPathOrReport();
+    if (!(followed == path)) SetValid(false);
 }
 
-bool CTextCut::JoinPath()
+CResultWMessages CTextCut::JoinPath()
 {
+    CResultWMessages result;
     const CSharedPointerWContainer path = m_path.PathCut.Lock();
-    if (path.IsNull() || !HasContainer()) return true;
+    if (path.IsNull() || !HasContainer()) return result;
+    CBaseCut& pathCut = *path->GetCut();
     const CSharedPointerWContainer own = GetContainer();
-    if (!path->GetCut()->MayHaveDependent(own)) return false;
-    static_cast<void>(path->GetCut()->AddDependent(own));
-    return true;
+    // The path answers whether it listed the text; it refuses a text already listed too, which
+    // is a join that holds.
+    if (pathCut.AddDependent(own) || pathCut.HasDependent(own)) return result;
+    if (m_curveType == CURVATURE_PATH)
+        result.AddWarning(
+            DroppedPathMessage(kPathLeadsBackText, static_cast<std::uint32_t>(pathCut.GetGUID())));
+    m_path.PathCut.Reset();
+    SetValid(false);
+    return result;
+}
+
+void CTextCut::JoinPathOrReport()
+{
+    const CResultWMessages joined = JoinPath();
+    if (joined.HasMessages()) GetUserQuestionServices().ReportResult(joined);
+}
+
+std::string CTextCut::DroppedPathMessage(unsigned text, std::uint32_t pathId) const
+{
+    return GetResourceStringWithArguments(
+        text, {GetName(false), std::to_string(pathId), GetResourceString(kHorizontalName)});
 }
 
 void CTextCut::LeavePath()

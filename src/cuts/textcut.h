@@ -21,7 +21,14 @@
 //   snapshot follows its path there (copies are re-pointed at the copied path, RemapReferences). A
 //   text following a live path cut is one of its dependents, so a change of the path re-lays the
 //   text. A path that leads back to the text itself (a text along a text along the first) is
-//   refused by SetPathCut, and a cycle read from a file lays the inner text without a path.
+//   refused by SetPathCut. Every other way a text comes to follow a path (a copy, a clone, its
+//   arrival in a container, a read, the copies of a snapshot) joins through one step that
+//   either holds or drops the link: a text never names a path that does not list it.
+// - A path the text cannot keep is dropped, never changed in silence: read from a file or the
+//   clipboard (an id no cut of the data has, the text's own id, or no id for a text laid along
+//   a path), the read's problems name the text and the id; anywhere else the user is told the
+//   same through the application services. The text keeps its other settings and is laid
+//   horizontally, and is saved so.
 // - Setters answer true only when the value changed (doubles within their tolerance count as
 //   unchanged) and then invalidate the outline; Sizing is kept within 1..MAX_SIZING. Spacing,
 //   PathOffset and PathStartShift refuse a value that is not a finite number (false, unchanged):
@@ -171,8 +178,6 @@ class CTextCut : public CBaseCut, public CRotatableCut
     // base part. Another kind is a programming error: only the base part is copied.
     void Copy(const CBaseCut& source) override;
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
-    // The clone in a new container, recorded as a dependent of the path cut.
-    [[nodiscard]] CSharedPointerWContainer CloneShared() const override;
 
     // --- geometry out (textcutgeometry.cpp) ---------------------------------------------------
     // One polygon representation: filled (or forceFilled) texts give per letter the union of its
@@ -239,13 +244,15 @@ class CTextCut : public CBaseCut, public CRotatableCut
     // --- references ---------------------------------------------------------------------------
     // Whether cut is the path cut.
     [[nodiscard]] bool DependsOn(const CSharedPointerWContainer& cut) const override;
-    // Looks the path cut up by the id read from the file.
-    void ResolveReferences(CCutLookup& document) override;
+    // Looks the path cut up by the id read from the file and joins it. A text laid along a path
+    // whose id names no cut of the data read, or a cut that leads back to the text, keeps no
+    // path: a warning names the text and the id (strings 2040 and 2041).
+    [[nodiscard]] CResultWMessages ResolveReferences(CCutLookup& document) override;
     // Registers again as a dependent of the path cut.
     void RelinkReferences() override;
     // Leaves the dependents of the path cut.
     void UnlinkReferences() override;
-    // Follows the copy of the path cut instead of the original.
+    // A copy (CloneUnlinked) follows what remap gives for the path cut and joins it.
     void RemapReferences(const CCutRemap& remap) override;
 
     // --- layout (textcutlayout.cpp) -----------------------------------------------------------
@@ -280,11 +287,20 @@ class CTextCut : public CBaseCut, public CRotatableCut
     [[nodiscard]] double ModelUnitsPerPixel() const;
     // Whether following path would make the layout of path need this text's.
     [[nodiscard]] bool WouldRecurse(const CSharedPointerWContainer& path) const;
-    // The text, as its container holds it, joins or leaves the dependents of the path cut;
-    // nothing happens without a container or a live path cut. Joining is refused (false) where
-    // the path could be reached from the text, as it would then depend on its own dependent.
-    bool JoinPath();
+    // The one join: the text, as its container holds it, joins the dependents of the path cut
+    // (nothing happens without a container or a live path cut, and a text listed already stays
+    // listed once). A path that refuses the text, as it could be reached from the text and
+    // would then depend on its own dependent, is dropped so the two sides agree: the text is
+    // laid without it and, laid along a path, the answer is a warning naming the text and the
+    // path's id.
+    [[nodiscard]] CResultWMessages JoinPath();
+    // JoinPath where no read collects problems: a dropped path is reported to the user.
+    void JoinPathOrReport();
+    // Leaves the dependents of the path cut; nothing happens without a container or a live path
+    // cut.
     void LeavePath();
+    // String text (2040, 2041) naming this text and the path id, with the layout used instead.
+    [[nodiscard]] std::string DroppedPathMessage(unsigned text, std::uint32_t pathId) const;
 
     std::string m_text;
     CFontInfo m_font;

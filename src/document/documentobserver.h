@@ -1,8 +1,8 @@
 // What a view of the document implements to learn of changes: the document calls every observer
 // but the one that caused the change with the hint number and, for the hints that name cuts, the
 // cuts concerned (commands/viewhint.h). Observers are called on the user-interface thread after
-// the change is complete and the document's data lock is free again, so an observer may read the
-// document (or take the lock in shared mode) while it reacts.
+// the change is complete (a command's hints wait until its run has ended), so an observer may
+// read the whole document while it reacts.
 #pragma once
 
 #include "commands/viewhint.h"

@@ -1,7 +1,9 @@
 // A copy of what a worker thread (the tool-path job, the 3D computation, the scene writer) reads
 // of a document: the part, the top-level cuts with their members and the layers. The copy shares
 // nothing with the document, so the user may go on editing while the worker runs: a copied cut
-// that refers to another (a text along a path) refers to that cut's copy.
+// that refers to another (a text along a path) refers to that cut's copy, a copied member's
+// parent is its parent's copy, and a member copied on its own (selected, or followed by a text)
+// has no parent, so that nothing walking up from a copy reaches the document.
 #pragma once
 
 #include "cuts/cutcontainer.h"

@@ -10,7 +10,6 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -58,10 +57,7 @@ bool CMirvexDoc::IsPartUndefined() const
 void CMirvexDoc::SetPart(std::unique_ptr<CBasePart> part)
 {
     if (part == nullptr) return;
-    {
-        const std::unique_lock lock = LockForChange();
-        m_part->SetPart(std::move(part));
-    }
+    m_part->SetPart(std::move(part));
     UpdateOriginTransforms();
     m_modified = true;
     UpdateTitle();
@@ -96,7 +92,8 @@ CDPoint2D& CMirvexDoc::ConvertOrigin(CDPoint2D& point, bool toOrigin) const
 
 void CMirvexDoc::AddCut(const CSharedPointerWContainer& cut, int index)
 {
-    assert(!cut.IsNull() && GetCutIndex(cut) < 0 && "AddCut of an empty or top-level cut");
+    Require(!cut.IsNull() && !IsCutInDocument(cut),
+            "a cut was added that is empty or that the document holds already");
     RegisterCut(cut, true);
     auto at = m_cuts.end();
     if (index >= 0 && index < GetCutCount()) at = std::next(m_cuts.begin(), index);
@@ -106,7 +103,9 @@ void CMirvexDoc::AddCut(const CSharedPointerWContainer& cut, int index)
 
 void CMirvexDoc::RemoveCut(const CSharedPointerWContainer& cut)
 {
-    assert(IsCutInDocument(cut) && cut->GetCut()->GetParent().IsNull());
+    // Registered cuts are the top-level ones and their members, and only members have parents.
+    Require(IsCutInDocument(cut) && cut->GetCut()->GetParent().IsNull(),
+            "a cut was removed that is not a top-level cut of the document");
     DeselectCut(cut, true, false);
     RegisterCut(cut, false);
     m_cuts.remove(cut);
@@ -115,10 +114,10 @@ void CMirvexDoc::RemoveCut(const CSharedPointerWContainer& cut)
 void CMirvexDoc::ReplaceCut(const CSharedPointerWContainer& oldCut,
                             const CSharedPointerWContainer& newCut)
 {
-    assert(IsCutInDocument(oldCut) && !newCut.IsNull());
+    Require(!newCut.IsNull() && !IsCutInDocument(newCut),
+            "a cut was replaced by one that is empty or that the document holds already");
     const auto at = std::find(m_cuts.begin(), m_cuts.end(), oldCut);
-    assert(at != m_cuts.end() && "ReplaceCut of a cut that is not top-level");
-    if (at == m_cuts.end()) return;
+    Require(at != m_cuts.end(), "a cut was replaced that is not a top-level cut of the document");
     *at = newCut;
     newCut->GetCut()->SetParent(CSharedPointerWContainer());
     RegisterCut(newCut, true);
@@ -414,7 +413,6 @@ void CMirvexDoc::DeliverHint(const CDocumentObserver* sender, EViewHint hint, co
 
 void CMirvexDoc::ResetContents()
 {
-    const std::unique_lock lock = LockForChange();
     m_commands.Clear();
     m_cuts.clear();
     m_registry.clear();
@@ -430,16 +428,16 @@ std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedO
 {
     Require(std::this_thread::get_id() == m_ownerThread,
             "a snapshot was asked on another thread than the document's own");
-    Require(m_runDepth == 0,
-            "a snapshot was asked during a command run, which holds the data lock");
-    std::shared_lock lock(m_dataLock);
+    Require(m_runDepth == 0, "a snapshot was asked during a command run");
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part =
         std::make_shared<CBasePartContainer>(IsPartUndefined() ? nullptr : GetPart()->Clone());
-    // Each original (with its members) and its copy, so that copies refer to copies.
+    // Each original (with its members) and its copy, so that copies refer to copies. The copies
+    // join the dependents of copies only, once every copy is made (RemapReferences): the
+    // document's own cuts are read, never changed.
     std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> copies;
     const auto copy = [&](const CSharedPointerWContainer& cut) {
-        const CSharedPointerWContainer clone = cut->GetCut()->CloneShared();
+        const CSharedPointerWContainer clone = cut->GetCut()->CloneUnlinked();
         const CCutArray originals = CutWithMembers(cut);
         const CCutArray clones = CutWithMembers(clone);
         assert(originals.size() == clones.size() && "a clone has the members of its original");
@@ -460,11 +458,13 @@ std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedO
     }
     // A referred cut that was not copied (the path of a selected text) is copied beside the
     // others, so that no copy reaches into the live document; a copy made here is remapped in
-    // turn, since it may refer to further cuts.
+    // turn, since it may refer to further cuts. A cut the document no longer holds (a path
+    // deleted, kept by the history) is followed by no copy, as it lays nothing in the document.
     std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)> remap;
     remap = [&](const CSharedPointerWContainer& original) {
         if (const auto found = copies.find(original.get()); found != copies.end())
             return found->second;
+        if (!IsCutInDocument(original)) return CSharedPointerWContainer();
         const CSharedPointerWContainer added = copy(original);
         snapshot->Referenced.push_back(added);
         added->GetCut()->RemapReferences(remap);
@@ -476,25 +476,17 @@ std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedO
     return snapshot;
 }
 
-std::unique_lock<std::shared_mutex> CMirvexDoc::LockForChange()
-{
-    if (m_runDepth > 0) return {};  // the command run's bracket holds the lock already
-    return std::unique_lock(m_dataLock);
-}
-
 void CMirvexDoc::BeginCommandRun()
 {
-    if (m_runDepth++ > 0) return;
-    m_dataLock.lock();
+    ++m_runDepth;
 }
 
 void CMirvexDoc::EndCommandRun(bool changed)
 {
-    assert(m_runDepth > 0 && "a command run ended that did not begin");
+    Require(m_runDepth > 0, "a command run ended that did not begin");
     if (changed) m_modified = true;
     if (--m_runDepth > 0) return;
-    m_dataLock.unlock();
-    // Hints raised by the run reach the views now that the lock is free.
+    // Hints raised by the run reach the views now that the change is complete.
     std::vector<CPendingHint> pending;
     pending.swap(m_pendingHints);
     for (const CPendingHint& each : pending)

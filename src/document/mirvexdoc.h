@@ -10,26 +10,27 @@
 // - Cuts are compared by identity (CSharedPointerWContainer equality), never by geometry or id.
 //   The cut list holds the top-level cuts in order; the registry holds every cut of the document,
 //   top-level cuts and their members at any depth, each once. Every selected cut and every edited
-//   cut is registered; a top-level cut has no parent. Violations are programming errors
-//   (assertions).
+//   cut is registered; a top-level cut has no parent. Violations are programming errors:
+//   adding a cut the registry holds, removing or replacing one it does not hold as a top-level
+//   cut, and a replacement it holds already stop the program in every build (the registry
+//   answers in constant time); the rest are assertions.
 // - Cut ids are unique and positive within the document: the document hands out the ids of new
 //   cuts (AllocateCutId) and, after a file was read, the next id lies past the largest id kept
 //   (LARGEST_READ_CUT_ID bounds it, so the counter never wraps).
 // - Every change to cuts, layers or the part is an undoable command run through the command
-//   manager (GetCommandManager); the manager brackets each run, during which the document holds
-//   its data lock exclusively, and marks the document modified after each run that changed it.
-//   An editor's live change during a gesture (a drag's step, the edit backup), which its command
-//   records when the gesture ends, runs inside the same bracket (RunLiveChange) without marking
-//   the document.
-// - Threads: the document belongs to the thread that made it, the user-interface thread. The
-//   data lock (GetDataLock) is held exclusively while the document changes (every command run,
-//   opening, emptying, a new part); a worker thread never reads the live document but a
-//   snapshot (TakeSnapshot), which the document's own thread takes when the job starts, outside
-//   a command run. Copying reads the cuts' cached outlines, which drawing rebuilds without the
-//   lock, so no other thread may copy; and inside a run the copy would wait on the run's own
-//   exclusive lock. Either is a programming error that stops the program in every build. Hints
-//   raised while the lock is held are delivered once it is free again, in the order they were
-//   raised.
+//   manager (GetCommandManager); the manager brackets each run (IsChanging while it lasts) and
+//   marks the document modified after each run that changed it. An editor's live change during a
+//   gesture (a drag's step, the edit backup), which its command records when the gesture ends,
+//   runs inside the same bracket (RunLiveChange) without marking the document.
+// - Threads: the document belongs to the thread that made it, the user-interface thread, and no
+//   other thread ever reads it: a worker reads a snapshot (TakeSnapshot), which the document's
+//   own thread takes when the job starts, outside a command run. On that one thread the run's
+//   bracket is the only record of a change under way, so the document keeps no lock: a copy
+//   taken inside a run would copy half a change, and a copy on another thread would read the
+//   cuts' cached outlines while drawing rebuilds them; either is a programming error that stops
+//   the program in every build. A snapshot reads the document and changes nothing of it (its
+//   copies follow copies only). Hints raised during a run are delivered once it has ended, in
+//   the order they were raised.
 // - File format and lifecycle (part document reading and writing, new, open, save, close): see
 //   the sections below and document/partfile.h for the element names.
 #pragma once
@@ -49,9 +50,7 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -221,22 +220,25 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     void ResetContents();
 
     // --- threads ------------------------------------------------------------------------------
-    [[nodiscard]] std::shared_mutex& GetDataLock() const { return m_dataLock; }
     // Copies the part, the cuts (the top-level cuts in list order, or with selectedOnly the
-    // selected cuts in selection order) and the layers under the data lock in shared mode. Only
-    // on the document's own thread and outside a command run (IsChanging); asked on another
-    // thread or during a run, it stops the program, in every build.
+    // selected cuts in selection order) and the layers. The copies reach nothing of the
+    // document: each copy the snapshot lists stands at the top of the copies (a selected member
+    // keeps no link to its live parent), its members' parents are their parents' copies, and a
+    // cut a copy follows is a copy too. Only on the document's own thread and outside a command
+    // run (IsChanging); asked on another thread or during a run, it stops the program, in every
+    // build.
     [[nodiscard]] std::shared_ptr<const CDocumentSnapshot>
     TakeSnapshot(bool selectedOnly = false) const;
 
-    // The command manager's bracket (UNDO::CCommandHost): exclusive data lock during a run,
-    // modified flag after a run that changed something, queued hints delivered afterwards. An
-    // editor's live change during a gesture runs inside it too, closing with changed false.
+    // The command manager's bracket (UNDO::CCommandHost): IsChanging during a run, modified flag
+    // after a run that changed something, queued hints delivered afterwards. An editor's live
+    // change during a gesture runs inside it too, closing with changed false. Brackets may nest;
+    // ending one that did not begin stops the program.
     void BeginCommandRun() override;
     void EndCommandRun(bool changed) override;
     // Whether a run is under way: a command that asks the user inside its run lets the event
-    // loop run with the lock held, and what it delivers (a timer, a queued call) must not read
-    // the document under the lock meanwhile.
+    // loop run in the middle of its change, and what it delivers (a timer, a queued call) must
+    // not read the document meanwhile.
     [[nodiscard]] bool IsChanging() const { return m_runDepth > 0; }
 
     // --- part document file (document/mirvexdocfile.cpp) --------------------------------------
@@ -334,8 +336,6 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // ReadPartDocumentActive a child at a time: no result when the read failed or the text is
     // not one sound document (LoadStreamed).
     [[nodiscard]] std::optional<CResultWMessages> ReadPartDocumentStreamed(CXmlTextSource& text);
-    // The data lock taken exclusively for a change, unless a command run holds it already.
-    [[nodiscard]] std::unique_lock<std::shared_mutex> LockForChange();
     void DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts);
 
     struct CPendingHint
@@ -365,7 +365,7 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     std::filesystem::path m_pathName;
     std::string m_title;
     std::vector<CDocumentObserver*> m_observers;
-    mutable std::shared_mutex m_dataLock;
+    // The command runs under way; brackets may nest.
     int m_runDepth = 0;
     // The thread the document belongs to, the only one that may take a snapshot.
     const std::thread::id m_ownerThread = std::this_thread::get_id();

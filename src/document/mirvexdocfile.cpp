@@ -269,7 +269,7 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
             MapCutId(static_cast<std::uint32_t>(each->GetCut()->GetGUID()), each);
     for (const CSharedPointerWContainer& cut : m_cuts)
         for (const CSharedPointerWContainer& each : CutWithMembers(cut))
-            each->GetCut()->ResolveReferences(*this);
+            result &= each->GetCut()->ResolveReferences(*this);
     m_cutIds.clear();
 
     // Ids stay unique and valid: new ids lie past the largest kept, and a cut read without an id,
@@ -299,24 +299,21 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
 
 void CMirvexDoc::AdoptContents(CMirvexDoc& read)
 {
-    {
-        const std::unique_lock lock = LockForChange();
-        m_commands.Clear();
-        m_selection.clear();
-        m_edited.clear();
-        m_part->SetPart(read.IsPartUndefined() ? nullptr : read.GetPart()->Clone());
-        m_cuts = std::move(read.m_cuts);
-        m_registry = std::move(read.m_registry);
-        read.m_cuts.clear();
-        read.m_registry.clear();
-        if (!IsPartUndefined())
-            for (const auto& [container, cut] : m_registry)
-                cut->GetCut()->SetPart(m_part);
-        m_layers = read.m_layers;
-        m_currentLayer = 1;
-        m_selectMode = true;
-        m_nextCutId = read.m_nextCutId;
-        m_cutIds.clear();
-    }
+    m_commands.Clear();
+    m_selection.clear();
+    m_edited.clear();
+    m_part->SetPart(read.IsPartUndefined() ? nullptr : read.GetPart()->Clone());
+    m_cuts = std::move(read.m_cuts);
+    m_registry = std::move(read.m_registry);
+    read.m_cuts.clear();
+    read.m_registry.clear();
+    if (!IsPartUndefined())
+        for (const auto& [container, cut] : m_registry)
+            cut->GetCut()->SetPart(m_part);
+    m_layers = read.m_layers;
+    m_currentLayer = 1;
+    m_selectMode = true;
+    m_nextCutId = read.m_nextCutId;
+    m_cutIds.clear();
     UpdateTitle();
 }

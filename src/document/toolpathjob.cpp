@@ -16,7 +16,6 @@
 #include <exception>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,8 +49,9 @@ std::unique_ptr<CToolPather> MakePather(const CToolPathJobInput& input,
                                         const std::shared_ptr<const CAdjustmentSurface>& surface)
 {
     const CToolPathOptions& options = input.Options;
-    std::unique_ptr<CToolPather> pather = CToolPather::Create(
-        options.Units, input.Source.Part, surface, options.XYRotation, input.Source.Libraries);
+    std::unique_ptr<CToolPather> pather =
+        CToolPather::Create(options.Units, input.Source.GetPart(), surface, options.XYRotation,
+                            input.Source.GetLibraries());
     pather->ClearAll();
     pather->SetFloodCoolant(options.FloodCoolant);
     pather->SetMistCoolant(options.MistCoolant);
@@ -80,11 +80,8 @@ CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document, const CToolPath
                                      CToolPatherLibraries libraries)
 {
     assert(!options.SelectedOnly || !document.GetSelectedCuts().empty());
-    CToolPathJobInput input;
-    input.Options = options;
-    input.Source = TakeToolPathSource(document.TakeSnapshot(options.SelectedOnly),
-                                      EToleranceKind::Machine, std::move(libraries));
-    return input;
+    return {options, TakeToolPathSource(document.TakeSnapshot(options.SelectedOnly),
+                                        EToleranceKind::Machine, std::move(libraries))};
 }
 
 namespace {
@@ -149,7 +146,7 @@ class CProgramWriters
         : m_input(input),
           m_toolIds(toolIds),
           m_programs(std::max<std::size_t>(1, toolIds.size())),
-          m_cutResults(input.Source.Shapes.size())
+          m_cutResults(input.Source.GetShapes().size())
     {
         // Each program's text grows in place in its string; no stream keeps a copy of its own.
         for (std::size_t f = 0; f < m_programs.size(); ++f) {
@@ -165,9 +162,9 @@ class CProgramWriters
     {
         std::size_t file = 0;
         if (!m_toolIds.empty())
-            file = static_cast<std::size_t>(
-                std::find(m_toolIds.begin(), m_toolIds.end(), ToolOf(*m_input.Source.Shapes[cut])) -
-                m_toolIds.begin());
+            file = static_cast<std::size_t>(std::find(m_toolIds.begin(), m_toolIds.end(),
+                                                      ToolOf(*m_input.Source.GetShapes()[cut])) -
+                                            m_toolIds.begin());
         CToolPather& pather = *m_pathers[file];
         pather.ClearCutMessages();
         for (const CToolPathGroup& group : paths.Groups)
@@ -281,8 +278,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
     const CToolPathOptions& options = input.Options;
     assert(IsKnownFileCode(options.Dialect));
     assert(!options.FileName.empty());
-    std::optional<CScopedThreadServices> services;
-    if (input.Source.Services) services.emplace(input.Source.Services->GetServices());
+    const CScopedThreadServices services(input.Source.GetServices().GetServices());
     CJobProgress report(progress);
     CToolPathJobOutcome outcome;
     CResultWMessages general;
@@ -293,7 +289,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
         outcome.Results.push_back(general);
         return outcome;
     }
-    const CCutRepresentationArray& shapes = input.Source.Shapes;
+    const CCutRepresentationArray& shapes = input.Source.GetShapes();
     const std::vector<std::string> toolIds = ToolsOfFiles(options, shapes);
     report(kProgressReady);
 
@@ -316,7 +312,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
         return outcome;
     }
 
-    if (input.Source.Services) general &= input.Source.Services->TakeReported();
+    general &= input.Source.GetServices().TakeReported();
     bool cutFailed = false;
     CAResultWMessages cuts = TitledCutResults(shapes, writers.CutResults(), cutFailed);
     CAResultWMessages results;

@@ -1,8 +1,8 @@
 // The tool-path job: turns the cuts of a document into one machine program, or one program per
 // tool, and replaces the program files only when the whole job succeeded.
 //
-// Threads: PrepareToolPathJob runs on the user-interface thread (it copies the part and the cuts
-// under the document's data lock and asks the copies for their representations, which read the
+// Threads: PrepareToolPathJob runs on the user-interface thread outside a command run (it copies
+// the part and the cuts and asks the copies for their representations, which read the
 // application services). Everything after works on those copies only: RunToolPathJob runs on any
 // thread, generates the cuts in parallel on the other cores and meanwhile writes the programs on
 // its own thread in cut order, each cut as soon as it is made, so that only a few cuts' paths are

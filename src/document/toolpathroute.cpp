@@ -1,5 +1,6 @@
 #include "document/toolpathroute.h"
 
+#include "core/programmingerror.h"
 #include "cuts/basecut.h"
 #include "cuts/cuttoolpathconfig.h"
 #include "document/documentsnapshot.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -60,24 +60,39 @@ CToolPatherLibraries GetToolPatherLibraries(const CLibraryServices& services)
             std::make_shared<const CMaterial>(services.GetMaterials())};
 }
 
+CToolPathSource::CToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapshot,
+                                 CToolPatherLibraries libraries)
+    : m_libraries(std::move(libraries))
+{
+    Require(snapshot != nullptr, "a tool-path source was made without a snapshot");
+    Require(snapshot->Part != nullptr && !snapshot->Part->IsEmpty(),
+            "a tool-path source was made of a snapshot without a part");
+    Require(m_libraries.machine != nullptr,
+            "a tool-path source was made without a machine configuration");
+    Require(m_libraries.tools != nullptr, "a tool-path source was made without a tool library");
+    Require(m_libraries.materials != nullptr, "a tool-path source was made without materials");
+    m_part = snapshot->Part;
+    m_services = std::make_shared<CSnapshotServices>(std::move(snapshot), m_libraries);
+}
+
+void CToolPathSource::AddShape(const std::shared_ptr<const CCutRepresentationBase>& shape)
+{
+    m_shapes.push_back(WithMatchedTabs(shape));
+}
+
 CToolPathSource TakeToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapshot,
                                    EToleranceKind tolerance, CToolPatherLibraries libraries)
 {
-    assert(snapshot && snapshot->Part != nullptr && !snapshot->Part->IsEmpty());
-    CToolPathSource source;
-    source.Part = snapshot->Part;
-    source.Libraries = std::move(libraries);
-    source.Services = std::make_shared<CSnapshotServices>(snapshot, source.Libraries);
+    CToolPathSource source(snapshot, std::move(libraries));
     CCutRepresentationArray shapes;
     {
         // The copies answer from the snapshot (a text follows the copy of its path).
-        const CScopedThreadServices copies(source.Services->GetServices());
+        const CScopedThreadServices copies(source.GetServices().GetServices());
         for (const CSharedPointerWContainer& cut : snapshot->Cuts)
             cut->GetCut()->GetToolPathRepresentations(shapes, tolerance);
     }
-    source.Shapes.reserve(shapes.size());
     for (const auto& shape : shapes)
-        source.Shapes.push_back(WithMatchedTabs(shape));
+        source.AddShape(shape);
     return source;
 }
 
@@ -86,7 +101,7 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
                        CCancelToken cancel, const CToolPathsDone& done,
                        const CToolPathThreads& threading)
 {
-    const std::size_t count = source.Shapes.size();
+    const std::size_t count = source.GetShapes().size();
     out.assign(count, {});
     if (count == 0) return;
     // The shapes are independent, so they are handed out one at a time.
@@ -95,13 +110,12 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
     std::mutex warningsLock;
 
     const auto work = [&](std::size_t thread) {
-        std::optional<CScopedThreadServices> services;
-        if (source.Services) services.emplace(source.Services->GetServices());
+        const CScopedThreadServices services(source.GetServices().GetServices());
         const std::unique_ptr<CToolPather> pather = makePather();
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count || cancel.IsCancelled()) break;
-            GenerateOne(*pather, source.Shapes[i], forOutput, out[i], cancel);
+            GenerateOne(*pather, source.GetShapes()[i], forOutput, out[i], cancel);
             if (threading.ShapeMade) threading.ShapeMade(i, thread, out[i]);
             const std::size_t made = finished.fetch_add(1) + 1;
             if (thread == 0 && done) done(made);
@@ -157,8 +171,8 @@ class CInOrderGeneration
           m_forOutput(forOutput),
           m_warnings(warnings),
           m_cancel(cancel),
-          m_slots(std::clamp<std::size_t>(ahead, 1, source.Shapes.size())),
-          m_made(source.Shapes.size(), false)
+          m_slots(std::clamp<std::size_t>(ahead, 1, source.GetShapes().size())),
+          m_made(source.GetShapes().size(), false)
     {}
 
     // A helper thread's whole life. Counted as live from its start (StartHelper) to its end,
@@ -166,8 +180,7 @@ class CInOrderGeneration
     void RunHelper()
     {
         try {
-            std::optional<CScopedThreadServices> services;
-            if (m_source.Services) services.emplace(m_source.Services->GetServices());
+            const CScopedThreadServices services(m_source.GetServices().GetServices());
             const std::unique_ptr<CToolPather> pather = m_makePather();
             while (const std::optional<std::size_t> shape = nextForHelper())
                 Generate(*pather, *shape);
@@ -227,7 +240,7 @@ class CInOrderGeneration
 
     void Generate(CToolPather& pather, std::size_t shape)
     {
-        GenerateOne(pather, m_source.Shapes[shape], m_forOutput, slot(shape), m_cancel);
+        GenerateOne(pather, m_source.GetShapes()[shape], m_forOutput, slot(shape), m_cancel);
         const std::lock_guard lock(m_lock);
         m_made[shape] = true;
         m_madeOne.notify_one();  // only the caller waits for shapes
@@ -289,10 +302,9 @@ void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPath
                               CResultWMessages& warnings, CCancelToken cancel,
                               const CInOrderThreads& threading)
 {
-    const std::size_t count = source.Shapes.size();
+    const std::size_t count = source.GetShapes().size();
     if (count == 0) return;
-    std::optional<CScopedThreadServices> services;
-    if (source.Services) services.emplace(source.Services->GetServices());
+    const CScopedThreadServices services(source.GetServices().GetServices());
     CInOrderGeneration generation(source, makePather, forOutput, warnings, cancel, threading.Ahead);
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t helpers = threading.Helpers.value_or(std::min(count, cores) - 1);

@@ -11,7 +11,9 @@
 //      generated and only a few shapes' paths are held at any time.
 //
 // Contract:
-// - The source holds copies only; no one changes them while a worker reads them.
+// - The source holds copies only; no one changes them while a worker reads them. Every source
+//   carries the services its threads answer the core from, made with it; each thread that
+//   generates installs them, so no worker ever reaches the live services.
 // - Nothing thrown leaves GenerateToolPaths: a shape whose generation fails gets an error in its
 //   messages and no groups, and a thread that cannot be started leaves its share to the others.
 // - A cancel stops at the next check; what was made is then incomplete and the caller drops it.
@@ -34,15 +36,34 @@
 struct CDocumentSnapshot;
 
 // What the generation of a document's cuts reads.
-struct CToolPathSource
+class CToolPathSource
 {
-    std::shared_ptr<const CBasePartContainer> Part;
+  public:
+    // A source of the snapshot's part and the libraries, without shapes yet, and the services
+    // that answer from both (made here, on the user-interface thread). A missing snapshot, part
+    // or library is a programming error that stops the program in every build, naming the
+    // piece: here, where it is missing, not on a worker that would find no services.
+    CToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapshot,
+                    CToolPatherLibraries libraries);
+
+    [[nodiscard]] const std::shared_ptr<const CBasePartContainer>& GetPart() const
+    {
+        return m_part;
+    }
     // The shapes to cut, in machining order, tabs matched to their own polygons.
-    CCutRepresentationArray Shapes;
-    CToolPatherLibraries Libraries;
-    // What the core asks of the application on a worker thread, answered from the copies; none
-    // when the generation runs on the thread that owns the installed services.
-    std::shared_ptr<CSnapshotServices> Services;
+    [[nodiscard]] const CCutRepresentationArray& GetShapes() const { return m_shapes; }
+    // Appends a shape, its holding tabs matched to its own polygons.
+    void AddShape(const std::shared_ptr<const CCutRepresentationBase>& shape);
+    [[nodiscard]] const CToolPatherLibraries& GetLibraries() const { return m_libraries; }
+    // What the core asks of the application on a worker thread, answered from the copies. The
+    // source shares them with its copies.
+    [[nodiscard]] CSnapshotServices& GetServices() const { return *m_services; }
+
+  private:
+    std::shared_ptr<const CBasePartContainer> m_part;
+    CCutRepresentationArray m_shapes;
+    CToolPatherLibraries m_libraries;
+    std::shared_ptr<CSnapshotServices> m_services;
 };
 
 // The application's machine configuration, tool library and materials, as copies for a worker.

@@ -200,14 +200,14 @@ bool C3DViewComputation::CutStock()
                                                               : C3DMesher::EStockSolid::Block,
                           m_cancel, static_cast<int>(Get3DViewCoreCount(m_input)));
 
-    assert(m_input.cutToolPaths.empty() || m_input.source.Shapes.empty());
+    assert(m_input.cutToolPaths.empty() || m_input.source.GetShapes().empty());
     const double scale = Get3DViewScale(stock);
-    const bool hasCuts = !m_input.cutToolPaths.empty() || !m_input.source.Shapes.empty();
+    const bool hasCuts = !m_input.cutToolPaths.empty() || !m_input.source.GetShapes().empty();
     m_phaseCount = hasCuts ? 2 : 1;
     m_phase = 0;
     if (hasCuts) {
         ReportPhase(kFirstProgress);
-        if (m_input.source.Shapes.empty())
+        if (m_input.source.GetShapes().empty())
             CutGivenToolPaths(scale);
         else
             GenerateAndCutShapes(*part, scale);
@@ -247,7 +247,7 @@ void C3DViewComputation::CutGivenToolPaths(double scale)
 void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scale)
 {
     const CToolPathSource& source = m_input.source;
-    const std::size_t count = source.Shapes.size();
+    const std::size_t count = source.GetShapes().size();
     const std::size_t helpers = Get3DViewToolPathHelpers(Get3DViewCoreCount(m_input), count);
     if (helpers > 0) m_mesher->SetToolCount(static_cast<int>(helpers + 1));
     // Each thread cuts into its own slot and draws into its own lines; the slots are merged and
@@ -274,8 +274,8 @@ void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scal
     GenerateToolPaths(
         source,
         [&] {
-            return CToolPather::Create(part.GetUnits(), source.Part, nullptr, EAxesRotation::None,
-                                       source.Libraries);
+            return CToolPather::Create(part.GetUnits(), source.GetPart(), nullptr,
+                                       EAxesRotation::None, source.GetLibraries());
         },
         false, generated, warnings, m_cancel,
         [&](std::size_t done) { ReportPhase(static_cast<int>(done * kToolPathShare / count)); },

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One vertex of a tool-path or rapid-move line.
@@ -77,6 +78,13 @@ struct C3DViewInput
 {
     static constexpr std::uint32_t TOOL_PATH_COLOUR = 0xFF00FF00;
     static constexpr std::uint32_t RAPID_COLOUR = 0xFFFF0000;
+
+    // The input of the source's snapshot; every other value at its default.
+    C3DViewInput(std::shared_ptr<const CDocumentSnapshot> documentCopy,
+                 CToolPathSource toolPathSource)
+        : snapshot(std::move(documentCopy)),
+          source(std::move(toolPathSource))
+    {}
 
     std::shared_ptr<const CDocumentSnapshot> snapshot;
     // The stock of the snapshot's part (CBasePart::GetStock); unused without a part.

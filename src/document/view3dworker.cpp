@@ -78,12 +78,12 @@ std::optional<C3DViewWorker::CHandOver> C3DViewWorker::TryTake()
 void C3DViewWorker::Run(const std::stop_token& stop)
 {
     while (!stop.stop_requested()) {
-        C3DViewInput input;
+        std::optional<C3DViewInput> input;
         unsigned generation = 0;
         {
             std::unique_lock lock(m_inputLock);
             if (!m_inputChanged.wait(lock, stop, [this] { return m_input.has_value(); })) return;
-            input = std::move(*m_input);
+            input = std::move(m_input);
             m_input.reset();
             generation = m_generation.load();
             if (m_hooks.inputTaken) m_hooks.inputTaken(stop);
@@ -93,7 +93,7 @@ void C3DViewWorker::Run(const std::stop_token& stop)
         // for later on the asking thread.
         const CCancelOnStop cancelOnStop(stop, m_cancel);
         try {
-            Compute(std::move(input), generation);
+            Compute(std::move(*input), generation);
         } catch (...) {
             // Out of memory in the meshing: this input shows nothing, and the thread lives on
             // for the next one (an exception leaving it would end the program).
@@ -108,9 +108,9 @@ void C3DViewWorker::Run(const std::stop_token& stop)
 
 void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
 {
-    const std::shared_ptr<CSnapshotServices> services = input.source.Services;
-    std::optional<CScopedThreadServices> threadServices;
-    if (services) threadServices.emplace(services->GetServices());
+    // The computation keeps the input, and with it the services, until the run ends.
+    CSnapshotServices& services = input.source.GetServices();
+    const CScopedThreadServices threadServices(services.GetServices());
     const int quality = input.quality;
     const unsigned cores = Get3DViewCoreCount(input);
     C3DViewComputation computation(
@@ -151,14 +151,12 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     HandOver(std::move(fine), generation, true);
 }
 
-void C3DViewWorker::Refine(C3DViewComputation& computation,
-                           const std::shared_ptr<CSnapshotServices>& services,
+void C3DViewWorker::Refine(C3DViewComputation& computation, CSnapshotServices& services,
                            CHandOver& fine) const
 {
     // A thread of its own needs the run's services as much as the worker does; on the worker
     // they are installed already, and installing them again changes nothing.
-    std::optional<CScopedThreadServices> threadServices;
-    if (services) threadServices.emplace(services->GetServices());
+    const CScopedThreadServices threadServices(services.GetServices());
     if (m_hooks.refining) m_hooks.refining();
     fine.mesh = computation.BuildMesh(2, false);
 }

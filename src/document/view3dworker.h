@@ -99,7 +99,7 @@ class C3DViewWorker
     void Run(const std::stop_token& stop);
     void Compute(C3DViewInput input, unsigned generation);
     // The fine mesh, built with the run's services installed on the calling thread.
-    void Refine(C3DViewComputation& computation, const std::shared_ptr<CSnapshotServices>& services,
+    void Refine(C3DViewComputation& computation, CSnapshotServices& services,
                 CHandOver& fine) const;
     // Puts the result into the hand-over record unless the run was cancelled; the last result of
     // a run ends its computing.

@@ -21,8 +21,9 @@ constexpr unsigned kDesignFiles = 522;
 constexpr unsigned kNewerVersion = 524;
 constexpr unsigned kNoCuts = 641;
 
-// Links the cuts that refer to other cuts (by the ids the file gave them) among the cuts read.
-void ResolveReferences(const CCutArray& cuts)
+// Links the cuts that refer to other cuts (by the ids the file gave them) among the cuts read;
+// a reference that cannot be kept is named in messages.
+void ResolveReferences(const CCutArray& cuts, CResultWMessages& messages)
 {
     CCutArray all;
     for (const CSharedPointerWContainer& cut : cuts) {
@@ -34,7 +35,7 @@ void ResolveReferences(const CCutArray& cuts)
         if (cut->GetCut()->GetGUID() != 0)
             scratch.MapCutId(static_cast<std::uint32_t>(cut->GetCut()->GetGUID()), cut);
     for (const CSharedPointerWContainer& cut : all)
-        cut->GetCut()->ResolveReferences(scratch);
+        messages &= cut->GetCut()->ResolveReferences(scratch);
     scratch.ClearCutIdMap();
 }
 
@@ -121,7 +122,7 @@ bool CMirvexFilter::ReadExportedCuts(CXmlMarkup& markup, CCutArray& cuts, bool f
     }
     if (discard || read.empty()) return !cuts.empty();
 
-    ResolveReferences(read);
+    ResolveReferences(read, messages);
     cuts.insert(cuts.end(), read.begin(), read.end());
     return true;
 }

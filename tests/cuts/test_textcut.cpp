@@ -212,6 +212,40 @@ TEST_F(TextCut, APathThatLeadsBackToTheTextIsRefused)
     EXPECT_TRUE(TextOf(second).GetPathCut().IsNull());
 }
 
+// A text and its path agree whatever brings the text to a path: a text that arrives in the
+// container of a cut its own path follows (an undo exchanges a cut with its stored copy) cannot
+// follow that path, which would then depend on its own dependent. The link is dropped where it
+// fails, the user is told which text and which path, and the next change of the text's path
+// finds nothing amiss.
+TEST_F(TextCut, AJoinThePathRefusesDropsTheLinkAndSaysSo)
+{
+    const CSharedPointerWContainer line = MakeLine({0, 0}, {20, 0}, 5);
+    const CSharedPointerWContainer other = MakeLine({0, 5}, {20, 5}, 6);
+    const CSharedPointerWContainer path = MakeText("Path");
+    const CSharedPointerWContainer text = MakeText("Text");
+    path->GetCut()->AssignNewGUID();
+    text->GetCut()->SetName("Sign");
+    SetRegistered({line, other, path, text});
+    for (const auto& [follower, followed] : {std::pair{path, line}, std::pair{text, path}}) {
+        ASSERT_TRUE(TextOf(follower).SetCurveType(CTextCut::CURVATURE_PATH));
+        ASSERT_TRUE(TextOf(follower).SetPathCut(followed));
+    }
+
+    line->SwapCuts(text);
+    CTextCut& arrived = TextOf(line);
+    EXPECT_TRUE(arrived.GetPathLink().IsNull());
+    EXPECT_FALSE(path->GetCut()->HasDependent(line));
+    ASSERT_EQ(m_services->reportedResults.size(), 1U);
+    EXPECT_EQ(m_services->reportedResults.front().GetWarnings(),
+              std::vector<std::string>{"Path of the text Sign: the cut with the id " +
+                                       std::to_string(path->GetCut()->GetGUID()) +
+                                       " leads back to the text itself, so the text is laid "
+                                       "Horizontal"});
+
+    ASSERT_TRUE(arrived.SetPathCut(other));
+    EXPECT_TRUE(other->GetCut()->HasDependent(line));
+}
+
 TEST_F(TextCut, TheElementRoundTrips)
 {
     const CSharedPointerWContainer path = MakeLine({0, 0}, {20, 0}, 42);
@@ -254,7 +288,7 @@ TEST_F(TextCut, TheElementRoundTrips)
     CFakeLookup reading;
     reading.ids[42] = path;
     SetRegistered({path});
-    copy.ResolveReferences(reading);
+    EXPECT_EQ(copy.ResolveReferences(reading).GetState(), CResult::OK);
     EXPECT_EQ(copy.GetPathCut(), path);
 }
 

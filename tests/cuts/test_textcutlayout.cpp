@@ -360,10 +360,16 @@ TEST_F(TextAlongPath, TextsFollowingEachOtherFromAFileDoNotRecurse)
         reading.ids[static_cast<std::uint32_t>(cut->GetCut()->GetGUID())] = cut;
     }
     SetRegistered({first, second});
-    for (const auto& cut : {first, second})
-        cut->GetCut()->ResolveReferences(reading);
+    const CResultWMessages firstRead = first->GetCut()->ResolveReferences(reading);
+    const CResultWMessages secondRead = second->GetCut()->ResolveReferences(reading);
     // The first follows the second; the second cannot follow the first without depending on its
-    // own dependent, so it is laid without a path, and each side of the link agrees.
+    // own dependent, so it is laid without a path, says so, and each side of the link agrees.
+    EXPECT_EQ(firstRead.GetState(), CResult::OK);
+    ASSERT_EQ(secondRead.GetWarnings().size(), 1U);
+    EXPECT_NE(secondRead.GetWarnings().front().find(
+                  "id " + std::to_string(first->GetCut()->GetGUID()) + " leads back"),
+              std::string::npos)
+        << secondRead.GetWarnings().front();
     ASSERT_EQ(TextOf(first).GetPathCut(), second);
     EXPECT_TRUE(second->GetCut()->HasDependent(first));
     EXPECT_TRUE(TextOf(second).GetPathLink().IsNull());

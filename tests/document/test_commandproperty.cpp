@@ -2,9 +2,10 @@
 // inches or millimetres take random sequences of commands with valid and invalid values. After
 // each step one undo gives back the file text before it and one redo the text after it; the text
 // after it reads back, into a document that is not the active one, and saves to the same bytes;
-// every cut has an id of its own; every text and the path it follows agree on the link; a refused
-// command changes nothing. At the end, undoing everything gives the first text and redoing
-// everything the last. A failure names its seed and step.
+// every cut has an id of its own; every text and the path it follows agree on the link; a snapshot
+// of the document, and one of every cut at every depth selected, reaches nothing of the document
+// and changes none of it; a refused command changes nothing. At the end, undoing everything gives
+// the first text and redoing everything the last. A failure names its seed and step.
 //
 // Cuts of every kind carry holding tabs, on or off, placed for their own outline or for geometry
 // they no longer have, and every tab command reaches every kind; texts follow shapes, lines,
@@ -43,6 +44,7 @@
 #include "cuts/regularpolygoncut.h"
 #include "cuts/roundedrectanglecut.h"
 #include "cuts/textcut.h"
+#include "snapshotapart.h"
 
 #include <gtest/gtest.h>
 
@@ -822,6 +824,25 @@ class CommandProperty : public CDocumentTest
                 {"order", [this] { return Order(); }}};
     }
 
+    // A snapshot of the whole document and one of every member at any depth and every text
+    // (members copied alone, nested parents among them, and paths that are not selected copied
+    // for the texts that follow them) stand apart from the document (TakesASnapshotApart); the
+    // selection is left empty, as the steps find it.
+    testing::AssertionResult SnapshotsStandApart()
+    {
+        testing::AssertionResult whole = TakesASnapshotApart(document, false);
+        if (!whole) return whole << " (the whole document)";
+        for (const CSharedPointerWContainer& cut : AllCuts()) {
+            const CBaseCut& each = *cut->GetCut();
+            if (!each.GetParent().IsNull() || dynamic_cast<const CTextCut*>(&each) != nullptr)
+                document.SelectCut(cut, false, false);
+        }
+        testing::AssertionResult selected = TakesASnapshotApart(document, true);
+        document.ClearSelection(false);
+        if (!selected) return selected << " (the members and the texts)";
+        return testing::AssertionSuccess();
+    }
+
     // One seed's document and command sequence; the first failure ends it.
     void RunSeed(std::uint32_t seed, const std::vector<CNamedMaker>& makers)
     {
@@ -852,6 +873,7 @@ class CommandProperty : public CDocumentTest
             const std::string after = XmlOf(document);
             ASSERT_TRUE(IdsAreUnique(document));
             ASSERT_TRUE(TextPathLinksAgree(document));
+            ASSERT_TRUE(SnapshotsStandApart());
             document.UndoRedo(true, 1);
             ASSERT_TRUE(SameText(XmlOf(document), before)) << "one undo";
             ASSERT_TRUE(TextPathLinksAgree(document)) << "one undo";

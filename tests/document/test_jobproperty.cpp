@@ -5,7 +5,9 @@
 // - every program the job writes is accepted by rs274 and keeps every rapid move within stock
 //   that earlier feed moves have cut away (clearedstock.h); a job may refuse a document with an
 //   error of its own, never by failing inside;
-// - the finish values of a finish pass that is switched off change no program.
+// - the finish values of a finish pass that is switched off change no program;
+// - a snapshot of the document, as the job takes it, reaches nothing of the document and
+//   changes none of it (snapshotapart.h).
 //
 // A failure names its seed and the document. To replay or widen the search:
 //   MIRVEX_JOB_SEED=<seed>     starts from that seed (alone, unless a count is given too)
@@ -16,6 +18,7 @@
 #include "documentfixture.h"
 #include "machine/toolconfig.h"
 #include "randomdocument.h"
+#include "snapshotapart.h"
 #include "support/clearedstock.h"
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
@@ -108,6 +111,8 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
         PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)), CCancelToken());
 
     const std::string context = "seed " + std::to_string(seed) + "\n" + facts.description;
+    const testing::AssertionResult apart = TakesASnapshotApart(document, false);
+    if (!apart) return context + apart.message();
     const std::string results = Describe(outcome.Results);
     for (const unsigned failure : {kGenerationFailed, kJobFailed})
         if (results.find(GetResourceString(failure)) != std::string::npos)

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,7 +184,7 @@ TEST_F(CDocumentTest, NewCutsTakeTheDocumentsIdsPartAndLayer)
 
 namespace {
 
-// A command that adds a cut, checking that the data lock is held exclusively while it runs.
+// A command that adds a cut, checking that the document knows a run is under way.
 class CAddCutCommand : public UNDO::CCommand
 {
   public:
@@ -197,7 +196,7 @@ class CAddCutCommand : public UNDO::CCommand
     }
     bool Execute(bool silent) override
     {
-        EXPECT_FALSE(m_document.GetDataLock().try_lock_shared()) << "the run holds the lock";
+        EXPECT_TRUE(m_document.IsChanging()) << "the run is under way";
         m_document.AddCut(m_cut, -1);
         if (!silent) m_document.UpdateAllViews(EViewHint::CutsAdded, &m_cuts);
         return true;
@@ -215,14 +214,14 @@ class CAddCutCommand : public UNDO::CCommand
     CCutArray m_cuts{m_cut};
 };
 
-// An observer that reads the document under the shared lock while it reacts.
-class CLockingObserver : public CDocumentObserver
+// An observer that reads the document while it reacts, and checks that the run has ended.
+class CReadingObserver : public CDocumentObserver
 {
   public:
-    explicit CLockingObserver(const CMirvexDoc& document) : m_document(document) {}
+    explicit CReadingObserver(const CMirvexDoc& document) : m_document(document) {}
     void OnDocumentUpdate(EViewHint /*hint*/, const CCutArray* /*cuts*/) override
     {
-        const std::shared_lock lock(m_document.GetDataLock());
+        EXPECT_FALSE(m_document.IsChanging()) << "a hint came in the middle of a run";
         counts.push_back(m_document.GetCutCount());
     }
     std::vector<int> counts;
@@ -233,9 +232,9 @@ class CLockingObserver : public CDocumentObserver
 
 }  // namespace
 
-TEST_F(CDocumentTest, CommandsMarkModifiedAndHintsArriveAfterTheLockIsFree)
+TEST_F(CDocumentTest, CommandsMarkModifiedAndHintsArriveAfterTheRunEnded)
 {
-    CLockingObserver reader(document);
+    CReadingObserver reader(document);
     document.AddObserver(&reader);
     UNDO::CCommandManager& history = document.GetCommandManager();
     history.DoCommand(std::make_unique<CAddCutCommand>(document, MakeCircle(0, 0, 1, "a")), false);
@@ -277,19 +276,14 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
     EXPECT_EQ(copy->GetCut()->GetName(false), "a");
     EXPECT_FALSE(snapshot->Part->IsEmpty());
 
-    // While a command runs it holds the data lock, so no other thread can read the document.
+    // Brackets nest; the run is under way until the outer one closes.
     document.BeginCommandRun();
-    std::thread([&] {
-        const bool readable = document.GetDataLock().try_lock_shared();
-        if (readable) document.GetDataLock().unlock_shared();
-        EXPECT_FALSE(readable);
-    }).join();
+    document.BeginCommandRun();
     AddCircle(1.0, 1, "b");
     document.EndCommandRun(true);
-    std::thread([&] {
-        EXPECT_TRUE(document.GetDataLock().try_lock_shared());
-        document.GetDataLock().unlock_shared();
-    }).join();
+    EXPECT_TRUE(document.IsChanging());
+    document.EndCommandRun(false);
+    EXPECT_FALSE(document.IsChanging());
     EXPECT_EQ(document.TakeSnapshot()->Cuts.size(), 1U) << "what the command left";
 }
 
@@ -353,5 +347,43 @@ TEST_F(CDocumentDeathTest, ServicesOfADocumentBeingWrittenRefuseEveryChange)
                 c.change();
             },
             c.message);
+    }
+}
+
+// The cut list and the registry agree, or a cut would be drawn, saved or machined twice, or
+// left behind: a cut the document holds is never added again nor put in another's place, and
+// only a top-level cut is removed or replaced. Each check answers from the registry at once,
+// so it holds in every build.
+TEST_F(CDocumentDeathTest, TheCutListTakesACutOnceAndGivesUpOnlyItsOwn)
+{
+    const CSharedPointerWContainer top = AddCircle(0.0, 1, "top");
+    const CSharedPointerWContainer member = MakeCircle(2.0, 0.0, 0.5, "member");
+    document.AddCut(MakeGroup({member}, "group"), -1);
+    const CSharedPointerWContainer loose = MakeCircle(4.0, 0.0, 0.5, "loose");
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* message;
+    } cases[] = {
+        {"a top-level cut added again", [&] { document.AddCut(top, -1); },
+         "programming error: a cut was added that is empty or that the document holds already"},
+        {"a member added at the top level", [&] { document.AddCut(member, 0); },
+         "programming error: a cut was added that is empty or that the document holds already"},
+        {"a member removed as a top-level cut", [&] { document.RemoveCut(member); },
+         "programming error: a cut was removed that is not a top-level cut of the document"},
+        {"a cut the document does not hold removed", [&] { document.RemoveCut(loose); },
+         "programming error: a cut was removed that is not a top-level cut of the document"},
+        {"a cut put in place of another it holds", [&] { document.ReplaceCut(top, member); },
+         "programming error: a cut was replaced by one that is empty or that the document holds "
+         "already"},
+        {"a member replaced as a top-level cut", [&] { document.ReplaceCut(member, loose); },
+         "programming error: a cut was replaced that is not a top-level cut of the document"},
+        {"a command run ended that did not begin", [&] { document.EndCommandRun(false); },
+         "programming error: a command run ended that did not begin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(c.change(), c.message);
     }
 }

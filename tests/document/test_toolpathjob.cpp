@@ -230,7 +230,7 @@ TEST_F(ToolPathJob, PerToolFilesFollowTheToolsFirstUseAndChangeNoTool)
 {
     const CToolPathJobInput input = Input(Options(true, true));
     // One representation per cut, the group's member included.
-    EXPECT_EQ(input.Source.Shapes.size(), 7U);
+    EXPECT_EQ(input.Source.GetShapes().size(), 7U);
     const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
     ASSERT_EQ(outcome.Files.size(), 2U) << Describe(outcome.Results);
     // The outline (tool 1) comes first: part 1 holds tool 1's cuts, part 2 tool 2's.
@@ -256,6 +256,53 @@ TEST_F(ToolPathJob, OneToolWritesTheNamedFileAndKeepsTheToolChanger)
     EXPECT_TRUE(AcceptedByRs274(program, {1}));
 }
 
+// A member selected inside a group is machined with its own settings, as its group machines it
+// while the group uses its members' settings, whatever the group is set to in the document; so is
+// a text in a group laid along a member of another group. The copies a program is made of take
+// nothing from the document's groups.
+TEST_F(ToolPathJob, ASelectedMemberIsMachinedWithItsOwnSettingsWhateverItsGroupSays)
+{
+    const CSharedPointerWContainer group = *std::next(document.GetCutList().begin(), 5);
+    ASSERT_EQ(group->GetCut()->GetName(false), "group");
+    CCutArray members;
+    group->GetCut()->GetChildren(members, false);
+    ASSERT_EQ(members.size(), 1U);
+    const CSharedPointerWContainer rounded = members.front();
+    auto made = std::make_unique<CTextCut>();
+    EXPECT_TRUE(made->SetText("MX"));
+    EXPECT_TRUE(made->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false)));
+    EXPECT_TRUE(made->SetSizing(24));
+    EXPECT_TRUE(made->SetCurveType(CTextCut::CURVATURE_PATH));
+    made->SetFilled(false);
+    Configure(*made, "along", "2", kOn, 0.1);
+    const CSharedPointerWContainer text(std::move(made));
+    ASSERT_TRUE(dynamic_cast<CTextCut&>(*text->GetCut()).SetPathCut(rounded));
+    const CSharedPointerWContainer holder = MakeGroup({text}, "holder");
+    Add(holder);
+
+    CToolPathOptions options = Options();
+    options.SelectedOnly = true;
+    const auto programOf = [&](const CCutArray& selected) {
+        document.ClearSelection(false);
+        for (const CSharedPointerWContainer& cut : selected)
+            document.SelectCut(cut, false, false);
+        const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), CCancelToken());
+        EXPECT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+        return outcome.Files.empty() ? std::string() : ReadFileText(outcome.Files.front());
+    };
+    const std::string asMembers = programOf({group, holder});
+    ASSERT_TRUE(AcceptedByRs274(asMembers, {1, 2}));
+    EXPECT_EQ(programOf({rounded, text}), asMembers);
+
+    for (const CSharedPointerWContainer& each : {group, holder}) {
+        auto& parent = dynamic_cast<CGroupCut&>(*each->GetCut());
+        Configure(parent, parent.GetName(false), "1", kOutside, 0.5);
+        parent.SetUseMemberToolPaths(false);
+    }
+    EXPECT_NE(programOf({group, holder}), asMembers) << "the groups' own settings";
+    EXPECT_EQ(programOf({rounded, text}), asMembers);
+}
+
 // A job of many cuts with the tools alternating (enough cuts for the programs' room to be
 // estimated on the way) writes each program exactly as if every cut were generated first, on one
 // thread, and written after in cut order: the writing beside the generation changes no byte.
@@ -276,8 +323,9 @@ TEST_F(ToolPathJob, ManyCutsAreWrittenAsIfGeneratedFirstInCutOrder)
 
         const CToolPathSource& source = input.Source;
         const auto makePather = [&] {
-            std::unique_ptr<CToolPather> pather = CToolPather::Create(
-                options.Units, source.Part, nullptr, options.XYRotation, source.Libraries);
+            std::unique_ptr<CToolPather> pather =
+                CToolPather::Create(options.Units, source.GetPart(), nullptr, options.XYRotation,
+                                    source.GetLibraries());
             pather->ClearAll();
             pather->SetSpindleControl(options.SpindleControl);
             pather->SetToolChanger(!separate && options.ToolChanger);
@@ -292,7 +340,7 @@ TEST_F(ToolPathJob, ManyCutsAreWrittenAsIfGeneratedFirstInCutOrder)
         std::vector<std::vector<CToolPathGroup>> groupsOfFiles(outcome.Files.size());
         for (std::size_t i = 0; i < generated.size(); ++i) {
             CCutToolPathConfig resolved;
-            source.Shapes[i]->Config.GetResolvedCopy(resolved);
+            source.GetShapes()[i]->Config.GetResolvedCopy(resolved);
             const std::size_t file = separate && resolved.GetLibraryToolToUse() == "2" ? 1 : 0;
             groupsOfFiles[file].insert(groupsOfFiles[file].end(), generated[i].Groups.begin(),
                                        generated[i].Groups.end());

@@ -1,6 +1,8 @@
 // The in-order generation of a source's shapes: each shape reaches the caller once, in order, with
 // its own paths, however many helpers run and however far they may run ahead; helpers that cannot
 // make a generator leave the work to the caller; a cancel or a failing caller stops the helpers.
+// A source always carries the services its threads answer from: one missing a piece they need is
+// never made.
 #include "document/documentsnapshot.h"
 #include "document/toolpathroute.h"
 #include "support/testservices.h"
@@ -35,19 +37,21 @@ class ToolPathRoute : public ::testing::Test
     {
         auto snapshot = std::make_shared<CDocumentSnapshot>();
         snapshot->Part = world.part;
-        CToolPathSource source;
-        source.Part = world.part;
+        CToolPathSource source(snapshot, Libraries());
         for (std::size_t i = 0; i < count; ++i) {
             const double x = SquareLeft(i);
-            source.Shapes.push_back(CGenerationWorld::Profile(
+            source.AddShape(CGenerationWorld::Profile(
                 world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25),
                 {{x, -1}, {x + kSquareSide, -1}, {x + kSquareSide, 1}, {x, 1}}, true));
         }
-        source.Libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
-                            std::make_shared<const CMillToolLibrary>(world.tools),
-                            std::make_shared<const CMaterial>(world.materials)};
-        source.Services = std::make_shared<CSnapshotServices>(snapshot, source.Libraries);
         return source;
+    }
+
+    [[nodiscard]] CToolPatherLibraries Libraries() const
+    {
+        return {std::make_shared<const CMillMachineConfiguration>(world.machine),
+                std::make_shared<const CMillToolLibrary>(world.tools),
+                std::make_shared<const CMaterial>(world.materials)};
     }
 
     [[nodiscard]] CMakeToolPather Pathers() const
@@ -96,7 +100,7 @@ TEST_F(ToolPathRoute, EveryShapeReachesTheCallerOnceInOrderWithItsOwnPaths)
                                      taken.push_back(shape);
                                  },
                                  warnings, CCancelToken(), {c.helpers, c.ahead});
-        std::vector<std::size_t> expected(source.Shapes.size());
+        std::vector<std::size_t> expected(source.GetShapes().size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             expected[i] = i;
         EXPECT_EQ(taken, expected);
@@ -151,6 +155,50 @@ TEST_F(ToolPathRoute, ACallerThatThrowsStopsTheHelpersAndPassesItOn)
                                           warnings, CCancelToken(), {3, 2}),
                  std::runtime_error);
     EXPECT_EQ(calls, 3U);
+}
+
+// A source is made with the services every generating thread installs, from the snapshot and
+// the libraries; a missing piece stops the program where the source is made, named, instead of
+// leaving a worker without services to stop far from the cause.
+class ToolPathRouteDeathTest : public ToolPathRoute
+{
+  protected:
+    // The test program's threads must not be forked in the middle of their work.
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ToolPathRouteDeathTest, ASourceMissingAPieceIsNeverMade)
+{
+    auto snapshot = std::make_shared<CDocumentSnapshot>();
+    snapshot->Part = world.part;
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<const CDocumentSnapshot> snapshot;
+        CToolPatherLibraries libraries;
+        const char* message;
+    } cases[] = {
+        {"no snapshot", nullptr, Libraries(), "made without a snapshot"},
+        {"no part", std::make_shared<CDocumentSnapshot>(), Libraries(),
+         "made of a snapshot without a part"},
+        {"no machine",
+         snapshot,
+         {nullptr, Libraries().tools, Libraries().materials},
+         "made without a machine configuration"},
+        {"no tools",
+         snapshot,
+         {Libraries().machine, nullptr, Libraries().materials},
+         "made without a tool library"},
+        {"no materials",
+         snapshot,
+         {Libraries().machine, Libraries().tools, nullptr},
+         "made without materials"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(static_cast<void>(CToolPathSource(c.snapshot, c.libraries)),
+                     std::string("programming error: a tool-path source was ") + c.message);
+    }
 }
 
 }  // namespace

@@ -164,18 +164,14 @@ TEST(View3DLines, RapidMovesMeetWhereTheProgramStartsAndEnds)
 
         auto snapshot = std::make_shared<CDocumentSnapshot>();
         snapshot->Part = world.part;
-        C3DViewInput input;
-        input.snapshot = snapshot;
+        C3DViewInput input(snapshot,
+                           CToolPathSource(snapshot, GetToolPatherLibraries(GetLibraryServices())));
         input.stock = world.part->GetPart()->GetStock(EToleranceKind::Coarse);
         input.cutToolPaths = {groups};
         input.quality = 1;
         input.safeHeight =
             CUnits::ConvertLength(world.machine.GetSafeZHeight(),
                                   world.machine.GetDefaultLengthUnits(), ELengthUnit::Inches);
-        input.source.Part = snapshot->Part;
-        input.source.Libraries = GetToolPatherLibraries(GetLibraryServices());
-        input.source.Services =
-            std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
         C3DViewComputation computation(std::move(input));
         ASSERT_TRUE(computation.CutStock());
         const double scale =
@@ -290,20 +286,18 @@ C3DViewInput GeneratedInput(const CGenerationWorld& world,
 {
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part = world.part;
-    C3DViewInput input;
-    input.snapshot = snapshot;
+    // The helper threads answer the core from the copies, as the view's input does.
+    C3DViewInput input(
+        snapshot,
+        CToolPathSource(snapshot, {std::make_shared<const CMillMachineConfiguration>(world.machine),
+                                   std::make_shared<const CMillToolLibrary>(world.tools),
+                                   std::make_shared<const CMaterial>(world.materials)}));
     input.stock = world.part->GetPart()->GetStock(EToleranceKind::Coarse);
     input.quality = 1;
     input.coreCount = cores;
-    input.source.Part = world.part;
     for (const CDPoint2DArray& outline : outlines)
-        input.source.Shapes.push_back(CGenerationWorld::Profile(
+        input.source.AddShape(CGenerationWorld::Profile(
             world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), outline, true));
-    input.source.Libraries = {std::make_shared<const CMillMachineConfiguration>(world.machine),
-                              std::make_shared<const CMillToolLibrary>(world.tools),
-                              std::make_shared<const CMaterial>(world.materials)};
-    // The helper threads answer the core from the copies, as the view's input does.
-    input.source.Services = std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
     return input;
 }
 
@@ -602,8 +596,7 @@ TEST_F(View3DWorker, TheRefinementThreadAnswersFromTheRunsSnapshot)
     C3DViewInput input = MakeView3DFixtureInput(6, 4, 2);
     // With more than two cores the fine mesh is built on a thread of its own.
     input.coreCount = 4;
-    const CActiveDocumentServices* const snapshot = input.source.Services.get();
-    ASSERT_NE(snapshot, nullptr);
+    const CActiveDocumentServices* const snapshot = &input.source.GetServices();
     std::atomic<const CActiveDocumentServices*> seen{nullptr};
     C3DViewWorker::CHooks hooks;
     hooks.refining = [&seen] { seen = &GetActiveDocumentServices(); };

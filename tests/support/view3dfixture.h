@@ -62,14 +62,11 @@ inline C3DViewInput MakeView3DFixtureInput(double width, double height, int qual
                                             {-side, side, 0.5, CToolPathPoint::FEED},
                                             {-side, -side, 0.5, CToolPathPoint::FEED}}));
 
-    C3DViewInput input;
-    input.snapshot = snapshot;
+    C3DViewInput input(snapshot,
+                       CToolPathSource(snapshot, GetToolPatherLibraries(GetLibraryServices())));
     input.stock = part.GetStock(EToleranceKind::Coarse);
     input.cutToolPaths = {{pocket}, {profile}};
     input.quality = quality;
     input.safeHeight = 0.5;
-    input.source.Part = snapshot->Part;
-    input.source.Libraries = GetToolPatherLibraries(GetLibraryServices());
-    input.source.Services = std::make_shared<CSnapshotServices>(snapshot, input.source.Libraries);
     return input;
 }

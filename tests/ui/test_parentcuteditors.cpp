@@ -31,10 +31,8 @@
 #include <QtTest>
 
 #include <cmath>
-#include <future>
 #include <numbers>
 #include <set>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -67,20 +65,6 @@ std::vector<int> ShownCategories(const CRibbonBar& ribbon)
     for (const CRibbonCategory* category : ribbon.GetVisibleCategories())
         ids.push_back(category->GetDataId());
     return ids;
-}
-
-// Whether a reader on another thread (as a computation's snapshot is copied) could read the
-// document now: it takes the data lock in shared mode and lets it go again.
-bool CanReadFromAnotherThread(const CMirvexDoc& document)
-{
-    return std::async(std::launch::async,
-                      [&document] {
-                          std::shared_mutex& lock = document.GetDataLock();
-                          if (!lock.try_lock_shared()) return false;
-                          lock.unlock_shared();
-                          return true;
-                      })
-        .get();
 }
 
 // The combination's target dialog: the first cut listed is the target, then OK.
@@ -207,7 +191,7 @@ class TestParentCutEditors : public QObject
     }
 
     // A command tells the user why it changed nothing only once its run is over: while the
-    // message is open, a reader on another thread can take the data lock and the document holds
+    // message is open, no run is under way (a snapshot could be taken) and the document holds
     // nothing of the run. "Intersect" of the two disjoint circles leaves nothing, says so, and
     // leaves the document as it was.
     void combinationRefusalIsToldOutsideTheBracket()
@@ -215,13 +199,11 @@ class TestParentCutEditors : public QObject
         CWindow window;
         CMirvexDoc& document = window.Document();
         window.PickTwoCircles();
-        bool readableWhileTelling = false;
         bool changingWhileTelling = true;
         bool untouchedWhileTelling = false;
         CDialogScript script;
         script.Then(ChooseFirstTarget);
         script.Then([&](QWidget* dialog) {
-            readableWhileTelling = CanReadFromAnotherThread(document);
             changingWhileTelling = document.IsChanging();
             untouchedWhileTelling = FileText(document) == window.before;
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -230,10 +212,8 @@ class TestParentCutEditors : public QObject
         ClickElement(window.Ribbon(), kIntersect);
         QVERIFY(script.IsDone());
         QVERIFY(script.Unexpected().isEmpty());
-        QVERIFY(readableWhileTelling);
         QVERIFY(!changingWhileTelling);
         QVERIFY(untouchedWhileTelling);
-        QVERIFY(CanReadFromAnotherThread(document));
         QVERIFY(!document.IsChanging());
         QCOMPARE(document.GetCommandManager().GetUndoCount(), 0);
         QCOMPARE(FileText(document), window.before);

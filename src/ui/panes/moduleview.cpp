@@ -10,8 +10,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <mutex>
-#include <shared_mutex>
 
 namespace {
 
@@ -115,7 +113,6 @@ void CModuleView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
         return;
     }
 
-    const std::shared_lock lock(m_document.GetDataLock());
     const CUpdating updating(m_updating);
     switch (hint) {
     case EViewHint::Selection:

@@ -11,8 +11,8 @@
 // changed cuts (hints 2 and 3) and the cuts being edited (hint 5) are refreshed in place, new cuts
 // (hint 6) appended, and only where the tree no longer matches the document is it rebuilt; a layer
 // change (hint 10) only repaints; hints 4, 11 and 12 change nothing; every other hint rebuilds.
-// A rebuild keeps the expanded items (by cut identity) and the scroll position. The tree is read
-// and filled under the document's data lock in shared mode.
+// A rebuild keeps the expanded items (by cut identity) and the scroll position. Hints come once a
+// command's change is complete, so the tree is read and filled from a whole document.
 //
 // Tree to document: in select mode, a selection the user makes in the tree becomes the document's
 // selection (items on locked layers left out), and the other views follow (hint 1 from this

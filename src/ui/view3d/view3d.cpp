@@ -533,14 +533,14 @@ void C3DView::TransferData()
     m_noPart = m_document.IsPartUndefined() || part == nullptr;
     if (!m_noPart && m_settings.quality != EQuality::Off) {
         // The route of the tool-path job (toolpathroute.h), at the preview's coarse tolerance.
-        C3DViewInput input;
         const bool selectedOnly = !m_settings.useAllCuts && !m_document.GetSelectedCuts().empty();
-        input.snapshot = m_document.TakeSnapshot(selectedOnly);
+        std::shared_ptr<const CDocumentSnapshot> snapshot = m_document.TakeSnapshot(selectedOnly);
+        C3DViewInput input(snapshot,
+                           TakeToolPathSource(snapshot, EToleranceKind::Coarse,
+                                              GetToolPatherLibraries(GetLibraryServices())));
         input.stock = part->GetStock(EToleranceKind::Coarse);
         input.quality = static_cast<int>(m_settings.quality);
-        input.source = TakeToolPathSource(input.snapshot, EToleranceKind::Coarse,
-                                          GetToolPatherLibraries(GetLibraryServices()));
-        const CMillMachineConfiguration& machine = *input.source.Libraries.machine;
+        const CMillMachineConfiguration& machine = *input.source.GetLibraries().machine;
         input.safeHeight = CUnits::ConvertLength(machine.GetSafeZHeight(),
                                                  machine.GetDefaultLengthUnits(), part->GetUnits());
         input.symbolFrequency = m_settings.symbolFrequency;
