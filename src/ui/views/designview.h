@@ -202,6 +202,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // The state of a command: the open editor first, then the view's own rules. True when one
     // of them answered.
     bool OnCmdUi(CCommandUi& ui);
+    // Whether the open editor is in the middle of a command, whose states it gives only once
+    // the command has returned.
+    [[nodiscard]] bool IsEditorRunningCommand() const;
     // Select, Select All in Layer, Select All.
     void OnSelectCommand(int id);
     // The drawing and editing tools, Zoom, Pan and ReCenter.
