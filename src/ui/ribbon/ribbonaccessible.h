@@ -15,6 +15,10 @@
 // press, runs a split button's drop-down until it closes, holding up the screen reader meanwhile,
 // and offers no "press" for either kind.)
 //
+// A box that takes typing (CRibbonEdit, ribbonedit.h) is read as a line edit is; an edit through
+// its editable-text interface is an entry the user gives the box, sent to its command at once, as
+// assistive technology has no Enter to confirm it with.
+//
 // MarkPanelMenu and MarkMenuButton mark a menu or a button at any time after it is made (an
 // interface Qt made for it before is dropped); the interfaces come from a factory that
 // InstallRibbonAccessibility installs once for the program's life (it keeps no state; a second
