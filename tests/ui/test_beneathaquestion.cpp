@@ -2,12 +2,13 @@
 // the mouse and the keys from the window, but a screen reader still reaches every control in it.
 // The walk presses, through assistive technology, every action of every enabled control of the
 // ribbon (every page, the open editor's categories among them, the drop-downs of its buttons, the
-// application menu with its lists), of the views' tabs and of the cut list's rows, and after each
-// press the window must be as it was: no command sent, no other window open, the view's tab and the
-// ribbon's category, the document with its selection and history, the look and the open editor all
-// as before. And the cases met so: the rectangle editor's "Toolpath Offset Information" and its
-// "Undo Warning" with the view's "3D View" tab pressed beneath them, and "File Changed" of Close
-// with the "ToolPath & Machine" tab and Materials pressed beneath it.
+// application menu with its lists), of the views' tabs and of the cut list's rows, and writes a
+// number into every box that takes text, and after each press the window must be as it was (a box
+// written into showing again what it showed): no command sent, no other window open, the view's tab
+// and the ribbon's category, the document with its selection and history, the look and the open
+// editor all as before. And the cases met so: the rectangle editor's "Toolpath Offset Information"
+// and its "Undo Warning" with the view's "3D View" tab pressed beneath them, and "File Changed" of
+// Close with the "ToolPath & Machine" tab and Materials pressed beneath it.
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "programfixture.h"
@@ -136,6 +137,8 @@ class CAccessibleWalk
         if (root != nullptr) Visit(QAccessible::uniqueId(root), {}, rows);
     }
     [[nodiscard]] int Presses() const { return m_presses; }
+    // The boxes that went on showing what was written into them.
+    [[nodiscard]] const QStringList& Unapplied() const { return m_unapplied; }
     // Whether a control of that name was pressed while it was enabled.
     [[nodiscard]] bool PressedEnabled(const QString& name) const
     {
@@ -165,13 +168,30 @@ class CAccessibleWalk
                 m_judge(where + QStringLiteral(" (") + action + QLatin1Char(')'));
             }
         }
+        if (QAccessibleEditableTextInterface* editable = face->editableTextInterface())
+            Write(*face, *editable, where);
         for (const QAccessible::Id child : children)
             Visit(child, where, rows);
+    }
+
+    // Writes a number into a box as a screen reader does (it has no Enter to confirm it with):
+    // beneath a question nothing is applied, so the box shows what it showed before.
+    void Write(QAccessibleInterface& face, QAccessibleEditableTextInterface& editable,
+               const QString& where)
+    {
+        const QString shown = face.text(QAccessible::Value);
+        editable.replaceText(0, static_cast<int>(shown.size()), QStringLiteral("7"));
+        RunSentCommands();
+        ++m_presses;
+        if (face.isValid() && face.text(QAccessible::Value) != shown)
+            m_unapplied.append(where + QStringLiteral(" shows ") + face.text(QAccessible::Value));
+        m_judge(where + QStringLiteral(" (written)"));
     }
 
     CJudge m_judge;
     std::set<QAccessible::Id> m_seen;
     std::set<QString> m_enabled;
+    QStringList m_unapplied;
     int m_presses = 0;
 };
 
@@ -280,6 +300,7 @@ void WalkBeneathAQuestion(CShownProgram& program, const std::function<void()>& a
                       program.frame.GetCutListPane()->GetView()->GetTreeWidget()),
                   true);
         presses = walk.Presses();
+        problems.append(walk.Unapplied());
         for (const QString& name : needed)
             if (!walk.PressedEnabled(name)) problems.append(QStringLiteral("not pressed: ") + name);
     });

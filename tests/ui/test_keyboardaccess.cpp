@@ -6,8 +6,10 @@
 // program, presses that return before the dialog they start, and a name for every control of
 // every ribbon page and of every dialog the window's commands open.
 #include "accessiblenames.h"
+#include "cuts/parallellinecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
+#include "cuts/regularpolygoncut.h"
 #include "dialogscript.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
@@ -1151,6 +1153,78 @@ class CKeyboardAccessTest : public QObject
             QVERIFY(answers.Unexpected().isEmpty());
             QVERIFY(dialog.isVisible());
         }
+    }
+
+    // Tab from a box whose command changes the shape goes on to the next box of the page, whatever
+    // the command did: from a new polygon's Sides, which lays the polygon out from the boxes, to
+    // Corner Radius; from an existing parallel-lines cut's Lines to the box after it; Shift+Tab
+    // from there goes back. The page is opened with Alt and its tab's tip, which put the focus on
+    // its first box.
+    void tabStaysOnThePage()
+    {
+        CShownProgram program;
+        program.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        CRibbonBar& ribbon = program.Ribbon();
+        CMirvexDoc& document = program.Document();
+        // The control of a box's element that takes the focus.
+        const auto box = [&ribbon](int id) -> QWidget* {
+            QWidget* element = VisibleWidget(ribbon, id);
+            if (element == nullptr) return nullptr;
+            for (QWidget* inside : element->findChildren<QWidget*>())
+                if ((inside->focusPolicy() & Qt::TabFocus) != 0 && inside->focusProxy() == nullptr)
+                    return inside;
+            return nullptr;
+        };
+        const auto nextOnPage = [](QWidget* from) {
+            QWidget* next = from->nextInFocusChain();
+            while ((next->focusPolicy() & Qt::TabFocus) == 0 || !next->isVisible() ||
+                   next->focusProxy() != nullptr)
+                next = next->nextInFocusChain();
+            return next;
+        };
+
+        // Insert, Shapes, the Polygon picture (the last of the basic shapes' second row).
+        OpenCategoryByKeyTip(program.frame, ribbon, RIBBON_TAB::kInsert);
+        QToolButton* shapes = ShownButton(ribbon, kShapes);
+        InGalleryOpenedBySpace(CGallery{shapes, shapes->menu()->findChild<CRibbonPalette*>()}, [] {
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+                Press(key);
+            Press(Qt::Key_Return);
+        });
+        RunSentCommands();
+        const auto* polygonEditor =
+            qobject_cast<CShapeCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(polygonEditor != nullptr);
+        const CSharedPointerWContainer polygon = polygonEditor->GetEditedCut();
+        QVERIFY(dynamic_cast<const CRegularPolygonCut*>(polygon->GetCut()) != nullptr);
+        constexpr int kPolygonConfiguration = 35;
+        OpenCategoryByKeyTip(program.frame, ribbon, kPolygonConfiguration);
+        QCOMPARE(QApplication::focusWidget(), box(kPolygonSides));
+        QVERIFY(!polygon->GetCut()->IsDefined());
+        Press(Qt::Key_Tab);
+        RunSentCommands();
+        QVERIFY2(polygon->GetCut()->IsDefined(), "leaving Sides lays the polygon out");
+        QCOMPARE(QApplication::focusWidget(), box(kPolygonCornerRadius));
+        program.Send(kDone);
+
+        const CSharedPointerWContainer lines = FirstCut(document, CParallelLineCut::CLASS_NAME);
+        QVERIFY(!lines.IsNull());
+        document.SetSelectMode(true);
+        document.SelectCut(lines, true, true);
+        program.Send(kEdit);
+        constexpr int kLinesConfiguration = 37;
+        OpenCategoryByKeyTip(program.frame, ribbon, kLinesConfiguration);
+        QWidget* count = box(kLinesCount);
+        QVERIFY(count != nullptr);
+        TabTo(count);
+        QWidget* after = nextOnPage(count);
+        Press(Qt::Key_Tab);
+        RunSentCommands();
+        QCOMPARE(QApplication::focusWidget(), after);
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        RunSentCommands();
+        QCOMPARE(QApplication::focusWidget(), count);
     }
 
     // Every command the window offers runs once, with the part open, every cut selected and

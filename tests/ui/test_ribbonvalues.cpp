@@ -104,8 +104,9 @@ class TestRibbonValues : public QObject
         QCOMPARE(toolPath->text(), QStringLiteral("1.5"));
     }
 
-    // A box keeps what the user is typing or has typed under the pointer; once taken, the box
-    // shows the value again, also under the pointer. Taking a number refuses no number.
+    // A box keeps what the user is typing or has typed under the pointer, and shows a value given
+    // meanwhile when the user gives the typing up (Escape); once taken, the box shows the value
+    // again, also under the pointer.
     void aBoxInUseKeepsItsText_data()
     {
         QTest::addColumn<int>("index");
@@ -135,6 +136,11 @@ class TestRibbonValues : public QObject
         }
         shown.values.ShowText(own, RIBBON_COMMAND::kOffsetDistance, QStringLiteral("7"));
         QCOMPARE(box->text(), c.rewritten ? QStringLiteral("7") : QLocale().toString(0.25));
+        // The value shown meanwhile is the box's once the user gives up what was typed.
+        if (c.use == EUse::Focused) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            QCOMPARE(box->text(), QStringLiteral("7"));
+        }
         // Set, as a reading that follows a drag, is shown whatever the user does.
         shown.values.SetText(own, RIBBON_COMMAND::kOffsetDistance, QStringLiteral("8"));
         QCOMPARE(box->text(), QStringLiteral("8"));

@@ -30,6 +30,8 @@
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -102,6 +104,15 @@ struct CShapeProgram : CShownProgram
         combo->clearFocus();
         Update();
     }
+    // A new rectangle from the Shapes gallery, 2 wide and centred at part-origin (4, 3), typed
+    // into its boxes.
+    void TypeRectangle()
+    {
+        ChooseShape(0);
+        TypeInBox(2762, QStringLiteral("4"));
+        TypeInBox(2761, QStringLiteral("3"));
+        TypeInBox(2763, QStringLiteral("2"));
+    }
     [[nodiscard]] CShapeValues Values() const { return Editor()->ReadCut(); }
     [[nodiscard]] const CBaseCut& Cut() const { return *Editor()->GetEditedCut()->GetCut(); }
     // The size of one client pixel in part units.
@@ -110,6 +121,40 @@ struct CShapeProgram : CShownProgram
         return std::abs(View().ScreenToModel({1, 0}, false).x -
                         View().ScreenToModel({0, 0}, false).x);
     }
+};
+
+// How a box is left after typing.
+enum class ELeave
+{
+    Tab,
+    Backtab,
+    OtherTab,
+    EscapeThenTab,
+};
+
+struct CLeaving
+{
+    const char* name;
+    bool german;
+    int box;
+    // Null: nothing typed.
+    const char* typed;
+    ELeave leave;
+    double width;
+    // The box that has the focus then (0: none looked at).
+    int focus;
+};
+
+// The rectangle is 2 wide. Its page holds X (2762), Y (2761), Width (2763), Height (2764).
+const CLeaving kLeavings[] = {
+    {"typed, Tab", false, 2763, "3", ELeave::Tab, 3.0, 2764},
+    {"typed, Shift+Tab", false, 2763, "3", ELeave::Backtab, 3.0, 2761},
+    {"typed, another tab shown", false, 2763, "3", ELeave::OtherTab, 3.0, 0},
+    {"typed with a decimal comma, Tab", true, 2763, "2,5", ELeave::Tab, 2.5, 2764},
+    {"no number, Tab", false, 2763, "abc", ELeave::Tab, 2.0, 2764},
+    {"a width of 0, Tab", false, 2763, "0", ELeave::Tab, 2.0, 2764},
+    {"typed, Escape, Tab", false, 2763, "3", ELeave::EscapeThenTab, 2.0, 2764},
+    {"nothing typed into X, Tab", false, 2762, nullptr, ELeave::Tab, 2.0, 2761},
 };
 
 bool Near(double a, double b, double tolerance = 1e-9)
@@ -346,10 +391,7 @@ class TestShapeEditors : public QObject
         QFETCH(double, expected);
         QFETCH(QString, message);
         CShapeProgram program;
-        program.ChooseShape(0);
-        program.TypeInBox(2762, QStringLiteral("4"));
-        program.TypeInBox(2761, QStringLiteral("3"));
-        program.TypeInBox(2763, QStringLiteral("2"));
+        program.TypeRectangle();
         QVERIFY(program.Cut().IsDefined());
         QVERIFY(program.ShowsInHighlight(program.Cut()));
         const int undoCount = program.UndoCount();
@@ -367,6 +409,116 @@ class TestShapeEditors : public QObject
             values[EShapeValue::CentreX] = centre.x;
         }
         QVERIFY(Near(values[static_cast<EShapeValue>(value)], expected, 1e-6));
+    }
+
+    // A box left after typing gives its value as Enter does, by Tab, Shift+Tab or another tab of
+    // the ribbon, in the user's locale, and the focus goes on to the box it was sent to; a value
+    // the box refuses when left is refused without a word, and the box shows the width in force
+    // again; Escape gives up what was typed; Tab through a box nobody typed into records nothing.
+    void leavingABox_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < static_cast<int>(std::size(kLeavings)); ++index)
+            QTest::newRow(kLeavings[index].name) << index;
+    }
+    void leavingABox()
+    {
+        QFETCH(int, index);
+        const CLeaving& c = kLeavings[index];
+        const QLocale locale = c.german ? QLocale(QLocale::German, QLocale::Germany)
+                                        : QLocale(QLocale::English, QLocale::UnitedStates);
+        const CScopedUserLocale user(locale);
+        CShapeProgram program;
+        program.TypeRectangle();
+        QVERIFY(program.Cut().IsDefined());
+        // The window takes the keyboard back from the gallery's drop-down, as the window system
+        // gives it back (the offscreen platform keeps it with the hidden drop-down).
+        program.frame.windowHandle()->requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), program.frame.windowHandle());
+        ClickCategory(program.Ribbon(), QStringLiteral("Configuration"));
+        const int undoCount = program.UndoCount();
+        const QString centreX = program.Box(2762)->text();
+
+        CDialogScript noMessage;
+        QLineEdit* field = program.Box(c.box);
+        if (c.typed == nullptr)
+            field->setFocus(Qt::TabFocusReason);
+        else
+            TypeInto(field, QString::fromLatin1(c.typed));
+        QVERIFY(field->hasFocus());
+        if (c.leave == ELeave::EscapeThenTab) QTest::keyClick(field, Qt::Key_Escape);
+        if (c.leave == ELeave::OtherTab)
+            ClickCategory(program.Ribbon(), QStringLiteral("Rectangle Cut"));
+        else
+            QTest::keyClick(field, Qt::Key_Tab,
+                            c.leave == ELeave::Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        RunSentCommands();
+        QVERIFY2(noMessage.Titles().isEmpty() && noMessage.Unexpected().isEmpty(),
+                 qPrintable(noMessage.Unexpected().join(QLatin1Char(','))));
+        QCOMPARE(program.UndoCount(), undoCount + (c.width != 2.0 ? 1 : 0));
+        QVERIFY(Near(program.Values()[EShapeValue::Width], c.width));
+        if (c.focus != 0) QCOMPARE(QApplication::focusWidget(), program.Box(c.focus));
+        program.Update();
+        QCOMPARE(program.Box(2763)->text(), FormatUserNumber(locale, c.width, 3));
+        QCOMPARE(program.Box(2762)->text(), centreX);
+    }
+
+    // Assistive technology, which has no Enter, gives the boxes of a new rectangle their values
+    // through their editable-text interface: each value is applied as it is given, one undo step
+    // each, and the boxes show the values in force, also after another tab was shown; a value the
+    // box refuses (no number, an empty box) is refused without a word and the box shows the value
+    // in force again. Done keeps the rectangle.
+    void assistiveTechnologyGivesTheBoxesTheirValues()
+    {
+        CShapeProgram program;
+        program.ChooseShape(0);
+        CRibbonBar& ribbon = program.Ribbon();
+        ClickCategory(ribbon, QStringLiteral("Configuration"));
+        const CSharedPointerWContainer rectangle = program.Editor()->GetEditedCut();
+        QVERIFY(!rectangle->GetCut()->IsDefined());
+        const int undoCount = program.UndoCount();
+        const auto write = [&program](int id, const auto& edit) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(program.Box(id));
+            QVERIFY(face != nullptr && face->editableTextInterface() != nullptr &&
+                    face->textInterface() != nullptr);
+            edit(*face->editableTextInterface(), face->textInterface()->characterCount());
+            RunSentCommands();
+        };
+        const auto replace = [&write](int id, const QString& text) {
+            write(id, [&text](QAccessibleEditableTextInterface& box, int length) {
+                box.replaceText(0, length, text);
+            });
+        };
+        // X, Y, Width and Height.
+        const std::pair<int, double> given[] = {{2762, 5.0}, {2761, 3.0}, {2763, 4.0}, {2764, 2.0}};
+        for (const auto& [id, value] : given)
+            replace(id, QLocale().toString(value));
+        QCOMPARE(program.UndoCount(), undoCount + 4);
+        const auto inForce = [&program, &given] {
+            for (const auto& [id, value] : given)
+                QCOMPARE(program.Box(id)->text(), QLocale().toString(value, 'f', 3));
+        };
+        inForce();
+        ClickCategory(ribbon, QStringLiteral("Rectangle Cut"));
+        ClickCategory(ribbon, QStringLiteral("Configuration"));
+        inForce();
+
+        CDialogScript noMessage;
+        replace(2763, QStringLiteral("abc"));
+        write(2764,
+              [](QAccessibleEditableTextInterface& box, int length) { box.deleteText(0, length); });
+        QVERIFY(noMessage.Titles().isEmpty() && noMessage.Unexpected().isEmpty());
+        QCOMPARE(program.UndoCount(), undoCount + 4);
+        inForce();
+
+        program.Send(RIBBON_COMMAND::kDone);
+        QVERIFY(program.View().GetActiveEditor() == nullptr);
+        QVERIFY(rectangle->GetCut()->IsDefined());
+        const CDAxisAlignedRect& bounds = rectangle->GetCut()->GetAxisAlignedRect();
+        QVERIFY(Near(bounds.GetWidth(), 4.0, 1e-9) && Near(bounds.GetHeight(), 2.0, 1e-9));
+        CDPoint2D centre = bounds.GetCenter();
+        program.Document().ConvertOrigin(centre, true);
+        QVERIFY(Near(centre.x, 5.0, 1e-9) && Near(centre.y, 3.0, 1e-9));
     }
 
     // The polygon's sides: a gallery item gives a new polygon its number, the box clamps to 3 to

@@ -94,10 +94,18 @@ QLocale NumberLocaleOf(const QWidget& box)
     return box.testAttribute(Qt::WA_SetLocale) ? box.locale() : QLocale();
 }
 
-std::optional<double> ReadNumberField(QLineEdit& box, ENumberRule rule)
+std::optional<double> NumberIn(const QLineEdit& box, ENumberRule rule)
 {
     const std::optional<double> value = ReadUserNumber(NumberLocaleOf(box), box.text());
-    if (value && !BreaksRule(*value, rule)) return value;
+    if (!value || BreaksRule(*value, rule)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ReadNumberField(QLineEdit& box, ENumberRule rule)
+{
+    if (const std::optional<double> number = NumberIn(box, rule)) return number;
+    // A number the rule refuses is told from text that is no number.
+    const std::optional<double> value = ReadUserNumber(NumberLocaleOf(box), box.text());
     // Pressed again while the window's question is open (only assistive technology can): that
     // question still stands, no second one joins it.
     QWidget& window = *box.window();
@@ -126,9 +134,7 @@ void CNumberEdit::SetValue(double value, int decimals)
 
 std::optional<double> CNumberEdit::GetValue() const
 {
-    const std::optional<double> value = ReadUserNumber(NumberLocaleOf(*this), text());
-    if (!value || BreaksRule(*value, m_rule)) return std::nullopt;
-    return value;
+    return NumberIn(*this, m_rule);
 }
 
 CNumberEdit* NewNumberEdit(const QString& objectName, ENumberRule rule)

@@ -46,6 +46,11 @@ enum class ENumberRule
 // default locale as it is now, also for a box made before it changed).
 [[nodiscard]] QLocale NumberLocaleOf(const QWidget& box);
 
+// The number box holds, in its locale (NumberLocaleOf), under rule; nothing, and not a word, when
+// it holds none.
+[[nodiscard]] std::optional<double> NumberIn(const QLineEdit& box,
+                                             ENumberRule rule = ENumberRule::Any);
+
 // The number typed into box, in its locale (NumberLocaleOf), under rule. Text that is no number
 // (blank too) or that breaks the rule is refused: the box gets the focus with its text selected, a
 // message over the box's window names the box (its accessible name), and nothing is answered.

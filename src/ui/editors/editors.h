@@ -125,6 +125,9 @@ class CEditors : public QObject
     // Ends the editor (see the contract); a second call does nothing.
     void Destroy();
     [[nodiscard]] bool IsDestroying() const { return m_bDestroying; }
+    // Whether a command of the editor, or of an editor inside it, is under way: its command
+    // states are not asked meanwhile (OnCmdUi answers nothing).
+    [[nodiscard]] bool IsRunningCommand() const { return m_runningCommands > 0; }
 
     // --- what subclasses give ------------------------------------------------------------------
     // Invalidates the whole design view.

@@ -10,15 +10,19 @@
 //   categories: the field read or written is the one in the first of the given categories (data
 //   ids, in order: the editor's own) that holds one, else the one the ribbon shows, else any.
 //   Without a field of the id a read answers nothing and a write does nothing.
-// - The user works in a field while it has the keyboard focus, while its drop-down list is open,
-//   or while the pointer rests on it and it holds text typed that nobody took yet. ShowText,
-//   ShowChoice and ShowItems leave such a field alone, so that an update never rewrites what the
-//   user is typing or choosing. Taking typed text (TakeText, TakeNumber) marks it taken: from then
-//   on the field shows the value as the document has it, also under the pointer and after an
-//   undo.
+// - The user works in a field while its drop-down list is open, and while it has the keyboard
+//   focus or the pointer rests on it; a field that takes typing, only while it holds text typed
+//   that nobody took yet. ShowText, ShowChoice and ShowItems leave such a field alone, so that an
+//   update never rewrites what the user is typing or choosing; a text field shows the text given
+//   meanwhile once the user has left it. Taking typed text (TakeText, TakeNumber) marks it taken:
+//   from then on the field shows the value as the document has it, also where the focus or the
+//   pointer still is, and after an undo.
+// - A field sends its command when the user gives it a value: Enter, and also leaving it after
+//   typing, or an edit by assistive technology (ui/ribbon/ribbonedit.h).
 // - Numbers are shown and read in the user's locale (ui/base/numberedit.h). A typed number that is
-//   no number, or breaks its rule, is refused with a message that names the field, and nothing is
-//   answered.
+//   no number, or breaks its rule, is refused and nothing is answered: with a message that names
+//   the field when Enter sent the command, without a word when the field was left or written by
+//   assistive technology, the field then showing its value again.
 // - User-interface thread only.
 #pragma once
 

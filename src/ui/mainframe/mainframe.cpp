@@ -167,6 +167,11 @@ void CMainFrame::OnCommand(int id)
 void CMainFrame::UpdateRoutedCommands()
 {
     CDesignView& view = GetDesignView();
+    // An editor's command that changes the document has the window brought up to date halfway,
+    // when the editor gives no states: its elements keep theirs until the update that follows the
+    // command. Disabled meanwhile, the box that holds the focus would lose it (a Tab from a box
+    // whose command lays out the shape would leave the page).
+    if (view.IsEditorRunningCommand()) return;
     std::set<int> answered;
     for (const auto& [id, command] : m_ribbon->GetCommands()) {
         CCommandUi state{id};

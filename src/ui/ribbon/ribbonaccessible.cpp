@@ -2,10 +2,12 @@
 
 #include "ui/base/accessibleleaf.h"
 #include "ui/ribbon/ribbonapplicationmenu.h"
+#include "ui/ribbon/ribbonedit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -283,8 +285,123 @@ class CMenuButtonAccessible final : public QAccessibleWidget
     }
 };
 
+// A ribbon box that takes typing: its text, selection and cursor read as a line edit's are, and an
+// edit through the editable-text interface handed to the box as an entry the user gave it
+// (CRibbonEdit::EnterFromOutside), since assistive technology has no Enter to confirm it with.
+class CRibbonEditAccessible final : public QAccessibleWidget,
+                                    public QAccessibleTextInterface,
+                                    public QAccessibleEditableTextInterface
+{
+  public:
+    explicit CRibbonEditAccessible(CRibbonEdit& box)
+        : QAccessibleWidget(&box, QAccessible::EditableText)
+    {}
+
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? Box().text() : QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString& text) override
+    {
+        if (kind == QAccessible::Value) replaceText(0, characterCount(), text);
+    }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !Box().isReadOnly();
+        state.readOnly = Box().isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType kind) override
+    {
+        if (kind == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (kind == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(kind);
+    }
+
+    // --- the text as it stands ------------------------------------------------------------------
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = 0;
+        if (selectionIndex != 0 || !Box().hasSelectedText()) return;
+        *startOffset = Box().selectionStart();
+        *endOffset = *startOffset + Box().selectionLength();
+    }
+    [[nodiscard]] int selectionCount() const override { return Box().hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        Box().setSelection(startOffset, endOffset - startOffset);
+    }
+    void removeSelection(int /*selectionIndex*/) override { Box().deselect(); }
+    void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
+    {
+        Box().setSelection(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int cursorPosition() const override { return Box().cursorPosition(); }
+    void setCursorPosition(int position) override { Box().setCursorPosition(position); }
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override
+    {
+        return Box().text().mid(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int characterCount() const override
+    {
+        return static_cast<int>(Box().text().size());
+    }
+    // Measured from the start of the text: a box is made wide enough for the numbers it shows.
+    [[nodiscard]] QRect characterRect(int offset) const override
+    {
+        const QString text = Box().text();
+        if (offset < 0 || offset >= text.size()) return {};
+        const QFontMetrics metrics = Box().fontMetrics();
+        const QRect area = Box().contentsRect().marginsRemoved(Box().textMargins());
+        const QPoint topLeft(area.left() + metrics.horizontalAdvance(text.left(offset)),
+                             area.top());
+        return {Box().mapToGlobal(topLeft),
+                QSize(metrics.horizontalAdvance(text.at(offset)), area.height())};
+    }
+    [[nodiscard]] int offsetAtPoint(const QPoint& point) const override
+    {
+        return Box().cursorPositionAt(Box().mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        Box().setCursorPosition(endIndex);
+        Box().setCursorPosition(startIndex);
+    }
+    [[nodiscard]] QString attributes(int /*offset*/, int* startOffset,
+                                     int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // --- edits: each an entry of the box
+    // ----------------------------------------------------------
+    void deleteText(int startOffset, int endOffset) override
+    {
+        Box().EnterFromOutside(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        Box().EnterFromOutside(offset, offset, text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        Box().EnterFromOutside(startOffset, endOffset, text);
+    }
+
+  private:
+    [[nodiscard]] CRibbonEdit& Box() const { return *static_cast<CRibbonEdit*>(widget()); }
+};
+
 QAccessibleInterface* RibbonAccessible(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(CRibbonEdit::staticMetaObject.className()))
+        return new CRibbonEditAccessible(*static_cast<CRibbonEdit*>(object));
     if (className == QLatin1String(QMenu::staticMetaObject.className()) &&
         object->property(kPanelMenu).toBool())
         return new CPanelMenuAccessible(*static_cast<QMenu*>(object));

@@ -27,6 +27,10 @@
 // menu entry triggers it with its menu left open, holding up the screen reader until what the
 // entry starts is done, and offers a list's entry "show menu" only.)
 //
+// A box that takes typing (CRibbonEdit, ribbonedit.h) is read as a line edit is; an edit through
+// its editable-text interface is an entry the user gives the box, sent to its command at once, as
+// assistive technology has no Enter to confirm it with.
+//
 // MarkPanelMenu, MarkCommandMenu, MarkMenuButton and MarkMenuOpener mark a menu or a button at any
 // time after it is made (an interface Qt made for it or its entries before is dropped); the
 // interfaces come from a factory that InstallRibbonAccessibility installs once for the program's

@@ -8,6 +8,7 @@
 #include "ui/base/windowtabbar.h"
 #include "ui/ribbon/ribbonaccessible.h"
 #include "ui/ribbon/ribboncommandtexts.h"
+#include "ui/ribbon/ribbonedit.h"
 #include "ui/ribbon/ribbonicons.h"
 #include "ui/ribbon/ribbonkeytips.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -542,9 +543,11 @@ bool CRibbonBar::HoldsBack(QAction* command)
     return true;
 }
 
-void CRibbonBar::Send(QAction* command)
+bool CRibbonBar::Send(QAction* command)
 {
-    if (!HoldsBack(command)) command->trigger();
+    if (HoldsBack(command)) return false;
+    command->trigger();
+    return true;
 }
 
 void CRibbonBar::SendLater(QAction* command, std::function<void()> choose)
@@ -845,11 +848,12 @@ QWidget* CRibbonBar::MakeEditField(const CRibbonRow& row, QWidget* parent, QLabe
         spin->setValue(row.value);
         return MakeLabelled(row, spin, parent, labelBefore).element;
     }
-    auto* edit = new QLineEdit;
+    auto* edit = new CRibbonEdit;
     if ((row.flags & kInitialText) != 0) edit->setText(QString::number(row.value));
     const CLabelledElement made = MakeLabelled(row, edit, parent, labelBefore);
-    // Enter confirms what was typed: the box's command reads it.
+    // Enter confirms what was typed, as leaving the box does: the box's command reads it.
     SendOn(edit, &QLineEdit::returnPressed, made.command);
+    edit->SendOnLeaving(made.command);
     return made.element;
 }
 
@@ -866,20 +870,35 @@ QWidget* CRibbonBar::MakeComboField(const CRibbonRow& row, QWidget* parent, QLab
         return made.element;
     }
     QComboBox* box = nullptr;
+    CRibbonEdit* field = nullptr;
     if (row.kind == ERibbonRow::LayerCombo) {
         auto* layers = new CRibbonLayerComboBox;
         layers->SetIconDisplay(false, (row.flags & kIconsInList) != 0);
         box = layers;
     } else {
         box = new QComboBox;
-        box->setEditable((row.flags & kHasEdit) != 0);
-        // A typed number is taken as typed: completing "1" to "10" would change what the user
-        // asked for.
-        if (box->isEditable()) box->setCompleter(nullptr);
+        if ((row.flags & kHasEdit) != 0) {
+            field = new CRibbonEdit;
+            box->setLineEdit(field);
+            // A typed number is taken as typed: completing "1" to "10" would change what the user
+            // asked for.
+            box->setCompleter(nullptr);
+        }
         FillItems(*box, row.items);
     }
     const CLabelledElement made = MakeLabelled(row, box, parent, labelBefore);
-    SendOn(box, &QComboBox::activated, made.command);
+    if (field == nullptr) {
+        SendOn(box, &QComboBox::activated, made.command);
+        return made.element;
+    }
+    // The list's choice (an item picked, a text confirmed with Enter, or one that names an item
+    // when the list is left) is what its field holds; any other text typed is sent when the field
+    // is left, as an edit box's is.
+    field->SendOnLeaving(made.command);
+    connect(box, &QComboBox::activated, field, [field, command = made.command] {
+        field->Confirm();
+        if (command != nullptr) SendLater(command);
+    });
     return made.element;
 }
 

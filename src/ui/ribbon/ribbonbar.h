@@ -5,9 +5,11 @@
 // Commands: every command id of the table has one QAction (GetCommand), shared by every element
 // that carries the id, so that each copy sends the same command and shows the same enabled and
 // checked state. Actions start disabled; whoever handles a command enables it. An action's
-// tooltip is the command's text (ribboncommandtexts.h). An edit box sends its command when Enter
-// is pressed in it, a list when an item is picked (the font box also when a face is typed and
-// confirmed); the handler reads the box's text or item.
+// tooltip is the command's text (ribboncommandtexts.h). An edit box, and a list that takes typing,
+// sends its command when the user gives it a value: Enter, an item picked, leaving it after
+// typing, an edit by assistive technology (ribbonedit.h); a list sends its command when an item
+// is picked (the font box also when a face is typed and confirmed); the handler reads the box's
+// text or item.
 //
 // Categories are only shown and hidden after the bar is built, by their data ids
 // (ShowCategories); context categories carry a caption that is drawn in green above their tabs.
@@ -139,8 +141,8 @@ class CRibbonBar final : public QWidget
     // (IsHeldByQuestion): then the command does not run, and its elements show its state again
     // (a check box that ticked itself on the press). Every element, menu entry, key tip and
     // button of the bar sends its command through here or SendLater, so no command runs beneath
-    // a question, whichever road its press came by.
-    static void Send(QAction* command);
+    // a question, whichever road its press came by. Answers whether the command was sent.
+    static bool Send(QAction* command);
     // Sends command after the press that asked for it has returned (a queued call): a command may
     // open a modal dialog, whose own event loop must not hold up the press. Whether a question
     // holds the window is asked when the command is sent, not when it was pressed. choose (when

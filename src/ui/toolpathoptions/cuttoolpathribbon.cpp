@@ -6,10 +6,10 @@
 #include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbonedit.h"
 #include "ui/toolpathoptions/toolpathoptionssheet.h"
 
 #include <QAction>
-#include <QLineEdit>
 
 #include <cassert>
 #include <utility>
@@ -65,10 +65,11 @@ CCutToolPathRibbon::CCutToolPathRibbon(CRibbonBar& ribbon, CMirvexDoc& document,
                 });
     // The "Offset Cut" category has a box of the same id; only this category's box is ours.
     assert(m_ribbon.FindCategoryByData(kCategory) != nullptr && "the ribbon has no ToolPath tab");
-    m_offset = m_ribbon.FindInCategory<QLineEdit>(kCategory, RIBBON_COMMAND::kOffsetDistance);
+    m_offset = m_ribbon.FindInCategory<CRibbonEdit>(kCategory, RIBBON_COMMAND::kOffsetDistance);
     assert(m_offset != nullptr && "the ToolPath category has no offset box");
     m_offset->setObjectName(QStringLiteral("toolPathOffset"));
-    connect(m_offset, &QLineEdit::editingFinished, this, &CCutToolPathRibbon::OnOffsetEdited);
+    connect(m_ribbon.GetCommand(RIBBON_COMMAND::kOffsetDistance), &QAction::triggered, this,
+            &CCutToolPathRibbon::OnOffsetEdited);
 }
 
 void CCutToolPathRibbon::Update()
@@ -95,13 +96,13 @@ void CCutToolPathRibbon::Update()
 
 void CCutToolPathRibbon::OnOffsetEdited()
 {
-    // Only what the user typed is taken, once: the focus that a refusal's message takes away
-    // finishes the edit again.
+    // Only what the user typed into this box is taken, once (the editors' box of the same id sends
+    // the same command). A refusal leaves the text for the user to mend when Enter sent it; when
+    // the box was left, the box shows the offset again.
     if (m_categoryRule == ECategoryRule::LeftToEditor || !m_commands.CanSetOffset() ||
         !m_offset->isModified())
         return;
-    m_offset->setModified(false);
-    const std::optional<double> offset = ReadNumberField(*m_offset);
+    const std::optional<double> offset = m_offset->TakeNumber(ENumberRule::Any);
     if (!offset) return;
     m_commands.SetOffset(*offset);
     m_offset->clearFocus();

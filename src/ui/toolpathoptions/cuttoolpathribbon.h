@@ -5,8 +5,9 @@
 // function it was given (the design view's stack of category sets, which the ribbon follows),
 // never to the ribbon itself. The box shows the cut's offset with at least four decimals (in the
 // user's locale) whenever the user is not typing in it, and a number typed there is taken when
-// the user leaves the box or presses Enter (text that is no number is refused with a message,
-// and stays in the box for the user to mend).
+// the user leaves the box or presses Enter (ui/ribbon/ribbonedit.h): after Enter, text that is no
+// number is refused with a message and stays in the box for the user to mend; left, the box shows
+// the offset again.
 //
 // While an editor is open the category and its elements are the editor's (it shows the edited
 // cut's values and takes what is typed, through its own CCutToolPathCommands and the same number
@@ -23,7 +24,7 @@
 class CLibraryServices;
 class CMirvexDoc;
 class CRibbonBar;
-class QLineEdit;
+class CRibbonEdit;
 class QWidget;
 
 class CCutToolPathRibbon final : public QObject
@@ -75,6 +76,6 @@ class CCutToolPathRibbon final : public QObject
     QWidget* m_dialogParent;
     CCutToolPathCommands m_commands;
     CShowCategory m_showCategory;
-    QLineEdit* m_offset = nullptr;
+    CRibbonEdit* m_offset = nullptr;
     ECategoryRule m_categoryRule = ECategoryRule::FollowSelection;
 };

@@ -202,6 +202,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // The state of a command: the open editor first, then the view's own rules. True when one
     // of them answered.
     bool OnCmdUi(CCommandUi& ui);
+    // Whether the open editor is in the middle of a command, whose states it gives only once
+    // the command has returned.
+    [[nodiscard]] bool IsEditorRunningCommand() const;
     // Select, Select All in Layer, Select All.
     void OnSelectCommand(int id);
     // The drawing and editing tools, Zoom, Pan and ReCenter.
@@ -239,8 +242,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // The controls' values are read from and shown in the main window's ribbon; a change renders
     // the view again. Nothing happens without a part or outside a main window.
     void OnTraceImageCommand(int id);
-    // The ribbon edits of the tracing picture send their command when the user has typed a value
-    // (Enter or leaving the field), as the sliders and buttons do on a press.
+    // The ribbon's spin boxes of the tracing picture send their command when a value is entered
+    // or stepped, not at every key (its edit boxes send theirs as every ribbon box does).
     static void ConnectTraceImageEdits(CRibbonBar& ribbon);
 
     // --- geometry self-test (testingthread.h) -------------------------------------------------

@@ -499,6 +499,12 @@ bool CDesignView::OnCmdUi(CCommandUi& ui)
     return OnUpdateViewCommand(ui);
 }
 
+bool CDesignView::IsEditorRunningCommand() const
+{
+    const CEditors* editor = GetActiveEditor();
+    return editor != nullptr && editor->IsRunningCommand();
+}
+
 bool CDesignView::OnUpdateViewCommand(CCommandUi& ui) const
 {
     if (OnUpdateTraceImageCommand(ui) || OnUpdatePrintCommand(ui)) return true;

@@ -6,6 +6,7 @@
 #include "ui/base/uistrings.h"
 #include "ui/editors/editors.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbonedit.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/views/designview.h"
 
@@ -59,10 +60,6 @@ void SetText(QLineEdit* edit, const QString& text)
 
 void CDesignView::ConnectTraceImageEdits(CRibbonBar& ribbon)
 {
-    for (const int id : {RIBBON_COMMAND::kTraceMagnifyEdit, RIBBON_COMMAND::kTraceTransparencyEdit})
-        if (auto* edit = ribbon.FindControl<QLineEdit>(id); edit != nullptr)
-            connect(edit, &QLineEdit::editingFinished, edit,
-                    [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
     for (const int id : {RIBBON_COMMAND::kTraceX, RIBBON_COMMAND::kTraceY})
         if (auto* spin = ribbon.FindControl<QSpinBox>(id); spin != nullptr) {
             // A value counts once it is entered or stepped, not at every key.
@@ -105,9 +102,9 @@ void CDesignView::OnTraceImageCommand(int id)
         OnLoadTraceImage(*ribbon);
         return;
     case RIBBON_COMMAND::kTraceMagnifyEdit:
-        if (auto* edit = ribbon->FindControl<QLineEdit>(id); edit != nullptr) {
+        if (auto* edit = ribbon->FindControl<CRibbonEdit>(id); edit != nullptr) {
             // Text that is no magnification is refused, and the setting shown again.
-            const std::optional<double> value = ReadNumberField(*edit, ENumberRule::Positive);
+            const std::optional<double> value = edit->TakeNumber(ENumberRule::Positive);
             changed = value && m_traceImage.SetMagnification(*value);
             if (!value) SetText(edit, OneDecimal(m_traceImage.GetMagnification()));
             if (changed)
@@ -135,8 +132,8 @@ void CDesignView::OnTraceImageCommand(int id)
             changed = m_traceImage.SetRotation(spin->value());
         break;
     case RIBBON_COMMAND::kTraceTransparencyEdit:
-        if (auto* edit = ribbon->FindControl<QLineEdit>(id); edit != nullptr) {
-            const std::optional<double> value = ReadNumberField(*edit);
+        if (auto* edit = ribbon->FindControl<CRibbonEdit>(id); edit != nullptr) {
+            const std::optional<double> value = edit->TakeNumber(ENumberRule::Any);
             changed =
                 value &&
                 m_traceImage.SetTransparency(static_cast<int>(std::clamp(

@@ -2,6 +2,7 @@
 
 #include "ui/base/commandids.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbonedit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,17 +28,20 @@ bool IsInUse(QWidget& field)
 {
     QWidget* element = &field;
     if (QComboBox* list = ListOf(field)) element = list;
-    const QLineEdit* edit = qobject_cast<const QLineEdit*>(element);
     if (const auto* list = qobject_cast<const QComboBox*>(element)) {
-        edit = list->lineEdit();
         // The drop-down of a list is a window of its own, a child of the list.
         const QWidget* popup = QApplication::activePopupWidget();
         if (popup != nullptr && popup->parentWidget() == list) return true;
+        // A focused list is left alone, typed into or not: a text given to its field would not
+        // name the list's item, and the list would take it for the user's when the focus leaves.
+        const QLineEdit* edit = list->lineEdit();
+        return list->hasFocus() || (list->underMouse() && (edit == nullptr || edit->isModified()));
     }
-    if (element->hasFocus()) return true;
-    // The pointer resting on a box whose value was taken keeps nothing of the user's: the value
-    // may change under it (an undo), and the box must follow.
-    return element->underMouse() && (edit == nullptr || edit->isModified());
+    // A box whose typed value was taken keeps nothing of the user's, focused or under the
+    // pointer: the value may change there (an undo), and the box must follow.
+    const auto* edit = qobject_cast<const QLineEdit*>(element);
+    return (element->hasFocus() || element->underMouse()) &&
+           (edit == nullptr || edit->isModified());
 }
 
 // The index of the item of a list with that data (-1: none).
@@ -102,8 +106,13 @@ QString CRibbonBarValues::GetText(CCategories own, int id) const
 void CRibbonBarValues::ShowText(CCategories own, int id, const QString& text)
 {
     QWidget* field = FindText(own, id);
-    if (field == nullptr || IsInUse(*field) || GetText(own, id) == text) return;
-    SetText(own, id, text);
+    if (field == nullptr) return;
+    if (IsInUse(*field)) {
+        // Shown once the user has left the box.
+        if (auto* box = qobject_cast<CRibbonEdit*>(field)) box->Remember(text);
+        return;
+    }
+    if (GetText(own, id) != text) SetText(own, id, text);
 }
 
 void CRibbonBarValues::SetText(CCategories own, int id, const QString& text)
@@ -119,7 +128,10 @@ std::optional<std::string> CRibbonBarValues::TakeText(CCategories own, int id)
 {
     auto* edit = Find<QLineEdit>(own, id);
     if (edit == nullptr) return std::nullopt;
-    edit->setModified(false);
+    if (auto* box = qobject_cast<CRibbonEdit*>(edit))
+        box->Confirm();
+    else
+        edit->setModified(false);
     return edit->text().toStdString();
 }
 
@@ -127,6 +139,7 @@ std::optional<double> CRibbonBarValues::TakeNumber(CCategories own, int id, ENum
 {
     auto* edit = Find<QLineEdit>(own, id);
     if (edit == nullptr) return std::nullopt;
+    if (auto* box = qobject_cast<CRibbonEdit*>(edit)) return box->TakeNumber(rule);
     const std::optional<double> number = ReadNumberField(*edit, rule);
     if (number) edit->setModified(false);
     return number;
