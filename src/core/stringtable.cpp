@@ -943,6 +943,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2032, "Thickness of the part"},
     CStringEntry{2033, "Default cut depth of the part"},
     CStringEntry{2034, "%1: %2 read, %3 used"},
+    CStringEntry{2035, "%1: \"%2\" cannot be read"},
+    CStringEntry{2036, "%1: \"%2\" cannot be read, the element is left out"},
     CStringEntry{2050, "Automatic Tool Change has not been implemented"},
     CStringEntry{2051, "Could not find substitute ball end mill for tool %s.  Needed because using "
                        "an adjusted surface."},

@@ -548,7 +548,7 @@ CResultWMessages CMillToolConfigurationGeneric::ReadXML(CXmlMarkup& markup)
         else if (type == "SLOT")
             readStyle(m_slot);
         else
-            result.AddError(MissingTagMessage(DATA_TAG, "Style"));
+            result.AddError(UnreadableElementMessage(FieldName(DATA_TAG, "Style"), type));
     }
     reader.LeaveClassElement();
     return result;
@@ -570,19 +570,20 @@ std::string CMillToolConfigurationGeneric::CopyToClipboardData() const
     return data;
 }
 
-bool CMillToolConfigurationGeneric::PasteFromClipboardData(std::string_view data)
+CResultWMessages CMillToolConfigurationGeneric::PasteFromClipboardData(std::string_view data)
 {
     // The text ends at the first zero byte, and never beyond the data itself.
     const std::string_view text = data.substr(0, data.find('\0'));
     if (text.size() < MIN_CLIPBOARD_BYTES) {
         TraceToolValue("Clipboard had our tool data but it appears corrupted.");
-        return false;
+        return CResultWMessages(false);
     }
     CXmlMarkup markup;
-    if (!markup.SetDocument(text) || !markup.FindElement(CLIPBOARD_ROOT)) return false;
+    if (!markup.SetDocument(text) || !markup.FindElement(CLIPBOARD_ROOT))
+        return CResultWMessages(false);
     // Read into a copy so that a failed paste leaves this configuration as it was.
     CMillToolConfigurationGeneric pasted(*this);
-    if (pasted.ReadXML(markup).Failed()) return false;
-    *this = pasted;
-    return true;
+    CResultWMessages result = pasted.ReadXML(markup);
+    if (result.Succeeded()) *this = pasted;
+    return result;
 }

@@ -230,9 +230,11 @@ class CMillToolConfigurationGeneric
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // A missing "CMillToolConfigurationGenericData" gives "Missing tag: <element>"; a missing
     // "Material", "UseDefault", "BoundaryDirection" or "InteriorDirection" gives "Missing tag:
-    // CMillToolConfigurationGenericData <child>" and keeps the value. Each "Style" child is read
-    // into the settings its "Type" names ("EDGE", "SLOT", "SCRATCH", exactly); another type gives
-    // the missing-tag error for "Style". Styles that are absent keep their values.
+    // CMillToolConfigurationGenericData <child>" and keeps the value, and one whose text is no
+    // number says so and keeps it too. A direction that names none is climb, with a warning that
+    // names the number read. Each "Style" child is read into the settings its "Type" names
+    // ("EDGE", "SLOT", "SCRATCH", exactly); another type is an error naming the type, and that
+    // style is left out. Styles that are absent keep their values.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
     // --- The tool clipboard ---
@@ -240,10 +242,12 @@ class CMillToolConfigurationGeneric
     // configuration's element, without declaration, as UTF-8 bytes followed by one zero byte.
     [[nodiscard]] std::string CopyToClipboardData() const;
     // Takes the configuration (its material included) from clipboard data: the text before the
-    // first zero byte, or the whole data when it has none. False, with this configuration
-    // unchanged, when the text is shorter than MIN_CLIPBOARD_BYTES, does not parse, has no
-    // "ClipBoard" root or does not read without error.
-    bool PasteFromClipboardData(std::string_view data);
+    // first zero byte, or the whole data when it has none. The answer is what reading it gave,
+    // with every value it replaced named as reading the tool library names it: a warning keeps
+    // the configuration read, with those values in place of the replaced ones. An error, with this
+    // configuration unchanged, when the text is shorter than MIN_CLIPBOARD_BYTES, does not parse,
+    // has no "ClipBoard" root or does not read without error.
+    [[nodiscard]] CResultWMessages PasteFromClipboardData(std::string_view data);
 
   private:
     [[nodiscard]] const CEndmillToolSettings& Rotating(TOOL_CONSTANTS::STYLE_TYPE style) const;
