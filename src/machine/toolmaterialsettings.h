@@ -164,8 +164,8 @@ class CMillToolConfigurationGeneric
     [[nodiscard]] bool operator==(const CMillToolConfigurationGeneric& other) const = default;
 
     // --- Values of a style ---
-    // SCRATCH is a programming error: the drag depth is a length, asked with GetDragDepth (the
-    // drag depth is still the answer).
+    // SCRATCH is a programming error that stops the program in every build: the drag depth is a
+    // length, asked with GetDragDepth.
     [[nodiscard]] double GetDOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
     // SCRATCH: 100.
     [[nodiscard]] double GetWOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
@@ -180,16 +180,14 @@ class CMillToolConfigurationGeneric
     // SCRATCH: false.
     [[nodiscard]] bool GetUseFinish(TOOL_CONSTANTS::STYLE_TYPE style) const;
 
-    // SCRATCH is a programming error: the drag depth is set with SetDragDepth (the value still
-    // becomes the drag depth).
+    // The settings a rotating tool has and a drag tool has not: SCRATCH is a programming error
+    // that stops the program in every build (the drag depth is set with SetDragDepth).
     void SetDOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
-    // SCRATCH: nothing (a programming error).
     void SetWOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
-    // SCRATCH: nothing (a programming error).
     void SetSpindleRPM(int rpm, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
     void SetFeedRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
     void SetPlungeRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
-    // SCRATCH: nothing (a programming error).
+    // SCRATCH: a programming error, as above.
     void SetUseFinish(bool useFinish, TOOL_CONSTANTS::STYLE_TYPE style);
 
     // --- Other values ---

@@ -134,16 +134,19 @@ TEST(ToolMaterialSettingsValues, ScratchStyleHasFullWidthAndNoSpindle)
     EXPECT_EQ(configuration.GetFeedRate(EDGE, true), 15.0);
 }
 
-// The drag depth is a length, not a per-cent depth of cut: asking or setting it through the
-// depth of cut is a programming error.
-TEST(ToolMaterialSettingsValues, ScratchDepthIsNotADepthOfCut)
+// The drag depth is a length, not a per-cent depth of cut, and a drag tool has no width of cut,
+// spindle speed or finish pass: asking or setting them for the scratch style is a programming
+// error that stops the program in every build, rather than a release build quietly taking a
+// percentage for the drag depth.
+TEST(ToolMaterialSettingsValuesDeathTest, ScratchStyleHasNoRotatingToolSettings)
 {
     CConfig configuration;
     configuration.SetDragDepth(0.3);
-    EXPECT_DEBUG_DEATH((void)configuration.GetDOC(SCRATCH, true),
-                       "drag depth asked through GetDOC");
-    EXPECT_DEBUG_DEATH(configuration.SetDOC(0.1, SCRATCH, true), "drag depth set through SetDOC");
-    EXPECT_EQ(configuration.GetDragDepth(), 0.3);
+    EXPECT_DEATH((void)configuration.GetDOC(SCRATCH, true), "drag depth asked through GetDOC");
+    EXPECT_DEATH(configuration.SetDOC(0.1, SCRATCH, true), "drag depth set through SetDOC");
+    EXPECT_DEATH(configuration.SetWOC(50.0, SCRATCH, true), "no width of cut");
+    EXPECT_DEATH(configuration.SetSpindleRPM(9000, SCRATCH, true), "no spindle speed");
+    EXPECT_DEATH(configuration.SetUseFinish(true, SCRATCH), "no finish pass");
 }
 
 TEST(ToolMaterialSettingsValues, RatesAndDepthsConvertOnRequestButNeverOnRelabel)
