@@ -943,6 +943,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2032, "Thickness of the part"},
     CStringEntry{2033, "Default cut depth of the part"},
     CStringEntry{2034, "%1: %2 read, %3 used"},
+    CStringEntry{2035, "%1: \"%2\" cannot be read"},
+    CStringEntry{2036, "%1: \"%2\" cannot be read, the element is left out"},
     CStringEntry{2040, "Path of the text %1: no cut has the id %2, so the text is laid %3"},
     CStringEntry{2041, "Path of the text %1: the cut with the id %2 leads back to the text itself, "
                        "so the text is laid %3"},

@@ -27,10 +27,21 @@ constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declarat
 constexpr const char* kIndent = "\t";
 
 constexpr unsigned kMissingTagString = 622;
-constexpr unsigned kNotANumberString = 1247;  // "is not a number."
+constexpr unsigned kNotANumberString = 1247;   // "is not a number."
+constexpr unsigned kReadAndUsedString = 2034;  // "%1: %2 read, %3 used"
+constexpr unsigned kUnreadableValueString = 2035;
+constexpr unsigned kUnreadableLeftOutString = 2036;
 // Text taken from a file is shown at most this long in a message.
 constexpr std::size_t kMaxShownText = 40;
 constexpr unsigned kCountMismatchString = 482;
+
+// Text from a file as a message shows it: cut after kMaxShownText characters, marked "...".
+std::string ShownText(std::string_view text)
+{
+    std::string shown(text.substr(0, kMaxShownText));
+    if (text.size() > kMaxShownText) shown += "...";
+    return shown;
+}
 
 // No node. Positions are cleared by copying it: pugixml compiles even the constructor of an
 // empty node out of line, and the navigator clears positions in its inner loops.
@@ -892,6 +903,30 @@ std::string MissingTagMessage(std::string_view dataTag, std::string_view field)
     return message;
 }
 
+std::string FieldName(std::string_view dataTag, std::string_view field)
+{
+    std::string name(dataTag);
+    name += ' ';
+    name += field;
+    return name;
+}
+
+std::string ReplacedValueMessage(std::string_view name, std::string_view read,
+                                 std::string_view used)
+{
+    return GetResourceStringWithArguments(kReadAndUsedString, {name, read, used});
+}
+
+std::string UnreadableValueMessage(std::string_view name, std::string_view text)
+{
+    return GetResourceStringWithArguments(kUnreadableValueString, {name, ShownText(text)});
+}
+
+std::string UnreadableElementMessage(std::string_view name, std::string_view text)
+{
+    return GetResourceStringWithArguments(kUnreadableLeftOutString, {name, ShownText(text)});
+}
+
 std::string CountMismatchMessage(std::string_view dataTag)
 {
     std::string message = GetResourceString(kCountMismatchString);
@@ -981,16 +1016,15 @@ bool CXmlClassReader::FindField(CXmlName field, const std::optional<CXmlMissing>
 void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
                                  const std::optional<CXmlMissing>& discipline)
 {
+    const std::string name = FieldName(m_dataTag, NameText(field));
     if (discipline.value_or(m_discipline) == CXmlMissing::Reported) {
-        ReportMissing(m_result, CXmlMissing::Reported, m_dataTag, NameText(field));
+        // The element stands in the file: it is not missing, its text is no value.
+        m_result.AddError(UnreadableValueMessage(name, text));
         return;
     }
-    std::string message(m_dataTag);
-    message += ' ';
-    message += NameText(field);
+    std::string message = name;
     message += ": \"";
-    message += text.substr(0, kMaxShownText);
-    if (text.size() > kMaxShownText) message += "...";
+    message += ShownText(text);
     message += "\" ";
     message += GetResourceString(kNotANumberString);
     m_result.AddError(message);

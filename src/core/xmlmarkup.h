@@ -258,6 +258,19 @@ inline constexpr const char* CLASS = "Class";
 // "Missing tag: <dataTag>" for a missing class element, "Missing tag: <dataTag> <field>" for a
 // missing field (string 622 is "Missing tag").
 [[nodiscard]] std::string MissingTagMessage(std::string_view dataTag, std::string_view field = {});
+// "<dataTag> <field>": how a file's problems name a field.
+[[nodiscard]] std::string FieldName(std::string_view dataTag, std::string_view field);
+// "<name>: <read> read, <used> used" (string 2034): a value read from a file that could not be
+// taken as it stands, and the value taken in its place.
+[[nodiscard]] std::string ReplacedValueMessage(std::string_view name, std::string_view read,
+                                               std::string_view used);
+// "<name>: "<text>" cannot be read" (string 2035): an element that stands in the file with a text
+// that is no value of its kind. Text from the file is shown up to 40 characters, followed by "..."
+// when it is longer.
+[[nodiscard]] std::string UnreadableValueMessage(std::string_view name, std::string_view text);
+// "<name>: "<text>" cannot be read, the element is left out" (string 2036): an element whose
+// text names nothing the reader knows, so that nothing of it is taken.
+[[nodiscard]] std::string UnreadableElementMessage(std::string_view name, std::string_view text);
 // "The number of array entries differs from the indicated amount.: <dataTag>" (string 482), the
 // error of a reader whose list holds another number of entries than its "Count" announces.
 [[nodiscard]] std::string CountMismatchMessage(std::string_view dataTag);
@@ -288,9 +301,10 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 // A number field is read only from a text that is one number with nothing but white space around
 // it. A field found with any other text ("abc", an empty text, "12abc", "1.5" for an integer) or
 // with one that is Unreadable (not finite, too large) keeps its value and makes the result an
-// error: under Reported with "Missing tag: <dataTag> <field>", otherwise naming the class element,
-// the field and the text ("<dataTag> <field>: "nan" is not a number."). A value that cannot be
-// taken is never silent, nor read as the 0 or the leading number the plain parsers give.
+// error naming the class element, the field and the text: under Reported "<dataTag> <field>:
+// "nan" cannot be read" ("Missing tag" is for a missing element only), otherwise "<dataTag>
+// <field>: "nan" is not a number.". A value that cannot be taken is never silent, nor read as the
+// 0 or the leading number the plain parsers give.
 class CXmlClassReader
 {
   public:
@@ -359,6 +373,7 @@ class CXmlClassReader
     template <class T>
     bool ReadNumberField(CXmlName field, T& value, const std::optional<CXmlMissing>& discipline,
                          bool (*readWhole)(std::string_view, T&));
+    // The error of a field found with text that is no value.
     void Unreadable(CXmlName field, std::string_view text,
                     const std::optional<CXmlMissing>& discipline);
 

@@ -4,6 +4,7 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/parts/basepart.h"
+#include "geometry/filelimits.h"
 #include "machine/toolconfig.h"
 #include "machine/toollibrary.h"
 #include "machine/toolsupport.h"
@@ -12,7 +13,6 @@
 #include <cassert>
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -167,13 +167,13 @@ void CCutToolPathConfig::SetLibraryToolToUse(std::string_view toolID)
 void CCutToolPathConfig::SetFinishDepth(double depth)
 {
     if (depth < 0.0) TraceToolValue("Depth set to negative number.");
-    m_finishDepth = depth > 0.0 ? depth : 0.0;
+    m_finishDepth = depth > 0.0 ? std::min(depth, MAX_FILE_LENGTH) : 0.0;
     AssertValid();
 }
 
 void CCutToolPathConfig::SetStartDepth(double depth)
 {
-    m_startDepth = depth;
+    m_startDepth = std::clamp(depth, -MAX_FILE_LENGTH, MAX_FILE_LENGTH);
     AssertValid();
 }
 
@@ -207,13 +207,13 @@ void CCutToolPathConfig::SetRampAngle(bool useToolAngle, int degrees)
 
 void CCutToolPathConfig::SetOffset(double offset)
 {
-    m_offset = offset > 0.0 ? offset : 0.0;
+    m_offset = offset > 0.0 ? std::min(offset, MAX_FILE_LENGTH) : 0.0;
     AssertValid();
 }
 
 void CCutToolPathConfig::SetStepover(double stepover)
 {
-    m_stepover = stepover > 0.0 ? stepover : 0.0;
+    m_stepover = stepover > 0.0 ? std::min(stepover, MAX_FILE_LENGTH) : 0.0;
     AssertValid();
 }
 
@@ -506,8 +506,8 @@ void CCutToolPathConfig::LimitReadValues(CResultWMessages& result, int pocketTyp
         return std::find(codes.begin(), codes.end(), value) != codes.end();
     };
     if (!known(m_locationType, {LOCATION_ON_LINE, LOCATION_INSIDE, LOCATION_OUTSIDE})) {
+        AddReplacedValue(result, DATA_TAG, "LocationType", m_locationType, LOCATION_ON_LINE);
         m_locationType = LOCATION_ON_LINE;
-        result.AddWarning(InvalidValueMessage(DATA_TAG, "LocationType"));
     }
     m_pocketType =
         ReplaceReadCode(result, DATA_TAG, "PocketType", pocketType, EPocketType::Contour);
@@ -516,9 +516,10 @@ void CCutToolPathConfig::LimitReadValues(CResultWMessages& result, int pocketTyp
                      CMillToolGeometry::PLUNGE_DEFAULT);
     if (m_rampAngle != RAMP_ANGLE_TOOL)
         LimitReadValue(result, DATA_TAG, "RampAngle", m_rampAngle, RAMP_ANGLE_MIN, RAMP_ANGLE_MAX);
-    const double unlimited = std::numeric_limits<double>::max();
-    LimitReadValue(result, DATA_TAG, "FinishDepth", m_finishDepth, 0.0, unlimited);
-    LimitReadValue(result, DATA_TAG, "Offset", m_offset, 0.0, unlimited);
-    LimitReadValue(result, DATA_TAG, "Stepover", m_stepover, 0.0, unlimited);
+    // The setters' limits on lengths: a start depth may lie above the part's top.
+    LimitReadValue(result, DATA_TAG, "FinishDepth", m_finishDepth, 0.0, MAX_FILE_LENGTH);
+    LimitReadValue(result, DATA_TAG, "StartDepth", m_startDepth, -MAX_FILE_LENGTH, MAX_FILE_LENGTH);
+    LimitReadValue(result, DATA_TAG, "Offset", m_offset, 0.0, MAX_FILE_LENGTH);
+    LimitReadValue(result, DATA_TAG, "Stepover", m_stepover, 0.0, MAX_FILE_LENGTH);
     LimitReadValue(result, DATA_TAG, "Repeat", m_repeat, 1, REPEAT_MAX);
 }

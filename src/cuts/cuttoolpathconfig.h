@@ -30,9 +30,12 @@
 // - Equality compares every field exactly (no tolerance) and the part link by identity (the
 //   same container object); a pinned snapshot is not part of the settings and is ignored.
 // - Setters never fail: they keep the invariants by limiting values (Offset, Stepover and
-//   FinishDepth >= 0, Repeat 1..REPEAT_MAX, RampAngle -1 or 5..90). Values read from a file pass
-//   the same limits, and unknown location, pocket and plunge codes become their defaults; every
-//   correction adds a warning. Numbers that are not finite are never taken from a file.
+//   FinishDepth >= 0, Repeat 1..REPEAT_MAX, RampAngle -1 or 5..90). Depths, the offset and the
+//   stepover are lengths of the part and lie within MAX_FILE_LENGTH (geometry/filelimits.h), the
+//   largest a part file holds, so every configuration kept opens again as it was. Values read
+//   from a file pass the same limits, and unknown location, pocket and plunge codes become their
+//   defaults; every correction adds a warning naming the value read and the value used. Numbers
+//   that are not finite are never taken from a file.
 // - Plain value; one thread at a time. Default construction reads the application services and
 //   the remembered tab defaults; copying reads nothing but the source, so worker threads take
 //   copies (re-linked to a copy of the part by SetPart) rather than constructing afresh.

@@ -5,6 +5,7 @@
 #include "core/units.h"
 #include "core/xmlmarkup.h"
 #include "machine/libraryfile.h"
+#include "machine/materials.h"
 #include "machine/toolsupport.h"
 
 #include <algorithm>
@@ -69,19 +70,19 @@ int LimitDigits(int digits)
 }
 
 // Reads one field of the file and passes it through its setter; a value the setter did not take
-// as it was gives the invalid-value warning. Missing and unreadable fields are the reader's to
-// report.
+// as it was gives the warning that names it and the value used. Missing and unreadable fields
+// are the reader's to report.
 template <class T, class Setter, class Getter>
 void ReadThroughSetter(CXmlClassReader& reader, const char* field, Setter set, Getter get)
 {
     T value = get();
     if (!reader.ReadField(field, value)) return;
     set(value);
-    if (get() != value) reader.Result().AddWarning(InvalidValueMessage(reader.DataTag(), field));
+    if (get() != value) AddReplacedValue(reader.Result(), reader.DataTag(), field, value, get());
 }
 
 // Reads one code of the file; a number that names no code keeps the current code and gives the
-// invalid-value warning.
+// warning that names it and the code used.
 template <class E>
 void ReadCode(CXmlClassReader& reader, const char* field, E& code)
 {
@@ -90,7 +91,7 @@ void ReadCode(CXmlClassReader& reader, const char* field, E& code)
     if (const std::optional<E> read = CodeFromFileNumber<E>(number))
         code = *read;
     else
-        reader.Result().AddWarning(InvalidValueMessage(reader.DataTag(), field));
+        AddReplacedValue(reader.Result(), reader.DataTag(), field, number, ToFileNumber(code));
 }
 
 }  // namespace
@@ -111,6 +112,11 @@ void CMillMachineConfiguration::SetCurveApproximation(double length)
 {
     if (std::isinf(length)) {
         TraceToolValue("Curve approximation length set to an infinite value.");
+        return;
+    }
+    if (length > kMaxCurveApproximation) {
+        TraceToolValue("Curve approximation length set to too large a number.");
+        m_curveApproximation = kMaxCurveApproximation;
         return;
     }
     // "Not below the minimum" also catches not-a-number, which compares false with everything.
@@ -158,6 +164,14 @@ void CMillMachineConfiguration::SetDefaultOutput(EProgramDialect output)
         m_defaultOutput = output;
     else
         TraceToolValue("Unknown output format refused.");
+}
+
+void CMillMachineConfiguration::SetDefaultMaterial(int material)
+{
+    if (CMaterial::IsValidID(material) && material != CMaterial::kDefault)
+        m_defaultMaterial = material;
+    else
+        TraceToolValue("Default material set to an identifier no material has.");
 }
 
 void CMillMachineConfiguration::SetXYAxesRotate(EAxesRotation rotate)
@@ -269,7 +283,9 @@ CResultWMessages CMillMachineConfiguration::ReadXML(CXmlMarkup& markup)
     reader.ReadField("UseToolChanger", m_useToolChanger);
     reader.ReadField("UseSpeedChanger", m_useSpeedChanger);
     ReadCode(reader, "XYAxesRotate", m_xyAxesRotate);
-    reader.ReadField("DefaultMaterial", m_defaultMaterial);
+    ReadThroughSetter<int>(
+        reader, "DefaultMaterial", [this](int value) { SetDefaultMaterial(value); },
+        [this] { return m_defaultMaterial; });
     ReadCode(reader, "DefaultLengthUnits", m_defaultLengthUnits);
     ReadCode(reader, "DefaultRateUnits", m_defaultRateUnits);
 

@@ -8,9 +8,10 @@
 // application's Machine tolerance kind.
 //
 // Every value the object holds is within the setters' limits, also after reading a file: digit
-// counts 1 to kMaxSignificantDigits, a curve approximation of at least kMinCurveApproximation,
-// no negative safe Z or jog speed, and only known output formats, rotations and units. Validate
-// judges the values further for the user.
+// counts 1 to kMaxSignificantDigits, a curve approximation from kMinCurveApproximation to
+// kMaxCurveApproximation, no negative safe Z or jog speed, a default material that a material can
+// have (CMaterial::IsValidID) other than "Default", and only known output formats, rotations and
+// units. Validate judges the values further for the user.
 //
 // A plain copyable value: the dialog edits a copy and assigns it back, and threads that read it
 // get an immutable snapshot (std::shared_ptr<const CMillMachineConfiguration>).
@@ -53,6 +54,11 @@ class CMillMachineConfiguration
     // The finest curve approximation; finer values would divide curves into unbounded numbers of
     // pieces.
     static constexpr double kMinCurveApproximation = 0.0001;
+    // The coarsest: a piece of a hundred units, inches or millimetres, leaves no curve of a part a
+    // router holds a curve, ten thousand times the value above which the dialog already warns.
+    static constexpr double kMaxCurveApproximation = 100.0;
+    // The default material of a new configuration, the built-in "Wood - Hard".
+    static constexpr int kInitialDefaultMaterial = 11;
 
     // One entry of the output format list: its text and the dialect it stands for.
     struct CToolPathTypeDescription
@@ -91,8 +97,9 @@ class CMillMachineConfiguration
     // Digit counts below 1 become 1, above kMaxSignificantDigits become that maximum.
     void SetPositionSignificantDigits(int digits);
     void SetSpeedSignificantDigits(int digits);
-    // Below kMinCurveApproximation (or not a number) becomes kMinCurveApproximation; an infinite
-    // value keeps the current one.
+    // Below kMinCurveApproximation (or not a number) becomes kMinCurveApproximation, above
+    // kMaxCurveApproximation becomes kMaxCurveApproximation; an infinite value keeps the current
+    // one.
     void SetCurveApproximation(double length);
     // Negative (or not a number) becomes 0; an infinite value keeps the current one.
     void SetSafeZHeight(double height);
@@ -102,7 +109,9 @@ class CMillMachineConfiguration
     void SetUseToolChanger(bool use) { m_useToolChanger = use; }
     void SetUseSpeedChanger(bool use) { m_useSpeedChanger = use; }
     void SetXYAxesRotate(EAxesRotation rotate);
-    void SetDefaultMaterial(int material) { m_defaultMaterial = material; }
+    // An identifier no material can have, or that of "Default", keeps the current material: the
+    // machine's default material is the one "Default" stands for.
+    void SetDefaultMaterial(int material);
     void SetDefaultLengthUnits(ELengthUnit units);
     void SetDefaultRateUnits(ERateUnit units);
 
@@ -119,8 +128,9 @@ class CMillMachineConfiguration
     // ---- file ----------------------------------------------------------------------------
     // Reads the file (root "Machine"), which is only read. Without a file the settings stay as
     // they are and the result is OK. From a file every setting starts at its default and takes
-    // the value read; values outside the setters' limits are brought within them with a warning,
-    // and missing or unreadable ones keep the default with an error ("Missing tag: ..."). A file
+    // the value read; values outside the setters' limits are brought within them with a warning
+    // naming the value read and the value used, a missing value keeps the default with an error
+    // ("Missing tag: ...") and an unreadable one likewise, naming the text found. A file
     // that did not read cleanly is never deleted: it is kept as a ".bak" copy before anything
     // can overwrite it, and the result says so.
     CResultWMessages Load(const std::filesystem::path& file);
@@ -151,7 +161,7 @@ class CMillMachineConfiguration
     bool m_useToolChanger = false;
     bool m_useSpeedChanger = false;
     EAxesRotation m_xyAxesRotate = EAxesRotation::None;
-    int m_defaultMaterial = 11;  // "Wood - Hard"
+    int m_defaultMaterial = kInitialDefaultMaterial;
     ELengthUnit m_defaultLengthUnits = ELengthUnit::Inches;
     ERateUnit m_defaultRateUnits = ERateUnit::InchesPerMinute;
 };

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kRootTag = "MaterialsLibrary";
 constexpr const char* kMaterialTag = "Material";
+constexpr const char* kNextIDAttribute = "NextID";
 
 // The built-in materials in identifier order (0 to 19) with the string-table numbers of their
 // names.
@@ -203,8 +204,9 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
     CResultWMessages result;
     // "Version" is 1 in every file written so far; other versions are read the same way.
     const int count = markup.GetAttributeInt("Count");
+    const std::string nextIDText = markup.GetAttribute(kNextIDAttribute);
     int nextID = kFirstUserMaterial;
-    if (!markup.ReadAttributeInt("NextID", nextID)) nextID = kFirstUserMaterial;
+    const bool hasNextID = markup.ReadAttributeInt(kNextIDAttribute, nextID);
 
     // The entries are collected in a list of their own; the count in the file sizes nothing.
     std::vector<CMaterialDescription> read;
@@ -219,7 +221,9 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
         CMaterialDescription entry;
         entry.available = markup.GetAttributeInt("Available") != 0;
         markup.ResetChildPosition();
-        const bool hasID = markup.FindChildElement("ID") && markup.ReadChildInt(entry.id);
+        const bool foundID = markup.FindChildElement("ID");
+        const bool hasID = foundID && markup.ReadChildInt(entry.id);
+        const std::string idText = foundID && !hasID ? markup.GetChildText() : std::string();
         markup.ResetChildPosition();
         const bool hasName = markup.FindChildElement("Name");
         if (hasName) entry.name = markup.GetChildText();
@@ -231,7 +235,9 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
         // An entry that cannot be identified or named is left out; a built-in left out this way
         // comes back from the built-ins below.
         if (!hasID) {
-            result.AddError(MissingTagMessage(kMaterialTag, "ID"));
+            result.AddError(foundID
+                                ? UnreadableElementMessage(FieldName(kMaterialTag, "ID"), idText)
+                                : MissingTagMessage(kMaterialTag, "ID"));
             continue;
         }
         if (!hasName) {
@@ -281,6 +287,14 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
     for (const CMaterialDescription& entry : list)
         if (entry.id >= kFirstUserMaterial) next = std::max(next, PastID(entry.id));
     if (nextID > next) next = std::min(nextID, kLastUserMaterial + 1);
+    // A mark the program never writes (below the first user identifier, beyond the last, short
+    // of an identifier in the file, or no number) is named with the mark used in its place. A file
+    // without a mark is an older one: its mark follows from its identifiers alone.
+    const std::string name = FieldName(kRootTag, kNextIDAttribute);
+    if (!hasNextID && !nextIDText.empty())
+        result.AddWarning(ReplacedValueMessage(name, '"' + nextIDText + '"', FormatXmlInt(next)));
+    else if (hasNextID && nextID != next)
+        result.AddWarning(ReplacedValueMessage(name, FormatXmlInt(nextID), FormatXmlInt(next)));
 
     m_list = std::move(list);
     m_nextUserID = next;
@@ -291,7 +305,7 @@ bool CMaterial::WriteLibrary(CXmlMarkup& markup) const
 {
     bool written = markup.AddElement(kRootTag) && markup.SetAttribute(XML_NAME::VERSION, 1) &&
                    markup.SetAttribute("Count", static_cast<int>(m_list.size())) &&
-                   markup.SetAttribute("NextID", m_nextUserID) && markup.EnterElement();
+                   markup.SetAttribute(kNextIDAttribute, m_nextUserID) && markup.EnterElement();
     if (!written) return false;
     for (const CMaterialDescription& entry : m_list) {
         const bool available = entry.available || entry.id == kDefault;

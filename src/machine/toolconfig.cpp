@@ -266,7 +266,8 @@ CResultWMessages CMillToolConfiguration::ReadXML(CXmlMarkup& markup)
     CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
     if (reader.EnterClassElement(CXmlSearch::FromFirstChild)) {
         reader.ReadObject("General", [&](CXmlMarkup& xml) { return m_generalInfo.ReadXML(xml); });
-        reader.ReadObject("Geometry", [&](CXmlMarkup& xml) { return m_geometry.ReadXML(xml); });
+        if (reader.ReadObject("Geometry", [&](CXmlMarkup& xml) { return m_geometry.ReadXML(xml); }))
+            NameRefusedGeometry(result);
         if (reader.FindField("Configs")) ReadConfigurations(markup, result);
         reader.LeaveClassElement();
     }
@@ -277,6 +278,13 @@ CResultWMessages CMillToolConfiguration::ReadXML(CXmlMarkup& markup)
     // The units are written once, with the general information; everything else follows them.
     SetUnits(m_generalInfo.GetUnits());
     return result;
+}
+
+void CMillToolConfiguration::NameRefusedGeometry(CResultWMessages& result) const
+{
+    const CResultWMessages refused = m_geometry.Validate();
+    for (const std::string& reason : refused.GetErrors())
+        result.AddWarning(m_generalInfo.GetDescription() + ": " + reason);
 }
 
 void CMillToolConfiguration::ReadConfigurations(CXmlMarkup& markup, CResultWMessages& result)

@@ -122,11 +122,18 @@ class CMillToolConfiguration
     // read and kept; a missing element gives "Missing tag: CMillToolConfigurationData <child>".
     // Configurations whose material repeats an earlier one are skipped with a warning; a "Count"
     // that differs from the number of "ConfigByMaterial" elements makes the result an error; a
-    // tool left without configurations gets the default one, with an error. Finally the rate
-    // unit read is applied to the geometry and every configuration.
+    // tool left without configurations gets the default one, with an error. A geometry the
+    // geometry dialog would refuse (CMillToolGeometry::Validate: a diameter of 0, a cutting
+    // length beyond the free length...) is kept as read, so that none of the tool's settings is
+    // lost and the dialog can mend it, with a warning for each of the dialog's reasons, after the
+    // tool's description ("End mill: Diameter must be larger than 0."); the tool-path job refuses
+    // such a tool until it is mended. Finally the rate unit read is applied to the geometry and
+    // every configuration.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
   private:
+    // The warnings of a geometry read that the geometry dialog would refuse.
+    void NameRefusedGeometry(CResultWMessages& result) const;
     // The index of the configuration GetConfigurationForMaterial returns (-1 when there is none).
     [[nodiscard]] int FindConfiguration(bool& found, int material) const;
     void ReadConfigurations(CXmlMarkup& markup, CResultWMessages& result);

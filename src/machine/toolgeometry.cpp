@@ -505,8 +505,9 @@ void CMillToolGeometry::LimitReadValues(CResultWMessages& result)
     LimitReadValue(result, DATA_TAG, "Angle", m_angle, 0.0, 90.0);
     LimitReadValue(result, DATA_TAG, "Stepover", m_stepover, 0.0, MAX_LENGTH);
     if (m_rampAngle <= 0 || m_rampAngle > 90) {
-        result.AddWarning(InvalidValueMessage(DATA_TAG, "RampAngle"));
+        const int read = m_rampAngle;
         m_rampAngle = m_rampAngle > 90 ? 90 : 5;
+        AddReplacedValue(result, DATA_TAG, "RampAngle", read, m_rampAngle);
     }
     ReplaceReadValue(result, DATA_TAG, "Plunge", m_plungeType, PLUNGE_SIMPLE, PLUNGE_RAMP,
                      PLUNGE_SIMPLE);

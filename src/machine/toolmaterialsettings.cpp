@@ -1,6 +1,7 @@
 #include "machine/toolmaterialsettings.h"
 
 #include "core/applicationservices.h"
+#include "core/programmingerror.h"
 #include "core/stringtable.h"
 #include "core/units.h"
 #include "core/xmlmarkup.h"
@@ -301,10 +302,7 @@ CEndmillBaseSettings& CMillToolConfigurationGeneric::WriteSet(TOOL_CONSTANTS::ST
 
 double CMillToolConfigurationGeneric::GetDOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const
 {
-    if (style == SCRATCH) {
-        assert(false && "drag depth asked through GetDOC");
-        return m_scratch.Depth;
-    }
+    Require(style != SCRATCH, "drag depth asked through GetDOC");
     return ReadSet(style, regular).DOC;
 }
 
@@ -357,35 +355,22 @@ bool CMillToolConfigurationGeneric::GetUseFinish(TOOL_CONSTANTS::STYLE_TYPE styl
 void CMillToolConfigurationGeneric::SetDOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style,
                                            bool regular)
 {
-    percent = NonNegative(percent, "DOC set to negative value.");
-    if (style == SCRATCH) {
-        assert(false && "drag depth set through SetDOC");
-        m_scratch.Depth = percent;
-        return;
-    }
-    WriteSet(style, regular).DOC = percent;
+    Require(style != SCRATCH, "drag depth set through SetDOC");
+    WriteSet(style, regular).DOC = NonNegative(percent, "DOC set to negative value.");
 }
 
 void CMillToolConfigurationGeneric::SetWOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style,
                                            bool regular)
 {
-    percent = NonNegative(percent, "WOC set to negative value.");
-    if (style == SCRATCH) {
-        assert(false && "a drag tool has no width of cut");
-        return;
-    }
-    WriteSet(style, regular).WOC = percent;
+    Require(style != SCRATCH, "a drag tool has no width of cut");
+    WriteSet(style, regular).WOC = NonNegative(percent, "WOC set to negative value.");
 }
 
 void CMillToolConfigurationGeneric::SetSpindleRPM(int rpm, TOOL_CONSTANTS::STYLE_TYPE style,
                                                   bool regular)
 {
-    rpm = NonNegative(rpm, "RPM set to negative value.");
-    if (style == SCRATCH) {
-        assert(false && "a drag tool has no spindle speed");
-        return;
-    }
-    WriteSet(style, regular).SpindleRPM = rpm;
+    Require(style != SCRATCH, "a drag tool has no spindle speed");
+    WriteSet(style, regular).SpindleRPM = NonNegative(rpm, "RPM set to negative value.");
 }
 
 void CMillToolConfigurationGeneric::SetFeedRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style,
@@ -410,10 +395,7 @@ void CMillToolConfigurationGeneric::SetPlungeRate(double rate, TOOL_CONSTANTS::S
 
 void CMillToolConfigurationGeneric::SetUseFinish(bool useFinish, TOOL_CONSTANTS::STYLE_TYPE style)
 {
-    if (style == SCRATCH) {
-        assert(false && "a drag tool has no finish pass");
-        return;
-    }
+    Require(style != SCRATCH, "a drag tool has no finish pass");
     Rotating(style).UseFinish = useFinish;
 }
 
@@ -548,7 +530,7 @@ CResultWMessages CMillToolConfigurationGeneric::ReadXML(CXmlMarkup& markup)
         else if (type == "SLOT")
             readStyle(m_slot);
         else
-            result.AddError(MissingTagMessage(DATA_TAG, "Style"));
+            result.AddError(UnreadableElementMessage(FieldName(DATA_TAG, "Style"), type));
     }
     reader.LeaveClassElement();
     return result;
@@ -570,19 +552,20 @@ std::string CMillToolConfigurationGeneric::CopyToClipboardData() const
     return data;
 }
 
-bool CMillToolConfigurationGeneric::PasteFromClipboardData(std::string_view data)
+CResultWMessages CMillToolConfigurationGeneric::PasteFromClipboardData(std::string_view data)
 {
     // The text ends at the first zero byte, and never beyond the data itself.
     const std::string_view text = data.substr(0, data.find('\0'));
     if (text.size() < MIN_CLIPBOARD_BYTES) {
         TraceToolValue("Clipboard had our tool data but it appears corrupted.");
-        return false;
+        return CResultWMessages(false);
     }
     CXmlMarkup markup;
-    if (!markup.SetDocument(text) || !markup.FindElement(CLIPBOARD_ROOT)) return false;
+    if (!markup.SetDocument(text) || !markup.FindElement(CLIPBOARD_ROOT))
+        return CResultWMessages(false);
     // Read into a copy so that a failed paste leaves this configuration as it was.
     CMillToolConfigurationGeneric pasted(*this);
-    if (pasted.ReadXML(markup).Failed()) return false;
-    *this = pasted;
-    return true;
+    CResultWMessages result = pasted.ReadXML(markup);
+    if (result.Succeeded()) *this = pasted;
+    return result;
 }

@@ -164,8 +164,8 @@ class CMillToolConfigurationGeneric
     [[nodiscard]] bool operator==(const CMillToolConfigurationGeneric& other) const = default;
 
     // --- Values of a style ---
-    // SCRATCH is a programming error: the drag depth is a length, asked with GetDragDepth (the
-    // drag depth is still the answer).
+    // SCRATCH is a programming error that stops the program in every build: the drag depth is a
+    // length, asked with GetDragDepth.
     [[nodiscard]] double GetDOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
     // SCRATCH: 100.
     [[nodiscard]] double GetWOC(TOOL_CONSTANTS::STYLE_TYPE style, bool regular) const;
@@ -180,16 +180,14 @@ class CMillToolConfigurationGeneric
     // SCRATCH: false.
     [[nodiscard]] bool GetUseFinish(TOOL_CONSTANTS::STYLE_TYPE style) const;
 
-    // SCRATCH is a programming error: the drag depth is set with SetDragDepth (the value still
-    // becomes the drag depth).
+    // The settings a rotating tool has and a drag tool has not: SCRATCH is a programming error
+    // that stops the program in every build (the drag depth is set with SetDragDepth).
     void SetDOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
-    // SCRATCH: nothing (a programming error).
     void SetWOC(double percent, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
-    // SCRATCH: nothing (a programming error).
     void SetSpindleRPM(int rpm, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
     void SetFeedRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
     void SetPlungeRate(double rate, TOOL_CONSTANTS::STYLE_TYPE style, bool regular);
-    // SCRATCH: nothing (a programming error).
+    // SCRATCH: a programming error, as above.
     void SetUseFinish(bool useFinish, TOOL_CONSTANTS::STYLE_TYPE style);
 
     // --- Other values ---
@@ -230,9 +228,11 @@ class CMillToolConfigurationGeneric
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // A missing "CMillToolConfigurationGenericData" gives "Missing tag: <element>"; a missing
     // "Material", "UseDefault", "BoundaryDirection" or "InteriorDirection" gives "Missing tag:
-    // CMillToolConfigurationGenericData <child>" and keeps the value. Each "Style" child is read
-    // into the settings its "Type" names ("EDGE", "SLOT", "SCRATCH", exactly); another type gives
-    // the missing-tag error for "Style". Styles that are absent keep their values.
+    // CMillToolConfigurationGenericData <child>" and keeps the value, and one whose text is no
+    // number says so and keeps it too. A direction that names none is climb, with a warning that
+    // names the number read. Each "Style" child is read into the settings its "Type" names
+    // ("EDGE", "SLOT", "SCRATCH", exactly); another type is an error naming the type, and that
+    // style is left out. Styles that are absent keep their values.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
     // --- The tool clipboard ---
@@ -240,10 +240,12 @@ class CMillToolConfigurationGeneric
     // configuration's element, without declaration, as UTF-8 bytes followed by one zero byte.
     [[nodiscard]] std::string CopyToClipboardData() const;
     // Takes the configuration (its material included) from clipboard data: the text before the
-    // first zero byte, or the whole data when it has none. False, with this configuration
-    // unchanged, when the text is shorter than MIN_CLIPBOARD_BYTES, does not parse, has no
-    // "ClipBoard" root or does not read without error.
-    bool PasteFromClipboardData(std::string_view data);
+    // first zero byte, or the whole data when it has none. The answer is what reading it gave,
+    // with every value it replaced named as reading the tool library names it: a warning keeps
+    // the configuration read, with those values in place of the replaced ones. An error, with this
+    // configuration unchanged, when the text is shorter than MIN_CLIPBOARD_BYTES, does not parse,
+    // has no "ClipBoard" root or does not read without error.
+    [[nodiscard]] CResultWMessages PasteFromClipboardData(std::string_view data);
 
   private:
     [[nodiscard]] const CEndmillToolSettings& Rotating(TOOL_CONSTANTS::STYLE_TYPE style) const;

@@ -38,13 +38,28 @@ std::string InvalidValueMessage(std::string_view dataTag, std::string_view field
     return message;
 }
 
+void AddReplacedValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                      double read, double used)
+{
+    result.AddWarning(ReplacedValueMessage(FieldName(dataTag, field), FormatXmlShortestDouble(read),
+                                           FormatXmlShortestDouble(used)));
+}
+
+void AddReplacedValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                      int read, int used)
+{
+    result.AddWarning(
+        ReplacedValueMessage(FieldName(dataTag, field), FormatXmlInt(read), FormatXmlInt(used)));
+}
+
 bool LimitReadValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
                     double& value, double low, double high)
 {
     if (value >= low && value <= high) return true;
+    const double read = value;
     // Not a number lands on the low limit.
     value = value > high ? high : low;
-    result.AddWarning(InvalidValueMessage(dataTag, field));
+    AddReplacedValue(result, dataTag, field, read, value);
     return false;
 }
 
@@ -52,8 +67,9 @@ bool LimitReadValue(CResultWMessages& result, std::string_view dataTag, std::str
                     int& value, int low, int high)
 {
     if (value >= low && value <= high) return true;
+    const int read = value;
     value = value < low ? low : high;
-    result.AddWarning(InvalidValueMessage(dataTag, field));
+    AddReplacedValue(result, dataTag, field, read, value);
     return false;
 }
 
@@ -61,7 +77,7 @@ bool ReplaceReadValue(CResultWMessages& result, std::string_view dataTag, std::s
                       int& value, int low, int high, int replacement)
 {
     if (value >= low && value <= high) return true;
+    AddReplacedValue(result, dataTag, field, value, replacement);
     value = replacement;
-    result.AddWarning(InvalidValueMessage(dataTag, field));
     return false;
 }

@@ -31,29 +31,36 @@ void TraceToolValue(std::string_view text,
 // false when the value is not finite or the element could not be added.
 [[nodiscard]] bool AddToolDouble(CXmlMarkup& markup, CXmlName name, double value, int decimals);
 
-// "Invalid value: <dataTag> <field>", the warning a reader gives when it replaces a value read
-// from a file that lies outside the limits of its setter.
+// "Invalid value: <dataTag> <field>", the warning of a reader that refuses what a file holds
+// without naming a value read and a value used (an entry repeated, a list out of order).
 [[nodiscard]] std::string InvalidValueMessage(std::string_view dataTag, std::string_view field);
 
+// Adds the warning of a value read from a file that was replaced: "<dataTag> <field>: <read> read,
+// <used> used" (ReplacedValueMessage of core/xmlmarkup.h), the numbers as the file writes them.
+void AddReplacedValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                      double read, double used);
+void AddReplacedValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                      int read, int used);
+
 // Keeps a value read from a file within [low, high]: a value outside becomes the nearer limit and
-// the invalid-value warning is added. True when the value was already inside.
+// the replaced-value warning is added. True when the value was already inside.
 bool LimitReadValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
                     double& value, double low, double high);
 bool LimitReadValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
                     int& value, int low, int high);
 
 // Replaces a value read from a file that lies outside [low, high] by replacement and adds the
-// invalid-value warning. True when the value was already inside.
+// replaced-value warning. True when the value was already inside.
 bool ReplaceReadValue(CResultWMessages& result, std::string_view dataTag, std::string_view field,
                       int& value, int low, int high, int replacement);
 
 // The code a number read from a file stands for; a number that names no code gives replacement
-// and the invalid-value warning.
+// and the replaced-value warning.
 template <class E>
 [[nodiscard]] E ReplaceReadCode(CResultWMessages& result, std::string_view dataTag,
                                 std::string_view field, int number, E replacement)
 {
     if (const std::optional<E> code = CodeFromFileNumber<E>(number)) return *code;
-    result.AddWarning(InvalidValueMessage(dataTag, field));
+    AddReplacedValue(result, dataTag, field, number, ToFileNumber(replacement));
     return replacement;
 }

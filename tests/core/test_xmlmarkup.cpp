@@ -1142,9 +1142,9 @@ TEST(XmlClassElements, ReaderKeepsANameMadeAtRunTime)
 }
 
 // Values in a field that cannot be taken: the field keeps its value and the result says so with a
-// message naming the field and the text, also for an optional field ("Missing tag" where missing
-// fields are reported). A text that is not one number is such a value too, though the plain
-// parsers read it as 0 or as the number it starts with.
+// message naming the field and the text, also for an optional field, and never calls the element
+// missing where missing fields are reported. A text that is not one number is such a value too,
+// though the plain parsers read it as 0 or as the number it starts with.
 TEST(XmlClassElements, UnreadableValues)
 {
     struct CCase
@@ -1156,7 +1156,11 @@ TEST(XmlClassElements, UnreadableValues)
         CTexts errors;
     };
     const CCase cases[] = {
-        {"nan", CXmlMissing::Reported, 1.5, CResult::Error, {"Missing tag: CTestShapeData Radius"}},
+        {"nan",
+         CXmlMissing::Reported,
+         1.5,
+         CResult::Error,
+         {"CTestShapeData Radius: \"nan\" cannot be read"}},
         {"inf",
          CXmlMissing::Required,
          1.5,
@@ -1176,7 +1180,12 @@ TEST(XmlClassElements, UnreadableValues)
          CXmlMissing::Reported,
          1.5,
          CResult::Error,
-         {"Missing tag: CTestShapeData Radius"}},
+         {"CTestShapeData Radius: \"12abc\" cannot be read"}},
+        {"0.1 inches, measured by a caliper on the tool",
+         CXmlMissing::Reported,
+         1.5,
+         CResult::Error,
+         {"CTestShapeData Radius: \"0.1 inches, measured by a caliper on the...\" cannot be read"}},
         {"abc",
          CXmlMissing::Required,
          1.5,
@@ -1210,7 +1219,7 @@ TEST(XmlClassElements, UnreadableValues)
     }
 
     // An integer field the same, whether its number does not fit, is no number at all or is not
-    // a whole number.
+    // a whole number; and a flag, which keeps its value, not the 0 the plain parser gives.
     for (const char* sides :
          {"4294967296", "nan", "-inf", "1.#INF", "five", "5.0", "5 sides", ""}) {
         SCOPED_TRACE(sides);
@@ -1219,8 +1228,15 @@ TEST(XmlClassElements, UnreadableValues)
             Replace(kShapeFile, "<Sides>5</Sides>", std::string("<Sides>") + sides + "</Sides>"),
             shape);
         EXPECT_EQ(shape.sides, 6);
-        EXPECT_EQ(result.GetErrors(), CTexts{"Missing tag: CTestShapeData Sides"});
+        EXPECT_EQ(result.GetErrors(),
+                  CTexts{"CTestShapeData Sides: \"" + std::string(sides) + "\" cannot be read"});
     }
+    CTestShape shape;
+    shape.filled = true;
+    const CResultWMessages result =
+        ReadShape(Replace(kShapeFile, "<Filled>1</Filled>", "<Filled>yes</Filled>"), shape);
+    EXPECT_TRUE(shape.filled);
+    EXPECT_EQ(result.GetErrors(), CTexts{"CTestShapeData Filled: \"yes\" cannot be read"});
 }
 
 TEST(XmlClassElements, ListsReadInFileOrder)

@@ -632,7 +632,9 @@ TEST_F(BaseCut, TextThatIsNoNumberIsRefused)
             box, BaseElement(std::string("<Color>0</Color><Name>N</Name><GUID>5</GUID><Layer>") +
                              layer + "</Layer>"));
         EXPECT_EQ(result.GetState(), CResult::Error);
-        EXPECT_EQ(result.GetErrors(), std::vector<std::string>{"Missing tag: CBaseCutData Layer"});
+        EXPECT_EQ(result.GetErrors(),
+                  std::vector<std::string>{"CBaseCutData Layer: \"" + std::string(layer) +
+                                           "\" cannot be read"});
         EXPECT_EQ(box.GetLayer(), 1);
     }
 }

@@ -2,6 +2,7 @@
 #include "core/xmlmarkup.h"
 #include "cuts/cuttoolpathconfig.h"
 #include "cuts/parts/basepart.h"
+#include "geometry/filelimits.h"
 #include "support/testservices.h"
 #include "support/toolpathconfigsupport.h"
 
@@ -166,6 +167,20 @@ TEST_F(CutToolPathConfig, SettersKeepTheirLimits)
     EXPECT_EQ(config.GetStepover(), 0.0);
     config.SetOffset(std::nan(""));
     EXPECT_EQ(config.GetOffset(), 0.0);
+
+    // Lengths beyond the largest a part file holds would not open again.
+    config.SetFinishDepth(1e300);
+    EXPECT_EQ(config.GetFinishDepth(false), MAX_FILE_LENGTH);
+    config.SetStartDepth(1e300);
+    EXPECT_EQ(config.GetStartDepth(), MAX_FILE_LENGTH);
+    config.SetStartDepth(-1e300);
+    EXPECT_EQ(config.GetStartDepth(), -MAX_FILE_LENGTH);
+    config.SetStartDepth(-0.25);
+    EXPECT_EQ(config.GetStartDepth(), -0.25);
+    config.SetOffset(1e300);
+    EXPECT_EQ(config.GetOffset(), MAX_FILE_LENGTH);
+    config.SetStepover(1e300);
+    EXPECT_EQ(config.GetStepover(), MAX_FILE_LENGTH);
 }
 
 TEST_F(CutToolPathConfig, SwitchingTabsCanResetThePositionsButKeepsTheSize)
@@ -649,30 +664,50 @@ TEST_F(CutToolPathConfig, ValuesFromFilesPassTheSettersLimits)
 {
     const CLimitCase cases[] = {
         {"unknown location", "LocationType", "<LocationType>3</LocationType>",
-         [](const CCutToolPathConfig& c) { return c.GetLocationType() == 1; }, "LocationType"},
+         [](const CCutToolPathConfig& c) { return c.GetLocationType() == 1; },
+         "LocationType: 3 read, 1 used"},
         {"unknown pocket", "PocketType", "<PocketType>5</PocketType>",
          [](const CCutToolPathConfig& c) { return c.GetPocketType() == EPocketType::Contour; },
-         "PocketType"},
+         "PocketType: 5 read, 0 used"},
         {"unknown plunge", "PlungeType", "<PlungeType>-1</PlungeType>",
-         [](const CCutToolPathConfig& c) { return c.GetPlungeType(true) == 0; }, "PlungeType"},
+         [](const CCutToolPathConfig& c) { return c.GetPlungeType(true) == 0; },
+         "PlungeType: -1 read, 0 used"},
         {"ramp too shallow", "RampAngle", "<RampAngle>2</RampAngle>",
-         [](const CCutToolPathConfig& c) { return c.GetRampAngle(false) == 5; }, "RampAngle"},
+         [](const CCutToolPathConfig& c) { return c.GetRampAngle(false) == 5; },
+         "RampAngle: 2 read, 5 used"},
         {"ramp too steep", "RampAngle", "<RampAngle>120</RampAngle>",
-         [](const CCutToolPathConfig& c) { return c.GetRampAngle(false) == 90; }, "RampAngle"},
+         [](const CCutToolPathConfig& c) { return c.GetRampAngle(false) == 90; },
+         "RampAngle: 120 read, 90 used"},
         {"ramp of the tool", "RampAngle", "<RampAngle>-1</RampAngle>",
          [](const CCutToolPathConfig& c) { return c.GetRampAngle(false) == -1; }, nullptr},
         {"negative offset", "Offset", "<Offset>-1</Offset>",
-         [](const CCutToolPathConfig& c) { return c.GetOffset() == 0.0; }, "Offset"},
+         [](const CCutToolPathConfig& c) { return c.GetOffset() == 0.0; },
+         "Offset: -1 read, 0 used"},
         {"negative stepover", "Stepover", "<Stepover UseStepover=\"1\">-0.5</Stepover>",
-         [](const CCutToolPathConfig& c) { return c.GetStepover() == 0.0; }, "Stepover"},
+         [](const CCutToolPathConfig& c) { return c.GetStepover() == 0.0; },
+         "Stepover: -0.5 read, 0 used"},
         {"negative depth", "FinishDepth", "<FinishDepth OverrideDefault=\"1\">-0.5</FinishDepth>",
-         [](const CCutToolPathConfig& c) { return c.GetFinishDepth(false) == 0.0; }, "FinishDepth"},
+         [](const CCutToolPathConfig& c) { return c.GetFinishDepth(false) == 0.0; },
+         "FinishDepth: -0.5 read, 0 used"},
+        {"depth beyond any part", "FinishDepth",
+         "<FinishDepth OverrideDefault=\"1\">1e300</FinishDepth>",
+         [](const CCutToolPathConfig& c) { return c.GetFinishDepth(false) == MAX_FILE_LENGTH; },
+         "FinishDepth: 1e+300 read, 1000000 used"},
+        {"start depth beyond any part", "StartDepth", "<StartDepth>1e300</StartDepth>",
+         [](const CCutToolPathConfig& c) { return c.GetStartDepth() == MAX_FILE_LENGTH; },
+         "StartDepth: 1e+300 read, 1000000 used"},
+        {"start depth far above the part", "StartDepth", "<StartDepth>-1e300</StartDepth>",
+         [](const CCutToolPathConfig& c) { return c.GetStartDepth() == -MAX_FILE_LENGTH; },
+         "StartDepth: -1e+300 read, -1000000 used"},
+        {"start depth above the part", "StartDepth", "<StartDepth>-0.25</StartDepth>",
+         [](const CCutToolPathConfig& c) { return c.GetStartDepth() == -0.25; }, nullptr},
         {"repeat 0", "Repeat", "<Repeat>0</Repeat>",
-         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 1; }, "Repeat"},
+         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 1; }, "Repeat: 0 read, 1 used"},
         {"repeat below 1", "Repeat", "<Repeat>-5</Repeat>",
-         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 1; }, "Repeat"},
+         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 1; }, "Repeat: -5 read, 1 used"},
         {"repeat above the limit", "Repeat", "<Repeat>20000</Repeat>",
-         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 10000; }, "Repeat"},
+         [](const CCutToolPathConfig& c) { return c.GetRepeat() == 10000; },
+         "Repeat: 20000 read, 10000 used"},
         {"repeat at the limit", "Repeat", "<Repeat>10000</Repeat>",
          [](const CCutToolPathConfig& c) { return c.GetRepeat() == 10000; }, nullptr},
     };
@@ -684,7 +719,7 @@ TEST_F(CutToolPathConfig, ValuesFromFilesPassTheSettersLimits)
         EXPECT_TRUE(result.GetErrors().empty());
         if (c.warning != nullptr)
             EXPECT_EQ(result.GetWarnings(),
-                      CTexts{std::string("Invalid value: CCutToolPathConfigData ") + c.warning});
+                      CTexts{std::string("CCutToolPathConfigData ") + c.warning});
         else
             EXPECT_EQ(result.GetState(), CResult::OK);
     }
@@ -695,17 +730,22 @@ TEST_F(CutToolPathConfig, NumbersThatAreNotFiniteAreRefused)
     CCutToolPathConfig config;
     config.SetOffset(0.25);
     config.SetZigZagAngle(10.0);
+    config.SetPocketType(EPocketType::ZigZag);
     const CResultWMessages result =
-        ReadConfig(ConfigDocument({{"Offset", "<Offset>nan</Offset>"},
+        ReadConfig(ConfigDocument({{"PocketType", "<PocketType>2147483648</PocketType>"},
+                                   {"Offset", "<Offset>nan</Offset>"},
                                    {"ZigZagAngle", "<ZigZagAngle>-inf</ZigZagAngle>"},
                                    {"ZigZagStart", "<ZigZagStart UseStart=\"1\"><CDPoint2DData>"
                                                    "<X>1e999</X><Y>1</Y></CDPoint2DData>"
                                                    "</ZigZagStart>"}}),
                    config);
     EXPECT_EQ(result.GetState(), CResult::Error);
-    EXPECT_EQ(result.GetErrors(), (CTexts{"Missing tag: CCutToolPathConfigData Offset",
-                                          "Missing tag: CCutToolPathConfigData ZigZagAngle",
-                                          "CDPoint2DData X: \"1e999\" is not a number."}));
+    EXPECT_EQ(result.GetErrors(),
+              (CTexts{"CCutToolPathConfigData PocketType: \"2147483648\" cannot be read",
+                      "CCutToolPathConfigData Offset: \"nan\" cannot be read",
+                      "CCutToolPathConfigData ZigZagAngle: \"-inf\" cannot be read",
+                      "CDPoint2DData X: \"1e999\" is not a number."}));
+    EXPECT_EQ(config.GetPocketType(), EPocketType::ZigZag);
     EXPECT_EQ(config.GetOffset(), 0.25);
     EXPECT_EQ(config.GetZigZagAngle(), 10.0);
     EXPECT_EQ(config.GetZigZagStart().GetX(), 0.0);

@@ -561,7 +561,7 @@ TEST_F(ToolPathTabHolders, ValuesFromFilesPassTheSettersLimitsWithAWarning)
         "<Type>7</Type><PositionArrays Count=\"0\"/></CToolPathTabHoldersData>"
         "</Root>";
     EXPECT_EQ(ReadTabs(text, badType).GetWarnings(),
-              std::vector<std::string>{"Invalid value: CToolPathTabHoldersData Type"});
+              std::vector<std::string>{"CToolPathTabHoldersData Type: 7 read, 0 used"});
     EXPECT_EQ(badType.GetType(), 0);
 }
 
@@ -575,7 +575,7 @@ TEST_F(ToolPathTabHolders, ReadsAreReportedAndDoNotChangeTheRememberedDefaults)
                  "</CToolPathTabHoldersData></Root>",
                  tabs);
     EXPECT_EQ(result.GetErrors(),
-              (std::vector<std::string>{"Missing tag: CToolPathTabHoldersData Height",
+              (std::vector<std::string>{"CToolPathTabHoldersData Height: \"inf\" cannot be read",
                                         "Missing tag: CToolPathTabHoldersData Length",
                                         "Missing tag: CToolPathTabHoldersData PositionArrays"}));
     EXPECT_DOUBLE_EQ(tabs.GetHeight(), 0.3) << "the remembered default stays";

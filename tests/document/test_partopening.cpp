@@ -155,11 +155,11 @@ TEST_F(PartOpening, FileThatDoesNotOpenAsksNothing)
     ExpectUntouched();
 }
 
-// A part value the reader cannot take is named in the file's problems, which come before any
-// question: a size or depth the part cannot have is replaced with a warning and the file opens;
-// a size that is no number, or a unit code that is none of the program's, keeps the file from
-// opening, and nothing is asked of a file that does not open. The part's material is lost in
-// every case, so a question asked too early, or asked at all, would show.
+// A part or cut value the reader cannot take is named in the file's problems, which come before
+// any question: a size or depth the part or cut cannot have is replaced with a warning and the
+// file opens; a value that is no number, or a unit code that is none of the program's, keeps the
+// file from opening, and nothing is asked of a file that does not open. The part's material is
+// lost in every case, so a question asked too early, or asked at all, would show.
 TEST_F(PartOpening, DamagedPartValuesAreNamedBeforeAnythingIsAsked)
 {
     const struct
@@ -173,10 +173,15 @@ TEST_F(PartOpening, DamagedPartValuesAreNamedBeforeAnythingIsAsked)
         {"Height", "", "CSimplePartAbstractData Height: \"\" is not a number.", false},
         {"Units", "99", "The part file holds an unknown value for \"Units\".", false},
         {"Units", "mm", "CBasePartData Units: \"mm\" is not a number.", false},
+        {"PocketType", "zigzag", "CCutToolPathConfigData PocketType: \"zigzag\" cannot be read",
+         false},
+        {"ZigZagAngle", "nan", "CCutToolPathConfigData ZigZagAngle: \"nan\" cannot be read", false},
         // Opened last: the open document changes.
         {"Width", "-12", "Width of the part: -12 read, 0.1 used", true},
         {"Thickness", "0", "Thickness of the part: 0 read, 0.05 used", true},
         {"DefaultCutDepth", "-1", "Default cut depth of the part: -1 read, 0 used", true},
+        {"StartDepth", "1e300", "CCutToolPathConfigData StartDepth: 1e+300 read, 1000000 used",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.value);

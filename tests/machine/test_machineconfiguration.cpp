@@ -146,6 +146,21 @@ TEST(MachineConfiguration, SettersKeepEveryValueWithinItsLimits)
         {"curve approximation at the minimum is kept",
          [](M& m) { m.SetCurveApproximation(0.0001); },
          [](M& m) { EXPECT_EQ(m.GetCurveApproximation(), 0.0001); }},
+        {"curve approximation 1e300 becomes the maximum",
+         [](M& m) { m.SetCurveApproximation(1e300); },
+         [](M& m) { EXPECT_EQ(m.GetCurveApproximation(), M::kMaxCurveApproximation); }},
+        {"curve approximation at the maximum is kept",
+         [](M& m) { m.SetCurveApproximation(M::kMaxCurveApproximation); },
+         [](M& m) { EXPECT_EQ(m.GetCurveApproximation(), M::kMaxCurveApproximation); }},
+        {"default material no material can have refused",
+         [](M& m) {
+             m.SetDefaultMaterial(-1);
+             m.SetDefaultMaterial(50);
+             m.SetDefaultMaterial(0);
+         },
+         [](M& m) { EXPECT_EQ(m.GetDefaultMaterial(), 11); }},
+        {"default material of a user material stored", [](M& m) { m.SetDefaultMaterial(100); },
+         [](M& m) { EXPECT_EQ(m.GetDefaultMaterial(), 100); }},
         {"speed digits -5 become 1", [](M& m) { m.SetSpeedSignificantDigits(-5); },
          [](M& m) { EXPECT_EQ(m.GetSpeedSignificantDigits(), 1); }},
         {"position digits 0 become 1", [](M& m) { m.SetPositionSignificantDigits(0); },
@@ -481,31 +496,53 @@ const CDamagedMachineCase kDamagedCases[] = {
      },
      CResult::Warning,
      {},
-     {"Invalid value: CMillMachineConfigurationData PositionSignificantDigits",
-      "Invalid value: CMillMachineConfigurationData SpeedSignificantDigits",
-      "Invalid value: CMillMachineConfigurationData CurveApproximation",
-      "Invalid value: CMillMachineConfigurationData SafeZHeight",
-      "Invalid value: CMillMachineConfigurationData DefaultOutput",
-      "Invalid value: CMillMachineConfigurationData XYAxesRotate",
-      "Invalid value: CMillMachineConfigurationData DefaultRateUnits"}},
-    {"numbers_that_cannot_be_values",
+     {"CMillMachineConfigurationData PositionSignificantDigits: 1000000 read, 6 used",
+      "CMillMachineConfigurationData SpeedSignificantDigits: 0 read, 1 used",
+      "CMillMachineConfigurationData CurveApproximation: 0 read, 0.0001 used",
+      "CMillMachineConfigurationData SafeZHeight: -5 read, 0 used",
+      "CMillMachineConfigurationData DefaultOutput: -1 read, 0 used",
+      "CMillMachineConfigurationData XYAxesRotate: 99 read, 0 used",
+      "CMillMachineConfigurationData DefaultRateUnits: 9 read, 0 used"}},
+    {"values_no_machine_has_are_replaced",
+     [] {
+         CMachineFields fields;
+         fields.lines[2] = "<CurveApproximation>1e300</CurveApproximation>";
+         fields.lines[9] = "<DefaultMaterial>-1</DefaultMaterial>";
+         return fields.Document();
+     },
+     [](M& m) {
+         m = FieldsConfiguration();
+         m.SetCurveApproximation(M::kMaxCurveApproximation);
+         m.SetDefaultMaterial(11);
+     },
+     CResult::Warning,
+     {},
+     {"CMillMachineConfigurationData CurveApproximation: 1e+300 read, 100 used",
+      "CMillMachineConfigurationData DefaultMaterial: -1 read, 11 used"}},
+    {"texts_that_are_no_values",
      [] {
          CMachineFields fields;
          fields.lines[2] = "<CurveApproximation>nan</CurveApproximation>";
+         fields.lines[3] = "<SafeZHeight>nan</SafeZHeight>";
          fields.lines[4] = "<JogSpeed>1e400</JogSpeed>";
+         fields.lines[5] = "<DefaultOutput>ShopBot</DefaultOutput>";
          fields.lines[9] = "<DefaultMaterial>99999999999</DefaultMaterial>";
          return fields.Document();
      },
      [](M& m) {
          m = FieldsConfiguration();
          m.SetCurveApproximation(0.01);
+         m.SetSafeZHeight(0.5);
          m.SetJogSpeed(60.0);
+         m.SetDefaultOutput(EProgramDialect::GCode);
          m.SetDefaultMaterial(11);
      },
      CResult::Error,
-     {"Missing tag: CMillMachineConfigurationData CurveApproximation",
-      "Missing tag: CMillMachineConfigurationData JogSpeed",
-      "Missing tag: CMillMachineConfigurationData DefaultMaterial"},
+     {"CMillMachineConfigurationData CurveApproximation: \"nan\" cannot be read",
+      "CMillMachineConfigurationData SafeZHeight: \"nan\" cannot be read",
+      "CMillMachineConfigurationData JogSpeed: \"1e400\" cannot be read",
+      "CMillMachineConfigurationData DefaultOutput: \"ShopBot\" cannot be read",
+      "CMillMachineConfigurationData DefaultMaterial: \"99999999999\" cannot be read"},
      {}},
     {"missing_class_element",
      [] { return std::string("<Machine><Other/></Machine>"); },

@@ -500,7 +500,15 @@ const CDamagedMaterialsCase kDamagedMaterialsCases[] = {
          kTwoUsers + "<Material Available=\"1\"><ID>99999999999</ID><Name>Cedar</Name></Material>",
          4),
      CResult::Error,
-     {"Missing tag: Material ID"},
+     {"Material ID: \"99999999999\" cannot be read, the element is left out"},
+     0,
+     {100, 101},
+     {}},
+    {"id_that_is_no_number",
+     LibraryDocument(
+         kTwoUsers + "<Material Available=\"1\"><ID>x</ID><Name>Cedar</Name></Material>", 4),
+     CResult::Error,
+     {"Material ID: \"x\" cannot be read, the element is left out"},
      0,
      {100, 101},
      {}},
@@ -542,15 +550,38 @@ TEST(MaterialsFile, DuplicateIdentifiersKeepTheFirstEntry)
     EXPECT_EQ(Entries(loaded.library).size(), 22U);
 }
 
-TEST(MaterialsFile, AHostileNextIdentifierIsCapped)
+// The mark of the next user identifier never gives out one in use or past the last, and a mark
+// the program never writes is named with the mark used in its place.
+TEST(MaterialsFile, ANextIdentifierOutOfRangeIsReplacedAndNamed)
 {
-    const CLoaded huge(LibraryDocument(kTwoUsers, 3, " NextID=\"2147483647\""));
-    EXPECT_EQ(huge.result.GetState(), CResult::OK);
-    EXPECT_EQ(huge.library.GetNextUserMaterialID(), 102);
-    const CLoaded low(LibraryDocument(kTwoUsers, 3, " NextID=\"5\""));
-    EXPECT_EQ(low.library.GetNextUserMaterialID(), 102);
-    const CLoaded kept(LibraryDocument(kTwoUsers, 3, " NextID=\"140\""));
-    EXPECT_EQ(kept.library.GetNextUserMaterialID(), 140);
+    const struct
+    {
+        const char* nextID;
+        CMaterial::TYPE given;  // the identifier the next new material gets
+        const char* named;      // null: nothing to say
+    } cases[] = {
+        {"140", 140, nullptr},
+        {"102", 102, nullptr},
+        {"5", 102, "MaterialsLibrary NextID: 5 read, 102 used"},
+        {"-1", 102, "MaterialsLibrary NextID: -1 read, 102 used"},
+        {"101", 102, "MaterialsLibrary NextID: 101 read, 102 used"},
+        // Past the last identifier the lowest free one is given again.
+        {"2147483647", 102, "MaterialsLibrary NextID: 2147483647 read, 1000000000 used"},
+        {"x", 102, "MaterialsLibrary NextID: \"x\" read, 102 used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nextID);
+        const CLoaded loaded(
+            LibraryDocument(kTwoUsers, 3, std::string(" NextID=\"") + c.nextID + "\""));
+        EXPECT_EQ(loaded.library.GetNextUserMaterialID(), c.given);
+        if (c.named == nullptr) {
+            EXPECT_EQ(loaded.result.GetState(), CResult::OK);
+            continue;
+        }
+        EXPECT_EQ(loaded.result.GetState(), CResult::Warning);
+        ASSERT_FALSE(loaded.result.GetWarnings().empty());
+        EXPECT_EQ(loaded.result.GetWarnings().front(), c.named);
+    }
 }
 
 TEST(MaterialsFile, AFailedSaveIsReportedAndKeepsTheOldFile)

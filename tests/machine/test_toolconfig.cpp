@@ -402,6 +402,6 @@ TEST(ToolConfigurationXml, RateUnitOutOfRangeIsReplaced)
     CMillToolConfiguration read;
     const CResultWMessages result = ReadFrom(text, read);
     EXPECT_EQ(result.GetWarnings(),
-              std::vector<std::string>{"Invalid value: CToolGeneralInfoData Units"});
+              std::vector<std::string>{"CToolGeneralInfoData Units: 17 read, 0 used"});
     EXPECT_EQ(read.GetUnits(), ERateUnit::InchesPerMinute);
 }

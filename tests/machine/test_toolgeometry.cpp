@@ -580,26 +580,35 @@ TEST(ToolGeometryXml, HostileValuesNeverReachTheTool)
     {
         const char* field;
         const char* text;
-        bool failed;  // unreadable numbers are errors, values out of range warnings
+        // Unreadable numbers are errors (null); values out of range are replaced with a warning
+        // naming the value read and the value used.
+        const char* replaced;
     };
     const CCase cases[] = {
-        {"EndType", "42", false},        {"EndType", "-1", false},
-        {"MainDiameter", "-1", false},   {"MainDiameter", "1e300", false},
-        {"MainDiameter", "nan", true},   {"MainDiameter", "1e400", true},
-        {"FreeLength", "-1e308", false}, {"CuttingLength", "-0.5", false},
-        {"TipDiameter", "-0.5", false},  {"Angle", "720", false},
-        {"Stepover", "-1", false},       {"RampAngle", "0", false},
-        {"RampAngle", "500", false},     {"Plunge", "7", false},
+        {"EndType", "42", "42 read, 1 used"},
+        {"EndType", "-1", "-1 read, 1 used"},
+        {"MainDiameter", "-1", "-1 read, 0 used"},
+        {"MainDiameter", "1e300", "1e+300 read, 10000 used"},
+        {"MainDiameter", "nan", nullptr},
+        {"MainDiameter", "1e400", nullptr},
+        {"FreeLength", "-1e308", "-1e+308 read, -10000 used"},
+        {"CuttingLength", "-0.5", "-0.5 read, 0 used"},
+        {"TipDiameter", "-0.5", "-0.5 read, 0 used"},
+        {"Angle", "720", "720 read, 90 used"},
+        {"Stepover", "-1", "-1 read, 0 used"},
+        {"RampAngle", "0", "0 read, 5 used"},
+        {"RampAngle", "500", "500 read, 90 used"},
+        {"Plunge", "7", "7 read, 1 used"},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.text);
         G read;
         const CResultWMessages result = ReadFrom(Document(GeometryElement(c.field, c.text)), read);
-        EXPECT_EQ(result.Failed(), c.failed);
-        if (!c.failed) {
+        EXPECT_EQ(result.Failed(), c.replaced == nullptr);
+        if (c.replaced != nullptr) {
             EXPECT_EQ(result.GetWarnings(),
-                      std::vector<std::string>{"Invalid value: CMillToolGeometryData " +
-                                               std::string(c.field)});
+                      std::vector<std::string>{"CMillToolGeometryData " + std::string(c.field) +
+                                               ": " + c.replaced});
         }
         EXPECT_GE(read.GetEndType(), G::END_FLAT);
         EXPECT_LE(read.GetEndType(), G::END_DRAG);

@@ -412,9 +412,9 @@ TEST(ToolLibraryFile, HostileNumbersAreLimitedAndReported)
     EXPECT_EQ(tool.GetGeometry().GetMainDiameter(), CMillToolGeometry::MAX_LENGTH);
     EXPECT_EQ(tool.GetGeometry().GetEndType(), CMillToolGeometry::END_FLAT);
     EXPECT_EQ(tool.GetConfigurations()[0].GetDragPasses(), 1);
-    for (const char* warning : {"Invalid value: CMillToolGeometryData MainDiameter",
-                                "Invalid value: CMillToolGeometryData EndType",
-                                "Invalid value: CDragToolSettingsData Passes"}) {
+    for (const char* warning : {"CMillToolGeometryData MainDiameter: 1e+300 read, 10000 used",
+                                "CMillToolGeometryData EndType: 99 read, 1 used",
+                                "CDragToolSettingsData Passes: -7 read, 1 used"}) {
         const CTexts& warnings = result.GetWarnings();
         EXPECT_NE(std::find(warnings.begin(), warnings.end(), warning), warnings.end()) << warning;
     }
@@ -422,6 +422,32 @@ TEST(ToolLibraryFile, HostileNumbersAreLimitedAndReported)
     // The Z map of such a tool is refused, not allocated.
     CMillToolGeometry::CToolHeadZMap map;
     EXPECT_FALSE(tool.GetGeometry().BuildToolHeadZMap(map, 100.0, ELengthUnit::Inches));
+}
+
+// A tool the geometry dialog would refuse is kept as the file has it, so that the dialog can mend
+// it, and named when the library is read with the dialog's own reasons: the tool-path job would
+// otherwise refuse it later, far from its cause.
+TEST(ToolLibraryFile, ToolsTheGeometryDialogWouldRefuseAreNamedAndKept)
+{
+    const CTempFolder folder;
+    std::string text = LibraryText(MakeLibrary({{"1", "A"}, {"2", "B"}}));
+    text = Replace(text, "<MainDiameter>0.2500</MainDiameter>", "<MainDiameter>0</MainDiameter>");
+    text = Replace(text, "<CuttingLength>0.7500</CuttingLength>",
+                   "<CuttingLength>2.0000</CuttingLength>");
+    const fs::path file = folder.Write("Mirvex.tools", text);
+    CMillToolLibrary library;
+    const CResultWMessages result = library.Load(file);
+    EXPECT_EQ(result.GetState(), CResult::Warning);
+    std::vector<std::string> warnings = result.GetWarnings();
+    ASSERT_FALSE(warnings.empty());
+    warnings.pop_back();  // the note about the copy kept
+    EXPECT_EQ(warnings,
+              (CTexts{"A: Diameter must be larger than 0.",
+                      "A: Tool overall length must be equal or larger than cutting length."}));
+    ASSERT_EQ(library.GetTools().size(), 2u);
+    EXPECT_EQ(library.GetTools()[0].GetGeometry().GetMainDiameter(), 0.0);
+    EXPECT_EQ(library.GetTools()[0].GetGeometry().GetCuttingLength(), 2.0);
+    EXPECT_EQ(library.GetTools()[1].GetGeometry().GetMainDiameter(), 0.25);
 }
 
 TEST(ToolLibraryFile, FailedSaveIsReportedAndLeavesTheFileAsItWas)

@@ -134,16 +134,19 @@ TEST(ToolMaterialSettingsValues, ScratchStyleHasFullWidthAndNoSpindle)
     EXPECT_EQ(configuration.GetFeedRate(EDGE, true), 15.0);
 }
 
-// The drag depth is a length, not a per-cent depth of cut: asking or setting it through the
-// depth of cut is a programming error.
-TEST(ToolMaterialSettingsValues, ScratchDepthIsNotADepthOfCut)
+// The drag depth is a length, not a per-cent depth of cut, and a drag tool has no width of cut,
+// spindle speed or finish pass: asking or setting them for the scratch style is a programming
+// error that stops the program in every build, rather than a release build quietly taking a
+// percentage for the drag depth.
+TEST(ToolMaterialSettingsValuesDeathTest, ScratchStyleHasNoRotatingToolSettings)
 {
     CConfig configuration;
     configuration.SetDragDepth(0.3);
-    EXPECT_DEBUG_DEATH((void)configuration.GetDOC(SCRATCH, true),
-                       "drag depth asked through GetDOC");
-    EXPECT_DEBUG_DEATH(configuration.SetDOC(0.1, SCRATCH, true), "drag depth set through SetDOC");
-    EXPECT_EQ(configuration.GetDragDepth(), 0.3);
+    EXPECT_DEATH((void)configuration.GetDOC(SCRATCH, true), "drag depth asked through GetDOC");
+    EXPECT_DEATH(configuration.SetDOC(0.1, SCRATCH, true), "drag depth set through SetDOC");
+    EXPECT_DEATH(configuration.SetWOC(50.0, SCRATCH, true), "no width of cut");
+    EXPECT_DEATH(configuration.SetSpindleRPM(9000, SCRATCH, true), "no spindle speed");
+    EXPECT_DEATH(configuration.SetUseFinish(true, SCRATCH), "no finish pass");
 }
 
 TEST(ToolMaterialSettingsValues, RatesAndDepthsConvertOnRequestButNeverOnRelabel)
@@ -409,7 +412,8 @@ TEST(ToolMaterialSettingsXml, UnknownStyleTypesAreReportedAndChangeNothing)
         ReadFrom(ConfigText(EdgeStyle("edge", "0", "20.0000", "20.0000")), read);
     EXPECT_TRUE(result.Failed());
     EXPECT_EQ(result.GetErrors(),
-              std::vector<std::string>{"Missing tag: CMillToolConfigurationGenericData Style"});
+              std::vector<std::string>{"CMillToolConfigurationGenericData Style: \"edge\" cannot "
+                                       "be read, the element is left out"});
     EXPECT_EQ(read.GetEdgeSettings(), CConfig().GetEdgeSettings());
     // The header was still read.
     EXPECT_EQ(read.GetMaterial(), 3);
@@ -469,11 +473,11 @@ TEST(ToolMaterialSettingsXml, HostileValuesAreReplacedWithAWarning)
     EXPECT_EQ(read.GetBoundaryDirection(), CLIMB);
     EXPECT_EQ(read.GetInteriorDirection(), CLIMB);
     const std::vector<std::string> warnings = {
-        "Invalid value: CMillToolConfigurationGenericData BoundaryDirection",
-        "Invalid value: CMillToolConfigurationGenericData InteriorDirection",
-        "Invalid value: CEndmillBaseSettingsData FeedRate",
-        "Invalid value: CDragToolSettingsData Depth",
-        "Invalid value: CDragToolSettingsData Passes"};
+        "CMillToolConfigurationGenericData BoundaryDirection: 9 read, 0 used",
+        "CMillToolConfigurationGenericData InteriorDirection: -3 read, 0 used",
+        "CEndmillBaseSettingsData FeedRate: -5 read, 0 used",
+        "CDragToolSettingsData Depth: -1 read, 0 used",
+        "CDragToolSettingsData Passes: 2147483647 read, 1000 used"};
     EXPECT_EQ(result.GetWarnings(), warnings);
 }
 
@@ -503,7 +507,7 @@ TEST(ToolClipboard, PasteCarriesEveryValueIncludingTheMaterial)
     source.SetDragPasses(4);
     CConfig target;
     target.SetMaterial(3);
-    ASSERT_TRUE(target.PasteFromClipboardData(source.CopyToClipboardData()));
+    ASSERT_EQ(target.PasteFromClipboardData(source.CopyToClipboardData()).GetState(), CResult::OK);
     EXPECT_EQ(target, source);
     EXPECT_EQ(target.GetMaterial(), 12);
 
@@ -511,7 +515,7 @@ TEST(ToolClipboard, PasteCarriesEveryValueIncludingTheMaterial)
     std::string unterminated = source.CopyToClipboardData();
     unterminated.pop_back();
     CConfig other;
-    EXPECT_TRUE(other.PasteFromClipboardData(unterminated));
+    EXPECT_EQ(other.PasteFromClipboardData(unterminated).GetState(), CResult::OK);
     EXPECT_EQ(other, source);
 }
 
@@ -536,7 +540,50 @@ TEST(ToolClipboard, RejectsDamagedDataAndLeavesTheConfigurationAlone)
         target.SetMaterial(3);
         target.SetFeedRate(7.0, EDGE, true);
         const CConfig before = target;
-        EXPECT_FALSE(target.PasteFromClipboardData(data));
+        EXPECT_TRUE(target.PasteFromClipboardData(data).Failed());
         EXPECT_EQ(target, before);
+    }
+}
+
+// A value the settings cannot take is replaced, and the paste names it, the value read and the
+// value used, as reading the tool library names it: the rest of the paste is taken.
+TEST(ToolClipboard, PasteNamesEachValueItReplaces)
+{
+    CConfig source;
+    source.SetMaterial(12);
+    source.SetBoundaryDirection(CONVENTIONAL);
+    source.SetInteriorDirection(EITHER);
+    source.SetSpindleRPM(9000, EDGE, true);
+    source.SetFeedRate(42.5, SLOT, true);
+    const struct
+    {
+        const char* element;
+        const char* damaged;
+        const char* named;
+        bool (*replaced)(const CConfig&);
+    } cases[] = {
+        {"<BoundaryDirection>1</BoundaryDirection>", "<BoundaryDirection>3</BoundaryDirection>",
+         "CMillToolConfigurationGenericData BoundaryDirection: 3 read, 0 used",
+         [](const CConfig& c) { return c.GetBoundaryDirection() == CLIMB; }},
+        {"<InteriorDirection>2</InteriorDirection>", "<InteriorDirection>-1</InteriorDirection>",
+         "CMillToolConfigurationGenericData InteriorDirection: -1 read, 0 used",
+         [](const CConfig& c) { return c.GetInteriorDirection() == CLIMB; }},
+        {"<SpindleRPM>9000</SpindleRPM>", "<SpindleRPM>-1</SpindleRPM>",
+         "CEndmillBaseSettingsData SpindleRPM: -1 read, 0 used",
+         [](const CConfig& c) { return c.GetSpindleRPM(EDGE, true) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        std::string data = source.CopyToClipboardData();
+        const std::size_t at = data.find(c.element);
+        ASSERT_NE(at, std::string::npos);
+        data.replace(at, std::string_view(c.element).size(), c.damaged);
+        CConfig target;
+        const CResultWMessages result = target.PasteFromClipboardData(data);
+        EXPECT_EQ(result.GetState(), CResult::Warning);
+        EXPECT_EQ(result.GetWarnings(), std::vector<std::string>{c.named});
+        EXPECT_TRUE(c.replaced(target));
+        EXPECT_EQ(target.GetMaterial(), 12);
+        EXPECT_EQ(target.GetFeedRate(SLOT, true), 42.5);
     }
 }

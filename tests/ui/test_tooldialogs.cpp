@@ -615,11 +615,54 @@ class CToolDialogsTest : public QObject
         pasting.show();
         QString message;
         script.Then(ReadMessage(message));
-        pasting.OnPasteSettings();
+        Click(&pasting, "pasteSettings");
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(message, QStringLiteral("Problem pasting from clipboard."));
         ClickOk(&pasting);
         QVERIFY(target == before);
+    }
+
+    // A paste holding values a tool cannot take replaces them as reading the tool library does,
+    // and names each over the pages, which show the values used in their place.
+    void pasteNamesTheValuesItReplaced()
+    {
+        CProgram program;
+        CMillToolConfigurationGeneric copied;
+        copied.SetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL);
+        copied.SetSpindleRPM(9000, STYLE_TYPE::EDGE, true);
+        copied.SetFeedRate(77.5, STYLE_TYPE::EDGE, true);
+        std::string block = copied.CopyToClipboardData();
+        for (const auto& [sound, damaged] :
+             {std::pair{"<BoundaryDirection>1</", "<BoundaryDirection>3</"},
+              std::pair{"<SpindleRPM>9000</", "<SpindleRPM>-1</"}}) {
+            const std::size_t at = block.find(sound);
+            QVERIFY(at != std::string::npos);
+            block.replace(at, std::string_view(sound).size(), damaged);
+        }
+        auto* data = new QMimeData;
+        data->setData(TOOL_CLIPBOARD::GetToolFormat(),
+                      QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+        QApplication::clipboard()->setMimeData(data);
+
+        CMillToolConfiguration tool = EndMill("1");
+        tool.GetConfigurations()[0].SetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE::EITHER);
+        CToolSetupDlg setup(tool, {}, program.app.GetMaterials());
+        setup.show();
+        QString page;
+        CDialogScript script;
+        script.Then(ReadErrors(page));
+        QVERIFY(Child<QPushButton>(&setup, "pasteSettings")->isEnabled());
+        Click(&setup, "pasteSettings");
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("Problem pasting from clipboard.")});
+        for (const char* named : {"CMillToolConfigurationGenericData BoundaryDirection: 3 read, "
+                                  "0 used",
+                                  "CEndmillBaseSettingsData SpindleRPM: -1 read, 0 used"})
+            QVERIFY2(page.contains(QLatin1String(named)), qPrintable(page));
+        QCOMPARE(Child<QComboBox>(&setup, "boundary")->currentText(), QStringLiteral("Climb"));
+        QCOMPARE(Child<QSpinBox>(&setup, "sideStandardRPM")->value(), 0);
+        QCOMPARE(Child<CNumberEdit>(&setup, "sideStandardFeedRate")->GetValue(), 77.5);
+        setup.reject();
     }
 };
 

@@ -25,13 +25,11 @@ constexpr unsigned kThicknessTooSmallText = 676;
 constexpr unsigned kWidthVeryLargeText = 677;
 constexpr unsigned kWidthSmallText = 678;
 constexpr unsigned kWidthTooSmallText = 679;
-// The names of the values a file's problems speak of, as the part's window shows them, and the
-// sentence that says what was read and what is used.
+// The names of the values a file's problems speak of, as the part's window shows them.
 constexpr unsigned kWidthName = 2030;
 constexpr unsigned kHeightName = 2031;
 constexpr unsigned kThicknessName = 2032;
 constexpr unsigned kDefaultCutDepthName = 2033;
-constexpr unsigned kReadAndUsedText = 2034;
 
 // The sizes a part of a usual router table has, in inches and millimetres; beyond them a value
 // is probably a typing mistake or a wrong unit.
@@ -87,10 +85,9 @@ void NameReplacedValues(CResultWMessages& result, const CSimplePartAbstract::CCo
                   {kDefaultCutDepthName, read.DefaultCutDepth, taken.DefaultCutDepth}};
     for (const auto& value : values)
         if (value.read != value.taken)
-            result.AddWarning(GetResourceStringWithArguments(
-                kReadAndUsedText,
-                {GetResourceString(value.name), FormatXmlShortestDouble(value.read),
-                 FormatXmlShortestDouble(value.taken)}));
+            result.AddWarning(ReplacedValueMessage(GetResourceString(value.name),
+                                                   FormatXmlShortestDouble(value.read),
+                                                   FormatXmlShortestDouble(value.taken)));
 }
 
 // Fills a part's outline array with one closed, filled polygon without holes.

@@ -30,9 +30,9 @@ bool HasSettings(const QClipboard& clipboard)
     return data != nullptr && data->hasFormat(GetToolFormat());
 }
 
-bool TakeSettings(const QClipboard& clipboard, CMillToolConfigurationGeneric& settings)
+CResultWMessages TakeSettings(const QClipboard& clipboard, CMillToolConfigurationGeneric& settings)
 {
-    if (!HasSettings(clipboard)) return false;
+    if (!HasSettings(clipboard)) return CResultWMessages(false);
     const QByteArray block = clipboard.mimeData()->data(GetToolFormat());
     return settings.PasteFromClipboardData(
         std::string_view(block.constData(), static_cast<std::size_t>(block.size())));

@@ -3,9 +3,12 @@
 // The block is the configuration's clipboard form (CMillToolConfigurationGeneric: the XML
 // document "ClipBoard" as UTF-8 followed by one zero byte) under the format
 // "MirvexClipboardFormatIndentifierTool", with no other format beside it. A block from outside is
-// not trusted: it is read within its own size only, and a block that does not read cleanly
-// pastes nothing. User-interface thread only (QClipboard).
+// not trusted: it is read within its own size only, a block that does not read cleanly pastes
+// nothing, and a value it holds that the settings cannot take is replaced and named, as reading
+// the tool library names it. User-interface thread only (QClipboard).
 #pragma once
+
+#include "core/result.h"
 
 #include <QString>
 
@@ -21,8 +24,10 @@ namespace TOOL_CLIPBOARD {
 void PutSettings(QClipboard& clipboard, const CMillToolConfigurationGeneric& settings);
 // Whether the clipboard offers the tool format.
 [[nodiscard]] bool HasSettings(const QClipboard& clipboard);
-// Reads the clipboard's configuration into settings (its material included); false, with settings
-// unchanged, when the clipboard holds none that reads cleanly.
-bool TakeSettings(const QClipboard& clipboard, CMillToolConfigurationGeneric& settings);
+// Reads the clipboard's configuration into settings (its material included), as
+// CMillToolConfigurationGeneric::PasteFromClipboardData does: a warning names each value it
+// replaced; an error, with settings unchanged, when the clipboard holds none that reads cleanly.
+[[nodiscard]] CResultWMessages TakeSettings(const QClipboard& clipboard,
+                                            CMillToolConfigurationGeneric& settings);
 
 }  // namespace TOOL_CLIPBOARD

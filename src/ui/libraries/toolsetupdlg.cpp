@@ -6,6 +6,7 @@
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
+#include "ui/base/windowquestion.h"
 #include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/libraries/materialdlg.h"
 #include "ui/libraries/speedfeeddlg.h"
@@ -287,7 +288,8 @@ void CToolSetupDlg::OnCopySettings()
 void CToolSetupDlg::OnPasteSettings()
 {
     CMillToolConfigurationGeneric pasted;
-    if (!TOOL_CLIPBOARD::TakeSettings(*QApplication::clipboard(), pasted)) {
+    const CResultWMessages taken = TOOL_CLIPBOARD::TakeSettings(*QApplication::clipboard(), pasted);
+    if (taken.Failed()) {
         QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kProblemPasting));
         return;
     }
@@ -296,6 +298,12 @@ void CToolSetupDlg::OnPasteSettings()
         m_dragPage->LoadSettings(pasted);
     else
         m_rotatingPage->LoadSettings(pasted);
+    // What the paste replaced is said over the pages that now show the values used, as the
+    // tool library's own problems are when it is read.
+    if (!taken.HasMessages()) return;
+    CErrorWarningsDlg replaced(this, UiString(UI_STRING::kProblemPasting), false,
+                               CErrorWarningsDlg::kShowOK, taken);
+    [[maybe_unused]] const int answer = AskOver(replaced);
 }
 
 void CToolSetupDlg::accept()
