@@ -79,6 +79,17 @@ QImage ShownWindow(CShownProgram& program)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// How a name reaches the Font box.
+enum class EFontRoad
+{
+    // Through the editable text of its field, as assistive technology writes it.
+    Written,
+    // Typed, then Tab.
+    TypedAndLeft,
+    // Typed, Enter, then Tab.
+    TypedAndEntered,
+};
+
 // The model box of a cut's outline.
 CDAxisAlignedRect BoundsOf(const CBaseCut& cut)
 {
@@ -318,6 +329,78 @@ class TestPlacementEditors : public QObject
         QCOMPARE(fonts->width(), row->width);
         QCOMPARE(name->cursorPosition(), 0);
         QVERIFY2(cursorLeft() < name->width() / 4, qPrintable(QString::number(cursorLeft())));
+        program.Send(RIBBON_COMMAND::kCancel);
+    }
+
+    // The Font box takes a face its list names, written by assistive technology (an edit of its
+    // field's editable text, applied at once) or typed and then left or confirmed with Enter, as
+    // one undo step; any other name is refused without a word, never joins the list, and the box
+    // shows the face in force again once it is left or written from outside, and follows an undo,
+    // also with the pointer resting on it.
+    void theFontBoxTakesOnlyAListedFace_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("a listed face written") << int(EFontRoad::Written) << true;
+        QTest::newRow("another name written") << int(EFontRoad::Written) << false;
+        QTest::newRow("a listed face typed and left") << int(EFontRoad::TypedAndLeft) << true;
+        QTest::newRow("another name typed and left") << int(EFontRoad::TypedAndLeft) << false;
+        QTest::newRow("a listed face typed and entered") << int(EFontRoad::TypedAndEntered) << true;
+        QTest::newRow("another name typed and entered") << int(EFontRoad::TypedAndEntered) << false;
+    }
+    void theFontBoxTakesOnlyAListedFace()
+    {
+        QFETCH(int, road);
+        QFETCH(bool, listed);
+        CShownProgram program;
+        program.Send(RIBBON_COMMAND::kText);
+        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
+        program.frame.UpdateFromDocument();
+        QWidget* element = VisibleWidget(program.Ribbon(), RIBBON_COMMAND::kFont);
+        QVERIFY(element != nullptr);
+        auto* fonts = qobject_cast<QFontComboBox*>(element);
+        if (fonts == nullptr) fonts = element->findChild<QFontComboBox*>();
+        QVERIFY(fonts != nullptr);
+        QLineEdit* field = fonts->lineEdit();
+        const QString inForce = field->text();
+        QCOMPARE(inForce, QStringLiteral("Liberation Sans"));
+        // The pointer rests on the box all along: it shows what is in force all the same.
+        QTest::mouseMove(field);
+        QVERIFY(field->underMouse());
+        const QString other = fonts->itemText(fonts->itemText(0) != inForce ? 0 : 1);
+        const QString name = listed ? other : QStringLiteral("No Such Face");
+        const int steps = program.UndoCount();
+        const int items = fonts->count();
+
+        CDialogScript noMessage;
+        if (static_cast<EFontRoad>(road) == EFontRoad::Written) {
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(box != nullptr && box->editableTextInterface() != nullptr);
+            box->editableTextInterface()->replaceText(0, static_cast<int>(inForce.size()), name);
+        } else {
+            TypeInto(field, name);
+            if (static_cast<EFontRoad>(road) == EFontRoad::TypedAndEntered) {
+                QTest::keyClick(field, Qt::Key_Return);
+                RunSentCommands();
+            }
+            QTest::keyClick(field, Qt::Key_Tab);
+            QVERIFY(!field->hasFocus());
+        }
+        RunSentCommands();
+        QVERIFY2(noMessage.Titles().isEmpty() && noMessage.Unexpected().isEmpty(),
+                 qPrintable(noMessage.Unexpected().join(QLatin1Char(','))));
+        QCOMPARE(QString::fromStdString(text.GetFontInfo().Face),
+                 listed ? other : QString::fromLatin1(CTextCut::DEFAULT_FACE));
+        QCOMPARE(program.UndoCount(), steps + (listed ? 1 : 0));
+        QCOMPARE(field->text(), listed ? other : inForce);
+        QCOMPARE(fonts->count(), items);
+        if (listed) {
+            // The box holds nothing of the user's any more: an undo shows the face it gives back.
+            program.Send(RIBBON_COMMAND::kUndo);
+            QCOMPARE(field->text(), inForce);
+        }
         program.Send(RIBBON_COMMAND::kCancel);
     }
 

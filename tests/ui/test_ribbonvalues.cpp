@@ -184,10 +184,10 @@ class TestRibbonValues : public QObject
         auto* fonts = shown.ribbon.FindControl<QComboBox>(RIBBON_COMMAND::kFont);
         QVERIFY(fonts != nullptr && fonts->count() > 0);
         fonts->setEditText(fonts->itemText(0));
-        QCOMPARE(shown.values.GetListedText(anywhere, RIBBON_COMMAND::kFont),
+        QCOMPARE(shown.values.TakeListedText(anywhere, RIBBON_COMMAND::kFont),
                  std::optional(fonts->itemText(0)));
         fonts->setEditText(QStringLiteral("No such face"));
-        QVERIFY(!shown.values.GetListedText(anywhere, RIBBON_COMMAND::kFont).has_value());
+        QVERIFY(!shown.values.TakeListedText(anywhere, RIBBON_COMMAND::kFont).has_value());
 
         QVERIFY(shown.values.GetColor(anywhere, RIBBON_COMMAND::kCutColor).has_value());
         QVERIFY(!shown.values.GetColor(anywhere, RIBBON_COMMAND::kCutName).has_value());

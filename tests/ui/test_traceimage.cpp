@@ -1,7 +1,8 @@
 // The tracing picture: its settings and their limits, the display copy made for rotation and
 // transparency, where the design view draws it (measured, and against reference pictures for an
 // offset, a magnification, a rotation and a transparency), and its commands driven through the
-// ribbon of the main window (load, a load that fails, typed values, Use Tracing).
+// ribbon of the main window (load, a load that fails, typed values, values written by assistive
+// technology, Use Tracing).
 //
 // The reference pictures live in tests/data/ui; run the test with MIRVEX_UPDATE_REFERENCE=1 to
 // write them anew (and look at them before committing them).
@@ -15,6 +16,7 @@
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
+#include <QAccessible>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLineEdit>
@@ -65,6 +67,22 @@ QRect ColourBox(const QImage& image, QRgb colour)
     return box;
 }
 
+// What the box of a command of the "Trace Image" category sets: the X or Y offset, the rotation
+// or the magnification.
+double Placement(const CBackgroundTraceImage& trace, int command)
+{
+    switch (command) {
+    case RIBBON_COMMAND::kTraceX:
+        return trace.GetX();
+    case RIBBON_COMMAND::kTraceY:
+        return trace.GetY();
+    case RIBBON_COMMAND::kTraceRotation:
+        return trace.GetRotation();
+    default:
+        return trace.GetMagnification();
+    }
+}
+
 }  // namespace
 
 class CTraceImageTest : public QObject
@@ -74,6 +92,19 @@ class CTraceImageTest : public QObject
   private:
     CTempFolder m_folder;
     QString m_picture;
+
+    // A copy of the part fixture open in the shown window, the quadrant picture loaded through
+    // the ribbon's Load (script picks the file) and the "Trace Image" category shown.
+    void ShowTracing(CProgram& program, CDialogScript& script) const
+    {
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        script.ChooseFile(m_picture);
+        program.Command(RIBBON_COMMAND::kTraceLoad)->trigger();
+        QVERIFY(script.IsDone());
+        ClickCategory(*program.frame.GetRibbon(), QStringLiteral("Trace Image"));
+    }
 
     // A design view of the fixture with the quadrant picture loaded under it.
     std::unique_ptr<CViewedDocument> ViewWithPicture()
@@ -380,16 +411,11 @@ class CTraceImageTest : public QObject
         QFETCH(QString, typed);
         const CScopedUserLocale user(locale);
         CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CDialogScript script;
+        ShowTracing(program, script);
+        if (QTest::currentTestFailed()) return;
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         CDesignView& view = *program.frame.findChild<CDesignView*>();
-        CDialogScript script;
-        script.ChooseFile(m_picture);
-        program.Command(RIBBON_COMMAND::kTraceLoad)->trigger();
-        QVERIFY(script.IsDone());
-        ClickCategory(ribbon, QStringLiteral("Trace Image"));
 
         auto* rotation =
             qobject_cast<QDoubleSpinBox*>(VisibleWidget(ribbon, RIBBON_COMMAND::kTraceRotation));
@@ -411,6 +437,74 @@ class CTraceImageTest : public QObject
         QTest::keyClick(rotation, Qt::Key_Up);
         RunSentCommands();
         QCOMPARE(view.GetTraceImage().GetRotation(), expected + 1.0);
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+    }
+
+    // Assistive technology, which has no Enter, places the picture through the spin boxes'
+    // editable text (or a spin box's value): a number is applied at once, read in the user's
+    // locale, and the box shows it; what the box cannot take (no number, a number out of its
+    // range, an emptied box) is refused without a word and the box shows the value in force
+    // again.
+    void assistiveTechnologyPlacesThePicture_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("command");
+        // Written into the box's text; null: the value 30 given through its value interface.
+        QTest::addColumn<QString>("written");
+        // The picture's X, Y or rotation after, and what the box shows.
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const int x = RIBBON_COMMAND::kTraceX;
+        const int y = RIBBON_COMMAND::kTraceY;
+        const int rotation = RIBBON_COMMAND::kTraceRotation;
+        QTest::newRow("X Pos 25") << english << x << "25" << 25.0 << "25";
+        QTest::newRow("Y Pos -40") << english << y << "-40" << -40.0 << "-40";
+        QTest::newRow("Rotation 12.5") << english << rotation << "12.5" << 12.5 << "12.5";
+        QTest::newRow("Rotation -37,5 (de)") << german << rotation << "-37,5" << -37.5 << "-37,5";
+        QTest::newRow("X Pos by its value") << english << x << QString() << 30.0 << "30";
+        QTest::newRow("X Pos out of range refused") << english << x << "5000" << 0.0 << "0";
+        QTest::newRow("Rotation no number refused (de)")
+            << german << rotation << "abc" << 0.0 << "0,0";
+        QTest::newRow("Y Pos emptied refused") << english << y << "" << 0.0 << "0";
+    }
+    void assistiveTechnologyPlacesThePicture()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, command);
+        QFETCH(QString, written);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        const CScopedUserLocale user(locale);
+        CProgram program;
+        CDialogScript script;
+        ShowTracing(program, script);
+        if (QTest::currentTestFailed()) return;
+        CRibbonBar& ribbon = *program.frame.GetRibbon();
+        const CBackgroundTraceImage& trace =
+            program.frame.findChild<CDesignView*>()->GetTraceImage();
+        const auto read = [&trace, command] { return Placement(trace, command); };
+        QCOMPARE(read(), 0.0);
+        auto* spin = VisibleWidget(ribbon, command)->findChild<QAbstractSpinBox*>();
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(spin);
+        QVERIFY(box != nullptr);
+
+        CDialogScript noMessage;
+        if (written.isNull()) {
+            QVERIFY(box->valueInterface() != nullptr);
+            box->valueInterface()->setCurrentValue(30);
+        } else {
+            QVERIFY(box->editableTextInterface() != nullptr);
+            box->editableTextInterface()->replaceText(
+                0, static_cast<int>(box->text(QAccessible::Value).size()), written);
+        }
+        RunSentCommands();
+        QVERIFY2(noMessage.Titles().isEmpty() && noMessage.Unexpected().isEmpty(),
+                 qPrintable(noMessage.Unexpected().join(QLatin1Char(','))));
+        QCOMPARE(read(), value);
+        QCOMPARE(spin->text(), shown);
+        QCOMPARE(box->text(QAccessible::Value), shown);
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
     }
 
@@ -456,25 +550,17 @@ class CTraceImageTest : public QObject
         QFETCH(QString, thousand);
         const CScopedUserLocale user(locale);
         CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.frame));
+        CDialogScript script;
+        ShowTracing(program, script);
+        if (QTest::currentTestFailed()) return;
         CRibbonBar& ribbon = *program.frame.GetRibbon();
         const CBackgroundTraceImage& trace =
             program.frame.findChild<CDesignView*>()->GetTraceImage();
-        CDialogScript script;
-        script.ChooseFile(m_picture);
-        program.Command(RIBBON_COMMAND::kTraceLoad)->trigger();
-        QVERIFY(script.IsDone());
-        ClickCategory(ribbon, QStringLiteral("Trace Image"));
         const auto box = [&ribbon](int id) -> QLineEdit* {
             QWidget* element = VisibleWidget(ribbon, id);
             return element != nullptr ? element->findChild<QLineEdit*>() : nullptr;
         };
-        const auto read = [&] {
-            if (command == RIBBON_COMMAND::kTraceMagnifyEdit) return trace.GetMagnification();
-            return double(command == RIBBON_COMMAND::kTraceX ? trace.GetX() : trace.GetY());
-        };
+        const auto read = [&trace, command] { return Placement(trace, command); };
         QVERIFY(box(command) != nullptr);
         const bool grouped =
             command == RIBBON_COMMAND::kTraceMagnifyEdit && typed.contains(locale.groupSeparator());

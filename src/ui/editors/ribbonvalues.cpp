@@ -37,9 +37,9 @@ std::optional<double> CRibbonFields::TakeNumber(int id, ENumberRule rule) const
     return m_values != nullptr ? m_values->TakeNumber(m_own, id, rule) : std::nullopt;
 }
 
-std::optional<QString> CRibbonFields::GetListedText(int id) const
+std::optional<QString> CRibbonFields::TakeListedText(int id) const
 {
-    return m_values != nullptr ? m_values->GetListedText(m_own, id) : std::nullopt;
+    return m_values != nullptr ? m_values->TakeListedText(m_own, id) : std::nullopt;
 }
 
 std::optional<std::uint32_t> CRibbonFields::GetChoice(int id) const

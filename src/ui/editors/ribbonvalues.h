@@ -14,9 +14,9 @@
 //   focus or the pointer rests on it; a field that takes typing, only while it holds text typed
 //   that nobody took yet. ShowText, ShowChoice and ShowItems leave such a field alone, so that an
 //   update never rewrites what the user is typing or choosing; a text field shows the text given
-//   meanwhile once the user has left it. Taking typed text (TakeText, TakeNumber) marks it taken:
-//   from then on the field shows the value as the document has it, also where the focus or the
-//   pointer still is, and after an undo.
+//   meanwhile once the user has left it. Taking typed text (TakeText, TakeNumber, TakeListedText)
+//   marks it taken: from then on the field shows the value as the document has it, also where the
+//   focus or the pointer still is, and after an undo.
 // - A field sends its command when the user gives it a value: Enter, and also leaving it after
 //   typing, or an edit by assistive technology (ui/ribbon/ribbonedit.h).
 // - Numbers are shown and read in the user's locale (ui/base/numberedit.h). A typed number that is
@@ -69,8 +69,10 @@ class CRibbonValues
                                                            ENumberRule rule) = 0;
 
     // --- lists ---------------------------------------------------------------------------------
-    // The text of a list when it names one of the list's items; nothing else.
-    [[nodiscard]] virtual std::optional<QString> GetListedText(CCategories own, int id) const = 0;
+    // The text of a list when it names one of the list's items, taken; any other text is refused
+    // and nothing is answered (without a word, and the field shows its value again, when the field
+    // was left or written by assistive technology).
+    [[nodiscard]] virtual std::optional<QString> TakeListedText(CCategories own, int id) = 0;
     // The data of the item chosen; nothing when none is chosen or there is no list.
     [[nodiscard]] virtual std::optional<std::uint32_t> GetChoice(CCategories own, int id) const = 0;
     // Chooses the item with that data (none when the list has no such item).
@@ -115,7 +117,7 @@ class CRibbonFields
     [[nodiscard]] std::optional<double> TakeNumber(int id,
                                                    ENumberRule rule = ENumberRule::Any) const;
 
-    [[nodiscard]] std::optional<QString> GetListedText(int id) const;
+    [[nodiscard]] std::optional<QString> TakeListedText(int id) const;
     [[nodiscard]] std::optional<std::uint32_t> GetChoice(int id) const;
     void ShowChoice(int id, std::uint32_t data) const;
     void ShowItems(int id, std::span<const CRibbonItem> items,

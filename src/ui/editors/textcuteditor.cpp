@@ -538,7 +538,7 @@ bool CTextCutEditor::OnFontCommand(int id)
     case RIBBON_COMMAND::kFont: {
         // Only a face the box lists is installed; another name would lay the text in a
         // replacement face the user did not choose.
-        const std::optional<QString> listed = fields.GetListedText(RIBBON_COMMAND::kFont);
+        const std::optional<QString> listed = fields.TakeListedText(RIBBON_COMMAND::kFont);
         if (!listed) return true;
         const std::string face = GetShownFace().Choose(*listed);
         if (face == text.GetFontInfo().Face) return true;

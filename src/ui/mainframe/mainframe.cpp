@@ -267,7 +267,6 @@ void CMainFrame::CreateRibbon()
     CDesignView& view = GetDesignView();
     connect(&view, &CDesignView::CommandStatesChanged, this, &CMainFrame::UpdateFromDocument);
     connect(m_ribbon, &CRibbonBar::CategoryActivated, &view, &CDesignView::OnChangeRibbonCategory);
-    CDesignView::ConnectTraceImageEdits(*m_ribbon);
     CreateLookMenu();
 }
 

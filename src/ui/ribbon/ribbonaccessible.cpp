@@ -7,9 +7,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPointer>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -285,21 +287,27 @@ class CMenuButtonAccessible final : public QAccessibleWidget
     }
 };
 
-// A ribbon box that takes typing: its text, selection and cursor read as a line edit's are, and an
-// edit through the editable-text interface handed to the box as an entry the user gave it
-// (CRibbonEdit::EnterFromOutside), since assistive technology has no Enter to confirm it with.
-class CRibbonEditAccessible final : public QAccessibleWidget,
-                                    public QAccessibleTextInterface,
-                                    public QAccessibleEditableTextInterface
+// A ribbon box that takes typing, an edit box or a spin box: its text, selection and cursor read as
+// its field's (a line edit's) are, and an edit through the editable-text interface handed to the
+// field as an entry the user gave it (CRibbonEdit::EnterFromOutside), since assistive technology
+// has no Enter to confirm it with. The field is the box itself or the spin box's field.
+class CRibbonFieldAccessible : public QAccessibleWidget,
+                               public QAccessibleTextInterface,
+                               public QAccessibleEditableTextInterface
 {
   public:
-    explicit CRibbonEditAccessible(CRibbonEdit& box)
-        : QAccessibleWidget(&box, QAccessible::EditableText)
+    CRibbonFieldAccessible(QWidget& box, CRibbonEdit& field, QAccessible::Role role)
+        : QAccessibleWidget(&box, role),
+          m_field(&field)
     {}
 
+    [[nodiscard]] bool isValid() const override
+    {
+        return QAccessibleWidget::isValid() && m_field != nullptr;
+    }
     [[nodiscard]] QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? Box().text() : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value ? Field().text() : QAccessibleWidget::text(kind);
     }
     void setText(QAccessible::Text kind, const QString& text) override
     {
@@ -308,8 +316,8 @@ class CRibbonEditAccessible final : public QAccessibleWidget,
     [[nodiscard]] QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.editable = !Box().isReadOnly();
-        state.readOnly = Box().isReadOnly();
+        state.editable = !Field().isReadOnly();
+        state.readOnly = Field().isReadOnly();
         state.selectableText = true;
         return state;
     }
@@ -326,50 +334,50 @@ class CRibbonEditAccessible final : public QAccessibleWidget,
     {
         *startOffset = 0;
         *endOffset = 0;
-        if (selectionIndex != 0 || !Box().hasSelectedText()) return;
-        *startOffset = Box().selectionStart();
-        *endOffset = *startOffset + Box().selectionLength();
+        if (selectionIndex != 0 || !Field().hasSelectedText()) return;
+        *startOffset = Field().selectionStart();
+        *endOffset = *startOffset + Field().selectionLength();
     }
-    [[nodiscard]] int selectionCount() const override { return Box().hasSelectedText() ? 1 : 0; }
+    [[nodiscard]] int selectionCount() const override { return Field().hasSelectedText() ? 1 : 0; }
     void addSelection(int startOffset, int endOffset) override
     {
-        Box().setSelection(startOffset, endOffset - startOffset);
+        Field().setSelection(startOffset, endOffset - startOffset);
     }
-    void removeSelection(int /*selectionIndex*/) override { Box().deselect(); }
+    void removeSelection(int /*selectionIndex*/) override { Field().deselect(); }
     void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
     {
-        Box().setSelection(startOffset, endOffset - startOffset);
+        Field().setSelection(startOffset, endOffset - startOffset);
     }
-    [[nodiscard]] int cursorPosition() const override { return Box().cursorPosition(); }
-    void setCursorPosition(int position) override { Box().setCursorPosition(position); }
+    [[nodiscard]] int cursorPosition() const override { return Field().cursorPosition(); }
+    void setCursorPosition(int position) override { Field().setCursorPosition(position); }
     [[nodiscard]] QString text(int startOffset, int endOffset) const override
     {
-        return Box().text().mid(startOffset, endOffset - startOffset);
+        return Field().text().mid(startOffset, endOffset - startOffset);
     }
     [[nodiscard]] int characterCount() const override
     {
-        return static_cast<int>(Box().text().size());
+        return static_cast<int>(Field().text().size());
     }
     // Measured from the start of the text: a box is made wide enough for the numbers it shows.
     [[nodiscard]] QRect characterRect(int offset) const override
     {
-        const QString text = Box().text();
+        const QString text = Field().text();
         if (offset < 0 || offset >= text.size()) return {};
-        const QFontMetrics metrics = Box().fontMetrics();
-        const QRect area = Box().contentsRect().marginsRemoved(Box().textMargins());
+        const QFontMetrics metrics = Field().fontMetrics();
+        const QRect area = Field().contentsRect().marginsRemoved(Field().textMargins());
         const QPoint topLeft(area.left() + metrics.horizontalAdvance(text.left(offset)),
                              area.top());
-        return {Box().mapToGlobal(topLeft),
+        return {Field().mapToGlobal(topLeft),
                 QSize(metrics.horizontalAdvance(text.at(offset)), area.height())};
     }
     [[nodiscard]] int offsetAtPoint(const QPoint& point) const override
     {
-        return Box().cursorPositionAt(Box().mapFromGlobal(point));
+        return Field().cursorPositionAt(Field().mapFromGlobal(point));
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
-        Box().setCursorPosition(endIndex);
-        Box().setCursorPosition(startIndex);
+        Field().setCursorPosition(endIndex);
+        Field().setCursorPosition(startIndex);
     }
     [[nodiscard]] QString attributes(int /*offset*/, int* startOffset,
                                      int* endOffset) const override
@@ -379,29 +387,77 @@ class CRibbonEditAccessible final : public QAccessibleWidget,
         return {};
     }
 
-    // --- edits: each an entry of the box
-    // ----------------------------------------------------------
+    // --- edits: each an entry of the box --------------------------------------------------------
     void deleteText(int startOffset, int endOffset) override
     {
-        Box().EnterFromOutside(startOffset, endOffset, QString());
+        Field().EnterFromOutside(startOffset, endOffset, QString());
     }
     void insertText(int offset, const QString& text) override
     {
-        Box().EnterFromOutside(offset, offset, text);
+        Field().EnterFromOutside(offset, offset, text);
     }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        Box().EnterFromOutside(startOffset, endOffset, text);
+        Field().EnterFromOutside(startOffset, endOffset, text);
     }
 
+  protected:
+    [[nodiscard]] CRibbonEdit& Field() const { return *m_field; }
+
   private:
-    [[nodiscard]] CRibbonEdit& Box() const { return *static_cast<CRibbonEdit*>(widget()); }
+    QPointer<CRibbonEdit> m_field;
 };
+
+// A spin box of the ribbon: its field's text as CRibbonFieldAccessible gives it, and its number
+// through the value interface, a value given there applied at once (CRibbonEdit::
+// EnterValueFromOutside). (The platform's interface reads a decimal spin box's value for its text,
+// so a text written and not applied would not show, and writes its field as the window does.)
+class CRibbonSpinAccessible final : public CRibbonFieldAccessible, public QAccessibleValueInterface
+{
+  public:
+    CRibbonSpinAccessible(QAbstractSpinBox& spin, CRibbonEdit& field)
+        : CRibbonFieldAccessible(spin, field, QAccessible::SpinBox)
+    {}
+
+    void* interface_cast(QAccessible::InterfaceType kind) override
+    {
+        if (kind == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return CRibbonFieldAccessible::interface_cast(kind);
+    }
+
+    // Both kinds of spin box hold their number and its limits as these properties.
+    [[nodiscard]] QVariant currentValue() const override { return Number("value"); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        Field().EnterValueFromOutside(value.toDouble());
+    }
+    [[nodiscard]] QVariant maximumValue() const override { return Number("maximum"); }
+    [[nodiscard]] QVariant minimumValue() const override { return Number("minimum"); }
+    [[nodiscard]] QVariant minimumStepSize() const override { return Number("singleStep"); }
+
+  private:
+    [[nodiscard]] QVariant Number(const char* name) const { return widget()->property(name); }
+};
+
+// The field of a ribbon spin box (null for another spin box).
+CRibbonEdit* RibbonFieldOf(const QAbstractSpinBox& spin)
+{
+    return spin.findChild<CRibbonEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 QAccessibleInterface* RibbonAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(CRibbonEdit::staticMetaObject.className()))
-        return new CRibbonEditAccessible(*static_cast<CRibbonEdit*>(object));
+    if (className == QLatin1String(CRibbonEdit::staticMetaObject.className())) {
+        auto* field = static_cast<CRibbonEdit*>(object);
+        return new CRibbonFieldAccessible(*field, *field, QAccessible::EditableText);
+    }
+    if (className == QLatin1String(QSpinBox::staticMetaObject.className()) ||
+        className == QLatin1String(QDoubleSpinBox::staticMetaObject.className())) {
+        auto* spin = static_cast<QAbstractSpinBox*>(object);
+        if (CRibbonEdit* field = RibbonFieldOf(*spin))
+            return new CRibbonSpinAccessible(*spin, *field);
+    }
     if (className == QLatin1String(QMenu::staticMetaObject.className()) &&
         object->property(kPanelMenu).toBool())
         return new CPanelMenuAccessible(*static_cast<QMenu*>(object));
@@ -454,6 +510,11 @@ void MarkMenuButton(QToolButton& button)
 {
     button.setProperty(kMenuButton, true);
     ForgetEarlierInterface(button);
+}
+
+void MarkSpinBox(QAbstractSpinBox& spin)
+{
+    ForgetEarlierInterface(spin);
 }
 
 void MarkMenuOpener(QToolButton& button, QMenu& menu)

@@ -27,16 +27,20 @@
 // menu entry triggers it with its menu left open, holding up the screen reader until what the
 // entry starts is done, and offers a list's entry "show menu" only.)
 //
-// A box that takes typing (CRibbonEdit, ribbonedit.h) is read as a line edit is; an edit through
-// its editable-text interface is an entry the user gives the box, sent to its command at once, as
-// assistive technology has no Enter to confirm it with.
+// A box that takes typing (its field a CRibbonEdit, ribbonedit.h: an edit box, a spin box) is read
+// as a line edit is, with the text its field shows, a spin box also through its value interface;
+// an edit through its editable-text interface, or a spin box's value given, is an entry the user
+// gives the box, sent to its command at once, as assistive technology has no Enter to confirm it
+// with.
 //
-// MarkPanelMenu, MarkCommandMenu, MarkMenuButton and MarkMenuOpener mark a menu or a button at any
-// time after it is made (an interface Qt made for it or its entries before is dropped); the
+// MarkPanelMenu, MarkCommandMenu, MarkMenuButton, MarkMenuOpener and MarkSpinBox mark a menu, a
+// button or a spin box at any time after it is made (an interface Qt made for it or its entries
+// before is dropped); the
 // interfaces come from a factory that InstallRibbonAccessibility installs once for the program's
 // life (it keeps no state; a second call does nothing). User-interface thread only.
 #pragma once
 
+class QAbstractSpinBox;
 class QMenu;
 class QToolButton;
 
@@ -46,3 +50,5 @@ void MarkCommandMenu(QMenu& menu);
 void MarkMenuButton(QToolButton& button);
 // A button without a menu of its own that opens menu itself on its click.
 void MarkMenuOpener(QToolButton& button, QMenu& menu);
+// A spin box whose field is a CRibbonEdit.
+void MarkSpinBox(QAbstractSpinBox& spin);

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -192,6 +193,32 @@ std::vector<CGalleryGroup> GalleryGroups(ERibbonItems items)
         {UI_STRING::kComplexShapes, {32879, 32880, 32881}},
     };
 }
+
+// A spin box of the ribbon, made for its row: its field is a box field of the ribbon
+// (ribbonedit.h), which sends the box's command whenever its value changes, once it is entered or
+// stepped rather than at every key.
+template <class TSpinBox>
+class CRibbonSpinBox final : public TSpinBox
+{
+  public:
+    CRibbonSpinBox(const CRibbonRow& row, CRibbonEdit& field)
+    {
+        // Qt keeps a spin box's field out of the accessible tree by this name: the spin box is
+        // read with its text.
+        field.setObjectName(QStringLiteral("qt_spinbox_lineedit"));
+        this->setLineEdit(&field);
+        MarkSpinBox(*this);
+        this->setKeyboardTracking(false);
+        if constexpr (std::is_same_v<TSpinBox, QDoubleSpinBox>) {
+            // The box takes the locale it is made in: the user's, so "12,5" under a German one.
+            this->setDecimals(1);
+            this->setGroupSeparatorShown(false);
+        }
+        this->setRange(row.minimum, row.maximum);
+        this->setValue(row.value);
+        QObject::connect(this, &TSpinBox::valueChanged, &field, &CRibbonEdit::SendBoxValue);
+    }
+};
 
 // Gives a field the table's width, or the width its content needs where that is more: the
 // table's widths were laid out for a smaller font, and a box must never cut its number or item
@@ -833,45 +860,36 @@ QWidget* CRibbonBar::MakeToggle(const CRibbonRow& row, QWidget* parent)
 
 QWidget* CRibbonBar::MakeEditField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
 {
-    if ((row.flags & (kSpin | kDecimal)) == (kSpin | kDecimal)) {
-        // The box takes the locale it is made in: the user's, so "12,5" under a German one.
-        auto* spin = new QDoubleSpinBox;
-        spin->setDecimals(1);
-        spin->setGroupSeparatorShown(false);
-        spin->setRange(row.minimum, row.maximum);
-        spin->setValue(row.value);
-        return MakeLabelled(row, spin, parent, labelBefore).element;
-    }
-    if ((row.flags & kSpin) != 0) {
-        auto* spin = new QSpinBox;
-        spin->setRange(row.minimum, row.maximum);
-        spin->setValue(row.value);
-        return MakeLabelled(row, spin, parent, labelBefore).element;
-    }
-    auto* edit = new CRibbonEdit;
-    if ((row.flags & kInitialText) != 0) edit->setText(QString::number(row.value));
-    const CLabelledElement made = MakeLabelled(row, edit, parent, labelBefore);
-    // Enter confirms what was typed, as leaving the box does: the box's command reads it.
-    SendOn(edit, &QLineEdit::returnPressed, made.command);
-    edit->SendOnLeaving(made.command);
+    auto* field = new CRibbonEdit;
+    QWidget* box = field;
+    if ((row.flags & (kSpin | kDecimal)) == (kSpin | kDecimal))
+        box = new CRibbonSpinBox<QDoubleSpinBox>(row, *field);
+    else if ((row.flags & kSpin) != 0)
+        box = new CRibbonSpinBox<QSpinBox>(row, *field);
+    else if ((row.flags & kInitialText) != 0)
+        field->setText(QString::number(row.value));
+    const CLabelledElement made = MakeLabelled(row, box, parent, labelBefore);
+    field->SendTo(made.command);
+    // Enter confirms what was typed, as leaving the box does: the box's command reads it. A spin
+    // box reads its field on Enter itself.
+    if (box == field) SendOn(field, &QLineEdit::returnPressed, made.command);
     return made.element;
 }
 
 QWidget* CRibbonBar::MakeComboField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
 {
-    if (row.kind == ERibbonRow::FontCombo) {
-        auto* box = new QFontComboBox;
-        box->setFontFilters(QFontComboBox::ScalableFonts);
-        ShowFaceNamesFromTheirStart(*box);
-        const CLabelledElement made = MakeLabelled(row, box, parent, labelBefore);
-        // A face picked from the list, or typed and confirmed with Enter, is sent as the box's
-        // command; its handler reads the face.
-        SendOn(box, &QComboBox::textActivated, made.command);
-        return made.element;
-    }
     QComboBox* box = nullptr;
     CRibbonEdit* field = nullptr;
-    if (row.kind == ERibbonRow::LayerCombo) {
+    if (row.kind == ERibbonRow::FontCombo) {
+        auto* fonts = new QFontComboBox;
+        fonts->setFontFilters(QFontComboBox::ScalableFonts);
+        field = new CRibbonEdit;
+        fonts->setLineEdit(field);
+        // A name typed is taken only when it names a face the list holds: never added to it.
+        fonts->setInsertPolicy(QComboBox::NoInsert);
+        ShowFaceNamesFromTheirStart(*fonts);
+        box = fonts;
+    } else if (row.kind == ERibbonRow::LayerCombo) {
         auto* layers = new CRibbonLayerComboBox;
         layers->SetIconDisplay(false, (row.flags & kIconsInList) != 0);
         box = layers;
@@ -893,8 +911,9 @@ QWidget* CRibbonBar::MakeComboField(const CRibbonRow& row, QWidget* parent, QLab
     }
     // The list's choice (an item picked, a text confirmed with Enter, or one that names an item
     // when the list is left) is what its field holds; any other text typed is sent when the field
-    // is left, as an edit box's is.
-    field->SendOnLeaving(made.command);
+    // is left, as an edit box's is. The command reads the field (the font box's handler takes a
+    // face its list names and nothing else).
+    field->SendTo(made.command);
     connect(box, &QComboBox::activated, field, [field, command = made.command] {
         field->Confirm();
         if (command != nullptr) SendLater(command);

@@ -5,11 +5,12 @@
 // Commands: every command id of the table has one QAction (GetCommand), shared by every element
 // that carries the id, so that each copy sends the same command and shows the same enabled and
 // checked state. Actions start disabled; whoever handles a command enables it. An action's
-// tooltip is the command's text (ribboncommandtexts.h). An edit box, and a list that takes typing,
-// sends its command when the user gives it a value: Enter, an item picked, leaving it after
-// typing, an edit by assistive technology (ribbonedit.h); a list sends its command when an item
-// is picked (the font box also when a face is typed and confirmed); the handler reads the box's
-// text or item.
+// tooltip is the command's text (ribboncommandtexts.h). Every box that takes typing (an edit box,
+// a spin box, a list that takes typing, the font box) follows one rule (ribbonedit.h): it sends
+// its command when the user gives it a value (Enter, an item picked, a spin box's step, leaving it
+// after typing, an edit by assistive technology, applied at once) and never goes on showing a
+// value that is not in force; a list sends its command when an item is picked; the handler reads
+// the box's text, number or item.
 //
 // Categories are only shown and hidden after the bar is built, by their data ids
 // (ShowCategories); context categories carry a caption that is drawn in green above their tabs.
@@ -287,7 +288,7 @@ class CRibbonBar final : public QWidget
     QWidget* MakeColorButton(const CRibbonRow& row, QWidget* parent);
     // A check box or a radio button.
     QWidget* MakeToggle(const CRibbonRow& row, QWidget* parent);
-    // A line edit, or a spin box for a row marked so.
+    // An edit box, or a spin box for a row marked so.
     QWidget* MakeEditField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);
     // A combo box: of items, of layers or of fonts.
     QWidget* MakeComboField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);

@@ -2,10 +2,12 @@
 
 #include "ui/ribbon/ribbonbar.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -30,14 +32,20 @@ std::optional<double> CRibbonEdit::TakeNumber(ENumberRule rule)
         m_readAway ? NumberIn(*this, rule) : ReadNumberField(*this, rule);
     if (number)
         Confirm();
-    else if (m_readAway)
-        ShowValueInForce();
+    else
+        Refuse();
     return number;
+}
+
+void CRibbonEdit::Refuse()
+{
+    if (m_readAway) ShowValueInForce();
 }
 
 void CRibbonEdit::EnterFromOutside(int start, int end, const QString& text)
 {
-    if (isReadOnly()) return;
+    if (isReadOnly() || !isEnabled()) return;
+    NoteValueInForce();
     const QString before = this->text();
     const int size = static_cast<int>(before.size());
     start = std::clamp(start, 0, size);
@@ -45,16 +53,72 @@ void CRibbonEdit::EnterFromOutside(int start, int end, const QString& text)
     // Replaced as typing replaces a selection, so that the box counts it as typed.
     setSelection(start, end - start);
     insert(text);
-    if (this->text() != before) SendAway();
+    if (this->text() == before) return;
+    if (QAbstractSpinBox* spin = Spin()) {
+        // Read as Enter reads it: a new value sends the command (SendBoxValue); anything else
+        // leaves the spin box showing its value.
+        spin->interpretText();
+        setModified(false);
+    } else {
+        SendEntry(EReading::Away);
+    }
+}
+
+void CRibbonEdit::EnterValueFromOutside(double value)
+{
+    QAbstractSpinBox* spin = Spin();
+    if (spin == nullptr || isReadOnly() || !isEnabled()) return;
+    NoteValueInForce();
+    // Both kinds of spin box hold their number as this property; a new one sends the command.
+    spin->setProperty("value", value);
+}
+
+void CRibbonEdit::SendBoxValue()
+{
+    // The spin box has read the field: nothing typed is pending any more.
+    setModified(false);
+    SendEntry(EReading::SpinBox);
+}
+
+bool CRibbonEdit::event(QEvent* event)
+{
+    // A spin box takes its field as its child: the field watches it for the user reaching it.
+    if (event->type() == QEvent::ParentChange)
+        if (QAbstractSpinBox* spin = Spin()) spin->installEventFilter(this);
+    return QLineEdit::event(event);
+}
+
+bool CRibbonEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The user reaches the spin box (it steps on keys, the wheel and its buttons itself): what
+    // it shows now is the value in force, which a spin box gives its field unseen.
+    if (watched == Spin()) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+        case QEvent::ContextMenu:
+            NoteValueInForce();
+            break;
+        default:
+            break;
+        }
+    }
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void CRibbonEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    // A spin box reads its field when it loses the focus, before it passes the loss on.
+    if (Spin() != nullptr) {
+        setModified(false);
+        return;
+    }
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     if (isModified())
-        SendAway();
+        SendEntry(EReading::Away);
     else
         ShowValueInForce();
 }
@@ -69,24 +133,44 @@ void CRibbonEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void CRibbonEdit::SendAway()
+QAbstractSpinBox* CRibbonEdit::Spin() const
+{
+    return qobject_cast<QAbstractSpinBox*>(parentWidget());
+}
+
+void CRibbonEdit::NoteValueInForce()
+{
+    if (!isModified() && m_entriesUnderWay == 0) m_valueInForce = text();
+}
+
+void CRibbonEdit::SendEntry(EReading reading)
 {
     if (m_command == nullptr) return;
+    ++m_entriesUnderWay;
     QMetaObject::invokeMethod(
         this,
-        [this, command = m_command] {
+        [this, reading, command = m_command] {
+            --m_entriesUnderWay;
             if (command == nullptr) return;
-            const QScopedValueRollback away(m_readAway, true);
-            // Beneath a question the value is not applied, so the box must not go on showing it.
-            if (!CRibbonBar::Send(command)) ShowValueInForce();
+            const QScopedValueRollback away(m_readAway, reading == EReading::Away);
+            if (!CRibbonBar::Send(command)) {
+                // Beneath a question the value is not applied, so the box must not go on
+                // showing it.
+                ShowValueInForce();
+            } else if (reading == EReading::SpinBox && m_entriesUnderWay == 0 && !isModified()) {
+                m_valueInForce = text();
+            }
         },
         Qt::QueuedConnection);
 }
 
 void CRibbonEdit::ShowValueInForce()
 {
-    if (text() != m_valueInForce)
-        setText(m_valueInForce);
-    else
-        setModified(false);
+    if (text() != m_valueInForce) setText(m_valueInForce);
+    setModified(false);
+    // A spin box reads its field again, without a command: its value is the one in force.
+    if (QAbstractSpinBox* spin = Spin()) {
+        const QSignalBlocker quiet(spin);
+        spin->interpretText();
+    }
 }

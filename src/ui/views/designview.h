@@ -242,9 +242,6 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // The controls' values are read from and shown in the main window's ribbon; a change renders
     // the view again. Nothing happens without a part or outside a main window.
     void OnTraceImageCommand(int id);
-    // The ribbon's spin boxes of the tracing picture send their command when a value is entered
-    // or stepped, not at every key (its edit boxes send theirs as every ribbon box does).
-    static void ConnectTraceImageEdits(CRibbonBar& ribbon);
 
     // --- geometry self-test (testingthread.h) -------------------------------------------------
     // Starts the oriented-rectangle self-test on a worker of its own; each run is independent.

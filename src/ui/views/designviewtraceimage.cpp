@@ -58,25 +58,6 @@ void SetText(QLineEdit* edit, const QString& text)
 
 }  // namespace
 
-void CDesignView::ConnectTraceImageEdits(CRibbonBar& ribbon)
-{
-    for (const int id : {RIBBON_COMMAND::kTraceX, RIBBON_COMMAND::kTraceY})
-        if (auto* spin = ribbon.FindControl<QSpinBox>(id); spin != nullptr) {
-            // A value counts once it is entered or stepped, not at every key.
-            spin->setKeyboardTracking(false);
-            connect(spin, &QSpinBox::valueChanged, spin,
-                    [command = ribbon.GetCommand(id)] { CRibbonBar::SendLater(command); });
-        }
-    if (auto* spin = ribbon.FindControl<QDoubleSpinBox>(RIBBON_COMMAND::kTraceRotation);
-        spin != nullptr) {
-        spin->setKeyboardTracking(false);
-        connect(spin, &QDoubleSpinBox::valueChanged, spin,
-                [command = ribbon.GetCommand(RIBBON_COMMAND::kTraceRotation)] {
-                    CRibbonBar::SendLater(command);
-                });
-    }
-}
-
 bool CDesignView::OnUpdateTraceImageCommand(CCommandUi& ui) const
 {
     if (std::ranges::find(kTraceImageCommands, ui.id) == std::end(kTraceImageCommands))

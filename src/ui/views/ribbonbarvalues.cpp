@@ -145,12 +145,19 @@ std::optional<double> CRibbonBarValues::TakeNumber(CCategories own, int id, ENum
     return number;
 }
 
-std::optional<QString> CRibbonBarValues::GetListedText(CCategories own, int id) const
+std::optional<QString> CRibbonBarValues::TakeListedText(CCategories own, int id)
 {
     const auto* list = Find<QComboBox>(own, id);
     if (list == nullptr) return std::nullopt;
     const QString text = list->currentText();
-    if (list->findText(text) < 0) return std::nullopt;
+    const bool listed = list->findText(text) >= 0;
+    if (auto* box = qobject_cast<CRibbonEdit*>(list->lineEdit())) {
+        if (listed)
+            box->Confirm();
+        else
+            box->Refuse();
+    }
+    if (!listed) return std::nullopt;
     return text;
 }
 

@@ -27,7 +27,7 @@ class CRibbonBarValues final : public CRibbonValues
     [[nodiscard]] std::optional<std::string> TakeText(CCategories own, int id) override;
     [[nodiscard]] std::optional<double> TakeNumber(CCategories own, int id,
                                                    ENumberRule rule) override;
-    [[nodiscard]] std::optional<QString> GetListedText(CCategories own, int id) const override;
+    [[nodiscard]] std::optional<QString> TakeListedText(CCategories own, int id) override;
     [[nodiscard]] std::optional<std::uint32_t> GetChoice(CCategories own, int id) const override;
     void ShowChoice(CCategories own, int id, std::uint32_t data) override;
     void ShowItems(CCategories own, int id, std::span<const CRibbonItem> items,
