@@ -79,6 +79,26 @@ QImage ShownWindow(CShownProgram& program)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// A new text cut in its editor, and the ribbon's Font box shown for it (null where missing).
+struct CNewText
+{
+    const CTextCut* text = nullptr;
+    QFontComboBox* fonts = nullptr;
+};
+
+CNewText StartANewText(CShownProgram& program)
+{
+    program.Send(RIBBON_COMMAND::kText);
+    auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
+    if (editor == nullptr) return {};
+    program.frame.UpdateFromDocument();
+    QWidget* element = VisibleWidget(program.Ribbon(), RIBBON_COMMAND::kFont);
+    if (element == nullptr) return {};
+    auto* fonts = qobject_cast<QFontComboBox*>(element);
+    if (fonts == nullptr) fonts = element->findChild<QFontComboBox*>();
+    return {&static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut()), fonts};
+}
+
 // How a name reaches the Font box.
 enum class EFontRoad
 {
@@ -290,16 +310,10 @@ class TestPlacementEditors : public QObject
     void theFontBoxShowsTheFaceFromItsFirstLetter()
     {
         CShownProgram program;
-        program.Send(RIBBON_COMMAND::kText);
-        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
-        QVERIFY(editor != nullptr);
-        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
-        program.frame.UpdateFromDocument();
-        QWidget* element = VisibleWidget(program.Ribbon(), RIBBON_COMMAND::kFont);
-        QVERIFY(element != nullptr);
-        auto* fonts = qobject_cast<QFontComboBox*>(element);
-        if (fonts == nullptr) fonts = element->findChild<QFontComboBox*>();
-        QVERIFY(fonts != nullptr);
+        const CNewText started = StartANewText(program);
+        QVERIFY(started.text != nullptr && started.fonts != nullptr);
+        const CTextCut& text = *started.text;
+        QFontComboBox* fonts = started.fonts;
         const auto table = GetRibbonTable();
         const auto row = std::find_if(table.begin(), table.end(), [](const CRibbonRow& each) {
             return each.kind == ERibbonRow::FontCombo && each.id == RIBBON_COMMAND::kFont;
@@ -353,16 +367,10 @@ class TestPlacementEditors : public QObject
         QFETCH(int, road);
         QFETCH(bool, listed);
         CShownProgram program;
-        program.Send(RIBBON_COMMAND::kText);
-        auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
-        QVERIFY(editor != nullptr);
-        const auto& text = static_cast<const CTextCut&>(*editor->GetEditedCut()->GetCut());
-        program.frame.UpdateFromDocument();
-        QWidget* element = VisibleWidget(program.Ribbon(), RIBBON_COMMAND::kFont);
-        QVERIFY(element != nullptr);
-        auto* fonts = qobject_cast<QFontComboBox*>(element);
-        if (fonts == nullptr) fonts = element->findChild<QFontComboBox*>();
-        QVERIFY(fonts != nullptr);
+        const CNewText started = StartANewText(program);
+        QVERIFY(started.text != nullptr && started.fonts != nullptr);
+        const CTextCut& text = *started.text;
+        QFontComboBox* fonts = started.fonts;
         QLineEdit* field = fonts->lineEdit();
         const QString inForce = field->text();
         QCOMPARE(inForce, QStringLiteral("Liberation Sans"));
