@@ -530,15 +530,16 @@ CResultWMessages CTextCut::ReadXML(CXmlMarkup& markup)
 
     // A size or layout the setters would never store is replaced, so the layout never sees it.
     if (sizing < MIN_SIZING || sizing > MAX_SIZING) {
-        result.AddWarning(std::string(DATA_TAG) + " Sizing: " + std::to_string(sizing) +
-                          " points is out of range; " +
-                          std::to_string(std::clamp(sizing, MIN_SIZING, MAX_SIZING)) + " is used.");
-        sizing = std::clamp(sizing, MIN_SIZING, MAX_SIZING);
+        const int used = std::clamp(sizing, MIN_SIZING, MAX_SIZING);
+        result.AddWarning(ReplacedValueMessage(FieldName(DATA_TAG, "Sizing"),
+                                               std::to_string(sizing), std::to_string(used)));
+        sizing = used;
     }
     m_sizing = sizing;
     if (curveType < CURVATURE_HORIZONTAL || curveType > CURVATURE_PATH) {
-        result.AddWarning(std::string(DATA_TAG) + " CurveType: " + std::to_string(curveType) +
-                          " is not a layout; the text is laid horizontally.");
+        result.AddWarning(ReplacedValueMessage(FieldName(DATA_TAG, "CurveType"),
+                                               std::to_string(curveType),
+                                               GetResourceString(kHorizontalName)));
         curveType = CURVATURE_HORIZONTAL;
     }
     m_curveType = static_cast<CURVATURE_TYPE>(curveType);

@@ -304,14 +304,15 @@ TEST_F(TextCut, FilesAreNotTrusted)
         int state;
         int sizing;
         CTextCut::CURVATURE_TYPE curveType;
-        const char* warning;  // a part of the one warning, or null for none
+        const char* warning;  // the start of the one warning, or null for none
     } const cases[] = {
         {"size below one", Replace(saved, "<Sizing>72<", "<Sizing>-3<"), CResult::Warning, 1,
-         CTextCut::CURVATURE_HORIZONTAL, "Sizing"},
+         CTextCut::CURVATURE_HORIZONTAL, "CTextCutData Sizing: -3 read, 1 used"},
         {"huge size", Replace(saved, "<Sizing>72<", "<Sizing>2000000000<"), CResult::Warning,
-         CTextCut::MAX_SIZING, CTextCut::CURVATURE_HORIZONTAL, "Sizing"},
+         CTextCut::MAX_SIZING, CTextCut::CURVATURE_HORIZONTAL,
+         "CTextCutData Sizing: 2000000000 read, 7200 used"},
         {"unknown layout", Replace(saved, "<CurveType>0<", "<CurveType>7<"), CResult::Warning, 72,
-         CTextCut::CURVATURE_HORIZONTAL, "CurveType"},
+         CTextCut::CURVATURE_HORIZONTAL, "CTextCutData CurveType: 7 read, Horizontal used"},
         {"vertical", Replace(saved, "<CurveType>0<", "<CurveType>1<"), CResult::OK, 72,
          CTextCut::CURVATURE_VERTICAL, nullptr},
         {"face not installed", Replace(saved, "<Font>DejaVu Sans<", "<Font>No Such Face Anywhere<"),
@@ -332,7 +333,7 @@ TEST_F(TextCut, FilesAreNotTrusted)
         EXPECT_EQ(text.GetCurveType(), c.curveType);
         if (c.warning != nullptr) {
             ASSERT_EQ(read.GetWarnings().size(), 1U);
-            EXPECT_NE(read.GetWarnings().front().find(c.warning), std::string::npos)
+            EXPECT_TRUE(read.GetWarnings().front().starts_with(c.warning))
                 << read.GetWarnings().front();
         } else {
             EXPECT_TRUE(read.GetWarnings().empty());
