@@ -948,6 +948,18 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2040, "Path of the text %1: no cut has the id %2, so the text is laid %3"},
     CStringEntry{2041, "Path of the text %1: the cut with the id %2 leads back to the text itself, "
                        "so the text is laid %3"},
+    CStringEntry{2042, "The file \"%1\" is not a readable XML document."},
+    CStringEntry{2043, "The tool library could not be written to \"%1\"."},
+    CStringEntry{2044, "The machine configuration could not be written to \"%1\"."},
+    CStringEntry{2045, "The materials could not be written to \"%1\"."},
+    CStringEntry{2046,
+                 "The file %1 could not be read completely: what could be read is kept and the "
+                 "rest takes default values. The file as it was is kept as %2."},
+    CStringEntry{2047, "The safe Z value must not be negative."},
+    CStringEntry{2048, "The material \"%1\" has the identifier %2, which no material can have; it "
+                       "is left out."},
+    CStringEntry{2049, "The material \"%1\" has the identifier %2 of another material in the file; "
+                       "it is left out."},
     CStringEntry{2050, "Automatic Tool Change has not been implemented"},
     CStringEntry{2051, "Could not find substitute ball end mill for tool %s.  Needed because using "
                        "an adjusted surface."},
@@ -955,6 +967,19 @@ constexpr CStringEntry kStrings[] = {
                        "paths were not written."},
     CStringEntry{2053, "Tool %s needs a tool number (a whole number, 0 or larger) for the tool "
                        "changer, so its tool paths were not written."},
+    CStringEntry{2060, "The materials file announces %1 materials but holds %2."},
+    CStringEntry{2061, "%1: the contour flattens to more than %2 points."},
+    CStringEntry{2062, "%1: segment %2 does not start where segment %3 ends."},
+    CStringEntry{2063, "%1: %2 more segments do not start where the segment before ends."},
+    CStringEntry{2064,
+                 "The part uses a material that is no longer available and no replacement was "
+                 "chosen."},
+    CStringEntry{2065,
+                 "The part uses a default tool that is no longer available and no replacement "
+                 "was chosen."},
+    CStringEntry{2066, "The part file holds an unknown value for \"%1\"."},
+    CStringEntry{2067, "Line %1 of the surface adjustment file is not a point given as x, y, z."},
+    CStringEntry{2068, "%1: \"%2\" is not a number of sides from %3 to %4."},
     CStringEntry{2100, "Circle Options"},
     CStringEntry{2101, "Rectangle Options"},
     CStringEntry{2102, "Rounded Rectangle Options"},

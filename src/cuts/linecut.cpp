@@ -23,6 +23,11 @@ namespace {
 
 constexpr unsigned kDefaultNameString = 586;  // "Line"
 constexpr unsigned kEmptyString = 510;        // "Empty"
+// A contour read from a file that flattens to too many points, a segment that does not start where
+// the one before ends, and the count of such segments beyond those named.
+constexpr unsigned kTooManyPointsString = 2061;
+constexpr unsigned kGapString = 2062;
+constexpr unsigned kMoreGapsString = 2063;
 
 // Whether a segment of one of the three kinds is too small to be a segment.
 [[nodiscard]] bool IsDegenerate(const CDPrimative2D& segment)
@@ -613,8 +618,9 @@ CResultWMessages CLineCut::ReadXML(CXmlMarkup& markup)
     // flatten: its outline then stops at the budget, and the user is told.
     if (CDPathSequence(m_segments, EToleranceKind::Coarse, PartUnits(), m_closed, false)
             .IsTruncated()) {
-        result.AddError(std::string(DATA_TAG) + " ContourData: the contour flattens to more than " +
-                        std::to_string(CDPathSequence::MAX_POINTS) + " points.");
+        result.AddError(GetResourceStringWithArguments(
+            kTooManyPointsString,
+            {FieldName(DATA_TAG, "ContourData"), std::to_string(CDPathSequence::MAX_POINTS)}));
     }
     reader.LeaveClassElement();
     SetValid(false);
@@ -641,9 +647,9 @@ void CLineCut::JoinReadSegments(CResultWMessages& result)
                 // least that closes the chain again.
                 joined.push_back(std::make_shared<CDLine2D>(end, start));
                 if (++gaps <= MAX_NAMED_GAPS)
-                    result.AddError(std::string(DATA_TAG) + " ContourData: segment " +
-                                    std::to_string(index + 1) + " does not start where segment " +
-                                    std::to_string(index) + " ends.");
+                    result.AddError(GetResourceStringWithArguments(
+                        kGapString, {FieldName(DATA_TAG, "ContourData"), std::to_string(index + 1),
+                                     std::to_string(index)}));
             }
         }
         GetSegmentEndPoint(end, segment.get());
@@ -652,7 +658,7 @@ void CLineCut::JoinReadSegments(CResultWMessages& result)
     }
     m_segments = std::move(joined);
     if (gaps > MAX_NAMED_GAPS)
-        result.AddError(std::string(DATA_TAG) +
-                        " ContourData: " + std::to_string(gaps - MAX_NAMED_GAPS) +
-                        " more segments do not start where the segment before ends.");
+        result.AddError(GetResourceStringWithArguments(
+            kMoreGapsString,
+            {FieldName(DATA_TAG, "ContourData"), std::to_string(gaps - MAX_NAMED_GAPS)}));
 }

@@ -2,6 +2,7 @@
 
 #include "core/applicationservices.h"
 #include "core/constants.h"
+#include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "geometry/circle.h"
 #include "geometry/cubicspline.h"
@@ -18,6 +19,9 @@
 #include <string>
 
 namespace {
+
+// "%1: "%2" is not a number of sides from %3 to %4."
+constexpr unsigned kSidesRefusedString = 2068;
 
 // Corner arcs step this far (model units) for tolerance kinds Coarse and Fine.
 constexpr double kCoarseArcStep = 0.02;
@@ -54,9 +58,10 @@ std::string SidesRefusedMessage(const std::string& text)
     constexpr std::size_t maxShown = 24;
     std::string shown = text.substr(0, maxShown);
     if (text.size() > maxShown) shown += "...";
-    return std::string(CDRegularPolygon::DATA_TAG) + " Sides: \"" + shown +
-           "\" is not a number of sides from " + std::to_string(CDRegularPolygon::MIN_SIDES) +
-           " to " + std::to_string(CDRegularPolygon::MAX_SIDES) + ".";
+    return GetResourceStringWithArguments(kSidesRefusedString,
+                                          {FieldName(CDRegularPolygon::DATA_TAG, "Sides"), shown,
+                                           std::to_string(CDRegularPolygon::MIN_SIDES),
+                                           std::to_string(CDRegularPolygon::MAX_SIDES)});
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ namespace {
 
 // The beginning of the message of a library file that cannot be read.
 constexpr unsigned kCouldNotRead = 2012;
+// "The file "%1" is not a readable XML document."
+constexpr unsigned kNotXmlString = 2042;
+// "The file %1 could not be read completely: ... The file as it was is kept as %2."
+constexpr unsigned kKeptDamagedString = 2046;
 
 std::string Quoted(const fs::path& path)
 {
@@ -63,8 +67,11 @@ void KeepDamagedLibraryFile(const fs::path& file, CResultWMessages& result)
         result &= backup;
         return;
     }
-    result.AddWarning("The file " + Quoted(file) +
-                      " could not be read completely: what could be read is kept and the rest "
-                      "takes default values. The file as it was is kept as " +
-                      Quoted(BackupPath(file)) + ".");
+    result.AddWarning(GetResourceStringWithArguments(kKeptDamagedString,
+                                                     {Quoted(file), Quoted(BackupPath(file))}));
+}
+
+std::string NotAnXmlDocumentMessage(const fs::path& file)
+{
+    return GetResourceStringWithArguments(kNotXmlString, {file.string()});
 }

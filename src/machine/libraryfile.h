@@ -10,6 +10,7 @@
 #include "core/result.h"
 
 #include <filesystem>
+#include <string>
 
 // True when a file can be read at path. Nothing at path is not a fault: false with the result
 // unchanged (the library keeps its built-in defaults). Something that exists but cannot be read
@@ -17,6 +18,9 @@
 // it.
 [[nodiscard]] bool IsLibraryFileReadable(const std::filesystem::path& file,
                                          CResultWMessages& result);
+
+// The error of a library file whose text is no XML document, naming the file.
+[[nodiscard]] std::string NotAnXmlDocumentMessage(const std::filesystem::path& file);
 
 // For a file that did not read cleanly: copies it to "<file>.bak" and tells the user, in result,
 // that what could be read is kept, that the rest takes default values and where the copy is. When

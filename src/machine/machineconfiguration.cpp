@@ -41,6 +41,8 @@ constexpr unsigned kLowPositionDigitsString = 601;
 constexpr unsigned kSmallSafeZString = 602;
 constexpr unsigned kMinimumSpeedDigitsString = 603;
 constexpr unsigned kLowSpeedDigitsString = 604;
+constexpr unsigned kNotWrittenString = 2044;
+constexpr unsigned kNegativeSafeZString = 2047;
 constexpr unsigned kMinus90String = 845;
 constexpr unsigned kNoRotationString = 846;
 constexpr unsigned kPlus90String = 847;
@@ -245,7 +247,7 @@ CResultWMessages CMillMachineConfiguration::Validate() const
         result.AddWarning(Text(kHighCurveString, " 0.01"));
 
     if (m_safeZHeight < 0.0)
-        result.AddError("The safe Z value must not be negative.");
+        result.AddError(GetResourceString(kNegativeSafeZString));
     else if (m_safeZHeight < kLowSafeZ)
         result.AddWarning(Text(kSmallSafeZString, " 0.1"));
     else if (m_safeZHeight >= kHighSafeZ)
@@ -332,7 +334,7 @@ CResultWMessages CMillMachineConfiguration::Load(const std::filesystem::path& fi
     CMillMachineConfiguration read;
     CXmlMarkup markup;
     if (!markup.Load(file))
-        result.AddError("The file \"" + file.string() + "\" is not a readable XML document.");
+        result.AddError(NotAnXmlDocumentMessage(file));
     else if (!markup.FindElement(kRootTag))
         result.AddError(MissingTagMessage(kRootTag));
     else
@@ -353,8 +355,7 @@ CResultWMessages CMillMachineConfiguration::Save(const std::filesystem::path& fi
     result &= WriteXML(markup);
     result &= markup.LeaveElement();
     if (result.Failed()) {
-        result.AddError("The machine configuration could not be written to \"" + file.string() +
-                        "\".");
+        result.AddError(GetResourceStringWithArguments(kNotWrittenString, {file.string()}));
         return result;
     }
     result &= SaveTextFileAtomically(file, markup.GetDocument());

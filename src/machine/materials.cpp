@@ -17,6 +17,14 @@ constexpr const char* kRootTag = "MaterialsLibrary";
 constexpr const char* kMaterialTag = "Material";
 constexpr const char* kNextIDAttribute = "NextID";
 
+// Strings: "The materials could not be written to "%1".", a material left out for an identifier
+// no material can have or one another material holds, and the count of a file that is not its
+// number of materials.
+constexpr unsigned kNotWrittenString = 2045;
+constexpr unsigned kNoMaterialsIdString = 2048;
+constexpr unsigned kRepeatedIdString = 2049;
+constexpr unsigned kCountDiffersString = 2060;
+
 // The built-in materials in identifier order (0 to 19) with the string-table numbers of their
 // names.
 constexpr std::array<unsigned, CMaterial::kLastBuiltIn + 1> kBuiltInNames{
@@ -179,7 +187,7 @@ CResultWMessages CMaterial::Load(const std::filesystem::path& file)
 
     CXmlMarkup markup;
     if (!markup.Load(file))
-        result.AddError("The file \"" + file.string() + "\" is not a readable XML document.");
+        result.AddError(NotAnXmlDocumentMessage(file));
     else if (!markup.FindElement(kRootTag))
         result.AddError(MissingTagMessage(kRootTag));
     else
@@ -245,9 +253,8 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
             continue;
         }
         if (!IsValidID(entry.id)) {
-            result.AddWarning("The material \"" + entry.name + "\" has the identifier " +
-                              std::to_string(entry.id) +
-                              ", which no material can have; it is left out.");
+            result.AddWarning(GetResourceStringWithArguments(
+                kNoMaterialsIdString, {entry.name, std::to_string(entry.id)}));
             continue;
         }
         // "Default" stands for any material and is always offered.
@@ -255,8 +262,8 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
         read.push_back(std::move(entry));
     }
     if (count != elements)
-        result.AddError("The materials file announces " + std::to_string(count) +
-                        " materials but holds " + std::to_string(elements) + ".");
+        result.AddError(GetResourceStringWithArguments(
+            kCountDiffersString, {std::to_string(count), std::to_string(elements)}));
 
     // A file whose first entry is not "Default" gets a fresh one (from the built-ins below) and
     // loses any other entry claiming identifier 0.
@@ -269,9 +276,8 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
     list.reserve(read.size() + kBuiltInNames.size());
     for (CMaterialDescription& entry : read) {
         if (HasID(list, entry.id)) {
-            result.AddWarning("The material \"" + entry.name + "\" has the identifier " +
-                              std::to_string(entry.id) +
-                              " of another material in the file; it is left out.");
+            result.AddWarning(GetResourceStringWithArguments(
+                kRepeatedIdString, {entry.name, std::to_string(entry.id)}));
             continue;
         }
         list.push_back(std::move(entry));
@@ -331,7 +337,7 @@ CResultWMessages CMaterial::Save(const std::filesystem::path& file) const
     CXmlMarkup markup;
     CResultWMessages result;
     if (!markup.AddXMLDeclaration() || !WriteLibrary(markup)) {
-        result.AddError("The materials could not be written to \"" + file.string() + "\".");
+        result.AddError(GetResourceStringWithArguments(kNotWrittenString, {file.string()}));
         return result;
     }
     result &= SaveTextFileAtomically(file, markup.GetDocument());

@@ -11,6 +11,9 @@
 
 namespace {
 
+// "The tool library could not be written to "%1"."
+constexpr unsigned kNotWrittenString = 2043;
+
 // The tool IDs' numbers are counted on in 64 bits, far beyond any real library, so the next
 // number always fits.
 constexpr std::int64_t kLargestIDNumber = 1'000'000'000'000'000'000;
@@ -221,7 +224,7 @@ CResultWMessages CMillToolLibrary::Load(const std::filesystem::path& file)
 
     CXmlMarkup markup;
     if (!markup.Load(file))
-        result.AddError("The file \"" + file.string() + "\" is not a readable XML document.");
+        result.AddError(NotAnXmlDocumentMessage(file));
     else
         result &= ReadDocument(markup);
 
@@ -236,7 +239,7 @@ CResultWMessages CMillToolLibrary::Save(const std::filesystem::path& file) const
     const std::string text = WriteDocument(result);
     if (result.Failed()) {
         // Never replace the user's file by a document that could not be built completely.
-        result.AddError("The tool library could not be written to \"" + file.string() + "\".");
+        result.AddError(GetResourceStringWithArguments(kNotWrittenString, {file.string()}));
         return result;
     }
     result &= SaveTextFileAtomically(file, text);

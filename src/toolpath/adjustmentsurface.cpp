@@ -1,5 +1,7 @@
 #include "toolpath/adjustmentsurface.h"
 
+#include "core/stringtable.h"
+
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -11,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+// "Line %1 of the surface adjustment file is not a point given as x, y, z."
+constexpr unsigned kBadLineString = 2067;
 
 constexpr unsigned kHemisphereInvalid = 568;
 constexpr unsigned kCannotOpen = 646;
@@ -67,8 +72,7 @@ std::optional<CDPoint3D> ParseLine(std::string_view line)
 
 std::string BadLineMessage(int lineNumber)
 {
-    return "Line " + std::to_string(lineNumber) +
-           " of the surface adjustment file is not a point given as x, y, z.";
+    return GetResourceStringWithArguments(kBadLineString, {std::to_string(lineNumber)});
 }
 
 }  // namespace

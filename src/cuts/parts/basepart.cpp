@@ -2,6 +2,7 @@
 
 #include "core/applicationservices.h"
 #include "core/canvas.h"
+#include "core/stringtable.h"
 #include "core/utilities.h"
 #include "core/xmlmarkup.h"
 #include "geometry/polygonwithholes.h"
@@ -39,14 +40,14 @@ constexpr int kLastZOrigin = 1;
 
 // Told when the user gave no replacement for a material or default tool the libraries no
 // longer hold: the part keeps the old value and must be set up again before it is machined.
-constexpr const char* kMaterialNotReplacedText =
-    "The part uses a material that is no longer available and no replacement was chosen.";
-constexpr const char* kToolNotReplacedText =
-    "The part uses a default tool that is no longer available and no replacement was chosen.";
+constexpr unsigned kMaterialNotReplacedString = 2064;
+constexpr unsigned kToolNotReplacedString = 2065;
+// "The part file holds an unknown value for "%1"."
+constexpr unsigned kUnknownCodeString = 2066;
 
 [[nodiscard]] std::string UnknownCodeText(std::string_view field)
 {
-    return "The part file holds an unknown value for \"" + std::string(field) + "\".";
+    return GetResourceStringWithArguments(kUnknownCodeString, {field});
 }
 
 [[nodiscard]] bool IsToolForMaterial(const CMillToolLibrary& library, int material,
@@ -268,7 +269,7 @@ CResultWMessages CBasePart::AskForMissingMaterialAndTool()
         if (questions.ChooseMissingMaterial(chosen))
             m_material = chosen;
         else
-            result.AddWarning(kMaterialNotReplacedText);
+            result.AddWarning(GetResourceString(kMaterialNotReplacedString));
     }
     // Asked after the material: the tool must serve the material the part now has.
     if (IsDefaultToolMissing()) {
@@ -276,7 +277,7 @@ CResultWMessages CBasePart::AskForMissingMaterialAndTool()
         if (questions.ChooseMissingDefaultTool(m_material, chosen))
             m_defaultToolID = std::move(chosen);
         else
-            result.AddWarning(kToolNotReplacedText);
+            result.AddWarning(GetResourceString(kToolNotReplacedString));
     }
     return result;
 }
