@@ -31,6 +31,23 @@ constexpr double kPlasticRoughness = 0.1;
 // The depth the camera transform moves the scene to, in front of the camera.
 constexpr double kSceneDepth = 10.0;
 
+// The camera's settings (kept as floats) as the writers format them.
+struct CCameraNumbers
+{
+    double yaw;
+    double pitch;
+    double panX;
+    double panY;
+    double zoom;
+};
+
+CCameraNumbers NumbersOf(const C3DViewTransform& camera)
+{
+    return {static_cast<double>(camera.yaw), static_cast<double>(camera.pitch),
+            static_cast<double>(camera.panX), static_cast<double>(camera.panY),
+            static_cast<double>(camera.zoom)};
+}
+
 // Appends text with each "%f" replaced by the next value as printf's "%f" writes it (six
 // decimals), each "%g" by the shortest text that reads back as the same float, and each "%d" by
 // the value as a whole number; never with the locale's decimal comma.
@@ -120,7 +137,7 @@ void AppendRibMetal(std::string& out)
 
 void OpenRibScene(std::string& out, const CRenderScene& scene)
 {
-    const C3DViewTransform& camera = scene.camera;
+    const CCameraNumbers camera = NumbersOf(scene.camera);
     AppendFormatted(out,
                     "Display \"image.tif\" \"framebuffer\" \"rgb\"\n"
                     "Format %d %d 1\n"
@@ -172,7 +189,7 @@ void AppendRibSolid(std::string& out, const std::vector<C3DVertexData>& triangle
 
 void OpenPovRayScene(std::string& out, const CRenderScene& scene)
 {
-    const C3DViewTransform& camera = scene.camera;
+    const CCameraNumbers camera = NumbersOf(scene.camera);
     const int width = scene.width > 0 ? scene.width : 1;
     const int height = scene.height > 0 ? scene.height : 1;
     // RenderMan's orthographic screen window: -1..1 along the shorter side.
@@ -239,7 +256,8 @@ void FillRenderSceneFromMesh(CRenderScene& scene, const CStockMesh& mesh)
         }
         for (std::size_t k = 0; k < 3; ++k) {
             const CD3DNormalVertex& v = mesh.vertices.at(mesh.indices[3 * t + k]);
-            target->push_back({v.x, v.y, v.z});
+            target->push_back(
+                {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)});
         }
     }
 }
