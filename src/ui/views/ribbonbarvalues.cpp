@@ -126,23 +126,17 @@ void CRibbonBarValues::SetText(CCategories own, int id, const QString& text)
 
 std::optional<std::string> CRibbonBarValues::TakeText(CCategories own, int id)
 {
-    auto* edit = Find<QLineEdit>(own, id);
-    if (edit == nullptr) return std::nullopt;
-    if (auto* box = qobject_cast<CRibbonEdit*>(edit))
-        box->Confirm();
-    else
-        edit->setModified(false);
-    return edit->text().toStdString();
+    auto* box = Find<CRibbonEdit>(own, id);
+    if (box == nullptr) return std::nullopt;
+    box->Confirm();
+    return box->text().toStdString();
 }
 
 std::optional<double> CRibbonBarValues::TakeNumber(CCategories own, int id, ENumberRule rule)
 {
-    auto* edit = Find<QLineEdit>(own, id);
-    if (edit == nullptr) return std::nullopt;
-    if (auto* box = qobject_cast<CRibbonEdit*>(edit)) return box->TakeNumber(rule);
-    const std::optional<double> number = ReadNumberField(*edit, rule);
-    if (number) edit->setModified(false);
-    return number;
+    auto* box = Find<CRibbonEdit>(own, id);
+    if (box == nullptr) return std::nullopt;
+    return box->TakeNumber(rule);
 }
 
 std::optional<QString> CRibbonBarValues::TakeListedText(CCategories own, int id)
