@@ -488,15 +488,22 @@ class CutListTest : public QObject
         QVERIFY(focused != nullptr);
         QCOMPARE(focused->text(QAccessible::Name).toStdString(), list.Root(2)->GetText());
 
-        // While an editor is open the tree takes no selection, from any road.
-        list.Document().SetSelectMode(false);
-        QVERIFY(table->selectRow(list.RowOf(list.Root(0))));
+        // While an editor is open the tree takes no selection, from any road, and says so: a row's
+        // selection answers false. Once the editor is done a row is selected again.
+        list.program.frame.UpdateFromDocument();
+        list.program.Command(RIBBON_COMMAND::kEdit)->trigger();
+        QVERIFY(list.program.frame.GetTabbedView()->GetDesignView()->GetActiveEditor() != nullptr);
+        QVERIFY(!table->selectRow(list.RowOf(list.Root(0))));
         list.CellOf(list.Root(2))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(2))});
         QCOMPARE(list.ReportedRows(), std::vector<int>{list.RowOf(list.Root(2))});
         QCOMPARE(list.DocumentSelection(), list.TreeSelection());
+        list.program.Command(RIBBON_COMMAND::kDone)->trigger();
+        QVERIFY(table->selectRow(list.RowOf(list.Root(0))));
+        const std::vector<const CBaseCut*> selected = list.DocumentSelection();
+        QVERIFY(std::find(selected.begin(), selected.end(), CutOf(list.Root(0))) != selected.end());
     }
 
     // The tree follows the document: an added cut is appended, a deleted one goes, a renamed one

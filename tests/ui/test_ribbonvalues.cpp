@@ -1,7 +1,10 @@
 // The ribbon's fields as the editors read and write them by command id (CRibbonBarValues on the
 // main window's ribbon): which field of an id that stands in several categories, when a field
-// counts as in use and keeps what the user typed, what taking typed text does, and the lists,
-// the colour button and labels.
+// counts as in use and keeps what the user typed, what taking typed text does, the lists, the
+// colour button and labels; and the window's gate: a box of every kind gives its typed text to its
+// command before any other command runs (a key shortcut pressed in it, a click on a button that
+// takes no focus), Cancel and Ctrl+Z give it up, and once nothing typed is pending the keys of undo
+// and redo are the window's.
 #include "ui/base/commandids.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -15,9 +18,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +54,84 @@ struct CShownRibbon
     CRibbonBar ribbon;
     CRibbonBarValues values;
 };
+
+// The categories of the rectangle's commands (Name, Done, Cancel), the tracing picture's boxes and
+// the polygon's "Configuration".
+constexpr int kRectangleCategory = 30;
+constexpr int kTraceCategory = RIBBON_TAB::kTraceImage;
+constexpr int kPolygonConfiguration = 35;
+
+// A box of each kind that takes typing, and a number to type into it.
+struct CTypedBox
+{
+    const char* name;
+    int category;
+    int id;
+    double typed;
+};
+
+constexpr std::array kTypedBoxes = {
+    CTypedBox{"an edit box", kToolPathCategory, RIBBON_COMMAND::kOffsetDistance, 0.25},
+    CTypedBox{"a spin box", kTraceCategory, RIBBON_COMMAND::kTraceX, 12.0},
+    CTypedBox{"a list's field", kPolygonConfiguration, RIBBON_COMMAND::kPolygonSides, 7.0},
+};
+
+// The ribbon of the window, active, with keys for Save, Undo and Redo as the main window gives
+// them, and a log of the commands sent in their order: "box <number taken>" for the box's own,
+// the command's id for the others.
+struct CGatedRibbon : CShownRibbon
+{
+    explicit CGatedRibbon(const CTypedBox& typed) : box(typed)
+    {
+        ribbon.ShowCategories(std::vector<int>{box.category}, box.category);
+        ribbon.GetCommand(RIBBON_COMMAND::kFileSave)->setShortcut(QKeySequence::Save);
+        ribbon.GetCommand(RIBBON_COMMAND::kUndo)->setShortcut(QKeySequence::Undo);
+        ribbon.GetCommand(RIBBON_COMMAND::kRedo)->setShortcut(Qt::CTRL | Qt::Key_Y);
+        for (const auto& [id, command] : ribbon.GetCommands())
+            QObject::connect(command, &QAction::triggered, &ribbon, [this, id = id] {
+                if (id != box.id) {
+                    log.append(QString::number(id));
+                    return;
+                }
+                const std::vector<int> own{box.category};
+                const std::optional<double> taken = values.TakeNumber(own, id, ENumberRule::Any);
+                log.append(QStringLiteral("box ") +
+                           (taken ? QString::number(*taken) : QStringLiteral("refused")));
+            });
+        ribbon.activateWindow();
+        if (!QTest::qWaitForWindowActive(&ribbon)) qFatal("the ribbon did not become active");
+        field = In<QLineEdit>(box.category, box.id);
+        if (field == nullptr || !field->isVisible()) qFatal("the box is not shown");
+        inForce = field->text();
+    }
+    // Types the number into the box, replacing what it showed, key by key at the focus as the
+    // platform delivers keys (a spin box or a list holds the focus for its field).
+    void Type()
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QLocale().toString(box.typed));
+        QVERIFY(field->isModified());
+    }
+    // Presses keys where the focus is and runs the commands sent.
+    void Press(QKeyCombination keys)
+    {
+        QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+        RunSentCommands();
+    }
+    [[nodiscard]] std::optional<double> Shown() const
+    {
+        return ReadUserNumber(QLocale(), field->text());
+    }
+    [[nodiscard]] QStringList Take() { return std::exchange(log, {}); }
+
+    const CTypedBox& box;
+    QLineEdit* field = nullptr;
+    QString inForce;
+    QStringList log;
+};
+
+const QString kSave = QString::number(RIBBON_COMMAND::kFileSave);
 
 // How the user is at a box when the editor shows a value.
 enum class EUse
@@ -200,6 +284,111 @@ class TestRibbonValues : public QObject
                  QStringLiteral("Pick"));
         QVERIFY(!shown.values.HasField(anywhere, 1));
         QVERIFY(!shown.values.TakeText(anywhere, 1).has_value());
+    }
+
+    // Typed into a box of any kind and not confirmed, a number is given to the box's command
+    // before a key shortcut pressed in the box runs its command, or a click on a button that takes
+    // no focus (the quick access bar's Save) runs its own; the box then shows the number in force.
+    void aBoxGivesItsTypingBeforeAnyOtherCommand_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("byShortcut");
+        for (int index = 0; index < static_cast<int>(kTypedBoxes.size()); ++index) {
+            QTest::addRow("%s, Ctrl+S", kTypedBoxes[index].name) << index << true;
+            QTest::addRow("%s, Save clicked", kTypedBoxes[index].name) << index << false;
+        }
+    }
+    void aBoxGivesItsTypingBeforeAnyOtherCommand()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, byShortcut);
+        CGatedRibbon shown(kTypedBoxes[static_cast<std::size_t>(index)]);
+        shown.Type();
+        if (byShortcut) {
+            shown.Press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+        } else {
+            auto* save = qobject_cast<QToolButton*>(shown.ribbon.GetQuickAccessElements().back());
+            QVERIFY(save != nullptr && save->focusPolicy() != Qt::StrongFocus);
+            QTest::mouseClick(save, Qt::LeftButton);
+            RunSentCommands();
+            QVERIFY(shown.field->hasFocus());
+        }
+        QCOMPARE(shown.Take(),
+                 QStringList({QStringLiteral("box ") + QString::number(shown.box.typed), kSave}));
+        QCOMPARE(shown.Shown(), std::optional(shown.box.typed));
+        QVERIFY(!shown.field->isModified());
+    }
+
+    // Ctrl+Z gives up what was typed and not yet given, as Escape does, sending nothing; once the
+    // box's value is given (Enter), Ctrl+Z and Ctrl+Y pressed in the box are the window's Undo and
+    // Redo, not the box's own.
+    void undoKeysInABox_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < static_cast<int>(kTypedBoxes.size()); ++index)
+            QTest::newRow(kTypedBoxes[index].name) << index;
+    }
+    void undoKeysInABox()
+    {
+        QFETCH(int, index);
+        CGatedRibbon shown(kTypedBoxes[static_cast<std::size_t>(index)]);
+        shown.Type();
+        shown.Press(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        QVERIFY(shown.Take().isEmpty());
+        QCOMPARE(shown.field->text(), shown.inForce);
+        QVERIFY(!shown.field->isModified());
+
+        shown.Type();
+        shown.Press(QKeyCombination(Qt::Key_Return));
+        QCOMPARE(shown.Take(),
+                 QStringList{QStringLiteral("box ") + QString::number(shown.box.typed)});
+        QVERIFY(shown.field->hasFocus());
+        shown.Press(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        shown.Press(QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
+        QCOMPARE(shown.Take(), QStringList({QString::number(RIBBON_COMMAND::kUndo),
+                                            QString::number(RIBBON_COMMAND::kRedo)}));
+        QCOMPARE(shown.Shown(), std::optional(shown.box.typed));
+    }
+
+    // Cancel gives up the work, a name typed and not given among it: the box sends nothing and
+    // shows its name in force again; Done takes the name first.
+    void cancelGivesUpWhatIsTyped_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Cancel") << RIBBON_COMMAND::kCancel;
+        QTest::newRow("Done") << RIBBON_COMMAND::kDone;
+    }
+    void cancelGivesUpWhatIsTyped()
+    {
+        QFETCH(int, command);
+        CShownRibbon shown;
+        const std::vector<int> own{kRectangleCategory};
+        shown.ribbon.ShowCategories(own, kRectangleCategory);
+        shown.ribbon.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.ribbon));
+        QStringList log;
+        for (const int id :
+             {RIBBON_COMMAND::kCutName, RIBBON_COMMAND::kCancel, RIBBON_COMMAND::kDone})
+            QObject::connect(
+                shown.ribbon.GetCommand(id), &QAction::triggered, &shown.ribbon, [&, id] {
+                    log.append(
+                        id == RIBBON_COMMAND::kCutName
+                            ? QString::fromStdString(shown.values.TakeText(own, id).value_or(""))
+                            : QString::number(id));
+                });
+        QLineEdit* name = shown.In<QLineEdit>(kRectangleCategory, RIBBON_COMMAND::kCutName);
+        QVERIFY(name != nullptr && name->isVisible());
+        shown.values.ShowText(own, RIBBON_COMMAND::kCutName, QStringLiteral("Rectangle"));
+        TypeInto(name, QStringLiteral("Bracket"));
+        ClickElement(shown.ribbon, command);
+        if (command == RIBBON_COMMAND::kCancel) {
+            QCOMPARE(log, QStringList{QString::number(command)});
+            QCOMPARE(name->text(), QStringLiteral("Rectangle"));
+        } else {
+            QCOMPARE(log, QStringList({QStringLiteral("Bracket"), QString::number(command)}));
+            QCOMPARE(name->text(), QStringLiteral("Bracket"));
+        }
+        QVERIFY(!name->isModified());
     }
 };
 

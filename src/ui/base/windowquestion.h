@@ -15,9 +15,9 @@
 // The main window obeys one rule of the same kind: while a question stands over it, nothing the
 // user asks of it runs beneath the question, whichever road the request took. IsHeldByQuestion
 // tells whether a question holds a widget's window, and every road that runs a command, switches
-// a tab or opens a dialog asks it first and does nothing while it holds: the ribbon's one road
-// for its commands and entries (CRibbonBar::Send), the window's tab rows (CWindowTabBar) and the
-// cut list's selection.
+// a tab or opens a dialog asks it first and does nothing while it holds: the window's one gate for
+// its commands (CCommandGate, commandgate.h), the window's tab rows (CWindowTabBar) and the cut
+// list's selection.
 //
 // User-interface thread only.
 #pragma once

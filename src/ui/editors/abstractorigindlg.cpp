@@ -68,11 +68,15 @@ EOriginAnchor CAbstractOriginDlg::GetAnchor() const
 
 bool CAbstractOriginDlg::Apply()
 {
-    if (!SaveFields()) return false;
-    CMirvexDoc& document = GetDocument();
-    document.GetCommandManager().DoCommand(MakeApplyCommand(), true);
-    document.UpdateAllViews(EViewHint::EditorGeometry, nullptr);
-    return true;
+    bool applied = false;
+    m_editor.RunDialogCommand([this, &applied] {
+        if (!SaveFields()) return;
+        CMirvexDoc& document = GetDocument();
+        document.GetCommandManager().DoCommand(MakeApplyCommand(), true);
+        document.UpdateAllViews(EViewHint::EditorGeometry, nullptr);
+        applied = true;
+    });
+    return applied;
 }
 
 void CAbstractOriginDlg::accept()

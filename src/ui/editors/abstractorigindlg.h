@@ -12,10 +12,12 @@
 //   at the design view's client point (20, 20); the editor shows and hides it.
 // - Choosing an anchor reloads the fields from the dialog's values (the last applied or refreshed
 //   shape): numbers typed but not applied are dropped.
-// - Apply reads every field; a field that is no number is refused with "Enter a number.", gets
-//   the focus, and nothing is recorded. Otherwise the kind's command runs silently through the
-//   document's command manager (one undo step) and the views hear hint 5. OK is Apply, then hide
-//   when Apply succeeded; Cancel hides and applies nothing.
+// - Apply is a command of the editor (CEditors::RunDialogCommand): it passes the window's gate
+//   (nothing beneath a question; a ribbon box's typed text is applied first) and is refused while
+//   another command of the editor runs. It reads every field; a field that is no number is
+//   refused with "Enter a number.", gets the focus, and nothing is recorded. Otherwise the kind's
+//   command runs silently through the document's command manager (one undo step) and the views
+//   hear hint 5. OK is Apply, then hide when Apply succeeded; Cancel hides and applies nothing.
 // - The values a dialog keeps (its centre in model coordinates and its sizes) stay the last ones
 //   applied or read from the cut, so the X and Y fields always show the anchor of those.
 #pragma once
@@ -54,7 +56,8 @@ class CAbstractOriginDlg : public QDialog
     CAbstractOriginDlg& operator=(const CAbstractOriginDlg&) = delete;
     ~CAbstractOriginDlg() override;
 
-    // Reads the fields and records the kind's command; false when a field was refused.
+    // Reads the fields and records the kind's command; false when a field was refused or the
+    // command was not taken (see the contract).
     bool Apply();
     // When the cut is defined: its values into the dialog's and the fields reloaded; an
     // undefined cut leaves the dialog as it is.

@@ -8,6 +8,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
+#include "ui/base/commandgate.h"
 #include "ui/base/commandids.h"
 #include "ui/base/gridoptions.h"
 #include "ui/base/numberedit.h"
@@ -460,6 +461,22 @@ bool CEditors::OnCmdMsg(int id)
     DropDrags();
     if (CEditors* child = GetChildEditor(); child != nullptr && child->OnCmdMsg(id)) return true;
     return OnCommand(id);
+}
+
+bool CEditors::RunDialogCommand(const std::function<void()>& command)
+{
+    bool ran = false;
+    CCommandGate(m_host->GetWidget()).Run([this, &command, &ran] {
+        // Refused as a routed command is: while a command runs here or in an editor around this
+        // one, or the editor ends.
+        for (const CEditors* each = this; each != nullptr; each = each->m_parentEditor)
+            if (each->m_runningCommands > 0 || each->m_bDestroying) return;
+        const CRunningCommand running(*this);
+        DropDrags();
+        command();
+        ran = true;
+    });
+    return ran;
 }
 
 void CEditors::DropDrags()

@@ -30,8 +30,9 @@
 //   question, whose event loop delivers further presses), every other command routed to it is
 //   refused (answered, nothing done), and a Destroy during it ends the editor at once but deletes
 //   the object only after the running command has returned. Every road a command comes by counts:
-//   routed to the editor (OnCmdMsg) or recorded by a mouse or key handler (DoCommand); it counts
-//   in its editor and in every editor around it, whose end would take it along.
+//   routed to the editor (OnCmdMsg), recorded by a mouse or key handler (DoCommand) or sent by one
+//   of the editor's dialogs (RunDialogCommand); it counts in its editor and in every editor around
+//   it, whose end would take it along.
 // - Drags: a drag of the left button ends with its release, which records it. Every other end
 //   drops it (DropDrag): Escape, the loss of the mouse, a command arriving while the button is
 //   held (the drag ends before the command runs) and the editor's end. Dropped, whatever it
@@ -178,6 +179,12 @@ class CEditors : public QObject
     // --- command routing: the child editor, then this one ---------------------------------------
     bool OnCmdMsg(int id);
     bool OnCmdUi(CCommandUi& ui);
+    // Runs command, a command of one of the editor's own windows (its numeric-entry dialog's Apply
+    // and OK), as a routed command runs: through the gate of the view's window (nothing beneath a
+    // question; a ribbon box's typed text applied first, ui/base/commandgate.h), counted as the
+    // editor's running command and refused while one runs here or around it, or the editor ends.
+    // Answers whether it ran.
+    bool RunDialogCommand(const std::function<void()>& command);
 
     // --- services ----------------------------------------------------------------------------
     // The view the editor lies over, known by what it offers its editors (editorhost.h).

@@ -12,10 +12,10 @@
 #include "document/partfile.h"
 #include "document/toolpathjob.h"
 #include "ui/base/applicationlook.h"
+#include "ui/base/commandgate.h"
 #include "ui/base/commandids.h"
 #include "ui/base/productinfo.h"
 #include "ui/base/uistrings.h"
-#include "ui/base/windowquestion.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/bugreportdlg.h"
 #include "ui/dialogs/checkupdatesdlg.h"
@@ -34,6 +34,7 @@
 #include "ui/mainframe/transfercommands.h"
 #include "ui/mainframe/view3dribbon.h"
 #include "ui/panes/modulepane.h"
+#include "ui/panes/moduleview.h"
 #include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
@@ -296,10 +297,7 @@ void CMainFrame::ConnectEntry(QAction& entry, std::function<void()> run,
 {
     connect(&entry, &QAction::triggered, this,
             [this, run = std::move(run), refused = std::move(refused)] {
-                if (!IsHeldByQuestion(*this))
-                    run();
-                else if (refused)
-                    refused();
+                if (!CCommandGate(*this).Run(run) && refused) refused();
             });
 }
 
@@ -473,6 +471,7 @@ void CMainFrame::UpdateFromDocument()
     UpdateGridCommands();
     UpdateRecentFileMenu();
     UpdateRoutedCommands();
+    if (m_cutListPane != nullptr) m_cutListPane->GetView()->FollowSelectMode();
     // After the routed states: the ToolPath commands an editor answered until it closed are the
     // selection's again.
     m_cutToolPath->SetCategoryRule(GetDesignView().GetActiveEditor() != nullptr
@@ -925,7 +924,12 @@ void CMainFrame::ShowLibraryProblems(const std::vector<CResultWMessages>& proble
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (!m_application.GetDocument().CanCloseFrame()) {
+    // The close passes the window's gate as a command does: a box's typed text is applied first,
+    // so the question about unsaved changes asks about what the screen shows.
+    bool closing = false;
+    CCommandGate(*this).Run(
+        [this, &closing] { closing = m_application.GetDocument().CanCloseFrame(); });
+    if (!closing) {
         event->ignore();
         return;
     }

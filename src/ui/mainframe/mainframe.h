@@ -14,11 +14,14 @@
 // (OnCommand): the view handles the select commands, the tools, the display rotation, the line
 // commands, printing and the tracing picture, and an editor may take over any command; the states
 // of those commands come from the same route (UpdateRoutedCommands). A command nobody handles stays
-// disabled. While a question (a modal dialog or message) stands over the window nothing runs
-// beneath it, whichever road the press came by: the ribbon sends no command then
-// (CRibbonBar::Send), an entry the frame adds to its menus is refused alike (ConnectEntry), and
-// the views' tabs stay (CWindowTabBar). One command runs at a time: a command that arrives while
-// another one waits in a loop of its own is refused. Keyboard
+// disabled. Every command, whichever road it came by, passes the window's gate first
+// (commandgate.h): the ribbon's elements, key tips and key shortcuts (CRibbonBar::Send), the
+// entries the frame adds to its menus (ConnectEntry), the editors' options dialogs and the
+// window's close. While a question (a modal dialog or message) stands over the window nothing runs
+// beneath it, and the views' tabs stay (CWindowTabBar); a ribbon box holding typed text applies it
+// before any other command runs, so what is saved, kept or undone is what the screen shows. One
+// command runs at a time: a command that arrives while another one waits in a loop of its own is
+// refused. Keyboard
 // shortcuts are the platform's standard keys, and Ctrl+Y redoes as well as the platform's redo key.
 // Paste follows the clipboard: it is offered while the clipboard holds cuts, whichever program put
 // them there.
@@ -34,8 +37,8 @@
 // The window title names the document (its file name once it has one, else its title), marks
 // unsaved changes as the desktop does ("[*]" with the window's modified flag) and ends with
 // " - Mirvex". Save, Save As and Close are offered only while the document holds a part. Closing
-// the window asks the document first (every view, then the save question); the window stays when
-// the user keeps the document.
+// the window passes the gate (a box's typed text is applied), then asks the document (every view,
+// then the save question); the window stays when the user keeps the document.
 //
 // Threads: at construction the frame starts one worker that lists the installed scalable font
 // families (so that font choices need not wait for the list later); the list reaches the frame
@@ -227,10 +230,10 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
         Locked,
     };
     void OnLayerSwitch(ELayerSwitch layerSwitch);
-    // Runs run when entry is chosen, unless a question holds the window: the entries the frame
-    // adds to the ribbon's menus itself (the looks, the recent files, Export and Export AI) are
-    // refused beneath a question as the ribbon's commands are; refused (when given) then shows
-    // again what is in force.
+    // Runs run when entry is chosen, through the window's gate: the entries the frame adds to the
+    // ribbon's menus itself (the looks, the recent files, Export and Export AI) are refused
+    // beneath a question, and follow a box's typed text, as the ribbon's commands are and do;
+    // refused (when given) then shows again what is in force.
     void ConnectEntry(QAction& entry, std::function<void()> run,
                       std::function<void()> refused = {});
     // Enables command id, runs handler when it is sent, and gives it keys.

@@ -95,8 +95,14 @@ const CLayerArray* CModuleView::GetLayers() const
 
 // --- document to tree -------------------------------------------------------------------------
 
+void CModuleView::FollowSelectMode()
+{
+    m_widget->SetTakesSelections(m_document.IsSelectMode());
+}
+
 void CModuleView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
 {
+    FollowSelectMode();
     if (m_document.GetPart() == nullptr) {
         ShowPlaceholder(UI_STRING::kEmpty);
         return;

@@ -18,7 +18,8 @@
 // selection (items on locked layers left out), and the other views follow (hint 1 from this
 // view). While an editor is open (no select mode), without a part or without cuts, and while a
 // question stands over the window, the tree refuses presses, navigation keys and the selections
-// assistive technology asks for. Dragging is not offered.
+// assistive technology asks for; while an editor is open it answers assistive technology so too (a
+// row's selection through the tree's table interface answers false). Dragging is not offered.
 //
 // User-interface thread only.
 #pragma once
@@ -48,6 +49,10 @@ class CModuleView final : public QWidget, public CDocumentObserver, public CMult
 
     [[nodiscard]] CMultiTreeCtrl& GetTree() { return m_tree; }
     [[nodiscard]] CMultiTreeWidget* GetTreeWidget() const { return m_widget; }
+    // Has the tree tell assistive technology whether it takes selections: in select mode only.
+    // The document names no change of its mode, so this follows every hint and the main window
+    // calls it whenever it brings itself up to date (after every command, an editor's end).
+    void FollowSelectMode();
 
     // --- CDocumentObserver ---------------------------------------------------------------------
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;

@@ -413,6 +413,13 @@ void CMultiTreeWidget::OnFocusMoved(const CMultiTreeCtrl::CItem* item)
     if (item != nullptr) scrollTo(IndexOf(item));
 }
 
+void CMultiTreeWidget::SetTakesSelections(bool takes)
+{
+    // Qt's view selects nothing itself (the control does); its mode is what assistive technology
+    // is told.
+    setSelectionMode(takes ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
+}
+
 void CMultiTreeWidget::ShowSelection()
 {
     if (m_structureChanging) return;

@@ -44,6 +44,10 @@ class CMultiTreeWidget final : public QTreeView, public CMultiTreeCtrl::CDisplay
     [[nodiscard]] QRect LabelRect(const CMultiTreeCtrl::CItem* item) const;
     // How many times the items were laid out anew (full rebuilds).
     [[nodiscard]] int GetResetCount() const { return m_resetCount; }
+    // Whether the control's owner takes selections at all now (it says so whenever that may have
+    // changed). While it takes none, a row selected through the tree's table interface answers
+    // false to assistive technology, as nothing is selected.
+    void SetTakesSelections(bool takes);
 
     // --- CMultiTreeCtrl::CDisplay --------------------------------------------------------------
     void OnStructureChanging() override;

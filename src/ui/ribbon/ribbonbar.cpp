@@ -1,10 +1,10 @@
 #include "ui/ribbon/ribbonbar.h"
 
+#include "ui/base/commandgate.h"
 #include "ui/base/commandids.h"
 #include "ui/base/drawingicon.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/uistrings.h"
-#include "ui/base/windowquestion.h"
 #include "ui/base/windowtabbar.h"
 #include "ui/ribbon/ribbonaccessible.h"
 #include "ui/ribbon/ribboncommandtexts.h"
@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -257,6 +258,27 @@ void ShowFaceNamesFromTheirStart(QFontComboBox& box)
     });
     QObject::connect(&box, &QComboBox::activated, edit, [edit] { edit->setCursorPosition(0); });
 }
+
+// A command of the ribbon: a press of its key shortcut goes through the window's gate
+// (CRibbonBar::Send), as a press of any of its elements does, rather than triggering the command
+// beneath a question or past a box's typed text.
+class CRibbonCommand final : public QAction
+{
+  public:
+    using QAction::QAction;
+
+  protected:
+    bool event(QEvent* event) override
+    {
+        // An ambiguous shortcut is left to QAction, which warns of it.
+        if (event->type() == QEvent::Shortcut &&
+            !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            CRibbonBar::Send(this);
+            return true;
+        }
+        return QAction::event(event);
+    }
+};
 
 // Keeps a widget's enabled (and, for buttons, checked) state equal to its command's.
 void FollowCommand(QWidget* widget, QAction* command)
@@ -560,32 +582,33 @@ bool CRibbonCategory::Holds(int id) const
     return std::binary_search(m_elementIds.begin(), m_elementIds.end(), id);
 }
 
-bool CRibbonBar::HoldsBack(QAction* command)
+bool CRibbonBar::PassGate(QAction* command, const std::function<void()>& choose)
 {
     const auto* ribbon = qobject_cast<const QWidget*>(command->parent());
     assert(ribbon != nullptr && "a command of a ribbon");
-    if (ribbon == nullptr || !IsHeldByQuestion(*ribbon)) return false;
+    // Cancel gives up the editor's work, what a box holds typed with it.
+    const ETypedText typed =
+        command->data().toInt() == RIBBON_COMMAND::kCancel ? ETypedText::GiveUp : ETypedText::Apply;
+    const bool taken = CCommandGate(*ribbon).Run(
+        [command, &choose] {
+            if (choose) choose();
+            command->trigger();
+        },
+        command, typed);
     // The element that asked may have ticked itself: it follows the command's state.
-    emit command->changed();
-    return true;
+    if (!taken) emit command->changed();
+    return taken;
 }
 
 bool CRibbonBar::Send(QAction* command)
 {
-    if (HoldsBack(command)) return false;
-    command->trigger();
-    return true;
+    return PassGate(command, {});
 }
 
 void CRibbonBar::SendLater(QAction* command, std::function<void()> choose)
 {
     QMetaObject::invokeMethod(
-        command,
-        [command, choose = std::move(choose)] {
-            if (HoldsBack(command)) return;
-            if (choose) choose();
-            command->trigger();
-        },
+        command, [command, choose = std::move(choose)] { PassGate(command, choose); },
         Qt::QueuedConnection);
 }
 
@@ -639,7 +662,7 @@ QAction* CRibbonBar::MakeCommand(const CRibbonRow& row)
     if (row.id == 0 || row.id == -1) return nullptr;
     if (QAction* existing = GetCommand(row.id)) return existing;
     assert(!m_commandsMade && "a page made late makes no command the table walk did not");
-    auto* command = new QAction(SplitLabel(row.label).first, this);
+    auto* command = new CRibbonCommand(SplitLabel(row.label).first, this);
     command->setObjectName(QStringLiteral("command%1").arg(row.id));
     command->setData(row.id);
     command->setCheckable(row.kind == ERibbonRow::CheckBox || row.kind == ERibbonRow::Radio);
@@ -775,14 +798,16 @@ void CRibbonBar::BuildColorMenu(QToolButton* button, const CRibbonRow& row)
     // "More Colors..." follows from the table, as the entry with no command.
     connect(menu, &QMenu::triggered, this, [this, button, choose](QAction* entry) {
         if (entry->property("commandId").toInt() != 0) return;
-        // The colour dialog is modal: ask after the press that chose the entry has returned.
+        // The colour dialog is modal: ask after the press that chose the entry has returned, and
+        // through the window's gate, as a command is.
         QMetaObject::invokeMethod(
             this,
             [this, button, choose] {
-                if (IsHeldByQuestion(*this)) return;
-                const QColor initial = FromColorReference(button->property("color").toUInt());
-                const QColor picked = QColorDialog::getColor(initial, this);
-                if (picked.isValid()) choose(ToColorReference(picked));
+                CCommandGate(*this).Run([this, button, choose] {
+                    const QColor initial = FromColorReference(button->property("color").toUInt());
+                    const QColor picked = QColorDialog::getColor(initial, this);
+                    if (picked.isValid()) choose(ToColorReference(picked));
+                });
             },
             Qt::QueuedConnection);
     });

@@ -8,9 +8,9 @@
 // tooltip is the command's text (ribboncommandtexts.h). Every box that takes typing (an edit box,
 // a spin box, a list that takes typing, the font box) follows one rule (ribbonedit.h): it sends
 // its command when the user gives it a value (Enter, an item picked, a spin box's step, leaving it
-// after typing, an edit by assistive technology, applied at once) and never goes on showing a
-// value that is not in force; a list sends its command when an item is picked; the handler reads
-// the box's text, number or item.
+// after typing, an edit by assistive technology, applied at once, any other command of the window
+// about to run) and never goes on showing a value that is not in force; a list sends its command
+// when an item is picked; the handler reads the box's text, number or item.
 //
 // Categories are only shown and hidden after the bar is built, by their data ids
 // (ShowCategories); context categories carry a caption that is drawn in green above their tabs.
@@ -28,9 +28,10 @@
 // has returned (a queued call), so a command that opens a modal dialog never holds up the press
 // of assistive technology, and every element press behaves alike. The one exception is the
 // Undo and Redo buttons, whose step count lives only during their click; they open no dialog.
-// While a question (a modal dialog or message) stands over the window, no command is sent
-// (Send), and the row of category tabs keeps its tab (CWindowTabBar): Qt keeps the mouse and the
-// keys from the window, and the bar refuses what assistive technology presses beneath it.
+// A command's key shortcut sends it at once, through the same gate as its elements (Send). While
+// a question (a modal dialog or message) stands over the window, no command is sent (Send), and
+// the row of category tabs keeps its tab (CWindowTabBar): Qt keeps the mouse and the keys from
+// the window, and the bar refuses what assistive technology presses beneath it.
 // The application button takes the keyboard focus and opens its menu on a click, Enter or
 // Space, Alt+F, its key tip and its accessible press and "show menu", without waiting for the menu
 // to close; the menu's Print entry is split as the ribbon's split buttons are
@@ -138,11 +139,12 @@ class CRibbonBar final : public QWidget
 
     explicit CRibbonBar(QWidget* parent = nullptr);
 
-    // Sends command (a command of a ribbon's table) unless a question holds the ribbon's window
-    // (IsHeldByQuestion): then the command does not run, and its elements show its state again
-    // (a check box that ticked itself on the press). Every element, menu entry, key tip and
-    // button of the bar sends its command through here or SendLater, so no command runs beneath
-    // a question, whichever road its press came by. Answers whether the command was sent.
+    // Sends command (a command of a ribbon's table) through the gate of the ribbon's window
+    // (commandgate.h): unless a question holds the window, a box's typed text is applied first
+    // (given up for Cancel) and the command runs; else it does not run, and its elements show its
+    // state again (a check box that ticked itself on the press). Every element, menu entry, key
+    // tip, key shortcut and button of the bar sends its command through here or SendLater, so
+    // every road a press comes by meets the same gate. Answers whether the command was taken.
     static bool Send(QAction* command);
     // Sends command after the press that asked for it has returned (a queued call): a command may
     // open a modal dialog, whose own event loop must not hold up the press. Whether a question
@@ -235,9 +237,9 @@ class CRibbonBar final : public QWidget
     friend class CRibbonCategory;
     friend class CRibbonKeyTips;
 
-    // Whether a question holds the window of command's ribbon, which then holds the command back
-    // and has its elements show its state again.
-    [[nodiscard]] static bool HoldsBack(QAction* command);
+    // Runs choose (when given) and command through the gate of the window of command's ribbon;
+    // a command held back has its elements show its state again. Answers whether it ran.
+    static bool PassGate(QAction* command, const std::function<void()>& choose);
 
     // The state of the walk through the table while the bar is built (ribbonbar.cpp).
     struct CTableWalk;

@@ -11,6 +11,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The keys of the document's history: the platform's undo and redo, and Ctrl+Y, which redoes in
+// this program on every desktop.
+bool IsHistoryKey(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
+           key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
+
+}  // namespace
+
 CRibbonEdit::CRibbonEdit(QWidget* parent) : QLineEdit(parent)
 {
     // Typing marks the box modified before its text changes; whatever else changes the text is
@@ -80,11 +92,49 @@ void CRibbonEdit::SendBoxValue()
     SendEntry(EReading::SpinBox);
 }
 
+bool CRibbonEdit::HoldsTypedText() const
+{
+    return isModified() && isVisible();
+}
+
+bool CRibbonEdit::IsOwnCommand(const QObject& command) const
+{
+    return m_command == &command;
+}
+
+void CRibbonEdit::ApplyTypedText()
+{
+    const QScopedValueRollback now(m_applyingNow, true);
+    if (QAbstractSpinBox* spin = Spin()) {
+        // Read as Enter reads it: a new value sends the command (SendBoxValue), now; anything
+        // else leaves the spin box showing its value.
+        spin->interpretText();
+        setModified(false);
+    } else {
+        SendEntry(EReading::Away);
+    }
+}
+
+void CRibbonEdit::GiveUpTypedText()
+{
+    ShowValueInForce();
+}
+
 bool CRibbonEdit::event(QEvent* event)
 {
     // A spin box takes its field as its child: the field watches it for the user reaching it.
     if (event->type() == QEvent::ParentChange)
         if (QAbstractSpinBox* spin = Spin()) spin->installEventFilter(this);
+    // A line edit takes the keys of undo and redo for its own typing. Here they are the window's
+    // (the document's history), except Ctrl+Z while typed text is pending, which gives it up
+    // (keyPressEvent). A spin box and a list pass the question on to their field.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (IsHistoryKey(key)) {
+            event->setAccepted(key.matches(QKeySequence::Undo) && isModified());
+            return true;
+        }
+    }
     return QLineEdit::event(event);
 }
 
@@ -125,9 +175,16 @@ void CRibbonEdit::focusOutEvent(QFocusEvent* event)
 
 void CRibbonEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && isModified()) {
+    const bool undo = event->matches(QKeySequence::Undo);
+    if ((event->key() == Qt::Key_Escape || undo) && isModified()) {
         ShowValueInForce();
         event->accept();
+        return;
+    }
+    // The box keeps no history of its own: a key of the document's history that reaches it (the
+    // window's command being off) changes nothing here.
+    if (IsHistoryKey(*event)) {
+        event->ignore();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -146,22 +203,30 @@ void CRibbonEdit::NoteValueInForce()
 void CRibbonEdit::SendEntry(EReading reading)
 {
     if (m_command == nullptr) return;
+    if (m_applyingNow) {
+        RunEntry(reading, m_command);
+        return;
+    }
     ++m_entriesUnderWay;
     QMetaObject::invokeMethod(
         this,
         [this, reading, command = m_command] {
             --m_entriesUnderWay;
-            if (command == nullptr) return;
-            const QScopedValueRollback away(m_readAway, reading == EReading::Away);
-            if (!CRibbonBar::Send(command)) {
-                // Beneath a question the value is not applied, so the box must not go on
-                // showing it.
-                ShowValueInForce();
-            } else if (reading == EReading::SpinBox && m_entriesUnderWay == 0 && !isModified()) {
-                m_valueInForce = text();
-            }
+            RunEntry(reading, command);
         },
         Qt::QueuedConnection);
+}
+
+void CRibbonEdit::RunEntry(EReading reading, QAction* command)
+{
+    if (command == nullptr) return;
+    const QScopedValueRollback away(m_readAway, reading == EReading::Away);
+    if (!CRibbonBar::Send(command)) {
+        // Beneath a question the value is not applied, so the box must not go on showing it.
+        ShowValueInForce();
+    } else if (reading == EReading::SpinBox && m_entriesUnderWay == 0 && !isModified()) {
+        m_valueInForce = text();
+    }
 }
 
 void CRibbonEdit::ShowValueInForce()

@@ -22,9 +22,15 @@
 //   (to a dialog, another program) or a drop-down opens: the user comes back to the box as it
 //   was. Leaving a box nobody typed into sends nothing: Tab walks a page without a command. A
 //   disabled or read-only box takes nothing from outside.
+// - Before any other command of the window runs, whatever road it came by, the window's gate
+//   (commandgate.h) has the box that holds typed text give it to its command now, read away as a
+//   box left is read; a command that gives the user's work up (Cancel) has it given up instead.
 // - A question that holds the command back (CRibbonBar::Send) leaves the value unapplied: the box
 //   shows the value in force again.
-// - Escape gives up what was typed: the box shows the value in force again.
+// - Escape gives up what was typed: the box shows the value in force again. Ctrl+Z does so too
+//   while typed text is pending; otherwise the keys of undo and redo (Ctrl+Z, Ctrl+Y, the
+//   platform's own) are the window's, not the box's: they undo and redo the document, as they do
+//   from the view, and the box keeps no history of its own typing.
 // - A command the box sent because it was left or written from outside reads it "away": a number
 //   the box refuses is then refused without a word and the box shows the value in force again
 //   (TakeNumber); a command sent by Enter refuses it with a message naming the box
@@ -34,6 +40,7 @@
 // - User-interface thread only.
 #pragma once
 
+#include "ui/base/commandgate.h"
 #include "ui/base/numberedit.h"
 
 #include <QLineEdit>
@@ -45,7 +52,7 @@
 class QAbstractSpinBox;
 class QAction;
 
-class CRibbonEdit final : public QLineEdit
+class CRibbonEdit final : public QLineEdit, public CTypedEntry
 {
     Q_OBJECT
 
@@ -74,6 +81,12 @@ class CRibbonEdit final : public QLineEdit
     // outside): its command is sent.
     void SendBoxValue();
 
+    // --- the window's gate (CTypedEntry) -----------------------------------------------------
+    [[nodiscard]] bool HoldsTypedText() const override;
+    [[nodiscard]] bool IsOwnCommand(const QObject& command) const override;
+    void ApplyTypedText() override;
+    void GiveUpTypedText() override;
+
   protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,8 +107,10 @@ class CRibbonEdit final : public QLineEdit
     [[nodiscard]] QAbstractSpinBox* Spin() const;
     // What the box shows is the value in force, when nothing typed or sent is pending.
     void NoteValueInForce();
-    // Sends the command for an entry (see the contract).
+    // Sends the command for an entry (see the contract): after the event that asked for it, or at
+    // once while the gate has the box apply its typed text.
     void SendEntry(EReading reading);
+    void RunEntry(EReading reading, QAction* command);
     void ShowValueInForce();
 
     QPointer<QAction> m_command;
@@ -104,4 +119,6 @@ class CRibbonEdit final : public QLineEdit
     bool m_readAway = false;
     // The entries sent whose command has not run yet.
     int m_entriesUnderWay = 0;
+    // While the gate has the box apply its typed text: its command runs now.
+    bool m_applyingNow = false;
 };

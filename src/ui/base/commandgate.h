@@ -1,0 +1,78 @@
+// CCommandGate: the one place every command of a window passes before it runs, whichever road it
+// came by: an element of the ribbon, its key tip or an assistive press of it, a key shortcut, the
+// quick access bar, an entry of the application menu, an editor's options dialog, the window's
+// close. It asks two things first, so that the sender learns whether its command was taken:
+// - while a question (a modal dialog or message) stands over the window, nothing runs beneath it
+//   (IsHeldByQuestion, windowquestion.h);
+// - a box of the window that holds text the user typed and has not given yet (CTypedEntry) gives
+//   it before any other command runs: the box applies it as Enter does, and a value the box
+//   refuses is refused without a word and the box shows the value in force again, so that what is
+//   saved, kept or undone is what the screen showed. A command that gives the user's work up (an
+//   editor's Cancel) has the box give its typing up instead. The box's own command, the one its
+//   Enter or its leaving sends, passes without that.
+// The rows of tabs and the cut list run no command: they ask the question rule themselves.
+//
+// Contract:
+// - The box asked is the one that holds the keyboard focus of the window (QWidget::focusWidget of
+//   the top-level window: the window's own focus, kept while another window or a drop-down has
+//   the keyboard), or the field whose focus proxy it is (a spin box or a list with a field). A box
+//   the user has left has sent its value already.
+// - The gate keeps nothing: a gate made for any widget of a window is that window's gate.
+// - User-interface thread only.
+#pragma once
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// A box that takes typing and gives its value to a command of its own.
+class CTypedEntry
+{
+  public:
+    virtual ~CTypedEntry() = default;
+
+    // Whether the box shows text the user typed that no command took yet.
+    [[nodiscard]] virtual bool HoldsTypedText() const = 0;
+    // Whether command is the one the box gives its value to.
+    [[nodiscard]] virtual bool IsOwnCommand(const QObject& command) const = 0;
+    // Gives the typed text to the box's command now, as Enter does, read as a box left is read:
+    // a value the command refuses is refused without a word and the box shows the value in force.
+    virtual void ApplyTypedText() = 0;
+    // Gives the typed text up, as Escape does: the box shows the value in force again.
+    virtual void GiveUpTypedText() = 0;
+
+  protected:
+    CTypedEntry() = default;
+    CTypedEntry(const CTypedEntry&) = default;
+    CTypedEntry& operator=(const CTypedEntry&) = default;
+};
+
+// What a command does with a box's typed text before it runs.
+enum class ETypedText
+{
+    // It is applied (every command but those that give the user's work up).
+    Apply,
+    // It is given up with the rest of the work (an editor's Cancel).
+    GiveUp,
+};
+
+class CCommandGate
+{
+  public:
+    // The gate of the window widget stands in.
+    explicit CCommandGate(const QWidget& widget) : m_widget(widget) {}
+
+    // Runs run, the command (identified by command when it has an object: a box's own command
+    // passes without the box applying first; null for the window's close or a dialog's button),
+    // unless a question holds the window; a box holding typed text applies it or gives it up
+    // first, as typed says. Answers whether the command ran.
+    bool Run(const std::function<void()>& run, const QObject* command = nullptr,
+             ETypedText typed = ETypedText::Apply) const;
+
+    // The box of the window that holds typed text (null: none).
+    [[nodiscard]] CTypedEntry* FindTypedEntry() const;
+
+  private:
+    const QWidget& m_widget;
+};
