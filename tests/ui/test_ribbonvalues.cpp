@@ -3,8 +3,8 @@
 // counts as in use and keeps what the user typed, what taking typed text does, the lists, the
 // colour button and labels; and the window's gate: a box of every kind gives its typed text to its
 // command before any other command runs (a key shortcut pressed in it, a click on a button that
-// takes no focus), Cancel and Ctrl+Z give it up, and once nothing typed is pending the keys of undo
-// and redo are the window's.
+// takes no focus), Cancel and Ctrl+Z give it up, once nothing typed is pending the keys of undo and
+// redo are the window's, and a box's value sent while another command runs is not taken.
 #include "ui/base/commandids.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/ribbon/ribbonbar.h"
@@ -348,6 +348,55 @@ class TestRibbonValues : public QObject
         QCOMPARE(shown.Take(), QStringList({QString::number(RIBBON_COMMAND::kUndo),
                                             QString::number(RIBBON_COMMAND::kRedo)}));
         QCOMPARE(shown.Shown(), std::optional(shown.box.typed));
+    }
+
+    // One command at a time: a box's value given while another command waits in a loop of its
+    // own is not taken, and the box never shows it as if it were: left (Tab), the box shows the
+    // value in force again; with Enter, the user still at the box, the typing stays pending and
+    // the next command takes it first.
+    void aBoxGivenWhileACommandRunsIsNotTaken_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("enter");
+        for (int index = 0; index < static_cast<int>(kTypedBoxes.size()); ++index) {
+            QTest::addRow("%s, Tab", kTypedBoxes[index].name) << index << false;
+            QTest::addRow("%s, Enter", kTypedBoxes[index].name) << index << true;
+        }
+    }
+    void aBoxGivenWhileACommandRunsIsNotTaken()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, enter);
+        CGatedRibbon shown(kTypedBoxes[static_cast<std::size_t>(index)]);
+        const QString typed = QLocale().toString(shown.box.typed);
+        bool waited = false;
+        const QMetaObject::Connection running = QObject::connect(
+            shown.ribbon.GetCommand(RIBBON_COMMAND::kFileSave), &QAction::triggered, &shown.ribbon,
+            [&] {
+                shown.Type();
+                QTest::keyClick(QApplication::focusWidget(), enter ? Qt::Key_Return : Qt::Key_Tab);
+                // The events a loop of the running command delivers.
+                RunSentCommands();
+                waited = true;
+            });
+        shown.field->setFocus();
+        shown.Press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+        QVERIFY(waited);
+        QCOMPARE(shown.Take(), QStringList{kSave});
+        if (!enter) {
+            QCOMPARE(shown.field->text(), shown.inForce);
+            QVERIFY(!shown.field->isModified());
+            return;
+        }
+        // A spin box reads what Enter gave it at once: refused, it shows its value again.
+        const bool spin = shown.box.id == RIBBON_COMMAND::kTraceX;
+        QCOMPARE(shown.field->text(), spin ? shown.inForce : typed);
+        QCOMPARE(shown.field->isModified(), !spin);
+        if (spin) return;
+        QObject::disconnect(running);
+        shown.Press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+        QCOMPARE(shown.Take(),
+                 QStringList({QStringLiteral("box ") + QString::number(shown.box.typed), kSave}));
     }
 
     // Cancel gives up the work, a name typed and not given among it: the box sends nothing and

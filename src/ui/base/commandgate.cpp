@@ -2,9 +2,46 @@
 
 #include "ui/base/windowquestion.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace {
+
+// What the gate keeps for its window: how many commands it let through are still running. It
+// lives with the window, as a child object of it.
+class CGateState final : public QObject
+{
+  public:
+    static constexpr const char* kName = "commandGateState";
+
+    explicit CGateState(QWidget& window) : QObject(&window) { setObjectName(kName); }
+
+    int running = 0;
+};
+
+CGateState& StateOf(const QWidget& widget)
+{
+    QWidget* window = widget.window();
+    if (auto* state = window->findChild<QObject*>(CGateState::kName, Qt::FindDirectChildrenOnly))
+        return static_cast<CGateState&>(*state);
+    return *new CGateState(*window);
+}
+
+// Counts a command the gate let through while it runs; the window may go meanwhile.
+class CRunning
+{
+  public:
+    explicit CRunning(CGateState& state) : m_state(&state) { ++state.running; }
+    CRunning(const CRunning&) = delete;
+    CRunning& operator=(const CRunning&) = delete;
+    ~CRunning()
+    {
+        if (m_state != nullptr) --m_state->running;
+    }
+
+  private:
+    QPointer<CGateState> m_state;
+};
 
 // The box a focused widget stands for: the widget itself, or the field it is the focus proxy of.
 CTypedEntry* EntryOf(QWidget& focus)
@@ -23,7 +60,9 @@ CTypedEntry* EntryOf(QWidget& focus)
 bool CCommandGate::Run(const std::function<void()>& run, const QObject* command,
                        ETypedText typed) const
 {
-    if (IsHeldByQuestion(m_widget)) return false;
+    CGateState& state = StateOf(m_widget);
+    if (state.running > 0 || IsHeldByQuestion(m_widget)) return false;
+    // Before the command counts as running: the box's own command passes the gate too.
     if (CTypedEntry* entry = FindTypedEntry();
         entry != nullptr && (command == nullptr || !entry->IsOwnCommand(*command))) {
         if (typed == ETypedText::Apply)
@@ -31,6 +70,7 @@ bool CCommandGate::Run(const std::function<void()>& run, const QObject* command,
         else
             entry->GiveUpTypedText();
     }
+    const CRunning running(state);
     run();
     return true;
 }

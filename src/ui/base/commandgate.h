@@ -1,9 +1,12 @@
 // CCommandGate: the one place every command of a window passes before it runs, whichever road it
 // came by: an element of the ribbon, its key tip or an assistive press of it, a key shortcut, the
 // quick access bar, an entry of the application menu, an editor's options dialog, the window's
-// close. It asks two things first, so that the sender learns whether its command was taken:
+// close. It asks first, so that the sender learns whether its command was taken:
 // - while a question (a modal dialog or message) stands over the window, nothing runs beneath it
 //   (IsHeldByQuestion, windowquestion.h);
+// - one command runs at a time: a command that arrives while another one it let through still
+//   runs (waiting in a loop of its own, which delivers further presses) is refused, since the
+//   running command goes on with what that press would change or close;
 // - a box of the window that holds text the user typed and has not given yet (CTypedEntry) gives
 //   it before any other command runs: the box applies it as Enter does, and a value the box
 //   refuses is refused without a word and the box shows the value in force again, so that what is
@@ -17,7 +20,10 @@
 //   the top-level window: the window's own focus, kept while another window or a drop-down has
 //   the keyboard), or the field whose focus proxy it is (a spin box or a list with a field). A box
 //   the user has left has sent its value already.
-// - The gate keeps nothing: a gate made for any widget of a window is that window's gate.
+// - A gate made for any widget of a window is that window's gate: what it keeps (the commands
+//   running) lives with the window.
+// - A command that closes the window lets the close come after it has returned: the close is a
+//   command of its own.
 // - User-interface thread only.
 #pragma once
 
@@ -65,8 +71,8 @@ class CCommandGate
 
     // Runs run, the command (identified by command when it has an object: a box's own command
     // passes without the box applying first; null for the window's close or a dialog's button),
-    // unless a question holds the window; a box holding typed text applies it or gives it up
-    // first, as typed says. Answers whether the command ran.
+    // unless a question holds the window or another command runs; a box holding typed text
+    // applies it or gives it up first, as typed says. Answers whether the command ran.
     bool Run(const std::function<void()>& run, const QObject* command = nullptr,
              ETypedText typed = ETypedText::Apply) const;
 

@@ -53,7 +53,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QScopedValueRollback>
 #include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
@@ -151,12 +150,9 @@ void CMainFrame::Connect(int id, const std::function<void()>& handler,
 
 void CMainFrame::OnCommand(int id)
 {
-    // One command at a time: a press that arrives while a command waits (in a loop of its own
-    // that is no question, which the ribbon's Send already holds back) is refused, since the
-    // running command goes on with what that press would change or close.
-    if (m_runningCommand) return;
-    const QScopedValueRollback running(m_runningCommand, true);
-    // An open editor and the design view have the first say over every command.
+    // The window's gate has let the command through: no question stands and no other command
+    // runs (CRibbonBar::Send). An open editor and the design view have the first say over every
+    // command.
     if (!GetDesignView().OnCmdMsg(id)) {
         const auto handler = m_handlers.find(id);
         if (handler == m_handlers.end()) return;
@@ -202,7 +198,12 @@ std::span<const CMainFrame::CFrameCommand> CMainFrame::FrameCommands()
         {kFileSave, [](CMainFrame& frame, int) { frame.OnFileSave(); }, EKey::Save},
         {kFileSaveAs, [](CMainFrame& frame, int) { frame.OnFileSaveAs(); }, EKey::SaveAs},
         {kFileClose, [](CMainFrame& frame, int) { frame.OnFileClose(); }, EKey::Close},
-        {kAppExit, [](CMainFrame& frame, int) { frame.close(); }, EKey::Quit},
+        // The window's close passes the gate as a command of its own, once Exit has returned.
+        {kAppExit,
+         [](CMainFrame& frame, int) {
+             QMetaObject::invokeMethod(&frame, &QWidget::close, Qt::QueuedConnection);
+         },
+         EKey::Quit},
         {kUndo, [](CMainFrame& frame, int) { frame.OnUndoRedo(true); }, EKey::Undo},
         {kRedo, [](CMainFrame& frame, int) { frame.OnUndoRedo(false); }, EKey::Redo},
         {kDelete, [](CMainFrame& frame, int) { frame.OnDelete(); }, EKey::Delete},

@@ -19,9 +19,9 @@
 // entries the frame adds to its menus (ConnectEntry), the editors' options dialogs and the
 // window's close. While a question (a modal dialog or message) stands over the window nothing runs
 // beneath it, and the views' tabs stay (CWindowTabBar); a ribbon box holding typed text applies it
-// before any other command runs, so what is saved, kept or undone is what the screen shows. One
-// command runs at a time: a command that arrives while another one waits in a loop of its own is
-// refused. Keyboard
+// before any other command runs, so what is saved, kept or undone is what the screen shows; and
+// one command runs at a time: a command that arrives while another one waits in a loop of its own
+// is refused. Keyboard
 // shortcuts are the platform's standard keys, and Ctrl+Y redoes as well as the platform's redo key.
 // Paste follows the clipboard: it is offered while the clipboard holds cuts, whichever program put
 // them there.
@@ -141,8 +141,8 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     // none when nothing was picked.
     void OnUndoRedo(bool undo);
     void OnDelete();
-    // Routes a ribbon command: the design view (and its open editor) first, then the frame. A
-    // command that arrives while another one runs is refused.
+    // Routes a ribbon command, once the window's gate has let it through: the design view (and
+    // its open editor) first, then the frame.
     void OnCommand(int id);
     // Groups the selected top-level cuts; the group becomes the selection.
     void OnGroup();
@@ -289,8 +289,6 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     std::map<int, std::function<void()>> m_handlers;
     // The commands whose states the design view or its editor gave at the last update.
     std::set<int> m_routedCommands;
-    // A command is running (OnCommand).
-    bool m_runningCommand = false;
     CFrameApplication& m_application;
     CDocTemplateWPart& m_docTemplate;
     CRecentFileList& m_recentFiles;

@@ -940,8 +940,13 @@ QWidget* CRibbonBar::MakeComboField(const CRibbonRow& row, QWidget* parent, QLab
     // face its list names and nothing else).
     field->SendTo(made.command);
     connect(box, &QComboBox::activated, field, [field, command = made.command] {
-        field->Confirm();
-        if (command != nullptr) SendLater(command);
+        // What the field holds is taken once the command runs: held back, typing stays pending.
+        if (command == nullptr)
+            field->Confirm();
+        else
+            SendLater(command, [field = QPointer<CRibbonEdit>(field)] {
+                if (field != nullptr) field->Confirm();
+            });
     });
     return made.element;
 }
