@@ -6,6 +6,13 @@
 // 3,000 cuts: time, CPU of all threads and page faults should all grow linearly. Preparing the job
 // (the copies and the representations, on the user-interface thread) is measured on its own.
 //
+// ReportedDepthJob makes the program of a reported part (tests/data/document) whose cut k3 goes a
+// million millimetres deep, the largest length a part file holds, with the tool library it came
+// with: the job refuses that cut before it makes any of its passes, so the memory it takes stays
+// that of the other cuts. Its counter peak_mb is how far the process's peak resident memory rose
+// in a job (the peak is reset before each); the cut once took 15 GB within a minute, and 2 GB
+// before a 6 GB address space ran out. Goal: a few megabytes.
+//
 // View3DFirstMesh takes the same panel through the 3D view's computation at High quality up to
 // its first (coarse) mesh, planned for 2 and for 8 cores (the argument): the tool-path helpers
 // generate and cut the shapes in parallel. Goal: under 1 s on 8 cores; the two runs give the
@@ -26,6 +33,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -144,6 +152,67 @@ void WholeJobOfCuts(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(fs::file_size(world.options.FileName));
 }
 
+// The process's resident memory in megabytes as /proc/self/status gives it: field "VmRSS:" now,
+// "VmHWM:" its peak. 0 when it cannot be read.
+double ResidentMegabytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field))
+            return std::strtod(line.c_str() + field.size(), nullptr) / 1024;
+    return 0.0;
+}
+
+// Lowers the peak resident memory to the memory resident now (Linux: "5" to clear_refs), so that
+// the peak that follows is the work's own; false when the system does not allow it.
+bool ResetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+void ReportedDepthJob(benchmark::State& state)
+{
+    const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
+    CMirvexDoc document;
+    const CScopedDocumentServices active(document);
+    if (!TestServices().toolLibrary.Load(data / "finish-depth-1e6.tools").Succeeded() ||
+        !document.OnOpenDocument(data / "finish-depth-1e6.MirvexPart")) {
+        state.SkipWithError("the reported part did not open");
+        return;
+    }
+    const fs::path folder =
+        fs::temp_directory_path() / ("mirvex-bench-depth-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    CToolPathOptions options;
+    options.SetDefaults(CMillMachineConfiguration());
+    options.FileName = folder / "reported.nc";
+    options.Units = ELengthUnit::Millimetres;
+    const CToolPathJobInput input =
+        PrepareToolPathJob(document, options,
+                           {std::make_shared<const CMillMachineConfiguration>(),
+                            TestServices().GetToolLibrarySnapshot(),
+                            std::make_shared<const CMaterial>(TestServices().materials)});
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!ResetPeakResident()) {
+            state.SkipWithError("the peak resident memory cannot be reset");
+            break;
+        }
+        const double before = ResidentMegabytes("VmRSS:");
+        state.ResumeTiming();
+        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+        benchmark::DoNotOptimize(outcome.Files.size());
+        peak = std::max(peak, ResidentMegabytes("VmHWM:") - before);
+    }
+    state.counters["peak_mb"] = peak;
+    fs::remove_all(folder);
+}
+
 void View3DFirstMesh(benchmark::State& state)
 {
     const CWorld world;
@@ -162,6 +231,7 @@ BENCHMARK(WholeJobOfCuts)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(ReportedDepthJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(View3DFirstMesh)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

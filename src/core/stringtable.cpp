@@ -636,6 +636,9 @@ constexpr CStringEntry kStrings[] = {
                        "not be kept out of the pocket; the cut was skipped."},
     CStringEntry{1261, "Linking the pocket's contours took too long; they are cut as separate "
                        "rings."},
+    CStringEntry{1262, "The cut would take %1 passes to go from a depth of %2 to %3, more than the "
+                       "%4 one cut may take: check its start and final depths and its tool's "
+                       "depth of cut.  The cut was skipped."},
     CStringEntry{1280,
                  "The file is a PDF document, which cannot be imported. Save the drawing as an "
                  "Illustrator file of version 8 or older, or as EPS, and import that."},

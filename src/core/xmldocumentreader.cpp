@@ -257,7 +257,9 @@ bool CXmlDocumentReader::ScanChild()
         std::size_t end = kNone;
         switch (KindAt(at)) {
         case EMarkup::EndTag:
-            m_tailBegin = at;
+            // The tail takes what lies between the last child and the root's end too, so that
+            // no text of the document goes unparsed.
+            m_tailBegin = begin;
             return false;
         case EMarkup::Skipped:
             end = SkippedEnd(at);

@@ -7,7 +7,8 @@
 //
 // A light scan of the text finds the pieces: the head (what comes before the root and the root's
 // start tag), each child element of the root with the comments, instructions and text before it,
-// and the tail (the root's end tag and what follows it). Each piece is parsed by the markup on its
+// and the tail (what follows the last child: the comments, instructions and text before the
+// root's end tag, the end tag and what follows it). Each piece is parsed by the markup on its
 // own, wrapped in the head and the root's end tag, so that it reads as the root holding that one
 // child, in the very context the whole document would give it. When every piece and the head with
 // the tail parse, the text parses as one document (pieces of whole nodes put together are whole

@@ -19,9 +19,10 @@
 namespace {
 
 // Element text keeps white space when it is all the text (a name of spaces reads back);
-// whitespace between elements is layout and is dropped.
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
+// whitespace between elements is layout and is dropped. Parsed as a fragment, text outside the
+// root element is kept where IsDocumentLevel sees it; a parse of a document would drop it unseen.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single |
+                                   pugi::parse_declaration | pugi::parse_fragment;
 // Declarations are written only when a writer adds one (AddXMLDeclaration).
 constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declaration;
 constexpr const char* kIndent = "\t";
@@ -41,6 +42,27 @@ std::string ShownText(std::string_view text)
     std::string shown(text.substr(0, kMaxShownText));
     if (text.size() > kMaxShownText) shown += "...";
     return shown;
+}
+
+// XML has no NUL character, and a parse stops reading at one without a word, taking what came
+// before it for the whole text: a text holding one is no document, wherever it stands.
+bool HoldsNul(std::string_view text)
+{
+    return text.find('\0') != std::string_view::npos;
+}
+
+// Whether a parsed text is a document's top level: an element, and besides it nothing but markup
+// (declarations, comments, instructions; white space between them is dropped). Text or
+// character data outside the root element is not XML.
+bool IsDocumentLevel(const pugi::xml_document& document)
+{
+    bool element = false;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) return false;
+        element = element || type == pugi::node_element;
+    }
+    return element;
 }
 
 // No node. Positions are cleared by copying it: pugixml compiles even the constructor of an
@@ -522,9 +544,13 @@ void CXmlMarkup::ClearDocument()
     ResetPositions();
 }
 
-bool CXmlMarkup::KeepParsed(const pugi::xml_parse_result& parsed)
+bool CXmlMarkup::KeepParsed(const pugi::xml_parse_result& parsed, bool holdsNul)
 {
-    if (!parsed) {
+    // A NUL byte is a NUL character in a text of single bytes; in UTF-16 or UTF-32 most
+    // characters hold one.
+    const bool singleBytes =
+        parsed.encoding == pugi::encoding_utf8 || parsed.encoding == pugi::encoding_latin1;
+    if (!parsed || (holdsNul && singleBytes) || !IsDocumentLevel(m_document)) {
         ClearDocument();
         return false;
     }
@@ -537,16 +563,21 @@ bool CXmlMarkup::ParseInPlace(std::string text, pugi::xml_encoding encoding)
     ClearDocument();
     if (text.empty()) return true;
     m_text = std::move(text);
+    const bool holdsNul = HoldsNul(m_text);
     return KeepParsed(
-        m_document.load_buffer_inplace(m_text.data(), m_text.size(), kParseOptions, encoding));
+        m_document.load_buffer_inplace(m_text.data(), m_text.size(), kParseOptions, encoding),
+        holdsNul);
 }
 
 bool CXmlMarkup::SetDocument(std::string_view text)
 {
     ClearDocument();
     if (text.empty()) return true;
+    // UTF-8: the text is no document before it is parsed.
+    if (HoldsNul(text)) return false;
     return KeepParsed(
-        m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8));
+        m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8),
+        false);
 }
 
 bool CXmlMarkup::AdoptDocument(std::string text)

@@ -104,8 +104,10 @@ class CXmlMarkup
     // --- Whole document ---
 
     // Replaces the document by the parsed text (empty text: an empty document) and resets the
-    // positions. Text that does not parse (unended elements, mismatched tags) leaves an empty
-    // document and answers false; whether it has one root element is HasSingleRoot's answer.
+    // positions. Text that is not XML (unended elements, mismatched tags, no element at all,
+    // text or character data outside the root element, a NUL character anywhere) leaves an
+    // empty document and answers false; whether it has one root element is HasSingleRoot's
+    // answer.
     bool SetDocument(std::string_view text);
     // As SetDocument, but the text is parsed where it lies instead of being copied: the markup
     // keeps the string as long as the document lives. A part file of many cuts is hundreds of
@@ -211,8 +213,9 @@ class CXmlMarkup
     // parse.
     bool ParseInPlace(std::string text, pugi::xml_encoding encoding);
     // After a parse: the positions reset on the new document, or an empty document and false
-    // when the text did not parse.
-    bool KeepParsed(const pugi::xml_parse_result& parsed);
+    // when the text did not parse, is no document's top level, or (holdsNul) held a NUL byte
+    // where its encoding makes that a character.
+    bool KeepParsed(const pugi::xml_parse_result& parsed, bool holdsNul);
 
     // The text the document was parsed from in place, or empty; declared before the document
     // so that it outlives it.

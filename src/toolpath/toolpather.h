@@ -92,6 +92,12 @@ class CToolPather final : public CToolPathPlan
     static constexpr double MIN_OFFSET_INCHES = 0.005;
     static constexpr double MIN_HALF_CUT_WIDTH_INCHES = 0.01;
     static constexpr double MIN_APPROACH_CLEARANCE_INCHES = 0.005;
+    // The most depth steps (layers, pecks, laps of a ramp) one cut may take, whatever its depths
+    // and its tool's depth of cut: every step is a copy of the cut's path, so a cut that would
+    // take more is refused before any is made. At the finest depth of cut the generator takes
+    // (its point tolerance, 0.0005 inch) this still cuts 5 inches deep, past the reach of the
+    // tools of the routers and mills this program drives.
+    static constexpr double MAX_DEPTH_STEPS = 10'000;
     // Room reserved for the text of one pass, so that appending never reallocates; a longer pass
     // is written in pieces of this size.
     static constexpr std::size_t PASS_TEXT_RESERVE = 10'240'000;
@@ -163,9 +169,11 @@ class CToolPather final : public CToolPathPlan
     // ---- generation (toolpathergenerate.cpp, and a strategy per road) ---------------------
     // Replaces out by the groups of one representation (not null): one per piece that gives
     // anything, in the order of the pieces (toolpathstrategy.h). forOutput chooses the curve
-    // tolerance of offsets (the machine's, else 0.05 inch). Afterwards the deepest point is
-    // checked against the part's thickness and the tool's lengths (not for a drag tool), and a
-    // cut that gives nothing says so in the cut messages.
+    // tolerance of offsets (the machine's, else 0.05 inch). First of all, a cut that would take
+    // more than MAX_DEPTH_STEPS steps down is refused with an error and nothing is made, even
+    // with cancel already set. Afterwards the deepest point is checked against the part's
+    // thickness and the tool's lengths (not for a drag tool), and a cut that gives nothing says
+    // so in the cut messages.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                 CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
 
@@ -239,6 +247,10 @@ class CToolPather final : public CToolPathPlan
     [[nodiscard]] const CBasePart& GetPart() const;
 
     // ---- entry moves ----
+    // The shallowest step down an entry of the plunge type takes with the configuration's tool
+    // (a peck, a lap of a ramp); infinity for a straight plunge, which goes down in one.
+    [[nodiscard]] static double GetFinestEntryStep(const CCutToolPathConfig& config,
+                                                   CMillToolGeometry::PLUNGE_TYPE plungeType);
     // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
     // over at most four tool diameters; pecks (warning 831) where the path is too short.
     void GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
@@ -279,6 +291,12 @@ class CToolPather final : public CToolPathPlan
                          CCancelToken cancel);
 
     // ---- checks ----
+    // False, with the cut error naming the steps, the depths and MAX_DEPTH_STEPS, when the cut
+    // from its start to its effective finish depth would take more steps down than that: its
+    // finest step is the shallowest of its entries' and, cutsInLayers, of its depths of cut (none
+    // finer than the point tolerance, which CheckStep refuses where it divides a depth). Cheap,
+    // and asked before anything of the cut is made.
+    bool CheckDepthSteps(const CCutToolPathConfig& config, bool cutsInLayers);
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     CCancelToken cancel);

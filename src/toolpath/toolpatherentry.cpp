@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -19,8 +20,10 @@ using P = CToolPathPoint;
 
 // A path point this little below the start depth needs no plunge.
 constexpr double kNoPlungeDepth = 0.0001;
-// Pecks are a fifth of the tool's diameter.
+// Pecks are a fifth of the tool's diameter; a tool so thin that its pecks would be shorter than
+// kShortestPeck plunges in one.
 constexpr double kPeckShare = 0.2;
+constexpr double kShortestPeck = 0.00001;
 // Ramps run along at most this many tool diameters of the path.
 constexpr double kRampDiameters = 4.0;
 // Ramp angles steeper than this (degrees) plunge straight down.
@@ -107,7 +110,7 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
     }
     out.push_back(WithFlags(top, P::PLUNGE | bits));
     double peck = kPeckShare * config.GetToolDiameter();
-    const int count = peck > 0.00001 ? static_cast<int>(std::ceil(length / peck)) : 0;
+    const int count = peck > kShortestPeck ? static_cast<int>(std::ceil(length / peck)) : 0;
     if (count <= 1) {
         out.push_back(WithFlags(bottom, 0));
         return;
@@ -124,6 +127,27 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
             out.push_back(WithFlags(bottom, 0));
         else
             out.push_back(WithFlags(top + direction * ((i + 1) * peck), P::RAPID));
+    }
+}
+
+double CToolPather::GetFinestEntryStep(const CCutToolPathConfig& config,
+                                       CMillToolGeometry::PLUNGE_TYPE plungeType)
+{
+    constexpr double kNoStep = std::numeric_limits<double>::infinity();
+    const double diameter = config.GetToolDiameter();
+    const double peck = kPeckShare * diameter;
+    const double pecks = peck > kShortestPeck ? peck : kNoStep;
+    switch (plungeType) {
+    case CMillToolGeometry::PLUNGE_CHIP_CLEAR:
+        return pecks;
+    case CMillToolGeometry::PLUNGE_RAMP: {
+        // A ramp runs to and fro along at least half a diameter of its path (a shorter path is
+        // pecked instead) at no less than the shallowest ramp angle; a helix takes a lap a layer.
+        const double lap = diameter * std::tan(kMinRampAngle);
+        return std::min(pecks, lap > 0 ? lap : kNoStep);
+    }
+    default:
+        return kNoStep;
     }
 }
 

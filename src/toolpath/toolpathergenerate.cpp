@@ -1,6 +1,6 @@
 // The generator's entry for one cut representation: each piece cut by the strategy of its road
-// (toolpathstrategy.h), and the checks every road shares (depth range, tool width, steps, the
-// depth reached).
+// (toolpathstrategy.h), and the checks every road shares (the depth steps a cut may take, depth
+// range, tool width, steps, the depth reached).
 #include "core/stringtable.h"
 #include "core/utilities.h"
 #include "cuts/cutrepresentation.h"
@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,7 @@ constexpr unsigned kDeeperThanFreeLength = 1122;
 constexpr unsigned kNoToolPath = 1241;
 constexpr unsigned kStepTooSmall = 1242;
 constexpr unsigned kBeyondStock = 3050;
+constexpr unsigned kTooManyDepthSteps = 1262;
 // A tool that reaches past the stock's edge by no more than this only touches it (a profile
 // round the whole part, rounding of the offsets).
 constexpr double kStockEdgeToleranceInches = 0.001;
@@ -33,6 +37,13 @@ constexpr double kStockEdgeToleranceInches = 0.001;
 std::size_t MessageCount(const CResultWMessages& result)
 {
     return result.GetErrors().size() + result.GetWarnings().size();
+}
+
+// A length of the part as a message shows it, with its unit.
+std::string FormatPartLength(double length, ELengthUnit units)
+{
+    const int digits = units == ELengthUnit::Millimetres ? 2 : 3;
+    return FormatDouble(digits, length) + " " + CUnits::GetLengthUnitText(units, true);
 }
 
 }  // namespace
@@ -80,20 +91,54 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     assert(rep && "a representation to generate from");
     if (!rep) return;
     const std::size_t messagesBefore = MessageCount(m_cutMessages);
+    const CCutToolPathConfig config = Resolve(rep->Config);
+    const std::vector<CToolPathPiece> pieces = GetPieces(*rep);
+    // Judged before anything is made: the steps of a cut no job can hold would take all memory
+    // long before any later check.
+    const bool cutsInLayers = std::ranges::any_of(
+        pieces, [](const CToolPathPiece& piece) { return CToolPathRoad::Of(piece).cutsInLayers; });
+    if (!CheckDepthSteps(config, cutsInLayers)) return;
 
-    for (const CToolPathPiece& piece : GetPieces(*rep)) {
+    for (const CToolPathPiece& piece : pieces) {
         if (cancel.IsCancelled()) break;
         CToolPathGroup& group = out.emplace_back();
         CToolPathRoad::Of(piece).make(piece, *this)->GeneratePiece(piece, group, forOutput, cancel);
     }
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
 
-    const CCutToolPathConfig config = Resolve(rep->Config);
     if (!config.IsDragTool() && !cancel.IsCancelled()) CheckDepth(out, config, cancel);
     if (!cancel.IsCancelled()) CheckStockEdge(out, config);
     // A cut that silently gives nothing would be missing from the program unnoticed.
     if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore)
         m_cutMessages.AddWarning(kNoToolPath);
+}
+
+bool CToolPather::CheckDepthSteps(const CCutToolPathConfig& config, bool cutsInLayers)
+{
+    // A drag tool scratches in one pass, plunged straight.
+    if (config.IsDragTool()) return true;
+    const double start = config.GetStartDepth();
+    const double finish = config.GetFinishDepth(true);
+    if (finish - start <= 0) return true;
+    double finest = GetFinestEntryStep(config, config.GetEntryPlunge());
+    if (cutsInLayers) {
+        using TOOL_CONSTANTS::STYLE_TYPE;
+        for (const STYLE_TYPE style : {STYLE_TYPE::SLOT, STYLE_TYPE::EDGE}) {
+            for (const bool finishPass : {false, true}) {
+                double step = 0.0;
+                if (config.GetDepthOfCut(step, style, finishPass) && step > 0)
+                    finest = std::min(finest, std::max(step, m_pointTolerance));
+            }
+        }
+    }
+    // Counted as doubles: the steps of a million by the finest step overflow an int.
+    const double steps = std::ceil((finish - start - kPassEpsilon) / finest);
+    if (steps <= MAX_DEPTH_STEPS) return true;
+    const ELengthUnit units = GetPart().GetUnits();
+    m_cutMessages.AddError(GetResourceStringWithArguments(
+        kTooManyDepthSteps, {FormatDouble(0, steps), FormatPartLength(start, units),
+                             FormatPartLength(finish, units), FormatDouble(0, MAX_DEPTH_STEPS)}));
+    return false;
 }
 
 void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
@@ -124,9 +169,7 @@ void CToolPather::CheckStockEdge(const CToolPathGroupArray& groups,
     const ELengthUnit units = GetPart().GetUnits();
     if (reach <= CUnits::ConvertLength(kStockEdgeToleranceInches, ELengthUnit::Inches, units))
         return;
-    const int digits = units == ELengthUnit::Millimetres ? 2 : 3;
-    m_cutMessages.AddWarning(GetResourceStringWith(
-        kBeyondStock, FormatDouble(digits, reach) + " " + CUnits::GetLengthUnitText(units, true)));
+    m_cutMessages.AddWarning(GetResourceStringWith(kBeyondStock, FormatPartLength(reach, units)));
 }
 
 bool CToolPather::CheckPolygonCut(const CCutToolPathConfig& config)

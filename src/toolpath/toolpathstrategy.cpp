@@ -78,7 +78,7 @@ std::unique_ptr<CToolPathStrategy> MakePocket(const CToolPathPiece& piece, CTool
 
 // One row per road; no two rows take the same piece.
 constexpr CToolPathRoad kRoads[] = {
-    {EToolPathRoad::Drill, &IsPoints, &Make<CDrillStrategy>},
+    {EToolPathRoad::Drill, &IsPoints, &Make<CDrillStrategy>, false},
     {EToolPathRoad::Circle, &IsArcCircle, &Make<CCircleStrategy>},
     {EToolPathRoad::Pocket, &IsPocketArea, &MakePocket},
     {EToolPathRoad::Profile, &IsOutline, &Make<CProfileStrategy>},

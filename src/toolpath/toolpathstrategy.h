@@ -87,6 +87,9 @@ struct CToolPathRoad
     // The strategy for a piece the road takes, working with the plan.
     std::unique_ptr<CToolPathStrategy> (*make)(const CToolPathPiece& piece,
                                                CToolPathPlan& plan) = nullptr;
+    // Whether the road cuts down in layers of the tool's depth of cut; a drill plunges each hole
+    // in one.
+    bool cutsInLayers = true;
 
     // Every road.
     [[nodiscard]] static std::span<const CToolPathRoad> Roads();

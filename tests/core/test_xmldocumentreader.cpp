@@ -40,8 +40,12 @@ std::string RootPrinted(const pugi::xml_node& root)
     return text;
 }
 
+// The program's parse of the whole text decides whether it is a document; its elements are
+// printed from a plain parse.
 std::optional<CElements> WholeParse(const std::string& text)
 {
+    CXmlMarkup markup;
+    if (!markup.SetDocument(text) || !markup.HasSingleRoot()) return std::nullopt;
     pugi::xml_document document;
     if (!document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8))
         return std::nullopt;
@@ -124,8 +128,6 @@ TEST(XmlDocumentReader, ShowsTheElementsOfTheWholeParse)
         {"line ends of both kinds", "<R>\r\n<A>a\r\nb</A>\r\n<B\r\nx=\"1\"\r\n/>\r\n</R >\r\n"},
         {"end tags with spaces", "<R><A><B></B ></A  ></R\t>"},
         {"a child much longer than a chunk", "<R><A/>" + big + "<B/></R>"},
-        {"a null character after the root", std::string("<R><A/></R>\0<junk", 17)},
-        {"text before the root", "junk<R><A/></R>"},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +153,12 @@ TEST(XmlDocumentReader, NeverPassesWhatTheWholeParseRefuses)
         {"a tag that is no tag", "<R><A>< B/></A></R>"},
         {"a stray '<' at the end", "<R><A/></R><"},
         {"a null character in a child", std::string("<R><A>a\0b</A></R>", 17)},
+        {"a null character after the last child", std::string("<R><A/>\0\0\n</R>", 15)},
+        {"a null character after the root", std::string("<R><A/></R>\0<junk", 17)},
+        {"a null character before the root", std::string("\0<R><A/></R>", 12)},
+        {"text before the root", "junk<R><A/></R>"},
+        {"text after the root", "<R><A/></R>junk"},
+        {"character data after the root", "<R><A/></R><![CDATA[junk]]>"},
         {"a declaration inside the root", "<R><?xml version=\"1.0\"?><A/></R>"},
         {"a document type inside the root", "<R><!DOCTYPE R><A/></R>"},
         {"an attribute without quotes", "<R><A v=1/></R>"},

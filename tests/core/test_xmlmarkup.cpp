@@ -17,6 +17,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -714,9 +715,10 @@ TEST(XmlDocument, AdoptedTextIsTheDocumentsOwn)
 
 TEST(XmlDocument, HasSingleRoot)
 {
+    using namespace std::string_view_literals;
     struct CCase
     {
-        const char* text;
+        std::string_view text;
         bool parses;
         bool singleRoot;
     };
@@ -734,9 +736,17 @@ TEST(XmlDocument, HasSingleRoot)
         {"   ", false, false},
         {"just text", false, false},
         {"<?xml version=\"1.0\"?>", false, false},
+        // Nothing but markup may stand beside the root.
+        {"<a/><!-- c --><?pi x?>", true, true},
+        {"<a/>text", false, false},
+        {"text<a/>", false, false},
+        {"<a/><![CDATA[x]]>", false, false},
+        {"<a/>\0"sv, false, false},
+        {"\0<a/>"sv, false, false},
+        {"<a>\0</a>"sv, false, false},
     };
     for (const CCase& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(testing::PrintToString(c.text));
         CXmlMarkup markup;
         EXPECT_EQ(markup.SetDocument(c.text), c.parses);
         EXPECT_EQ(markup.HasSingleRoot(), c.singleRoot);
@@ -747,7 +757,7 @@ TEST(XmlDocument, HasSingleRoot)
         // A text parsed where it lies gives the same document.
         CXmlMarkup adopted;
         ASSERT_TRUE(adopted.SetDocument("<Earlier/>"));
-        EXPECT_EQ(adopted.AdoptDocument(c.text), c.parses);
+        EXPECT_EQ(adopted.AdoptDocument(std::string(c.text)), c.parses);
         EXPECT_EQ(adopted.HasSingleRoot(), c.singleRoot);
         EXPECT_EQ(adopted.GetDocument(), markup.GetDocument());
     }
@@ -856,6 +866,8 @@ TEST(XmlDocument, LoadFailuresAndEncodings)
         {"two roots", "<R/><S/>", false, ""},
         {"empty", "", false, ""},
         {"binary", std::string("\0\x01\x02\xFF\xFE\x00garbage", 13), false, ""},
+        {"utf8 with a NUL after the root", std::string("<R><T>1</T></R>\0", 16), false, ""},
+        {"utf16le with text after the root", Utf16LE("<R><T>1</T></R>x"), false, ""},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);

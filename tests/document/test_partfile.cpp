@@ -491,6 +491,88 @@ TEST_F(PartFileDamage, SoundFilesAreReadACutAtATimeAsTheWholeParseReadsThem)
     EXPECT_EQ(XmlOf(document), before);
 }
 
+// What lies around the root element is judged alike on both roads a file is read by, the parse
+// of the whole text and the read a cut at a time: markup that is no element (comments,
+// instructions, white space) is read; text, character data, another element or a NUL character
+// (which XML does not have, and at which a parse stops reading without a word) make the file no
+// XML document, and opening it says so.
+TEST_F(PartFileDamage, WhatLiesAroundTheRootIsJudgedAlikeOnBothRoads)
+{
+    const std::string nuls(40, '\0');
+    const std::string cutEnd = "</NewCut>";
+    const std::size_t afterLastCut = good.rfind(cutEnd) + cutEnd.size();
+    const std::size_t beforeSecondCut = good.find("<NewCut", good.find(cutEnd));
+    const std::size_t rootStart = good.find("<MirvexPartAndCutsData");
+    const auto inserted = [this](std::size_t at, const std::string& what) {
+        std::string text = good;
+        return text.insert(at, what);
+    };
+    struct CCase
+    {
+        const char* name;
+        std::string text;
+        bool xml;
+    };
+    const std::vector<CCase> cases{
+        {"comments and an instruction after the root", good + "<!-- saved -->\n<?note x?>\n", true},
+        {"white space after the root", good + " \r\n\t\n", true},
+        {"a comment between the last cut and the root's end", inserted(afterLastCut, "<!--x-->"),
+         true},
+        {"NUL characters between the last cut and the root's end", inserted(afterLastCut, nuls),
+         false},
+        {"NUL characters between two cuts", inserted(beforeSecondCut, nuls), false},
+        {"NUL characters before the root", inserted(rootStart, nuls), false},
+        {"NUL characters after the root", good + nuls, false},
+        {"text after the root", good + "trailing words", false},
+        {"text before the root", inserted(rootStart, "leading words"), false},
+        {"character data after the root", good + "<![CDATA[x]]>", false},
+        {"an element after the root", good + "<NewCut Class=\"CCircleCut\"/>", false},
+        {"a second end of the root", good + "</MirvexPartAndCutsData>", false},
+    };
+    const std::string notXml = "The file is not an XML document:";
+    const std::string before = XmlOf(document);
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXmlMarkup markup;
+        const CResultWMessages whole =
+            PART_FILE::LoadFile(folder.Write("whole.MirvexPart", c.text), markup);
+        CMirvexDoc streamed;
+        const std::optional<CResultWMessages> read = Streamed(c.text, streamed);
+        services->shownErrors.clear();
+        if (c.xml) {
+            EXPECT_TRUE(whole.Succeeded()) << testing::PrintToString(whole.GetErrors());
+            ExpectStreamedAsParsed(c.text);
+            EXPECT_TRUE(Open(c.text));
+            EXPECT_TRUE(services->shownErrors.empty());
+            continue;
+        }
+        EXPECT_TRUE(whole.Failed());
+        for (const std::string& error : whole.GetErrors())
+            EXPECT_EQ(error.rfind(notXml, 0), 0U) << error;
+        EXPECT_FALSE(read.has_value()) << "left to the whole parse, which names the problem";
+        document.SetModifiedFlag(true);
+        EXPECT_FALSE(Open(c.text));
+        EXPECT_EQ(services->shownErrors.size(), 1U);
+        for (const auto& shown : services->shownErrors) {
+            EXPECT_EQ(shown.title, "File Load Error");
+            EXPECT_NE(shown.details.find(notXml), std::string::npos) << shown.details;
+        }
+        EXPECT_EQ(XmlOf(document), before);
+        EXPECT_TRUE(document.IsModified());
+    }
+
+    // The reported file: NUL characters between the part and the end of the root.
+    const std::string reported =
+        ReadFileText(kCorpusFolder / "partfile-nul-bytes-inside.MirvexPart");
+    ASSERT_NE(reported.find('\0'), std::string::npos);
+    CMirvexDoc streamed;
+    EXPECT_FALSE(Streamed(reported, streamed).has_value());
+    services->shownErrors.clear();
+    EXPECT_FALSE(Open(reported));
+    ASSERT_EQ(services->shownErrors.size(), 1U);
+    EXPECT_NE(services->shownErrors[0].details.find(notXml), std::string::npos);
+}
+
 TEST_F(PartFileDamage, IdsStayUniqueAndNewIdsLiePastTheLargestRead)
 {
     // The first circle has no id, the second the large id 500, a third repeats 500.

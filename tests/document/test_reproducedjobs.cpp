@@ -1,7 +1,9 @@
 // Part files whose programs were once reported to drive the tool through uncut stock, kept as
 // regression inputs (tests/data/document, each with the tool library it was made with): opened
 // as the user opens them with that library installed, machined with the options of the report,
-// and judged as every program is, by rs274 and by the stock its own feed moves have cut.
+// and judged as every program is, by rs274 and by the stock its own feed moves have cut. Beside
+// them, a part whose depth no job can hold.
+#include "core/applicationservices.h"
 #include "document/toolpathjob.h"
 #include "documentfixture.h"
 #include "support/clearedstock.h"
@@ -114,6 +116,72 @@ INSTANTIATE_TEST_SUITE_P(Documents, ReproducedJob, ::testing::ValuesIn(kReproduc
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// A part whose cut k3 was reported to take every byte of memory: its final depth is a million
+// millimetres, the largest length a part file holds, and a start depth a million above the part
+// does the same. The job refuses that cut by name before it makes anything of it, and writes no
+// program; the other cuts are made as ever.
+class ReproducedDepth : public CDocumentTest
+{};
+
+TEST_F(ReproducedDepth, ADepthNoJobCanHoldIsRefusedByNameBeforeAnythingIsMade)
+{
+    const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
+    ASSERT_TRUE(services->toolLibrary.Load(data / "finish-depth-1e6.tools").Succeeded());
+    const CTempFolder folder;
+    CToolPathOptions options;
+    options.SetDefaults(CMillMachineConfiguration());
+    options.FileName = folder / "program.nc";
+    options.Units = ELengthUnit::Millimetres;
+    const std::string refused = "The cut would take ";
+    for (const bool startAbove : {false, true}) {
+        SCOPED_TRACE(startAbove ? "a start a million above the part" : "as reported");
+        ASSERT_TRUE(document.OnOpenDocument(data / "finish-depth-1e6.MirvexPart"));
+        const auto k3 = std::find_if(document.GetCutList().begin(), document.GetCutList().end(),
+                                     [](const CSharedPointerWContainer& cut) {
+                                         return cut->GetCut()->GetName(false) == "k3";
+                                     });
+        ASSERT_NE(k3, document.GetCutList().end());
+        if (startAbove) {
+            CCutToolPathConfig config = (*k3)->GetCut()->GetToolPathConfig();
+            config.SetFinishDepth(10.0);
+            config.SetStartDepth(-1e6);
+            (*k3)->GetCut()->SetToolPathConfig(config, false);
+        }
+        const CToolPathJobInput input =
+            PrepareToolPathJob(document, options, GetToolPatherLibraries(*services));
+
+        // Judged before anything is made: a generation cancelled at once names it already.
+        const auto shape =
+            std::find_if(input.Source.GetShapes().begin(), input.Source.GetShapes().end(),
+                         [](const auto& rep) { return rep->Name == "k3"; });
+        ASSERT_NE(shape, input.Source.GetShapes().end());
+        {
+            const CScopedThreadServices workerServices(input.Source.GetServices().GetServices());
+            const std::unique_ptr<CToolPather> pather =
+                CToolPather::Create(options.Units, input.Source.GetPart(), nullptr,
+                                    options.XYRotation, input.Source.GetLibraries());
+            CCancelSource cancelled;
+            cancelled.Cancel();
+            CToolPathGroupArray groups;
+            pather->GenerateToolPathGroups(*shape, groups, true, cancelled.GetToken());
+            EXPECT_TRUE(groups.empty());
+            const std::vector<std::string>& errors = pather->GetCutMessages().GetErrors();
+            ASSERT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& error) {
+                return error.starts_with(refused);
+            })) << testing::PrintToString(errors);
+        }
+
+        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+        EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_FALSE(fs::exists(options.FileName));
+        std::vector<std::string> refusedCuts;
+        for (const CResultWMessages& result : outcome.Results)
+            for (const std::string& error : result.GetErrors())
+                if (error.starts_with(refused)) refusedCuts.push_back(result.GetTitle());
+        EXPECT_EQ(refusedCuts, std::vector<std::string>{"Cut k3"}) << Describe(outcome.Results);
+    }
+}
 
 }  // namespace
 }  // namespace DOCUMENT_TEST
