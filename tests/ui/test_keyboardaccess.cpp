@@ -11,12 +11,18 @@
 #include "cuts/rectanglecut.h"
 #include "cuts/regularpolygoncut.h"
 #include "dialogscript.h"
+#include "filters/importcontext.h"
 #include "programfixture.h"
 #include "support/rs274judge.h"
 #include "ui/base/applicationlook.h"
 #include "ui/base/uistrings.h"
+#include "ui/dialogs/aioptionsdlg.h"
+#include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/editors/shapecuteditor.h"
+#include "ui/libraries/materialdlg.h"
+#include "ui/libraries/missingentrydlgs.h"
+#include "ui/preview/raytracedlg.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbonkeytips.h"
 #include "ui/ribbon/ribbonpalette.h"
@@ -37,6 +43,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -265,6 +272,16 @@ bool OnOutline(double x, double y, const QPointF& low, const QPointF& high, doub
     return (onSide && withinY) || (onEnd && withinX);
 }
 
+// What the naming rule finds in dialog, each line led by the dialog's class.
+QStringList NamingProblems(const QDialog& dialog)
+{
+    const QString name = QString::fromLatin1(dialog.metaObject()->className());
+    QStringList problems;
+    for (const QString& found : UnnamedControls(dialog) + DoublyNamedControls(dialog))
+        problems.append(name + QStringLiteral(": ") + found);
+    return problems;
+}
+
 // Checks the names of every dialog as it shows, and closes it again (Cancel, for a question).
 class CDialogInspector final : public QObject
 {
@@ -275,7 +292,18 @@ class CDialogInspector final : public QObject
     CDialogInspector& operator=(const CDialogInspector&) = delete;
 
     std::set<QString> seen;
+    std::size_t inspected = 0;
     QStringList problems;
+
+    // The problems found, and a line for each of the dialogs expected that was not seen.
+    [[nodiscard]] QStringList Report(std::initializer_list<const char*> expected) const
+    {
+        QStringList report = problems;
+        for (const char* dialog : expected)
+            if (seen.count(QString::fromLatin1(dialog)) == 0)
+                report.append(QString::fromLatin1(dialog) + QStringLiteral(" was not seen"));
+        return report;
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -291,16 +319,12 @@ class CDialogInspector final : public QObject
     {
         const QString name = QString::fromLatin1(dialog->metaObject()->className());
         seen.insert(name);
+        ++inspected;
         // Qt's own pickers are Qt's to name.
         const bool qtPicker = qobject_cast<QFileDialog*>(dialog) != nullptr ||
                               qobject_cast<QColorDialog*>(dialog) != nullptr ||
                               qobject_cast<QFontDialog*>(dialog) != nullptr;
-        if (!qtPicker) {
-            for (const QString& control : UnnamedControls(*dialog))
-                problems.append(name + QStringLiteral(": ") + control);
-            for (const QString& doubled : DoublyNamedControls(*dialog))
-                problems.append(name + QStringLiteral(": ") + doubled);
-        }
+        if (!qtPicker) problems.append(NamingProblems(*dialog));
         dialog->reject();
         // A question without Cancel is left some other way.
         if (dialog->isVisible()) dialog->done(QDialog::Rejected);
@@ -871,7 +895,17 @@ class CKeyboardAccessTest : public QObject
                  QStringLiteral("Layer"));
         QLineEdit* radius = field(2804, static_cast<QLineEdit*>(nullptr));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*radius), QStringLiteral("Radius"));
-        QCOMPARE(ACCESSIBLE_NAMES::BuddyText(*radius), QStringLiteral("Radius"));
+        // The label before it stands in an element of its own, so it is the field's buddy for
+        // its click, not a label Qt reports beside it.
+        const QList<QLabel*> labels = ribbon.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [radius](const QLabel* label) {
+            return label->buddy() == radius && label->text() == QStringLiteral("Radius");
+        }));
+        // The boxes without a label of their own are read by their names, not by their values.
+        for (const auto& [id, name] :
+             {std::pair{32847, "Font"}, std::pair{32974, "Point Size"}, std::pair{32855, "Layer"}})
+            QCOMPARE(ACCESSIBLE_NAMES::NameOf(*field(id, static_cast<QComboBox*>(nullptr))),
+                     QString::fromLatin1(name));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*ribbon.FindElements(32802).front()),
                  QStringLiteral("Bold"));
         // The polygon's two radii: its corners' rounding and its size.
@@ -882,11 +916,13 @@ class CKeyboardAccessTest : public QObject
     }
 
     // The rule can fail: an icon-only button, a field named only by its group box, a combo box
-    // with a value but no label, the field of a named editable combo box, a drop-down menu
-    // without a name and a field placed in a table's cell are listed; a buddy, a text or an
-    // accessible name names. A table's headers and corner button are parts of the table, neither
-    // listed nor sharing its name. Two controls of one window with one name are listed, a
-    // drop-down's apart from its window's.
+    // with a value but no label, a combo box whose accessible name Linux does not read (it reads
+    // the chosen item), a field whose name is its own text, the field of a named editable combo
+    // box, a drop-down menu without a name and a field placed in a table's cell are listed; a
+    // buddy (for a combo box one beside it, shown or not), a text or an accessible name names. A
+    // table's headers and corner button are parts of the table, neither listed nor sharing its
+    // name. Two controls of one window with one name are listed, a drop-down's apart from its
+    // window's.
     void unnamedControlsAreFound()
     {
         QWidget window;
@@ -907,12 +943,23 @@ class CKeyboardAccessTest : public QObject
         valued->setObjectName(QStringLiteral("valued"));
         valued->addItem(QStringLiteral("72"));
         auto* named = new QComboBox;
-        named->setAccessibleName(QStringLiteral("Size"));
+        named->setObjectName(QStringLiteral("named"));
+        named->addItems({QStringLiteral("Climb"), QStringLiteral("Conventional")});
+        named->setAccessibleName(QStringLiteral("Conventional"));
+        auto* unitsLabel = new QLabel(QStringLiteral("&Units:"));
+        auto* units = new QComboBox;
+        units->addItem(QStringLiteral("Inches"));
+        unitsLabel->setBuddy(units);
+        auto* echo = new QLineEdit(QStringLiteral("0.25"));
+        echo->setObjectName(QStringLiteral("echo"));
+        echo->setAccessibleName(QStringLiteral("0.25"));
         auto* text = new QPushButton(QStringLiteral("&OK"));
+        auto* typedLabel = new QLabel(QStringLiteral("Lines"));
         auto* typed = new QComboBox;
         typed->setEditable(true);
         typed->setAccessibleName(QStringLiteral("Lines"));
         typed->lineEdit()->setObjectName(QStringLiteral("typedField"));
+        typedLabel->setBuddy(typed);
         auto* menu = new QMenu(icon);
         menu->setObjectName(QStringLiteral("dropDown"));
         auto* inMenu = new QPushButton(QStringLiteral("OK"), menu);
@@ -924,25 +971,55 @@ class CKeyboardAccessTest : public QObject
         inCell->setObjectName(QStringLiteral("inCell"));
         table->setCellWidget(0, 1, inCell);
         for (QWidget* widget :
-             std::initializer_list<QWidget*>{group, icon, valued, named, text, typed, table})
+             std::initializer_list<QWidget*>{group, icon, valued, named, unitsLabel, units, echo,
+                                             text, typedLabel, typed, table})
             layout->addWidget(widget);
+        auto* material = new QComboBox(&window);
+        material->addItem(QStringLiteral("Hardwood"));
+        auto* unseen = new QLabel(QStringLiteral("Material"), &window);
+        unseen->setBuddy(material);
+        unseen->hide();
 
-        QCOMPARE(UnnamedControls(window),
-                 (QStringList{"QLineEdit inGroup", "QToolButton icon", "QMenu dropDown in icon",
-                              "QComboBox valued", "QLineEdit typedField",
-                              "QLineEdit inCell in qt_scrollarea_viewport"}));
+        QCOMPARE(
+            UnnamedControls(window),
+            (QStringList{"QLineEdit inGroup", "QToolButton icon", "QMenu dropDown in icon",
+                         "QComboBox valued", "QComboBox named", "QLineEdit echo",
+                         "QLineEdit typedField", "QLineEdit inCell in qt_scrollarea_viewport"}));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*labelled), QStringLiteral("Width"));
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*units), QStringLiteral("Units:"));
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*typed), QStringLiteral("Lines"));
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*material), QStringLiteral("Material"));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*text), QStringLiteral("OK"));
         QCOMPARE(DoublyNamedControls(window), QStringList());
         typed->lineEdit()->setAccessibleName(QStringLiteral("Lines"));
         menu->setAccessibleName(QStringLiteral("Tools"));
         inCell->setAccessibleName(QStringLiteral("Diameter"));
         QCOMPARE(UnnamedControls(window),
-                 (QStringList{"QLineEdit inGroup", "QToolButton icon", "QComboBox valued"}));
+                 (QStringList{"QLineEdit inGroup", "QToolButton icon", "QComboBox valued",
+                              "QComboBox named", "QLineEdit echo"}));
         QCOMPARE(DoublyNamedControls(window), QStringList());
-        named->setAccessibleName(QStringLiteral("Width"));
+        unitsLabel->setText(QStringLiteral("&Width"));
         QCOMPARE(DoublyNamedControls(window), QStringList{"Width: QLineEdit, QComboBox"});
+        unitsLabel->setText(QStringLiteral("&Units:"));
         QCOMPARE(ACCESSIBLE_NAMES::NameOf(*inMenu), QStringLiteral("OK"));
+
+        // Two pages of a stack show one at a time: a name may stand once on each, not twice on
+        // one, nor on a page and beside the stack.
+        auto* pages = new QTabWidget;
+        layout->addWidget(pages);
+        for (const char* page : {"grid", "radial"}) {
+            auto* field = new QLineEdit;
+            field->setObjectName(QString::fromLatin1(page) + QStringLiteral("X"));
+            field->setAccessibleName(QStringLiteral("X"));
+            pages->addTab(field, QString::fromLatin1(page));
+        }
+        QCOMPARE(DoublyNamedControls(window), QStringList());
+        auto* beside = new QLineEdit;
+        beside->setAccessibleName(QStringLiteral("X"));
+        layout->addWidget(beside);
+        QCOMPARE(DoublyNamedControls(window),
+                 QStringList{"X: QLineEdit radialX in qt_tabwidget_stackedwidget, QLineEdit "
+                             "gridX in qt_tabwidget_stackedwidget, QLineEdit"});
     }
 
     // The ToolPath Creation dialog names its fields after their labels, not their groups; the
@@ -1228,7 +1305,8 @@ class CKeyboardAccessTest : public QObject
     }
 
     // Every command the window offers runs once, with the part open, every cut selected and
-    // unsaved changes; each dialog that opens (whoever adds it) names all its controls. Questions
+    // unsaved changes; each dialog that opens (whoever adds it) names all its controls, and every
+    // dialog the commands open is seen, so that none drops out of the walk unnoticed. Questions
     // are answered Cancel, so nothing is lost or closed.
     void everyDialogOfTheWindowNamesItsControls()
     {
@@ -1265,10 +1343,85 @@ class CKeyboardAccessTest : public QObject
                 run.insert(id);
             }
         QVERIFY(run.size() > 20);
-        for (const char* expected : {"CToolPathCreationDlg", "CGridOptionsDlg", "CXTaskDialog"})
-            QVERIFY2(inspector.seen.count(QString::fromLatin1(expected)) == 1, expected);
-        QVERIFY2(inspector.problems.isEmpty(),
-                 qPrintable(inspector.problems.join(QLatin1Char('\n'))));
+        const QStringList report = inspector.Report(
+            {"CAboutDlg", "CBugReportDlg", "CCheckUpdatesDlg", "CCleanCutsDlg",
+             "CCutAlignSelectDlg", "CCutOrderDlg", "CGridOptionsDlg", "CHelpWindow",
+             "CLayerOptionsDlg", "CMachineConfigDlg", "CMaterialDlg", "CPartDlg",
+             "CSelectTargetDlg", "CTipDlg", "CToolLibraryDlg", "CToolPathCreationDlg",
+             "CXTaskDialog", "QPageSetupDialog"});
+        QVERIFY2(report.isEmpty(), qPrintable(report.join(QLatin1Char('\n'))));
+    }
+
+    // The dialogs of every cut's editor, opened as a user opens them (the cut alone selected and
+    // Edit, or a new text or drill pattern made from the Insert tab, the drill placed with a
+    // click; then each command that asks): a shape's and a text's settings, the tool-path options
+    // of a cut and of a group, and a drill's layout. Each names all its controls.
+    void everyEditorDialogNamesItsControls()
+    {
+        CShownProgram program;
+        CDialogInspector inspector;
+        const auto askEach = [&program, &inspector](const char* edited) {
+            for (const int asks : {kCutDetails, kToolPathOptions, kDrillLayoutSettings}) {
+                program.frame.UpdateFromDocument();
+                if (!program.IsEnabled(asks)) continue;
+                const std::size_t before = inspector.inspected;
+                program.Command(asks)->trigger();
+                RunSentCommands();
+                QTRY_VERIFY2(inspector.inspected > before, edited);
+            }
+        };
+        std::set<std::string> kinds;
+        const CCutList cuts = program.Document().GetCutList();
+        for (const CSharedPointerWContainer& cut : cuts) {
+            const char* kind = cut->GetCut()->GetClassName();
+            if (!kinds.insert(kind).second) continue;
+            program.Edit(cut);
+            askEach(kind);
+            program.Send(kDone);
+        }
+        program.Send(kText);
+        askEach("new text");
+        program.Send(kCancel);
+        program.Send(kDrill);
+        QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({2.0, 1.0}));
+        askEach("new drill pattern");
+        program.Send(kCancel);
+        const QStringList report =
+            inspector.Report({"CShapeOptionsDlg", "CTextCutEditorRawDlg", "CToolPathOptionsSheet",
+                              "CPropertySheetWStyles"});
+        QVERIFY2(report.isEmpty(), qPrintable(report.join(QLatin1Char('\n'))));
+    }
+
+    // The dialogs that neither the window's commands nor an editor open: a material's name
+    // (asked by Materials), the questions and problems of a part read (a missing material or
+    // default tool, the list of problems with its buttons), an AI file's import options and the 3D
+    // view's picture options. Each names all its controls.
+    void dialogsOpenedElsewhereNameTheirControls()
+    {
+        CProgram program;
+        CImportOptions importOptions;
+        const std::vector<std::function<std::unique_ptr<QDialog>()>> openers = {
+            [] { return std::make_unique<CMaterialEditDlg>(QStringLiteral("Oak")); },
+            [&program] {
+                return std::make_unique<CMaterialMissingDlg>(program.app.GetMaterials());
+            },
+            [&program] {
+                return std::make_unique<CDefaultToolMissingDlg>(program.app.GetToolLibrary(), 1);
+            },
+            [] {
+                CResultWMessages problems;
+                problems.AddWarning("The material of the part is not in the library.");
+                return std::make_unique<CErrorWarningsDlg>(
+                    nullptr, QStringLiteral("File Load Problems"), true,
+                    CErrorWarningsDlg::kFixWarnings | CErrorWarningsDlg::kIgnoreWarnings, problems);
+            },
+            [&importOptions] { return std::make_unique<CAIOptionsDlg>(importOptions); },
+            [] { return std::make_unique<CRayTraceDlg>(CRayTraceDlg::CSettings{}); },
+        };
+        QStringList problems;
+        for (const auto& open : openers)
+            problems.append(NamingProblems(*open()));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 

@@ -525,6 +525,14 @@ class CToolDialogsTest : public QObject
         CToolDuplicateDlg duplicate(QStringLiteral("A"), QStringLiteral("B"));
         CMaterialSelectionDlg selection(materials, {}, true);
         CSpeedFeedDlg calculator(ERateUnit::InchesPerMinute, 0.25, nullptr);
+        // The drop-downs are read by their labels, not by the items they show.
+        for (const auto& [list, label] :
+             {std::pair{"units", "Units"}, std::pair{"material", "Material"},
+              std::pair{"boundary", "Boundary"}, std::pair{"interior", "Interior"}})
+            QCOMPARE(ACCESSIBLE_NAMES::NameOf(*Child<QComboBox>(&setup, list)),
+                     QString::fromLatin1(label));
+        QCOMPARE(ACCESSIBLE_NAMES::NameOf(*Child<QComboBox>(&setup, "surfaceUnits")),
+                 QStringLiteral("Surface Speed Units"));
         for (QDialog* dialog : std::initializer_list<QDialog*>{&setup, &geometryDialog, &duplicate,
                                                                &selection, &calculator}) {
             const QStringList unnamed = UnnamedControls(*dialog);

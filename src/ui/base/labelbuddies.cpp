@@ -88,6 +88,19 @@ void LinkLabelsToControls(QWidget& root)
     }
 }
 
+void NameByUnseenLabel(QWidget& control, const QString& name)
+{
+    QWidget* parent = control.parentWidget();
+    assert(parent != nullptr && "an unseen label is put beside a control without a parent");
+    for (QLabel* beside : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (beside->buddy() == &control) beside->setBuddy(nullptr);
+    auto* label = new QLabel(name, parent);
+    label->setBuddy(&control);
+    label->hide();
+    control.setAccessibleName(name);
+    NameEditableField(control);
+}
+
 void NameEditableField(QWidget& control)
 {
     auto* combo = qobject_cast<QComboBox*>(&control);

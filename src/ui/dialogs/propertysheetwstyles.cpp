@@ -118,6 +118,8 @@ CPropertySheetWStyles::CPropertySheetWStyles(const QString& caption, const QSett
     auto* layout = new QGridLayout(this);
     m_navigation = new QListWidget;
     m_navigation->setObjectName(QStringLiteral("pageList"));
+    // The list of the sheet's pages is read by the sheet's name.
+    m_navigation->setAccessibleName(caption);
     m_navigation->setFixedWidth(kNavigationWidth);
     layout->addWidget(m_navigation, 0, 0, 2, 1);
     m_header = new CHeader(*this);

@@ -7,6 +7,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
+#include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/editorhost.h"
@@ -61,7 +62,8 @@ CTextCutEditorRawDlg::CTextCutEditorRawDlg(CEditors& editor, CSharedPointerWCont
     m_font = Named(new QFontComboBox(fontGroup), "font");
     m_font->setFontFilters(QFontComboBox::ScalableFonts);
     m_font->setEditable(true);
-    m_font->setAccessibleName(UiString(UI_STRING::kFont));
+    // The group's title is the box's only label, and a group box says where a control stands.
+    NameByUnseenLabel(*m_font, UiString(UI_STRING::kFont));
     m_bold = Named(new QCheckBox(UiString(UI_STRING::kBold), fontGroup), "bold");
     m_italic = Named(new QCheckBox(UiString(UI_STRING::kItalic), fontGroup), "italic");
     fontLayout->addWidget(m_font);

@@ -88,8 +88,8 @@ CMachineConfigDlg::CMachineConfigDlg(const CMillMachineConfiguration& configurat
     // The digit lists are named with their group: "Speed" alone names the default speed unit.
     for (const auto& [list, label] : {std::pair{m_positionDigits, UI_STRING::kPosition},
                                       std::pair{m_speedDigits, UI_STRING::kSpeed}})
-        list->setAccessibleName(
-            QualifiedName(UiString(label), UiString(UI_STRING::kSignificantDigits)));
+        NameByUnseenLabel(*list,
+                          QualifiedName(UiString(label), UiString(UI_STRING::kSignificantDigits)));
     auto* numbers = new QFormLayout;
     numbers->addRow(UiString(UI_STRING::kCurveApproximationLength), m_curveApproximation);
     numbers->addRow(UiString(UI_STRING::kSafeZHeight), m_safeZ);

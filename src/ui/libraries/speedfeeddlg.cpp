@@ -57,9 +57,6 @@ void CSpeedFeedDlg::BuildControls()
         m_rateUnits->addItem(QString::fromStdString(rate.name), ToFileNumber(rate.id));
     m_surfaceUnits = new QComboBox;
     m_surfaceUnits->setObjectName(QStringLiteral("surfaceUnits"));
-    // "Units" alone names the rate's units.
-    m_surfaceUnits->setAccessibleName(
-        QualifiedName(UiString(UI_STRING::kSurfaceSpeed), UiString(UI_STRING::kUnits)));
     m_surfaceUnits->addItem(UiString(UI_STRING::kFeetPerMinute),
                             static_cast<int>(CSpeedFeed::ESurfaceSpeedUnit::FeetPerMinute));
     m_surfaceUnits->addItem(UiString(UI_STRING::kMetresPerMinute),
@@ -108,6 +105,10 @@ void CSpeedFeedDlg::BuildControls()
     addRow(UI_STRING::kChipLoad, m_chipLoad);
     addRow(UI_STRING::kFeedrate, m_feedRate, m_copy);
     layout->addWidget(buttons, row, 0, 1, 3);
+    // The surface speed's units stand beside its field, without a label; "Units" alone names the
+    // rate's units.
+    NameByUnseenLabel(*m_surfaceUnits, QualifiedName(UiString(UI_STRING::kSurfaceSpeed),
+                                                     UiString(UI_STRING::kUnits)));
 }
 
 void CSpeedFeedDlg::ConnectEdits()

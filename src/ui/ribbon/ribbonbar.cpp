@@ -855,6 +855,9 @@ CRibbonBar::CLabelledElement CRibbonBar::MakeLabelled(const CRibbonRow& row, QWi
     }
     NameField(*field, row, labelBefore);
     field->setParent(element);
+    // A combo box is read by its label: one without a label of its own takes an unseen one.
+    if (text.isEmpty() && qobject_cast<QComboBox*>(field) != nullptr)
+        NameByUnseenLabel(*field, field->accessibleName());
     if (row.width > 0) FitWidth(*field, row.width);
     layout->addWidget(field);
     return {element, AttachCommand(*element, row)};

@@ -91,7 +91,8 @@ CToolPathToolPage::CToolPathToolPage(CCutToolPathConfig& config, const CMillTool
 {
     setObjectName(QStringLiteral("toolPage"));
     m_tools = Named(new QListWidget, "tools");
-    m_tools->setAccessibleName(UiString(UI_STRING::kTool));
+    // "Tool" is the page's tab, which names the tab row while the page is shown.
+    m_tools->setAccessibleName(UiString(UI_STRING::kTools));
     m_plunge = Named(new QComboBox, "plungeType");
     m_rampAngle = Named(new QSpinBox, "rampAngle");
     m_rampAngle->setRange(CCutToolPathConfig::RAMP_ANGLE_MIN, CCutToolPathConfig::RAMP_ANGLE_MAX);

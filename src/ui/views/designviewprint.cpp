@@ -112,6 +112,6 @@ void CDesignView::OnFilePrintSetup()
     // The page setup's margin unit stands without a label of its own.
     if (auto* units = setup.findChild<QComboBox*>(QStringLiteral("unitCombo"));
         units != nullptr && units->accessibleName().isEmpty())
-        units->setAccessibleName(UiString(UI_STRING::kUnits));
+        NameByUnseenLabel(*units, UiString(UI_STRING::kUnits));
     setup.exec();
 }
