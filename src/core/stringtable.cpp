@@ -1003,6 +1003,7 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2205, "Size"},
     CStringEntry{2206, "Orientation"},
     CStringEntry{2300, "The line cannot be split there: no line would be left."},
+    CStringEntry{2320, "Change to tool %1, %2"},
     CStringEntry{2400, "Select the style of layout using the tabs on the left."},
     CStringEntry{2401, "Choose Single Hole, Radial or Rectangular Grid"},
     CStringEntry{2402, "Use single hole"},
