@@ -138,7 +138,7 @@ bool CConnectLineCommand::Execute(bool silent)
             m_document.GetCutIndex(cut) < 0)
             return false;
     }
-    DetachCuts(m_document, m_cuts, m_positions);
+    if (!DetachCuts(m_document, m_cuts, m_positions)) return false;
     m_result->SetCut(std::make_unique<CLineCut>());
 
     std::vector<std::unique_ptr<CLineCut>> lines;
@@ -301,7 +301,7 @@ void CSplitLineCutCommand::AddPiece(const std::vector<int>& segments)
 bool CSplitLineCutCommand::Execute(bool silent)
 {
     if (m_pieces.empty() || m_document.GetCutIndex(m_line) < 0) return false;
-    DetachCuts(m_document, {m_line}, m_positions);
+    if (!DetachCuts(m_document, {m_line}, m_positions)) return false;
     for (const CSharedPointerWContainer& piece : m_pieces)
         m_document.AddCut(piece, -1);
     TellViews(m_document, silent);

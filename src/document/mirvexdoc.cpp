@@ -31,7 +31,6 @@ CMirvexDoc::CMirvexDoc()
       m_modelToOrigin(std::make_shared<CMatrix3DSlow>()),
       m_originToModel(std::make_shared<CMatrix3DSlow>())
 {
-    m_selection.reserve(128);
     UpdateTitle();
 }
 
@@ -167,8 +166,9 @@ bool CMirvexDoc::AreCutsInDocument(const CCutArray& cuts) const
 
 bool CMirvexDoc::AreSelectedCutsInDocument() const
 {
+    const CCutArray& selected = m_selection.GetCuts();
     return std::all_of(
-        m_selection.begin(), m_selection.end(),
+        selected.begin(), selected.end(),
         [this](const CSharedPointerWContainer& cut) { return IsCutInDocument(cut); });
 }
 
@@ -199,10 +199,10 @@ CSharedPointerWContainer CMirvexDoc::FindCutById(std::uint32_t id) const
 void CMirvexDoc::SelectCut(const CSharedPointerWContainer& cut, bool clearFirst, bool notify,
                            const CDocumentObserver* sender)
 {
-    if (clearFirst) m_selection.clear();
+    if (clearFirst) m_selection.Clear();
     if (!cut.IsNull()) {
         assert(IsCutInDocument(cut) && "selecting a cut that is not in the document");
-        m_selection.push_back(cut);
+        m_selection.Add(cut);
     }
     if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
 }
@@ -211,48 +211,44 @@ bool CMirvexDoc::DeselectCut(const CSharedPointerWContainer& cut, bool withMembe
                              const CDocumentObserver* sender)
 {
     assert(IsCutInDocument(cut) && "deselecting a cut that is not in the document");
-    const CCutArray gone = withMembers ? CutWithMembers(cut) : CCutArray{cut};
-    const auto removed = std::remove_if(
-        m_selection.begin(), m_selection.end(),
-        [&gone](const CSharedPointerWContainer& selected) { return Contains(gone, selected); });
-    if (removed == m_selection.end()) return false;
-    m_selection.erase(removed, m_selection.end());
+    if (!m_selection.Remove(withMembers ? CutWithMembers(cut) : CCutArray{cut})) return false;
     if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
     return true;
 }
 
 void CMirvexDoc::ClearSelection(bool notify, const CDocumentObserver* sender)
 {
-    if (m_selection.empty()) return;
-    m_selection.clear();
+    if (!m_selection.Clear()) return;
     if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
 }
 
 bool CMirvexDoc::IsCutSelected(const CSharedPointerWContainer& cut) const
 {
-    return Contains(m_selection, cut);
+    return m_selection.Contains(cut);
 }
 
 CSharedPointerWContainer CMirvexDoc::GetSingleSelectedCut() const
 {
-    return m_selection.size() == 1 ? m_selection.front() : CSharedPointerWContainer();
+    const CCutArray& selected = m_selection.GetCuts();
+    return selected.size() == 1 ? selected.front() : CSharedPointerWContainer();
 }
 
 bool CMirvexDoc::AreSelectedCutsTopLevel() const
 {
-    return !m_selection.empty() && std::all_of(m_selection.begin(), m_selection.end(),
-                                               [this](const CSharedPointerWContainer& cut) {
-                                                   return GetCutIndex(cut) >= 0;
-                                               });
+    const CCutArray& selected = m_selection.GetCuts();
+    return !selected.empty() && std::all_of(selected.begin(), selected.end(),
+                                            [this](const CSharedPointerWContainer& cut) {
+                                                return GetCutIndex(cut) >= 0;
+                                            });
 }
 
 bool CMirvexDoc::AreSelectedCutsDefined() const
 {
-    return !m_selection.empty() && std::all_of(m_selection.begin(), m_selection.end(),
-                                               [](const CSharedPointerWContainer& cut) {
-                                                   return !cut.IsNull() &&
-                                                          cut->GetCut()->IsDefined();
-                                               });
+    const CCutArray& selected = m_selection.GetCuts();
+    return !selected.empty() &&
+           std::all_of(selected.begin(), selected.end(), [](const CSharedPointerWContainer& cut) {
+               return !cut.IsNull() && cut->GetCut()->IsDefined();
+           });
 }
 
 int CMirvexDoc::GetCutCapabilities(const CCutArray& cuts)
@@ -388,13 +384,14 @@ void CMirvexDoc::RemoveObserver(CDocumentObserver* observer)
 void CMirvexDoc::UpdateAllViews(const CDocumentObserver* sender, EViewHint hint,
                                 const CCutArray* cuts)
 {
-    if (!m_selection.empty()) {
+    const CCutArray& selected = m_selection.GetCuts();
+    if (!selected.empty()) {
         const bool onCurrent = std::any_of(
-            m_selection.begin(), m_selection.end(), [this](const CSharedPointerWContainer& cut) {
+            selected.begin(), selected.end(), [this](const CSharedPointerWContainer& cut) {
                 return !cut.IsNull() && cut->GetCut()->GetLayer() == m_currentLayer;
             });
-        if (!onCurrent && !m_selection.front().IsNull())
-            SetCurrentLayerIndex(std::max(m_selection.front()->GetCut()->GetLayer(), 0));
+        if (!onCurrent && !selected.front().IsNull())
+            SetCurrentLayerIndex(std::max(selected.front()->GetCut()->GetLayer(), 0));
     }
     if (m_runDepth > 0) {
         m_pendingHints.push_back({sender, hint, cuts != nullptr, cuts ? *cuts : CCutArray()});
@@ -416,7 +413,7 @@ void CMirvexDoc::ResetContents()
     m_commands.Clear();
     m_cuts.clear();
     m_registry.clear();
-    m_selection.clear();
+    m_selection.Clear();
     m_edited.clear();
     m_part->Clear();
 }
@@ -450,7 +447,7 @@ std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedO
         return clone;
     };
     if (selectedOnly) {
-        for (const CSharedPointerWContainer& cut : m_selection)
+        for (const CSharedPointerWContainer& cut : m_selection.GetCuts())
             snapshot->Cuts.push_back(copy(cut));
     } else {
         for (const CSharedPointerWContainer& cut : m_cuts)
