@@ -29,6 +29,16 @@ bool AreDetachable(const CCommandTarget& document, const CCutArray& cuts)
     });
 }
 
+bool AreTopLevelCuts(const CCommandTarget& document, const CCutArray& cuts)
+{
+    // A registered cut without a parent is a top-level cut: only members have parents.
+    std::unordered_set<const CBaseCutContImpl*> seen;
+    return std::all_of(cuts.begin(), cuts.end(), [&](const CSharedPointerWContainer& cut) {
+        return document.IsCutInDocument(cut) && cut->GetCut()->GetParent().IsNull() &&
+               seen.insert(cut.get()).second;
+    });
+}
+
 bool DetachCuts(CCommandTarget& document, const CCutArray& cuts, CACutPosition& positions)
 {
     positions.clear();

@@ -20,6 +20,9 @@ namespace UNDO {
 // document and given once, and every cut's own parent is the first cut's (the document's top
 // level, a group or a combination).
 [[nodiscard]] bool AreDetachable(const CCommandTarget& document, const CCutArray& cuts);
+// Whether every cut is a top-level cut of the document, each given once (true for none): the
+// cuts an undo takes off the top level again.
+[[nodiscard]] bool AreTopLevelCuts(const CCommandTarget& document, const CCutArray& cuts);
 // Takes cuts that share one parent out of it and fills positions with each cut's former index,
 // ascending; re-inserting them in that order, each at its index, rebuilds the former order. False,
 // with nothing changed and positions empty, when the cuts are not detachable (AreDetachable): a

@@ -156,7 +156,10 @@ bool CExplodeGroupCommand::Execute(bool silent)
 
 bool CExplodeGroupCommand::Unexecute(bool silent)
 {
-    if (m_members.empty()) return false;
+    // The members are where the explosion put them, and the group is still out of the document.
+    if (m_members.empty() || m_document.IsCutInDocument(m_group) ||
+        !AreTopLevelCuts(m_document, m_members))
+        return false;
     for (std::size_t i = 0; i < m_members.size(); ++i) {
         CBaseCut* member = m_members[i]->GetCut();
         m_document.RemoveCut(m_members[i]);
@@ -295,9 +298,11 @@ bool CUnCombineCutCommand::Execute(bool silent)
 
 bool CUnCombineCutCommand::Unexecute(bool silent)
 {
-    if (m_positions.empty()) return false;
+    if (m_positions.empty() || m_document.IsCutInDocument(m_combination)) return false;
     CCutArray members;
     m_combination->GetCut()->GetChildren(members, false);
+    // The members are where the uncombination put them.
+    if (!AreTopLevelCuts(m_document, members)) return false;
     for (const CSharedPointerWContainer& member : members) {
         m_document.RemoveCut(member);
         member->GetCut()->SetParent(m_combination);

@@ -310,7 +310,10 @@ bool CSplitLineCutCommand::Execute(bool silent)
 
 bool CSplitLineCutCommand::Unexecute(bool silent)
 {
-    if (m_pieces.empty() || m_positions.empty()) return false;
+    // The pieces are where the split put them, and the line is still out of the document.
+    if (m_pieces.empty() || m_positions.empty() || m_document.IsCutInDocument(m_line) ||
+        !AreTopLevelCuts(m_document, m_pieces))
+        return false;
     for (const CSharedPointerWContainer& piece : m_pieces)
         m_document.RemoveCut(piece);
     m_document.AddCut(m_line, m_positions.front().Index);
